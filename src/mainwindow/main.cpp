@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tarvo 9 Cont. professionisti"));
+    window.setCentralWidget(new QMdiArea(&window));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}
