@@ -1,0 +1,47 @@
+// Every message, warning and yes/no question goes through messaggio and the MESSAGG window.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Styles: 16 stop, 48 warning, 64 information (one "OK" button); 4, 36 question with "SI"/"NO";
+// 292 question and 308 warning with "SI"/"NO", "NO" the default.
+// Answers: 1 OK, 6 SI, 7 NO, 0 closed without a button.
+enum : int16_t { RispostaNessuna = 0, RispostaOk = 1, RispostaSi = 6, RispostaNo = 7 };
+
+int16_t messaggio(const QString& testo, int16_t stile, const QString& titolo);
+
+// The window that shows a message: it reads messaggiotesto/stile/titolo and sets
+// messaggiorisposta. The main program installs MESSAGG here.
+using PresentatoreMessaggio = std::function<void()>;
+void impostapresentatoremessaggio(PresentatoreMessaggio presentatore);
+
+// Test hook: while active, messaggio shows no window; it records every message and answers
+// from the queue (0 once the queue is empty).
+namespace messaggiotest {
+
+struct Mostrato {
+    QString testo;
+    int16_t stile;
+    QString titolo;
+};
+
+void attiva();
+void disattiva();
+void accoda(int16_t risposta);
+const std::vector<Mostrato>& mostrati();
+void pulisci();
+
+// Turns the hook on for one scope (a test), off again at its end.
+class Ambito {
+public:
+    Ambito() { attiva(); }
+    ~Ambito() { disattiva(); }
+    Ambito(const Ambito&) = delete;
+    Ambito& operator=(const Ambito&) = delete;
+};
+
+} // namespace messaggiotest
