@@ -1,0 +1,39 @@
+// The status check after every engine call, and the program log of the company and year.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Operations named in the report.
+enum OperazioneArchivio : int16_t {
+    OpCreazione = 1,
+    OpApertura = 2,
+    OpChiusura = 3,
+    OpRegistrazione = 4,
+    OpLettura = 5,
+    OpCancellazione = 6,
+    OpCancellazioneArchivi = 7,
+};
+
+// Archive numbers given to the withholding register and the print layouts, which have no
+// number of their own in the older table.
+enum : int16_t {
+    ArchivioRegistroRitenute = 61,
+    ArchivioModuli = 62,
+    ArchivioCampiModulo = 63,
+    ArchivioColonneModulo = 64,
+};
+
+// Reads statoarchivio: silent on 0; otherwise beeps, shows the status text (11, 12, 13, 14, 18),
+// the four-line message (except for closes) and appends the facts to the program log.
+void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione);
+
+// Appends the event in rigalog to the log "<cartelladati><annolavoro><codiceazienda>--.isx".
+// Never reports: a log that cannot be written is not written.
+void scrivilog();
+
+QString testooperazione(int16_t operazione);
+QString etichettaarchivio(int16_t archivio);
+
+// A number as the program writes it into texts: a leading blank when not negative (" 13").
+QString numerotesto(long numero);

@@ -1,0 +1,116 @@
+#include "common/errori.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "support/datafolder.h"
+
+namespace {
+
+class ErroriArchivio : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartelladati = QString::fromStdString(folder());
+        annolavoro = QStringLiteral("2015");
+        codiceazienda = QStringLiteral("AB");
+        dataodierna = QStringLiteral("16/12/2026");
+        statoarchivio = 0;
+    }
+    QString log() const {
+        QFile file(QString::fromStdString(path("2015AB--.isx")));
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+    messaggiotest::Ambito hook;
+};
+
+TEST_F(ErroriArchivio, SuccessDoesNothing) {
+    for (int16_t op = 1; op <= 7; ++op) erroriarchivio(op, 22, 1310);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("2015AB--.isx"))));
+}
+
+TEST_F(ErroriArchivio, MissingArchiveOnOpen) {
+    statoarchivio = 13;
+    erroriarchivio(OpApertura, 22, 1310);
+    const auto& shown = messaggiotest::mostrati();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].testo, "ERRORE DOS");
+    EXPECT_EQ(shown[0].stile, 16);
+    EXPECT_EQ(shown[0].titolo, "Errore");
+    EXPECT_EQ(shown[1].testo, "Errore:  13\rOperazione: apertura file\rArchivio: parametri\r"
+                              "Posizione:  1310");
+    EXPECT_EQ(shown[1].stile, 48);
+    EXPECT_EQ(shown[1].titolo, "Errore durante operazione sugli archivi");
+
+    QRegularExpression block("^---------------\r\n16/12/2026 \\d\\d:\\d\\d:\\d\\d\r\n"
+                             "Errore:  13 Operazione: apertura file Archivio: parametri "
+                             "Posizione:  1310\r\n---------------\r\n$");
+    EXPECT_TRUE(block.match(log()).hasMatch()) << log().toStdString();
+}
+
+TEST_F(ErroriArchivio, StatusTextsAndOperations) {
+    struct Case {
+        int16_t stato, operazione;
+        const char* testostato; // nullptr: no status text
+        const char* titolo;
+        bool fourLines;
+    };
+    const Case cases[] = {
+        {12, OpLettura, "OUT OF MEMORY", "Tarvo", true},
+        {11, OpRegistrazione, "DISCO PIENO", "Errore", true},
+        {14, OpLettura, "ERRORE DISCO", "Errore", true},
+        {18, OpApertura, "TROPPI FILE APERTI", "Errore", true},
+        {2, OpRegistrazione, nullptr, nullptr, true},
+        {14, OpChiusura, "ERRORE DISCO", "Errore", false},
+        {9, OpChiusura, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        messaggiotest::pulisci();
+        statoarchivio = c.stato;
+        erroriarchivio(c.operazione, 5, 25);
+        const auto& shown = messaggiotest::mostrati();
+        size_t i = 0;
+        if (c.testostato) {
+            ASSERT_GT(shown.size(), i) << c.stato;
+            EXPECT_EQ(shown[i].testo, c.testostato);
+            EXPECT_EQ(shown[i].titolo, c.titolo);
+            ++i;
+        }
+        if (c.fourLines) {
+            ASSERT_GT(shown.size(), i) << c.stato;
+            EXPECT_TRUE(shown[i].testo.startsWith("Errore: " + numerotesto(c.stato) + "\r"));
+            ++i;
+        }
+        EXPECT_EQ(shown.size(), i) << c.stato;
+    }
+    // Every failure, closes included, leaves one block of four lines.
+    EXPECT_EQ(log().count("---------------\r\n"), 2 * int(std::size(cases)));
+}
+
+TEST_F(ErroriArchivio, LabelsAndLogBeforeAnyCompany) {
+    EXPECT_EQ(etichettaarchivio(1), "piano conti");
+    EXPECT_EQ(etichettaarchivio(40), "registro pag.");
+    for (int16_t n : {33, 39, 47, 51, 0, -1}) EXPECT_EQ(etichettaarchivio(n), "") << n;
+    EXPECT_EQ(testooperazione(8), "");
+
+    annolavoro.clear();
+    codiceazienda.clear();
+    statoarchivio = 2;
+    erroriarchivio(OpRegistrazione, 47, 7);
+    EXPECT_TRUE(messaggiotest::mostrati().back().testo.contains("Archivio: \rPosizione:  7"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("--.isx"))));
+}
+
+TEST_F(ErroriArchivio, UnwritableLogIsSilent) {
+    cartelladati = QString::fromStdString(path("missing/"));
+    rigalog = QStringLiteral("evento");
+    scrivilog();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_FALSE(QFile::exists(cartelladati + "2015AB--.isx"));
+}
+
+} // namespace
