@@ -4,11 +4,11 @@
 
 namespace {
 
-// Values of "0".."9" and "A".."Z" in the odd positions of the personal tax code.
-constexpr int valoridispari[36] = {1, 0,  5,  7,  9,  13, 15, 17, 19, 21, // 0-9
-                                   1, 0,  5,  7,  9,  13, 15, 17, 19, 21,
-                                   2, 4,  18, 20, 11, 3,  6,           // A-Q
-                                   8, 12, 14, 16, 10, 22, 25, 24, 23}; // R-Z
+// Values in the odd positions of the personal tax code; in the even positions a digit counts
+// its value and a letter its place in the alphabet from 0.
+constexpr int disparicifre[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
+constexpr int disparilettere[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                    20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 bool cifra(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -33,20 +33,16 @@ void controllacodicefiscale(QString& codice) {
     int somma = 0;
     for (int i = 0; i < 15; ++i) {
         const QChar c = codice[i];
-        int indice;
+        const bool dispari = i % 2 == 0; // positions count from 1
         if (cifra(c)) {
-            indice = c.unicode() - u'0';
+            const int n = c.unicode() - u'0';
+            somma += dispari ? disparicifre[n] : n;
         } else if (lettera(c)) {
-            indice = 10 + (c.unicode() - u'A');
+            const int n = c.unicode() - u'A';
+            somma += dispari ? disparilettere[n] : n;
         } else {
             ammesso = false;
-            continue;
         }
-        // Positions count from 1: index 0 is the first odd position.
-        if (i % 2 == 0)
-            somma += valoridispari[indice];
-        else
-            somma += cifra(c) ? indice : indice - 10;
     }
     const QChar attesa(u'A' + somma % 26);
     if (!ammesso || codice[15] != attesa)
