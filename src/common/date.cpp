@@ -15,7 +15,7 @@ long numeroiniziale(const QString& testo) {
     long numero = 0;
     for (; i < testo.size() && testo[i] >= u'0' && testo[i] <= u'9'; ++i) {
         numero = numero * 10 + (testo[i].unicode() - u'0');
-        if (numero > 1000000) break; // only dates' pieces get here; keep it from overflowing
+        if (numero > 1000000) break; // far past any date's piece; stops an overflow
     }
     return numero;
 }
