@@ -1,0 +1,18 @@
+// Date checks and conversions. Dates are typed and shown as "dd/mm/yyyy" and stored as
+// "yyyymmdd" wherever they are compared, sorted or part of a key.
+#pragma once
+
+#include <QString>
+
+// Checks: true when the date may be used. On false the user has already been told
+// ("La data inserita non è valida"); the caller only puts the focus back. The empty masks
+// and a text whose leading number is 0 are emptied in the caller's variable.
+bool controlladata(QString& data);        // any date, year 1900 to 2099
+bool controlladatanascita(QString& data); // any year
+bool controlladataanno(QString& data);    // a date of the working year (annolavoro)
+
+// Conversions: they check nothing; a piece that is not there is empty.
+QString dataaaaammgg(const QString& data);      // dd/mm/yyyy -> yyyymmdd
+QString dataaaaammggbreve(const QString& data); // dd/mm/yy -> yyyymmdd (90-99 is 19xx)
+QString dataggmmaaaa(const QString& data);      // yyyymmdd -> ddmmyyyy
+QString dataconbarre(const QString& data);      // ddmmyyyy -> dd/mm/yyyy

@@ -1,0 +1,118 @@
+#include "common/money.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Beyond this an amount would overflow when rounded or added.
+constexpr int64_t massimo = std::numeric_limits<int64_t>::max() / 2;
+
+int64_t arrotondadiecimillesimi(long double valore) {
+    if (std::isnan(valore)) return 0;
+    if (valore >= static_cast<long double>(massimo)) return massimo;
+    if (valore <= -static_cast<long double>(massimo)) return -massimo;
+    return std::llroundl(valore);
+}
+
+// |valore| / divisore rounded half away from zero, sign kept.
+int64_t dividiarrotondando(int64_t valore, int64_t divisore) {
+    const int64_t assoluto = valore < 0 ? -valore : valore;
+    const int64_t quoziente = (assoluto + divisore / 2) / divisore;
+    return valore < 0 ? -quoziente : quoziente;
+}
+
+} // namespace
+
+Importo Importo::dadouble(double valore) {
+    // The product of a double by 10000 is exact enough in long double that no half is misread.
+    return Importo(arrotondadiecimillesimi(static_cast<long double>(valore) * 10000.0L));
+}
+
+Importo Importo::arrotondato() const {
+    return Importo(dividiarrotondando(valore_, 100) * 100);
+}
+
+Importo Importo::operator*(double fattore) const {
+    return Importo(arrotondadiecimillesimi(static_cast<long double>(valore_) * fattore));
+}
+
+Importo Importo::percentuale(double aliquota) const {
+    return Importo(arrotondadiecimillesimi(static_cast<long double>(valore_) * aliquota / 100.0L));
+}
+
+double arrotondaimporto(double importo) {
+    return Importo::dadouble(importo).arrotondato().adouble();
+}
+
+QString formattaimporto(Importo importo, int decimali) {
+    decimali = std::clamp(decimali, 0, 4);
+    int64_t scala = 1;
+    for (int i = 0; i < decimali; ++i)
+        scala *= 10;
+    const int64_t mostrato = dividiarrotondando(importo.diecimillesimi(), 10000 / scala);
+    const int64_t assoluto = mostrato < 0 ? -mostrato : mostrato;
+
+    const QString intero = QString::number(assoluto / scala);
+    QString testo;
+    if (mostrato < 0) testo += u'-';
+    for (qsizetype i = 0; i < intero.size(); ++i) {
+        if (i > 0 && (intero.size() - i) % 3 == 0) testo += u'.';
+        testo += intero[i];
+    }
+    if (decimali > 0)
+        testo += u',' + QString::number(assoluto % scala).rightJustified(decimali, u'0');
+    return testo;
+}
+
+std::optional<Importo> leggiimporto(const QString& testo) {
+    const QString t = testo.trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
+
+    auto cifra = [&](qsizetype k) { return k < t.size() && t[k] >= u'0' && t[k] <= u'9'; };
+    auto valorecifra = [&](qsizetype k) { return static_cast<int64_t>(t[k].unicode() - u'0'); };
+    // Whole part in ten-thousandths, refused once it leaves the range.
+    constexpr int64_t limiteintero = massimo / 10000;
+    int64_t intero = 0;
+    int cifreintere = 0;
+    int gruppo = 0;
+    bool raggruppato = false;
+    for (; i < t.size(); ++i) {
+        if (cifra(i)) {
+            intero = intero * 10 + valorecifra(i);
+            if (intero > limiteintero) return std::nullopt;
+            ++cifreintere;
+            ++gruppo;
+        } else if (t[i] == u'.') {
+            // The first group holds one to three digits, each later one exactly three.
+            if (gruppo == 0 || gruppo > 3 || (raggruppato && gruppo != 3)) return std::nullopt;
+            raggruppato = true;
+            gruppo = 0;
+        } else {
+            break;
+        }
+    }
+    if (raggruppato && gruppo != 3) return std::nullopt;
+
+    int64_t decimali = 0;
+    int cifredecimali = 0;
+    bool arrotondaeccesso = false;
+    if (i < t.size() && t[i] == u',') {
+        for (++i; cifra(i); ++i) {
+            if (cifredecimali < 4)
+                decimali = decimali * 10 + valorecifra(i);
+            else if (cifredecimali == 4)
+                arrotondaeccesso = valorecifra(i) >= 5;
+            ++cifredecimali;
+        }
+    }
+    if (i != t.size() || cifreintere + cifredecimali == 0) return std::nullopt;
+    for (int k = cifredecimali; k < 4; ++k)
+        decimali *= 10;
+
+    int64_t valore = intero * 10000 + decimali + (arrotondaeccesso ? 1 : 0);
+    return Importo::dadiecimillesimi(negativo ? -valore : valore);
+}
