@@ -1,0 +1,40 @@
+// Typed engine calls: a record type crosses as its field vector, texts as UTF-8.
+#pragma once
+
+#include <QString>
+
+#include "engine/vmx.h"
+
+// Reads into the buffer only on success; otherwise the buffer and the found keys stay as they
+// were. Answers the engine status.
+template <typename R>
+int16_t leggirecord(int32_t handle, int16_t chiave, int16_t modo, const QString& valore,
+                    R& buffer, QString* chiavetrovata = nullptr, QString* chiaveprimaria = nullptr) {
+    std::string trovata, primaria;
+    vmx::Record record;
+    const int16_t stato =
+        VmxGet(handle, chiave, modo, valore.toStdString(), trovata, primaria, record);
+    if (stato == 0) {
+        buffer = R::fromRecord(record);
+        if (chiavetrovata) *chiavetrovata = QString::fromStdString(trovata);
+        if (chiaveprimaria) *chiaveprimaria = QString::fromStdString(primaria);
+    }
+    return stato;
+}
+
+template <typename R>
+int16_t scrivirecord(int32_t handle, const QString& chiave, const R& buffer, int16_t modo) {
+    return VmxPut(handle, chiave.toStdString(), buffer.toRecord(), modo);
+}
+
+inline int16_t cancellarecord(int32_t handle, const QString& chiave) {
+    return VmxDelete(handle, chiave.toStdString());
+}
+
+inline int16_t apriarchivio(const QString& nome, int32_t& handle, const QString& password) {
+    return VmxOpen(nome.toStdString(), 0, 3, handle, password.toStdString());
+}
+
+template <typename R> int16_t creaarchivio(const QString& nome, int16_t opzioni = 0) {
+    return VmxCreate(nome.toStdString(), R::lunghezzachiave, opzioni, 0, 0, R::descrittore);
+}

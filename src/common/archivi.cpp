@@ -1,0 +1,285 @@
+#include "common/archivi.h"
+
+#include <QFile>
+#include <cstring>
+
+#include "common/accesso.h"
+#include "common/errori.h"
+#include "common/shared.h"
+
+namespace {
+
+enum class Ambito { Installazione, Azienda, AnnoAzienda };
+
+struct Voce {
+    const char* codice;
+    Ambito ambito;
+    int16_t numero; // for the error report; 0 = not reported
+    int16_t posapertura;
+    int16_t poschiusura;
+    int32_t* handle;
+    int aperture = 0;
+};
+
+Voce catalogo[] = {
+    {"dataz", Ambito::Installazione, 3, 0, 0, &hdataz},
+    {"civa", Ambito::Installazione, 9, 0, 0, &hciva},
+    {"param", Ambito::Installazione, 22, 1310, 1313, &hparam},
+    {"cpag", Ambito::Installazione, 20, 21, 40, &hcpag},
+    {"parnot", Ambito::Installazione, 47, 1310, 1313, &hparnot},
+    {"modulo2", Ambito::Installazione, ArchivioModuli, 29, 48, &hmodulo2},
+    {"modulo2c", Ambito::Installazione, ArchivioCampiModulo, 29, 48, &hmodulo2c},
+    {"modulo2r", Ambito::Installazione, ArchivioColonneModulo, 29, 48, &hmodulo2r},
+    {"shh", Ambito::Installazione, 0, 0, 0, &hshh},
+    {"ct", Ambito::AnnoAzienda, 2, 0, 0, &hct},
+    {"pc", Ambito::AnnoAzienda, 1, 0, 0, &hpc},
+    {"pr", Ambito::AnnoAzienda, 4, 0, 0, &hpr},
+    {"pp", Ambito::AnnoAzienda, 40, 23, 42, &hpp},
+    {"ia", Ambito::AnnoAzienda, 6, 23, 42, &hia},
+    {"ic", Ambito::AnnoAzienda, 7, 24, 43, &hic},
+    {"iv", Ambito::AnnoAzienda, 5, 25, 44, &hiv},
+    {"sd", Ambito::AnnoAzienda, 17, 32, 50, &hsd},
+    {"sf", Ambito::AnnoAzienda, 19, 33, 51, &hsf},
+    {"si", Ambito::AnnoAzienda, 11, 34, 52, &hsi},
+    {"tt", Ambito::AnnoAzienda, 25, 36, 54, &htt},
+    {"xx", Ambito::AnnoAzienda, 12, 37, 55, &hxx},
+    {"cc", Ambito::AnnoAzienda, 35, 1318, 1318, &hcc},
+    {"cx", Ambito::AnnoAzienda, 36, 1318, 1318, &hcx},
+    {"ba", Ambito::Azienda, 34, 9722, 3008, &hba},
+    {"bp", Ambito::AnnoAzienda, 38, 21721, 3008, &hbp},
+    {"nx", Ambito::Azienda, 51, 9721, 3008, &hnx},
+    {"kra", Ambito::AnnoAzienda, ArchivioRegistroRitenute, 29, 1318, &hkra},
+};
+
+Voce& voce(const char* codice) {
+    for (auto& v : catalogo)
+        if (std::strcmp(v.codice, codice) == 0) return v;
+    std::abort(); // a code missing from the table is a programming error
+}
+
+QString nome(const Voce& v) {
+    const QString codice = QString::fromLatin1(v.codice);
+    switch (v.ambito) {
+    case Ambito::Installazione: return nomeinstallazione(codice);
+    case Ambito::Azienda: return nomeazienda(codice);
+    case Ambito::AnnoAzienda: return nomeannoazienda(codice);
+    }
+    return codice;
+}
+
+void riporta(const Voce& v, int16_t operazione, int16_t posizione) {
+    if (v.numero != 0) erroriarchivio(operazione, v.numero, posizione);
+}
+
+// Opens without reporting; an archive already held by another opener is only counted.
+void aprisenzariporto(Voce& v) {
+    if (v.aperture > 0) {
+        ++v.aperture;
+        statoarchivio = 0;
+        return;
+    }
+    statoarchivio = apriarchivio(nome(v), *v.handle, passwordarchivio);
+    if (statoarchivio == 0) v.aperture = 1;
+}
+
+void apri(Voce& v, int16_t posizione) {
+    aprisenzariporto(v);
+    riporta(v, OpApertura, posizione);
+}
+
+void chiudi(Voce& v, int16_t posizione, bool riportare = true) {
+    if (v.aperture > 1) {
+        --v.aperture;
+        statoarchivio = 0;
+        return;
+    }
+    statoarchivio = VmxClose(*v.handle);
+    v.aperture = 0;
+    if (riportare) riporta(v, OpChiusura, posizione);
+}
+
+void apri(const char* codice) {
+    Voce& v = voce(codice);
+    apri(v, v.posapertura);
+}
+
+void chiudi(const char* codice) {
+    Voce& v = voce(codice);
+    chiudi(v, v.poschiusura);
+}
+
+// Opens the archive of the code, creating it first when it is missing (reported as a
+// creation); the second open is not reported.
+template <typename R> void apriocrea(const char* codice, int16_t poscreazione) {
+    Voce& v = voce(codice);
+    aprisenzariporto(v);
+    if (statoarchivio != 13) {
+        riporta(v, OpApertura, v.posapertura);
+        return;
+    }
+    statoarchivio = creaarchivio<R>(nome(v));
+    riporta(v, OpCreazione, poscreazione);
+    aprisenzariporto(v);
+}
+
+// Probes an archive with a handle of its own: true when it is missing.
+bool manca(const QString& nomearchivio) {
+    int32_t handle = 0;
+    statoarchivio = apriarchivio(nomearchivio, handle, passwordarchivio);
+    if (statoarchivio == 13) return true;
+    if (statoarchivio == 0) statoarchivio = VmxClose(handle);
+    return false;
+}
+
+void azzeracontatore(const QString& nomecontatore) {
+    scritturapr.valore = 0;
+    scritturapr.testo.clear();
+    statoarchivio = scrivirecord(hpr, nomecontatore, scritturapr, vmx::PutInsertOrReplace);
+    erroriarchivio(OpRegistrazione, 4, 3200);
+}
+
+} // namespace
+
+void caricapasswordarchivio(const QString& cartellaprogramma) {
+    QFile file(cartellaprogramma + QStringLiteral("chiavearchivi"));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QString riga = QString::fromUtf8(file.readLine()).trimmed();
+    if (!riga.isEmpty()) passwordarchivio = riga;
+}
+
+QString nomeinstallazione(const QString& codice) { return cartelladati + codice; }
+QString nomeazienda(const QString& codice) { return cartelladati + codiceazienda + codice; }
+QString nomeannoazienda(const QString& codice) {
+    return cartelladati + annolavoro + codiceazienda + codice;
+}
+
+void apriparam() { apri("param"); }
+void chiudiparam() { chiudi("param"); }
+void apricpag() { apri("cpag"); }
+void chiudicpag() { chiudi("cpag"); }
+void apriparnot() { apri("parnot"); }
+void chiudiparnot() { chiudi("parnot"); }
+void aprimodulo2() {
+    apri("modulo2");
+    apri("modulo2c");
+    apri("modulo2r");
+}
+void chiudimodulo2() {
+    chiudi("modulo2");
+    chiudi("modulo2c");
+    chiudi("modulo2r");
+}
+void aprishh() { apri("shh"); }
+void chiudishh() { chiudi("shh"); }
+void apripp() { apri("pp"); }
+void chiudipp() { chiudi("pp"); }
+void apriia() { apri("ia"); }
+void chiudiia() { chiudi("ia"); }
+void apriic() { apri("ic"); }
+void chiudiic() { chiudi("ic"); }
+void apriiv() { apri("iv"); }
+void chiudiiv() { chiudi("iv"); }
+void aprisd() { apri("sd"); }
+void chiudisd() { chiudi("sd"); }
+void aprisf() { apri("sf"); }
+void chiudisf() { chiudi("sf"); }
+void aprisi() { apri("si"); }
+void chiudisi() { chiudi("si"); }
+void apritt() { apri("tt"); }
+void chiuditt() { chiudi("tt"); }
+void aprixx() { apri("xx"); }
+void chiudixx() { chiudi("xx"); }
+void apricc() {
+    creacccx();
+    apri("cc");
+}
+void chiudicc() { chiudi("cc"); }
+void apricx() {
+    creacccx();
+    apri("cx");
+}
+void chiudicx() { chiudi("cx"); }
+void apriba() {
+    creabara();
+    apri("ba");
+}
+void chiudiba() { chiudi("ba"); }
+void apribp() { apriocrea<RecBp>("bp", 21340); }
+void chiudibp() { chiudi("bp"); }
+void aprinx() { apriocrea<RecNx>("nx", 4338); }
+void chiudinx() { chiudi("nx"); }
+
+void aprikra() {
+    Voce& v = voce("kra");
+    aprisenzariporto(v);
+    if (statoarchivio == 13) {
+        statoarchivio = creaarchivio<RecKra>(nome(v));
+        aprisenzariporto(v);
+    }
+    riporta(v, OpApertura, v.posapertura);
+}
+void chiudikra() { chiudi("kra"); }
+
+void apridataz(int16_t posizione) { apri(voce("dataz"), posizione); }
+void chiudidataz(int16_t posizione) { chiudi(voce("dataz"), posizione); }
+void apriciva(int16_t posizione) { apri(voce("civa"), posizione); }
+void chiudiciva(int16_t posizione) { chiudi(voce("civa"), posizione); }
+void aprict(int16_t posizione) { apri(voce("ct"), posizione); }
+void chiudict(int16_t posizione) { chiudi(voce("ct"), posizione); }
+void apripc(int16_t posizione) { apri(voce("pc"), posizione); }
+void chiudipc(int16_t posizione) { chiudi(voce("pc"), posizione); }
+void apripr(int16_t posizione) { apri(voce("pr"), posizione); }
+void chiudipr(int16_t posizione) { chiudi(voce("pr"), posizione); }
+
+void creacccx() {
+    const bool mancacc = manca(nomeannoazienda(QStringLiteral("cc")));
+    const bool mancacx = manca(nomeannoazienda(QStringLiteral("cx")));
+    if (mancacc) {
+        statoarchivio = creaarchivio<RecCc>(nomeannoazienda(QStringLiteral("cc")));
+        erroriarchivio(OpCreazione, 35, 678);
+    }
+    if (mancacx) {
+        statoarchivio = creaarchivio<RecCx>(nomeannoazienda(QStringLiteral("cx")));
+        erroriarchivio(OpCreazione, 36, 679);
+    }
+    // A counter starts again only with its whole pair: one archive kept means its numbers are
+    // in use.
+    if (mancacc && mancacx) azzeracontatore(QStringLiteral("mcc"));
+    if (!mancacc) return;
+    int32_t handle = 0;
+    statoarchivio = apriarchivio(nomeannoazienda(QStringLiteral("cc")), handle, passwordarchivio);
+    if (statoarchivio != 0) return;
+    scritturacc.descrizione = QStringLiteral("Cassa contante");
+    for (QString* testo : {&scritturacc.indirizzo, &scritturacc.citta, &scritturacc.numero_conto,
+                           &scritturacc.abi, &scritturacc.cab, &scritturacc.telefono,
+                           &scritturacc.testo_libero, &scritturacc.fax, &scritturacc.note})
+        testo->clear();
+    scritturacc.saldo = 0.0;
+    statoarchivio = scrivirecord(handle, QStringLiteral("99999"), scritturacc, vmx::PutInsert);
+    statoarchivio = VmxClose(handle);
+}
+
+void creabara() {
+    const bool mancaba = manca(nomeazienda(QStringLiteral("ba")));
+    const bool mancara = manca(nomeannoazienda(QStringLiteral("ra")));
+    if (mancaba) {
+        statoarchivio = creaarchivio<RecBa>(nomeazienda(QStringLiteral("ba")));
+        erroriarchivio(OpCreazione, 34, 2339);
+    }
+    if (mancara) {
+        statoarchivio = creaarchivio<RecRa>(nomeannoazienda(QStringLiteral("ra")));
+        erroriarchivio(OpCreazione, 37, 2340);
+    }
+    if (mancaba && mancara) {
+        azzeracontatore(QStringLiteral("mra"));
+        azzeracontatore(QStringLiteral("ba"));
+    }
+}
+
+void leggidocumentoxx() {
+    aprixx();
+    esitodocumento = leggirecord(hxx, indicedocumento, vmx::ModeEqual, valorepassato, letturaxx);
+    chiudixx();
+}
+
+int apertearchivio(const char* codice) { return voce(codice).aperture; }

@@ -1,0 +1,134 @@
+// The archives of the program: their names, shared handles and buffers, and the procedures that
+// open, close and (for a few) create them. Every engine status goes to statoarchivio and to the
+// error report.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
+#include "common/rec_ufficio.h"
+
+// The archive password, passed on every open and create. An installation setting: the program
+// folder's file "chiavearchivi" may replace this default (see caricapasswordarchivio).
+inline QString passwordarchivio = QStringLiteral("KP75WADRYLZ6604727H");
+void caricapasswordarchivio(const QString& cartellaprogramma);
+
+// Names as the engine takes them: the data folder, then (company-year) year and company code,
+// or (company) the company code, then the archive code.
+QString nomeinstallazione(const QString& codice);
+QString nomeazienda(const QString& codice);
+QString nomeannoazienda(const QString& codice);
+
+// Shared handles, one per archive.
+inline int32_t hdataz = 0, hciva = 0, hparam = 0, hcpag = 0, hparnot = 0, hnn = 0, hgg = 0;
+inline int32_t hmodulo2 = 0, hmodulo2c = 0, hmodulo2r = 0, hshh = 0;
+inline int32_t hct = 0, hpc = 0, hpr = 0, hiv = 0, hia = 0, hic = 0, hpp = 0, htt = 0, hxx = 0;
+inline int32_t hsi = 0, hsd = 0, hsf = 0, hcc = 0, hcx = 0, hba = 0, hra = 0, hkra = 0, hbp = 0;
+inline int32_t hnx = 0;
+
+// Read buffers (reads fill them) and write buffers (writes take them).
+inline RecDataz letturadataz, scritturadataz;
+inline RecCiva letturaciva, scritturaciva;
+inline RecParam letturaparam, scritturaparam;
+inline RecCpag letturacpag, scritturacpag;
+inline RecParnot letturaparnot, scritturaparnot;
+inline RecNn letturann, scritturann;
+inline RecGg letturagg, scritturagg;
+inline RecModulo2 letturamodulo2, scritturamodulo2;
+inline RecModulo2c letturamodulo2c, scritturamodulo2c;
+inline RecModulo2r letturamodulo2r, scritturamodulo2r;
+inline RecShh letturashh, scritturashh;
+inline RecCt scritturact;
+inline RecPc letturapc, scritturapc;
+inline RecPr letturapr, scritturapr;
+inline RecIv letturaiv, scritturaiv;
+inline RecIa letturaia, scritturaia;
+inline RecIc letturaic;
+inline RecPp letturapp, scritturapp;
+inline RecTt letturatt, scritturatt;
+inline RecXx letturaxx, scritturaxx;
+inline RecSi letturasi, scritturasi;
+inline RecSd letturasd, scritturasd;
+inline RecSf letturasf, scritturasf;
+inline RecCc letturacc, scritturacc;
+inline RecCx letturacx, scritturacx;
+inline RecBa letturaba, scritturaba;
+inline RecKra letturakra, scritturakra;
+inline RecBp letturabp;
+inline RecNx letturanx, scritturanx;
+
+// Openers and closers. Two windows may hold one archive open at once: each opener counts, and
+// the archive closes on the last close.
+void apriparam();
+void chiudiparam();
+void apricpag();
+void chiudicpag();
+void apriparnot();
+void chiudiparnot();
+void aprimodulo2();
+void chiudimodulo2();
+void aprishh();
+void chiudishh();
+void apripp();
+void chiudipp();
+void apriia();
+void chiudiia();
+void apriic();
+void chiudiic();
+void apriiv();
+void chiudiiv();
+void aprisd();
+void chiudisd();
+void aprisf();
+void chiudisf();
+void aprisi();
+void chiudisi();
+void apritt();
+void chiuditt();
+void aprixx();
+void chiudixx();
+void apricc();
+void chiudicc();
+void apricx();
+void chiudicx();
+void apriba();
+void chiudiba();
+void apribp();
+void chiudibp();
+void aprinx();
+void chiudinx();
+void aprikra();
+void chiudikra();
+
+// The archives kept open for the run ("dataz", "civa") and from the company choice ("ct",
+// "pc", "pr"), with the report numbers their callers pass.
+void apridataz(int16_t posizione);
+void chiudidataz(int16_t posizione);
+void apriciva(int16_t posizione);
+void chiudiciva(int16_t posizione);
+void aprict(int16_t posizione);
+void chiudict(int16_t posizione);
+void apripc(int16_t posizione);
+void chiudipc(int16_t posizione);
+void apripr(int16_t posizione);
+void chiudipr(int16_t posizione);
+
+// Make sure the bank pair "cc"/"cx" (company-year) and the asset pair "ba" (company) / "ra"
+// (company-year) exist. Only a missing archive is created (the cash account with "cc"); the
+// counters start again only when the whole pair was missing.
+void creacccx();
+void creabara();
+
+// Reads the document whose number is valorepassato on key indicedocumento of "xx" into
+// letturaxx; the status goes to esitodocumento only.
+void leggidocumentoxx();
+
+// How many openers currently hold the archive of the code (for tests and the single-window
+// maintenance operations).
+int apertearchivio(const char* codice);

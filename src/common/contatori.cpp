@@ -1,0 +1,84 @@
+#include "common/contatori.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/copiarecord.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+
+namespace {
+
+int pausa = 50;
+int attesa = 10000;
+
+// The keyed insert shared by the six procedures: the target, its buffer and its key form.
+// Answers the key of the last insert tried.
+template <typename R>
+QString aggiungi(const char* contatore, int16_t posizione, bool flush, int32_t handle,
+                 const R& buffer, QString (*forma)(int32_t)) {
+    const QString nome = QString::fromLatin1(contatore);
+    QString chiave;
+    do {
+        if (!prendicontatore(nome, posizione, flush)) break;
+        chiave = forma(letturapr.valore);
+        statoarchivio = scrivirecord(handle, chiave, buffer, vmx::PutInsert);
+    } while (statoarchivio == vmx::Duplicate);
+    return chiave;
+}
+
+} // namespace
+
+QString chiaveotto(int32_t numero) { return QStringLiteral("%1").arg(numero, 8, 10, QChar('0')); }
+QString chiavecinque(int32_t numero) { return QStringLiteral("%1").arg(numero, 5, 10, QChar('0')); }
+QString chiavebianco(int32_t numero) { return numerotesto(numero); }
+
+void impostaattesacontatore(int pausams, int attesams) {
+    pausa = pausams;
+    attesa = attesams;
+}
+
+bool bloccacontatore(const QString& nome) {
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        statoarchivio = VmxLock(hpr, nome.toStdString());
+        if (statoarchivio == 0) return true;
+        if (statoarchivio != vmx::Locked) return false; // no archive to lock: nothing to wait for
+        if (tempo.elapsed() >= attesa) {
+            const int16_t risposta =
+                messaggio(QStringLiteral("Il contatore \"") + nome +
+                              QStringLiteral("\" è in uso su un'altra postazione.\r"
+                                             "Continuare ad attendere?"),
+                          36, QString());
+            if (risposta != RispostaSi) return false;
+            tempo.restart();
+        }
+        QThread::msleep(static_cast<unsigned long>(pausa));
+    }
+}
+
+void sbloccacontatore(const QString& nome) { statoarchivio = VmxUnlock(hpr, nome.toStdString()); }
+
+bool prendicontatore(const QString& nome, int16_t posizione, bool flush) {
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, nome, letturapr);
+    erroriarchivio(OpLettura, 4, posizione);
+    if (statoarchivio != 0) return false;
+    letturapr.valore += 1;
+    copiarecordpr();
+    statoarchivio = scrivirecord(hpr, nome, scritturapr, vmx::PutInsertOrReplace);
+    erroriarchivio(OpRegistrazione, 4, static_cast<int16_t>(posizione + 1));
+    if (statoarchivio != 0) return false;
+    if (flush) statoarchivio = VmxFlush(hpr);
+    return true;
+}
+
+void aggiungitt() { aggiungi("dati", 228, false, htt, scritturatt, chiavebianco); }
+void aggiungipp() { valorepassato = aggiungi("pp", 267, true, hpp, scritturapp, chiaveotto); }
+void aggiungisd() { aggiungi("scaclird", 66, true, hsd, scritturasd, chiaveotto); }
+void aggiungisf() { aggiungi("scafornrd", 78, true, hsf, scritturasf, chiaveotto); }
+void aggiungiia() { aggiungi("iv", 267, true, hia, scritturaia, chiavebianco); }
+void aggiungiiv() { aggiungi("iv", 244, true, hiv, scritturaiv, chiavebianco); }

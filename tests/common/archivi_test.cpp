@@ -1,0 +1,283 @@
+#include "common/archivi.h"
+
+#include <QFile>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/accesso.h"
+#include "common/contatori.h"
+#include "common/copiarecord.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "support/datafolder.h"
+
+namespace {
+
+// A data folder with the company AB, year 2015, and its counters archive open.
+class Archivi : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartelladati = QString::fromStdString(folder());
+        annolavoro = QStringLiteral("2015");
+        codiceazienda = QStringLiteral("AB");
+        dataodierna = QStringLiteral("16/12/2026");
+        statoarchivio = 0;
+        ASSERT_EQ(creaarchivio<RecPr>(nomeannoazienda("pr")), 0);
+        apripr(0);
+        ASSERT_EQ(statoarchivio, 0);
+    }
+    void TearDown() override {
+        chiudipr(0);
+        DataFolderTest::TearDown();
+    }
+    void contatore(const QString& nome, int32_t valore, const QString& testo = QString()) {
+        RecPr r;
+        r.valore = valore;
+        r.testo = testo;
+        ASSERT_EQ(scrivirecord(hpr, nome, r, vmx::PutInsertOrReplace), 0);
+    }
+    RecPr leggicontatore(const QString& nome) {
+        RecPr r;
+        EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, nome, r), 0) << nome.toStdString();
+        return r;
+    }
+    QString log() const {
+        QFile file(QString::fromStdString(path("2015AB--.isx")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    messaggiotest::Ambito hook;
+};
+
+TEST_F(Archivi, NamesFollowTheScope) {
+    EXPECT_EQ(nomeinstallazione("dataz"), cartelladati + "dataz");
+    EXPECT_EQ(nomeazienda("ba"), cartelladati + "ABba");
+    EXPECT_EQ(nomeannoazienda("pp"), cartelladati + "2015ABpp");
+}
+
+TEST_F(Archivi, MissingInstallationArchiveIsReported) {
+    apriparam();
+    EXPECT_EQ(statoarchivio, 13);
+    const auto& shown = messaggiotest::mostrati();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].testo, "ERRORE DOS");
+    EXPECT_EQ(shown[1].testo,
+              "Errore:  13\rOperazione: apertura file\rArchivio: parametri\rPosizione:  1310");
+    EXPECT_TRUE(log().contains("Errore:  13 Operazione: apertura file Archivio: parametri "
+                               "Posizione:  1310\r\n---------------\r\n"));
+
+    // Closing what never opened reports the close without the four-line message.
+    messaggiotest::pulisci();
+    chiudiparam();
+    EXPECT_NE(statoarchivio, 0);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(log().count("Operazione: chiusura file Archivio: parametri Posizione:  1313"), 1);
+}
+
+TEST_F(Archivi, SharedOpensCloseOnTheLast) {
+    ASSERT_EQ(creaarchivio<RecPp>(nomeannoazienda("pp")), 0);
+    apripp();
+    const int32_t handle = hpp;
+    apripp(); // a second window
+    EXPECT_EQ(apertearchivio("pp"), 2);
+    EXPECT_EQ(hpp, handle);
+    chiudipp();
+    RecPp r;
+    r.data_registrazione = "20150201";
+    EXPECT_EQ(scrivirecord(hpp, "00000001", r, vmx::PutInsert), 0); // still usable
+    chiudipp();
+    EXPECT_EQ(apertearchivio("pp"), 0);
+    EXPECT_NE(scrivirecord(hpp, "00000002", r, vmx::PutInsert), 0);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+TEST_F(Archivi, BankPairCreatedWhenMissing) {
+    contatore("mcc", 17);
+    apricc();
+    EXPECT_EQ(statoarchivio, 0);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(leggicontatore("mcc").valore, 0);
+    RecCc cassa;
+    QString chiave;
+    ASSERT_EQ(leggirecord(hcc, 0, vmx::ModeEqual, "99999", cassa), 0);
+    EXPECT_EQ(cassa.descrizione, "Cassa contante");
+    EXPECT_EQ(cassa.saldo, 0.0);
+    VmxBOF(hcc, 0);
+    int righe = 0;
+    while (leggirecord(hcc, 0, vmx::ModeNext, "", cassa) == 0) ++righe;
+    EXPECT_EQ(righe, 1);
+
+    // A bank account and a movement number in use; then "cx" alone goes missing.
+    RecCc banca;
+    banca.descrizione = "Banca";
+    banca.saldo = 120.5;
+    ASSERT_EQ(scrivirecord(hcc, "00051", banca, vmx::PutInsert), 0);
+    chiudicc();
+    contatore("mcc", 9);
+    ASSERT_EQ(VmxKill(nomeannoazienda("cx").toStdString()), 0);
+    apricx();
+    EXPECT_EQ(statoarchivio, 0);
+    chiudicx();
+    EXPECT_EQ(leggicontatore("mcc").valore, 9);
+    apricc();
+    ASSERT_EQ(leggirecord(hcc, 0, vmx::ModeEqual, "00051", banca), 0);
+    EXPECT_EQ(banca.saldo, 120.5);
+    chiudicc();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+TEST_F(Archivi, AssetPairAndCreatedOnOpen) {
+    contatore("ba", 5);
+    contatore("mra", 3);
+    apriba();
+    EXPECT_EQ(statoarchivio, 0);
+    chiudiba();
+    EXPECT_EQ(leggicontatore("ba").valore, 0);
+    EXPECT_EQ(leggicontatore("mra").valore, 0);
+    EXPECT_TRUE(QFile::exists(cartelladati + "AB.db"));
+
+    aprinx();
+    EXPECT_EQ(statoarchivio, 0);
+    chiudinx();
+    aprikra();
+    EXPECT_EQ(statoarchivio, 0);
+    chiudikra();
+    apribp();
+    EXPECT_EQ(statoarchivio, 0);
+    chiudibp();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+TEST_F(Archivi, CountersGiveTheirKeyForms) {
+    EXPECT_EQ(chiaveotto(1), "00000001");
+    EXPECT_EQ(chiavecinque(1), "00001");
+    EXPECT_EQ(chiavebianco(1), " 1");
+    EXPECT_EQ(chiaveotto(12345678), "12345678");
+
+    contatore("pp", 0, "testo");
+    scritturapr.testo = "altro";
+    ASSERT_TRUE(prendicontatore("pp", 267));
+    EXPECT_EQ(letturapr.valore, 1);
+    EXPECT_EQ(leggicontatore("pp").valore, 1);
+    EXPECT_EQ(leggicontatore("pp").testo, "altro"); // the write buffer's text goes with it
+}
+
+TEST_F(Archivi, MissingCounterGivesNoNumber) {
+    letturapr.valore = 41; // left by an earlier read
+    EXPECT_FALSE(prendicontatore("fv9", 733));
+    EXPECT_EQ(statoarchivio, 1);
+    EXPECT_EQ(messaggiotest::mostrati().size(), 1u); // the read error, nothing written
+    RecPr r;
+    EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, "fv9", r), 1);
+}
+
+TEST_F(Archivi, KeyedInsertSkipsTakenKeys) {
+    ASSERT_EQ(creaarchivio<RecTt>(nomeannoazienda("tt")), 0);
+    apritt();
+    RecTt occupata;
+    occupata.conto = "taken";
+    ASSERT_EQ(scrivirecord(htt, " 5", occupata, vmx::PutInsert), 0);
+    ASSERT_EQ(scrivirecord(htt, " 6", occupata, vmx::PutInsert), 0);
+    contatore("dati", 4);
+
+    ASSERT_TRUE(prendicontatore("dati", 228, false));
+    scritturatt.conto = "nuova";
+    statoarchivio = scrivirecord(htt, chiavebianco(letturapr.valore), scritturatt, vmx::PutInsert);
+    ASSERT_EQ(statoarchivio, vmx::Duplicate);
+    aggiungitt();
+    EXPECT_EQ(statoarchivio, 0);
+    EXPECT_EQ(letturapr.valore, 7);
+    EXPECT_EQ(leggicontatore("dati").valore, 7);
+    RecTt r;
+    ASSERT_EQ(leggirecord(htt, 0, vmx::ModeEqual, " 7", r), 0);
+    EXPECT_EQ(r.conto, "nuova");
+    ASSERT_EQ(leggirecord(htt, 0, vmx::ModeEqual, " 6", r), 0);
+    EXPECT_EQ(r.conto, "taken");
+    chiuditt();
+}
+
+TEST_F(Archivi, PaymentInsertHandsBackItsKey) {
+    ASSERT_EQ(creaarchivio<RecPp>(nomeannoazienda("pp")), 0);
+    apripp();
+    RecPp r;
+    ASSERT_EQ(scrivirecord(hpp, "00000001", r, vmx::PutInsert), 0);
+    contatore("pp", 0);
+    aggiungipp();
+    EXPECT_EQ(statoarchivio, 0);
+    EXPECT_EQ(valorepassato, "00000002");
+    chiudipp();
+}
+
+// Two workstations taking the same counter under its lock never give one number twice.
+TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
+    contatore("iv", 0);
+    chiudipr(0);
+    constexpr int kTakes = 200;
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+
+    auto prendi = [&](int fd) {
+        apripr(0);
+        for (int i = 0; i < kTakes; ++i) {
+            if (!bloccacontatore("iv")) _exit(2);
+            if (!prendicontatore("iv", 244)) _exit(3);
+            const int32_t numero = letturapr.valore;
+            sbloccacontatore("iv");
+            if (write(fd, &numero, sizeof numero) != sizeof numero) _exit(4);
+        }
+        chiudipr(0);
+    };
+    impostaattesacontatore(1, 60000);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        close(pipes[0]);
+        prendi(pipes[1]);
+        _exit(0);
+    }
+    prendi(pipes[1]);
+    close(pipes[1]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+
+    std::set<int32_t> numeri;
+    int32_t numero;
+    int letti = 0;
+    while (read(pipes[0], &numero, sizeof numero) == sizeof numero) {
+        numeri.insert(numero);
+        ++letti;
+    }
+    close(pipes[0]);
+    EXPECT_EQ(letti, 2 * kTakes);
+    EXPECT_EQ(numeri.size(), size_t(2 * kTakes));
+    apripr(0);
+    EXPECT_EQ(leggicontatore("iv").valore, 2 * kTakes);
+    impostaattesacontatore(50, 10000);
+}
+
+TEST_F(Archivi, DocumentByNumber) {
+    ASSERT_EQ(VmxCreate(nomeannoazienda("xx").toStdString(), RecXx::lunghezzachiave, 32768, 0, 0,
+                        RecXx::descrittore),
+              0);
+    aprixx();
+    RecXx documento;
+    documento.numero_fattura = "000012";
+    ASSERT_EQ(scrivirecord(hxx, "00000001", documento, vmx::PutInsert), 0);
+    chiudixx();
+
+    indicedocumento = 1;
+    valorepassato = "000012";
+    leggidocumentoxx();
+    EXPECT_EQ(esitodocumento, 0);
+    EXPECT_EQ(letturaxx.numero_fattura, "000012");
+    statoarchivio = 0;
+    valorepassato = "000013";
+    leggidocumentoxx();
+    EXPECT_EQ(esitodocumento, 1);
+    EXPECT_EQ(letturaxx.numero_fattura, "000012"); // kept
+    EXPECT_EQ(apertearchivio("xx"), 0);
+}
+
+} // namespace
