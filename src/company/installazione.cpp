@@ -1,5 +1,7 @@
 #include "company/installazione.h"
 
+#include <QDir>
+
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
@@ -24,20 +26,22 @@ template <typename R> using Contenuto = std::vector<std::pair<QString, R>>;
 
 // Creates the archive when it is missing and writes its records in one transaction. A record
 // whose key another workstation has written meanwhile is left as that one wrote it.
+// False when the archive could not be made.
 template <typename R>
-void prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto) {
+bool prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto) {
     const QString nome = nomeinstallazione(QString::fromLatin1(codice));
     int32_t handle = 0;
     const int16_t prova = apriarchivio(nome, handle, passwordarchivio);
     if (prova == 0) VmxClose(handle);
-    if (prova != vmx::Missing) return;
+    if (prova != vmx::Missing) return true;
 
     statoarchivio = creaarchivio<R>(nome);
     erroriarchivio(OpCreazione, numero, 0);
-    if (statoarchivio != 0 || contenuto.empty()) return;
+    if (statoarchivio != 0) return false;
+    if (contenuto.empty()) return true;
     statoarchivio = apriarchivio(nome, handle, passwordarchivio);
     erroriarchivio(OpApertura, numero, 0);
-    if (statoarchivio != 0) return;
+    if (statoarchivio != 0) return false;
     {
         vmx::Transaction transazione(handle);
         statoarchivio = transazione.status();
@@ -50,10 +54,10 @@ void prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto) 
         erroriarchivio(OpRegistrazione, numero, 0);
     }
     const int16_t chiusura = VmxClose(handle);
-    if (statoarchivio == 0) {
-        statoarchivio = chiusura;
-        erroriarchivio(OpChiusura, numero, 0);
-    }
+    if (statoarchivio != 0) return false;
+    statoarchivio = chiusura;
+    erroriarchivio(OpChiusura, numero, 0);
+    return true;
 }
 
 RecCiva iva(const char* codice, double aliquota, int16_t indetraibile, const char* descrizione) {
@@ -196,15 +200,18 @@ RecParnot notesinstallazione() {
 }
 
 void preparainstallazione() {
-    prepara<RecDataz>("dataz", 3, registroaziende());
-    prepara<RecCiva>("civa", 9, codiciivainstallazione());
-    prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}});
-    prepara<RecCpag>("cpag", 20, pagamentiinstallazione());
-    prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}});
-    prepara<RecNn>("nn", 48, {});
-    prepara<RecGg>("gg", 21, {});
-    prepara<RecModulo2>("modulo2", ArchivioModuli, {});
-    prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {});
-    prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {});
-    prepara<RecShh>("shh", archivioschemi, {});
+    // A data folder that is not there (a server share not connected) is not made into a new
+    // installation: the open that follows reports it.
+    if (!QDir(cartelladati).exists()) return;
+    // The first archive that cannot be made stops the rest: the cause is the same for all.
+    prepara<RecDataz>("dataz", 3, registroaziende()) &&
+        prepara<RecCiva>("civa", 9, codiciivainstallazione()) &&
+        prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}) &&
+        prepara<RecCpag>("cpag", 20, pagamentiinstallazione()) &&
+        prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}}) &&
+        prepara<RecNn>("nn", 48, {}) && prepara<RecGg>("gg", 21, {}) &&
+        prepara<RecModulo2>("modulo2", ArchivioModuli, {}) &&
+        prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}) &&
+        prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}) &&
+        prepara<RecShh>("shh", archivioschemi, {});
 }

@@ -23,6 +23,6 @@ RecParam parametriinstallazione();
 RecParnot notesinstallazione();
 
 // Creates, with its contents, every installation archive of the data folder that is missing;
-// an archive that exists is left as it is. Failures are reported and the next archive is
-// prepared; the open that follows at start-up reports a missing archive again.
+// an archive that exists is left as it is. A failure is reported and the archives after it are
+// prepared no further; the open that follows at start-up reports what is still missing.
 void preparainstallazione();
