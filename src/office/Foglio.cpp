@@ -34,8 +34,6 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
     text1->setText(nomefoglio);
 }
 
-Foglio::~Foglio() = default;
-
 void Foglio::assicuracella(int riga, int colonna) {
     if (F1Book1->rowCount() < riga) F1Book1->setRowCount(riga);
     if (F1Book1->columnCount() < colonna) F1Book1->setColumnCount(colonna);

@@ -242,7 +242,9 @@ TEST_F(Esportazione, ListExportFailureShowsTheListInTheWindow) {
         EXPECT_EQ(f->windowState(), Qt::WindowNoState);
         EXPECT_EQ(f->F1Book1->item(1, 0)->text(), "Società Ré & <Figli>");
         EXPECT_EQ(avvii.size(), guasto == AvvioFallito ? 1u : 0u);
-        if (guasto == AvvioFallito) EXPECT_TRUE(leggicartella(temp + "Foglio1.xlsx").valida);
+        if (guasto == AvvioFallito) {
+            EXPECT_TRUE(leggicartella(temp + "Foglio1.xlsx").valida);
+        }
         EXPECT_TRUE(messaggiotest::mostrati().empty());
         scaricafoglio();
     }
