@@ -66,34 +66,23 @@ struct Destinazione {
 const Destinazione clienti{"scaclird", 17, &hsd, aprisd, chiudisd, 66, 69};
 const Destinazione fornitori{"scafornrd", 19, &hsf, aprisf, chiudisf, 78, 81};
 
-void riempi(RecSd& r, const QString& numero, const QString& data, const QString& codice,
+// "sd" and "sf" share their first ten fields, named apart; fields 11 to 13 of "sd" keep what
+// the buffer held.
+template <typename R>
+void riempi(R& r, const QString& numero, const QString& data, const QString& codice,
             const Rata& rata, const QString& pagamento, const QString& tipo,
             const QString& registrazione) {
-    r.scd_num_fatt = numero;
-    r.scd_data_fatt = data;
-    r.scd_cliente = codice;
-    r.scd_importo = rata.importo;
-    r.scd_scadenza = rata.scadenza;
-    r.scd_data_pag = pagamento;
-    r.scd_cliente_scadenza = codice + rata.scadenza;
-    r.scd_tipo = tipo;
-    r.scd_movimento.clear();
-    r.scd_registrazione = registrazione;
-}
-
-void riempi(RecSf& r, const QString& numero, const QString& data, const QString& codice,
-            const Rata& rata, const QString& pagamento, const QString& tipo,
-            const QString& registrazione) {
-    r.sfd_num_fatt = numero;
-    r.sfd_data_fatt = data;
-    r.sfd_forn = codice;
-    r.sfd_importo = rata.importo;
-    r.sfd_scadenza = rata.scadenza;
-    r.sfd_data_pag = pagamento;
-    r.sfd_forn_scadenza = codice + rata.scadenza;
-    r.sfd_tipo = tipo;
-    r.sfd_movimento.clear();
-    r.sfd_registrazione = registrazione;
+    auto campi = R::campi(r);
+    std::get<0>(campi) = numero;
+    std::get<1>(campi) = data;
+    std::get<2>(campi) = codice;
+    std::get<3>(campi) = rata.importo;
+    std::get<4>(campi) = rata.scadenza;
+    std::get<5>(campi) = pagamento;
+    std::get<6>(campi) = codice + rata.scadenza;
+    std::get<7>(campi) = tipo;
+    std::get<8>(campi).clear();
+    std::get<9>(campi) = registrazione;
 }
 
 // Takes the next number and inserts the buffer under it; false when anything failed (already

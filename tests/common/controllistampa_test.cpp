@@ -3,33 +3,28 @@
 #include "common/controllistampa.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "cartella.h"
 
 namespace {
 
-class ControlliStampa : public testsupport::DataFolderTest {
+class ControlliStampa : public CartellaAnno {
 protected:
+    ControlliStampa() : CartellaAnno("2016") {}
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2016");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        impostacostanti();
+        CartellaAnno::SetUp();
         ASSERT_EQ(creaarchivio<RecPr>(nomeannoazienda("pr")), 0);
         apripr(0);
         ASSERT_EQ(statoarchivio, 0);
     }
     void TearDown() override {
         chiudipr(0);
-        DataFolderTest::TearDown();
+        CartellaAnno::TearDown();
     }
     void marcatore(const char* nome, const char* testo) {
         RecPr r;
         r.testo = QString::fromUtf8(testo);
         ASSERT_EQ(scrivirecord(hpr, QString::fromLatin1(nome), r, vmx::PutInsertOrReplace), 0);
     }
-    messaggiotest::Ambito hook;
 };
 
 struct Caso {

@@ -4,7 +4,7 @@
 #include "common/messaggio.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "cartella.h"
 
 #include <map>
 
@@ -142,15 +142,10 @@ TEST(CalcolaRate, MonthEndOfFebruaryIsGregorian) {
 
 // A data folder with company AB, year 2015: counters, chart of accounts, both due-date
 // archives and the installation's payment terms.
-class GeneraScadenze : public testsupport::DataFolderTest {
+class GeneraScadenze : public CartellaAnno {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2015");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
+        CartellaAnno::SetUp();
         ASSERT_EQ(creaarchivio<RecPr>(nomeannoazienda("pr")), 0);
         ASSERT_EQ(creaarchivio<RecPc>(nomeannoazienda("pc")), 0);
         ASSERT_EQ(creaarchivio<RecSd>(nomeannoazienda("sd")), 0);
@@ -186,7 +181,7 @@ protected:
         impostaattesacontatore(50, 10000);
         chiudipc(0);
         chiudipr(0);
-        DataFolderTest::TearDown();
+        CartellaAnno::TearDown();
     }
 
     void contatore(const QString& nome, int32_t valore) {
@@ -234,7 +229,6 @@ protected:
         EXPECT_EQ(apertearchivio("cpag"), 0);
     }
 
-    messaggiotest::Ambito hook;
 };
 
 TEST_F(GeneraScadenze, ClientInstalmentsWithEveryField) {
