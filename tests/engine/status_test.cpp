@@ -93,7 +93,7 @@ TEST_F(Statuses, AWriteThatCannotReachTheDiskChangesNothing) {
         int16_t status = vmx::Ok;
         char written = 0;
         for (; written < 120 && status == vmx::Ok; ++written)
-            status = VmxPut(h, std::to_string(written), texts({"x", std::string(4000, 'z')}, 2),
+            status = VmxPut(h, std::to_string(written), texts({"x", std::string(16000, 'z')}, 2),
                             vmx::PutInsert);
         parent.send(static_cast<char>(status));
         parent.send(static_cast<char>(written - 1));
@@ -101,7 +101,7 @@ TEST_F(Statuses, AWriteThatCannotReachTheDiskChangesNothing) {
     EXPECT_EQ(child.receive(), vmx::IoError);
     char written = child.receive();
     EXPECT_EQ(child.wait(), 0);
-    EXPECT_GT(written, 10);
+    EXPECT_GT(written, 3);
     EXPECT_EQ(walk(open("2015ABpp"), 0).size(), static_cast<size_t>(written));
 }
 
@@ -120,4 +120,35 @@ TEST(StatusOf, SqliteCodesThatCannotBeProvokedHere) {
         EXPECT_EQ(vmx::detail::statusOfErrno(error), vmx::TooManyFiles) << error;
     EXPECT_EQ(vmx::detail::statusOfErrno(ENOSPC), vmx::DiskFull);
     EXPECT_EQ(vmx::detail::statusOfErrno(EIO), vmx::IoError);
+}
+
+// Past the page cache the transaction spills to a file that may not grow: the database rolls
+// the whole transaction back, and later writes must not go on committing one by one.
+TEST_F(Statuses, AFailedWriteCanLoseTheWholeTransaction) {
+    ASSERT_EQ(VmxCreate(path("2015ABpp"), 8, 0, 0, 0, "x8$,$"), vmx::Ok);
+    std::string name = path("2015ABpp");
+    Child child([&](Child& parent) {
+        int32_t h = 0;
+        VmxOpen(name, 0, 3, h, "");
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{256 * 1024, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &small);
+        VmxBegin(h);
+        int16_t status = vmx::Ok;
+        for (int i = 0; i < 2000 && status == vmx::Ok; ++i)
+            status = VmxPut(h, std::to_string(i), texts({"x", std::string(4000, 'z')}, 2),
+                            vmx::PutInsert);
+        parent.send(static_cast<char>(status));
+        parent.send(static_cast<char>(VmxPut(h, "z", texts({"x"}, 2), vmx::PutInsert)));
+        parent.send(static_cast<char>(VmxCommit(h)));
+        parent.send(static_cast<char>(VmxRollback(h)));
+        parent.send(static_cast<char>(VmxPut(h, "z", texts({"x"}, 2), vmx::PutInsert)));
+    });
+    EXPECT_EQ(child.receive(), vmx::DiskFull);
+    EXPECT_EQ(child.receive(), vmx::TransactionLost);
+    EXPECT_EQ(child.receive(), vmx::TransactionLost);
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(walk(open("2015ABpp"), 0), std::vector<std::string>{"z"});
 }

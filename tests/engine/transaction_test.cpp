@@ -70,6 +70,20 @@ TEST_F(Transactions, TheGuardRollsBackUnlessCommitted) {
     EXPECT_TRUE(has(pr, "iv"));
 }
 
+TEST_F(Transactions, ClosingTheScopesLastHandleRollsBack) {
+    ASSERT_EQ(VmxBegin(iv), vmx::Ok);
+    ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxClose(iv), vmx::Ok);
+    EXPECT_EQ(VmxPut(pr, "iv", counter(1), vmx::PutInsert), vmx::Ok); // still inside
+    closeAll();
+    iv = open("2015ABiv");
+    pr = open("2015ABpr");
+    EXPECT_FALSE(has(iv, "00000001"));
+    EXPECT_FALSE(has(pr, "iv"));
+    EXPECT_EQ(VmxBegin(iv), vmx::Ok); // a fresh start
+    EXPECT_EQ(VmxCommit(iv), vmx::Ok);
+}
+
 TEST_F(Transactions, AnotherProcessSeesOnlyWhatWasCommitted) {
     std::string name = path("2015ABiv");
     closeAll();
