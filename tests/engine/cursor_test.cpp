@@ -2,6 +2,8 @@
 // chart's kind-then-name key, and cursors that outlive other handles' writes.
 #include "engine_fixture.h"
 
+#include <unistd.h>
+
 using namespace enginetest;
 using Keys = std::vector<std::string>;
 
@@ -225,4 +227,28 @@ TEST_F(Cursors, ReadsAheadNeverOutliveAWriteOrRollback) {
     EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "E"); // "DE" is gone again
     EXPECT_EQ(get(reader, 0, vmx::ModePrevious).primary, "D");
     EXPECT_EQ(get(reader, 0, vmx::ModePrevious).primary, "B");
+}
+
+TEST_F(Cursors, AnotherProcessesWritesShowWithinMoments) {
+    int32_t h = names();
+    for (const char* k : {"A", "D", "E", "F"})
+        put(h, k, k);
+    closeAll();
+    std::string name = path("2015ABnm");
+    Child child([&](Child& parent) {
+        int32_t writer = 0;
+        VmxOpen(name, 0, 3, writer, "");
+        for (char key; (key = parent.receive()) != 0 && key != 'q';)
+            parent.send(static_cast<char>(VmxDelete(writer, std::string(1, key))));
+    });
+    int32_t reader = open("2015ABnm");
+    ASSERT_EQ(VmxBOF(reader, 0), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "A");
+
+    child.send('D');
+    ASSERT_EQ(child.receive(), vmx::Ok);
+    usleep(30000); // longer than a read-ahead lives outside a transaction
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "E");
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
 }
