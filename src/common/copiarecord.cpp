@@ -48,8 +48,9 @@ void copiarecordparam() {
     copiaelementi<1, 50>(letturaparam.pg_nome_vettore, scritturaparam.pg_nome_vettore);
     copiaelementi<1, 50>(letturaparam.pg_indirizzo_vettore, scritturaparam.pg_indirizzo_vettore);
     copiacampi<4, 61>(letturaparam, scritturaparam);
-    copiacampi<63, 70>(letturaparam, scritturaparam);
+    copiacampi<63, 63>(letturaparam, scritturaparam);
     copiaelementi<1, 20>(letturaparam.pg_testo_soll, scritturaparam.pg_testo_soll);
+    copiacampi<65, 70>(letturaparam, scritturaparam);
 }
 
 void copiarecordpc() {

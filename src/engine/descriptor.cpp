@@ -8,11 +8,16 @@ namespace {
 
 std::optional<Kind> kindOf(char c) {
     switch (c) {
-    case '$': return Kind::Text;
-    case '#': return Kind::Double;
-    case '%': return Kind::Int16;
-    case '&': return Kind::Int32;
-    default: return std::nullopt;
+    case '$':
+        return Kind::Text;
+    case '#':
+        return Kind::Double;
+    case '%':
+        return Kind::Int16;
+    case '&':
+        return Kind::Int32;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -63,17 +68,25 @@ Field emptyField(const FieldSpec& spec) {
     if (spec.arrayLength > 0) {
         auto n = static_cast<size_t>(spec.arrayLength);
         switch (spec.kind) {
-        case Kind::Text: return std::vector<std::string>(n);
-        case Kind::Int16: return std::vector<int16_t>(n, 0);
-        case Kind::Int32: return std::vector<int32_t>(n, 0);
-        case Kind::Double: return std::vector<double>(n, 0.0);
+        case Kind::Text:
+            return std::vector<std::string>(n);
+        case Kind::Int16:
+            return std::vector<int16_t>(n, 0);
+        case Kind::Int32:
+            return std::vector<int32_t>(n, 0);
+        case Kind::Double:
+            return std::vector<double>(n, 0.0);
         }
     }
     switch (spec.kind) {
-    case Kind::Text: return std::string();
-    case Kind::Int16: return int16_t{0};
-    case Kind::Int32: return int32_t{0};
-    case Kind::Double: return 0.0;
+    case Kind::Text:
+        return std::string();
+    case Kind::Int16:
+        return int16_t{0};
+    case Kind::Int32:
+        return int32_t{0};
+    case Kind::Double:
+        return 0.0;
     }
     return std::string();
 }
@@ -98,10 +111,14 @@ bool fieldMatches(const Field& value, const FieldSpec& spec) {
         return false;
     }
     switch (spec.kind) {
-    case Kind::Text: return std::holds_alternative<std::string>(value);
-    case Kind::Int16: return std::holds_alternative<int16_t>(value);
-    case Kind::Int32: return std::holds_alternative<int32_t>(value);
-    case Kind::Double: return std::holds_alternative<double>(value);
+    case Kind::Text:
+        return std::holds_alternative<std::string>(value);
+    case Kind::Int16:
+        return std::holds_alternative<int16_t>(value);
+    case Kind::Int32:
+        return std::holds_alternative<int32_t>(value);
+    case Kind::Double:
+        return std::holds_alternative<double>(value);
     }
     return false;
 }
@@ -109,7 +126,8 @@ bool fieldMatches(const Field& value, const FieldSpec& spec) {
 Record emptyRecord(const std::vector<FieldSpec>& fields) {
     Record record;
     record.reserve(fields.size());
-    for (const auto& spec : fields) record.push_back(emptyField(spec));
+    for (const auto& spec : fields)
+        record.push_back(emptyField(spec));
     return record;
 }
 

@@ -1,11 +1,11 @@
 // The creation descriptor grammar: "x30$,$,#,%,&,A13#,,A101$" and runs without commas ("###").
 #pragma once
 
+#include "engine/value.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/value.h"
 
 namespace vmx {
 

@@ -4,32 +4,63 @@
 //   "<folder>/2015ABpp" company-year "2015AB", code "pp"
 //   "<folder>/ABba"     company "AB", code "ba"
 //   "<folder>/dataz"    installation, code "dataz"
-// Codes match without regard to case. Each scope is one database file in the folder
-// ("2015AB.db", "AB.db", "installazione.db"), so writes to many archives of one scope can be
-// one transaction.
+// Codes are letters and digits and match without regard to case ("Kra" = "kra"). Each scope is
+// one database file in the folder ("2015AB.db", "AB.db", "installazione.db"), so writes to many
+// archives of one scope can be one transaction.
 //
-// Every call answers a status: 0 success, or one of the codes below.
+// Keys. Key 0 is the primary key: a text of at most the archive's key length in characters,
+// blanks significant. Key N is the index on field N (an indexed text) on its first width
+// characters; a record whose indexed text is empty has no entry in that index. On "pc", key 58
+// orders by kind then name: the first character of field 11 (the entry type) followed by the
+// first 30 characters of field 1; accounts ("cc") and clients ("c") share the letter "c". Keys
+// compare by the bytes of their UTF-8 text; equal values come back in insertion order. A search
+// value is cut to the key's width before it is compared.
+//
+// Cursor. Each handle keeps its own position: the key, the key value and the insertion order
+// of the last record seen, so it survives writes made through other handles. Mode 1 that finds
+// nothing leaves the position where the value would stand. Mode 2 past the last answers
+// NotFound and leaves the position after the last (mode 4 then gives the last); mode 4 before the
+// first leaves it before the first. Mode 2 or 4 on another key than the position's continues
+// from the same record in that key's order, or from that key's start (end) when the position is
+// on no record. Writes do not move the cursor of the writing handle.
+// Consecutive reads in one direction are served from a short read-ahead, which any write or
+// transaction step of this process on the archive's scope discards; outside a transaction it
+// is kept for at most a few milliseconds, so another workstation's commit shows at the latest
+// that long after it.
+//
+// Durability. Outside a transaction each write is committed and on disk when it answers 0.
+//
+// Record locks are held per handle: a second handle (in this or another process) asking for
+// a record that a handle holds answers Locked until it is unlocked, the handle closed or its
+// process ended. Different records may share a lock (one chance in 2^40 per pair).
+//
+// The engine is used from one thread.
 #pragma once
+
+#include "engine/value.h"
 
 #include <cstdint>
 #include <string>
-
-#include "engine/value.h"
 
 namespace vmx {
 
 enum Status : int16_t {
     Ok = 0,
-    NotFound = 1,     // no such record / past the last / before the first
-    Duplicate = 2,    // insert on a key that exists
-    Locked = 3,       // another holder has the record lock
-    BadHandle = 9,    // closed, failed or unknown handle
+    NotFound = 1,  // no such record / past the last / before the first
+    Duplicate = 2, // insert on a key that exists
+    Locked = 3,    // another holder has the record lock
+    BadHandle = 9, // closed, failed or unknown handle
+    Busy = 10,     // the scope database stayed locked by another workstation
     DiskFull = 11,
     OutOfMemory = 12,
-    Missing = 13,     // the archive does not exist
+    Missing = 13, // the archive does not exist
     IoError = 14,
-    BadArgument = 15, // unknown key number or mode, record not shaped as the archive's fields
+    BadArgument = 15,   // bad name, key or mode; record not shaped as the archive's fields
+    InTransaction = 16, // begin while a transaction is open on the scope
+    NoTransaction = 17, // commit or roll back with no transaction open
     TooManyFiles = 18,
+    InUse = 19,           // kill of an archive that is open in this process
+    TransactionLost = 20, // the database rolled the transaction back after an error
 };
 
 // Read modes of VmxGet.
@@ -43,8 +74,12 @@ constexpr int16_t KeyKindName = 58;
 
 } // namespace vmx
 
+// Options are accepted as given; the password is neither checked nor kept. On failure the
+// handle is set to 0, which no call accepts.
 int16_t VmxOpen(const std::string& name, int16_t option1, int16_t option2, int32_t& handle,
                 const std::string& password);
+// Releases the handle's record locks. Closing the last handle of a scope rolls back a
+// transaction left open on it.
 int16_t VmxClose(int32_t handle);
 
 // key 0 is the primary key, N the index on field N. On success fills record, the found key
@@ -56,17 +91,26 @@ int16_t VmxBOF(int32_t handle, int16_t key);
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
                int16_t mode);
 int16_t VmxDelete(int32_t handle, const std::string& primaryKey);
+// Every write is already on disk when it answers (or when its transaction commits).
 int16_t VmxFlush(int32_t handle);
 
+// Unlocking a record this handle does not hold answers 0 and leaves any other holder's lock.
 int16_t VmxLock(int32_t handle, const std::string& primaryKey);
 int16_t VmxUnlock(int32_t handle, const std::string& primaryKey);
 
+// Creating over an existing archive with the same fields and key length keeps its records
+// and answers 0; with another layout it answers BadArgument and changes nothing. The option
+// (32768 for the issued documents) is kept with the archive and changes nothing here.
 int16_t VmxCreate(const std::string& name, int16_t keyLength, int16_t option, int16_t reserved1,
                   int16_t reserved2, const std::string& descriptor);
+// Removes the archive, and the scope file once it holds no archive.
 int16_t VmxKill(const std::string& name);
 
-// Transactions on the scope database of the handle's archive. Take record locks before
-// beginning, never inside a transaction.
+// Transactions on the scope database of the handle's archive; they cover every archive of
+// that scope. They do not nest: a begin while one is open answers InTransaction. After a
+// write failed with a status that made the database roll the transaction back, writes and
+// the commit answer TransactionLost until VmxRollback. Take record locks before beginning a
+// transaction, never inside one.
 int16_t VmxBegin(int32_t handle);
 int16_t VmxCommit(int32_t handle);
 int16_t VmxRollback(int32_t handle);

@@ -17,11 +17,13 @@ const DescriptorCase kCases[] = {
     {"pp", "x8$,x8$,x40$,$,$,$,$,$,$,#,#,,#,#,#,#,#,#,%,$,$,$,$,$,#,#,#,#", 27},
     {"xx",
      "x6$,x6$,x6$,x6$,x6$,x6$,x6$,$,$,$,$,$,$,$,x5$,%,%,A101$,A101#,A101#,A101#,A101$,A101$,$,$,$,"
-     "$,$,#,#,#,#,#,$,$,$,$,$,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,#,#,#,#,"
+     "$,$,#,#,#,#,#,$,$,$,$,$,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,#,#,#,#"
+     ","
      "#",
      74},
     {"ba",
-     "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$,"
+     "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$"
+     ","
      "$,#,#,#",
      33},
     {"si", "#############", 13},
@@ -66,7 +68,8 @@ TEST(Descriptor, EmptyRecordMatchesItsFields) {
     auto fields = *vmx::parseDescriptor("x5$,%,&,#,A3$,A2#");
     auto record = vmx::emptyRecord(fields);
     ASSERT_EQ(record.size(), fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) EXPECT_TRUE(vmx::fieldMatches(record[i], fields[i]));
+    for (size_t i = 0; i < fields.size(); ++i)
+        EXPECT_TRUE(vmx::fieldMatches(record[i], fields[i]));
     EXPECT_FALSE(vmx::fieldMatches(vmx::Field{int32_t{1}}, fields[1]));
     EXPECT_FALSE(vmx::fieldMatches(vmx::Field{std::vector<std::string>(2)}, fields[4]));
 }

@@ -1,0 +1,69 @@
+// An archive: its layout as kept in the scope's catalogue, its table and cached statements.
+#pragma once
+
+#include "engine/value.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace vmx::detail {
+
+struct Scope;
+
+// One order in which an archive can be read.
+struct KeySpec {
+    int16_t number = 0; // 0 the primary key, N field N, 58 kind then name
+    std::string column; // "k", "i2", "i58"
+    size_t width = 0;   // characters of the value that count
+    int field = -1;     // source field, from 0; -1 for the primary key
+    int kindField = -1; // key 58: the field whose first character leads
+};
+
+enum class Write { Insert, Upsert, Update, Delete, Count };
+
+// Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
+// ?2 insertion order, ?3 how many rows.
+enum class Read { First, Last, Equal, SameAfter, Greater, SameBefore, Less, Locate, Count };
+
+struct Archive {
+    Scope* scope = nullptr;
+    std::string code;
+    std::vector<FieldSpec> fields;
+    int16_t keyLength = 0;
+    std::vector<KeySpec> keys; // the primary key first
+    int handles = 0;
+    uint64_t generation = 0; // bumped at every write through this process
+
+    Archive() = default;
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive();
+
+    const KeySpec* key(int16_t number) const;
+    int16_t statement(Write kind, sqlite3_stmt*& out);
+    int16_t statement(Read kind, const KeySpec& key, sqlite3_stmt*& out);
+
+private:
+    int16_t prepare(const std::string& sql, sqlite3_stmt*& out);
+
+    std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
+    std::map<int16_t, std::array<sqlite3_stmt*, static_cast<size_t>(Read::Count)>> reads_;
+};
+
+// Loads a catalogued archive; Missing when the scope holds none of that code.
+int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out);
+
+// Makes the table and its indexes and catalogues it; an existing archive of the same layout
+// is kept as it is.
+int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, int16_t option,
+                      const std::string& descriptor);
+
+int16_t dropArchive(Scope& scope, const std::string& code);
+
+} // namespace vmx::detail

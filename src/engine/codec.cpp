@@ -1,0 +1,196 @@
+#include "engine/codec.h"
+
+#include "engine/archive.h"
+#include "engine/vmx.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace vmx::detail {
+
+namespace {
+
+// Arrays are stored as one blob: numbers as their little-endian bytes, texts each as a
+// 4-byte length followed by its bytes.
+template <typename T> void putBytes(std::string& out, T value) {
+    using U = std::make_unsigned_t<std::conditional_t<sizeof(T) == 8, int64_t, T>>;
+    U bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (size_t i = 0; i < sizeof bits; ++i)
+        out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+
+template <typename T> bool getBytes(std::string_view& in, T& value) {
+    using U = std::make_unsigned_t<std::conditional_t<sizeof(T) == 8, int64_t, T>>;
+    if (in.size() < sizeof(U)) return false;
+    U bits = 0;
+    for (size_t i = 0; i < sizeof bits; ++i)
+        bits |= static_cast<U>(static_cast<unsigned char>(in[i])) << (8 * i);
+    std::memcpy(&value, &bits, sizeof bits);
+    in.remove_prefix(sizeof bits);
+    return true;
+}
+
+std::string encodeArray(const Field& field) {
+    std::string out;
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+                for (const auto& text : v) {
+                    putBytes(out, static_cast<uint32_t>(text.size()));
+                    out += text;
+                }
+            } else if constexpr (!std::is_same_v<V, std::string> && !std::is_arithmetic_v<V>) {
+                for (auto element : v)
+                    putBytes(out, element);
+            }
+        },
+        field);
+    return out;
+}
+
+template <typename T> bool decodeNumbers(std::string_view in, size_t n, Field& out) {
+    std::vector<T> values(n);
+    for (auto& v : values)
+        if (!getBytes(in, v)) return false;
+    out = std::move(values);
+    return in.empty();
+}
+
+bool decodeTexts(std::string_view in, size_t n, Field& out) {
+    std::vector<std::string> values(n);
+    for (auto& v : values) {
+        uint32_t length = 0;
+        if (!getBytes(in, length) || in.size() < length) return false;
+        v.assign(in.substr(0, length));
+        in.remove_prefix(length);
+    }
+    out = std::move(values);
+    return in.empty();
+}
+
+bool decodeArray(std::string_view in, const FieldSpec& spec, Field& out) {
+    auto n = static_cast<size_t>(spec.arrayLength);
+    switch (spec.kind) {
+    case Kind::Text:
+        return decodeTexts(in, n, out);
+    case Kind::Int16:
+        return decodeNumbers<int16_t>(in, n, out);
+    case Kind::Int32:
+        return decodeNumbers<int32_t>(in, n, out);
+    case Kind::Double:
+        return decodeNumbers<double>(in, n, out);
+    }
+    return false;
+}
+
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+} // namespace
+
+size_t utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string_view utf8Prefix(std::string_view text, size_t characters) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters)
+            return text.substr(0, i);
+    return text;
+}
+
+bool shapedLike(const Archive& archive, const Record& record) {
+    if (record.size() != archive.fields.size()) return false;
+    for (size_t i = 0; i < record.size(); ++i)
+        if (!fieldMatches(record[i], archive.fields[i])) return false;
+    return true;
+}
+
+void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
+                const Record& record) {
+    bindText(statement, 1, primaryKey);
+    int index = 2;
+    for (const auto& field : record) {
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>) {
+                    bindText(statement, index, v);
+                } else if constexpr (std::is_same_v<V, double>) {
+                    sqlite3_bind_double(statement, index, v);
+                } else if constexpr (std::is_arithmetic_v<V>) {
+                    sqlite3_bind_int(statement, index, v);
+                } else {
+                    std::string blob = encodeArray(field);
+                    sqlite3_bind_blob(statement, index, blob.data(), static_cast<int>(blob.size()),
+                                      SQLITE_TRANSIENT);
+                }
+            },
+            field);
+        ++index;
+    }
+    for (size_t k = 1; k < archive.keys.size(); ++k, ++index) {
+        const KeySpec& key = archive.keys[k];
+        const auto& text = std::get<std::string>(record[key.field]);
+        if (key.kindField < 0) {
+            if (text.empty())
+                sqlite3_bind_null(statement, index);
+            else
+                bindText(statement, index, utf8Prefix(text, key.width));
+            continue;
+        }
+        const auto& kind = std::get<std::string>(record[key.kindField]);
+        std::string value(utf8Prefix(kind, 1));
+        value += utf8Prefix(text, key.width - 1);
+        if (value.empty())
+            sqlite3_bind_null(statement, index);
+        else
+            sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+    }
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive, Record& record) {
+    record.resize(archive.fields.size());
+    for (size_t i = 0; i < archive.fields.size(); ++i) {
+        const FieldSpec& spec = archive.fields[i];
+        int column = first + static_cast<int>(i);
+        if (spec.arrayLength > 0) {
+            auto data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            std::string_view blob(data ? data : "",
+                                  static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+            if (!decodeArray(blob, spec, record[i])) return IoError;
+            continue;
+        }
+        switch (spec.kind) {
+        case Kind::Text:
+            record[i] = columnText(statement, column);
+            break;
+        case Kind::Int16:
+            record[i] = static_cast<int16_t>(sqlite3_column_int(statement, column));
+            break;
+        case Kind::Int32:
+            record[i] = static_cast<int32_t>(sqlite3_column_int(statement, column));
+            break;
+        case Kind::Double:
+            record[i] = sqlite3_column_double(statement, column);
+            break;
+        }
+    }
+    return Ok;
+}
+
+} // namespace vmx::detail

@@ -1,0 +1,35 @@
+// Records to statement parameters and result columns back to records.
+#pragma once
+
+#include "engine/value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace vmx::detail {
+
+struct Archive;
+struct KeySpec;
+
+// Characters (code points) of a UTF-8 text, and its first n characters.
+size_t utf8Length(std::string_view text);
+std::string_view utf8Prefix(std::string_view text, size_t characters);
+
+// True when the record has the archive's fields, in kind and array length.
+bool shapedLike(const Archive& archive, const Record& record);
+
+// Binds the primary key as ?1, then the fields, then the index values, as the write
+// statements take them. The record must outlive the step.
+void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
+                const Record& record);
+
+// A text result column; "" for NULL.
+std::string columnText(sqlite3_stmt* statement, int column);
+
+// Reads the archive's fields from column first on; IoError when a stored array is damaged.
+int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive, Record& record);
+
+} // namespace vmx::detail

@@ -1,0 +1,55 @@
+// A handle's position in one key's order and the keyed reads that move it.
+#pragma once
+
+#include "engine/value.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vmx::detail {
+
+struct Archive;
+struct KeySpec;
+
+struct Row {
+    int64_t id = 0; // insertion order
+    std::string primaryKey;
+    std::string keyValue;
+    Record record;
+};
+
+// The records that follow the position in one direction, read at once: valid while no write
+// or transaction step of this process touched the scope and, outside a transaction, for a few
+// milliseconds.
+struct ReadAhead {
+    std::vector<Row> rows; // in reverse: the next one at the back
+    bool last = false;     // nothing lies beyond them
+    int direction = 0;
+    uint64_t archiveGeneration = 0;
+    uint64_t scopeGeneration = 0;
+    std::chrono::steady_clock::time_point taken;
+    size_t batch = 0; // grows while the reads go on in one direction
+};
+
+struct Cursor {
+    enum class Place { Start, Value, End };
+    int16_t key = -1;
+    Place place = Place::Start;
+    std::string value; // Place::Value: the key value of the position
+    int64_t id = 0;    // and the record's insertion order; 0 where no record stands (a miss)
+    ReadAhead ahead;
+};
+
+// Before the first record of the key.
+void rewind(Cursor& cursor, int16_t key);
+
+// Mode 1: the first record whose key equals value; a miss positions where value would stand.
+int16_t readEqual(Archive& archive, const KeySpec& key, const std::string& value, Cursor& cursor,
+                  Row& row);
+
+// Modes 2 (direction 1) and 4 (direction -1).
+int16_t readStep(Archive& archive, const KeySpec& key, int direction, Cursor& cursor, Row& row);
+
+} // namespace vmx::detail

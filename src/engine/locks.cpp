@@ -1,0 +1,70 @@
+#include "engine/locks.h"
+
+#include "engine/status.h"
+#include "engine/vmx.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vmx::detail {
+
+namespace {
+
+constexpr uint64_t kLockRange = uint64_t{1} << 40;
+
+std::string recordName(const std::string& code, const std::string& primaryKey) {
+    return code + '\0' + primaryKey;
+}
+
+bool setLock(int fd, short type, uint64_t offset) {
+    struct flock region {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    region.l_start = static_cast<off_t>(offset);
+    region.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &region) == 0;
+}
+
+} // namespace
+
+uint64_t lockOffset(const std::string& code, const std::string& primaryKey) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : recordName(code, primaryKey)) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash % kLockRange;
+}
+
+RecordLocks::~RecordLocks() {
+    if (fd_ >= 0) close(fd_);
+}
+
+int16_t RecordLocks::lock(const std::string& lockFile, const std::string& code,
+                          const std::string& primaryKey) {
+    if (fd_ < 0) {
+        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) return statusOfErrno(errno);
+    }
+    uint64_t offset = lockOffset(code, primaryKey);
+    auto& records = held_[offset];
+    if (records.empty() && !setLock(fd_, F_WRLCK, offset)) {
+        int error = errno;
+        held_.erase(offset);
+        return error == EAGAIN || error == EACCES ? Locked : statusOfErrno(error);
+    }
+    records.insert(recordName(code, primaryKey));
+    return Ok;
+}
+
+int16_t RecordLocks::unlock(const std::string& code, const std::string& primaryKey) {
+    uint64_t offset = lockOffset(code, primaryKey);
+    auto found = held_.find(offset);
+    if (found == held_.end() || found->second.erase(recordName(code, primaryKey)) == 0) return Ok;
+    if (!found->second.empty()) return Ok; // another record of this holder shares the byte
+    held_.erase(found);
+    return setLock(fd_, F_UNLCK, offset) ? Ok : statusOfErrno(errno);
+}
+
+} // namespace vmx::detail

@@ -1,0 +1,56 @@
+#include "engine/status.h"
+
+#include "engine/vmx.h"
+
+#include <cerrno>
+#include <sqlite3.h>
+
+namespace vmx::detail {
+
+Status statusOfErrno(int error) {
+    switch (error) {
+    case 0:
+        return Ok;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DiskFull;
+    case ENOMEM:
+        return OutOfMemory;
+    case EMFILE:
+    case ENFILE:
+        return TooManyFiles;
+    default:
+        return IoError;
+    }
+}
+
+Status statusOf(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return Ok;
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_NOMEM:
+        return OutOfMemory;
+    case SQLITE_CONSTRAINT:
+        return Duplicate;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Busy;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (rc == SQLITE_IOERR_NOMEM) return OutOfMemory;
+        if (db) {
+            Status status = statusOfErrno(sqlite3_system_errno(db));
+            if (status != Ok) return status;
+        }
+        return IoError;
+    default:
+        return IoError;
+    }
+}
+
+} // namespace vmx::detail

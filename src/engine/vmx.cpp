@@ -1,0 +1,214 @@
+// Opening, closing, reading and writing archives through handles.
+#include "engine/vmx.h"
+
+#include "engine/archive.h"
+#include "engine/codec.h"
+#include "engine/descriptor.h"
+#include "engine/handles.h"
+#include "engine/names.h"
+#include "engine/scope.h"
+
+#include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <unordered_map>
+
+using namespace vmx;
+using namespace vmx::detail;
+
+namespace {
+
+std::unordered_map<int32_t, std::unique_ptr<Handle>>& handles() {
+    static std::unordered_map<int32_t, std::unique_ptr<Handle>> table;
+    return table;
+}
+
+// Handle numbers are never given twice, so a closed handle stays invalid.
+int32_t nextHandle = 1;
+
+int16_t archiveCount(Scope& scope, int& count) {
+    sqlite3_stmt* select = nullptr;
+    int rc =
+        sqlite3_prepare_v2(scope.db, "SELECT count(*) FROM vmx_catalogue", -1, &select, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(select);
+    if (rc == SQLITE_ROW) count = sqlite3_column_int(select, 0);
+    sqlite3_finalize(select);
+    return rc == SQLITE_ROW ? Ok : scope.status(rc);
+}
+
+// Removes the scope file when it holds no archive, under an exclusive lock so that no other
+// workstation is writing to it meanwhile.
+void removeIfEmpty(Scope& scope) {
+    if (scope.users > 1 || scope.inTransaction || scope.exec("BEGIN EXCLUSIVE") != Ok) return;
+    int count = -1;
+    if (archiveCount(scope, count) == Ok && count == 0) {
+        unlink(scope.path.c_str());
+        unlink((scope.path + ".lck").c_str());
+    }
+    scope.exec("ROLLBACK");
+}
+
+} // namespace
+
+namespace vmx::detail {
+
+Handle* findHandle(int32_t handle) {
+    auto found = handles().find(handle);
+    return found == handles().end() ? nullptr : found->second.get();
+}
+
+} // namespace vmx::detail
+
+int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, const std::string&) {
+    handle = 0;
+    auto parsed = parseArchiveName(name);
+    if (!parsed) return BadArgument;
+    Scope* scope = nullptr;
+    if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
+    auto found = scope->archives.find(parsed->code);
+    if (found == scope->archives.end()) {
+        std::unique_ptr<Archive> loaded;
+        if (int16_t s = loadArchive(*scope, parsed->code, loaded); s != Ok) {
+            releaseScope(scope);
+            return s;
+        }
+        found = scope->archives.emplace(parsed->code, std::move(loaded)).first;
+    }
+    auto opened = std::make_unique<Handle>();
+    opened->scope = scope;
+    opened->archive = found->second.get();
+    ++opened->archive->handles;
+    handle = nextHandle++;
+    handles().emplace(handle, std::move(opened));
+    return Ok;
+}
+
+int16_t VmxClose(int32_t handle) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    Scope* scope = h->scope;
+    Archive* archive = h->archive;
+    handles().erase(handle); // closing its lock file drops its record locks
+    if (--archive->handles == 0) scope->archives.erase(archive->code);
+    releaseScope(scope);
+    return Ok;
+}
+
+int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
+               std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    const KeySpec* spec = h->archive->key(key);
+    if (!spec) return BadArgument;
+    Row row;
+    int16_t status;
+    switch (mode) {
+    case ModeEqualAlias:
+    case ModeEqual:
+        status = readEqual(*h->archive, *spec, value, h->cursor, row);
+        break;
+    case ModeNext:
+        status = readStep(*h->archive, *spec, 1, h->cursor, row);
+        break;
+    case ModePrevious:
+        status = readStep(*h->archive, *spec, -1, h->cursor, row);
+        break;
+    default:
+        return BadArgument;
+    }
+    if (status != Ok) return status;
+    record = std::move(row.record);
+    foundKey = std::move(row.keyValue);
+    foundPrimary = std::move(row.primaryKey);
+    return Ok;
+}
+
+int16_t VmxBOF(int32_t handle, int16_t key) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    if (!h->archive->key(key)) return BadArgument;
+    rewind(h->cursor, key);
+    return Ok;
+}
+
+int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
+               int16_t mode) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    Archive& archive = *h->archive;
+    if (mode != PutInsertOrReplace && mode != PutInsert && mode != PutReplace) return BadArgument;
+    if (!shapedLike(archive, record) ||
+        utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
+        return BadArgument;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
+    Write kind = mode == PutInsert    ? Write::Insert
+                 : mode == PutReplace ? Write::Update
+                                      : Write::Upsert;
+    sqlite3_stmt* statement = nullptr;
+    if (int16_t s = archive.statement(kind, statement); s != Ok) return s;
+    ++archive.generation;
+    bindRecord(statement, archive, primaryKey, record);
+    StatementUse use(statement);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) return h->scope->status(rc);
+    return mode == PutReplace && sqlite3_changes(h->scope->db) == 0 ? NotFound : Ok;
+}
+
+int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
+    sqlite3_stmt* statement = nullptr;
+    if (int16_t s = h->archive->statement(Write::Delete, statement); s != Ok) return s;
+    ++h->archive->generation;
+    sqlite3_bind_text(statement, 1, primaryKey.data(), static_cast<int>(primaryKey.size()),
+                      SQLITE_STATIC);
+    StatementUse use(statement);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) return h->scope->status(rc);
+    return sqlite3_changes(h->scope->db) == 0 ? NotFound : Ok;
+}
+
+// Each write commits with a synced journal before it answers; nothing waits in memory.
+int16_t VmxFlush(int32_t handle) {
+    return findHandle(handle) ? Ok : BadHandle;
+}
+
+int16_t VmxLock(int32_t handle, const std::string& primaryKey) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    int16_t status = h->locks.lock(h->scope->path + ".lck", h->archive->code, primaryKey);
+    if (status == Ok) ++h->scope->generation; // the holder may have written: read afresh
+    return status;
+}
+
+int16_t VmxUnlock(int32_t handle, const std::string& primaryKey) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    return h->locks.unlock(h->archive->code, primaryKey);
+}
+
+int16_t VmxCreate(const std::string& name, int16_t keyLength, int16_t option, int16_t, int16_t,
+                  const std::string& descriptor) {
+    auto parsed = parseArchiveName(name);
+    if (!parsed || keyLength < 1 || !parseDescriptor(descriptor)) return BadArgument;
+    Scope* scope = nullptr;
+    if (int16_t s = acquireScope(*parsed, true, scope); s != Ok) return s;
+    int16_t status = createArchive(*scope, parsed->code, keyLength, option, descriptor);
+    releaseScope(scope);
+    return status;
+}
+
+int16_t VmxKill(const std::string& name) {
+    auto parsed = parseArchiveName(name);
+    if (!parsed) return BadArgument;
+    Scope* scope = nullptr;
+    if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
+    int16_t status = InUse;
+    if (!scope->archives.count(parsed->code)) {
+        status = dropArchive(*scope, parsed->code);
+        if (status == Ok) removeIfEmpty(*scope);
+    }
+    releaseScope(scope);
+    return status;
+}

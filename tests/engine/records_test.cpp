@@ -1,0 +1,127 @@
+// Records through put and get: every field kind, the record's shape, the write modes.
+#include "engine_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace enginetest;
+using vmx::Record;
+
+namespace {
+
+constexpr const char* kEveryKind = "x8$,$,%,&,#,A101$,A101#,A61%,A3&,,A13#,X30$";
+
+Record everyKind() {
+    std::vector<std::string> names(101);
+    std::vector<double> amounts(101);
+    for (size_t i = 0; i < 101; ++i) {
+        names[i] = i % 3 ? "riga " + std::to_string(i) + " città" : "";
+        amounts[i] = static_cast<double>(i) * 0.1 - 5.05;
+    }
+    std::vector<int16_t> flags(61);
+    for (size_t i = 0; i < 61; ++i)
+        flags[i] = static_cast<int16_t>(i * 1000 - 30000);
+    flags[60] = std::numeric_limits<int16_t>::min();
+    return {std::string("00000042"),
+            std::string("Perù \xE2\x82\xAC 1.234,56\n\"virgolette\"\0fine", 44),
+            int16_t{-32768},
+            std::numeric_limits<int32_t>::min(),
+            0.1 + 0.2,
+            names,
+            amounts,
+            flags,
+            std::vector<int32_t>{std::numeric_limits<int32_t>::max(), -1, 0},
+            std::vector<double>{1.0 / 3, -1e300, 5e-324, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), 123456789.0123, 0.0, 2.5,
+                                -7.25, 1e-10, 99999999999.99, 0.01, -0.01},
+            std::string("Descrizione del cespite")};
+}
+
+class Records : public EngineTest {};
+
+} // namespace
+
+TEST_F(Records, EveryKindComesBackExactly) {
+    int32_t h = make("2015ABxk", 8, kEveryKind);
+    Record written = everyKind();
+    ASSERT_EQ(VmxPut(h, "K1", written, vmx::PutInsert), vmx::Ok);
+    closeAll();
+
+    int32_t again = open("2015ABxk"); // read back from the file, not from memory
+    Found found = get(again, 0, vmx::ModeEqual, "K1");
+    ASSERT_EQ(found.status, vmx::Ok);
+    EXPECT_EQ(found.primary, "K1");
+    EXPECT_EQ(found.key, "K1");
+    EXPECT_EQ(found.record, written);
+
+    Found byField = get(again, 1, vmx::ModeEqual, "00000042");
+    ASSERT_EQ(byField.status, vmx::Ok);
+    EXPECT_EQ(byField.primary, "K1");
+    EXPECT_EQ(get(again, 11, vmx::ModeEqual, "Descrizione del cespite").primary,
+              "K1"); // after the empty item
+}
+
+TEST_F(Records, MisshapedRecordIsRefusedAndNothingWritten) {
+    int32_t h = make("2015ABxk", 8, kEveryKind);
+    struct Case {
+        const char* what;
+        Record record;
+    };
+    std::vector<Case> cases;
+    auto with = [](size_t field, vmx::Field value) {
+        Record r = everyKind();
+        r[field] = std::move(value);
+        return r;
+    };
+    Record shorter = everyKind();
+    shorter.pop_back();
+    Record longer = everyKind();
+    longer.push_back(std::string());
+    cases.push_back({"one field less", shorter});
+    cases.push_back({"one field more", longer});
+    cases.push_back({"32-bit for 16-bit", with(2, int32_t{1})});
+    cases.push_back({"text for a number", with(4, std::string("1"))});
+    cases.push_back({"number for a text", with(1, 1.0)});
+    cases.push_back({"100 texts for 101", with(5, std::vector<std::string>(100))});
+    cases.push_back({"numbers for texts", with(5, std::vector<double>(101))});
+    cases.push_back({"62 for 61", with(7, std::vector<int16_t>(62))});
+    cases.push_back({"single for array", with(10, 1.0)});
+    for (const auto& c : cases)
+        for (int16_t mode : {vmx::PutInsertOrReplace, vmx::PutInsert, vmx::PutReplace})
+            EXPECT_EQ(VmxPut(h, "K1", c.record, mode), vmx::BadArgument) << c.what << " " << mode;
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "K1").status, vmx::NotFound);
+    EXPECT_TRUE(walk(h, 0).empty());
+}
+
+TEST_F(Records, WriteModesAndKeys) {
+    int32_t h = make("2015ABpr", 10, "&,$");
+    Record first{int32_t{1}, std::string("uno")};
+    Record second{int32_t{2}, std::string("due")};
+
+    EXPECT_EQ(VmxPut(h, "conto", first, vmx::PutReplace), vmx::NotFound);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "conto").status, vmx::NotFound);
+    EXPECT_EQ(VmxPut(h, "conto", first, vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "conto", second, vmx::PutInsert), vmx::Duplicate);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "conto").record, first);
+    EXPECT_EQ(VmxPut(h, "conto", second, vmx::PutReplace), vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "conto").record, second);
+    EXPECT_EQ(VmxPut(h, "conto", first, vmx::PutInsertOrReplace), vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "conto").record, first);
+    EXPECT_EQ(VmxPut(h, "iv", second, vmx::PutInsertOrReplace), vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").record, second);
+    EXPECT_EQ(VmxPut(h, "xx", first, 3), vmx::BadArgument);
+
+    // Blanks count; a key longer than the key length is refused.
+    EXPECT_EQ(VmxPut(h, "iv ", first, vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").record, second);
+    EXPECT_EQ(VmxPut(h, "ventiventi", first, vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "ventiventi!", first, vmx::PutInsert), vmx::BadArgument);
+    EXPECT_EQ(VmxPut(h, "perciòperci", first, vmx::PutInsert), vmx::BadArgument);
+    EXPECT_EQ(VmxPut(h, "perciòperc", first, vmx::PutInsert), vmx::Ok); // ten characters
+
+    EXPECT_EQ(VmxDelete(h, "nessuno"), vmx::NotFound);
+    EXPECT_EQ(VmxDelete(h, "iv"), vmx::Ok);
+    EXPECT_EQ(VmxDelete(h, "iv"), vmx::NotFound);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::NotFound);
+    EXPECT_EQ(walk(h, 0), (std::vector<std::string>{"conto", "iv ", "perciòperc", "ventiventi"}));
+}
