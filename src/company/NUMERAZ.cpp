@@ -1,5 +1,6 @@
 #include "company/NUMERAZ.h"
 
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "company/numerazione.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -104,6 +106,15 @@ void NUMERAZ::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     stampanumerazione(antep().superficie(), dati);
     QApplication::restoreOverrideCursor();
+}
+
+void NUMERAZ::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("NUMERAZ"));
+        evento->accept();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void NUMERAZ::chiudi() {

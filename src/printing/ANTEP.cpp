@@ -1,6 +1,7 @@
 #include "printing/ANTEP.h"
 
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "printing/disegno.h"
 #include "printing/misure.h"
 #include "printing/uscita.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -270,6 +272,11 @@ void ANTEP::scarica() {
 
 void ANTEP::closeEvent(QCloseEvent* evento) {
     scarica();
+    evento->accept();
+}
+
+void ANTEP::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) apriguida(QStringLiteral("ANTEP"));
     evento->accept();
 }
 

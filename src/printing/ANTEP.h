@@ -80,6 +80,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    // F1 opens the manual; Esc does not close the window.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void carica();

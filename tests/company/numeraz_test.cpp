@@ -188,6 +188,16 @@ TEST_F(NumerazTest, AFailedCheckPrintsNothingAndReturnsToTheBox) {
     EXPECT_EQ(finestra->focusWidget(), finestra->text11);
 }
 
+TEST_F(NumerazTest, F1OpensTheManual) {
+    cartelladati = QStringLiteral("/nonexistent-folder/");
+    QTest::keyClick(finestra.get(), Qt::Key_F1);
+    cartelladati.clear();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              QStringLiteral("Il manuale non è stato trovato: /nonexistent-folder/"
+                             "manualeTarvo9professionisti.pdf"));
+}
+
 TEST_F(NumerazTest, NumberBoxesTakeDigitsOnly) {
     QTest::keyClicks(finestra->text10, QStringLiteral("-1,5a7"));
     EXPECT_EQ(finestra->text10->text(), QStringLiteral("157"));

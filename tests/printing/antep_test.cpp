@@ -188,6 +188,25 @@ TEST_F(AntepTest, ADocumentInMemoryCanOnlyBeLookedAt) {
     EXPECT_TRUE(stampati.empty());
 }
 
+TEST_F(AntepTest, F1OpensTheManualAndEscDoesNotClose) {
+    cartelladati = cartella.path() + QLatin1Char('/');
+    composta();
+    bool caricata = false;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&antep(), Qt::Key_Escape);
+        QTest::keyClick(&antep(), Qt::Key_F1);
+        caricata = antepcaricato() && antep().isVisible();
+        antep().command3->click();
+    });
+    mostraantep();
+    cartelladati.clear();
+    EXPECT_TRUE(caricata);
+    // The manual is not in the test folder: the help says so, which shows it was asked.
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(messaggiotest::mostrati()[0].testo.startsWith(
+        QStringLiteral("Il manuale non è stato trovato: ")));
+}
+
 TEST_F(AntepTest, ModalShowEndsWithAnyButtonAndUnloads) {
     composta();
     bool visibile = false;
