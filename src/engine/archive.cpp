@@ -19,8 +19,12 @@ constexpr size_t kNameWidth = 30; // of the name in the kind-then-name order
 std::string table(const std::string& code) {
     return "\"" + code + "\"";
 }
+std::string column(char prefix, size_t number) {
+    std::string name(1, prefix); // built up: GCC 12 warns falsely on "f" + std::to_string()
+    return name += std::to_string(number);
+}
 std::string fieldColumn(size_t i) {
-    return "f" + std::to_string(i + 1);
+    return column('f', i + 1);
 }
 
 bool isPlainText(const FieldSpec& spec) {
@@ -33,8 +37,8 @@ std::vector<KeySpec> keysOf(const std::string& code, const std::vector<FieldSpec
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].indexWidth > 0 && isPlainText(fields[i])) {
             auto n = static_cast<int16_t>(i + 1);
-            keys.push_back({n, "i" + std::to_string(n), static_cast<size_t>(fields[i].indexWidth),
-                            static_cast<int>(i), -1});
+            keys.push_back({n, column('i', static_cast<size_t>(n)),
+                            static_cast<size_t>(fields[i].indexWidth), static_cast<int>(i), -1});
         }
     if (code == "pc" && fields.size() >= 11 && isPlainText(fields[0]) && isPlainText(fields[10])) {
         size_t name = fields[0].indexWidth > 0 ? fields[0].indexWidth : kNameWidth;

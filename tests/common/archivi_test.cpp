@@ -10,27 +10,22 @@
 #include "common/copiarecord.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "cartella.h"
 
 namespace {
 
 // A data folder with the company AB, year 2015, and its counters archive open.
-class Archivi : public testsupport::DataFolderTest {
+class Archivi : public CartellaAnno {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2015");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
+        CartellaAnno::SetUp();
         ASSERT_EQ(creaarchivio<RecPr>(nomeannoazienda("pr")), 0);
         apripr(0);
         ASSERT_EQ(statoarchivio, 0);
     }
     void TearDown() override {
         chiudipr(0);
-        DataFolderTest::TearDown();
+        CartellaAnno::TearDown();
     }
     void contatore(const QString& nome, int32_t valore, const QString& testo = QString()) {
         RecPr r;
@@ -43,11 +38,6 @@ protected:
         EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, nome, r), 0) << nome.toStdString();
         return r;
     }
-    QString log() const {
-        QFile file(QString::fromStdString(path("2015AB--.isx")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    messaggiotest::Ambito hook;
 };
 
 TEST_F(Archivi, NamesFollowTheScope) {

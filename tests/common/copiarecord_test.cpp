@@ -4,7 +4,7 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "cartella.h"
 
 namespace {
 
@@ -83,18 +83,14 @@ TEST(CopiaRecord, PartialAndWholeCopies) {
     EXPECT_EQ(letturacc.descrizione, "Banca");
 }
 
-class SommaConto : public testsupport::DataFolderTest {
+class SommaConto : public CartellaAnno {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = "2026";
-        codiceazienda = "AB";
+        CartellaAnno::SetUp();
         ASSERT_EQ(creaarchivio<RecIa>(nomeannoazienda("ia")), 0);
         ASSERT_EQ(creaarchivio<RecIv>(nomeannoazienda("iv")), 0);
         ASSERT_EQ(creaarchivio<RecIc>(nomeannoazienda("ic")), 0);
     }
-    messaggiotest::Ambito hook;
 };
 
 TEST_F(SommaConto, TotalsTheThreeRegisters) {

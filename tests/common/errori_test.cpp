@@ -5,27 +5,11 @@
 
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "cartella.h"
 
 namespace {
 
-class ErroriArchivio : public testsupport::DataFolderTest {
-protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2015");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
-    }
-    QString log() const {
-        QFile file(QString::fromStdString(path("2015AB--.isx")));
-        if (!file.open(QIODevice::ReadOnly)) return QString();
-        return QString::fromUtf8(file.readAll());
-    }
-    messaggiotest::Ambito hook;
-};
+using ErroriArchivio = CartellaAnno;
 
 TEST_F(ErroriArchivio, SuccessDoesNothing) {
     for (int16_t op = 1; op <= 7; ++op) erroriarchivio(op, 22, 1310);

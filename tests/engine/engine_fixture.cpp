@@ -15,9 +15,14 @@ vmx::Record texts(std::vector<std::string> values, size_t size) {
 }
 
 void EngineTest::TearDown() {
+    closeAll();
+    DataFolderTest::TearDown();
+}
+
+void EngineTest::closeAll() {
     for (int32_t h : handles_)
         VmxClose(h);
-    DataFolderTest::TearDown();
+    handles_.clear();
 }
 
 int32_t EngineTest::make(const std::string& name, int16_t keyLength,

@@ -31,6 +31,8 @@ protected:
     // Opens an archive, expecting 0; closed at the end of the test.
     int32_t open(const std::string& name);
     bool exists(const std::string& file) const;
+    // Closes every handle of the test: a forked child must not inherit open databases.
+    void closeAll();
 
     std::vector<int32_t> handles_;
 };

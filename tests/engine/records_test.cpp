@@ -45,8 +45,7 @@ TEST_F(Records, EveryKindComesBackExactly) {
     int32_t h = make("2015ABxk", 8, kEveryKind);
     Record written = everyKind();
     ASSERT_EQ(VmxPut(h, "K1", written, vmx::PutInsert), vmx::Ok);
-    ASSERT_EQ(VmxClose(h), vmx::Ok);
-    handles_.clear();
+    closeAll();
 
     int32_t again = open("2015ABxk"); // read back from the file, not from memory
     Found found = get(again, 0, vmx::ModeEqual, "K1");

@@ -1,0 +1,124 @@
+#include "common/guida.h"
+
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+
+namespace {
+
+AvviatoreProgramma avviatore;
+ApritoreDocumento apritore;
+
+struct Pagina {
+    int numero;
+    const char* finestre;
+};
+
+// Pages of the manual and the windows each one documents.
+constexpr Pagina pagine[] = {
+    {14, "RPC"},
+    {15, "anpc anpc1 STPC"},
+    {16, "MCFA MCFA2 MCFAW MCFAW2 STRIA vistiva"},
+    {18, "mcfv mcfv2 STRIV"},
+    {19, "MCCA MCCA2"},
+    {20, "mcCV mccv2 REGXX"},
+    {21, "ANN MCINTRA MCREVERSE"},
+    {22, "REGPF"},
+    {23, "ANNPP PAGINC PAGMAN"},
+    {24, "STAPP STAPP2 VISPP"},
+    {25, "PROGRES riep2 riep3 riepRE STASCHE"},
+    {26, "rtiva"},
+    {27, "LIQIVA LIQIVAXX"},
+    {28, "LIQIVA1 REGCRED VIVA"},
+    {30, "REGSCA REGSCA2"},
+    {31, "VARSCA"},
+    {33, "STSCAD VISSCA"},
+    {35, "RCLIENTE VARCLI"},
+    {36, "VISCLI"},
+    {37, "SOLL"},
+    {38, "regforn varforn"},
+    {39, "spsforn visforn"},
+    {40, "ANNCC REGCC REGMOVCC REGMVCC2 VARCC VISCC"},
+    {41, "ANNMOVCA STAMOVCA STAMOVCC"},
+    {42, "VISMOVCA VISMOVCC"},
+    {43, "CARPROF EMSERV"},
+    {44, "ANNDOC ELDOC RISTDOC2 VISDOC"},
+    {45, "REGSCHE2"},
+    {46, "REGVISUAL"},
+    {49, "SITCC"},
+    {51, "Foglio FOGLIO2 fogliod1 fogliod2 fogliod3"},
+    {71, "REGBENE VARBENE"},
+    {72, "AMMBENE ANNAMM ANNBENE VISBENE"},
+    {73, "DIMISBENE ELENBENE PIANOBENE RIEPBENE STABENE"},
+    {74, "ANNRAK REGRAK VISRAK"},
+    {75, "AGENDA"},
+    {76, "REGPAG"},
+    {78, "ETIC"},
+    {82, "NOTES NOTES2 PARNOTE1 PARNOTE2"},
+    {83, "BACK1 BACK2"},
+};
+constexpr int paginagenerale = 3;
+
+const QHash<QString, int>& tabellapagine() {
+    static const QHash<QString, int> tabella = [] {
+        QHash<QString, int> t;
+        for (const auto& p : pagine)
+            for (const auto& nome : QString::fromLatin1(p.finestre).split(u' '))
+                t.insert(nome.toUpper(), p.numero);
+        return t;
+    }();
+    return tabella;
+}
+
+} // namespace
+
+int paginaguida(const QString& nome) {
+    return tabellapagine().value(nome.toUpper(), paginagenerale);
+}
+
+void apriguida(const QString& nome) {
+    const QString lettore = letturaparam.pg_percorso_acrobat;
+    if (!lettore.isEmpty() && !QFileInfo(lettore).isFile()) {
+        messaggio(QStringLiteral("Non è stato trovato Acrobat Reader. Verificare il percorso nei "
+                                 "parametri."),
+                  48, QString());
+        return;
+    }
+    const QString manuale = cartelladati + QStringLiteral("manualeTarvo9professionisti.pdf");
+    if (!QFileInfo(manuale).isFile()) {
+        messaggio(QStringLiteral("Il manuale non è stato trovato: ") + manuale, 48, QString());
+        return;
+    }
+    if (lettore.isEmpty()) {
+        apridocumento(manuale);
+        return;
+    }
+    // A reader that will not start shows nothing of its own.
+    avviaprogramma(lettore, {QStringLiteral("/n"), QStringLiteral("/a"),
+                             QStringLiteral("page=%1=openactions").arg(paginaguida(nome)),
+                             QDir::toNativeSeparators(manuale)});
+}
+
+bool avviaprogramma(const QString& programma, const QStringList& argomenti) {
+    if (avviatore) return avviatore(programma, argomenti);
+    return QProcess::startDetached(programma, argomenti);
+}
+
+bool apridocumento(const QString& percorso) {
+    const QUrl indirizzo = QUrl::fromLocalFile(percorso);
+    if (apritore) return apritore(indirizzo);
+    return QDesktopServices::openUrl(indirizzo);
+}
+
+void impostaavviatoreprogramma(AvviatoreProgramma a) {
+    avviatore = std::move(a);
+}
+void impostaapritoredocumento(ApritoreDocumento a) {
+    apritore = std::move(a);
+}

@@ -1,0 +1,29 @@
+// The user manual opened at a window's page (F1), and the starting of outside programs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+// The manual's page that documents the window named nome, compared without regard to case;
+// 3 for a window the manual does not document.
+int paginaguida(const QString& nome);
+
+// Opens the manual of the data folder at the window's page with the PDF reader of the
+// parameters, or with the desktop's default viewer (at its first page) when no reader is set.
+// Goes on at once.
+void apriguida(const QString& nome);
+
+// Every outside program and document is started through these, never through a shell, so
+// that tests can see what would start. Both answer false when nothing could be started.
+bool avviaprogramma(const QString& programma, const QStringList& argomenti);
+bool apridocumento(const QString& percorso);
+
+// Replace the starters (tests); an empty function restores QProcess::startDetached and
+// QDesktopServices::openUrl.
+using AvviatoreProgramma =
+    std::function<bool(const QString& programma, const QStringList& argomenti)>;
+using ApritoreDocumento = std::function<bool(const QUrl& indirizzo)>;
+void impostaavviatoreprogramma(AvviatoreProgramma avviatore);
+void impostaapritoredocumento(ApritoreDocumento apritore);

@@ -1,0 +1,32 @@
+// Due dates of a registered document, from its client's or supplier's payment term.
+#pragma once
+
+#include "common/rec_installazione.h"
+
+#include <QString>
+#include <vector>
+
+// One instalment: its due date (yyyymmdd) and amount.
+struct Rata {
+    QString scadenza;
+    double importo = 0.0;
+    bool operator==(const Rata&) const = default;
+};
+
+// The instalments a term gives a document of that amount and date (yyyymmdd). A term without
+// instalments, or a negative amount (a credit note), gives one due date on the document date
+// with the whole amount. The amount is split to the cent and the first instalment takes the
+// cents left over. A term with more than four instalments is split the same way.
+std::vector<Rata> calcolarate(const RecCpag& termine, double importo, const QString& datadocumento);
+
+// Writes one due date per instalment into "sd" (client accounts) or "sf" (supplier and agent
+// accounts), each keyed by the next number of "scaclird" or "scafornrd". The account is found
+// by name in "pc" and its term in "cpag" (letturapc and letturacpag are overwritten).
+// The document's due dates are written all or none: the counter lock is held over one
+// transaction of the company-year database, so the caller must hold no lock on the due-date
+// counters and have no transaction open. A failure is reported by erroriarchivio and leaves
+// neither due dates nor an advanced counter behind; statoarchivio then holds its status.
+// Dates are yyyymmdd; datapagamento is empty for an open document.
+void generascadenze(const QString& conto, double importo, const QString& numerodocumento,
+                    const QString& datadocumento, const QString& datapagamento,
+                    const QString& numeroregistrazione);

@@ -1,0 +1,90 @@
+#include "office/Foglio.h"
+
+#include "common/guida.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<Foglio> aperto;
+std::function<void(Foglio*)> ospite;
+
+} // namespace
+
+Foglio::Foglio(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Foglio"));
+    setWindowTitle(QStringLiteral("Foglio elettronico"));
+
+    text1 = new QLineEdit(this);
+    text1->setObjectName(QStringLiteral("text1"));
+    F1Book1 = new QTableWidget(this);
+    F1Book1->setObjectName(QStringLiteral("F1Book1"));
+    F1Book1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+
+    auto* disposizione = new QVBoxLayout(this);
+    disposizione->addWidget(text1);
+    disposizione->addWidget(F1Book1);
+
+    nomefoglio = QStringLiteral("Foglio1");
+    text1->setText(nomefoglio);
+}
+
+void Foglio::assicuracella(int riga, int colonna) {
+    if (F1Book1->rowCount() < riga) F1Book1->setRowCount(riga);
+    if (F1Book1->columnCount() < colonna) F1Book1->setColumnCount(colonna);
+}
+
+void Foglio::testocella(int riga, int colonna, const QString& testo) {
+    if (riga < 1 || colonna < 1) return;
+    assicuracella(riga, colonna);
+    auto* cella = new QTableWidgetItem;
+    cella->setData(Qt::EditRole, testo);
+    F1Book1->setItem(riga - 1, colonna - 1, cella);
+}
+
+void Foglio::numerocella(int riga, int colonna, double numero) {
+    if (riga < 1 || colonna < 1) return;
+    assicuracella(riga, colonna);
+    auto* cella = new QTableWidgetItem;
+    cella->setData(Qt::EditRole, numero);
+    F1Book1->setItem(riga - 1, colonna - 1, cella);
+}
+
+QWidget* Foglio::cornice() {
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(parentWidget())) return sotto;
+    return this;
+}
+
+void Foglio::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("Foglio"));
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+Foglio* foglioaperto() {
+    return aperto;
+}
+
+Foglio* caricafoglio() {
+    if (!aperto) {
+        aperto = new Foglio;
+        if (ospite) ospite(aperto);
+    }
+    return aperto;
+}
+
+void scaricafoglio() {
+    if (!aperto) return;
+    delete aperto->cornice();
+}
+
+void impostaospitefoglio(std::function<void(Foglio*)> o) {
+    ospite = std::move(o);
+}

@@ -1,0 +1,43 @@
+// The spreadsheet window "Foglio elettronico": the sheet F1Book1 and its name box text1. List
+// windows fill its cells, hidden, before handing the sheet to the spreadsheet program.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QTableWidget;
+
+class Foglio : public QWidget {
+    Q_OBJECT
+public:
+    explicit Foglio(QWidget* parent = nullptr);
+
+    // Cells as the sheet control numbers them, from 1; the sheet grows to hold them.
+    void testocella(int riga, int colonna, const QString& testo);
+    void numerocella(int riga, int colonna, double numero);
+
+    // The window the user sees: its sub-window when the main window hosts it.
+    QWidget* cornice();
+
+    QTableWidget* F1Book1;
+    QLineEdit* text1;
+    QString nomefoglio; // the sheet's name inside the control
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void assicuracella(int riga, int colonna);
+};
+
+// The window is loaded once: foglioaperto answers it or nullptr, caricafoglio loads it when
+// needed (not shown), scaricafoglio closes and destroys it.
+Foglio* foglioaperto();
+Foglio* caricafoglio();
+void scaricafoglio();
+
+// Where the main window places a window it has just loaded (its MDI area); unset, the window
+// stands on its own.
+void impostaospitefoglio(std::function<void(Foglio*)> ospite);

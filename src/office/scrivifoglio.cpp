@@ -1,0 +1,57 @@
+#include "office/scrivifoglio.h"
+
+#include <QFile>
+#include <QTableWidget>
+#include <xlsxwriter.h>
+
+namespace {
+
+bool numerico(const QVariant& valore) {
+    switch (valore.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
+                      const QString& percorso) {
+    const QByteArray file = QFile::encodeName(percorso);
+    lxw_workbook* cartella = workbook_new(file.constData());
+    if (!cartella) return false;
+
+    const QByteArray nome = nomefoglio.toUtf8();
+    const bool nomevalido =
+        workbook_validate_sheet_name(cartella, nome.constData()) == LXW_NO_ERROR;
+    lxw_worksheet* pagina =
+        workbook_add_worksheet(cartella, nomevalido ? nome.constData() : nullptr);
+    bool riuscito = pagina != nullptr;
+
+    for (int r = 0; riuscito && r < foglio.rowCount(); ++r) {
+        for (int c = 0; riuscito && c < foglio.columnCount(); ++c) {
+            const QTableWidgetItem* cella = foglio.item(r, c);
+            if (!cella) continue;
+            const QVariant valore = cella->data(Qt::EditRole);
+            lxw_error esito = LXW_NO_ERROR;
+            if (numerico(valore)) {
+                esito = worksheet_write_number(pagina, r, c, valore.toDouble(), nullptr);
+            } else {
+                const QString testo = valore.toString();
+                if (testo.isEmpty()) continue;
+                esito = worksheet_write_string(pagina, r, c, testo.toUtf8().constData(), nullptr);
+            }
+            riuscito = esito == LXW_NO_ERROR;
+        }
+    }
+    // Closing writes the file, and frees the workbook even after a failed cell.
+    const bool scritto = workbook_close(cartella) == LXW_NO_ERROR;
+    return riuscito && scritto;
+}

@@ -1,0 +1,254 @@
+// Keyed reads: positions after a miss, both directions, index entries and their order, the
+// chart's kind-then-name key, and cursors that outlive other handles' writes.
+#include "engine_fixture.h"
+
+#include <unistd.h>
+
+using namespace enginetest;
+using Keys = std::vector<std::string>;
+
+namespace {
+
+class Cursors : public EngineTest {
+protected:
+    // Field 1 a name indexed on 4 characters, field 2 a plain text.
+    int32_t names() { return make("2015ABnm", 8, "x4$,$"); }
+    void put(int32_t h, const std::string& key, const std::string& name) {
+        ASSERT_EQ(VmxPut(h, key, texts({name, key}, 2), vmx::PutInsert), vmx::Ok) << key;
+    }
+};
+
+} // namespace
+
+TEST_F(Cursors, MissPositionsWhereTheValueWouldStand) {
+    int32_t h = make("2015ABpp", 8, "x8$,$");
+    for (const char* k : {"DELTA", "BETA"})
+        ASSERT_EQ(VmxPut(h, k, texts({k}, 2), vmx::PutInsert), vmx::Ok);
+
+    // On the primary key and on the index alike.
+    for (int16_t key : {0, 1}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(get(h, key, vmx::ModeEqual, "CHARLIE").status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModeNext).primary, "DELTA");
+        EXPECT_EQ(get(h, key, vmx::ModeEqual, "CHARLIE").status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).primary, "BETA");
+        EXPECT_EQ(get(h, key, vmx::ModeEqualAlias, "CHARLIE").status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModeNext).primary, "DELTA");
+
+        EXPECT_EQ(get(h, key, vmx::ModeEqual, "A").status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModeNext).primary, "BETA"); // back from before the first
+        EXPECT_EQ(get(h, key, vmx::ModeEqual, "ZULU").status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModeNext).status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).primary, "DELTA"); // back from past the last
+
+        EXPECT_EQ(VmxBOF(h, key), vmx::Ok);
+        EXPECT_EQ(get(h, key, vmx::ModeNext).primary, "BETA");
+        EXPECT_EQ(get(h, key, vmx::ModeNext).primary, "DELTA");
+        EXPECT_EQ(get(h, key, vmx::ModeNext).status, vmx::NotFound);
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).primary, "DELTA");
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).primary, "BETA");
+        EXPECT_EQ(get(h, key, vmx::ModePrevious).status, vmx::NotFound);
+    }
+}
+
+TEST_F(Cursors, FailedReadLeavesTheCallersValues) {
+    int32_t h = make("2015ABpp", 8, "x8$,$");
+    ASSERT_EQ(VmxPut(h, "BETA", texts({"BETA", "b"}, 2), vmx::PutInsert), vmx::Ok);
+    std::string key = "kept", primary = "kept too";
+    vmx::Record record = texts({"as", "it was"}, 2);
+    const vmx::Record before = record;
+    EXPECT_EQ(VmxGet(h, 1, vmx::ModeEqual, "ALFA", key, primary, record), vmx::NotFound);
+    EXPECT_EQ(VmxGet(h, 1, vmx::ModePrevious, "", key, primary, record), vmx::NotFound);
+    EXPECT_EQ(VmxGet(h, 7, vmx::ModeEqual, "BETA", key, primary, record), vmx::BadArgument);
+    EXPECT_EQ(VmxGet(h, 1, 3, "BETA", key, primary, record), vmx::BadArgument);
+    EXPECT_EQ(key, "kept");
+    EXPECT_EQ(primary, "kept too");
+    EXPECT_EQ(record, before);
+}
+
+TEST_F(Cursors, IndexSkipsEmptyTextsAndKeepsInsertionOrder) {
+    int32_t h = names();
+    put(h, "3", "ROSSI");
+    put(h, "9", "");
+    put(h, "1", "BIANCHI");
+    put(h, "2", "ROSSINI"); // equal to ROSSI on the first 4 characters
+    put(h, "0", "ROSS");
+    put(h, "8", "");
+
+    EXPECT_EQ(walk(h, 1), (Keys{"1", "3", "2", "0"}));
+    EXPECT_EQ(walk(h, 1, vmx::ModePrevious), (Keys{"0", "2", "3", "1"}));
+    EXPECT_EQ(walk(h, 0), (Keys{"0", "1", "2", "3", "8", "9"}));
+
+    // A search value counts on the index's width too.
+    Found found = get(h, 1, vmx::ModeEqual, "ROSSETTI");
+    EXPECT_EQ(found.status, vmx::Ok);
+    EXPECT_EQ(found.primary, "3");
+    EXPECT_EQ(found.key, "ROSS");
+    EXPECT_EQ(get(h, 1, vmx::ModeNext).primary, "2");
+    EXPECT_EQ(get(h, 1, vmx::ModePrevious).primary, "3");
+    EXPECT_EQ(get(h, 1, vmx::ModeEqual, "").status, vmx::NotFound);
+    EXPECT_EQ(get(h, 1, vmx::ModeNext).primary, "1");
+
+    // A changed name takes its new place; emptied, it leaves the index.
+    ASSERT_EQ(VmxPut(h, "1", texts({"VERDI"}, 2), vmx::PutReplace), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "3", texts({""}, 2), vmx::PutInsertOrReplace), vmx::Ok);
+    EXPECT_EQ(walk(h, 1), (Keys{"2", "0", "1"}));
+}
+
+TEST_F(Cursors, KeysCompareByTheBytesOfTheirText) {
+    int32_t h = make("dataz", 2, "x40$");
+    const Keys names{"Zeta", "alfa", "\xC3\x88lite", "Alfa", "0100", "1", " spazio"};
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(VmxPut(h, std::to_string(i), texts({names[i]}, 1), vmx::PutInsert), vmx::Ok);
+    std::vector<std::string> order;
+    for (const auto& primary : walk(h, 1))
+        order.push_back(names[std::stoul(primary)]);
+    EXPECT_EQ(order, (Keys{" spazio", "0100", "1", "Alfa", "Zeta", "alfa", "\xC3\x88lite"}));
+}
+
+TEST_F(Cursors, ChartKindThenNameKey) {
+    const std::string chart = "x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,$,$,$,#,#,#,#,#,#,$,$,"
+                              "$,$,$,%,$,$,$,$,$,$,$,$,$,$";
+    int32_t h = make("2015ABpc", 5, chart);
+    auto entry = [](const std::string& name, const std::string& type) {
+        vmx::Record r = texts({name}, 41);
+        r[10] = type;
+        for (size_t i = 19; i < 25; ++i)
+            r[i] = 0.0;
+        r[30] = int16_t{0};
+        return r;
+    };
+    struct Entry {
+        const char* code;
+        const char* name;
+        const char* type;
+    };
+    for (const Entry& e : {Entry{"00050", "Rossi", "c"}, Entry{"00051", "Banca", "cc"},
+                           Entry{"00052", "Acquisti", "m"}, Entry{"00053", "Bianchi", "f"},
+                           Entry{"00054", "Zeta", "ag"}, Entry{"00055", "Verdi", "f"}})
+        ASSERT_EQ(VmxPut(h, e.code, entry(e.name, e.type), vmx::PutInsert), vmx::Ok);
+
+    EXPECT_EQ(walk(h, vmx::KeyKindName),
+              (Keys{"00054", "00051", "00050", "00053", "00055", "00052"}));
+    Found found = get(h, vmx::KeyKindName, vmx::ModeEqual, "fBianchi");
+    EXPECT_EQ(found.status, vmx::Ok);
+    EXPECT_EQ(found.primary, "00053");
+    EXPECT_EQ(found.key, "fBianchi");
+    EXPECT_EQ(get(h, vmx::KeyKindName, vmx::ModeNext).primary, "00055");
+    EXPECT_EQ(get(h, vmx::KeyKindName, vmx::ModeEqual, "fR").status, vmx::NotFound);
+    EXPECT_EQ(get(h, vmx::KeyKindName, vmx::ModeNext).key, "fVerdi");
+    EXPECT_EQ(walk(h, 11), (Keys{"00054", "00050", "00051", "00053", "00055", "00052"}));
+
+    // Keys that the archive does not have.
+    for (int16_t key : {2, 12, 42, 99, -1})
+        EXPECT_EQ(get(h, key, vmx::ModeEqual, "x").status, vmx::BadArgument) << key;
+    EXPECT_EQ(VmxBOF(h, 2), vmx::BadArgument);
+    int32_t other = make("2015ABiv", 8, "x30$,$,$,$,$,$,$,$,$,$,x2$");
+    EXPECT_EQ(get(other, vmx::KeyKindName, vmx::ModeNext).status, vmx::BadArgument);
+}
+
+TEST_F(Cursors, CursorOutlivesOtherHandlesWrites) {
+    int32_t reader = names();
+    int32_t writer = open("2015ABnm");
+    for (const char* k : {"A", "B", "D", "E"})
+        put(writer, k, k);
+
+    ASSERT_EQ(VmxBOF(reader, 0), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "A");
+    ASSERT_EQ(VmxDelete(writer, "B"), vmx::Ok);
+    put(writer, "C", "C");
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "C");
+    ASSERT_EQ(VmxDelete(writer, "C"), vmx::Ok); // the record the reader stands on
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "D");
+    EXPECT_EQ(get(writer, 0, vmx::ModeEqual, "E").primary, "E"); // the writer's own cursor
+    EXPECT_EQ(get(reader, 0, vmx::ModePrevious).primary, "A");
+
+    // On an index with equal values: the reader stands on the newest of them, which goes,
+    // and a newcomer of the same value must still come after it.
+    put(writer, "X1", "SAME");
+    put(writer, "X2", "SAME");
+    EXPECT_EQ(get(reader, 1, vmx::ModeEqual, "SAME").primary, "X1");
+    EXPECT_EQ(get(reader, 1, vmx::ModeNext).primary, "X2");
+    ASSERT_EQ(VmxDelete(writer, "X2"), vmx::Ok);
+    put(writer, "X3", "SAME");
+    EXPECT_EQ(get(reader, 1, vmx::ModeNext).primary, "X3");
+    EXPECT_EQ(get(reader, 1, vmx::ModeNext).status, vmx::NotFound);
+}
+
+TEST_F(Cursors, LongWalksAndChangingKeys) {
+    int32_t h = names();
+    int32_t writer = open("2015ABnm");
+    Keys expected;
+    {
+        vmx::Transaction batch(writer);
+        for (int i = 0; i < 700; ++i) {
+            std::string key = std::to_string(100000 + i);
+            put(writer, key, i % 2 ? "PARI" : "DISPARI");
+            expected.push_back(key);
+        }
+        ASSERT_EQ(batch.commit(), vmx::Ok);
+    }
+    EXPECT_EQ(walk(h, 0), expected);
+    Keys backwards(expected.rbegin(), expected.rend());
+    EXPECT_EQ(walk(h, 0, vmx::ModePrevious), backwards);
+
+    // Halfway through a long walk another handle writes ahead of the reader.
+    ASSERT_EQ(VmxBOF(h, 0), vmx::Ok);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(get(h, 0, vmx::ModeNext).primary, expected[i]);
+    ASSERT_EQ(VmxDelete(writer, expected[300]), vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeNext).primary, expected[301]);
+
+    // Mode 2 on another key goes on from the same record in that key's order.
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "100003").primary, "100003"); // "PARI"
+    Found next = get(h, 1, vmx::ModeNext);
+    EXPECT_EQ(next.primary, "100005");
+    EXPECT_EQ(next.key, "PARI");
+    EXPECT_EQ(get(h, 0, vmx::ModePrevious).primary, "100004");
+}
+
+TEST_F(Cursors, ReadsAheadNeverOutliveAWriteOrRollback) {
+    int32_t reader = names();
+    int32_t writer = open("2015ABnm");
+    for (const char* k : {"A", "B", "D", "E", "F", "G"})
+        put(writer, k, k);
+
+    // In a transaction nobody else can write, so only this process's steps can stale a read.
+    ASSERT_EQ(VmxBegin(writer), vmx::Ok);
+    ASSERT_EQ(VmxBOF(reader, 0), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "A");
+    ASSERT_EQ(VmxDelete(writer, "B"), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "D");
+    put(writer, "DD", "DD");
+    put(writer, "DE", "DE");
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "DD");
+    ASSERT_EQ(VmxRollback(writer), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "E"); // "DE" is gone again
+    EXPECT_EQ(get(reader, 0, vmx::ModePrevious).primary, "D");
+    EXPECT_EQ(get(reader, 0, vmx::ModePrevious).primary, "B");
+}
+
+TEST_F(Cursors, AnotherProcessesWritesShowWithinMoments) {
+    int32_t h = names();
+    for (const char* k : {"A", "D", "E", "F"})
+        put(h, k, k);
+    closeAll();
+    std::string name = path("2015ABnm");
+    Child child([&](Child& parent) {
+        int32_t writer = 0;
+        VmxOpen(name, 0, 3, writer, "");
+        for (char key; (key = parent.receive()) != 0 && key != 'q';)
+            parent.send(static_cast<char>(VmxDelete(writer, std::string(1, key))));
+    });
+    int32_t reader = open("2015ABnm");
+    ASSERT_EQ(VmxBOF(reader, 0), vmx::Ok);
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "A");
+
+    child.send('D');
+    ASSERT_EQ(child.receive(), vmx::Ok);
+    usleep(30000); // longer than a read-ahead lives outside a transaction
+    EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "E");
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
+}

@@ -1,0 +1,135 @@
+// Transactions on a scope database, and writes that survive the writer's crash.
+#include "engine_fixture.h"
+
+#include <csignal>
+#include <fstream>
+
+using namespace enginetest;
+
+namespace {
+
+class Transactions : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        iv = make("2015ABiv", 8, "x5$,#");
+        pr = make("2015ABpr", 10, "&,$");
+    }
+    vmx::Record row(const std::string& account) { return {account, 12.5}; }
+    vmx::Record counter(int32_t value) { return {value, std::string()}; }
+    bool has(int32_t h, const std::string& key) {
+        return get(h, 0, vmx::ModeEqual, key).status == vmx::Ok;
+    }
+
+    int32_t iv = 0;
+    int32_t pr = 0;
+};
+
+} // namespace
+
+TEST_F(Transactions, RollbackLeavesNothingInAnyArchiveOfTheScope) {
+    int32_t other = make("2016ABiv", 8, "x5$,#"); // another scope: not part of it
+    ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxBegin(pr), vmx::Ok);
+    EXPECT_EQ(VmxPut(iv, "00000002", row("00002"), vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxDelete(iv, "00000001"), vmx::Ok);
+    EXPECT_EQ(VmxPut(pr, "iv", counter(2), vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxPut(other, "00000009", row("00009"), vmx::PutInsert), vmx::Ok);
+    EXPECT_TRUE(has(iv, "00000002")); // seen inside
+    EXPECT_EQ(VmxBegin(iv), vmx::InTransaction);
+    EXPECT_EQ(VmxRollback(iv), vmx::Ok);
+
+    EXPECT_FALSE(has(iv, "00000002"));
+    EXPECT_TRUE(has(iv, "00000001"));
+    EXPECT_FALSE(has(pr, "iv"));
+    EXPECT_TRUE(has(other, "00000009"));
+    EXPECT_EQ(VmxCommit(iv), vmx::NoTransaction);
+    EXPECT_EQ(VmxRollback(pr), vmx::NoTransaction);
+}
+
+TEST_F(Transactions, TheGuardRollsBackUnlessCommitted) {
+    {
+        vmx::Transaction t(iv);
+        ASSERT_EQ(t.status(), vmx::Ok);
+        ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    }
+    EXPECT_FALSE(has(iv, "00000001"));
+    {
+        vmx::Transaction outer(iv);
+        ASSERT_EQ(VmxPut(pr, "iv", counter(1), vmx::PutInsert), vmx::Ok);
+        {
+            vmx::Transaction inner(pr); // same scope: refused, and leaves the outer alone
+            EXPECT_EQ(inner.status(), vmx::InTransaction);
+            EXPECT_NE(inner.commit(), vmx::Ok);
+        }
+        ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+        EXPECT_EQ(outer.commit(), vmx::Ok);
+        EXPECT_NE(outer.commit(), vmx::Ok);
+    }
+    EXPECT_TRUE(has(iv, "00000001"));
+    EXPECT_TRUE(has(pr, "iv"));
+}
+
+TEST_F(Transactions, ClosingTheScopesLastHandleRollsBack) {
+    ASSERT_EQ(VmxBegin(iv), vmx::Ok);
+    ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxClose(iv), vmx::Ok);
+    EXPECT_EQ(VmxPut(pr, "iv", counter(1), vmx::PutInsert), vmx::Ok); // still inside
+    closeAll();
+    iv = open("2015ABiv");
+    pr = open("2015ABpr");
+    EXPECT_FALSE(has(iv, "00000001"));
+    EXPECT_FALSE(has(pr, "iv"));
+    EXPECT_EQ(VmxBegin(iv), vmx::Ok); // a fresh start
+    EXPECT_EQ(VmxCommit(iv), vmx::Ok);
+}
+
+TEST_F(Transactions, AnotherProcessSeesOnlyWhatWasCommitted) {
+    std::string name = path("2015ABiv");
+    closeAll();
+    Child child([&](Child& parent) {
+        int32_t h = 0;
+        VmxOpen(name, 0, 3, h, "");
+        for (char command; (command = parent.receive()) == 'r';) {
+            std::string key, primary;
+            vmx::Record record;
+            parent.send(
+                static_cast<char>(VmxGet(h, 0, vmx::ModeEqual, "00000001", key, primary, record)));
+        }
+    });
+    iv = open("2015ABiv");
+    ASSERT_EQ(VmxBegin(iv), vmx::Ok);
+    ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    child.send('r');
+    EXPECT_EQ(child.receive(), vmx::NotFound);
+    ASSERT_EQ(VmxCommit(iv), vmx::Ok);
+    child.send('r');
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
+}
+
+TEST_F(Transactions, AnAnsweredWriteSurvivesACrashRightAfterIt) {
+    std::string name = path("2015ABiv");
+    closeAll();
+    Child child([&](Child& parent) {
+        int32_t h = 0;
+        VmxOpen(name, 0, 3, h, "");
+        parent.send(
+            static_cast<char>(VmxPut(h, "00000007", {std::string("00007"), 1.5}, vmx::PutInsert)));
+        raise(SIGKILL);
+    });
+    ASSERT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(child.wait(), -1);
+    Found found = get(open("2015ABiv"), 0, vmx::ModeEqual, "00000007");
+    EXPECT_EQ(found.status, vmx::Ok);
+    EXPECT_EQ(found.record, (vmx::Record{std::string("00007"), 1.5}));
+
+    // Rollback journal, never WAL: the header says so and no WAL file appears.
+    std::ifstream file(path("2015AB.db"), std::ios::binary);
+    char header[20] = {};
+    file.read(header, sizeof header);
+    EXPECT_EQ(header[18], 1);
+    EXPECT_EQ(header[19], 1);
+    EXPECT_FALSE(exists("2015AB.db-wal"));
+}
