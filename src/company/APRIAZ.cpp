@@ -1,5 +1,6 @@
 #include "company/APRIAZ.h"
 
+#include "common/guida.h"
 #include "company/nuovaazienda.h"
 #include "company/preparafinestra.h"
 
@@ -128,5 +129,9 @@ bool APRIAZ::eventFilter(QObject* oggetto, QEvent* evento) {
 void APRIAZ::keyPressEvent(QKeyEvent* evento) {
     // Esc does not close the window.
     if (evento->key() == Qt::Key_Escape) return;
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("APRIAZ"));
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/PASS.h"
 
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/fineprogramma.h"
@@ -61,5 +62,9 @@ void PASS::reject() {
 
 void PASS::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) return;
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("PASS"));
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/PASSW.h"
 
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/MESSAGG.h"
@@ -10,6 +11,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +95,14 @@ bool PASSW::eventFilter(QObject* oggetto, QEvent* evento) {
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
         lasciaattuale();
     return QDialog::eventFilter(oggetto, evento);
+}
+
+void PASSW::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("PASSW"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void PASSW::lasciaattuale() {

@@ -1,6 +1,7 @@
 #include "mainwindow/SCELTA.h"
 
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "company/APRIAZ.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/PASS.h"
@@ -133,5 +134,9 @@ void SCELTA::reject() {
 void SCELTA::keyPressEvent(QKeyEvent* evento) {
     // Only the close box leaves the window without a choice.
     if (evento->key() == Qt::Key_Escape) return;
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("SCELTA"));
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }

@@ -1,5 +1,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "company/APRIAZ.h"
@@ -174,6 +175,24 @@ TEST_F(Scelta, AYearWithoutItsArchivesIsRefusedAndChangesNothing) {
     finestra.Combo2->setEditText(QString());
     finestra.command1->click();
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_TRUE(finestra.isVisible());
+}
+
+TEST_F(Scelta, F1OpensTheManual) {
+    QFile manuale(cartelladati + "manualeTarvo9professionisti.pdf");
+    ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
+    manuale.close();
+    std::vector<QUrl> aperti;
+    impostaapritoredocumento([&](const QUrl& u) {
+        aperti.push_back(u);
+        return true;
+    });
+    SCELTA finestra;
+    finestra.show();
+    QTest::keyClick(finestra.Combo1, Qt::Key_F1);
+    impostaapritoredocumento(nullptr);
+    ASSERT_EQ(aperti.size(), 1u);
+    EXPECT_TRUE(aperti[0].toLocalFile().endsWith("manualeTarvo9professionisti.pdf"));
     EXPECT_TRUE(finestra.isVisible());
 }
 
