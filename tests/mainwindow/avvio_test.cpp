@@ -185,6 +185,37 @@ TEST(Aggiornamento, NoLibraryHereSoNoCheck) {
     EXPECT_EQ(leggiversionewindows(), "Failed");
 }
 
+TEST(Parametri, TheFrameFollowsTheParameters) {
+    letturaparam = RecParam{};
+    letturaparam.pg_colore_sfondo = 10 | 20 << 8 | 30 << 16; // red in the low byte
+    letturaparam.pg_stile_sfondo = 2;
+    MDIForm1 principale;
+    principale.show();
+    principale.applicaparametri();
+    EXPECT_FALSE(principale.XPPanel3->isVisible());
+    EXPECT_FALSE(principale.Picture5->isVisible());
+    EXPECT_EQ(principale.area->background().color(), QColor(10, 20, 30));
+    EXPECT_EQ(principale.PictureX->pixmap().toImage(), principale.Picture3->pixmap().toImage());
+
+    // Windows and messages take the style picture as their background.
+    {
+        messaggiotest::Ambito hook;
+        SCELTA scelta;
+        EXPECT_EQ(scelta.palette().window().texture().toImage(),
+                  principale.Picture3->pixmap().toImage());
+    }
+
+    letturaparam.pg_test_immagine_sfondo = 1;
+    letturaparam.pg_mostra_barra_stato = 1;
+    letturaparam.pg_mostra_toolbar = 1;
+    principale.applicaparametri();
+    EXPECT_TRUE(principale.XPPanel3->isVisible());
+    EXPECT_TRUE(principale.Picture5->isVisible());
+    EXPECT_EQ(principale.area->background().texture().toImage(),
+              principale.Picture1->pixmap().toImage());
+    letturaparam = RecParam{};
+}
+
 TEST_F(Avvio, AnEmptyFolderStartsWithTheInstallationAndAnEmptyChoice) {
     finetest::Ambito fine;
     int aziende = -1;
