@@ -1,15 +1,15 @@
 #include "tables/LISTAPC.h"
 
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "tables/finestre.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include "common/accesso.h"
-#include "common/archivi.h"
-#include "common/shared.h"
-#include "tables/finestre.h"
 
 namespace {
 
@@ -39,11 +39,10 @@ void inseriscicomeordinato(QTreeWidgetItem* genitore, QTreeWidgetItem* figlio) {
 } // namespace
 
 std::vector<NodoPc> nodipianoconti() {
-    std::vector<NodoPc> nodi{{QStringLiteral("piano"), QStringLiteral("Piano dei conti"), {}},
-                             {QStringLiteral("ricavi"), QStringLiteral("Ricavi"),
-                              QStringLiteral("piano")},
-                             {QStringLiteral("costi"), QStringLiteral("Costi"),
-                              QStringLiteral("piano")}};
+    std::vector<NodoPc> nodi{
+        {QStringLiteral("piano"), QStringLiteral("Piano dei conti"), {}},
+        {QStringLiteral("ricavi"), QStringLiteral("Ricavi"), QStringLiteral("piano")},
+        {QStringLiteral("costi"), QStringLiteral("Costi"), QStringLiteral("piano")}};
     const auto mastri = [&](const char* segno, const char* genitore) {
         percorritipo(QStringLiteral("m"), [&](const RecPc& voce) {
             if (voce.costi_ricavi == QLatin1String(segno))
@@ -82,8 +81,10 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
             TreeView1->addTopLevelItem(elemento);
         } else if (QTreeWidgetItem* genitore = perchiave.value(nodo.genitore)) {
             // The root keeps "Ricavi" before "Costi"; every other parent sorts its children.
-            if (nodo.genitore == QLatin1String("piano")) genitore->addChild(elemento);
-            else inseriscicomeordinato(genitore, elemento);
+            if (nodo.genitore == QLatin1String("piano"))
+                genitore->addChild(elemento);
+            else
+                inseriscicomeordinato(genitore, elemento);
         } else {
             delete elemento;
             continue;

@@ -1,5 +1,7 @@
 #include "tables/REGPAG.h"
 
+#include "tables/finestre.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include "tables/finestre.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     rate = {opzione(QStringLiteral("a vista"), "rate0"), opzione(QStringLiteral("1"), "rate1"),
             opzione(QStringLiteral("2"), "rate2"), opzione(QStringLiteral("3"), "rate3"),
             opzione(QStringLiteral("4"), "rate4")};
-    salto = {opzione(QStringLiteral("30 gg."), "salto30"), opzione(QStringLiteral("60 gg."), "salto60"),
+    salto = {opzione(QStringLiteral("30 gg."), "salto30"),
+             opzione(QStringLiteral("60 gg."), "salto60"),
              opzione(QStringLiteral("90 gg."), "salto90"),
              opzione(QStringLiteral("120 gg."), "salto120"),
              opzione(QStringLiteral("150 gg."), "salto150")};
@@ -153,16 +154,19 @@ void REGPAG::riempilista() {
 }
 
 void REGPAG::avista(bool scelta) {
-    for (QRadioButton* o : salto) o->setEnabled(!scelta);
+    for (QRadioButton* o : salto)
+        o->setEnabled(!scelta);
     if (scelta) giorno[0]->setChecked(true);
-    for (int n = 1; n < 5; ++n) giorno[n]->setEnabled(!scelta);
+    for (int n = 1; n < 5; ++n)
+        giorno[n]->setEnabled(!scelta);
 }
 
 void REGPAG::abilitatutto(bool abilitato) {
     for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Check4, tipord, tiporb})
         w->setEnabled(abilitato);
     for (const auto* gruppo : {&rate, &salto, &giorno})
-        for (QRadioButton* o : *gruppo) o->setEnabled(abilitato);
+        for (QRadioButton* o : *gruppo)
+            o->setEnabled(abilitato);
 }
 
 void REGPAG::esclusivo(QCheckBox* scelto) {

@@ -1,10 +1,10 @@
 // The window "Registrazione condizioni pagamento": lists, adds and deletes the payment terms.
 #pragma once
 
+#include "tables/pagamenti.h"
+
 #include <QWidget>
 #include <array>
-
-#include "tables/pagamenti.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,13 +22,13 @@ public:
     QLineEdit* text1;
     QRadioButton* tipord;
     QRadioButton* tiporb;
-    std::array<QRadioButton*, 5> rate;  // rate0 "a vista", rate1 to rate4
-    std::array<QRadioButton*, 5> salto; // salto30 to salto150
+    std::array<QRadioButton*, 5> rate;   // rate0 "a vista", rate1 to rate4
+    std::array<QRadioButton*, 5> salto;  // salto30 to salto150
     std::array<QRadioButton*, 5> giorno; // giornodf, giorno10, giorno15, giorno20, giornofm
-    QCheckBox* Check1; // "Agosto a fine mese"
-    QCheckBox* Check4; // "Agosto e Dicembre al 15 successivo"
-    QCheckBox* Check2; // "Salta mese Agosto"
-    QCheckBox* Check3; // "Solo descrizione senza registrazione"
+    QCheckBox* Check1;                   // "Agosto a fine mese"
+    QCheckBox* Check4;                   // "Agosto e Dicembre al 15 successivo"
+    QCheckBox* Check2;                   // "Salta mese Agosto"
+    QCheckBox* Check3;                   // "Solo descrizione senza registrazione"
     QListWidget* List1;
     QPushButton* command1; // "&Inserisci"
     QPushButton* Command2; // "&Elimina"

@@ -1,5 +1,8 @@
 #include "tables/RPC.h"
 
+#include "tables/finestre.h"
+#include "tables/pianoconti.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
@@ -9,9 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include "tables/finestre.h"
-#include "tables/pianoconti.h"
 
 RPC::RPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RPC"));

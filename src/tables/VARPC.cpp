@@ -1,5 +1,8 @@
 #include "tables/VARPC.h"
 
+#include "tables/casellanome.h"
+#include "tables/finestre.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -8,9 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-
-#include "tables/casellanome.h"
-#include "tables/finestre.h"
 
 VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VARPC"));
@@ -86,20 +86,23 @@ void VARPC::leggivoce() {
 }
 
 void VARPC::registra() {
-    const QString quadro =
-        List2->currentItem() && List2->currentItem()->isSelected()
-            ? codicequadrore(List2->currentItem()->text())
-            : QString();
+    const QString quadro = List2->currentItem() && List2->currentItem()->isSelected()
+                               ? codicequadrore(List2->currentItem()->text())
+                               : QString();
     const EsitoVariazionePc esito = variavocepc(scelta_, text1->text(), quadro);
     switch (esito) {
-    case EsitoVariazionePc::Rifiutata: text1->setFocus(); return;
+    case EsitoVariazionePc::Rifiutata:
+        text1->setFocus();
+        return;
     case EsitoVariazionePc::NessunaVoce:
         QApplication::beep();
         text7->setFocus();
         return;
-    case EsitoVariazionePc::NonConfermata: return;
+    case EsitoVariazionePc::NonConfermata:
+        return;
     case EsitoVariazionePc::Variata:
-    case EsitoVariazionePc::NonVariata: break;
+    case EsitoVariazionePc::NonVariata:
+        break;
     }
     // The entry must be chosen again before another change is saved.
     scelta_ = VocePcScelta{};

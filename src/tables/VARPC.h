@@ -1,9 +1,9 @@
 // The window "Variazione conti": renames a mastro or an account and sets a mastro's RE line.
 #pragma once
 
-#include <QWidget>
-
 #include "tables/pianoconti.h"
+
+#include <QWidget>
 
 class CasellaNome;
 class QLabel;

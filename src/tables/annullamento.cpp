@@ -1,11 +1,10 @@
 // The checks and the deletion of a chart entry.
-#include "tables/pianoconti.h"
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "tables/pianoconti.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ bool trovanegliindici(void (*apri)(), void (*chiudi)(), const int32_t& handle, R
 
 // A walk of the whole archive on its primary key, for the fields no index holds.
 template <typename R, typename F>
-bool trovanellarchivio(void (*apri)(), void (*chiudi)(), const int32_t& handle, R& buffer,
-                       F usa) {
+bool trovanellarchivio(void (*apri)(), void (*chiudi)(), const int32_t& handle, R& buffer, F usa) {
     apri();
     bool trovato = false;
     VmxBOF(handle, 0);
@@ -85,18 +83,17 @@ bool vocepcusata(const QString& codice, const QString& nome) {
     return trovanegliindici(apriia, chiudiia, hia, letturaia, {12, 5}, codice) ||
            trovanegliindici(apriiv, chiudiiv, hiv, letturaiv, {11, 4}, codice) ||
            trovanegliindici(apriic, chiudiic, hic, letturaic, {9}, codice) ||
-           trovanellarchivio(apripp, chiudipp, hpp, letturapp,
-                             [&](const RecPp& r) {
-                                 return r.anagrafica == codice || r.conto == codice;
-                             }) ||
+           trovanellarchivio(
+               apripp, chiudipp, hpp, letturapp,
+               [&](const RecPp& r) { return r.anagrafica == codice || r.conto == codice; }) ||
            trovanegliindici(aprisd, chiudisd, hsd, letturasd, {3}, codice) ||
            trovanegliindici(aprisf, chiudisf, hsf, letturasf, {3}, codice) ||
            trovanegliindici(aprixx, chiudixx, hxx, letturaxx, {15}, codice) ||
            // A document names the accounts of its summary rows by name.
            trovanellarchivio(aprixx, chiudixx, hxx, letturaxx,
                              [&](const RecXx& r) {
-                                 return r.conto0 == nome || r.conto1 == nome ||
-                                        r.conto2 == nome || r.conto3 == nome || r.conto4 == nome;
+                                 return r.conto0 == nome || r.conto1 == nome || r.conto2 == nome ||
+                                        r.conto3 == nome || r.conto4 == nome;
                              }) ||
            trovanegliindici(aprikra, chiudikra, hkra, letturakra, {2}, codice);
 }

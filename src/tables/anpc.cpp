@@ -1,16 +1,16 @@
 #include "tables/anpc.h"
 
+#include "common/shared.h"
+#include "tables/casellanome.h"
+#include "tables/finestre.h"
+#include "tables/pianoconti.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-#include "common/shared.h"
-#include "tables/casellanome.h"
-#include "tables/finestre.h"
-#include "tables/pianoconti.h"
 
 anpc::anpc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("anpc"));
@@ -54,8 +54,10 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
 void anpc::controlla() {
     const EsitoAnnullamentoPc esito = controllapredefinito(text1->text());
     if (esito == EsitoAnnullamentoPc::Permesso) return;
-    if (esito == EsitoAnnullamentoPc::Nessuna) QApplication::beep();
-    else rifiutato_ = text1->text();
+    if (esito == EsitoAnnullamentoPc::Nessuna)
+        QApplication::beep();
+    else
+        rifiutato_ = text1->text();
     QTimer::singleShot(0, text1, [this] { text1->setFocus(); });
 }
 

@@ -1,13 +1,13 @@
 #include "tables/casellanome.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/shared.h"
 #include "tables/finestre.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -21,6 +21,11 @@ bool completa(TestoCasella& casella, const QString& nome, const QString& t) {
     casella.inizio = static_cast<int>(t.size());
     casella.lunghezza = 50;
     return true;
+}
+
+bool trafinestre(QEvent* evento) {
+    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
 }
 
 bool lasciascritto(TestoCasella& casella, const QString& t) {
@@ -93,15 +98,21 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn: {
         // Coming back from another window (the lookup, a message) is no new entry.
-        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        if (altrafinestra_ && trafinestre(evento)) {
+            altrafinestra_ = false;
+            break;
+        }
+        altrafinestra_ = false;
         if (suggerimentoentrata_) tabelle::mostraricercaf5();
         emit entrata();
         break;
     }
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        // Leaving for another window is not leaving the box.
+        if (trafinestre(evento)) {
+            altrafinestra_ = true;
+            break;
+        }
         if (suggerimentouscita_) tabelle::puliscistato();
         emit uscita();
         break;
@@ -117,27 +128,32 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             return true;
         }
         int carattere = 0;
-        if (tasto->key() == Qt::Key_Backspace) carattere = 8;
-        else if (tasto->key() == Qt::Key_Tab) carattere = 9;
-        else if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) carattere = 13;
+        if (tasto->key() == Qt::Key_Backspace)
+            carattere = 8;
+        else if (tasto->key() == Qt::Key_Tab)
+            carattere = 9;
+        else if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
+            carattere = 13;
         else if (!tasto->text().isEmpty() && tasto->text().at(0).isPrint())
             carattere = tasto->text().at(0).unicode();
         if (carattere == 0) break;
         if (carattere == 13 && inviouscita_) emit uscita();
-        TestoCasella stato{casella_->text(), casella_->hasSelectedText()
-                                                 ? casella_->selectionStart()
-                                                 : casella_->cursorPosition(),
+        TestoCasella stato{casella_->text(),
+                           casella_->hasSelectedText() ? casella_->selectionStart()
+                                                       : casella_->cursorPosition(),
                            static_cast<int>(casella_->selectedText().size())};
         if (!completadescrizione(stato, carattere, genere_, indicetiponome_)) break;
         casella_->setText(stato.testo.left(casella_->maxLength()));
         if (stato.lunghezza > 0)
-            casella_->setSelection(stato.inizio,
-                                   std::min<int>(stato.lunghezza, casella_->text().size() - stato.inizio));
+            casella_->setSelection(
+                stato.inizio,
+                std::min<int>(stato.lunghezza, casella_->text().size() - stato.inizio));
         else
             casella_->setCursorPosition(stato.inizio);
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     return false;
 }

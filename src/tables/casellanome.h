@@ -3,10 +3,10 @@
 // with the parameter "Completamento automatico descrizioni", completes the name while typing.
 #pragma once
 
+#include "tables/ricerca.h"
+
 #include <QObject>
 #include <QString>
-
-#include "tables/ricerca.h"
 
 class QLineEdit;
 
@@ -62,4 +62,5 @@ private:
     bool inviouscita_ = false;
     bool suggerimentoentrata_ = true;
     bool suggerimentouscita_ = true;
+    bool altrafinestra_ = false; // the focus went to another window (a lookup, a message)
 };

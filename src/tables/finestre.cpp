@@ -1,7 +1,10 @@
 #include "tables/finestre.h"
 
-#include <QEvent>
+#include "common/archivi.h"
+#include "common/guida.h"
+
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,9 +12,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
-#include "common/archivi.h"
-#include "common/guida.h"
 
 namespace tabelle {
 
@@ -71,7 +71,9 @@ void mostraricercaf5() {
     if (lineastato) lineastato(QStringLiteral("F5 ricerca facilitata"));
 }
 
-void impostasfondofinestre(std::function<QPixmap()> sfondo) { sfondofinestre = std::move(sfondo); }
+void impostasfondofinestre(std::function<QPixmap()> sfondo) {
+    sfondofinestre = std::move(sfondo);
+}
 
 void preparafinestra(QWidget* finestra, bool mezzo) {
     if (letturaparam.pg_stile_sfondo > 0 && sfondofinestre) {

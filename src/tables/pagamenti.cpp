@@ -1,12 +1,12 @@
 #include "tables/pagamenti.h"
 
-#include <QApplication>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+
+#include <QApplication>
 
 RecCpag recordpagamento(const QString& descrizione, const SceltePagamento& scelte) {
     RecCpag r;
@@ -27,8 +27,8 @@ QStringList elencopagamenti() {
     statoarchivio = VmxBOF(hcpag, 1);
     QString descrizione;
     RecCpag letto;
-    while ((statoarchivio = leggirecord(hcpag, 1, vmx::ModeNext, QString(), letto,
-                                        &descrizione)) == 0)
+    while ((statoarchivio = leggirecord(hcpag, 1, vmx::ModeNext, QString(), letto, &descrizione)) ==
+           0)
         descrizioni.append(descrizione);
     chiudicpag();
     return descrizioni;

@@ -2,11 +2,11 @@
 // name their term by its description, which is unique.
 #pragma once
 
+#include "common/rec_installazione.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-#include "common/rec_installazione.h"
 
 // What the window's options and check boxes choose.
 struct SceltePagamento {
@@ -34,8 +34,8 @@ QString codicepagamentolibero();
 
 enum class EsitoPagamento {
     Fatto,
-    Rifiutato,   // a check failed; its message (or beep) was given
-    NonFatto,    // the archive refused (reported)
+    Rifiutato, // a check failed; its message (or beep) was given
+    NonFatto,  // the archive refused (reported)
 };
 
 EsitoPagamento inseriscipagamento(const QString& descrizione, const SceltePagamento& scelte);

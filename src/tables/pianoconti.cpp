@@ -123,7 +123,8 @@ void copiaannosuccessivopc(const QString& codice, const QString& nome) {
     if (statoarchivio != 0) return;
     RecPc letta;
     statoarchivio = leggirecord(handle, 1, vmx::ModeEqual, nome, letta);
-    if (statoarchivio != 0) statoarchivio = scrivirecord(handle, codice, scritturapc, vmx::PutInsert);
+    if (statoarchivio != 0)
+        statoarchivio = scrivirecord(handle, codice, scritturapc, vmx::PutInsert);
     statoarchivio = VmxClose(handle);
 }
 

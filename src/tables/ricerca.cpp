@@ -1,25 +1,29 @@
 #include "tables/ricerca.h"
 
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QVBoxLayout>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/shared.h"
 #include "tables/finestre.h"
 
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
 namespace {
 
 // Position of the rewind's error report, by list.
 int16_t posizionericerca(GenereNome genere) {
     switch (genere) {
-    case GenereNome::Clienti: return 1106;
-    case GenereNome::Fornitori: return 1107;
-    case GenereNome::Conti: return 1109;
+    case GenereNome::Clienti:
+        return 1106;
+    case GenereNome::Fornitori:
+        return 1107;
+    case GenereNome::Conti:
+        return 1109;
     case GenereNome::Tutti:
-    case GenereNome::MastriConti: return 1105;
+    case GenereNome::MastriConti:
+        return 1105;
     }
     return 1105;
 }
@@ -33,11 +37,16 @@ bool letturelimitate(GenereNome genere) {
 
 bool generecomprende(GenereNome genere, const QString& tipo) {
     switch (genere) {
-    case GenereNome::Tutti: return true;
-    case GenereNome::Clienti: return tipo == QLatin1String("c");
-    case GenereNome::Fornitori: return tipo == QLatin1String("f");
-    case GenereNome::Conti: return tipo == QLatin1String("cc");
-    case GenereNome::MastriConti: return tipo == QLatin1String("m") || tipo == QLatin1String("cc");
+    case GenereNome::Tutti:
+        return true;
+    case GenereNome::Clienti:
+        return tipo == QLatin1String("c");
+    case GenereNome::Fornitori:
+        return tipo == QLatin1String("f");
+    case GenereNome::Conti:
+        return tipo == QLatin1String("cc");
+    case GenereNome::MastriConti:
+        return tipo == QLatin1String("m") || tipo == QLatin1String("cc");
     }
     return false;
 }
@@ -55,12 +64,14 @@ QStringList righericerca(GenereNome genere, const QString& chiave) {
     };
     if (letturelimitate(genere)) {
         for (int lettura = 0; lettura < 101; ++lettura) {
-            statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
             if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo)) aggiungi();
         }
     } else {
         while (righe.size() < 100) {
-            statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
             if (statoarchivio != 0) break;
             if (generecomprende(genere, letturapc.tipo)) aggiungi();
         }
@@ -120,11 +131,21 @@ bool Ricerca::eventFilter(QObject* oggetto, QEvent* evento) {
 void mostraricerca(GenereNome genere, QWidget* parent) {
     Ricerca* lista = nullptr;
     switch (genere) {
-    case GenereNome::Tutti: lista = new ricerca1(parent); break;
-    case GenereNome::Clienti: lista = new ricerca2(parent); break;
-    case GenereNome::Fornitori: lista = new ricerca3(parent); break;
-    case GenereNome::Conti: lista = new ricerca5(parent); break;
-    case GenereNome::MastriConti: lista = new ricerca9(parent); break;
+    case GenereNome::Tutti:
+        lista = new ricerca1(parent);
+        break;
+    case GenereNome::Clienti:
+        lista = new ricerca2(parent);
+        break;
+    case GenereNome::Fornitori:
+        lista = new ricerca3(parent);
+        break;
+    case GenereNome::Conti:
+        lista = new ricerca5(parent);
+        break;
+    case GenereNome::MastriConti:
+        lista = new ricerca9(parent);
+        break;
     }
     lista->exec();
     delete lista;

@@ -1,5 +1,7 @@
 #include "tables/rtiva.h"
 
+#include "tables/finestre.h"
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -7,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "tables/finestre.h"
 
 rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("rtiva"));
@@ -78,7 +78,8 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         segue(text2[riga]);
         segue(Text4[riga]);
     }
-    for (int riga = righetabellaiva - 1; riga >= 0; --riga) segue(Check1[riga]);
+    for (int riga = righetabellaiva - 1; riga >= 0; --riga)
+        segue(Check1[riga]);
 
     tabelle::installaguida(this, QStringLiteral("rtiva"));
     tabelle::preparafinestra(this, true);

@@ -2,10 +2,10 @@
 // description.
 #pragma once
 
+#include "tables/tabellaiva.h"
+
 #include <QDialog>
 #include <array>
-
-#include "tables/tabellaiva.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

@@ -9,7 +9,9 @@
 
 namespace {
 
-const QString blanchi(int quanti) { return QString(quanti, QLatin1Char(' ')); }
+const QString blanchi(int quanti) {
+    return QString(quanti, QLatin1Char(' '));
+}
 
 // Lines and page breaks: a page breaks only when the counter, compared after an entry's line,
 // exceeds the lines per page.
@@ -99,7 +101,9 @@ void permastro(Composizione& stampa, const QString& segno) {
 
 } // namespace
 
-QString lineastampa() { return QString(95, QChar(0x00AF)); }
+QString lineastampa() {
+    return QString(95, QChar(0x00AF));
+}
 
 QString titolostampapc(const QString& data, int pagina) {
     return QStringLiteral("Data: ") + data + blanchi(26) + QStringLiteral("PIANO DEI CONTI") +

@@ -1,12 +1,12 @@
 #include "tables/tabellaiva.h"
 
-#include <QLocale>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+
+#include <QLocale>
 
 QString chiaverigaiva(int riga) {
     return riga == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(riga, 2, 10, QChar('0'));
@@ -39,7 +39,8 @@ QString codiceivaripetuto(const std::array<QString, righetabellaiva>& codici) {
 
 bool registratabellaiva(const std::array<RecCiva, righetabellaiva>& righe) {
     std::array<QString, righetabellaiva> codici;
-    for (int riga = 0; riga < righetabellaiva; ++riga) codici[riga] = righe[riga].codice;
+    for (int riga = 0; riga < righetabellaiva; ++riga)
+        codici[riga] = righe[riga].codice;
     const QString ripetuto = codiceivaripetuto(codici);
     if (!ripetuto.isEmpty()) {
         messaggio(ripetuto, 48, QString());
@@ -52,8 +53,8 @@ bool registratabellaiva(const std::array<RecCiva, righetabellaiva>& righe) {
     bool riuscito = statoarchivio == 0;
     for (int riga = 0; riuscito && riga < righetabellaiva; ++riga) {
         scritturaciva = righe[riga];
-        statoarchivio = scrivirecord(hciva, chiaverigaiva(riga), scritturaciva,
-                                     vmx::PutInsertOrReplace);
+        statoarchivio =
+            scrivirecord(hciva, chiaverigaiva(riga), scritturaciva, vmx::PutInsertOrReplace);
         erroriarchivio(OpRegistrazione, 9, static_cast<int16_t>(139 + riga));
         riuscito = statoarchivio == 0;
     }

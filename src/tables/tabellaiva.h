@@ -2,12 +2,12 @@
 // row 0 under the key "0", rows 1 to 24 under "01" to "24". A row with an empty code is free.
 #pragma once
 
+#include "common/rec_installazione.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
-
-#include "common/rec_installazione.h"
 
 constexpr int righetabellaiva = 25;
 

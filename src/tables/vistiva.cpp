@@ -1,10 +1,10 @@
 #include "tables/vistiva.h"
 
+#include "tables/finestre.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-
-#include "tables/finestre.h"
 
 namespace {
 

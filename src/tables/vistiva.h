@@ -1,10 +1,10 @@
 // The window "Tabella Iva": the 25 VAT codes, read-only.
 #pragma once
 
+#include "tables/tabellaiva.h"
+
 #include <QWidget>
 #include <array>
-
-#include "tables/tabellaiva.h"
 
 class QLabel;
 
