@@ -1,0 +1,72 @@
+#include "printing/rapporto.h"
+
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
+
+#include <QApplication>
+
+QString rigarapporto(int lunghezza) {
+    return QString(std::max(0, lunghezza), QChar(0x00AF));
+}
+
+QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina) {
+    if (schema.intestazione) return schema.intestazione(pagina);
+    const QString riga = rigarapporto(schema.lunghezzariga);
+    QString data = QStringLiteral("Data: ") + dataodierna +
+                   QString(std::max(0, schema.spaziprimatitolo), QLatin1Char(' ')) + schema.titolo;
+    if (schema.numeropagina != NumeroPagina::Nessuno) {
+        data += QString(std::max(0, schema.spazidopotitolo), QLatin1Char(' '));
+        data += schema.numeropagina == NumeroPagina::ConSpazio ? QStringLiteral("Pag. ")
+                                                               : QStringLiteral("Pag.");
+        data += QLatin1Char(' ') + QString::number(pagina); // the blank of the sign
+    }
+    return {riga, data, letturadataz.ragione_sociale, riga, schema.colonne};
+}
+
+std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
+                                          int righeperpagina) {
+    const QString riga = rigarapporto(schema.lunghezzariga);
+    std::vector<QStringList> pagine;
+    int pagina = 1;
+    pagine.push_back(intestazionerapporto(schema, pagina));
+    int contatorerighe = 5;
+    for (const QString& linea : corpo) {
+        pagine.back().append(linea);
+        if (++contatorerighe > righeperpagina) {
+            pagine.back().append(riga);
+            pagine.push_back(intestazionerapporto(schema, ++pagina));
+            contatorerighe = 5;
+        }
+    }
+    pagine.back().append(riga);
+    return pagine;
+}
+
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima) {
+    superficie.impostamargini(Margine::Sinistro, marginesinistro);
+    superficie.impostamargini(Margine::Alto, marginealto);
+    superficie.impostaorientamento(letturaparam.pg_orientamento);
+    if (anteprima) superficie.impostaanteprima(true);
+    superficie.iniziadocumento();
+    superficie.impostacarattere(caratterestampa, dimensionecarattere);
+    const auto pagine = impaginarapporto(schema, corpo, righepagina);
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        if (i > 0) superficie.nuovapagina();
+        for (const QString& linea : pagine[i])
+            superficie.scrivitesto(linea);
+    }
+    superficie.chiudidocumento();
+}
+
+void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    componirapporto(antep().superficie(), schema, corpo, anteprima);
+    QApplication::restoreOverrideCursor();
+    if (anteprima)
+        mostraantep();
+    else
+        antep().superficie().impostaanteprima(false);
+}

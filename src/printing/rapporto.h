@@ -1,0 +1,49 @@
+// The frame that list reports share: page set-up from the print settings, a heading block of
+// five lines, a line counter that breaks the page past righepagina, a rule closing every
+// page, then the preview or the printer. A report computes its body lines first and hands
+// them here to be laid out.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Superficie;
+
+enum class NumeroPagina {
+    ConSpazio,   // "Pag. " and the number with its sign blank: "Pag.  2"
+    SenzaSpazio, // "Pag." and the number with its sign blank: "Pag. 2"
+    Nessuno
+};
+
+struct SchemaRapporto {
+    QString titolo;
+    int lunghezzariga = 0;    // characters of the rule line
+    int spaziprimatitolo = 0; // blanks between the date and the title
+    int spazidopotitolo = 0;  // blanks between the title and "Pag."
+    NumeroPagina numeropagina = NumeroPagina::ConSpazio;
+    QString colonne; // the column heading line
+    // Reports with a heading of their own (official registers) give it here; the standard
+    // block is used when empty. Either way the counter stands at 5 after it.
+    std::function<QStringList(int pagina)> intestazione;
+};
+
+// A rule of n macrons (code 175).
+QString rigarapporto(int lunghezza);
+
+// The heading block of a page: rule, date/title/page line, company name, rule, columns.
+QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
+
+// The lines of every page, heading and closing rule included.
+std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
+                                          int righeperpagina);
+
+// Sets the page up from the print settings, composes the pages and ends the document (which
+// then goes to the printer unless anteprima).
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima);
+
+// The whole report on the preview window's surface with the hourglass pointer; then the
+// preview window shown modally, or the preview flag switched off after direct printing.
+void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima);

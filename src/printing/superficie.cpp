@@ -1,0 +1,247 @@
+#include "printing/superficie.h"
+
+#include "printing/caratteri.h"
+#include "printing/disegno.h"
+#include "printing/misure.h"
+#include "printing/tabella.h"
+#include "printing/uscita.h"
+
+#include <QPageSize>
+#include <algorithm>
+
+namespace {
+
+// Reports set the left and top margins. Right and bottom start at the paper's edge, so that
+// the surface wraps and breaks pages by itself only where text would leave the paper, and
+// never splits a page that a report has counted out itself.
+constexpr std::array<double, 4> marginipredefiniti = {1440.0, 1440.0, 0.0, 0.0};
+
+} // namespace
+
+double larghezzaa4() {
+    return QPageSize(QPageSize::A4).sizePoints().width() * twipspunto;
+}
+double altezzaa4() {
+    return QPageSize(QPageSize::A4).sizePoints().height() * twipspunto;
+}
+
+Superficie::Superficie() : cartalarghezza_(larghezzaa4()), cartaaltezza_(altezzaa4()) {
+    margini_ = marginipredefiniti;
+    documento_margini_ = margini_;
+}
+
+Superficie::~Superficie() = default;
+
+void Superficie::impostamargini(Margine margine, const QString& valore) {
+    const Misura m = leggimisura(valore);
+    if (m.valida && !m.percentuale) impostamargini(margine, m.valore);
+}
+
+void Superficie::impostamargini(Margine margine, double twips) {
+    margini_[static_cast<int>(margine)] = std::max(0.0, twips);
+}
+
+void Superficie::impostaorientamento(int16_t orientamento) {
+    orientamento_ = orientamento == 1 ? 1 : 0;
+}
+
+void Superficie::impostacarta(double larghezza, double altezza) {
+    if (larghezza > 0) cartalarghezza_ = larghezza;
+    if (altezza > 0) cartaaltezza_ = altezza;
+}
+
+void Superficie::impostacarattere(const ModificaCarattere& modifica) {
+    if (modifica.nome && !modifica.nome->trimmed().isEmpty()) carattere_.nome = *modifica.nome;
+    if (modifica.dimensione && *modifica.dimensione > 0)
+        carattere_.dimensione = *modifica.dimensione;
+    if (modifica.grassetto) carattere_.grassetto = *modifica.grassetto;
+    if (modifica.corsivo) carattere_.corsivo = *modifica.corsivo;
+    if (modifica.barrato) carattere_.barrato = *modifica.barrato;
+    if (modifica.sottolineato) carattere_.sottolineato = *modifica.sottolineato;
+    carattereindice_.reset();
+}
+
+void Superficie::impostacarattere(const QString& nome, double dimensione) {
+    ModificaCarattere modifica;
+    modifica.nome = nome;
+    modifica.dimensione = dimensione;
+    impostacarattere(modifica);
+}
+
+uint16_t Superficie::indicecarattere(const Carattere& carattere) {
+    auto& tabella = documento_.caratteri;
+    const auto trovato = std::find(tabella.begin(), tabella.end(), carattere);
+    if (trovato != tabella.end()) return static_cast<uint16_t>(trovato - tabella.begin());
+    tabella.push_back(carattere);
+    misure_.push_back(std::make_unique<MisureCarattere>(carattere));
+    return static_cast<uint16_t>(tabella.size() - 1);
+}
+
+const MisureCarattere& Superficie::misure(uint16_t indice) const {
+    return *misure_[indice];
+}
+
+void Superficie::iniziadocumento() {
+    documento_ = Documento{};
+    misure_.clear();
+    carattereindice_.reset();
+    tabella_.reset();
+    documento_margini_ = margini_;
+    const bool orizzontale = orientamento_ == 1;
+    documento_.orientamento = orientamento_;
+    documento_.larghezzacarta = orizzontale ? cartaaltezza_ : cartalarghezza_;
+    documento_.altezzacarta = orizzontale ? cartalarghezza_ : cartaaltezza_;
+    documento_.pagine.emplace_back();
+    stato_ = StatoDocumento::InComposizione;
+    x_ = sinistra();
+    y_ = alto();
+    if (avviso_) avviso_();
+}
+
+void Superficie::nuovapagina() {
+    if (stato_ != StatoDocumento::InComposizione) return;
+    documento_.pagine.emplace_back();
+    x_ = sinistra();
+    y_ = alto();
+}
+
+void Superficie::chiudidocumento() {
+    if (stato_ != StatoDocumento::InComposizione) return;
+    if (tabella_) chiuditabella();
+    stato_ = StatoDocumento::Composto;
+    if (avviso_) avviso_();
+    if (!anteprima_) stampadocumento();
+}
+
+bool Superficie::stampadocumento() {
+    if (stato_ != StatoDocumento::Composto) return false;
+    return uscita::stampa(documento_);
+}
+
+bool Superficie::sceltastampante() {
+    return uscita::sceltastampante();
+}
+
+void Superficie::fattispazio(double altezza) {
+    if (y_ + altezza > limitebasso() && y_ > alto()) nuovapagina();
+}
+
+void Superficie::aggiungitesto(const QString& testo, double x, double y, uint16_t carattere,
+                               uint32_t colore) {
+    paginacorrente().elementi.emplace_back(
+        TestoPagina{testo, x, y, y + misure(carattere).ascendente, carattere, colore});
+}
+
+void Superficie::scrivitesto(const QString& testo) {
+    if (stato_ != StatoDocumento::InComposizione) return;
+    if (!carattereindice_) carattereindice_ = indicecarattere(carattere_);
+    const uint16_t indice = *carattereindice_;
+    const MisureCarattere& m = misure(indice);
+    if (testo.isEmpty()) {
+        fattispazio(m.interlinea);
+        y_ += m.interlinea;
+    } else {
+        const auto righe = spezzatesto(testo, limitedestro() - x_, limitedestro() - sinistra(), m);
+        for (const QString& riga : righe) {
+            fattispazio(m.interlinea);
+            aggiungitesto(riga, x_, y_, indice, colorenero);
+            y_ += m.interlinea;
+            x_ = sinistra();
+        }
+    }
+    x_ = sinistra();
+}
+
+void Superficie::impostaposizione(const QString& orizzontale, const QString& verticale) {
+    const Misura mx = leggimisura(orizzontale);
+    const Misura my = leggimisura(verticale);
+    if (mx.valida && !mx.percentuale) x_ = mx.valore;
+    if (my.valida && !my.percentuale) y_ = my.valore;
+}
+
+void Superficie::disegnaimmagine(const QImage& immagine, const QString& sinistra,
+                                 const QString& alto, const QString& larghezza,
+                                 const QString& altezza) {
+    if (stato_ != StatoDocumento::InComposizione || immagine.isNull()) return;
+    const auto lato = [](const QString& testo, double propria) {
+        const Misura m = leggimisura(testo);
+        if (!m.valida || m.valore <= 0) return propria;
+        return m.percentuale ? propria * m.valore : m.valore;
+    };
+    ImmaginePagina elemento;
+    elemento.immagine = immagine;
+    elemento.x = twipsdimisura(sinistra);
+    elemento.y = twipsdimisura(alto);
+    elemento.larghezza = lato(larghezza, immagine.width() * twipspixelimmagine);
+    elemento.altezza = lato(altezza, immagine.height() * twipspixelimmagine);
+    paginacorrente().elementi.emplace_back(std::move(elemento));
+}
+
+void Superficie::impostapenna(uint32_t colore, const QString& spessore) {
+    colorepenna_ = colore & 0xFFFFFF;
+    spessorepenna_ = std::max(0.0, twipsdimisura(spessore, spessorepenna_));
+}
+
+void Superficie::disegnalinea(const QString& x1, const QString& y1, const QString& x2,
+                              const QString& y2) {
+    if (stato_ != StatoDocumento::InComposizione) return;
+    paginacorrente().elementi.emplace_back(LineaPagina{twipsdimisura(x1), twipsdimisura(y1),
+                                                       twipsdimisura(x2), twipsdimisura(y2),
+                                                       spessorepenna_, colorepenna_});
+}
+
+std::vector<TestoPagina> Superficie::testipagina(int pagina) const {
+    std::vector<TestoPagina> testi;
+    if (pagina < 1 || pagina > numeropagine()) return testi;
+    for (const auto& elemento : documento_.pagine[pagina - 1].elementi)
+        if (const auto* t = std::get_if<TestoPagina>(&elemento)) testi.push_back(*t);
+    return testi;
+}
+
+bool salvapdf(const QString& percorso, const Superficie& superficie) {
+    if (superficie.stato() != StatoDocumento::Composto || percorso.isEmpty()) return false;
+    return scrivipdf(percorso, superficie.documento());
+}
+
+std::vector<QString> spezzatesto(const QString& testo, double larghezzaprima, double larghezzaaltre,
+                                 const MisureCarattere& misure) {
+    // Most report lines fit by their length alone and need no measuring.
+    if (testo.size() * misure.larghezzamassima <= larghezzaprima) return {testo};
+    std::vector<QString> righe;
+    QStringView resto(testo);
+    double disponibile = larghezzaprima;
+    while (true) {
+        qsizetype fine = resto.size();
+        while (fine > 0 && resto[fine - 1] == QLatin1Char(' '))
+            --fine;
+        if (disponibile <= 0 ||
+            misure.metriche.horizontalAdvance(resto.left(fine).toString()) <= disponibile) {
+            righe.push_back(resto.toString());
+            return righe;
+        }
+        // The longest head that fits, then back to its last blank.
+        qsizetype dentro = 0, fuori = fine;
+        while (fuori - dentro > 1) {
+            const qsizetype meta = (dentro + fuori) / 2;
+            if (misure.metriche.horizontalAdvance(resto.left(meta).toString()) <= disponibile)
+                dentro = meta;
+            else
+                fuori = meta;
+        }
+        qsizetype taglio = dentro;
+        if (taglio < resto.size() && resto[taglio] != QLatin1Char(' ')) {
+            const qsizetype spazio = resto.left(taglio).lastIndexOf(QLatin1Char(' '));
+            if (spazio > 0) taglio = spazio;
+        }
+        qsizetype fineriga = taglio;
+        while (fineriga > 0 && resto[fineriga - 1] == QLatin1Char(' '))
+            --fineriga;
+        if (fineriga == 0) fineriga = taglio = std::max<qsizetype>(dentro, 1);
+        righe.push_back(resto.left(fineriga).toString());
+        resto = resto.mid(taglio);
+        while (!resto.isEmpty() && resto[0] == QLatin1Char(' '))
+            resto = resto.mid(1);
+        if (resto.isEmpty()) return righe;
+        disponibile = larghezzaaltre;
+    }
+}

@@ -1,0 +1,45 @@
+// Where composed documents go: the current printer, the printer dialog, PDF files. The
+// system's dialogs and spooler stand behind replaceable services, so tests run without a
+// person or a printer.
+#pragma once
+
+#include "printing/pagine.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace uscita {
+
+struct Servizi {
+    // Names of the installed printers.
+    std::function<QStringList()> stampanti;
+    // The system's printer dialog on the current printer; true when confirmed.
+    std::function<bool(QPrinter&)> dialogostampante;
+    // The save dialog for a PDF file ("Salva", "*.pdf"); "" when cancelled.
+    std::function<QString(QWidget* genitore)> dialogosalvapdf;
+    // Sends the document to the printer as it is set up.
+    std::function<bool(QPrinter&, const Documento&)> invia;
+};
+
+// The services in use; tests replace members and call ripristina afterwards.
+Servizi& servizi();
+void ripristina();
+
+// The printer of the run, the one the printer dialog last confirmed.
+QPrinter& stampantecorrente();
+
+// The document to the current printer. With no printer installed (and none chosen to print
+// to a file) the user is offered the PDF output instead.
+bool stampa(const Documento& documento, QWidget* genitore = nullptr);
+
+// The printer dialog; a confirmed printer becomes the current one.
+bool sceltastampante();
+
+// Writes the PDF; a failure is told to the user.
+bool salvapdfconavviso(const QString& percorso, const Documento& documento);
+
+} // namespace uscita

@@ -1,0 +1,122 @@
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "printing/rapporto.h"
+#include "printing/superficie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar macron(0x00AF);
+
+class RapportoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataodierna = QStringLiteral("16/12/2026");
+        letturadataz.ragione_sociale = QStringLiteral("STUDIO ROSSI");
+        marginesinistro = QStringLiteral("15mm");
+        marginealto = QStringLiteral("15mm");
+        caratterestampa = QStringLiteral("Courier New");
+        dimensionecarattere = 10;
+        righepagina = 65;
+        letturaparam.pg_orientamento = 0;
+        schema.titolo = QStringLiteral("PIANO DEI CONTI");
+        schema.lunghezzariga = 80;
+        schema.spaziprimatitolo = 20;
+        schema.spazidopotitolo = 22;
+        schema.colonne = QStringLiteral("Codice     Descrizione");
+    }
+    void TearDown() override {
+        dataodierna.clear();
+        letturadataz = RecDataz{};
+        marginesinistro.clear();
+        marginealto.clear();
+        caratterestampa.clear();
+        dimensionecarattere = 0;
+        righepagina = 0;
+    }
+    static QStringList corpo(int righe) {
+        QStringList linee;
+        for (int i = 1; i <= righe; ++i)
+            linee << QStringLiteral("riga %1").arg(i);
+        return linee;
+    }
+
+    SchemaRapporto schema;
+};
+
+TEST_F(RapportoTest, TheHeadingBlockHasItsFiveLines) {
+    const QStringList blocco = intestazionerapporto(schema, 2);
+    ASSERT_EQ(blocco.size(), 5);
+    EXPECT_EQ(blocco[0], QString(80, macron));
+    EXPECT_EQ(blocco[1], QStringLiteral("Data: 16/12/2026") + QString(20, QLatin1Char(' ')) +
+                             QStringLiteral("PIANO DEI CONTI") + QString(22, QLatin1Char(' ')) +
+                             QStringLiteral("Pag.  2"));
+    EXPECT_EQ(blocco[2], QStringLiteral("STUDIO ROSSI"));
+    EXPECT_EQ(blocco[3], blocco[0]);
+    EXPECT_EQ(blocco[4], schema.colonne);
+
+    schema.numeropagina = NumeroPagina::SenzaSpazio;
+    EXPECT_TRUE(intestazionerapporto(schema, 12)[1].endsWith(QStringLiteral(" Pag. 12")));
+    schema.numeropagina = NumeroPagina::Nessuno;
+    EXPECT_TRUE(intestazionerapporto(schema, 3)[1].endsWith(QStringLiteral("PIANO DEI CONTI")));
+}
+
+TEST_F(RapportoTest, PagesBreakWhenTheCounterGoesBeyondTheLinesPerPage) {
+    const struct {
+        int righe;
+        std::vector<int> corpoperpagina;
+    } casi[] = {
+        {130, {61, 61, 8}},
+        {60, {60}},    // the counter reaches 65 and stops there: no further heading
+        {61, {61, 0}}, // one more and the page breaks, the last page only closes
+        {0, {0}},
+    };
+    for (const auto& caso : casi) {
+        const auto pagine = impaginarapporto(schema, corpo(caso.righe), 65);
+        ASSERT_EQ(pagine.size(), caso.corpoperpagina.size()) << caso.righe;
+        int prossima = 1;
+        for (size_t p = 0; p < pagine.size(); ++p) {
+            const QStringList& linee = pagine[p];
+            ASSERT_EQ(linee.size(), 5 + caso.corpoperpagina[p] + 1) << caso.righe << " " << p;
+            EXPECT_EQ(linee.mid(0, 5), intestazionerapporto(schema, int(p) + 1));
+            EXPECT_EQ(linee.back(), QString(80, macron));
+            for (int i = 0; i < caso.corpoperpagina[p]; ++i)
+                EXPECT_EQ(linee[5 + i], QStringLiteral("riga %1").arg(prossima++));
+        }
+        EXPECT_EQ(prossima, caso.righe + 1);
+    }
+}
+
+TEST_F(RapportoTest, TheReportLandsOnTheSurfaceOnePageEach) {
+    Superficie superficie;
+    componirapporto(superficie, schema, corpo(130), true);
+    EXPECT_EQ(superficie.stato(), StatoDocumento::Composto);
+    EXPECT_TRUE(superficie.anteprima());
+    ASSERT_EQ(superficie.numeropagine(), 3);
+    const auto prima = superficie.testipagina(1);
+    ASSERT_EQ(prima.size(), 67u); // 5 heading lines, 61 body lines, the closing rule
+    EXPECT_EQ(prima.back().testo, QString(80, macron));
+    const auto seconda = superficie.testipagina(2);
+    ASSERT_EQ(seconda.size(), 67u);
+    EXPECT_TRUE(seconda[1].testo.endsWith(QStringLiteral("Pag.  2")));
+    EXPECT_EQ(seconda[5].testo, QStringLiteral("riga 62"));
+    // Each page starts again at the top margin: the surface did not break on its own.
+    EXPECT_DOUBLE_EQ(seconda[0].y, 850.5);
+    EXPECT_DOUBLE_EQ(seconda[0].x, 850.5);
+    EXPECT_EQ(superficie.testipagina(3).size(), 5u + 8 + 1);
+    const auto& carattere = superficie.documento().caratteri.at(prima[0].carattere);
+    EXPECT_EQ(carattere.nome, QStringLiteral("Courier New"));
+    EXPECT_EQ(carattere.dimensione, 10.0);
+}
+
+TEST_F(RapportoTest, ALandscapeReportTakesTheParameterOrientation) {
+    letturaparam.pg_orientamento = 1;
+    Superficie superficie;
+    componirapporto(superficie, schema, corpo(3), true);
+    letturaparam.pg_orientamento = 0;
+    EXPECT_EQ(superficie.documento().orientamento, 1);
+    EXPECT_GT(superficie.documento().larghezzacarta, superficie.documento().altezzacarta);
+}
+
+} // namespace
