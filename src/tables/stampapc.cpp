@@ -6,6 +6,10 @@
 #include "common/errori.h"
 #include "common/money.h"
 #include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -13,36 +17,36 @@ const QString blanchi(int quanti) {
     return QString(quanti, QLatin1Char(' '));
 }
 
-// Lines and page breaks: a page breaks only when the counter, compared after an entry's line,
-// exceeds the lines per page.
+// Lines and page breaks.
 class Composizione {
 public:
-    explicit Composizione(const DatiStampaPc& dati) : dati_(dati) { intestazione(); }
+    explicit Composizione(int righeperpagina)
+        : schema_(schemastampapc()), righeperpagina_(righeperpagina) {
+        intestazione();
+    }
 
     void riga(const QString& testo) {
         pagine_.back().append(testo);
         ++contatore_;
     }
     void controlla() {
-        if (contatore_ <= dati_.righepagina) return;
-        pagine_.back().append(lineastampa());
+        if (contatore_ <= righeperpagina_) return;
+        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
         intestazione();
     }
     std::vector<QStringList> chiudi() {
-        pagine_.back().append(lineastampa());
+        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
         return std::move(pagine_);
     }
 
 private:
     void intestazione() {
-        pagine_.emplace_back();
-        pagine_.back() << lineastampa()
-                       << titolostampapc(dati_.data, static_cast<int>(pagine_.size()))
-                       << dati_.azienda << lineastampa() << testatastampapc();
+        pagine_.push_back(intestazionerapporto(schema_, static_cast<int>(pagine_.size()) + 1));
         contatore_ = 5;
     }
 
-    const DatiStampaPc& dati_;
+    const SchemaRapporto schema_;
+    const int righeperpagina_;
     std::vector<QStringList> pagine_;
     int contatore_ = 0;
 };
@@ -56,7 +60,7 @@ QString importoconto(const QString& codice) {
     return formattaimporto(Importo::dadouble(totaleconto)).rightJustified(20);
 }
 
-void alfabetico(Composizione& stampa) {
+void ordinealfabetico(Composizione& stampa) {
     VmxBOF(hpc, 1);
     leggirecord(hpc, 1, vmx::ModeEqual, QString(), letturapc);
     QString codice;
@@ -101,29 +105,53 @@ void permastro(Composizione& stampa, const QString& segno) {
 
 } // namespace
 
-QString lineastampa() {
-    return QString(95, QChar(0x00AF));
+SchemaRapporto schemastampapc() {
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("PIANO DEI CONTI");
+    schema.lunghezzariga = 95;
+    schema.spaziprimatitolo = 26;
+    schema.spazidopotitolo = 31;
+    schema.numeropagina = NumeroPagina::ConSpazio;
+    schema.colonne = QStringLiteral("Descrizione").leftJustified(36) +
+                     QStringLiteral("Totale importi registrati (iva)").leftJustified(37) +
+                     QStringLiteral("Rif. quadro RE");
+    return schema;
 }
 
-QString titolostampapc(const QString& data, int pagina) {
-    return QStringLiteral("Data: ") + data + blanchi(26) + QStringLiteral("PIANO DEI CONTI") +
-           blanchi(31) + QStringLiteral("Pag. ") + numerotesto(pagina);
-}
-
-QString testatastampapc() {
-    return QStringLiteral("Descrizione").leftJustified(36) +
-           QStringLiteral("Totale importi registrati (iva)").leftJustified(37) +
-           QStringLiteral("Rif. quadro RE");
-}
-
-std::vector<QStringList> paginestampapc(const DatiStampaPc& dati) {
-    Composizione stampa(dati);
-    if (dati.alfabetico) {
-        alfabetico(stampa);
+std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+    Composizione stampa(righeperpagina);
+    if (alfabetico) {
+        ordinealfabetico(stampa);
     } else {
         permastro(stampa, QStringLiteral("r"));
         stampa.riga(QString());
         permastro(stampa, QStringLiteral("c"));
     }
     return stampa.chiudi();
+}
+
+void componistampapc(Superficie& superficie, const std::vector<QStringList>& pagine,
+                     bool anteprima) {
+    superficie.impostamargini(Margine::Alto, marginealto);
+    superficie.impostamargini(Margine::Sinistro, marginesinistro);
+    superficie.impostaorientamento(letturaparam.pg_orientamento);
+    if (anteprima) superficie.impostaanteprima(true);
+    superficie.iniziadocumento();
+    superficie.impostacarattere(caratterestampa, dimensionecarattere);
+    for (size_t pagina = 0; pagina < pagine.size(); ++pagina) {
+        if (pagina > 0) superficie.nuovapagina();
+        for (const QString& linea : pagine[pagina])
+            superficie.scrivitesto(linea);
+    }
+    superficie.chiudidocumento();
+}
+
+void stampapianoconti(bool alfabetico, bool anteprima) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    componistampapc(antep().superficie(), paginestampapc(alfabetico, righepagina), anteprima);
+    QApplication::restoreOverrideCursor();
+    if (anteprima)
+        mostraantep();
+    else
+        antep().superficie().impostaanteprima(false);
 }
