@@ -75,16 +75,18 @@ void impostasfondofinestre(std::function<QPixmap()> sfondo) {
     sfondofinestre = std::move(sfondo);
 }
 
+void applicasfondo(QWidget* finestra) {
+    if (letturaparam.pg_stile_sfondo <= 0 || !sfondofinestre) return;
+    const QPixmap immagine = sfondofinestre();
+    if (immagine.isNull()) return;
+    QPalette tavolozza = finestra->palette();
+    tavolozza.setBrush(QPalette::Window, QBrush(immagine));
+    finestra->setPalette(tavolozza);
+    finestra->setAutoFillBackground(true);
+}
+
 void preparafinestra(QWidget* finestra, bool mezzo) {
-    if (letturaparam.pg_stile_sfondo > 0 && sfondofinestre) {
-        const QPixmap immagine = sfondofinestre();
-        if (!immagine.isNull()) {
-            QPalette tavolozza = finestra->palette();
-            tavolozza.setBrush(QPalette::Window, QBrush(immagine));
-            finestra->setPalette(tavolozza);
-            finestra->setAutoFillBackground(true);
-        }
-    }
+    applicasfondo(finestra);
     QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
     if (!schermo) return;
     const QRect area = schermo->availableGeometry();

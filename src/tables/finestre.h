@@ -20,8 +20,11 @@ void mostraricercaf5();
 // The main window's background picture for the windows that take it (pg_stile_sfondo above 0).
 void impostasfondofinestre(std::function<QPixmap()> sfondo);
 
+// The main window's background picture, when the parameters choose one.
+void applicasfondo(QWidget* finestra);
+
 // Centred horizontally, top at one eighth of the spare screen height (one half with mezzo),
-// and the background picture when the parameters choose one.
+// and the background picture.
 void preparafinestra(QWidget* finestra, bool mezzo = false);
 
 // The edit popup ("Taglia", "Copia", "Incolla", "Seleziona tutto") in place of the box's own

@@ -96,7 +96,7 @@ Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent) : QDialog
     disposizione->setContentsMargins(0, 0, 0, 0);
     disposizione->addWidget(List1);
     resize(420, 300);
-    tabelle::preparafinestra(this);
+    tabelle::applicasfondo(this); // where it stands is the window system's
 
     risultatoricerca.clear();
     List1->addItems(righericerca(genere, chiavericerca));

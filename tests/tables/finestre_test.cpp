@@ -1,5 +1,7 @@
 // The chart windows driven through their controls.
 #include "cartellatabelle.h"
+#include "common/guida.h"
+#include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/VARPC.h"
 #include "tables/anpc.h"
@@ -7,6 +9,7 @@
 #include "tables/ricerca.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -198,6 +201,28 @@ TEST_F(Finestre, AnpcConfirmsAndDeletes) {
     QTest::keyClick(finestra.text1, Qt::Key_Escape);
     EXPECT_FALSE(finestra.isVisible());
     EXPECT_EQ(stato, "");
+}
+
+TEST_F(Finestre, F1OpensTheManualAtTheWindowsPage) {
+    const QString manuale = cartelladati + "manualeTarvo9professionisti.pdf";
+    QFile file(manuale);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    letturaparam.pg_percorso_acrobat = manuale; // any existing file stands for the reader
+    QStringList pagine;
+    impostaavviatoreprogramma([&](const QString&, const QStringList& argomenti) {
+        pagine.append(argomenti.value(2));
+        return true;
+    });
+    RPC registrazione;
+    attiva(&registrazione);
+    QTest::keyClick(registrazione.text1, Qt::Key_F1);
+    REGPAG pagamenti;
+    attiva(&pagamenti);
+    QTest::keyClick(pagamenti.List1, Qt::Key_F1);
+    impostaavviatoreprogramma({});
+    letturaparam = RecParam{};
+    EXPECT_EQ(pagine, QStringList({"page=14=openactions", "page=76=openactions"}));
 }
 
 } // namespace
