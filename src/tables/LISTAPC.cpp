@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/shared.h"
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QClipboard>
@@ -69,7 +70,7 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
     disposizione->addWidget(TreeView1);
     resize(480, 520);
     tabelle::installaguida(this, QStringLiteral("LISTAPC"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
 
     // A node whose parent is missing or whose key is taken is left out, without a message.
     QHash<QString, QTreeWidgetItem*> perchiave;

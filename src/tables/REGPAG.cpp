@@ -1,5 +1,6 @@
 #include "tables/REGPAG.h"
 
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QButtonGroup>
@@ -103,7 +104,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     resize(560, 560);
 
     tabelle::installaguida(this, QStringLiteral("REGPAG"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
 
     tipord->setChecked(true);
     rate[1]->setChecked(true);

@@ -1,5 +1,6 @@
 #include "tables/RPC.h"
 
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 #include "tables/pianoconti.h"
 
@@ -80,7 +81,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     resize(520, 560);
 
     tabelle::installaguida(this, QStringLiteral("RPC"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
 
     connect(Option1, &QRadioButton::clicked, this, &RPC::sceltamastro);
     connect(Option2, &QRadioButton::clicked, this, &RPC::sceltaconto);

@@ -1,5 +1,6 @@
 #include "tables/STPC.h"
 
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 #include "tables/stampapc.h"
 
@@ -30,7 +31,7 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     Option2->setChecked(true);
 
     tabelle::installaguida(this, QStringLiteral("STPC"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampapianoconti(Option1->isChecked(), Check3->isChecked()); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

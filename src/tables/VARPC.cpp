@@ -1,5 +1,6 @@
 #include "tables/VARPC.h"
 
+#include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 
@@ -52,7 +53,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     resize(520, 460);
 
     tabelle::installaguida(this, QStringLiteral("VARPC"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
     List2->addItems(righequadrore());
 
     casella7 = new CasellaNome(text7, GenereNome::MastriConti);

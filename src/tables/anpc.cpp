@@ -1,6 +1,7 @@
 #include "tables/anpc.h"
 
 #include "common/shared.h"
+#include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 #include "tables/pianoconti.h"
@@ -38,7 +39,7 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
     resize(420, 140);
 
     tabelle::installaguida(this, QStringLiteral("anpc"));
-    tabelle::preparafinestra(this, true);
+    preparafinestra(this, AltoFinestra::Meta);
 
     casella1 = new CasellaNome(text1, GenereNome::Tutti);
     casella1->impostachiudeconesc(true);
@@ -103,6 +104,6 @@ anpc1::anpc1(const QString& nome, QWidget* parent) : QDialog(parent) {
     griglia->addWidget(command1, 2, 0);
     griglia->addWidget(Command2, 2, 1);
     tabelle::installaguida(this, QStringLiteral("anpc1"));
-    tabelle::preparafinestra(this);
+    preparafinestra(this);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,15 +1,12 @@
 #include "tables/finestre.h"
 
-#include "common/archivi.h"
 #include "common/guida.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,7 +15,6 @@ namespace tabelle {
 namespace {
 
 std::function<void(const QString&)> lineastato;
-std::function<QPixmap()> sfondofinestre;
 
 class GuidaF1 : public QObject {
 public:
@@ -69,32 +65,6 @@ void puliscistato() {
 
 void mostraricercaf5() {
     if (lineastato) lineastato(QStringLiteral("F5 ricerca facilitata"));
-}
-
-void impostasfondofinestre(std::function<QPixmap()> sfondo) {
-    sfondofinestre = std::move(sfondo);
-}
-
-void applicasfondo(QWidget* finestra) {
-    if (letturaparam.pg_stile_sfondo <= 0 || !sfondofinestre) return;
-    const QPixmap immagine = sfondofinestre();
-    if (immagine.isNull()) return;
-    QPalette tavolozza = finestra->palette();
-    tavolozza.setBrush(QPalette::Window, QBrush(immagine));
-    finestra->setPalette(tavolozza);
-    finestra->setAutoFillBackground(true);
-}
-
-void preparafinestra(QWidget* finestra, bool mezzo) {
-    applicasfondo(finestra);
-    QScreen* schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
-    if (!schermo) return;
-    const QRect area = schermo->availableGeometry();
-    const QSize misura = finestra->frameGeometry().size();
-    const int sinistra = area.left() + (area.width() - misura.width()) / 2;
-    const int spazio = area.height() - misura.height();
-    const int alto = area.top() + (mezzo ? spazio / 2 : spazio / 8);
-    finestra->move(sinistra, alto);
 }
 
 QMenu* creamenumodifica(QLineEdit* casella, QWidget* genitore) {

@@ -1,8 +1,7 @@
-// What the master-table windows need of the main window: the status line, the placement and
-// background of a window, the edit popup of a text box and the F1 key.
+// What the master-table windows need of the main window: the status line, the edit popup of
+// a text box and the F1 key.
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 #include <functional>
 
@@ -16,16 +15,6 @@ namespace tabelle {
 void impostalineastato(std::function<void(const QString&)> scrivi);
 void puliscistato();
 void mostraricercaf5();
-
-// The main window's background picture for the windows that take it (pg_stile_sfondo above 0).
-void impostasfondofinestre(std::function<QPixmap()> sfondo);
-
-// The main window's background picture, when the parameters choose one.
-void applicasfondo(QWidget* finestra);
-
-// Centred horizontally, top at one eighth of the spare screen height (one half with mezzo),
-// and the background picture.
-void preparafinestra(QWidget* finestra, bool mezzo = false);
 
 // The edit popup ("Taglia", "Copia", "Incolla", "Seleziona tutto") in place of the box's own
 // context menu.

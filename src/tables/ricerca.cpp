@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/shared.h"
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QKeyEvent>
@@ -96,7 +97,7 @@ Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent) : QDialog
     disposizione->setContentsMargins(0, 0, 0, 0);
     disposizione->addWidget(List1);
     resize(420, 300);
-    tabelle::applicasfondo(this); // where it stands is the window system's
+    preparafinestra(this);
 
     risultatoricerca.clear();
     List1->addItems(righericerca(genere, chiavericerca));

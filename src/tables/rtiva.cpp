@@ -1,5 +1,6 @@
 #include "tables/rtiva.h"
 
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QCheckBox>
@@ -82,7 +83,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         segue(Check1[riga]);
 
     tabelle::installaguida(this, QStringLiteral("rtiva"));
-    tabelle::preparafinestra(this, true);
+    preparafinestra(this, AltoFinestra::Meta);
 
     const auto righe = leggitabellaiva(164);
     for (int riga = 0; riga < righetabellaiva; ++riga) {

@@ -1,5 +1,6 @@
 #include "tables/vistiva.h"
 
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QGridLayout>
@@ -55,7 +56,7 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
         griglia->addWidget(Label4[riga], riga + 1, 3);
     }
     tabelle::installaguida(this, QStringLiteral("vistiva"));
-    tabelle::applicasfondo(this);
+    preparafinestra(this);
     // Not centred: at 400 twips from the left of the main window's area, at its top.
     move(400 * logicalDpiX() / 1440, 0);
 
