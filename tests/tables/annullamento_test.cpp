@@ -160,6 +160,9 @@ TEST_F(Annullamento, EntryUsedByAnArchiveOfTheYearIsRefused) {
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.caso);
         EXPECT_EQ(controllaannullamento(caso.nome), EsitoAnnullamentoPc::Permesso);
+        // The row lives in a transaction of the year that is rolled back for the next case.
+        vmx::Transaction anno(hpc);
+        ASSERT_EQ(anno.status(), 0);
         caso.scrivi();
         EXPECT_EQ(controllaannullamento(caso.nome), EsitoAnnullamentoPc::Registrazioni);
         ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
@@ -167,12 +170,6 @@ TEST_F(Annullamento, EntryUsedByAnArchiveOfTheYearIsRefused) {
         messaggiotest::pulisci();
         for (const char* codice : {"ia", "iv", "ic", "pp", "sd", "sf", "xx", "kra"})
             EXPECT_EQ(apertearchivio(codice), 0) << codice;
-        // Back to an empty year for the next case.
-        for (const char* codice : {"ia", "iv", "ic", "pp", "sd", "sf", "xx", "kra"}) {
-            const QString nome = nomeannoazienda(QString::fromLatin1(codice));
-            ASSERT_EQ(VmxKill(nome.toStdString()), 0);
-        }
-        creaanno(annolavoro);
     }
     EXPECT_EQ(contavoci(), 6);
 }

@@ -38,6 +38,7 @@ TEST_F(Ricerche, ListsFromTheNameAfterTheTypedText) {
 }
 
 TEST_F(Ricerche, HowFarEachListReads) {
+    vmx::Transaction inserimenti(hpc); // one commit for the many entries
     for (int i = 0; i < 150; ++i)
         aggiungi(QStringLiteral("Cliente %1").arg(i, 3, 10, QChar('0')), "c");
     const QStringList clienti = righericerca(GenereNome::Clienti, "Cliente");
@@ -49,6 +50,7 @@ TEST_F(Ricerche, HowFarEachListReads) {
     const char* tipi[] = {"m", "c", "f", "cc", "ag", "c"};
     for (int i = 0; i < 120; ++i)
         aggiungi(QStringLiteral("M%1").arg(i, 3, 10, QChar('0')), tipi[i % 6]);
+    ASSERT_EQ(inserimenti.commit(), 0);
     EXPECT_EQ(righericerca(GenereNome::Tutti, "M").size(), 101);
     const QStringList mastriconti = righericerca(GenereNome::MastriConti, "M");
     EXPECT_EQ(mastriconti.size(), 34); // m and cc among the first 101 entries

@@ -59,11 +59,13 @@ TEST_F(StampaPc, HeadingStrings) {
 }
 
 TEST_F(StampaPc, SeventyEntriesBreakAfterSixtyOneLines) {
+    vmx::Transaction inserimenti(hpc); // one commit for the many entries
     for (int i = 0; i < 70; ++i) {
         const QString codice = QStringLiteral("%1").arg(100 + i, 5, 10, QChar('0'));
         voce(codice, QStringLiteral("Mastro %1").arg(i, 2, 10, QChar('0')), "m", codice, "c");
     }
     voce("00300", "Cliente", "c", "00001"); // never printed
+    ASSERT_EQ(inserimenti.commit(), 0);
     const auto pagine = paginestampapc(true, 65);
     ASSERT_EQ(pagine.size(), 2u);
     EXPECT_EQ(pagine[0].size(), 5 + 61 + 1);
@@ -83,12 +85,14 @@ TEST_F(StampaPc, SeventyEntriesBreakAfterSixtyOneLines) {
 TEST_F(StampaPc, NoBreakRightAfterTheBlankLineOfAGroup) {
     // 57 accounts under one mastro fill page 1 to line 65; the next mastro's blank line is
     // line 66 and its own line 67: the break waits for the mastro, which stays on page 1.
+    vmx::Transaction inserimenti(hpc); // one commit for the many entries
     voce("00050", "A mastro", "m", "00050", "c");
     for (int i = 0; i < 57; ++i)
         voce(QStringLiteral("%1").arg(100 + i, 5, 10, QChar('0')),
              QStringLiteral("Conto %1").arg(i), "cc", "00050", "c");
     voce("00060", "B mastro", "m", "00060", "c");
     voce("00061", "Conto B", "cc", "00060", "c");
+    ASSERT_EQ(inserimenti.commit(), 0);
     const auto pagine = paginestampapc(false, 65);
     ASSERT_EQ(pagine.size(), 2u);
     // Revenues: one blank; then the blank between the passes; then the costs.
