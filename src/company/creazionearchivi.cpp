@@ -1,0 +1,169 @@
+#include "company/creazionearchivi.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/shared.h"
+
+#include <vector>
+
+namespace {
+
+using enum AmbitoArchivio;
+
+constexpr ArchivioNuovo tabella[] = {
+    {"ct", AnnoAzienda, 1, 0, "$,$,$,$,$,$", 2, 658},
+    {"pc", AnnoAzienda, 5, 0,
+     "x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,$,$,$,#,#,#,#,#,#,$,$,$,$,$,%,$,$,$,$,$,$,$,$,$,$",
+     1, 662},
+    {"iv", AnnoAzienda, 8, 0,
+     "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#,#,#,#,$,$,$", 5, 663},
+    {"ia", AnnoAzienda, 8, 0, "$,x5$,$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#", 6, 664},
+    {"pp", AnnoAzienda, 8, 0, "x8$,x8$,x40$,$,$,$,$,$,$,#,#,,#,#,#,#,#,#,%,$,$,$,$,$,#,#,#,#", 40,
+     664},
+    {"ic", AnnoAzienda, 8, 0, "$,x8$,$,#,$,$,#,#,x5$,x8$,#,#,$,$", 7, 665},
+    {"tt", AnnoAzienda, 8, 0, "x8$,$,$,$,$,$,$,$,$", 25, 666},
+    {"xx", AnnoAzienda, 8, 32768,
+     "x6$,x6$,x6$,x6$,x6$,x6$,x6$,$,$,$,$,$,$,$,x5$,%,%,A101$,A101#,A101#,A101#,A101$,A101$,$,$,"
+     "$,$,$,#,#,#,#,#,$,$,$,$,$,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,#,#,"
+     "#,#,#",
+     12, 666},
+    {"si", AnnoAzienda, 1, 0, "#############", 11, 670},
+    {"sd", AnnoAzienda, 8, 0, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 17, 679},
+    {"sf", AnnoAzienda, 8, 0, "$,$,x5$,#,x8$,$,x13$,$,$,$", 19, 681},
+    {"cc", AnnoAzienda, 5, 0, "x30$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,$,$", 35, 678},
+    {"cx", AnnoAzienda, 8, 0, "x5$,x8$,x13$,$,#,#,$,#,#,$,$", 36, 679},
+    {"ba", Azienda, 5, 0,
+     "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,"
+     "$,$,#,#,#",
+     34, 2339},
+    {"ra", AnnoAzienda, 8, 0, "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", 37, 2340},
+    // Reported under the withholding register's own label, as its opener does.
+    {"kra", AnnoAzienda, 8, 0,
+     "x8$,x5$,x13$,$,#,#,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$",
+     ArchivioRegistroRitenute, 2340},
+    {"pr", AnnoAzienda, 10, 0, "&,$", 4, 706},
+};
+
+std::vector<ContatoreIniziale> preparacontatori() {
+    std::vector<ContatoreIniziale> c = {
+        {"rr", 0, "", 715},       {"mc", 0, "", 716},       {"mm", 0, "", 717},
+        {"ia", 0, "", 718},       {"ic", 0, "", 720},       {"iv", 0, "", 719},
+        {"pp", 0, "", 719},       {"conto", 50, "", 721},   {"dati", 0, "", 722},
+        {"scaclird", 0, "", 725}, {"scaclitr", 0, "", 726}, {"scafornrd", 0, "", 728},
+        {"giornale", 0, "", 729}, {"codpag", 0, "", 731},
+    };
+    // Runs of numbered counters: the names live as long as the program.
+    static const char* const fv[] = {"fv1", "fv2", "fv3", "fv4", "fv5", "fv6", "fv7", "fv8", "fv9"};
+    static const char* const prot[] = {"prot1", "prot2", "prot3", "prot4", "prot5",
+                                       "prot6", "prot7", "prot8", "prot9"};
+    static const char* const co[] = {"co1", "co2", "co3", "co4", "co5", "co6", "co7", "co8", "co9"};
+    static const char* const regiv[] = {"regiv1", "regiv2", "regiv3", "regiv4", "regiv5",
+                                        "regiv6", "regiv7", "regiv8", "regiv9"};
+    static const char* const regia[] = {"regia1", "regia2", "regia3", "regia4", "regia5",
+                                        "regia6", "regia7", "regia8", "regia9"};
+    for (int i = 0; i < 9; ++i)
+        c.push_back({fv[i], 0, "", static_cast<int16_t>(733 + i)});
+    c.push_back({"fp", 0, "", 891});
+    for (int i = 0; i < 7; ++i)
+        c.push_back({prot[i], 0, "", static_cast<int16_t>(742 + i)});
+    c.push_back({prot[7], 0, "", 750});
+    c.push_back({prot[8], 0, "", 751});
+    for (int i = 0; i < 9; ++i)
+        c.push_back({co[i], 0, "", static_cast<int16_t>(2431 + i)});
+    c.push_back({regiv[0], 0, "", 752});
+    c.push_back({regiv[1], 0, "", 752});
+    for (int i = 2; i < 9; ++i)
+        c.push_back({regiv[i], 0, "", static_cast<int16_t>(751 + i)});
+    for (int i = 0; i < 9; ++i)
+        c.push_back({regia[i], 0, "", static_cast<int16_t>(760 + i)});
+    c.push_back({"mcc", 0, "", 3200});
+    c.push_back({"ba", 0, "", 7689});
+    c.push_back({"mra", 0, "", 7690});
+    c.push_back({"xx", 0, "", 7689});
+    c.push_back({"yy", 0, "", 7689});
+    c.push_back({"versione", 0, "9.0.0", 0});
+    return c;
+}
+
+const ArchivioNuovo& riga(const char* codice) {
+    for (const auto& a : tabella)
+        if (QLatin1String(a.codice) == QLatin1String(codice)) return a;
+    std::abort(); // a code missing from the table is a programming error
+}
+
+// Opens a freshly created archive, writes one record under its key and closes it again, each
+// step reported at its own position (0: not reported).
+template <typename R>
+void scriviunrecord(const QString& nome, int16_t numero, const QString& chiave, const R& record,
+                    int16_t modo, int16_t posapertura, int16_t posscrittura, int16_t poschiusura) {
+    auto riporta = [numero](int16_t operazione, int16_t posizione) {
+        if (posizione != 0) erroriarchivio(operazione, numero, posizione);
+    };
+    int32_t handle = 0;
+    statoarchivio = apriarchivio(nome, handle, passwordarchivio);
+    riporta(OpApertura, posapertura);
+    statoarchivio = scrivirecord(handle, chiave, record, modo);
+    riporta(OpRegistrazione, posscrittura);
+    statoarchivio = VmxClose(handle);
+    riporta(OpChiusura, poschiusura);
+}
+
+void scrivicontatori(const QString& nome) {
+    const ArchivioNuovo& pr = riga("pr");
+    int32_t handle = 0;
+    statoarchivio = apriarchivio(nome, handle, passwordarchivio);
+    erroriarchivio(OpApertura, pr.numero, 707);
+    for (const auto& c : contatoriiniziali()) {
+        RecPr record;
+        record.valore = c.valore;
+        record.testo = QString::fromLatin1(c.testo);
+        statoarchivio =
+            scrivirecord(handle, QString::fromLatin1(c.nome), record, vmx::PutInsertOrReplace);
+        if (c.posizione != 0) erroriarchivio(OpRegistrazione, pr.numero, c.posizione);
+    }
+    statoarchivio = VmxClose(handle);
+    erroriarchivio(OpChiusura, pr.numero, 769);
+}
+
+} // namespace
+
+std::span<const ArchivioNuovo> archivinuovaazienda() {
+    return tabella;
+}
+
+std::span<const ContatoreIniziale> contatoriiniziali() {
+    static const std::vector<ContatoreIniziale> contatori = preparacontatori();
+    return contatori;
+}
+
+QString nomearchivionuovo(const ArchivioNuovo& archivio, const QString& anno,
+                          const QString& codice) {
+    const QString prefisso = archivio.ambito == AmbitoArchivio::Azienda
+                                 ? cartelladati + codice
+                                 : cartelladati + anno + codice;
+    return prefisso + QString::fromLatin1(archivio.codice);
+}
+
+void creaarchivinuovaazienda(const QString& anno, const QString& codice) {
+    for (const auto& a : tabella) {
+        const QString nome = nomearchivionuovo(a, anno, codice);
+        statoarchivio = VmxCreate(nome.toStdString(), a.lunghezzachiave,
+                                  static_cast<int16_t>(a.opzioni), 0, 0, a.descrittore);
+        erroriarchivio(OpCreazione, a.numero, a.posizione);
+        const QLatin1String c(a.codice);
+        if (c == QLatin1String("ct")) {
+            scriviunrecord(nome, a.numero, QStringLiteral("1"), RecCt{}, vmx::PutInsertOrReplace,
+                           659, 660, 661);
+        } else if (c == QLatin1String("si")) {
+            scriviunrecord(nome, a.numero, QStringLiteral("1"), RecSi{}, vmx::PutInsertOrReplace,
+                           671, 672, 673);
+        } else if (c == QLatin1String("cc")) {
+            RecCc cassa;
+            cassa.descrizione = QStringLiteral("Cassa contante");
+            scriviunrecord(nome, a.numero, QStringLiteral("99999"), cassa, vmx::PutInsert, 0, 0, 0);
+        } else if (c == QLatin1String("pr")) {
+            scrivicontatori(nome);
+        }
+    }
+}

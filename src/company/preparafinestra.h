@@ -1,0 +1,18 @@
+// The opening step every window shares: its place on the screen and the background picture
+// the parameters choose.
+#pragma once
+
+#include <QPixmap>
+#include <functional>
+
+class QWidget;
+
+// The top of a window: at one eighth or at half of the spare screen height.
+enum class AltoFinestra { Ottavo, Meta };
+
+// Where the main window keeps the picture of the chosen background style.
+void impostasfondofinestre(std::function<QPixmap()> fornitore);
+
+// Centres the window horizontally, sets its top, and gives it the background picture when
+// pg_stile_sfondo is above 0.
+void preparafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);

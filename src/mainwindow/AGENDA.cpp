@@ -1,0 +1,32 @@
+#include "mainwindow/AGENDA.h"
+
+#include "common/shared.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AGENDA"));
+    setWindowTitle(QStringLiteral("Agenda"));
+    Label1 = new QLabel(dataodierna, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    auto* disposizione = new QVBoxLayout(this);
+    disposizione->addWidget(Label1);
+    resize(320, 200);
+}
+
+void mostraagenda(QMdiArea* area) {
+    for (QMdiSubWindow* finestra : area->subWindowList()) {
+        if (qobject_cast<AGENDA*>(finestra->widget())) {
+            area->setActiveSubWindow(finestra);
+            finestra->show();
+            return;
+        }
+    }
+    QMdiSubWindow* finestra = area->addSubWindow(new AGENDA);
+    finestra->setAttribute(Qt::WA_DeleteOnClose);
+    finestra->show();
+}

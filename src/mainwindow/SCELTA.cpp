@@ -1,0 +1,142 @@
+#include "mainwindow/SCELTA.h"
+
+#include "common/archivi.h"
+#include "common/guida.h"
+#include "company/APRIAZ.h"
+#include "company/preparafinestra.h"
+#include "mainwindow/PASS.h"
+#include "mainwindow/fineprogramma.h"
+#include "mainwindow/scelta.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QComboBox* scelta(QWidget* genitore, const char* nome) {
+    auto* c = new QComboBox(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SCELTA"));
+    setWindowTitle(QStringLiteral("Scelte iniziali"));
+
+    Combo1 = scelta(this, "Combo1");
+    Combo1->setMinimumContentsLength(40);
+    Combo2 = scelta(this, "Combo2");
+    Combo2->setMinimumContentsLength(6);
+    Label1 = new QLabel(QStringLiteral("Azienda"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(Combo1);
+    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setBuddy(Combo2);
+    Label3 = new QLabel(QStringLiteral("Nessuna azienda registrata."), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("Nuova azienda"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* griglia = new QGridLayout(this);
+    griglia->addWidget(Label1, 0, 0);
+    griglia->addWidget(Combo1, 0, 1, 1, 2);
+    griglia->addWidget(Label2, 1, 0);
+    griglia->addWidget(Combo2, 1, 1, Qt::AlignLeft);
+    griglia->addWidget(Label3, 2, 0, 1, 3);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command2);
+    pulsanti->addWidget(command1);
+    griglia->addLayout(pulsanti, 3, 0, 1, 3);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &SCELTA::sceltaazienda);
+    connect(command1, &QPushButton::clicked, this, &SCELTA::conferma);
+    connect(Command2, &QPushButton::clicked, this, &SCELTA::nuovaazienda);
+
+    caricaaziende();
+    const int preselezione =
+        Combo1->findText(ultimaazienda(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (preselezione >= 0) Combo1->setCurrentIndex(preselezione);
+
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+void SCELTA::caricaaziende() {
+    {
+        const QSignalBlocker blocco(Combo1);
+        Combo1->clear();
+        Combo1->addItems(elencoaziende());
+        Combo1->setCurrentIndex(-1);
+    }
+    Combo2->clear();
+    // An empty register leaves one way forward: a new company.
+    const bool vuoto = Combo1->count() == 0;
+    Label3->setVisible(vuoto);
+    Command2->setVisible(vuoto);
+    command1->setDefault(!vuoto);
+    Command2->setDefault(vuoto);
+    if (vuoto) Command2->setFocus();
+}
+
+void SCELTA::sceltaazienda() {
+    const QString nome = Combo1->currentText();
+    if (nome.isEmpty()) return;
+    Combo2->clear();
+    const QStringList anni = annidisponibili(nome);
+    Combo2->addItems(anni);
+    Combo2->setCurrentIndex(annopreferito(anni));
+}
+
+void SCELTA::conferma() {
+    const QString nome = Combo1->currentText();
+    const QString anno = Combo2->currentText();
+    if (nome.isEmpty() || anno.isEmpty()) return;
+    QString codice;
+    if (!provaaziendaanno(nome, anno, &codice)) return;
+    impostaaziendaanno(codice, anno);
+    if (!letturadataz.password.isEmpty()) {
+        PASS password(this);
+        // The password window ends the program unless the right password is typed.
+        if (password.exec() != QDialog::Accepted) {
+            QDialog::done(QDialog::Rejected);
+            return;
+        }
+    }
+    completaaziendaanno();
+    accept();
+}
+
+void SCELTA::nuovaazienda() {
+    APRIAZ nuova(this);
+    if (nuova.exec() != QDialog::Accepted) return;
+    const QString nome = nuova.text1->text();
+    caricaaziende();
+    Combo1->setCurrentIndex(Combo1->findText(nome, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void SCELTA::reject() {
+    terminaprogramma();
+    QDialog::reject();
+}
+
+void SCELTA::keyPressEvent(QKeyEvent* evento) {
+    // Only the close box leaves the window without a choice.
+    if (evento->key() == Qt::Key_Escape) return;
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("SCELTA"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

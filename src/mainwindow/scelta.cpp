@@ -1,0 +1,128 @@
+#include "mainwindow/scelta.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "mainwindow/MDIForm1.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// A year exists when its marker opens; each probe closes what it opened.
+bool esisteanno(const QString& anno, const QString& codice) {
+    int32_t handle = 0;
+    const QString nome = cartelladati + anno + codice + QStringLiteral("ct");
+    if (apriarchivio(nome, handle, passwordarchivio) != 0) return false;
+    VmxClose(handle);
+    return true;
+}
+
+void riempiquadrore() {
+    static const char* const righe[20][2] = {
+        {"", ""},
+        {"", ""},
+        {"RE2", "Compensi derivanti dall’attività professionale o artistica"},
+        {"RE3", "Altri proventi lordi"},
+        {"RE4", "Plusvalenze patrimoniali"},
+        {"RE5", "Compensi non annotati nelle scritture contabili"},
+        {"", ""},
+        {"RE7", "Quote di ammortamento acquisto di beni di costo unitario <= 516,46"},
+        {"RE8", "Canoni di locazione finanziaria relativi ai beni mobili"},
+        {"RE9", "Canoni di locazione non finanziaria e/o di noleggio"},
+        {"RE10", "Spese relative agli immobili"},
+        {"RE11", "Spese per prestazioni di lavoro dipendente e assimilato"},
+        {"RE12", "Compensi corrisposti a terzi per prestazioni l’attività profess."},
+        {"RE13", "Interessi passivi"},
+        {"RE14", "Consumi"},
+        {"RE15", "Spese per prestazioni alberghiere e somministraz. alimenti bevande"},
+        {"RE16", "Spese di rappresentanza"},
+        {"RE17", "50% delle spese di partecipazione a convegni, congressi e simili"},
+        {"RE18", "Minusvalenze patrimoniali"},
+        {"RE19", "Altre spese documentate"},
+    };
+    for (int i = 2; i < 20; ++i) {
+        codiciquadrore[i] = QString::fromUtf8(righe[i][0]);
+        descrizioniquadrore[i] = QString::fromUtf8(righe[i][1]);
+    }
+}
+
+} // namespace
+
+QStringList elencoaziende() {
+    QStringList nomi;
+    RecDataz record;
+    QString nome;
+    VmxBOF(hdataz, 1);
+    while (leggirecord(hdataz, 1, vmx::ModeNext, QString(), record, &nome) == 0)
+        nomi << nome;
+    return nomi;
+}
+
+QString ultimaazienda() {
+    QFile file(cartelladati + QStringLiteral("www"));
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QString riga = QString::fromUtf8(file.readLine());
+    while (riga.endsWith(QLatin1Char('\n')) || riga.endsWith(QLatin1Char('\r')))
+        riga.chop(1);
+    return riga;
+}
+
+QStringList annidisponibili(const QString& nome) {
+    QStringList anni;
+    QString codice;
+    RecDataz azienda;
+    statoarchivio = leggirecord(hdataz, 1, vmx::ModeEqual, nome, azienda, nullptr, &codice);
+    erroriarchivio(OpLettura, 3, 1294);
+    if (statoarchivio != 0) return anni;
+    for (int anno = 1990; anno <= 2050; ++anno)
+        if (esisteanno(QString::number(anno), codice)) anni << QString::number(anno);
+    return anni;
+}
+
+int annopreferito(const QStringList& anni) {
+    const int corrente = anni.indexOf(QString::number(QDate::currentDate().year()));
+    return corrente >= 0 ? corrente : static_cast<int>(anni.size()) - 1;
+}
+
+bool annoammesso(const QString& anno) {
+    static const QRegularExpression quattrocifre(QStringLiteral("^[0-9]{4}$"));
+    if (!quattrocifre.match(anno).hasMatch()) return false;
+    const int valore = anno.toInt();
+    return valore >= 1990 && valore <= 2050;
+}
+
+bool provaaziendaanno(const QString& nome, const QString& anno, QString* codice) {
+    // The current company stays in letturadataz until the choice is sure.
+    RecDataz azienda;
+    const bool trovata =
+        leggirecord(hdataz, 1, vmx::ModeEqual, nome, azienda, nullptr, codice) == 0;
+    if (!trovata || !annoammesso(anno) || !esisteanno(anno, *codice)) {
+        messaggio(QStringLiteral("Archivi azienda non aperti"), 48, QString());
+        return false;
+    }
+    letturadataz = azienda;
+    return true;
+}
+
+void impostaaziendaanno(const QString& codice, const QString& anno) {
+    codiceazienda = codice;
+    annolavoro = anno;
+    apripr(1302);
+    mascheradata = QStringLiteral("__/__/") + anno;
+    if (MDIForm1* principale = MDIForm1::istanza()) principale->mostraazienda();
+    primogiornoanno = QStringLiteral("01/01/") + anno;
+}
+
+void completaaziendaanno() {
+    aprict(1304);
+    apripc(1305);
+    scritturapr.testo = QStringLiteral("9.0.1");
+    statoarchivio =
+        scrivirecord(hpr, QStringLiteral("versione"), scritturapr, vmx::PutInsertOrReplace);
+    riempiquadrore();
+}

@@ -1,0 +1,71 @@
+#include "support/azienda.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/installazione.h"
+#include "company/nuovaazienda.h"
+
+namespace testsupport {
+
+namespace {
+
+void chiuditutto(const char* codice, void (*chiudi)(int16_t)) {
+    while (apertearchivio(codice) > 0)
+        chiudi(0);
+}
+
+} // namespace
+
+void AziendaTest::chiudiaziendacorrente() {
+    chiuditutto("ct", chiudict);
+    chiuditutto("pc", chiudipc);
+    chiuditutto("pr", chiudipr);
+}
+
+void AziendaTest::SetUp() {
+    DataFolderTest::SetUp();
+    messaggiotest::attiva();
+    cartelladati = QString::fromStdString(folder());
+    codiceazienda.clear();
+    annolavoro.clear();
+    dataodierna = QStringLiteral("16/12/2026");
+    statoarchivio = 0;
+    letturadataz = RecDataz{};
+    letturaparam = RecParam{};
+
+    preparainstallazione();
+    apridataz(0);
+    apriciva(0);
+    QString creato;
+    const DatiNuovaAzienda dati{ragionesociale, QStringLiteral("Via Roma 1"),
+                                QStringLiteral("Milano"), QStringLiteral("01234567890"), anno};
+    ASSERT_EQ(creanuovaazienda(dati, &creato), EsitoNuovaAzienda::Creata);
+    ASSERT_EQ(creato, codice);
+
+    codiceazienda = codice;
+    annolavoro = anno;
+    mascheradata = QStringLiteral("__/__/") + anno;
+    primogiornoanno = QStringLiteral("01/01/") + anno;
+    ASSERT_EQ(leggirecord(hdataz, 0, vmx::ModeEqual, codice, letturadataz), 0);
+    apripr(0);
+    aprict(0);
+    apripc(0);
+    ASSERT_EQ(statoarchivio, 0);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::mostrati()[0].testo.toStdString();
+}
+
+void AziendaTest::TearDown() {
+    chiudiaziendacorrente();
+    chiuditutto("dataz", chiudidataz);
+    chiuditutto("civa", chiudiciva);
+    codiceazienda.clear();
+    annolavoro.clear();
+    letturadataz = RecDataz{};
+    messaggiotest::disattiva();
+    DataFolderTest::TearDown();
+}
+
+} // namespace testsupport
