@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -209,29 +210,27 @@ TEST_F(Impaginazione, ThePagesStandOnTheSurfaceMeasuredFromThePaperEdge) {
     s.chiudidocumento();
     ASSERT_EQ(s.numeropagine(), 2);
 
-    const auto trova = [&s](int pagina, const QString& testo) -> const TestoPagina* {
-        static std::vector<TestoPagina> testi;
-        testi = s.testipagina(pagina);
-        for (const TestoPagina& t : testi)
-            if (t.testo == testo) return &t;
-        return nullptr;
+    const auto trova = [&s](int pagina, const QString& testo) -> std::optional<TestoPagina> {
+        for (const TestoPagina& t : s.testipagina(pagina))
+            if (t.testo == testo) return t;
+        return std::nullopt;
     };
     // A cell's text stands 1 mm in from its left edge and a little below its top.
-    const TestoPagina* intestazione = trova(1, QStringLiteral("INTESTAZIONE"));
-    ASSERT_NE(intestazione, nullptr);
+    const auto intestazione = trova(1, QStringLiteral("INTESTAZIONE"));
+    ASSERT_TRUE(intestazione);
     EXPECT_NEAR(intestazione->x, 2.0 * twipscentimetro + 57, 1);
     EXPECT_NEAR(intestazione->y, 1.0 * twipscentimetro + 28, 1);
-    const TestoPagina* prima = trova(2, QStringLiteral("Prestazione 11"));
-    ASSERT_NE(prima, nullptr);
+    const auto prima = trova(2, QStringLiteral("Prestazione 11"));
+    ASSERT_TRUE(prima);
     EXPECT_NEAR(prima->x, 2.0 * twipscentimetro + 57, 1);
     EXPECT_NEAR(prima->y, 8.0 * twipscentimetro + 28, 1);
     // Right-aligned amounts end 1 mm inside the right edge of their column.
-    const TestoPagina* importo = trova(1, QStringLiteral("10,00"));
-    ASSERT_NE(importo, nullptr);
+    const auto importo = trova(1, QStringLiteral("10,00"));
+    ASSERT_TRUE(importo);
     const MisureCarattere misure(s.documento().caratteri[importo->carattere]);
     EXPECT_NEAR(importo->x + misure.larghezza(importo->testo), 15.0 * twipscentimetro - 57, 2);
-    EXPECT_EQ(trova(1, QStringLiteral("FINE")), nullptr);
-    EXPECT_NE(trova(2, QStringLiteral("FINE")), nullptr);
+    EXPECT_FALSE(trova(1, QStringLiteral("FINE")));
+    EXPECT_TRUE(trova(2, QStringLiteral("FINE")));
 
     // The head line of the layout, in its colour and width.
     bool trovata = false;
