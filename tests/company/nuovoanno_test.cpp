@@ -340,6 +340,29 @@ TEST_F(NuovoAnno, AFailureLeavesNoNextYearBehind) {
     }
 }
 
+// The year marker is created inside the transaction of the records: it has to vanish with
+// them when the transaction is rolled back, and stay when it commits.
+TEST_F(NuovoAnno, AMarkerCreatedInsideTheTransactionGoesWithIt) {
+    ASSERT_EQ(creaarchivio<RecPr>(nuovo("pr")), 0);
+    for (const bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma);
+        int32_t pr = 0;
+        ASSERT_EQ(apriarchivio(nuovo("pr"), pr, passwordarchivio), 0);
+        {
+            vmx::Transaction transazione(pr);
+            ASSERT_EQ(transazione.status(), 0);
+            ASSERT_EQ(creaarchivio<RecCt>(nuovo("ct")), 0);
+            int32_t ct = 0;
+            ASSERT_EQ(apriarchivio(nuovo("ct"), ct, passwordarchivio), 0);
+            ASSERT_EQ(scrivirecord(ct, QStringLiteral("1"), RecCt{}, vmx::PutInsert), 0);
+            VmxClose(ct);
+            if (conferma) EXPECT_EQ(transazione.commit(), 0);
+        }
+        VmxClose(pr);
+        EXPECT_EQ(apre(nuovo("ct")), conferma);
+    }
+}
+
 TEST_F(NuovoAnno, TheWindowStaysOpenAfterNoAndClosesOnceTheYearIsMade) {
     APANNO finestra;
     finestra.show();
