@@ -112,8 +112,16 @@ QIcon iconadisegnata(const QString& testo, int indice) {
 }
 
 QIcon iconapulsante(const PulsanteStrumenti& p) {
-    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-new")))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // Without a desktop the theme is the bare "hicolor": take a full one when it is installed.
+    static const bool contema = [] {
+        if (QIcon::hasThemeIcon(QStringLiteral("document-new"))) return true;
+        const QString prima = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::hasThemeIcon(QStringLiteral("document-new"))) return true;
+        QIcon::setThemeName(prima);
+        return false;
+    }();
+    if (!contema) return iconadisegnata(QString::fromUtf8(p.suggerimento), p.indice);
     const QIcon tema = QIcon::fromTheme(QString::fromLatin1(p.icona));
     return tema.isNull() ? iconadisegnata(QString::fromUtf8(p.suggerimento), p.indice) : tema;
 }
@@ -124,6 +132,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral(" Tarvo 9 - Contabilità Professionisti"));
+    // The program's icon, which the child windows show too.
+    QApplication::setWindowIcon(iconadisegnata(QStringLiteral("Tarvo 9"), 0));
 
     auto* centro = new QWidget(this);
     auto* colonna = new QVBoxLayout(centro);

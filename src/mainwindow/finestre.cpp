@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -226,20 +225,13 @@ void avanti(QWidget* w) {
     cornice->raise();
 }
 
-void mostramodale(QWidget* w) {
+// Modal windows are dialogs; anything else cannot be shown so.
+bool mostramodale(QWidget* w) {
     QPointer<QWidget> finestra(w);
-    if (auto* dialogo = qobject_cast<QDialog*>(w)) {
-        dialogo->exec();
-    } else {
-        w->setWindowFlag(Qt::Dialog);
-        w->setWindowModality(Qt::ApplicationModal);
-        QEventLoop attesa;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(w, &QObject::destroyed, &attesa, &QEventLoop::quit);
-        w->show();
-        attesa.exec();
-    }
+    auto* dialogo = qobject_cast<QDialog*>(w);
+    if (dialogo) dialogo->exec();
     delete finestra.data();
+    return dialogo != nullptr;
 }
 
 } // namespace
@@ -289,7 +281,7 @@ int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {
     int errore = 0;
     if (voce->apertura == Apertura::Modale) {
         QWidget* w = carica(*voce, principale, &errore);
-        if (w) mostramodale(w);
+        if (w && !mostramodale(w)) errore = 5;
         return errore;
     }
     if (QWidget* w = finestraaperta(nome)) {
@@ -300,8 +292,14 @@ int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {
     if (!w) return errore;
     aperte()[nome] = w;
     if (area && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        // The frame keeps the size the window gave itself.
+        const QSize voluta = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
         QMdiSubWindow* cornice = area->addSubWindow(w);
         cornice->setAttribute(Qt::WA_DeleteOnClose);
+        avanti(w);
+        if (voluta.isValid())
+            cornice->resize(cornice->size() + (voluta - w->size()).expandedTo(QSize(0, 0)));
+        return 0;
     }
     avanti(w);
     return 0;

@@ -12,7 +12,7 @@ class QMdiArea;
 
 enum class Apertura { Figlia, Modale };
 
-// Makes the window. A modal window is made with the main window as parent and should be a
+// Makes the window. A modal window is made with the main window as parent and must be a
 // QDialog; a child window is made without a parent and placed in the frame. A maker may hand
 // back the instance it already keeps (the spreadsheet).
 using FabbricaFinestra = std::function<QWidget*(QWidget* genitore)>;

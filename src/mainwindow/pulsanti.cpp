@@ -47,12 +47,12 @@ const std::vector<PulsanteStrumenti>& pulsantistrumenti() {
         {7, 3255, "Parametri", "preferences-system"},
         {8, 3765, "Emissione documento", "document-new"},
         {21, 4320, "Backup", "media-floppy"},
-        {13, 4845, "Fattura vendita", "go-next"},
-        {14, 5340, "Fattura acquisto", "go-previous"},
-        {15, 5835, "Nota credito cliente", "go-up"},
-        {16, 6345, "Nota credito fornitore", "go-down"},
-        {20, 6840, "Importi fuori Iva", "accessories-dictionary"},
-        {4, 7320, "Incassi/Pagamenti", "view-refresh"},
+        {13, 4845, "Fattura vendita", "document-send"},
+        {14, 5340, "Fattura acquisto", "document-open"},
+        {15, 5835, "Nota credito cliente", "edit-undo"},
+        {16, 6345, "Nota credito fornitore", "edit-redo"},
+        {20, 6840, "Importi fuori Iva", "insert-object"},
+        {4, 7320, "Incassi/Pagamenti", "mail-send-receive"},
     };
     return pulsanti;
 }
