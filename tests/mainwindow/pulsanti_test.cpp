@@ -9,6 +9,7 @@
 #include "mainwindow/modale.h"
 #include "mainwindow/pulsanti.h"
 #include "support/azienda.h"
+#include "tables/finestre.h"
 
 #include <QDialog>
 #include <QDir>
@@ -224,6 +225,11 @@ TEST_F(Pulsanti, TheLabelsShowTheCompanyCodeAndTheStatusLineTheHint) {
     mostraricercaf5();
     EXPECT_EQ(principale->Label1->text(), "F5 ricerca facilitata");
     puliscistato();
+    EXPECT_EQ(principale->Label1->text(), "");
+    // The master tables write the same line.
+    tabelle::mostraricercaf5();
+    EXPECT_EQ(principale->Label1->text(), "F5 ricerca facilitata");
+    tabelle::puliscistato();
     EXPECT_EQ(principale->Label1->text(), "");
 }
 
