@@ -195,7 +195,6 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     });
     impostasfondofinestre([] { return principale ? principale->PictureX->pixmap() : QPixmap(); });
     impostalineastato([this](const QString& testo) { Label1->setText(testo); });
-    tabelle::impostalineastato([this](const QString& testo) { Label1->setText(testo); });
     // The spreadsheet, also when it is loaded hidden for an export, lives in the frame.
     impostaospitefoglio(
         [this](Foglio* foglio) { area->addSubWindow(foglio)->setAttribute(Qt::WA_DeleteOnClose); });
@@ -210,7 +209,6 @@ MDIForm1::~MDIForm1() {
     impostasfondomessaggio(nullptr);
     impostasfondofinestre(nullptr);
     impostalineastato(nullptr);
-    tabelle::impostalineastato(nullptr);
     impostaospitefoglio(nullptr);
     principale = nullptr;
 }

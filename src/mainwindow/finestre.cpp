@@ -1,12 +1,23 @@
 #include "mainwindow/finestre.h"
 
+#include "company/APANNO.h"
 #include "company/APRIAZ.h"
+#include "company/COPIAPC.h"
 #include "company/NUMERAZ.h"
+#include "company/Parges.h"
+#include "company/REGDATI.h"
 #include "mainwindow/ABOUT.h"
 #include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
 #include "office/Foglio.h"
+#include "tables/REGPAG.h"
+#include "tables/RPC.h"
+#include "tables/STPC.h"
+#include "tables/VARPC.h"
+#include "tables/anpc.h"
+#include "tables/rtiva.h"
+#include "tables/vistiva.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -37,24 +48,24 @@ std::vector<VoceFinestra>& tabella() {
         {"PASSW", "Cambio password", M, crea<PASSW>},
         {"ABOUT", "Tarvo 9 Contabilità Professionisti", M, crea<ABOUT>},
         // Company archives, accounting year and maintenance.
-        {"Parges", "Parametri di gestione", F, {}},
+        {"Parges", "Parametri di gestione", F, crea<Parges>},
         {"BACK1", "Backup archivi", M, {}},
-        {"REGDATI", "Variazione dati aziendali", F, {}},
+        {"REGDATI", "Variazione dati aziendali", F, crea<REGDATI>},
         {"VALL2", "Ricostruzione indici archivi", M, {}},
         {"APRIAZ", "Apertura archivi nuova azienda", M, crea<APRIAZ>},
-        {"APANNO", "Apertura archivi nuovo anno", M, {}},
+        {"APANNO", "Apertura archivi nuovo anno", M, crea<APANNO>},
         {"NUMERAZ", "Intestazione e numerazione fogli", F, crea<NUMERAZ>},
-        {"COPIAPC", "Copia archivi", M, {}},
+        {"COPIAPC", "Copia archivi", M, crea<COPIAPC>},
         {"cancella", "Cancellazione archivi", M, {}},
         {"BACK2", "Ripristino archivi (effettuare l'operazione dal server)", M, {}},
         // Master tables.
-        {"RPC", "Registrazione piano dei conti", F, {}},
-        {"VARPC", "Variazione conti", F, {}},
-        {"anpc", "Annullamento voce del piano dei conti", M, {}},
-        {"STPC", "Stampa Piano dei Conti", F, {}},
-        {"rtiva", "Registrazione tabella Iva", M, {}},
-        {"vistiva", "Tabella Iva", F, {}},
-        {"REGPAG", "Registrazione condizioni pagamento", F, {}},
+        {"RPC", "Registrazione piano dei conti", F, crea<RPC>},
+        {"VARPC", "Variazione conti", F, crea<VARPC>},
+        {"anpc", "Annullamento voce del piano dei conti", M, crea<anpc>},
+        {"STPC", "Stampa Piano dei Conti", F, crea<STPC>},
+        {"rtiva", "Registrazione tabella Iva", M, crea<rtiva>},
+        {"vistiva", "Tabella Iva", F, crea<vistiva>},
+        {"REGPAG", "Registrazione condizioni pagamento", F, crea<REGPAG>},
         // Clients and suppliers.
         {"TROVA", "Ricerca cliente/fornitore", F, {}},
         {"VISCLI", "Scheda cliente", F, {}},

@@ -1,4 +1,5 @@
 #include "tables/REGPAG.h"
+#include "common/menupopup.h"
 
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
@@ -53,7 +54,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
     Label1->setBuddy(text1);
-    tabelle::installamenumodifica(text1);
+    installamenumodifica(text1);
     tabelle::installaselezioneintera(text1);
 
     tipord = opzione(QStringLiteral("Rimessa diretta"), "tipord");

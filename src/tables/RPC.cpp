@@ -1,4 +1,5 @@
 #include "tables/RPC.h"
+#include "common/menupopup.h"
 
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
@@ -52,7 +53,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     Label2->setBuddy(List2);
     Label7->setBuddy(List1);
     text1->setMaxLength(30);
-    tabelle::installamenumodifica(text1);
+    installamenumodifica(text1);
 
     // The kind and the mark are two groups of options.
     auto* genere = new QButtonGroup(this);

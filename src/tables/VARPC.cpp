@@ -1,4 +1,6 @@
 #include "tables/VARPC.h"
+#include "common/menupopup.h"
+#include "common/stato.h"
 
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
@@ -38,8 +40,8 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     Label2->setBuddy(List2);
     text7->setMaxLength(30);
     text1->setMaxLength(30);
-    tabelle::installamenumodifica(text1);
-    tabelle::installamenumodifica(text7);
+    installamenumodifica(text1);
+    installamenumodifica(text7);
 
     auto* griglia = new QGridLayout(this);
     griglia->addWidget(Label2x, 0, 0, 1, 2);
@@ -115,6 +117,6 @@ void VARPC::registra() {
 }
 
 void VARPC::closeEvent(QCloseEvent* evento) {
-    tabelle::puliscistato();
+    puliscistato();
     QWidget::closeEvent(evento);
 }

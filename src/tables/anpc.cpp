@@ -1,4 +1,6 @@
 #include "tables/anpc.h"
+#include "common/menupopup.h"
+#include "common/stato.h"
 
 #include "common/shared.h"
 #include "company/preparafinestra.h"
@@ -29,7 +31,7 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
     text1->setMaxLength(30);
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-    tabelle::installamenumodifica(text1);
+    installamenumodifica(text1);
 
     auto* griglia = new QGridLayout(this);
     griglia->addWidget(etichetta, 0, 0, 1, 2);
@@ -82,7 +84,7 @@ void anpc::elimina() {
 }
 
 void anpc::done(int risultato) {
-    tabelle::puliscistato();
+    puliscistato();
     QDialog::done(risultato);
 }
 

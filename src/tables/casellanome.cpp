@@ -1,4 +1,5 @@
 #include "tables/casellanome.h"
+#include "common/stato.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -103,7 +104,7 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             break;
         }
         altrafinestra_ = false;
-        if (suggerimentoentrata_) tabelle::mostraricercaf5();
+        if (suggerimentoentrata_) mostraricercaf5();
         emit entrata();
         break;
     }
@@ -113,7 +114,7 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             altrafinestra_ = true;
             break;
         }
-        if (suggerimentouscita_) tabelle::puliscistato();
+        if (suggerimentouscita_) puliscistato();
         emit uscita();
         break;
     }

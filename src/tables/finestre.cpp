@@ -14,8 +14,6 @@ namespace tabelle {
 
 namespace {
 
-std::function<void(const QString&)> lineastato;
-
 class GuidaF1 : public QObject {
 public:
     GuidaF1(QWidget* finestra, QString nome) : QObject(finestra), nome_(std::move(nome)) {}
@@ -54,37 +52,6 @@ private:
 };
 
 } // namespace
-
-void impostalineastato(std::function<void(const QString&)> scrivi) {
-    lineastato = std::move(scrivi);
-}
-
-void puliscistato() {
-    if (lineastato) lineastato(QString());
-}
-
-void mostraricercaf5() {
-    if (lineastato) lineastato(QStringLiteral("F5 ricerca facilitata"));
-}
-
-QMenu* creamenumodifica(QLineEdit* casella, QWidget* genitore) {
-    auto* menu = new QMenu(genitore);
-    menu->addAction(QStringLiteral("Taglia"), casella, &QLineEdit::cut);
-    menu->addAction(QStringLiteral("Copia"), casella, &QLineEdit::copy);
-    menu->addAction(QStringLiteral("Incolla"), casella, &QLineEdit::paste);
-    menu->addAction(QStringLiteral("Seleziona tutto"), casella, &QLineEdit::selectAll);
-    return menu;
-}
-
-void installamenumodifica(QLineEdit* casella) {
-    casella->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(casella, &QWidget::customContextMenuRequested, casella,
-                     [casella](const QPoint& punto) {
-                         QMenu* menu = creamenumodifica(casella, casella);
-                         menu->setAttribute(Qt::WA_DeleteOnClose);
-                         menu->popup(casella->mapToGlobal(punto));
-                     });
-}
 
 void installaselezioneintera(QLineEdit* casella) {
     casella->installEventFilter(new SelezioneIntera(casella));

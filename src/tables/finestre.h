@@ -1,5 +1,4 @@
-// What the master-table windows need of the main window: the status line, the edit popup of
-// a text box and the F1 key.
+// Behaviours the master-table windows share: whole-text selection on entry and the F1 key.
 #pragma once
 
 #include <QString>
@@ -10,16 +9,6 @@ class QMenu;
 class QWidget;
 
 namespace tabelle {
-
-// The status line is the main window's; until it installs its writer the texts go nowhere.
-void impostalineastato(std::function<void(const QString&)> scrivi);
-void puliscistato();
-void mostraricercaf5();
-
-// The edit popup ("Taglia", "Copia", "Incolla", "Seleziona tutto") in place of the box's own
-// context menu.
-QMenu* creamenumodifica(QLineEdit* casella, QWidget* genitore);
-void installamenumodifica(QLineEdit* casella);
 
 // The box's whole text is selected whenever it gets the focus.
 void installaselezioneintera(QLineEdit* casella);

@@ -1,4 +1,5 @@
 #include "tables/rtiva.h"
+#include "common/menupopup.h"
 
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
@@ -51,8 +52,8 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         Text4[riga]->setMaxLength(15);
         Text4[riga]->setAccessibleName(QStringLiteral("Descrizione ") + indice);
         tabelle::installaselezioneintera(Text1[riga]);
-        tabelle::installamenumodifica(Text1[riga]);
-        tabelle::installamenumodifica(Text4[riga]);
+        installamenumodifica(Text1[riga]);
+        installamenumodifica(Text4[riga]);
         griglia->addWidget(Text1[riga], riga + 1, 0);
         griglia->addWidget(text2[riga], riga + 1, 1);
         griglia->addWidget(Check1[riga], riga + 1, 2);

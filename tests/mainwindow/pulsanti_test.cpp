@@ -227,9 +227,9 @@ TEST_F(Pulsanti, TheLabelsShowTheCompanyCodeAndTheStatusLineTheHint) {
     puliscistato();
     EXPECT_EQ(principale->Label1->text(), "");
     // The master tables write the same line.
-    tabelle::mostraricercaf5();
+    mostraricercaf5();
     EXPECT_EQ(principale->Label1->text(), "F5 ricerca facilitata");
-    tabelle::puliscistato();
+    puliscistato();
     EXPECT_EQ(principale->Label1->text(), "");
 }
 

@@ -1,5 +1,6 @@
 // The chart windows driven through their controls.
 #include "cartellatabelle.h"
+#include "common/stato.h"
 #include "common/guida.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
@@ -24,10 +25,10 @@ class Finestre : public CartellaTabelle {
 protected:
     void SetUp() override {
         CartellaTabelle::SetUp();
-        tabelle::impostalineastato([this](const QString& testo) { stato = testo; });
+        impostalineastato([this](const QString& testo) { stato = testo; });
     }
     void TearDown() override {
-        tabelle::impostalineastato({});
+        impostalineastato({});
         CartellaTabelle::TearDown();
     }
     static void clicca(QAbstractButton* b) { b->click(); }

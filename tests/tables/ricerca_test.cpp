@@ -1,4 +1,5 @@
 #include "cartellatabelle.h"
+#include "common/stato.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 #include "tables/ricerca.h"
@@ -116,7 +117,7 @@ TEST_F(Ricerche, NameBoxF5AndHint) {
     aggiungi("Rossi Anna", "c");
     aggiungi("Rossi Mario", "c");
     QString stato = "?";
-    tabelle::impostalineastato([&](const QString& testo) { stato = testo; });
+    impostalineastato([&](const QString& testo) { stato = testo; });
 
     QWidget finestra;
     auto* casella = new QLineEdit(&finestra);
@@ -142,7 +143,7 @@ TEST_F(Ricerche, NameBoxF5AndHint) {
     QTest::keyClick(casella, Qt::Key_F5);
     EXPECT_EQ(casella->text(), "");
     EXPECT_EQ(ricerche, 2);
-    tabelle::impostalineastato({});
+    impostalineastato({});
 }
 
 TEST_F(Ricerche, TypeAhead) {
