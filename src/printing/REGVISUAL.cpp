@@ -1,5 +1,6 @@
 #include "printing/REGVISUAL.h"
 
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
@@ -15,6 +16,7 @@
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +262,7 @@ void REGVISUAL::costruisci() {
         connect(c, &QComboBox::currentIndexChanged, this, [this] { registrasel(true); });
     connect(Combo3, &QComboBox::currentIndexChanged, this, [this] { registrasel(false); });
     connect(combo250, &QComboBox::currentIndexChanged, this, [this] { registrasel(false); });
+    combo250->installEventFilter(this);
     connect(Check4, &QCheckBox::toggled, this, [this](bool acceso) {
         if (acceso)
             riempiimmagini();
@@ -280,6 +283,8 @@ void REGVISUAL::costruisci() {
         if (acceso) check52->setChecked(false);
         check52->setEnabled(!acceso);
     });
+    for (auto* c : {text1, text2, text3, text33, text51, text52, text53, text54, text100})
+        c->installEventFilter(this);
     for (auto* c : {text1, text2, text3, text33})
         connect(c, &QLineEdit::editingFinished, this, [this, c] { uscitaposizione(c); });
     const auto corpo = [this](QLineEdit* casella, bool (*correggi)(double&)) {
@@ -315,6 +320,32 @@ void REGVISUAL::costruisci() {
     connect(Command18, &QPushButton::clicked, this, &REGVISUAL::elimina);
     connect(Command14, &QPushButton::clicked, this, &QWidget::close);
     connect(Combo5->lineEdit(), &QLineEdit::editingFinished, this, &REGVISUAL::carica);
+}
+
+void REGVISUAL::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("REGVISUAL"));
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+bool REGVISUAL::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(oggetto, evento);
+    auto* tasto = static_cast<QKeyEvent*>(evento);
+    if (oggetto == combo250 && tasto->key() == Qt::Key_Delete) {
+        combo250->setCurrentIndex(-1);
+        registrasel(false);
+        return true;
+    }
+    // The keypad's decimal key types a comma.
+    if ((tasto->modifiers() & Qt::KeypadModifier) && tasto->key() == Qt::Key_Period) {
+        if (auto* casella = qobject_cast<QLineEdit*>(oggetto)) {
+            casella->insert(QStringLiteral(","));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void REGVISUAL::avvia() {

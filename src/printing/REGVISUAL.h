@@ -70,6 +70,10 @@ public:
 
     static uint32_t colore(const QLabel* campione);
 
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void costruisci();
     void avvia();

@@ -7,11 +7,15 @@
 #include "printing/moduli.h"
 #include "support/datafolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -229,6 +233,50 @@ TEST_F(Finestra, ColoursComeFromTheDialogAndACancelKeepsThem) {
     risposta.reset();
     w.command8->click();
     EXPECT_EQ(REGVISUAL::colore(w.Label5), 255u);
+}
+
+TEST_F(Finestra, ASelectedFieldIsDraggedWithTheMouseAndStoresItsPlace) {
+    REGVISUAL w;
+    w.resize(1400, 900);
+    w.show();
+    w.Command5->click();
+    w.Command5->click(); // field 2 over field 1, at the top left
+    w.selezionacampo(1);
+    QWidget* vista = w.ViewPort1->viewport();
+    const auto punto = [&w](double x, double y) { return w.ViewPort1->mapFromScene(x, y); };
+    const auto muovi = [vista](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, vista->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vista, &e);
+    };
+    QTest::mousePress(vista, Qt::LeftButton, {}, punto(1000, 150));
+    muovi(punto(2000, 1150));
+    muovi(punto(3000, 2150));
+    QTest::mouseRelease(vista, Qt::LeftButton, {}, punto(3000, 2150));
+    // Field 1 was in front; it moved about 2000 twips right and down, field 2 stayed.
+    EXPECT_GT(w.tela->LKK(1)->pos().x(), 1500);
+    EXPECT_GT(w.tela->LKK(1)->pos().y(), 1500);
+    EXPECT_EQ(w.tela->LKK(2)->pos(), QPointF(0, 0));
+    EXPECT_EQ(w.campoattivo, 1);
+    EXPECT_DOUBLE_EQ(w.immagine.campi[1].valori.posizione_x,
+                     cmvisualizzati(w.tela->LKK(1)->pos().x()));
+    EXPECT_EQ(w.text1->text(), testocm(cmvisualizzati(w.tela->LKK(1)->pos().x())));
+}
+
+TEST_F(Finestra, ThePictureTickFillsTheListAndDeleteClearsTheChoice) {
+    ASSERT_TRUE(QDir().mkpath(cartelladati + "ImmaginiModuli"));
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(cartelladati + "ImmaginiModuli/logo.bmp"));
+    REGVISUAL w;
+    w.Command5->click();
+    w.Check4->setChecked(true);
+    w.combo250->setCurrentIndex(0);
+    EXPECT_EQ(w.immagine.campi[1].valori.file_immagine, QStringLiteral("logo.bmp"));
+    EXPECT_EQ(w.immagine.campi[1].valori.immagine, 1);
+    QTest::keyClick(w.combo250, Qt::Key_Delete);
+    EXPECT_EQ(w.combo250->currentIndex(), -1);
+    EXPECT_EQ(w.immagine.campi[1].valori.file_immagine, QString());
 }
 
 } // namespace
