@@ -93,7 +93,6 @@ private:
     static void impostacolore(QLabel* campione, uint32_t colore);
 
     Rettangolo ultima_{0, 0, larghezzaetichetta, altezzaetichetta};
-    bool bloccoH_ = false;
     std::array<bool, 4> bloccate_{};
     QImage immaginetenuta_;
 };

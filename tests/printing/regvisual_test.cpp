@@ -157,6 +157,24 @@ TEST_F(Finestra, NewFieldsArePlacedAndSavedAndLoadedBack) {
     EXPECT_FALSE(w.tela->LKK(1)->isVisible());
 }
 
+TEST_F(Finestra, TextPlusCodeInsertsTwoFieldsWhenOneIsSelected) {
+    REGVISUAL w;
+    w.Check54->setChecked(true);
+    w.Command5->click(); // nothing selected: one field
+    EXPECT_TRUE(w.immagine.campi[1].inuso);
+    EXPECT_FALSE(w.immagine.campi[2].inuso);
+    w.Command5->click();
+    ASSERT_TRUE(w.immagine.campi[3].inuso);
+    EXPECT_EQ(w.campoattivo, 3);
+    const Rettangolo primo = w.tela->LKK(2)->rettangolo();
+    const Rettangolo secondo = w.tela->LKK(3)->rettangolo();
+    EXPECT_DOUBLE_EQ(primo.altezza, 567);
+    EXPECT_DOUBLE_EQ(secondo.y, primo.y + 283.5);
+    EXPECT_DOUBLE_EQ(secondo.altezza, 283.5);
+    EXPECT_EQ(w.immagine.campi[2].valori.tipo, 1);
+    EXPECT_EQ(w.immagine.campi[3].valori.tipo, 1);
+}
+
 TEST_F(Finestra, DeletingAFieldNeedsASelection) {
     REGVISUAL w;
     w.command6->click();
