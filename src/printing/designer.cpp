@@ -1,0 +1,426 @@
+#include "printing/designer.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/money.h"
+#include "common/shared.h"
+#include "printing/misure.h"
+#include "printing/moduli.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Fixed point with four decimals, then one decimal with halves up.
+double unadecimale(double valore) {
+    const double quattro = std::round(valore * 10000.0) / 10000.0;
+    return std::floor(quattro * 10.0 + 0.5) / 10.0;
+}
+
+uint32_t colore(double valore) {
+    return std::isfinite(valore) ? static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF : 0;
+}
+
+std::optional<BordoTabella> bordocampo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("In basso")) return BordoTabella::SoloSotto;
+    if (testo == QLatin1String("In alto")) return BordoTabella::SoloSopra;
+    if (testo == QLatin1String("In alto/basso")) return BordoTabella::SopraSotto;
+    return std::nullopt;
+}
+
+std::optional<BordoTabella> grigliacorpo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("Righe")) return BordoTabella::CorniceERighe;
+    if (testo == QLatin1String("Colonne")) return BordoTabella::CorniceEColonne;
+    return std::nullopt;
+}
+
+int allineamento(const QString& testo, bool giustificato) {
+    if (testo == QLatin1String("Destra")) return AltoDestra;
+    if (testo == QLatin1String("Centro")) return AltoCentro;
+    if (giustificato && testo == QLatin1String("Giustif.")) return Giustificato;
+    return AltoSinistra;
+}
+
+// The room of a field stored without a height, by its font size.
+double altezzapredefinita(const QString& dimensione) {
+    const int d = dimensione.trimmed().toInt();
+    if (d <= 9) return 0.4;
+    if (d >= 13 && d <= 15) return 0.6;
+    if (d > 15) return 0.8;
+    return 0.5;
+}
+
+// Only a file of the layout-pictures folder, by its own name.
+QImage leggiimmagine(const QString& nome) {
+    const QString base = nome.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) return {};
+    const QString percorso = cartelladati + QStringLiteral("ImmaginiModuli/") + base;
+    QImage letta;
+    if (QFileInfo(percorso).isFile()) letta.load(percorso);
+    return letta;
+}
+
+// The filler of a code: "*" as many as its longest value; nothing for a number outside the
+// table.
+std::optional<QString> riempitivo(const QString& codice, const ElencoCodici& codici) {
+    bool ok = false;
+    const double numero = codice.mid(1, 3).toDouble(&ok);
+    const long n = ok ? std::lround(numero) : -1;
+    if (n < 0 || n > 300) return std::nullopt;
+    return QString(codici.lunghezzecodici[n], QLatin1Char('*'));
+}
+
+// Each write of a save, through the test hook.
+int16_t scrivi(int32_t handle, const QString& chiave, const auto& record) {
+    if (registrazionetest::guasto)
+        if (const int16_t stato = registrazionetest::guasto(chiave)) return stato;
+    return scrivirecord(handle, chiave, record, vmx::PutInsertOrReplace);
+}
+
+} // namespace
+
+double cmvisualizzati(double twips) {
+    return unadecimale(twips / twipscentimetro);
+}
+
+QString testocm(double centimetri) {
+    return QString::number(centimetri, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double leggicm(const QString& testo) {
+    QString t = testo.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+void azzeratabelle(ImmagineModulo& immagine) {
+    for (CampoDisegno& c : immagine.campi)
+        c.valori = RecModulo2c{};
+    for (ColonnaDisegno& c : immagine.colonne)
+        c.valori = RecModulo2r{};
+}
+
+int postolibero(const ImmagineModulo& immagine, int dopo) {
+    for (int n = dopo + 1; n <= postimassimi; ++n)
+        if (!immagine.campi[n].inuso) return n;
+    return 0;
+}
+
+Rettangolo posizionenuovocampo(const Rettangolo& ultima, const Rettangolo* riferimento,
+                               const OpzioniInserimento& o) {
+    Rettangolo r{ultima.x, 0.0, ultima.larghezza, ultima.altezza};
+    if (!riferimento) return r;
+    const Rettangolo& f = *riferimento;
+    if (o.stessedimensioni) {
+        r.altezza = f.altezza;
+        r.larghezza = f.larghezza;
+    }
+    if (o.adestra && f.x + f.larghezza + r.larghezza < 11901) {
+        r.y = f.y;
+        r.x = f.x + f.larghezza;
+    }
+    if (o.sotto && f.y + f.altezza + r.altezza < altezzapagina) {
+        r.x = f.x;
+        r.y = f.y + f.altezza;
+    }
+    if (o.testoecodice && !o.stessedimensioni) r.altezza = 567;
+    return r;
+}
+
+Rettangolo posizionesecondocampo(const Rettangolo& primo) {
+    return {primo.x + 56.7, primo.y + 283.5, primo.larghezza - 113.4,
+            std::max(170.0, primo.altezza / 2.0)};
+}
+
+bool correggirighe(double& righe) {
+    if (righe != 0) return false;
+    righe = 1;
+    return true;
+}
+
+bool correggicolonne(double& colonne) {
+    if (colonne == 0)
+        colonne = 1;
+    else if (colonne > colonnedisegnabili)
+        colonne = colonnedisegnabili;
+    else
+        return false;
+    return true;
+}
+
+bool correggicorpox(double& x) {
+    if (x <= 18) return false;
+    x = 0;
+    return true;
+}
+
+bool correggicorpoy(double& y) {
+    if (y <= 28) return false;
+    y = 0;
+    return true;
+}
+
+double larghezzacolonne(double x, int colonne) {
+    if (colonne <= 0) return 0.0;
+    return unadecimale((20.8 - x) / colonne);
+}
+
+std::vector<Rettangolo> disponicorpo(ImmagineModulo& immagine, const RecModulo2r& pannello) {
+    for (int c = 1; c <= colonnemassime; ++c)
+        immagine.colonne[c].inuso = false;
+    const int n =
+        std::clamp(static_cast<int>(std::nearbyint(immagine.corpo.colonne)), 0, colonnedisegnabili);
+    const double w = larghezzacolonne(immagine.corpo.x, n);
+    for (int c = 1; c <= n; ++c) {
+        ColonnaDisegno& colonna = immagine.colonne[c];
+        colonna.inuso = true;
+        colonna.valori = pannello;
+        colonna.valori.larghezza = w;
+    }
+    return etichettecolonne(immagine);
+}
+
+std::vector<Rettangolo> etichettecolonne(const ImmagineModulo& immagine) {
+    std::vector<Rettangolo> etichette;
+    double x = immagine.corpo.x * twipscentimetro;
+    for (int c = 1; c <= colonnedisegnabili && immagine.colonne[c].inuso; ++c) {
+        const double l = immagine.colonne[c].valori.larghezza * twipscentimetro;
+        etichette.push_back({x, immagine.corpo.y * twipscentimetro, l, 283});
+        x += l;
+    }
+    return etichette;
+}
+
+QStringList elencamoduli() {
+    QStringList nomi;
+    aprimodulo2();
+    QString chiave;
+    statoarchivio = leggirecord(hmodulo2, 0, vmx::ModeNext, QString(), letturamodulo2, &chiave);
+    while (statoarchivio == 0) {
+        nomi << chiave;
+        statoarchivio = leggirecord(hmodulo2, 0, vmx::ModeNext, QString(), letturamodulo2, &chiave);
+    }
+    chiudimodulo2();
+    return nomi;
+}
+
+bool caricamodulo(const QString& nome, ImmagineModulo& immagine) {
+    if (nome.isEmpty()) return false;
+    aprimodulo2();
+    const QString chiave = chiavemodulo(nome);
+    statoarchivio = leggirecord(hmodulo2, 0, vmx::ModeEqual, chiave, letturamodulo2);
+    if (statoarchivio != 0) {
+        chiudimodulo2();
+        return false;
+    }
+    immagine = ImmagineModulo{};
+    const RecModulo2 h = letturamodulo2;
+    immagine.corpo = {static_cast<double>(h.righe),
+                      static_cast<double>(h.colonne),
+                      h.posizione_x,
+                      h.posizione_y,
+                      h.bordi,
+                      colore(h.colore_bordi)};
+    for (int n = 1; n <= campimassimi; ++n) {
+        statoarchivio = leggirecord(hmodulo2c, 0, vmx::ModeEqual, chiavecampomodulo(chiave, n),
+                                    letturamodulo2c);
+        // A place above the canvas's last has no label; the designer never writes one.
+        if (statoarchivio != 0 || letturamodulo2c.tipo != 1 || n > postimassimi) continue;
+        RecModulo2c c = letturamodulo2c;
+        for (double* k : {&c.colore_carattere, &c.colore_bordo, &c.colore_sfondo, &c.linea_colore})
+            *k = colore(*k);
+        if (c.altezza == 0) c.altezza = altezzapredefinita(c.dimensione);
+        immagine.campi[n] = {true, c};
+    }
+    for (int n = 1; n <= colonnemassime; ++n) {
+        statoarchivio = leggirecord(hmodulo2r, 0, vmx::ModeEqual, chiavecolonnamodulo(chiave, n),
+                                    letturamodulo2r);
+        if (statoarchivio != 0) continue;
+        RecModulo2r r = letturamodulo2r;
+        r.colore_carattere = colore(r.colore_carattere);
+        r.colore_sfondo = colore(r.colore_sfondo);
+        immagine.colonne[n] = {n <= colonnedisegnabili, r};
+    }
+    statoarchivio = 0;
+    chiudimodulo2();
+    return true;
+}
+
+EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& immagine) {
+    if (nome.isEmpty()) {
+        QApplication::beep();
+        messaggio(QStringLiteral("Non è stato inserito il nome del modulo"), 48, titoloprogramma);
+        return EsitoRegistrazione::NomeVuoto;
+    }
+    aprimodulo2();
+    const QString chiave = chiavemodulo(nome);
+    const bool esiste = leggirecord(hmodulo2, 0, vmx::ModeEqual, chiave, letturamodulo2) == 0;
+    if (esiste && messaggio(QStringLiteral("Il modulo risulta già registrato. Vuoi sovrascrivere?"),
+                            292, titoloprogramma) != RispostaSi) {
+        chiudimodulo2();
+        return EsitoRegistrazione::Rinunciato;
+    }
+
+    RecModulo2 h;
+    h.righe = static_cast<int16_t>(std::nearbyint(immagine.corpo.righe));
+    h.colonne = static_cast<int16_t>(std::nearbyint(immagine.corpo.colonne));
+    h.posizione_x = immagine.corpo.x;
+    h.posizione_y = immagine.corpo.y;
+    h.bordi = immagine.corpo.bordi;
+    h.colore_bordi = immagine.corpo.colore;
+
+    // All the records of the layout are replaced together, or none is.
+    bool riuscito = false;
+    {
+        vmx::Transaction transazione(hmodulo2);
+        statoarchivio = transazione.status();
+        const auto fallito = [](int16_t archivio, int16_t posizione) {
+            if (statoarchivio == 0) return false;
+            erroriarchivio(OpRegistrazione, archivio, posizione);
+            return true;
+        };
+        const auto registra = [&]() {
+            if (fallito(ArchivioModuli, 3101)) return false;
+            statoarchivio = scrivi(hmodulo2, chiave, h);
+            if (fallito(ArchivioModuli, 3101)) return false;
+            for (int n = 1; n <= campimassimi; ++n)
+                cancellarecord(hmodulo2c, chiavecampomodulo(chiave, n));
+            for (int n = 1; n <= colonnemassime; ++n)
+                cancellarecord(hmodulo2r, chiavecolonnamodulo(chiave, n));
+            int contatore = 0;
+            for (int i = 1; i <= campimassimi; ++i) {
+                if (!immagine.campi[i].inuso) continue;
+                RecModulo2c c = immagine.campi[i].valori;
+                c.numero = static_cast<int16_t>(++contatore);
+                statoarchivio = scrivi(hmodulo2c, chiavecampomodulo(chiave, contatore), c);
+                if (fallito(ArchivioCampiModulo, 3102)) return false;
+            }
+            for (int c = 1; c <= std::clamp<int>(h.colonne, 0, colonnemassime); ++c) {
+                statoarchivio =
+                    scrivi(hmodulo2r, chiavecolonnamodulo(chiave, c), immagine.colonne[c].valori);
+                if (fallito(ArchivioColonneModulo, 3102)) return false;
+            }
+            statoarchivio = transazione.commit();
+            return !fallito(ArchivioModuli, 3101);
+        };
+        riuscito = registra();
+    }
+    chiudimodulo2();
+    if (!riuscito) return EsitoRegistrazione::Fallito;
+    return esiste ? EsitoRegistrazione::Registrato : EsitoRegistrazione::RegistratoNuovo;
+}
+
+bool eliminamodulo(const QString& nome) {
+    if (nome.isEmpty()) return false;
+    if (messaggio(QStringLiteral("Conferma cancellazione del modulo selezionato"), 292,
+                  QStringLiteral("Tarvo")) != RispostaSi ||
+        messaggio(QStringLiteral("Riconferma cancellazione"), 292, QStringLiteral("Tarvo")) !=
+            RispostaSi)
+        return false;
+    aprimodulo2();
+    const QString chiave = chiavemodulo(nome);
+    {
+        vmx::Transaction transazione(hmodulo2);
+        cancellarecord(hmodulo2, chiave);
+        for (int n = 1; n <= campimassimi; ++n)
+            cancellarecord(hmodulo2c, chiavecampomodulo(chiave, n));
+        for (int n = 1; n <= colonnemassime; ++n)
+            cancellarecord(hmodulo2r, chiavecolonnamodulo(chiave, n));
+        transazione.commit();
+    }
+    statoarchivio = 0;
+    chiudimodulo2();
+    return true;
+}
+
+PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodici& codici,
+                               bool riempi, QImage& immaginetenuta) {
+    PaginaStampata pagina;
+    BordoTabella bordo = BordoTabella::Nessuno;
+    for (int i = 1; i <= campimassimi; ++i) {
+        const RecModulo2c& f = immagine.campi[i].valori;
+        if (f.tipo != 1) continue;
+        RiquadroStampato r;
+        r.x = f.posizione_x;
+        r.y = f.posizione_y;
+        r.larghezza = f.larghezza;
+        r.altezza = f.altezza;
+        r.carattere = f.carattere;
+        r.dimensione = f.dimensione;
+        r.grassetto = f.grassetto == 1;
+        r.sottolineato = f.sottolineato == 1;
+        r.corsivo = f.corsivo == 1;
+        r.coloretesto = colore(f.colore_carattere);
+        r.colorebordo = colore(f.colore_bordo);
+        r.coloresfondo = colore(f.colore_sfondo);
+        if (const auto b = bordocampo(f.bordi)) bordo = *b;
+        r.bordo = bordo;
+        r.allineamento = allineamento(f.allineamento, false);
+        if (f.immagine == 1) {
+            const QImage letta = leggiimmagine(f.file_immagine);
+            if (!letta.isNull()) immaginetenuta = letta;
+            r.immagine = immaginetenuta;
+            r.allineamentoimmagine = f.allineamento == QLatin1String("Destra")   ? ImmagineDestra
+                                     : f.allineamento == QLatin1String("Centro") ? ImmagineCentro
+                                                                                 : ImmagineSinistra;
+        }
+        if (f.contenuto == 2)
+            r.testo = f.testo;
+        else if (f.contenuto == 1)
+            r.testo = riempi ? riempitivo(f.codice, codici).value_or(QString()) : f.codice;
+        pagina.oggetti.emplace_back(std::move(r));
+    }
+
+    const CorpoDisegno& k = immagine.corpo;
+    CorpoStampato c;
+    c.x = k.x;
+    c.y = k.y;
+    c.colorebordo = k.colore;
+    if (const auto b = grigliacorpo(k.bordi)) bordo = *b;
+    c.bordo = bordo;
+    const int colonne = std::clamp(static_cast<int>(std::nearbyint(k.colonne)), 0, colonnemassime);
+    const int righe = std::max(0, static_cast<int>(std::nearbyint(k.righe)));
+    c.righe.assign(righe, QStringList());
+    for (int n = 1; n <= colonne; ++n) {
+        const RecModulo2r& r = immagine.colonne[n].valori;
+        ColonnaStampata s;
+        s.larghezza = r.larghezza;
+        s.carattere = r.carattere;
+        s.dimensione = r.dimensione;
+        s.grassetto = r.grassetto == 1;
+        s.sottolineato = r.sottolineato == 1;
+        s.corsivo = r.corsivo == 1;
+        s.coloretesto = colore(r.colore_carattere);
+        s.coloresfondo = colore(r.colore_sfondo);
+        s.allineamento = allineamento(r.allineamento, true);
+        c.colonne.push_back(s);
+        QString testo;
+        if (r.contenuto == 2)
+            testo = r.testo;
+        else if (r.contenuto == 1)
+            testo = riempi ? riempitivo(r.codice, codici).value_or(QString()) : r.codice;
+        for (int riga = 0; riga < righe; ++riga)
+            c.righe[riga] << (riga == 0 || riempi ? testo : QString());
+    }
+    pagina.oggetti.emplace_back(std::move(c));
+    return pagina;
+}
+
+void disegnaanteprima(Superficie& superficie, const PaginaStampata& pagina) {
+    superficie.impostaanteprima(true);
+    superficie.iniziadocumento();
+    disegnamodulo(superficie, {pagina});
+    superficie.chiudidocumento();
+}
