@@ -7,6 +7,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "company/finestraprincipale.h"
 #include "company/installazione.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/MESSAGG.h"
@@ -195,6 +196,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     });
     impostasfondofinestre([] { return principale ? principale->PictureX->pixmap() : QPixmap(); });
     impostalineastato([this](const QString& testo) { Label1->setText(testo); });
+    // The company data and parameters windows show their changes here at once.
+    impostaaggiornamentoazienda([this] { mostraazienda(); });
+    impostaapplicazioneparametri([this] { applicaparametri(); });
     // The spreadsheet, also when it is loaded hidden for an export, lives in the frame.
     impostaospitefoglio(
         [this](Foglio* foglio) { area->addSubWindow(foglio)->setAttribute(Qt::WA_DeleteOnClose); });
@@ -209,6 +213,8 @@ MDIForm1::~MDIForm1() {
     impostasfondomessaggio(nullptr);
     impostasfondofinestre(nullptr);
     impostalineastato(nullptr);
+    impostaaggiornamentoazienda(nullptr);
+    impostaapplicazioneparametri(nullptr);
     impostaospitefoglio(nullptr);
     principale = nullptr;
 }

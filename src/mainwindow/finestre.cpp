@@ -11,6 +11,7 @@
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
 #include "office/Foglio.h"
+#include "printing/REGVISUAL.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -78,7 +79,7 @@ std::vector<VoceFinestra>& tabella() {
         {"spsforn", "Stampa parametrica fornitori", F, {}},
         {"ETIC", "Etichette", F, {}},
         // Print layouts.
-        {"REGVISUAL", "Registrazione modulo", F, {}},
+        {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.
         {"mcfv", "Registrazione fattura/parcella", F, {}},
         {"mcCV", "Registrazione nota credito", F, {}},
