@@ -184,3 +184,42 @@ std::string estraivoce(const std::string& zip, const std::string& nome) {
 }
 
 } // namespace manutenzione
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "company/creazionearchivi.h"
+#include "engine/descriptor.h"
+
+namespace manutenzione {
+
+namespace {
+
+void scriviuno(const QString& nome, int16_t lunghezzachiave, const char* descrittore,
+               const std::string& valore) {
+    int32_t h = 0;
+    if (apriarchivio(nome, h, passwordarchivio) == 13) {
+        VmxCreate(nome.toStdString(), lunghezzachiave, 0, 0, 0, descrittore);
+        apriarchivio(nome, h, passwordarchivio);
+    }
+    vmx::Record record = vmx::emptyRecord(*vmx::parseDescriptor(descrittore));
+    for (auto& campo : record)
+        if (auto* testo = std::get_if<std::string>(&campo)) *testo = valore;
+    const std::string chiave(static_cast<size_t>(lunghezzachiave),
+                             valore.empty() ? '7' : valore[0]);
+    if (VmxPut(h, chiave, record, vmx::PutInsertOrReplace) != 0)
+        throw std::runtime_error("cannot write " + nome.toStdString());
+    VmxClose(h);
+}
+
+} // namespace
+
+void riempiarchivi(const QString& anno, const QString& codice, const std::string& valore) {
+    for (const auto& a : archivinuovaazienda())
+        scriviuno(nomearchivionuovo(a, anno, codice), a.lunghezzachiave, a.descrittore, valore);
+    scriviuno(cartelladati + anno + codice + "bp", RecBp::lunghezzachiave, RecBp::descrittore,
+              valore);
+    scriviuno(cartelladati + codice + "nx", RecNx::lunghezzachiave, RecNx::descrittore, valore);
+}
+
+} // namespace manutenzione

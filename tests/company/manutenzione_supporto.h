@@ -41,3 +41,13 @@ std::vector<std::string> vocizip(const std::string& percorso);
 std::string estraivoce(const std::string& zip, const std::string& nome);
 
 } // namespace manutenzione
+
+#include <QString>
+
+namespace manutenzione {
+
+// Writes one record whose texts hold `valore` under a key of its own into every archive of the
+// company-year and of the company ("bp", "nx" and "kra" included, created when missing).
+void riempiarchivi(const QString& anno, const QString& codice, const std::string& valore);
+
+} // namespace manutenzione
