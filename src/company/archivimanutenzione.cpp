@@ -25,10 +25,10 @@ std::function<int()>& contafinestreinstallato() {
 
 int finestrevisibili() {
     int conta = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) &&
-            !(w->windowType() == Qt::ToolTip))
-            ++conta;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = w->windowType();
+        if (w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog)) ++conta;
+    }
     for (QWidget* w : QApplication::allWidgets())
         if (qobject_cast<QMdiSubWindow*>(w) && w->isVisible()) ++conta;
     return conta;
