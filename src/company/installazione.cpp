@@ -1,12 +1,13 @@
 #include "company/installazione.h"
 
-#include <QDir>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
+#include "company/modulostandard.h"
+
+#include <QDir>
 
 namespace {
 
@@ -203,8 +204,13 @@ void preparainstallazione() {
     // A data folder that is not there (a server share not connected) is not made into a new
     // installation: the open that follows reports it.
     if (!QDir(cartelladati).exists()) return;
+    int32_t prova = 0;
+    const bool nuovimoduli = apriarchivio(nomeinstallazione(QStringLiteral("modulo2")), prova,
+                                          passwordarchivio) == vmx::Missing;
+    if (!nuovimoduli) VmxClose(prova);
     // The first archive that cannot be made stops the rest: the cause is the same for all.
-    prepara<RecDataz>("dataz", 3, registroaziende()) &&
+    const bool pronta =
+        prepara<RecDataz>("dataz", 3, registroaziende()) &&
         prepara<RecCiva>("civa", 9, codiciivainstallazione()) &&
         prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}) &&
         prepara<RecCpag>("cpag", 20, pagamentiinstallazione()) &&
@@ -214,4 +220,6 @@ void preparainstallazione() {
         prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}) &&
         prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}) &&
         prepara<RecShh>("shh", archivioschemi, {});
+    // A new installation comes with a layout to print fee notes and invoices through.
+    if (pronta && nuovimoduli) creamodulostandard();
 }

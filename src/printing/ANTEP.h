@@ -2,6 +2,8 @@
 // pages at a zoom and prints them, sends them to a chosen printer or saves them as PDF.
 #pragma once
 
+#include "printing/codici.h"
+#include "printing/moduli.h"
 #include "printing/superficie.h"
 
 #include <QDialog>
@@ -74,6 +76,15 @@ public:
 
     // A document composed from one in memory can only be looked at: no printing, no PDF.
     void bloccauscite();
+
+    // An issued document through its print layout, from tipodocumento, chiavedocumento,
+    // mostraanteprima and documentoinmemoria (antepmodulo.cpp). Callers use antep().
+    void stampamodulo();
+    // Draws the loaded layout with the prepared document values, then the preview or the
+    // printer.
+    void Stampamodulo2x();
+    ModuloCaricato modulocaricato;
+    ContestoCodici contestocodici;
     // Unloads the window: it closes, and the next use of the surface finds a new one.
     void scarica();
     bool scaricato() const { return scaricato_; }

@@ -93,9 +93,12 @@ TEST_F(Installazione, AnEmptyFolderGetsEveryArchiveWithItsContents) {
 
     EXPECT_TRUE(tutti<RecNn>("nn").empty());
     EXPECT_TRUE(tutti<RecGg>("gg").empty());
-    EXPECT_TRUE(tutti<RecModulo2>("modulo2").empty());
-    EXPECT_TRUE(tutti<RecModulo2c>("modulo2c").empty());
-    EXPECT_TRUE(tutti<RecModulo2r>("modulo2r").empty());
+    // The standard layout to print fee notes and invoices through.
+    const auto moduli = tutti<RecModulo2>("modulo2");
+    ASSERT_EQ(moduli.size(), 1u);
+    EXPECT_EQ(moduli[0].first, "Modulo standard");
+    EXPECT_FALSE(tutti<RecModulo2c>("modulo2c").empty());
+    EXPECT_FALSE(tutti<RecModulo2r>("modulo2r").empty());
     EXPECT_TRUE(tutti<RecShh>("shh").empty());
 }
 
@@ -157,8 +160,17 @@ TEST_F(Installazione, ArchivesThatExistAreLeftAsTheyAre) {
     ASSERT_EQ(scrivirecord(hparam, QStringLiteral("1"), scritturaparam, vmx::PutReplace), 0);
     chiudiparam();
     ASSERT_EQ(VmxKill(nomeinstallazione(QStringLiteral("civa")).toStdString()), 0);
+    // Layouts the user deleted are not put back.
+    for (const char* codice : {"modulo2", "modulo2c", "modulo2r"}) {
+        const QString nome = nomeinstallazione(QString::fromLatin1(codice));
+        ASSERT_EQ(VmxKill(nome.toStdString()), 0);
+    }
+    ASSERT_EQ(creaarchivio<RecModulo2>(nomeinstallazione(QStringLiteral("modulo2"))), 0);
+    ASSERT_EQ(creaarchivio<RecModulo2c>(nomeinstallazione(QStringLiteral("modulo2c"))), 0);
+    ASSERT_EQ(creaarchivio<RecModulo2r>(nomeinstallazione(QStringLiteral("modulo2r"))), 0);
 
     preparainstallazione();
+    EXPECT_TRUE(tutti<RecModulo2>("modulo2").empty());
     const auto parametri = tutti<RecParam>("param");
     ASSERT_EQ(parametri.size(), 1u);
     EXPECT_EQ(parametri[0].second.pg_carattere_stampa, "Lucida Console");

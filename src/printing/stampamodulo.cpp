@@ -1,0 +1,325 @@
+#include "printing/stampamodulo.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/money.h"
+#include "common/shared.h"
+#include "printing/misure.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+
+uint32_t colore(double valore) {
+    return std::isfinite(valore) ? static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF : 0;
+}
+
+std::optional<BordoTabella> bordocampo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("In basso")) return BordoTabella::SoloSotto;
+    if (testo == QLatin1String("In alto")) return BordoTabella::SoloSopra;
+    if (testo == QLatin1String("In alto/basso")) return BordoTabella::SopraSotto;
+    return std::nullopt;
+}
+
+std::optional<BordoTabella> grigliacorpo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("Righe")) return BordoTabella::CorniceERighe;
+    if (testo == QLatin1String("Colonne")) return BordoTabella::CorniceEColonne;
+    return std::nullopt;
+}
+
+// Another text keeps the cell's own alignment, top left.
+int allineamento(const QString& testo) {
+    if (testo == QLatin1String("Destra")) return AltoDestra;
+    if (testo == QLatin1String("Centro")) return AltoCentro;
+    return AltoSinistra;
+}
+
+int allineamentoimmagine(const QString& testo) {
+    if (testo == QLatin1String("Destra")) return ImmagineDestra;
+    if (testo == QLatin1String("Centro")) return ImmagineCentro;
+    return ImmagineSinistra;
+}
+
+// Works the pages out. The border of a box or body whose border text is none of the known
+// names is the one of the object drawn before it, as on the page surface.
+class Impaginatore {
+public:
+    Impaginatore(const ModuloCaricato& modulo, ContestoCodici& contesto)
+        : modulo_(modulo), contesto_(contesto) {}
+
+    RiquadroStampato riquadro(const RecModulo2c& campo) {
+        RiquadroStampato r;
+        r.x = campo.posizione_x;
+        r.y = campo.posizione_y;
+        r.larghezza = campo.larghezza;
+        r.altezza = campo.altezza;
+        r.carattere = campo.carattere;
+        r.dimensione = campo.dimensione;
+        r.grassetto = campo.grassetto == 1;
+        r.sottolineato = campo.sottolineato == 1;
+        r.corsivo = campo.corsivo == 1;
+        r.coloretesto = colore(campo.colore_carattere);
+        r.colorebordo = colore(campo.colore_bordo);
+        r.coloresfondo = colore(campo.colore_sfondo);
+        if (const auto b = bordocampo(campo.bordi)) bordo_ = *b;
+        r.bordo = bordo_;
+        r.allineamento = allineamento(campo.allineamento);
+        if (campo.immagine == 1) {
+            r.immagine = immagine(campo.file_immagine);
+            r.allineamentoimmagine = allineamentoimmagine(campo.allineamento);
+        }
+        r.testo = contenuto(campo.contenuto, campo.codice, campo.testo);
+        return r;
+    }
+
+    CorpoStampato corpo() {
+        const RecModulo2& intestazione = modulo_.corpo;
+        CorpoStampato c;
+        c.x = intestazione.posizione_x;
+        c.y = intestazione.posizione_y;
+        c.colorebordo = colore(intestazione.colore_bordi);
+        if (const auto b = grigliacorpo(intestazione.bordi)) bordo_ = *b;
+        c.bordo = bordo_;
+        const int colonne = std::clamp<int>(intestazione.colonne, 0, colonnemassime);
+        for (int n = 1; n <= colonne; ++n) {
+            const RecModulo2r& r = modulo_.colonne[n];
+            ColonnaStampata colonna;
+            colonna.larghezza = r.larghezza;
+            colonna.carattere = r.carattere;
+            colonna.dimensione = r.dimensione;
+            colonna.grassetto = r.grassetto == 1;
+            colonna.sottolineato = r.sottolineato == 1;
+            colonna.corsivo = r.corsivo == 1;
+            colonna.coloretesto = colore(r.colore_carattere);
+            colonna.coloresfondo = colore(r.colore_sfondo);
+            colonna.allineamento = allineamento(r.allineamento);
+            c.colonne.push_back(colonna);
+        }
+        for (int riga = 1; riga <= intestazione.righe; ++riga) {
+            ++contesto_.rigacorrente;
+            QStringList testi;
+            for (int n = 1; n <= colonne; ++n) {
+                const RecModulo2r& r = modulo_.colonne[n];
+                testi << contenuto(r.contenuto, r.codice, r.testo);
+            }
+            c.righe.push_back(std::move(testi));
+        }
+        return c;
+    }
+
+    static LineaStampata linea(const RecModulo2c& campo) {
+        return {campo.linea_x1, campo.linea_y1,       campo.linea_x2,
+                campo.linea_y2, campo.linea_spessore, colore(campo.linea_colore)};
+    }
+
+private:
+    QString contenuto(int16_t tipo, const QString& codice, const QString& testo) const {
+        if (tipo == 2) return testo;
+        if (tipo == 1) return risolvicodice(codice, contesto_);
+        return {};
+    }
+
+    // Only a file of the layout-pictures folder, by its own name: a name carrying a path
+    // reaches no other folder. A picture that cannot be read shows nothing.
+    QImage immagine(const QString& nome) {
+        const QString base = nome.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+        if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) return {};
+        const auto trovata = immagini_.find(base);
+        if (trovata != immagini_.end()) return trovata->second;
+        const QString percorso = cartelladati + QStringLiteral("ImmaginiModuli/") + base;
+        QImage letta;
+        if (QFileInfo(percorso).isFile()) letta.load(percorso);
+        immagini_.emplace(base, letta);
+        return letta;
+    }
+
+    const ModuloCaricato& modulo_;
+    ContestoCodici& contesto_;
+    BordoTabella bordo_ = BordoTabella::Nessuno;
+    std::map<QString, QImage> immagini_;
+};
+
+// The indent of a table is measured from the left margin, the layouts from the paper's edge.
+QString rientro(const Superficie& superficie, double centimetri) {
+    return QString::number(twipsdimisura(cm(centimetri)) - superficie.margine(Margine::Sinistro));
+}
+
+// Millimetres in the surface's form: "00.0mm".
+QString mm(double millimetri) {
+    return cm(millimetri).chopped(2) + QStringLiteral("mm");
+}
+
+void stili(Superficie& s, const QString& carattere, const QString& dimensione, bool grassetto,
+           bool sottolineato, bool corsivo, Celle celle) {
+    s.impostacella(ImpostazioneCella::NomeCarattere, carattere, celle);
+    s.impostacella(ImpostazioneCella::DimensioneCarattere, dimensione, celle);
+    if (grassetto) s.impostacella(ImpostazioneCella::Grassetto, 1.0, celle);
+    if (sottolineato) s.impostacella(ImpostazioneCella::Sottolineato, 1.0, celle);
+    if (corsivo) s.impostacella(ImpostazioneCella::Corsivo, 1.0, celle);
+}
+
+void disegna(Superficie& s, const RiquadroStampato& r) {
+    s.impostaposizione(QString(), cm(r.y));
+    s.iniziatabella();
+    s.impostatabella(rientro(s, r.x), 1, 1, r.bordo);
+    s.impostacella(ImpostazioneCella::LarghezzaColonna, cm(r.larghezza));
+    const QString altezza = cm(r.altezza);
+    s.impostacella(ImpostazioneCella::AltezzaRiga,
+                   twipsdimisura(altezza) > 0 ? altezza : QString());
+    stili(s, r.carattere, r.dimensione, r.grassetto, r.sottolineato, r.corsivo, {});
+    s.impostacella(ImpostazioneCella::ColoreTesto, static_cast<double>(r.coloretesto));
+    s.impostacella(ImpostazioneCella::Allineamento, static_cast<double>(r.allineamento));
+    s.impostapenna(r.colorebordo, QStringLiteral("0.0mm"));
+    s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(r.coloresfondo));
+    if (!r.immagine.isNull()) {
+        s.impostacella(ImpostazioneCella::Immagine, r.immagine);
+        s.impostacella(ImpostazioneCella::AllineamentoImmagine,
+                       static_cast<double>(r.allineamentoimmagine));
+    }
+    s.impostacella(ImpostazioneCella::Testo, r.testo);
+    s.chiuditabella();
+}
+
+void disegna(Superficie& s, const CorpoStampato& c) {
+    s.impostapenna(c.colorebordo, QStringLiteral("0.0mm"));
+    s.impostaposizione(QString(), cm(c.y));
+    s.iniziatabella();
+    const int righe = static_cast<int>(c.righe.size());
+    const int colonne = static_cast<int>(c.colonne.size());
+    s.impostatabella(rientro(s, c.x), righe, colonne, c.bordo);
+    for (int n = 1; n <= colonne; ++n) {
+        const ColonnaStampata& k = c.colonne[n - 1];
+        const Celle celle{1, n, righe, n};
+        s.impostacella(ImpostazioneCella::LarghezzaColonna, cm(k.larghezza), celle);
+        stili(s, k.carattere, k.dimensione, k.grassetto, k.sottolineato, k.corsivo, celle);
+        s.impostacella(ImpostazioneCella::ColoreTesto, static_cast<double>(k.coloretesto), celle);
+        s.impostacella(ImpostazioneCella::Allineamento, static_cast<double>(k.allineamento), celle);
+        s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(k.coloresfondo), celle);
+    }
+    for (int r = 1; r <= righe; ++r)
+        for (int n = 1; n <= colonne; ++n)
+            s.impostacella(ImpostazioneCella::Testo, c.righe[r - 1].value(n - 1), Celle{r, n});
+    s.chiuditabella();
+}
+
+void disegna(Superficie& s, const LineaStampata& l) {
+    s.impostapenna(l.colore, mm(l.spessore));
+    s.disegnalinea(cm(l.x1), cm(l.y1), cm(l.x2), cm(l.y2));
+}
+
+} // namespace
+
+bool tipodocumentonoto(const QString& tipo) {
+    return tipo == QLatin1String("fv") || tipo == QLatin1String("nc") ||
+           tipo == QLatin1String("fp") || tipo == QLatin1String("bv");
+}
+
+void preparadocumento(ContestoCodici& c, const RecXx& xx) {
+    // Invoices and credit notes of the separate series are "2" and four digits; the series is
+    // the document's own mark, so a main-series number from 20000 up keeps its first digit.
+    const auto numerofattura = [&xx](const QString& numero) {
+        const QString cinque = numero.right(5);
+        return xx.sezionale == 1 ? cinque.right(4) : cinque;
+    };
+    QString data;
+    if (c.tipodocumento == QLatin1String("fv")) {
+        c.numerodocumento = numerofattura(xx.numero_fattura);
+        data = xx.data_fattura;
+    } else if (c.tipodocumento == QLatin1String("nc")) {
+        c.numerodocumento = numerofattura(xx.numero_nota_credito);
+        data = xx.data_nota_credito;
+    } else if (c.tipodocumento == QLatin1String("fp")) {
+        c.numerodocumento = xx.numero_proforma;
+        data = xx.data_proforma;
+    } else if (c.tipodocumento == QLatin1String("bv")) {
+        c.numerodocumento = xx.numero_bv;
+        data = xx.data_bv;
+    }
+    c.datadocumento = dataconbarre(dataggmmaaaa(data));
+
+    c.codiciiva.fill(QString());
+    c.descrizioniiva.fill(QString());
+    c.aliquoteiva.fill(0.0);
+    c.imponibiliiva.fill(0.0);
+    c.importiiva.fill(0.0);
+    const auto riga = [&c](int n, double imponibile, double iva, const QString& codice) {
+        c.imponibiliiva[n] = imponibile;
+        c.importiiva[n] = iva;
+        c.codiciiva[n] = codice;
+        statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, codice, letturaciva);
+        if (statoarchivio == 0) {
+            c.aliquoteiva[n] = letturaciva.aliquota;
+            c.descrizioniiva[n] = letturaciva.descrizione;
+        }
+    };
+    riga(1, xx.imponibile0, xx.iva0, xx.codice_iva0);
+    if (xx.imponibile1 != 0.0) riga(2, xx.imponibile1, xx.iva1, xx.codice_iva1);
+    if (xx.importo_cassa2 != 0.0) riga(3, xx.importo_cassa2, xx.iva2, xx.codice_iva2);
+    if (xx.importo_cassa3 != 0.0) riga(4, xx.importo_cassa3, xx.iva3, xx.codice_iva3);
+    statoarchivio = 0;
+
+    Importo imponibile, iva;
+    for (int n = 1; n <= 4; ++n) {
+        imponibile += Importo::dadouble(c.imponibiliiva[n]);
+        iva += Importo::dadouble(c.importiiva[n]);
+    }
+    c.totaleimponibile = imponibile.adouble();
+    c.totaleiva = iva.adouble();
+}
+
+int righedocumento(const RecXx& xx) {
+    for (int i = static_cast<int>(xx.righe_descrizione.size()) - 1; i >= 1; --i)
+        if (!xx.righe_descrizione[i].isEmpty() || xx.righe_importo[i] != 0.0) return i;
+    return 0;
+}
+
+std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, ContestoCodici& c) {
+    std::vector<PaginaStampata> pagine;
+    const int righe = modulo.corpo.righe;
+    if (righe <= 0) return pagine;
+    const int linee = righedocumento(letturaxx);
+    const int numeropagine = std::max(1, (linee + righe - 1) / righe);
+    Impaginatore impaginatore(modulo, c);
+    const auto campi = [&modulo](int16_t tipo, int16_t sezione) {
+        std::vector<const RecModulo2c*> scelti;
+        for (const RecModulo2c& campo : modulo.campi)
+            if (campo.tipo == tipo && campo.sezione == sezione) scelti.push_back(&campo);
+        return scelti;
+    };
+    const auto riquadritesta = campi(1, 1), lineetesta = campi(2, 1);
+    const auto riquadricoda = campi(1, 2), lineecoda = campi(2, 2);
+
+    c.rigacorrente = 0;
+    for (int p = 1; p <= numeropagine; ++p) {
+        c.paginacorrente = p;
+        auto& oggetti = pagine.emplace_back().oggetti;
+        for (const RecModulo2c* campo : riquadritesta)
+            oggetti.emplace_back(impaginatore.riquadro(*campo));
+        oggetti.emplace_back(impaginatore.corpo());
+        for (const RecModulo2c* campo : lineetesta)
+            oggetti.emplace_back(Impaginatore::linea(*campo));
+    }
+    auto& ultima = pagine.back().oggetti;
+    for (const RecModulo2c* campo : riquadricoda)
+        ultima.emplace_back(impaginatore.riquadro(*campo));
+    for (const RecModulo2c* campo : lineecoda)
+        ultima.emplace_back(Impaginatore::linea(*campo));
+    return pagine;
+}
+
+void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine) {
+    for (size_t p = 0; p < pagine.size(); ++p) {
+        if (p > 0) superficie.nuovapagina();
+        for (const OggettoStampato& oggetto : pagine[p].oggetti)
+            std::visit([&superficie](const auto& o) { disegna(superficie, o); }, oggetto);
+    }
+}

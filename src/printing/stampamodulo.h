@@ -1,0 +1,82 @@
+// Issued documents printed through their print layout. The pages are first worked out as plain
+// data, every code already turned into its text; then they are laid on the page surface.
+// The entry points are ANTEP::stampamodulo and ANTEP::Stampamodulo2x.
+#pragma once
+
+#include "common/rec_documenti.h"
+#include "printing/codici.h"
+#include "printing/moduli.h"
+#include "printing/superficie.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+// Lengths in centimetres from the paper's top-left corner, as the layout designer shows them.
+struct RiquadroStampato {
+    double x = 0.0, y = 0.0, larghezza = 0.0;
+    double altezza = 0.0; // 0: the height of the content
+    QString carattere;
+    QString dimensione;
+    bool grassetto = false, sottolineato = false, corsivo = false;
+    uint32_t coloretesto = colorenero;
+    uint32_t colorebordo = colorenero;
+    uint32_t coloresfondo = colorebianco;
+    BordoTabella bordo = BordoTabella::Nessuno;
+    int allineamento = AltoSinistra;
+    QImage immagine; // null: no picture
+    int allineamentoimmagine = ImmagineSinistra;
+    QString testo;
+};
+
+struct ColonnaStampata {
+    double larghezza = 0.0;
+    QString carattere;
+    QString dimensione;
+    bool grassetto = false, sottolineato = false, corsivo = false;
+    uint32_t coloretesto = colorenero;
+    uint32_t coloresfondo = colorebianco;
+    int allineamento = AltoSinistra;
+};
+
+// The body block of one page: its rows show the next document lines.
+struct CorpoStampato {
+    double x = 0.0, y = 0.0;
+    BordoTabella bordo = BordoTabella::Nessuno;
+    uint32_t colorebordo = colorenero;
+    std::vector<ColonnaStampata> colonne;
+    std::vector<QStringList> righe; // one text per column
+};
+
+struct LineaStampata {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    double spessore = 0.0; // millimetres
+    uint32_t colore = colorenero;
+};
+
+using OggettoStampato = std::variant<RiquadroStampato, CorpoStampato, LineaStampata>;
+
+struct PaginaStampata {
+    std::vector<OggettoStampato> oggetti; // in drawing order
+};
+
+// The kinds the printing knows: "fv", "nc", "fp", "bv".
+bool tipodocumentonoto(const QString& tipo);
+
+// Number and date as printed, the VAT summary (rates and descriptions from the open "civa")
+// and its totals, for the kind in contesto.tipodocumento.
+void preparadocumento(ContestoCodici& contesto, const RecXx& documento);
+
+// The highest document line with a text or an amount; 0 when there is none.
+int righedocumento(const RecXx& documento);
+
+// The pages of the document in letturaxx through the layout: the head on every page, the body
+// rows over as many pages as the lines need, the tail on the last page. Advances the page and
+// the body row of the context. A layout without body rows gives no page.
+std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, ContestoCodici& contesto);
+
+// Lays the pages on the surface's open document, a new page before each after the first.
+void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine);

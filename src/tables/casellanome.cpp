@@ -1,0 +1,159 @@
+#include "tables/casellanome.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "tables/finestre.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The kind letter of the kind-then-name index for a box's kind.
+QString letteratipo(GenereNome genere) {
+    return genere == GenereNome::Fornitori ? QStringLiteral("f") : QStringLiteral("c");
+}
+
+bool completa(TestoCasella& casella, const QString& nome, const QString& t) {
+    casella.testo = nome;
+    casella.inizio = static_cast<int>(t.size());
+    casella.lunghezza = 50;
+    return true;
+}
+
+bool trafinestre(QEvent* evento) {
+    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+}
+
+bool lasciascritto(TestoCasella& casella, const QString& t) {
+    casella.testo = t;
+    casella.inizio = static_cast<int>(t.size());
+    casella.lunghezza = 0;
+    return true;
+}
+
+} // namespace
+
+bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere,
+                         bool indicetiponome) {
+    if (letturaparam.pg_completamento_automatico != 1) return false;
+    if (casella.inizio < casella.testo.size()) return false;
+    QString t = casella.testo;
+    if (casella.lunghezza > 0) t = t.left(t.size() - casella.lunghezza);
+
+    if (carattere == 8) {
+        if (t.isEmpty()) {
+            casella = TestoCasella{};
+            return false;
+        }
+        t.chop(1);
+        return lasciascritto(casella, t);
+    }
+    if (carattere == 9 || carattere == 13) return false;
+    t.append(QChar(carattere));
+    if (t.size() < 3) return lasciascritto(casella, t);
+
+    const QString maiuscolo = t.toUpper();
+    const auto inizia = [&] {
+        return generecomprende(genere, letturapc.tipo) &&
+               letturapc.descrizione.toUpper().startsWith(maiuscolo);
+    };
+    if (indicetiponome) {
+        statoarchivio =
+            leggirecord(hpc, vmx::KeyKindName, vmx::ModeEqual, letteratipo(genere) + t, letturapc);
+        if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo))
+            return lasciascritto(casella, t);
+        statoarchivio = leggirecord(hpc, vmx::KeyKindName, vmx::ModeNext, QString(), letturapc);
+        if (statoarchivio == 0 && inizia()) return completa(casella, letturapc.descrizione, t);
+        return lasciascritto(casella, t);
+    }
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, t, letturapc);
+    if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo))
+        return lasciascritto(casella, t);
+    for (;;) {
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc);
+        if (statoarchivio != 0) return lasciascritto(casella, t);
+        if (inizia()) return completa(casella, letturapc.descrizione, t);
+    }
+}
+
+CasellaNome::CasellaNome(QLineEdit* casella, GenereNome genere)
+    : QObject(casella), casella_(casella), genere_(genere) {
+    casella->installEventFilter(this);
+}
+
+void CasellaNome::apriricerca() {
+    chiavericerca = casella_->text();
+    casella_->clear();
+    mostraricerca(genere_, casella_->window());
+    casella_->setText(risultatoricerca);
+    emit ricercafatta();
+}
+
+bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto != casella_) return false;
+    switch (evento->type()) {
+    case QEvent::FocusIn: {
+        // Coming back from another window (the lookup, a message) is no new entry.
+        if (altrafinestra_ && trafinestre(evento)) {
+            altrafinestra_ = false;
+            break;
+        }
+        altrafinestra_ = false;
+        if (suggerimentoentrata_) tabelle::mostraricercaf5();
+        emit entrata();
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving for another window is not leaving the box.
+        if (trafinestre(evento)) {
+            altrafinestra_ = true;
+            break;
+        }
+        if (suggerimentouscita_) tabelle::puliscistato();
+        emit uscita();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->key() == Qt::Key_F5) {
+            apriricerca();
+            return true;
+        }
+        if (tasto->key() == Qt::Key_Escape && chiudeconesc_) {
+            casella_->window()->close();
+            return true;
+        }
+        int carattere = 0;
+        if (tasto->key() == Qt::Key_Backspace)
+            carattere = 8;
+        else if (tasto->key() == Qt::Key_Tab)
+            carattere = 9;
+        else if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
+            carattere = 13;
+        else if (!tasto->text().isEmpty() && tasto->text().at(0).isPrint())
+            carattere = tasto->text().at(0).unicode();
+        if (carattere == 0) break;
+        if (carattere == 13 && inviouscita_) emit uscita();
+        TestoCasella stato{casella_->text(),
+                           casella_->hasSelectedText() ? casella_->selectionStart()
+                                                       : casella_->cursorPosition(),
+                           static_cast<int>(casella_->selectedText().size())};
+        if (!completadescrizione(stato, carattere, genere_, indicetiponome_)) break;
+        casella_->setText(stato.testo.left(casella_->maxLength()));
+        if (stato.lunghezza > 0)
+            casella_->setSelection(
+                stato.inizio,
+                std::min<int>(stato.lunghezza, casella_->text().size() - stato.inizio));
+        else
+            casella_->setCursorPosition(stato.inizio);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,153 @@
+#include "tables/ricerca.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/shared.h"
+#include "company/preparafinestra.h"
+#include "tables/finestre.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Position of the rewind's error report, by list.
+int16_t posizionericerca(GenereNome genere) {
+    switch (genere) {
+    case GenereNome::Clienti:
+        return 1106;
+    case GenereNome::Fornitori:
+        return 1107;
+    case GenereNome::Conti:
+        return 1109;
+    case GenereNome::Tutti:
+    case GenereNome::MastriConti:
+        return 1105;
+    }
+    return 1105;
+}
+
+// ricerca1 and ricerca9 bound the reads; the others bound the lines.
+bool letturelimitate(GenereNome genere) {
+    return genere == GenereNome::Tutti || genere == GenereNome::MastriConti;
+}
+
+} // namespace
+
+bool generecomprende(GenereNome genere, const QString& tipo) {
+    switch (genere) {
+    case GenereNome::Tutti:
+        return true;
+    case GenereNome::Clienti:
+        return tipo == QLatin1String("c");
+    case GenereNome::Fornitori:
+        return tipo == QLatin1String("f");
+    case GenereNome::Conti:
+        return tipo == QLatin1String("cc");
+    case GenereNome::MastriConti:
+        return tipo == QLatin1String("m") || tipo == QLatin1String("cc");
+    }
+    return false;
+}
+
+QStringList righericerca(GenereNome genere, const QString& chiave) {
+    QStringList righe;
+    statoarchivio = VmxBOF(hpc, 1);
+    erroriarchivio(OpLettura, 1, posizionericerca(genere));
+    // The exact find positions the index; a name equal to the text is passed over by the
+    // first next-read.
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, chiave, letturapc, &chiavericerca);
+    const auto aggiungi = [&] {
+        QString riga = chiavericerca;
+        righe.append(riga.replace(QLatin1Char('&'), QLatin1String("&&")));
+    };
+    if (letturelimitate(genere)) {
+        for (int lettura = 0; lettura < 101; ++lettura) {
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
+            if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo)) aggiungi();
+        }
+    } else {
+        while (righe.size() < 100) {
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
+            if (statoarchivio != 0) break;
+            if (generecomprende(genere, letturapc.tipo)) aggiungi();
+        }
+    }
+    return righe;
+}
+
+QString rispostaricerca(const QString& riga) {
+    QString risposta = riga;
+    return risposta.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(nome));
+    setModal(true);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    QFont carattere(QStringLiteral("Courier New"));
+    carattere.setStyleHint(QFont::TypeWriter);
+    List1->setFont(carattere);
+    auto* disposizione = new QVBoxLayout(this);
+    disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->addWidget(List1);
+    resize(420, 300);
+    preparafinestra(this);
+
+    risultatoricerca.clear();
+    List1->addItems(righericerca(genere, chiavericerca));
+    if (List1->count() > 0) List1->setCurrentRow(0);
+
+    List1->installEventFilter(this);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { scegli(); });
+}
+
+void Ricerca::scegli() {
+    QListWidgetItem* riga = List1->currentItem();
+    risultatoricerca = riga ? rispostaricerca(riga->text()) : QString();
+    accept();
+}
+
+bool Ricerca::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == List1 && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            scegli();
+            return true;
+        }
+        if (tasto == Qt::Key_Escape) {
+            risultatoricerca.clear();
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void mostraricerca(GenereNome genere, QWidget* parent) {
+    Ricerca* lista = nullptr;
+    switch (genere) {
+    case GenereNome::Tutti:
+        lista = new ricerca1(parent);
+        break;
+    case GenereNome::Clienti:
+        lista = new ricerca2(parent);
+        break;
+    case GenereNome::Fornitori:
+        lista = new ricerca3(parent);
+        break;
+    case GenereNome::Conti:
+        lista = new ricerca5(parent);
+        break;
+    case GenereNome::MastriConti:
+        lista = new ricerca9(parent);
+        break;
+    }
+    lista->exec();
+    delete lista;
+}

@@ -1,0 +1,80 @@
+// The F5 lookup lists of the chart of accounts: a caller puts the typed text into
+// chiavericerca and shows the list modally; the list answers the chosen name in
+// risultatoricerca, "" when it was left with Esc or closed.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QListWidget;
+
+// The entries a list (and the name box that opens it) takes.
+enum class GenereNome {
+    Tutti,       // ricerca1: every kind
+    Clienti,     // ricerca2: "c"
+    Fornitori,   // ricerca3: "f"
+    Conti,       // ricerca5: "cc"
+    MastriConti, // ricerca9: "m" and "cc"
+};
+
+bool generecomprende(GenereNome genere, const QString& tipo);
+
+// The lines of the list for the typed text, from the name index of "pc" (hpc): the names that
+// follow the text, every "&" doubled. ricerca1 and ricerca9 make exactly 101 next-reads;
+// the others read until 100 lines or the end of the index.
+QStringList righericerca(GenereNome genere, const QString& chiave);
+
+// A line as the answer: "&&" back to "&".
+QString rispostaricerca(const QString& riga);
+
+class Ricerca : public QDialog {
+    Q_OBJECT
+public:
+    QListWidget* List1;
+
+protected:
+    Ricerca(GenereNome genere, const char* nome, QWidget* parent);
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void scegli();
+};
+
+class ricerca1 : public Ricerca {
+    Q_OBJECT
+public:
+    explicit ricerca1(QWidget* parent = nullptr) : Ricerca(GenereNome::Tutti, "ricerca1", parent) {}
+};
+
+class ricerca2 : public Ricerca {
+    Q_OBJECT
+public:
+    explicit ricerca2(QWidget* parent = nullptr)
+        : Ricerca(GenereNome::Clienti, "ricerca2", parent) {}
+};
+
+class ricerca3 : public Ricerca {
+    Q_OBJECT
+public:
+    explicit ricerca3(QWidget* parent = nullptr)
+        : Ricerca(GenereNome::Fornitori, "ricerca3", parent) {}
+};
+
+class ricerca5 : public Ricerca {
+    Q_OBJECT
+public:
+    explicit ricerca5(QWidget* parent = nullptr) : Ricerca(GenereNome::Conti, "ricerca5", parent) {}
+};
+
+class ricerca9 : public Ricerca {
+    Q_OBJECT
+public:
+    explicit ricerca9(QWidget* parent = nullptr)
+        : Ricerca(GenereNome::MastriConti, "ricerca9", parent) {}
+};
+
+// Loads the list of the kind at chiavericerca, runs it modally and unloads it; the answer is in
+// risultatoricerca.
+void mostraricerca(GenereNome genere, QWidget* parent = nullptr);

@@ -1,0 +1,116 @@
+#include "tables/rtiva.h"
+
+#include "company/preparafinestra.h"
+#include "tables/finestre.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+rtiva::rtiva(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("rtiva"));
+    setWindowTitle(QStringLiteral("Registrazione tabella Iva"));
+    setModal(true);
+
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    auto* griglia = new QGridLayout(this);
+    Label1 = new QLabel(QStringLiteral("Codice"), this);
+    Label2 = new QLabel(QStringLiteral("Aliquota"), this);
+    Label3 = new QLabel(QStringLiteral("Indetraibile"), this);
+    Label4 = new QLabel(QStringLiteral("Descrizione"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    griglia->addWidget(Label1, 0, 0);
+    griglia->addWidget(Label2, 0, 1);
+    griglia->addWidget(Label3, 0, 2);
+    griglia->addWidget(Label4, 0, 3);
+    for (int riga = 0; riga < righetabellaiva; ++riga) {
+        const QString indice = QString::number(riga);
+        Text1[riga] = new QLineEdit(this);
+        Text1[riga]->setObjectName(QStringLiteral("Text1_") + indice);
+        Text1[riga]->setMaxLength(2);
+        Text1[riga]->setAccessibleName(QStringLiteral("Codice ") + indice);
+        text2[riga] = new QDoubleSpinBox(this);
+        text2[riga]->setObjectName(QStringLiteral("text2_") + indice);
+        text2[riga]->setLocale(italiano);
+        text2[riga]->setDecimals(1);
+        text2[riga]->setRange(0.0, 99.0);
+        text2[riga]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        text2[riga]->setAccessibleName(QStringLiteral("Aliquota ") + indice);
+        Check1[riga] = new QCheckBox(this);
+        Check1[riga]->setObjectName(QStringLiteral("Check1_") + indice);
+        Check1[riga]->setAccessibleName(QStringLiteral("Indetraibile ") + indice);
+        Text4[riga] = new QLineEdit(this);
+        Text4[riga]->setObjectName(QStringLiteral("Text4_") + indice);
+        Text4[riga]->setMaxLength(15);
+        Text4[riga]->setAccessibleName(QStringLiteral("Descrizione ") + indice);
+        tabelle::installaselezioneintera(Text1[riga]);
+        tabelle::installamenumodifica(Text1[riga]);
+        tabelle::installamenumodifica(Text4[riga]);
+        griglia->addWidget(Text1[riga], riga + 1, 0);
+        griglia->addWidget(text2[riga], riga + 1, 1);
+        griglia->addWidget(Check1[riga], riga + 1, 2);
+        griglia->addWidget(Text4[riga], riga + 1, 3);
+    }
+    command1 = new QPushButton(QStringLiteral("&Registra"), this);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    griglia->addWidget(command1, righetabellaiva + 1, 0, 1, 2);
+    griglia->addWidget(Command2, righetabellaiva + 1, 2, 1, 2);
+
+    // Buttons first, then code, rate and description row by row, then the check boxes upwards.
+    QWidget* precedente = command1;
+    const auto segue = [&](QWidget* w) {
+        setTabOrder(precedente, w);
+        precedente = w;
+    };
+    segue(Command2);
+    for (int riga = 0; riga < righetabellaiva; ++riga) {
+        segue(Text1[riga]);
+        segue(text2[riga]);
+        segue(Text4[riga]);
+    }
+    for (int riga = righetabellaiva - 1; riga >= 0; --riga)
+        segue(Check1[riga]);
+
+    tabelle::installaguida(this, QStringLiteral("rtiva"));
+    preparafinestra(this, AltoFinestra::Meta);
+
+    const auto righe = leggitabellaiva(164);
+    for (int riga = 0; riga < righetabellaiva; ++riga) {
+        if (!righe[riga]) continue;
+        Text1[riga]->setText(righe[riga]->codice);
+        text2[riga]->setValue(righe[riga]->aliquota);
+        Check1[riga]->setChecked(righe[riga]->indetraibile == 100);
+        if (!righe[riga]->descrizione.isEmpty()) Text4[riga]->setText(righe[riga]->descrizione);
+    }
+
+    connect(command1, &QPushButton::clicked, this, &rtiva::registra);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void rtiva::registra() {
+    std::array<RecCiva, righetabellaiva> righe;
+    for (int riga = 0; riga < righetabellaiva; ++riga) {
+        righe[riga].codice = Text1[riga]->text();
+        righe[riga].aliquota = text2[riga]->value();
+        righe[riga].indetraibile = Check1[riga]->isChecked() ? 100 : 0;
+        righe[riga].descrizione = Text4[riga]->text();
+    }
+    if (registratabellaiva(righe)) accept();
+}
+
+void rtiva::keyPressEvent(QKeyEvent* evento) {
+    // Esc does not close the table: only "&Annulla" discards the changes.
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
+}

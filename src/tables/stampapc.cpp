@@ -1,0 +1,157 @@
+#include "tables/stampapc.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/copiarecord.h"
+#include "common/errori.h"
+#include "common/money.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString blanchi(int quanti) {
+    return QString(quanti, QLatin1Char(' '));
+}
+
+// Lines and page breaks.
+class Composizione {
+public:
+    explicit Composizione(int righeperpagina)
+        : schema_(schemastampapc()), righeperpagina_(righeperpagina) {
+        intestazione();
+    }
+
+    void riga(const QString& testo) {
+        pagine_.back().append(testo);
+        ++contatore_;
+    }
+    void controlla() {
+        if (contatore_ <= righeperpagina_) return;
+        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
+        intestazione();
+    }
+    std::vector<QStringList> chiudi() {
+        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
+        return std::move(pagine_);
+    }
+
+private:
+    void intestazione() {
+        pagine_.push_back(intestazionerapporto(schema_, static_cast<int>(pagine_.size()) + 1));
+        contatore_ = 5;
+    }
+
+    const SchemaRapporto schema_;
+    const int righeperpagina_;
+    std::vector<QStringList> pagine_;
+    int contatore_ = 0;
+};
+
+// The account's total; sommaimporticonto reads the registers only, so the chart's cursor
+// stays where it was.
+QString importoconto(const QString& codice) {
+    chiavetrovata = codice;
+    totaleconto = 0.0;
+    sommaimporticonto();
+    return formattaimporto(Importo::dadouble(totaleconto)).rightJustified(20);
+}
+
+void ordinealfabetico(Composizione& stampa) {
+    VmxBOF(hpc, 1);
+    leggirecord(hpc, 1, vmx::ModeEqual, QString(), letturapc);
+    QString codice;
+    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, nullptr, &codice) == 0) {
+        const RecPc voce = letturapc;
+        chiavetrovata = codice;
+        if (voce.tipo == QLatin1String("cc")) {
+            const QString importo = importoconto(codice);
+            stampa.riga(QLatin1Char(' ') + voce.descrizione.leftJustified(30) + importo +
+                        blanchi(28) + voce.quadro_re);
+        } else if (voce.tipo == QLatin1String("m")) {
+            stampa.riga(QLatin1Char('*') + voce.descrizione.leftJustified(32) + blanchi(46) +
+                        voce.quadro_re);
+        }
+        stampa.controlla();
+    }
+}
+
+void permastro(Composizione& stampa, const QString& segno) {
+    VmxBOF(hpc, 13);
+    leggirecord(hpc, 13, vmx::ModeEqual, QStringLiteral("0"), letturapc);
+    QString codice;
+    QString mastrocorrente;
+    bool primo = true;
+    while (leggirecord(hpc, 13, vmx::ModeNext, QString(), letturapc, nullptr, &codice) == 0) {
+        const RecPc voce = letturapc;
+        if (voce.costi_ricavi != segno) continue;
+        if (voce.tipo != QLatin1String("m") && voce.tipo != QLatin1String("cc")) continue;
+        if (primo || voce.mastro != mastrocorrente) stampa.riga(QString());
+        primo = false;
+        mastrocorrente = voce.mastro;
+        if (voce.tipo == QLatin1String("m")) {
+            stampa.riga(voce.descrizione.leftJustified(32) + blanchi(48) + voce.quadro_re);
+        } else {
+            const QString importo = importoconto(codice);
+            stampa.riga((QLatin1Char(' ') + voce.descrizione + QLatin1Char(' ')).leftJustified(32) +
+                        importo + blanchi(28) + voce.quadro_re);
+        }
+        stampa.controlla();
+    }
+}
+
+} // namespace
+
+SchemaRapporto schemastampapc() {
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("PIANO DEI CONTI");
+    schema.lunghezzariga = 95;
+    schema.spaziprimatitolo = 26;
+    schema.spazidopotitolo = 31;
+    schema.numeropagina = NumeroPagina::ConSpazio;
+    schema.colonne = QStringLiteral("Descrizione").leftJustified(36) +
+                     QStringLiteral("Totale importi registrati (iva)").leftJustified(37) +
+                     QStringLiteral("Rif. quadro RE");
+    return schema;
+}
+
+std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+    Composizione stampa(righeperpagina);
+    if (alfabetico) {
+        ordinealfabetico(stampa);
+    } else {
+        permastro(stampa, QStringLiteral("r"));
+        stampa.riga(QString());
+        permastro(stampa, QStringLiteral("c"));
+    }
+    return stampa.chiudi();
+}
+
+void componistampapc(Superficie& superficie, const std::vector<QStringList>& pagine,
+                     bool anteprima) {
+    superficie.impostamargini(Margine::Alto, marginealto);
+    superficie.impostamargini(Margine::Sinistro, marginesinistro);
+    superficie.impostaorientamento(letturaparam.pg_orientamento);
+    if (anteprima) superficie.impostaanteprima(true);
+    superficie.iniziadocumento();
+    superficie.impostacarattere(caratterestampa, dimensionecarattere);
+    for (size_t pagina = 0; pagina < pagine.size(); ++pagina) {
+        if (pagina > 0) superficie.nuovapagina();
+        for (const QString& linea : pagine[pagina])
+            superficie.scrivitesto(linea);
+    }
+    superficie.chiudidocumento();
+}
+
+void stampapianoconti(bool alfabetico, bool anteprima) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    componistampapc(antep().superficie(), paginestampapc(alfabetico, righepagina), anteprima);
+    QApplication::restoreOverrideCursor();
+    if (anteprima)
+        mostraantep();
+    else
+        antep().superficie().impostaanteprima(false);
+}

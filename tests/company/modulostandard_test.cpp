@@ -1,0 +1,200 @@
+// The layout that comes with the installation: created where missing, and a fee note printed
+// through it, read back from its PDF.
+#include "company/modulostandard.h"
+#include "printing/cartelladocumenti.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parola {
+    int pagina;
+    double x1, y1, x2;
+    QString testo;
+};
+
+std::vector<Parola> parolepdf(const QString& pdf) {
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!processo.waitForFinished(30000) || processo.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext: " << processo.readAllStandardError().toStdString();
+        return {};
+    }
+    static const QRegularExpression voce(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>"
+                       "([^<]*)</word>"));
+    std::vector<Parola> parole;
+    int pagina = 0;
+    const QString html = QString::fromUtf8(processo.readAllStandardOutput());
+    for (auto it = voce.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        parole.push_back({pagina, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                          m.captured(3).toDouble(), m.captured(4)});
+    }
+    return parole;
+}
+
+constexpr double punticm = 72.0 / 2.54;
+// A cell's text stands 1 mm (57 twips) in from its sides and 28 twips below its top.
+constexpr double rientrotesto = 57.0 / 20.0;
+constexpr double scostamentoalto = 28.0 / 20.0;
+constexpr double tolleranza = 2.0; // points
+
+class ModuloStandard : public CartellaDocumenti {
+protected:
+    // Has page 1 the word with its left edge (or its right edge, a destra) at the box edge
+    // given in centimetres, on the line whose box top is y?
+    ::testing::AssertionResult sta(const std::vector<Parola>& parole, const QString& testo,
+                                   double x, double y, bool adestra = false) const {
+        const double attesax = adestra ? x * punticm - rientrotesto : x * punticm + rientrotesto;
+        const double attesay = y * punticm + scostamentoalto;
+        QStringList viste;
+        for (const Parola& p : parole) {
+            if (p.pagina != 1 || p.testo != testo) continue;
+            const double px = adestra ? p.x2 : p.x1;
+            if (std::abs(px - attesax) <= tolleranza && std::abs(p.y1 - attesay) <= tolleranza)
+                return ::testing::AssertionSuccess();
+            viste << QStringLiteral("(%1, %2)").arg(px).arg(p.y1);
+        }
+        return ::testing::AssertionFailure()
+               << testo.toStdString() << " expected at (" << attesax << ", " << attesay
+               << "), seen at " << viste.join(' ').toStdString();
+    }
+};
+
+TEST_F(ModuloStandard, IsCreatedWhereMissingAndOnlyWhereNoLayoutExists) {
+    for (const char* codice : {"modulo2", "modulo2c", "modulo2r"})
+        ASSERT_EQ(VmxKill(nomeinstallazione(codice).toStdString()), 0);
+    creamodulostandard();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    const ModuloCaricato atteso = modulostandard();
+    aprimodulo2();
+    ModuloCaricato letto;
+    ASSERT_TRUE(leggimodulo(nomemodulostandard, letto));
+    EXPECT_EQ(letto.corpo, atteso.corpo);
+    ASSERT_EQ(letto.campi.size(), atteso.campi.size());
+    for (size_t i = 0; i < atteso.campi.size(); ++i) {
+        RecModulo2c c = atteso.campi[i];
+        c.numero = static_cast<int16_t>(i + 1);
+        EXPECT_EQ(letto.campi[i], c) << i;
+    }
+    EXPECT_EQ(letto.colonne, atteso.colonne);
+    chiudimodulo2();
+
+    // Run again, and with a layout of the user's only: nothing is written, nothing is said.
+    creamodulostandard();
+    aprimodulo2();
+    ASSERT_EQ(cancellarecord(hmodulo2, nomemodulostandard), 0);
+    chiudimodulo2();
+    registramodulo(QStringLiteral("Mio"), moduloprova(5));
+    creamodulostandard();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    aprimodulo2();
+    EXPECT_FALSE(leggimodulo(nomemodulostandard, letto));
+    chiudimodulo2();
+}
+
+TEST_F(ModuloStandard, AFeeNotePrintsEverythingInItsPlace) {
+    creamodulostandard();
+    RecXx xx = parcella(0, nomemodulostandard);
+    const std::pair<const char*, double> righe[] = {{"Consulenza fiscale", 600.0},
+                                                    {"Dichiarazione dei redditi", 300.0},
+                                                    {"Visura catastale", 100.0},
+                                                    {"Rimborso spese viaggio", 50.0}};
+    for (int i = 0; i < 4; ++i) {
+        xx.righe_descrizione[i + 1] = QString::fromLatin1(righe[i].first);
+        xx.righe_importo[i + 1] = righe[i].second;
+    }
+    xx.imponibile0 = 1000.0, xx.codice_iva0 = "22", xx.iva0 = 220.0;
+    xx.imponibile1 = 50.0, xx.codice_iva1 = "22", xx.iva1 = 11.0;
+    xx.percentuale_cassa2 = 4.0, xx.importo_cassa2 = 40.0, xx.codice_iva2 = "22", xx.iva2 = 8.8;
+    xx.imponibile4 = 1000.0, xx.percentuale_ritenuta = 20.0, xx.importo_ritenuta = 200.0;
+    xx.totale_documento = 1129.8;
+    registra(QStringLiteral("00000001"), xx);
+    tipodocumento = QStringLiteral("fv");
+    chiavedocumento = QStringLiteral("00000001");
+    antep().stampamodulo();
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::mostrati()[0].testo.toStdString();
+    ASSERT_EQ(stampati, std::vector<int>{1});
+    const QString pdf = QString::fromStdString(path("parcella.pdf"));
+    ASSERT_TRUE(salvapdf(pdf, antep().superficie()));
+    const auto parole = parolepdf(pdf);
+
+    // Company, client, number and date.
+    EXPECT_TRUE(sta(parole, "Studio", 1.5, 1.0));
+    EXPECT_TRUE(sta(parole, "Via", 1.5, 1.8));
+    EXPECT_TRUE(sta(parole, "01234567890", 4.3, 2.8));
+    EXPECT_TRUE(sta(parole, "Rossi", 11.5, 4.5));
+    EXPECT_TRUE(sta(parole, "Corso", 11.5, 5.5));
+    EXPECT_TRUE(sta(parole, "10100", 11.5, 6.0));
+    EXPECT_TRUE(sta(parole, "Torino", 13.0, 6.0));
+    EXPECT_TRUE(sta(parole, "TO", 18.0, 6.0));
+    EXPECT_TRUE(sta(parole, "09876543210", 14.3, 6.5));
+    EXPECT_TRUE(sta(parole, "RSSMRA70A01L219X", 14.3, 7.0));
+    EXPECT_TRUE(sta(parole, "12/2026", 4.1, 8.0));
+    EXPECT_TRUE(sta(parole, "15/03/2026", 8.1, 8.0));
+    EXPECT_TRUE(sta(parole, "1", 19.5, 8.0, true)); // the page
+
+    // Every line, one body row after the other, the amounts against the right edge.
+    double precedente = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(righe[i].first);
+        const QString prima = QString::fromLatin1(righe[i].first).section(' ', 0, 0);
+        const auto trovata = std::find_if(parole.begin(), parole.end(),
+                                          [&](const Parola& p) { return p.testo == prima; });
+        ASSERT_NE(trovata, parole.end());
+        EXPECT_NEAR(trovata->x1, 1.5 * punticm + rientrotesto, tolleranza);
+        if (i == 0)
+            EXPECT_NEAR(trovata->y1, 10.0 * punticm + scostamentoalto, tolleranza);
+        else
+            EXPECT_NEAR(trovata->y1 - precedente, 0.5 * punticm, 0.1 * punticm);
+        precedente = trovata->y1;
+        EXPECT_TRUE(sta(parole, formatoimporto(righe[i].second), 19.5,
+                        (trovata->y1 - scostamentoalto) / punticm, true));
+    }
+
+    // VAT summary: fees, expenses, the pension-fund contribution in its own row.
+    const double riga1 = 21.2, riga2 = 21.7, riga3 = 22.2;
+    EXPECT_TRUE(sta(parole, "22", 1.5, riga1));
+    // A rate is printed after the blank of its sign (a blank is 0.278 em of Arial).
+    EXPECT_TRUE(sta(parole, "22", 3.5 + 0.278 * 10 / punticm, riga1));
+    EXPECT_TRUE(sta(parole, "Iva", 5.3, riga1));
+    EXPECT_TRUE(sta(parole, "1.000,00", 12.3, riga1, true));
+    EXPECT_TRUE(sta(parole, "220,00", 14.7, riga1, true));
+    EXPECT_TRUE(sta(parole, "50,00", 12.3, riga2, true));
+    EXPECT_TRUE(sta(parole, "11,00", 14.7, riga2, true));
+    EXPECT_TRUE(sta(parole, "40,00", 12.3, riga3, true));
+    EXPECT_TRUE(sta(parole, "8,80", 14.7, riga3, true));
+
+    // Pension fund and withholding, then the totals.
+    // Each label on one line, its "%" on the line of its amount.
+    for (double y : {23.8, 24.3, 24.8}) {
+        const bool trovato = std::any_of(parole.begin(), parole.end(), [y](const Parola& p) {
+            return p.testo == "%" && std::abs(p.y1 - (y * punticm + scostamentoalto)) <= tolleranza;
+        });
+        EXPECT_TRUE(trovato) << y;
+    }
+    EXPECT_TRUE(sta(parole, "4,00", 7.3, 23.8, true));
+    EXPECT_TRUE(sta(parole, "40,00", 9.8, 23.8, true));
+    EXPECT_TRUE(sta(parole, "20,00", 7.3, 24.8, true));
+    EXPECT_TRUE(sta(parole, "1.090,00", 19.5, 23.8, true));
+    EXPECT_TRUE(sta(parole, "239,80", 19.5, 24.3, true));
+    EXPECT_TRUE(sta(parole, "1.329,80", 19.5, 24.8, true));
+    EXPECT_TRUE(sta(parole, "200,00", 19.5, 25.3, true));
+    EXPECT_TRUE(sta(parole, "1.129,80", 19.5, 25.9, true));
+    EXPECT_TRUE(sta(parole, "Netto", 12.3, 25.9));
+
+    // The empty second contribution and summary row 4 print no amount.
+    for (const Parola& p : parole)
+        EXPECT_FALSE(p.testo == "0,00") << p.y1;
+}
+
+} // namespace

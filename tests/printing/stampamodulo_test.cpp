@@ -1,0 +1,249 @@
+// The pages of a document through a layout, worked out as data and then laid on a surface.
+#include "cartelladocumenti.h"
+#include "common/archivi.h"
+#include "common/shared.h"
+#include "printing/caratteri.h"
+#include "printing/misure.h"
+#include "printing/stampamodulo.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const RiquadroStampato* riquadro(const PaginaStampata& pagina, const QString& testo) {
+    for (const OggettoStampato& o : pagina.oggetti)
+        if (const auto* r = std::get_if<RiquadroStampato>(&o); r && r->testo == testo) return r;
+    return nullptr;
+}
+
+const CorpoStampato& corpo(const PaginaStampata& pagina) {
+    for (const OggettoStampato& o : pagina.oggetti)
+        if (const auto* c = std::get_if<CorpoStampato>(&o)) return *c;
+    throw std::runtime_error("no body");
+}
+
+int linee(const PaginaStampata& pagina) {
+    int n = 0;
+    for (const OggettoStampato& o : pagina.oggetti)
+        n += std::holds_alternative<LineaStampata>(o);
+    return n;
+}
+
+RecXx documento(const std::vector<int>& righe) {
+    RecXx xx;
+    for (int i : righe) {
+        xx.righe_descrizione[i] = QStringLiteral("Prestazione %1").arg(i);
+        xx.righe_importo[i] = 10.0 * i;
+    }
+    xx.totale_documento = 1220.0;
+    return xx;
+}
+
+class Impaginazione : public ::testing::Test {
+protected:
+    void TearDown() override {
+        letturaxx = RecXx{};
+        letturapc = RecPc{};
+    }
+    ContestoCodici contesto;
+};
+
+TEST_F(Impaginazione, TheHeadOnEveryPageTheBodyRowsAcrossTheTailOnTheLast) {
+    std::vector<int> righe;
+    for (int i = 1; i <= 25; ++i)
+        righe.push_back(i);
+    letturaxx = documento(righe);
+    letturapc.descrizione = QStringLiteral("Rossi Mario");
+    const auto pagine = impaginamodulo(moduloprova(10), contesto);
+    ASSERT_EQ(pagine.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const PaginaStampata& pagina = pagine[p];
+        EXPECT_NE(riquadro(pagina, QString::number(p + 1)), nullptr); // [010]
+        EXPECT_NE(riquadro(pagina, QStringLiteral("INTESTAZIONE")), nullptr);
+        EXPECT_NE(riquadro(pagina, QStringLiteral("Rossi Mario")), nullptr);
+        EXPECT_EQ(riquadro(pagina, QStringLiteral("MAI")), nullptr);
+        EXPECT_EQ(riquadro(pagina, QStringLiteral("NESSUNO")), nullptr);
+        const bool ultima = p == 2;
+        EXPECT_EQ(riquadro(pagina, QStringLiteral("FINE")) != nullptr, ultima);
+        EXPECT_EQ(riquadro(pagina, QStringLiteral("1.220,00")) != nullptr, ultima);
+        EXPECT_EQ(linee(pagina), ultima ? 2 : 1);
+        const CorpoStampato& c = corpo(pagina);
+        ASSERT_EQ(c.righe.size(), 10u);
+        ASSERT_EQ(c.colonne.size(), 3u);
+        for (int r = 0; r < 10; ++r) {
+            const int linea = p * 10 + r + 1;
+            const bool piena = linea <= 25;
+            EXPECT_EQ(c.righe[r][0], piena ? QStringLiteral("Prestazione %1").arg(linea) : "");
+            EXPECT_EQ(c.righe[r][1], piena ? formatoimporto(10.0 * linea) : "");
+            EXPECT_EQ(c.righe[r][2], QStringLiteral("*")); // a fixed text fills every row
+        }
+    }
+    EXPECT_EQ(contesto.paginacorrente, 3);
+    EXPECT_EQ(contesto.rigacorrente, 30);
+}
+
+TEST_F(Impaginazione, PagesAreTheLinesOverTheBodyRowsRoundedUp) {
+    struct Caso {
+        std::vector<int> righe;
+        int righecorpo;
+        size_t pagine;
+    };
+    const Caso casi[] = {
+        {{}, 10, 1},
+        {{1, 2, 3}, 10, 1},
+        {{1, 2, 3, 4, 5, 10}, 10, 1}, // gaps count like any line
+        {{1, 11}, 10, 2},
+        {{1, 25}, 10, 3},
+        {{1, 60}, 20, 3}, // past the 50th line
+        {{100}, 1, 100},
+        {{7}, 999, 1},
+    };
+    for (const Caso& caso : casi) {
+        letturaxx = documento(caso.righe);
+        const auto pagine = impaginamodulo(moduloprova(caso.righecorpo), contesto);
+        EXPECT_EQ(pagine.size(), caso.pagine) << caso.righe.size() << " / " << caso.righecorpo;
+    }
+    // The last line shows in its own row.
+    letturaxx = documento({1, 60});
+    const auto pagine = impaginamodulo(moduloprova(20), contesto);
+    EXPECT_EQ(corpo(pagine[2]).righe[19][0], QStringLiteral("Prestazione 60"));
+    EXPECT_EQ(corpo(pagine[0]).righe[1][0], QString());
+}
+
+TEST_F(Impaginazione, ALayoutWithoutBodyRowsGivesNoPage) {
+    letturaxx = documento({1, 2});
+    for (int righe : {0, -3})
+        EXPECT_TRUE(impaginamodulo(moduloprova(righe), contesto).empty()) << righe;
+}
+
+TEST_F(Impaginazione, AnUnknownBorderTextKeepsTheBorderDrawnBefore) {
+    ModuloCaricato m = moduloprova(2);
+    m.campi.clear();
+    auto campo = [&m](const char* bordi, const char* testo) {
+        RecModulo2c c = riquadroprova(1, 1, 1, 1, QString::fromLatin1(testo));
+        c.bordi = QString::fromLatin1(bordi);
+        m.campi.push_back(c);
+    };
+    campo("Qualsiasi", "a");
+    campo("In alto/basso", "b");
+    campo("", "c");
+    campo("In basso", "d");
+    m.corpo.bordi = QStringLiteral("Strano");
+    m.campi.push_back(riquadroprova(2, 1, 1, 1, QStringLiteral("coda")));
+    m.campi.back().bordi = QStringLiteral("?");
+    m.campi.back().allineamento = QStringLiteral("Giustif.");
+    letturaxx = RecXx{};
+    const auto pagine = impaginamodulo(m, contesto);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(riquadro(pagine[0], "a")->bordo, BordoTabella::Nessuno);
+    EXPECT_EQ(riquadro(pagine[0], "b")->bordo, BordoTabella::SopraSotto);
+    EXPECT_EQ(riquadro(pagine[0], "c")->bordo, BordoTabella::SopraSotto);
+    EXPECT_EQ(riquadro(pagine[0], "d")->bordo, BordoTabella::SoloSotto);
+    EXPECT_EQ(corpo(pagine[0]).bordo, BordoTabella::SoloSotto);
+    EXPECT_EQ(riquadro(pagine[0], "coda")->bordo, BordoTabella::SoloSotto);
+    EXPECT_EQ(riquadro(pagine[0], "coda")->allineamento, AltoSinistra);
+}
+
+TEST_F(Impaginazione, PicturesComeOnlyFromTheLayoutPicturesFolder) {
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    cartelladati = cartella.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir(cartella.path()).mkdir(QStringLiteral("ImmaginiModuli")));
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(cartelladati + QStringLiteral("ImmaginiModuli/logo.png")));
+    ASSERT_TRUE(logo.save(cartelladati + QStringLiteral("fuori.png")));
+    ASSERT_TRUE(QFile(cartelladati + QStringLiteral("ImmaginiModuli/rotta.png"))
+                    .open(QIODevice::WriteOnly));
+
+    ModuloCaricato m = moduloprova(1);
+    m.campi.clear();
+    const std::pair<const char*, bool> casi[] = {
+        {"logo.png", true},
+        {"manca.png", false}, // after one that was read: still nothing
+        {"../fuori.png", false},
+        {"C:\\Immagini\\logo.png", true},
+        {"rotta.png", false},
+        {"..", false},
+        {"", false},
+    };
+    for (const auto& [file, _] : casi) {
+        RecModulo2c c = riquadroprova(1, 1, 1, 1, QString::fromLatin1(file) + "|");
+        c.immagine = 1;
+        c.file_immagine = QString::fromLatin1(file);
+        c.allineamento = QStringLiteral("Centro");
+        m.campi.push_back(c);
+    }
+    RecModulo2c senza = riquadroprova(1, 1, 1, 1, QStringLiteral("senza"));
+    senza.file_immagine = QStringLiteral("logo.png"); // flag off
+    m.campi.push_back(senza);
+    const auto pagine = impaginamodulo(m, contesto);
+    ASSERT_EQ(pagine.size(), 1u);
+    for (const auto& [file, letta] : casi) {
+        const RiquadroStampato* r = riquadro(pagine[0], QString::fromLatin1(file) + "|");
+        ASSERT_NE(r, nullptr) << file;
+        EXPECT_EQ(!r->immagine.isNull(), letta) << file;
+        if (letta) {
+            EXPECT_EQ(r->immagine.size(), logo.size());
+            EXPECT_EQ(r->allineamentoimmagine, ImmagineCentro);
+        }
+    }
+    EXPECT_TRUE(riquadro(pagine[0], "senza")->immagine.isNull());
+}
+
+TEST_F(Impaginazione, ThePagesStandOnTheSurfaceMeasuredFromThePaperEdge) {
+    std::vector<int> righe;
+    for (int i = 1; i <= 15; ++i)
+        righe.push_back(i);
+    letturaxx = documento(righe);
+    Superficie s;
+    s.impostaanteprima(true);
+    s.impostamargini(Margine::Sinistro, QStringLiteral("15mm"));
+    s.impostamargini(Margine::Alto, QStringLiteral("25mm"));
+    s.iniziadocumento();
+    disegnamodulo(s, impaginamodulo(moduloprova(10), contesto));
+    s.chiudidocumento();
+    ASSERT_EQ(s.numeropagine(), 2);
+
+    const auto trova = [&s](int pagina, const QString& testo) -> std::optional<TestoPagina> {
+        for (const TestoPagina& t : s.testipagina(pagina))
+            if (t.testo == testo) return t;
+        return std::nullopt;
+    };
+    // A cell's text stands 1 mm in from its left edge and a little below its top.
+    const auto intestazione = trova(1, QStringLiteral("INTESTAZIONE"));
+    ASSERT_TRUE(intestazione);
+    EXPECT_NEAR(intestazione->x, 2.0 * twipscentimetro + 57, 1);
+    EXPECT_NEAR(intestazione->y, 1.0 * twipscentimetro + 28, 1);
+    const auto prima = trova(2, QStringLiteral("Prestazione 11"));
+    ASSERT_TRUE(prima);
+    EXPECT_NEAR(prima->x, 2.0 * twipscentimetro + 57, 1);
+    EXPECT_NEAR(prima->y, 8.0 * twipscentimetro + 28, 1);
+    // Right-aligned amounts end 1 mm inside the right edge of their column.
+    const auto importo = trova(1, QStringLiteral("10,00"));
+    ASSERT_TRUE(importo);
+    const MisureCarattere misure(s.documento().caratteri[importo->carattere]);
+    EXPECT_NEAR(importo->x + misure.larghezza(importo->testo), 15.0 * twipscentimetro - 57, 2);
+    EXPECT_FALSE(trova(1, QStringLiteral("FINE")));
+    EXPECT_TRUE(trova(2, QStringLiteral("FINE")));
+
+    // The head line of the layout, in its colour and width.
+    bool trovata = false;
+    for (const ElementoPagina& e : s.documento().pagine[0].elementi) {
+        const auto* l = std::get_if<LineaPagina>(&e);
+        if (!l || l->colore != 255) continue;
+        trovata = true;
+        EXPECT_NEAR(l->x1, 2.0 * twipscentimetro, 0.5);
+        EXPECT_NEAR(l->x2, 19.0 * twipscentimetro, 0.5);
+        EXPECT_NEAR(l->y1, 7.5 * twipscentimetro, 0.5);
+        EXPECT_NEAR(l->spessore, 0.5 * twipscentimetro / 10, 0.5);
+    }
+    EXPECT_TRUE(trovata);
+}
+
+} // namespace

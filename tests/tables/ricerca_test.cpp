@@ -1,0 +1,226 @@
+#include "cartellatabelle.h"
+#include "tables/casellanome.h"
+#include "tables/finestre.h"
+#include "tables/ricerca.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Ricerche : public CartellaTabelle {
+protected:
+    int codice = 100;
+    void aggiungi(const QString& nome, const char* tipo) {
+        voce(QStringLiteral("%1").arg(codice++, 5, 10, QChar('0')), nome,
+             QString::fromLatin1(tipo));
+    }
+};
+
+TEST_F(Ricerche, ListsFromTheNameAfterTheTypedText) {
+    aggiungi("Bianchi", "c");
+    aggiungi("Rossi Anna", "c");
+    aggiungi("Rossi Mario", "c");
+    aggiungi("Rossi Srl", "f");
+    aggiungi("Verdi", "c");
+
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "Rossi Anna"),
+              QStringList({"Rossi Mario", "Verdi"}));
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "Rossi"),
+              QStringList({"Rossi Anna", "Rossi Mario", "Verdi"}));
+    EXPECT_EQ(righericerca(GenereNome::Fornitori, "Rossi"), QStringList({"Rossi Srl"}));
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "").first(), "Bianchi");
+    EXPECT_TRUE(righericerca(GenereNome::Clienti, "Zeta").isEmpty());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+TEST_F(Ricerche, HowFarEachListReads) {
+    vmx::Transaction inserimenti(hpc); // one commit for the many entries
+    for (int i = 0; i < 150; ++i)
+        aggiungi(QStringLiteral("Cliente %1").arg(i, 3, 10, QChar('0')), "c");
+    const QStringList clienti = righericerca(GenereNome::Clienti, "Cliente");
+    ASSERT_EQ(clienti.size(), 100);
+    EXPECT_EQ(clienti.first(), "Cliente 000");
+    EXPECT_EQ(clienti.last(), "Cliente 099");
+
+    // 120 entries of mixed kinds after "M": every third a mastro or an account.
+    const char* tipi[] = {"m", "c", "f", "cc", "ag", "c"};
+    for (int i = 0; i < 120; ++i)
+        aggiungi(QStringLiteral("M%1").arg(i, 3, 10, QChar('0')), tipi[i % 6]);
+    ASSERT_EQ(inserimenti.commit(), 0);
+    EXPECT_EQ(righericerca(GenereNome::Tutti, "M").size(), 101);
+    const QStringList mastriconti = righericerca(GenereNome::MastriConti, "M");
+    EXPECT_EQ(mastriconti.size(), 34); // m and cc among the first 101 entries
+    EXPECT_EQ(mastriconti[0], "M000");
+    EXPECT_EQ(mastriconti[1], "M003");
+    EXPECT_EQ(righericerca(GenereNome::Conti, "M").size(), 20); // read to the end
+}
+
+TEST_F(Ricerche, AmpersandsAreDoubledAndAnsweredSingle) {
+    aggiungi("A&B", "f");
+    aggiungi("C&&D", "f");
+    const QStringList righe = righericerca(GenereNome::Fornitori, "");
+    EXPECT_EQ(righe, QStringList({"A&&B", "C&&&&D"}));
+    EXPECT_EQ(rispostaricerca(righe[0]), "A&B");
+    EXPECT_EQ(rispostaricerca(righe[1]), "C&&D");
+}
+
+TEST_F(Ricerche, WindowAnswers) {
+    aggiungi("Rossi Anna", "c");
+    aggiungi("Rossi A&B", "c");
+
+    chiavericerca = "Rossi";
+    {
+        ricerca2 lista;
+        EXPECT_EQ(lista.List1->count(), 2);
+        EXPECT_EQ(lista.List1->currentRow(), 0);
+        EXPECT_EQ(lista.List1->item(0)->text(), "Rossi A&&B");
+        EXPECT_EQ(risultatoricerca, "");
+        lista.show();
+        QTest::keyClick(lista.List1, Qt::Key_Return);
+        EXPECT_EQ(risultatoricerca, "Rossi A&B");
+        EXPECT_FALSE(lista.isVisible());
+    }
+    chiavericerca = "Rossi";
+    {
+        ricerca2 lista;
+        lista.show();
+        QTest::keyClick(lista.List1, Qt::Key_Down);
+        QTest::keyClick(lista.List1, Qt::Key_Escape);
+        EXPECT_EQ(risultatoricerca, "");
+        EXPECT_FALSE(lista.isVisible());
+    }
+    chiavericerca = "Zeta";
+    {
+        ricerca1 lista;
+        lista.show();
+        EXPECT_EQ(lista.List1->count(), 0);
+        QTest::keyClick(lista.List1, Qt::Key_Return);
+        EXPECT_EQ(risultatoricerca, "");
+    }
+}
+
+// Answers the next modal window with a key on its list.
+void rispondiricerca(Qt::Key tasto) {
+    QTimer::singleShot(0, [tasto] {
+        auto* lista = qobject_cast<Ricerca*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(lista);
+        QTest::keyClick(lista->List1, tasto);
+    });
+}
+
+TEST_F(Ricerche, NameBoxF5AndHint) {
+    aggiungi("Rossi Anna", "c");
+    aggiungi("Rossi Mario", "c");
+    QString stato = "?";
+    tabelle::impostalineastato([&](const QString& testo) { stato = testo; });
+
+    QWidget finestra;
+    auto* casella = new QLineEdit(&finestra);
+    auto* altra = new QLineEdit(&finestra);
+    CasellaNome nome(casella, GenereNome::Clienti);
+    int ricerche = 0;
+    QObject::connect(&nome, &CasellaNome::ricercafatta, [&] { ++ricerche; });
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    casella->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(stato, "F5 ricerca facilitata");
+    altra->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(stato, "");
+
+    casella->setText("Rossi Anna");
+    rispondiricerca(Qt::Key_Return);
+    QTest::keyClick(casella, Qt::Key_F5);
+    EXPECT_EQ(casella->text(), "Rossi Mario");
+    EXPECT_EQ(ricerche, 1);
+
+    rispondiricerca(Qt::Key_Escape);
+    QTest::keyClick(casella, Qt::Key_F5);
+    EXPECT_EQ(casella->text(), "");
+    EXPECT_EQ(ricerche, 2);
+    tabelle::impostalineastato({});
+}
+
+TEST_F(Ricerche, TypeAhead) {
+    aggiungi("Banca", "m");
+    aggiungi("Rossetti", "cc");
+    aggiungi("Rossi", "f");
+    aggiungi("rossi anna", "c");
+    aggiungi("Rossi Mario", "c");
+
+    const struct {
+        const char* caso;
+        int parametro;
+        TestoCasella prima;
+        int carattere;
+        bool consumato;
+        TestoCasella dopo;
+    } casi[] = {
+        {"parameter off", 0, {"Ros", 3, 0}, 's', false, {}},
+        {"short text", 1, {"R", 1, 0}, 'o', true, {"Ro", 2, 0}},
+        {"completes past other kinds", 1, {"Ro", 2, 0}, 's', true, {"Rossi Mario", 3, 50}},
+        {"compared in capitals", 1, {"ROSSI ", 6, 0}, 'a', true, {"rossi anna", 7, 50}},
+        {"caret before the end", 1, {"Rossi", 2, 0}, 'x', false, {}},
+        {"backspace never completes", 1, {"Ross", 4, 0}, 8, true, {"Ros", 3, 0}},
+        {"backspace on empty text", 1, {"", 0, 0}, 8, false, {}},
+        {"enter goes to the box", 1, {"Ros", 3, 0}, 13, false, {}},
+        {"no name begins so", 1, {"Ros", 3, 0}, 'z', true, {"Rosz", 4, 0}},
+        {"exact name of the kind", 1, {"Rossi Mari", 10, 0}, 'o', true, {"Rossi Mario", 11, 0}},
+        {"past a whole name", 1, {"Rossi Mario", 11, 0}, 'x', true, {"Rossi Mariox", 12, 0}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        letturaparam.pg_completamento_automatico = static_cast<int16_t>(caso.parametro);
+        TestoCasella casella = caso.prima;
+        EXPECT_EQ(completadescrizione(casella, caso.carattere, GenereNome::Clienti),
+                  caso.consumato);
+        if (!caso.consumato) continue;
+        EXPECT_EQ(casella.testo, caso.dopo.testo);
+        EXPECT_EQ(casella.inizio, caso.dopo.inizio);
+        EXPECT_EQ(casella.lunghezza, caso.dopo.lunghezza);
+    }
+
+    // A supplier's exact name stays as typed.
+    TestoCasella fornitore{"Ross", 4, 0};
+    EXPECT_TRUE(completadescrizione(fornitore, 'i', GenereNome::Fornitori));
+    EXPECT_EQ(fornitore.testo, "Rossi");
+    EXPECT_EQ(fornitore.lunghezza, 0);
+
+    // Through the kind-name index only the one entry after the text is looked at: the account
+    // "Rossetti" (whose kind shares the letter "c") stops it.
+    TestoCasella tiponome{"Ros", 3, 0};
+    EXPECT_TRUE(completadescrizione(tiponome, 's', GenereNome::Clienti, true));
+    EXPECT_EQ(tiponome.testo, "Ross");
+    EXPECT_EQ(tiponome.lunghezza, 0);
+    TestoCasella tiponome2{"ross", 4, 0};
+    EXPECT_TRUE(completadescrizione(tiponome2, 'i', GenereNome::Clienti, true));
+    EXPECT_EQ(tiponome2.testo, "rossi anna");
+    EXPECT_EQ(tiponome2.inizio, 5);
+    EXPECT_EQ(tiponome2.lunghezza, 50);
+}
+
+TEST_F(Ricerche, TypeAheadInTheBox) {
+    aggiungi("Rossi Mario", "c");
+    letturaparam.pg_completamento_automatico = 1;
+    QWidget finestra;
+    auto* casella = new QLineEdit(&finestra);
+    casella->setMaxLength(30);
+    CasellaNome nome(casella, GenereNome::Clienti);
+    finestra.show();
+    // Typed as the names begin: the index orders capitals before small letters.
+    QTest::keyClicks(casella, "Ros");
+    EXPECT_EQ(casella->text(), "Rossi Mario");
+    EXPECT_EQ(casella->selectedText(), "si Mario");
+    // The next key replaces the proposed rest; the one after completes again.
+    QTest::keyClick(casella, 's');
+    EXPECT_EQ(casella->text(), "Ross");
+    QTest::keyClick(casella, 'i');
+    EXPECT_EQ(casella->text(), "Rossi Mario");
+    EXPECT_EQ(casella->selectedText(), " Mario");
+}
+
+} // namespace
