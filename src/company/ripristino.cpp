@@ -160,7 +160,9 @@ int16_t scriviregistro(const QString& nome, const std::map<QString, RecDataz>& r
 int preparaelenco(const QString& appoggio, bool conelenco) {
     std::map<QString, RecDataz> attuale, registro;
     const int16_t letto = leggiregistro(nomeinstallazione(QStringLiteral("dataz")), attuale);
-    if (letto != 0 && letto != vmx::Missing) return ArchivioDanneggiato;
+    // A folder without a register of its own takes the zip's as it is.
+    if (letto == vmx::Missing) return RipristinoRiuscito;
+    if (letto != 0) return ArchivioDanneggiato;
     const QString copia = appoggio + QStringLiteral("/dataz");
     if (conelenco) {
         const int16_t stato = leggiregistro(copia, registro);

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "company/archivimanutenzione.h"
 #include "company/backup.h"
 #include "company/cancellazione.h"
 #include "company/nuovaazienda.h"
@@ -283,6 +284,15 @@ TEST_F(Ripristino, ASlotTheZipGivesToAnotherCompanyIsAskedAbout) {
 
     EXPECT_EQ(ripristina(true, {RispostaSi, RispostaSi}), EsitoRipristino::Effettuato);
     EXPECT_EQ(slot("AC").ragione_sociale, "Studio Rossi");
+}
+
+TEST_F(Ripristino, AFolderWithoutARegisterTakesTheZipsOne) {
+    salva(true);
+    chiudiarchiviaperti({0, 0, 0, 0, 0});
+    ASSERT_TRUE(QFile::remove(cartelladati + "installazione.db"));
+    EXPECT_EQ(ripristinazip(zip(), false, nullptr), 0);
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+    EXPECT_EQ(slot("AB").ragione_sociale, ragionesociale);
 }
 
 } // namespace
