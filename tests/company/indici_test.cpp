@@ -138,7 +138,9 @@ TEST_F(Indici, AnUnreadableChartGetsItsErrorLineAndStaysAsItWas) {
     EXPECT_TRUE(esito.righe[1].startsWith("ERRORE su archivio " + anno("pc") + " "))
         << esito.righe[1].toStdString();
     for (int i = 0; i < esito.righe.size(); ++i)
-        if (i != 1) EXPECT_TRUE(esito.righe[i].startsWith("OK archivio ")) << i;
+        if (i != 1) {
+            EXPECT_TRUE(esito.righe[i].startsWith("OK archivio ")) << i;
+        }
     EXPECT_GT(esito.errori, 0);
     EXPECT_FALSE(testi().contains(successo));
     ASSERT_TRUE(testi().contains(avviso));
@@ -197,7 +199,9 @@ TEST_F(Indici, TheLineOfAnArchiveFollowsTheToolsAnswers) {
         ASSERT_EQ(esito.righe.size(), 19);
         EXPECT_EQ(esito.righe[2], c.riga.arg(anno("iv")));
         EXPECT_EQ(esito.errori, c.errori);
-        if (!c.chiamate.isEmpty()) EXPECT_EQ(chiamate, c.chiamate);
+        if (!c.chiamate.isEmpty()) {
+            EXPECT_EQ(chiamate, c.chiamate);
+        }
         EXPECT_EQ(ct, QStringList({"ricostruisci"})); // "ct" gets no map first
         EXPECT_EQ(testi(), QStringList({c.errori == 0 ? successo : avviso}));
         archiviaperti();
