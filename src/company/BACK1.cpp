@@ -1,0 +1,193 @@
+#include "company/BACK1.h"
+
+#include "common/errori.h"
+#include "common/guida.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "company/backup.h"
+#include "company/preparafinestra.h"
+#include "engine/vmx.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+template <typename W> W* controllo(QWidget* genitore, const char* nome) {
+    auto* w = new W(genitore);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
+    auto* l = new QLabel(testo, genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setBuddy(compagno);
+    return l;
+}
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setAutoDefault(false);
+    return p;
+}
+
+QString unitadi(const QString& percorso) {
+    for (const QFileInfo& unita : QDir::drives())
+        if (percorso.startsWith(unita.absoluteFilePath())) return unita.absoluteFilePath();
+    return QDir::rootPath();
+}
+
+} // namespace
+
+BACK1::BACK1(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BACK1"));
+    setWindowTitle(QStringLiteral("Backup archivi"));
+
+    Combo1 = controllo<QComboBox>(this, "Combo1");
+    Combo1->setMinimumContentsLength(40);
+    Combo2 = controllo<QComboBox>(this, "Combo2");
+    Drive1 = controllo<QComboBox>(this, "Drive1");
+    for (const QFileInfo& unita : QDir::drives())
+        Drive1->addItem(unita.absoluteFilePath());
+    Dir1 = controllo<QTreeView>(this, "Dir1");
+    cartelle = new QFileSystemModel(this);
+    cartelle->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    cartelle->setRootPath(QDir::rootPath());
+    Dir1->setModel(cartelle);
+    for (int colonna = 1; colonna < cartelle->columnCount(); ++colonna)
+        Dir1->hideColumn(colonna);
+    Dir1->header()->hide();
+    Dir1->setMinimumHeight(fontMetrics().height() * 10);
+    text1 = controllo<QLineEdit>(this, "text1");
+    Check3 = controllo<QCheckBox>(this, "Check3");
+    Check3->setText(QStringLiteral("Backup di tutti gli archivi della cartella di Tarvo "));
+    check2 = controllo<QCheckBox>(this, "check2");
+    check2->setText(QStringLiteral("Backup degli archivi comuni"));
+    ProgressBar1 = controllo<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    command1 = pulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = pulsante(this, "Command2", QStringLiteral("&Annulla"));
+    Label1 = etichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
+    Label2 = etichetta(this, "Label2", QStringLiteral("Anno"), Combo2);
+    Label3 = etichetta(this, "Label3", QStringLiteral("Unità"), Drive1);
+    Label4 = etichetta(this, "Label4", QStringLiteral("Directory"), Dir1);
+    Label5 = etichetta(this, "Label5", QStringLiteral("Nome file di backup"), text1);
+
+    auto* griglia = new QGridLayout;
+    QLabel* const etichette[] = {Label1, Label2, Label3, Label4, Label5};
+    QWidget* const campi[] = {Combo1, Combo2, Drive1, Dir1, text1};
+    for (int i = 0; i < 5; ++i) {
+        griglia->addWidget(etichette[i], i, 0, Qt::AlignTop);
+        griglia->addWidget(campi[i], i, 1);
+    }
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(griglia);
+    principale->addWidget(Check3);
+    principale->addWidget(check2);
+    principale->addWidget(ProgressBar1);
+    principale->addLayout(pulsanti);
+
+    std::vector<AziendaElencata> aziende;
+    statoarchivio = elencaaziende(aziende);
+    if (statoarchivio == vmx::NotFound) statoarchivio = 0;
+    erroriarchivio(OpLettura, 3, 1294);
+    for (const auto& a : aziende)
+        Combo1->addItem(a.ragionesociale, a.codice);
+    rileggiaziendacorrente();
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &BACK1::sceltaazienda);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setCurrentIndex(Combo1->findData(codiceazienda));
+    Combo2->setCurrentIndex(Combo2->findText(annolavoro));
+    // The home folder stands for the drive's root the zip went to.
+    impostacartella(QDir::homePath());
+    text1->setText(QStringLiteral("Backup archivi"));
+    Check3->setChecked(true);
+    check2->setChecked(true);
+
+    connect(Check3, &QCheckBox::toggled, this, &BACK1::propostanome);
+    connect(Drive1, &QComboBox::activated, this, &BACK1::sceltaunita);
+    connect(command1, &QPushButton::clicked, this, &BACK1::conferma);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+int BACK1::mostra(QWidget* parent) {
+    if (!finestraunicapermessa()) return QDialog::Rejected;
+    BACK1 finestra(parent);
+    return finestra.exec();
+}
+
+QString BACK1::cartella() const {
+    const QModelIndex corrente = Dir1->currentIndex();
+    return corrente.isValid() ? cartelle->filePath(corrente) : QString();
+}
+
+void BACK1::impostacartella(const QString& percorso) {
+    const QModelIndex indice = cartelle->index(percorso);
+    if (!indice.isValid()) return;
+    Dir1->setCurrentIndex(indice);
+    Dir1->scrollTo(indice);
+    Drive1->setCurrentIndex(Drive1->findText(unitadi(cartelle->filePath(indice))));
+}
+
+void BACK1::sceltaazienda() {
+    Combo2->clear();
+    if (Combo1->currentIndex() < 0) return;
+    Combo2->addItems(anniazienda(Combo1->currentData().toString()));
+    Combo2->setCurrentIndex(Combo2->findText(dataodierna.right(4)));
+}
+
+void BACK1::sceltaunita() {
+    const QString unita = Drive1->currentText();
+    if (QDir(unita).isReadable()) {
+        impostacartella(unita);
+        return;
+    }
+    Drive1->setCurrentIndex(Drive1->findText(unitadi(cartella())));
+}
+
+void BACK1::propostanome() {
+    text1->setText(Check3->isChecked() ? QStringLiteral("Backup archivi directory Tarvo")
+                                       : QStringLiteral("Backup ") + Combo1->currentText() +
+                                             QLatin1Char(' ') + Combo2->currentText());
+}
+
+void BACK1::conferma() {
+    const DatiBackup dati{Combo1->currentIndex() < 0 ? QString() : Combo1->currentData().toString(),
+                          Combo1->currentText(),
+                          Combo2->currentText(),
+                          Check3->isChecked(),
+                          cartella(),
+                          text1->text()};
+    const EsitoBackup esito =
+        effettuabackup(dati, [this](int percento) { ProgressBar1->setValue(percento); });
+    if (esito == EsitoBackup::NomeMancante || esito == EsitoBackup::NomeNonValido)
+        text1->setFocus();
+}
+
+void BACK1::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("BACK1"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

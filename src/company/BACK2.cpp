@@ -1,0 +1,128 @@
+#include "company/BACK2.h"
+
+#include "common/guida.h"
+#include "company/archivimanutenzione.h"
+#include "company/preparafinestra.h"
+#include "company/ripristino.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* p = new QPushButton(testo, genitore);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setAutoDefault(false);
+    return p;
+}
+
+QString finestrafile(QWidget* genitore) {
+    return QFileDialog::getOpenFileName(genitore, QString(), QString(),
+                                        QStringLiteral("Backup(*.zip)"), nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+} // namespace
+
+BACK2::BACK2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BACK2"));
+    setWindowTitle(QStringLiteral("Ripristino archivi (effettuare l'operazione dal server)"));
+
+    text1 = new QLineEdit(this);
+    text1->setObjectName(QStringLiteral("text1"));
+    text1->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    Label1 = new QLabel(QStringLiteral("Unità e nome file di backup"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(text1);
+    Command1 = pulsante(this, "Command1", QStringLiteral("&Sfoglia"));
+    Check1 = new QCheckBox(this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    // The caption is long: it wraps in a label of its own that names the box.
+    const QString didascalia = QStringLiteral(
+        "Ripristina dati elenco aziende: questa funzione effettua il ripristino anche dei file "
+        "delle scelte iniziali relativi a tutte le aziende aperte nel programma. Tale funzione "
+        "non deve essere selezionata se sono state create o cancellate altre aziende dopo aver "
+        "eseguito la copia di backup. Per ulteriori informazioni consultare il manuale d'uso.");
+    Check1->setAccessibleName(didascalia);
+    Label3 = new QLabel(didascalia, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setBuddy(Check1);
+    Check1->setChecked(true);
+    Label2 = new QLabel(
+        QStringLiteral("Attenzione: gli archivi saranno sostituiti con quelli di backup"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    command2 = pulsante(this, "command2", QStringLiteral("OK"));
+    Command3 = pulsante(this, "Command3", QStringLiteral("&Annulla"));
+
+    auto* percorso = new QHBoxLayout;
+    percorso->addWidget(Label1);
+    percorso->addWidget(text1, 1);
+    percorso->addWidget(Command1);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command2);
+    pulsanti->addWidget(Command3);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(percorso);
+    auto* elenco = new QHBoxLayout;
+    elenco->addWidget(Check1, 0, Qt::AlignTop);
+    elenco->addWidget(Label3, 1);
+    principale->addLayout(elenco);
+    principale->addWidget(Label2);
+    principale->addWidget(ProgressBar1);
+    principale->addLayout(pulsanti);
+
+    connect(Command1, &QPushButton::clicked, this, &BACK2::sfoglia);
+    connect(command2, &QPushButton::clicked, this, &BACK2::conferma);
+    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+int BACK2::mostra(QWidget* parent) {
+    if (!finestraunicapermessa()) return QDialog::Rejected;
+    BACK2 finestra(parent);
+    return finestra.exec();
+}
+
+void BACK2::sfoglia() {
+    const QString scelto = sceltafile ? sceltafile(this) : finestrafile(this);
+    if (!scelto.isEmpty()) text1->setText(scelto);
+}
+
+void BACK2::conferma() {
+    const EsitoRipristino esito = effettuaripristino(text1->text(), Check1->isChecked(),
+                                                     [this](int p) { ProgressBar1->setValue(p); });
+    switch (esito) {
+    case EsitoRipristino::PercorsoMancante:
+        text1->setFocus();
+        return;
+    case EsitoRipristino::NonConfermato:
+        return;
+    case EsitoRipristino::Effettuato:
+    case EsitoRipristino::Fallito:
+        accept();
+        return;
+    }
+}
+
+void BACK2::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("BACK2"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

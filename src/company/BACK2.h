@@ -1,0 +1,42 @@
+// The window that restores a backup zip ("Ripristino archivi (effettuare l'operazione dal
+// server)").
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class BACK2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit BACK2(QWidget* parent = nullptr);
+
+    // Runs the window modally when no other window is open; otherwise refuses with the
+    // single-window message.
+    static int mostra(QWidget* parent = nullptr);
+
+    // The file dialog of "&Sfoglia"; tests put their own answer here.
+    static inline std::function<QString(QWidget*)> sceltafile;
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;   // the caption of Check1
+    QLineEdit* text1; // the zip's full path
+    QPushButton* Command1;
+    QCheckBox* Check1; // the register of companies from the zip as well
+    QProgressBar* ProgressBar1;
+    QPushButton* command2;
+    QPushButton* Command3;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void sfoglia();
+    void conferma();
+};

@@ -1,0 +1,64 @@
+#include "company/VALL2.h"
+
+#include "common/guida.h"
+#include "company/archivimanutenzione.h"
+#include "company/indici.h"
+#include "company/preparafinestra.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+VALL2::VALL2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VALL2"));
+    setWindowTitle(QStringLiteral("Ricostruzione indici archivi"));
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    QFont carattere(QStringLiteral("Courier New"));
+    carattere.setStyleHint(QFont::Monospace);
+    List1->setFont(carattere);
+    List1->setMinimumSize(List1->fontMetrics().averageCharWidth() * 80,
+                          List1->fontMetrics().height() * 20);
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    command1->setAutoDefault(false);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* principale = new QVBoxLayout(this);
+    principale->addWidget(List1);
+    principale->addLayout(pulsanti);
+
+    connect(command1, &QPushButton::clicked, this, &VALL2::ricostruisci);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+int VALL2::mostra(QWidget* parent) {
+    if (!finestraunicapermessa()) return QDialog::Rejected;
+    VALL2 finestra(parent);
+    return finestra.exec();
+}
+
+void VALL2::ricostruisci() {
+    List1->clear();
+    const EsitoRicostruzione esito = ricostruisciindici();
+    List1->addItems(esito.righe);
+    if (esito.errori == 0) accept();
+}
+
+void VALL2::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("VALL2"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

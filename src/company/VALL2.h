@@ -1,0 +1,27 @@
+// The window that rebuilds the indexes of the archives ("Ricostruzione indici archivi").
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+class VALL2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit VALL2(QWidget* parent = nullptr);
+
+    // Runs the window modally when no other window is open; otherwise refuses with the
+    // single-window message.
+    static int mostra(QWidget* parent = nullptr);
+
+    QListWidget* List1; // one line per archive
+    QPushButton* command1;
+    QPushButton* Command2;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void ricostruisci();
+};

@@ -1,0 +1,131 @@
+#include "company/archivimanutenzione.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace {
+
+bool annoammesso(const QString& anno) {
+    const int valore = anno.toInt();
+    return valore >= primoannocontabile && valore <= ultimoannocontabile;
+}
+
+std::function<int()>& contafinestreinstallato() {
+    static std::function<int()> conta;
+    return conta;
+}
+
+int finestrevisibili() {
+    int conta = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = w->windowType();
+        if (w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog)) ++conta;
+    }
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QMdiSubWindow*>(w) && w->isVisible()) ++conta;
+    return conta;
+}
+
+} // namespace
+
+bool nomedatabase(const QString& nome) {
+    static const QRegularExpression azienda(QStringLiteral("^[A-Z]{2}\\.db$"));
+    static const QRegularExpression anno(QStringLiteral("^([0-9]{4})[A-Z]{2}\\.db$"));
+    if (nome == QLatin1String("installazione.db") || azienda.match(nome).hasMatch()) return true;
+    const auto trovato = anno.match(nome);
+    return trovato.hasMatch() && annoammesso(trovato.captured(1));
+}
+
+bool nomefileprogramma(const QString& nome) {
+    static const QRegularExpression annuale(
+        QStringLiteral("^([0-9]{4})[A-Z]{2}(--\\.isx|BK\\.DAT)$"));
+    if (nomedatabase(nome)) return true;
+    const auto trovato = annuale.match(nome);
+    return trovato.hasMatch() && annoammesso(trovato.captured(1));
+}
+
+int16_t elencaaziende(std::vector<AziendaElencata>& aziende) {
+    aziende.clear();
+    VmxBOF(hdataz, 1);
+    QString codice;
+    int16_t stato;
+    while ((stato = leggirecord(hdataz, 1, vmx::ModeNext, QString(), letturadataz, nullptr,
+                                &codice)) == 0)
+        aziende.push_back({codice, letturadataz.ragione_sociale});
+    return stato;
+}
+
+QStringList anniazienda(const QString& codice) {
+    QStringList anni;
+    for (int anno = primoannocontabile; anno <= ultimoannocontabile; ++anno) {
+        const QString testo = QString::number(anno);
+        int32_t handle = 0;
+        if (apriarchivio(cartelladati + testo + codice + QStringLiteral("ct"), handle,
+                         passwordarchivio) == 0) {
+            anni.append(testo);
+            VmxClose(handle);
+        }
+    }
+    return anni;
+}
+
+bool leggislot(const QString& codice, const QString& ragionesociale) {
+    statoarchivio = leggirecord(hdataz, 0, vmx::ModeEqual, codice, letturadataz);
+    if (statoarchivio == 0 && !ragionesociale.isNull() &&
+        letturadataz.ragione_sociale != ragionesociale)
+        statoarchivio = vmx::NotFound; // the slot changed hands meanwhile
+    return statoarchivio == 0;
+}
+
+void rileggiaziendacorrente() {
+    if (codiceazienda.isEmpty() ||
+        leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, letturadataz) != 0)
+        letturadataz = RecDataz{};
+}
+
+bool chiudiarchiviaperti(const PosizioniArchivi& p) {
+    bool riuscito = true;
+    for (auto [chiudi, posizione] :
+         {std::pair{&chiudidataz, p.dataz}, std::pair{&chiudiciva, p.civa},
+          std::pair{&chiudict, p.ct}, std::pair{&chiudipc, p.pc}, std::pair{&chiudipr, p.pr}}) {
+        chiudi(posizione);
+        riuscito = riuscito && statoarchivio == 0;
+    }
+    return riuscito;
+}
+
+bool riapriarchiviaperti(const PosizioniArchivi& p) {
+    bool riuscito = true;
+    for (auto [apri, posizione] :
+         {std::pair{&apriciva, p.civa}, std::pair{&apridataz, p.dataz}, std::pair{&aprict, p.ct},
+          std::pair{&apripc, p.pc}, std::pair{&apripr, p.pr}}) {
+        apri(posizione);
+        riuscito = riuscito && statoarchivio == 0;
+    }
+    return riuscito;
+}
+
+void impostacontafinestre(std::function<int()> conta) {
+    contafinestreinstallato() = std::move(conta);
+}
+
+int contafinestreaperte() {
+    return contafinestreinstallato() ? contafinestreinstallato()() : finestrevisibili();
+}
+
+bool finestraunicapermessa() {
+    if (contafinestreaperte() < 2) return true;
+    QApplication::beep();
+    messaggio(QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare "
+                             "l'operazione richiesta"),
+              48, QString());
+    return false;
+}

@@ -1,0 +1,57 @@
+// What the maintenance windows (deletion, index rebuild, backup, restore) share: the program's
+// own files in the data folder, the company register read as a list, the years of a company,
+// and the five archives kept open for the run, which they close and open again around their
+// work.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Accounting years run from 1990 to 2050 everywhere.
+constexpr int primoannocontabile = 1990;
+constexpr int ultimoannocontabile = 2050;
+
+// The files of the data folder that are the program's own, by plain file name: the scope
+// databases ("installazione.db", "AB.db", "2026AB.db"), the program logs ("2026AB--.isx") and
+// the backup stamps ("2026ABBK.DAT").
+bool nomedatabase(const QString& nome);
+bool nomefileprogramma(const QString& nome);
+
+struct AziendaElencata {
+    QString codice;
+    QString ragionesociale;
+};
+
+// The companies of the register in name order, read from the start of the name index until a
+// read fails. The status of that last read answers: 1 (past the last) is the normal end.
+int16_t elencaaziende(std::vector<AziendaElencata>& aziende);
+
+// The years of the company, four digits each, whose "ct" archive opens.
+QStringList anniazienda(const QString& codice);
+
+// Reads the slot of the code into letturadataz: true when the read succeeded and the slot
+// holds the name (when one is given).
+bool leggislot(const QString& codice, const QString& ragionesociale = QString());
+
+// Reads the current company's slot back into letturadataz (not reported).
+void rileggiaziendacorrente();
+
+// Report positions of the five archives, in the order dataz, civa, ct, pc, pr.
+struct PosizioniArchivi {
+    int16_t dataz, civa, ct, pc, pr;
+};
+// Close "dataz", "civa", "ct", "pc", "pr" / open again "civa", "dataz", "ct", "pc", "pr" into
+// their shared handles, each reported; true when every one succeeded.
+bool chiudiarchiviaperti(const PosizioniArchivi& posizioni);
+bool riapriarchiviaperti(const PosizioniArchivi& posizioni);
+
+// The single-window rule: the maintenance windows open only while no other window of the
+// program is visible beside the main window. The main window installs its count of visible
+// windows (contafinestre); until it does, every visible top-level and child window counts.
+void impostacontafinestre(std::function<int()> conta);
+int contafinestreaperte();
+// False, after the beep and the message, when other windows are open.
+bool finestraunicapermessa();

@@ -1,0 +1,224 @@
+#include "company/backup.h"
+
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "engine/maintenance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <zip.h>
+
+namespace {
+
+enum Passo { Riuscito = 0, Copia = 1, Scrittura = 2, Verifica = 3, Sostituzione = 4 };
+
+constexpr PosizioniArchivi chiusure{85, 86, 87, 88, 89};
+constexpr PosizioniArchivi aperture{113, 112, 1304, 1305, 1302};
+
+bool guasto(const char* fase) {
+    return backuptest::guasto && backuptest::guasto(fase);
+}
+
+QByteArray locale(const QString& percorso) {
+    return QFile::encodeName(percorso);
+}
+
+void progresso(zip_t*, double fatto, void* dati) {
+    const auto* avanzamento = static_cast<const Avanzamento*>(dati);
+    if (*avanzamento) (*avanzamento)(static_cast<int>(fatto * 100.0 + 0.5));
+}
+
+bool copia(const QStringList& nomi, const QString& cartella) {
+    for (const QString& nome : nomi) {
+        const QString origine = cartelladati + nome;
+        const QString destinazione = cartella + QLatin1Char('/') + nome;
+        if (guasto("copia")) return false;
+        const bool fatto = nomedatabase(nome)
+                               ? VmxBackupDatabase(locale(origine).toStdString(),
+                                                   locale(destinazione).toStdString()) == 0
+                               : QFile::copy(origine, destinazione);
+        if (!fatto) return false;
+    }
+    return true;
+}
+
+bool scrivizip(const QStringList& nomi, const QString& cartella, const QString& zip,
+               const Avanzamento& avanzamento) {
+    int errore = 0;
+    zip_t* z = zip_open(locale(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    if (!z) return false;
+    zip_register_progress_callback_with_state(z, 0.01, progresso, nullptr,
+                                              const_cast<Avanzamento*>(&avanzamento));
+    for (const QString& nome : nomi) {
+        zip_source_t* sorgente =
+            zip_source_file(z, locale(cartella + QLatin1Char('/') + nome).constData(), 0, -1);
+        if (!sorgente || zip_file_add(z, nome.toUtf8().constData(), sorgente,
+                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (sorgente) zip_source_free(sorgente);
+            zip_discard(z);
+            return false;
+        }
+    }
+    if (guasto("zip") || zip_close(z) != 0) {
+        zip_discard(z);
+        return false;
+    }
+    return true;
+}
+
+// Every entry read back to its end (which checks its CRC), and every database checked as the
+// restore will check it.
+bool verifica(const QString& zip, const QStringList& nomi) {
+    if (guasto("verifica")) return false;
+    int errore = 0;
+    zip_t* z = zip_open(locale(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errore);
+    if (!z) return false;
+    QTemporaryDir prova;
+    bool riuscito = prova.isValid() && zip_get_num_entries(z, 0) == nomi.size();
+    for (zip_uint64_t i = 0; riuscito && i < static_cast<zip_uint64_t>(nomi.size()); ++i) {
+        const QString nome = QString::fromUtf8(zip_get_name(z, i, ZIP_FL_ENC_GUESS));
+        zip_file_t* voce = zip_fopen_index(z, i, 0);
+        riuscito = voce && nomi.contains(nome);
+        QFile uscita(prova.filePath(nome));
+        const bool database = riuscito && nomedatabase(nome);
+        if (database) riuscito = uscita.open(QIODevice::WriteOnly);
+        char blocco[65536];
+        zip_int64_t letti = 0;
+        while (riuscito && (letti = zip_fread(voce, blocco, sizeof blocco)) > 0)
+            if (database) riuscito = uscita.write(blocco, letti) == letti;
+        riuscito = riuscito && letti == 0;
+        if (voce && zip_fclose(voce) != 0) riuscito = false;
+        uscita.close();
+        std::string esito;
+        if (riuscito && database)
+            riuscito = VmxCheckDatabase(locale(uscita.fileName()).toStdString(), esito) == 0;
+    }
+    zip_discard(z);
+    return riuscito;
+}
+
+void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
+    static const QRegularExpression annoazienda(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
+    QStringList timbri;
+    if (dati.tutto) {
+        for (const QString& nome : nomi)
+            if (const auto trovato = annoazienda.match(nome); trovato.hasMatch())
+                timbri.append(trovato.captured(1));
+    } else {
+        timbri.append(dati.anno + dati.codice);
+    }
+    for (const QString& timbro : timbri) {
+        QFile file(cartelladati + timbro + QStringLiteral("BK.DAT"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write((dataodierna + QStringLiteral("\r\n")).toUtf8());
+    }
+}
+
+bool nomevalido(const QString& nome) {
+    static const QString vietati = QStringLiteral(".\"*?<>/|");
+    for (QChar c : nome)
+        if (vietati.contains(c)) return false;
+    return true;
+}
+
+} // namespace
+
+QString percorsobackup(const QString& cartella, const QString& nome) {
+    QString percorso = cartella;
+    if (!percorso.endsWith(QLatin1Char('/'))) percorso += QLatin1Char('/');
+    return percorso + nome + QStringLiteral(".zip");
+}
+
+QStringList filedabackup(bool tutto, const QString& anno, const QString& codice) {
+    QStringList nomi;
+    if (tutto) {
+        const QFileInfoList voci =
+            QDir(cartelladati).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& voce : voci)
+            if (!voce.isSymLink() && nomefileprogramma(voce.fileName()))
+                nomi.append(voce.fileName());
+        return nomi;
+    }
+    for (const QString& nome :
+         {anno + codice + QStringLiteral(".db"), codice + QStringLiteral(".db"),
+          anno + codice + QStringLiteral("--.isx"), anno + codice + QStringLiteral("BK.DAT")}) {
+        const QFileInfo voce(cartelladati + nome);
+        if (voce.isFile() && !voce.isSymLink()) nomi.append(nome);
+    }
+    return nomi;
+}
+
+int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento& avanzamento) {
+    QTemporaryDir copie;
+    if (!copie.isValid() || !copia(nomi, copie.path())) return Copia;
+    const QString provvisorio = zip + QStringLiteral(".tmp");
+    QFile::remove(provvisorio);
+    if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
+        QFile::remove(provvisorio);
+        return Scrittura;
+    }
+    if (!verifica(provvisorio, nomi)) {
+        QFile::remove(provvisorio);
+        return Verifica;
+    }
+    // rename() puts the new zip in the old one's place in one step.
+    if (guasto("sostituzione") ||
+        std::rename(locale(provvisorio).constData(), locale(zip).constData()) != 0) {
+        QFile::remove(provvisorio);
+        return Sostituzione;
+    }
+    return Riuscito;
+}
+
+EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzamento) {
+    if (avanzamento) avanzamento(0);
+    if (dati.codice.isEmpty() || dati.anno.isEmpty()) {
+        QApplication::beep();
+        return EsitoBackup::SceltaMancante;
+    }
+    if (dati.nome.isEmpty()) {
+        QApplication::beep();
+        return EsitoBackup::NomeMancante;
+    }
+    if (!nomevalido(dati.nome)) {
+        QApplication::beep();
+        messaggio(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i "
+                                 "seguenti caratteri:  . * ? < > / | \""),
+                  48, QStringLiteral("Errore"));
+        return EsitoBackup::NomeNonValido;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!leggislot(dati.codice, dati.ragionesociale)) {
+        erroriarchivio(OpLettura, 3, 1294);
+        rileggiaziendacorrente();
+        QApplication::restoreOverrideCursor();
+        return EsitoBackup::LetturaFallita;
+    }
+    chiudiarchiviaperti(chiusure);
+    const QStringList nomi = filedabackup(dati.tutto, dati.anno, dati.codice);
+    const int risultato = scrivibackup(nomi, percorsobackup(dati.cartella, dati.nome), avanzamento);
+    QApplication::beep();
+    if (risultato == 0)
+        messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
+    else
+        messaggio(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
+    if (avanzamento) avanzamento(0);
+    riapriarchiviaperti(aperture);
+    QApplication::restoreOverrideCursor();
+    if (risultato == 0) {
+        rigalog = QStringLiteral("Effettuato backup ") + dati.ragionesociale;
+        scrivilog();
+        timbrabackup(nomi, dati);
+    }
+    rileggiaziendacorrente();
+    if (avanzamento) avanzamento(0);
+    return risultato == 0 ? EsitoBackup::Effettuato : EsitoBackup::Fallito;
+}

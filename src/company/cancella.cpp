@@ -1,0 +1,102 @@
+#include "company/cancella.h"
+
+#include "common/errori.h"
+#include "common/guida.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "company/cancellazione.h"
+#include "company/preparafinestra.h"
+#include "engine/vmx.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+cancella::cancella(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("cancella"));
+    setWindowTitle(QStringLiteral("Cancellazione archivi"));
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(40);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setMinimumContentsLength(6);
+    Label1 = new QLabel(QStringLiteral("Azienda"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(Combo1);
+    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setBuddy(Combo2);
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    command1->setAutoDefault(false);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+
+    auto* griglia = new QGridLayout;
+    griglia->addWidget(Label1, 0, 0);
+    griglia->addWidget(Combo1, 0, 1);
+    griglia->addWidget(Label2, 1, 0);
+    griglia->addWidget(Combo2, 1, 1, Qt::AlignLeft);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(griglia);
+    principale->addLayout(pulsanti);
+
+    std::vector<AziendaElencata> aziende;
+    statoarchivio = elencaaziende(aziende);
+    if (statoarchivio == vmx::NotFound) statoarchivio = 0;
+    erroriarchivio(OpLettura, 3, 444);
+    for (const auto& a : aziende)
+        if (a.codice != codiceazienda) Combo1->addItem(a.ragionesociale, a.codice);
+    Combo1->setCurrentIndex(-1);
+    rileggiaziendacorrente();
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &cancella::sceltaazienda);
+    connect(command1, &QPushButton::clicked, this, &cancella::conferma);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+int cancella::mostra(QWidget* parent) {
+    if (!finestraunicapermessa()) return QDialog::Rejected;
+    cancella finestra(parent);
+    return finestra.exec();
+}
+
+void cancella::sceltaazienda() {
+    Combo2->clear();
+    if (Combo1->currentIndex() < 0) return;
+    Combo2->addItems(anniazienda(Combo1->currentData().toString()));
+    Combo2->setCurrentIndex(-1);
+}
+
+void cancella::conferma() {
+    const QString codice =
+        Combo1->currentIndex() < 0 ? QString() : Combo1->currentData().toString();
+    switch (cancellaarchivi(codice, Combo1->currentText(), Combo2->currentText())) {
+    case EsitoCancellazione::Cancellata:
+    case EsitoCancellazione::Incompleta:
+        accept();
+        return;
+    default:
+        return;
+    }
+}
+
+void cancella::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("cancella"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

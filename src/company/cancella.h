@@ -1,0 +1,32 @@
+// The window that deletes a year of another company ("Cancellazione archivi").
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class cancella : public QDialog {
+    Q_OBJECT
+public:
+    explicit cancella(QWidget* parent = nullptr);
+
+    // Runs the window modally when no other window is open; otherwise refuses with the
+    // single-window message.
+    static int mostra(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* Combo1; // the companies, carrying their codes; never the current one
+    QComboBox* Combo2; // the years of the chosen company
+    QPushButton* command1;
+    QPushButton* Command2;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void sceltaazienda();
+    void conferma();
+};

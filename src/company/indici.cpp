@@ -1,0 +1,198 @@
+#include "company/indici.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "engine/maintenance.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString finearchivio = QStringLiteral("-EOF-,");
+
+enum class Livello { Installazione, Azienda, AnnoAzienda };
+
+struct ArchivioIndici {
+    const char* codice;
+    Livello livello;
+    bool mappaprima; // the map is built before the first rebuild
+};
+
+constexpr ArchivioIndici completa[] = {
+    {"ct", Livello::AnnoAzienda, false},      {"pc", Livello::AnnoAzienda, true},
+    {"iv", Livello::AnnoAzienda, true},       {"pp", Livello::AnnoAzienda, true},
+    {"ia", Livello::AnnoAzienda, true},       {"ic", Livello::AnnoAzienda, true},
+    {"tt", Livello::AnnoAzienda, true},       {"si", Livello::AnnoAzienda, true},
+    {"sd", Livello::AnnoAzienda, true},       {"sf", Livello::AnnoAzienda, true},
+    {"cc", Livello::AnnoAzienda, true},       {"cx", Livello::AnnoAzienda, true},
+    {"param", Livello::Installazione, false}, {"gg", Livello::Installazione, false},
+    {"cpag", Livello::Installazione, false},  {"civa", Livello::Installazione, true},
+    {"dataz", Livello::Installazione, true},  {"ba", Livello::Azienda, true},
+    {"ra", Livello::AnnoAzienda, true},
+};
+
+constexpr ArchivioIndici ridotta[] = {
+    {"pc", Livello::AnnoAzienda, false},      {"ia", Livello::AnnoAzienda, false},
+    {"tt", Livello::AnnoAzienda, false},      {"si", Livello::AnnoAzienda, false},
+    {"sd", Livello::AnnoAzienda, false},      {"sf", Livello::AnnoAzienda, false},
+    {"cc", Livello::AnnoAzienda, false},      {"cx", Livello::AnnoAzienda, false},
+    {"param", Livello::Installazione, false}, {"gg", Livello::Installazione, false},
+    {"cpag", Livello::Installazione, false},
+};
+
+constexpr PosizioniArchivi chiusure{3701, 3702, 3703, 3704, 3705};
+constexpr PosizioniArchivi aperture{3708, 3707, 3709, 3710, 3711};
+
+QString nome(const ArchivioIndici& a) {
+    const QString codice = QLatin1String(a.codice);
+    switch (a.livello) {
+    case Livello::Installazione:
+        return nomeinstallazione(codice);
+    case Livello::Azienda:
+        return nomeazienda(codice);
+    case Livello::AnnoAzienda:
+        return nomeannoazienda(codice);
+    }
+    return codice;
+}
+
+QString riga(int16_t stato, const QString& file) {
+    return stato == 0 ? QStringLiteral("OK archivio ") + file
+                      : QStringLiteral("ERRORE ") + QString::number(stato) +
+                            QStringLiteral("  su archivio ") + file;
+}
+
+// One archive: its line, and how many failures it counts.
+int ricostruisci(const ArchivioIndici& a, bool completo, QStringList& righe) {
+    StrumentoIndici& strumento = strumentoindici();
+    const QString file = nome(a);
+    QString messaggio;
+    if (completo && a.mappaprima) statoarchivio = strumento.creamappa(file);
+    statoarchivio = strumento.ricostruisci(file, messaggio);
+    if (completo && (statoarchivio == 1 || statoarchivio == 4)) {
+        statoarchivio = strumento.creamappa(file);
+        statoarchivio = strumento.ricostruisci(file, messaggio);
+    }
+    int errori = statoarchivio != 0 ? 1 : 0;
+    QString linea = riga(statoarchivio, file);
+    if (completo && messaggio != finearchivio) {
+        linea = QStringLiteral("ERRORE su archivio ") + file + QLatin1Char(' ') + messaggio;
+        ++errori;
+    }
+    righe.append(linea);
+    return errori;
+}
+
+} // namespace
+
+int16_t VTMakeMap(const QString& archivio) {
+    std::string messaggio;
+    return VmxCheck(archivio.toStdString(), messaggio);
+}
+
+// A check, the rebuild, and the check again: an index the rebuild mended passes.
+int16_t VTRebuild(const QString& archivio, QString& messaggio) {
+    const std::string nome = archivio.toStdString();
+    std::string esito;
+    int16_t stato = VmxCheck(nome, esito);
+    if (stato == vmx::Missing) {
+        messaggio = QString::fromStdString(esito);
+        return stato;
+    }
+    const int16_t ricostruzione = VmxReindex(nome);
+    if (ricostruzione != 0) {
+        messaggio = esito.empty() ? QStringLiteral("indici non ricostruiti")
+                                  : QString::fromStdString(esito);
+        return ricostruzione;
+    }
+    stato = VmxCheck(nome, esito);
+    messaggio = stato == 0 ? finearchivio : QString::fromStdString(esito);
+    return stato;
+}
+
+StrumentoIndici& strumentoindici() {
+    static StrumentoIndici strumento{VTMakeMap, VTRebuild};
+    return strumento;
+}
+
+bool ricostruiscipc() {
+    const QString temppc = nomeannoazienda(QStringLiteral("temppc"));
+    statoarchivio = VmxKill(temppc.toStdString());
+    statoarchivio = creaarchivio<RecPc>(temppc);
+    erroriarchivio(OpCreazione, 1, 867);
+    if (statoarchivio != 0) return false;
+    int32_t copia = 0;
+    statoarchivio = apriarchivio(temppc, copia, passwordarchivio);
+    erroriarchivio(OpApertura, 1, 951);
+    if (statoarchivio != 0) return false;
+    apripc(3710);
+    bool completa = statoarchivio == 0;
+    if (completa) {
+        VmxBOF(hpc, 0);
+        QString chiave;
+        int16_t lettura;
+        while ((lettura = leggirecord(hpc, 0, vmx::ModeNext, QString(), letturapc, nullptr,
+                                      &chiave)) == 0) {
+            // Every field goes across: the copy must not lose what no window shows.
+            scritturapc = letturapc;
+            statoarchivio = scrivirecord(copia, chiave, scritturapc, vmx::PutInsert);
+            erroriarchivio(OpRegistrazione, 1, 952);
+            if (statoarchivio != 0) break;
+        }
+        if (lettura != 0 && lettura != vmx::NotFound) {
+            statoarchivio = lettura;
+            erroriarchivio(OpLettura, 1, 953);
+        }
+        completa = lettura == vmx::NotFound;
+    }
+    statoarchivio = VmxClose(copia);
+    erroriarchivio(OpChiusura, 1, 954);
+    completa = completa && statoarchivio == 0;
+    if (apertearchivio("pc") > 0) {
+        chiudipc(955);
+        completa = completa && statoarchivio == 0;
+    }
+    if (!completa) return false;
+    statoarchivio =
+        VmxReplace(nomeannoazienda(QStringLiteral("pc")).toStdString(), temppc.toStdString());
+    erroriarchivio(OpRegistrazione, 1, 956);
+    return statoarchivio == 0;
+}
+
+EsitoRicostruzione ricostruisciindici() {
+    EsitoRicostruzione esito;
+    const bool completo = versionewindows != QLatin1String("Vista");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (completo) {
+        creacccx();
+        creabara();
+    }
+    if (!chiudiarchiviaperti(chiusure)) ++esito.errori;
+    if (completo)
+        for (const auto& a : completa)
+            esito.errori += ricostruisci(a, true, esito.righe);
+    else
+        for (const auto& a : ridotta)
+            esito.errori += ricostruisci(a, false, esito.righe);
+    if (!ricostruiscipc()) ++esito.errori;
+    QApplication::restoreOverrideCursor();
+    if (esito.errori == 0) {
+        messaggio(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64,
+                  QStringLiteral("Tarvo"));
+    } else {
+        QApplication::beep();
+        messaggio(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la "
+                                 "ricostruzione degli indici e verificare se il problema si "
+                                 "risolve."),
+                  64, QStringLiteral("Attenzione"));
+    }
+    riapriarchiviaperti(aperture);
+    rigalog = QStringLiteral("Effettuata ricostruzione indici ") +
+              (esito.errori > 0 ? QStringLiteral("(errori)") : QString());
+    scrivilog();
+    return esito;
+}

@@ -1,0 +1,38 @@
+// Index rebuild of the archives of the current company, its working year and the installation,
+// and the rebuild of the chart of accounts through a fresh copy.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// The index tool's two operations on an archive (named as the engine takes it). The map
+// answers a status that nothing tests; the rebuild answers 0 when the archive was read through
+// and its indexes rebuilt, with the closing message "-EOF-,", else a status and what went wrong.
+struct StrumentoIndici {
+    std::function<int16_t(const QString& archivio)> creamappa;
+    std::function<int16_t(const QString& archivio, QString& messaggio)> ricostruisci;
+};
+
+// The engine's check and rebuild.
+int16_t VTMakeMap(const QString& archivio);
+int16_t VTRebuild(const QString& archivio, QString& messaggio);
+
+// The tool the rebuild uses; tests put their own in its place.
+StrumentoIndici& strumentoindici();
+
+struct EsitoRicostruzione {
+    QStringList righe; // one per archive, as the window lists them
+    int errori = 0;
+};
+
+// "OK" of the rebuild window: the archives' lines, the chart's copy, the closing message, the
+// five archives kept open opened again, and the log line. The full rebuild, or the reduced one
+// when versionewindows is "Vista".
+EsitoRicostruzione ricostruisciindici();
+
+// The chart of accounts of the working year copied record by record into "temppc" of the same
+// year, which then takes the chart's place in one transaction; true when every step succeeded.
+// A copy that stopped short never takes the chart's place.
+bool ricostruiscipc();

@@ -1,0 +1,38 @@
+// Upkeep of archives and of whole scope databases: checks, index rebuilds, the swap of a rebuilt
+// copy, and the consistent file copies and checks that backup and restore rely on.
+//
+// Archives are named as VmxOpen takes them; database files by their path ("<folder>2026AB.db").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Checks one archive: the database's own check of its table and indexes, then every record
+// read back and the index values stored with it compared with those its fields give. Ok;
+// Missing when there is no such archive; IoError (or the status of the failing read) when it is
+// damaged, with what was found in message.
+int16_t VmxCheck(const std::string& name, std::string& message);
+
+// Rebuilds every index of the archive from its records, in one transaction: nothing changes
+// when it fails (a damaged table cannot be read through, and answers IoError).
+int16_t VmxReindex(const std::string& name);
+
+// Replaces every record of target by the records of source, in the order source holds them, in
+// one transaction. Both archives belong to one scope and have one layout (else BadArgument);
+// neither may be open in this process (InUse).
+int16_t VmxReplace(const std::string& target, const std::string& source);
+
+// The codes of the archives held by the database file.
+int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes);
+
+// True when an archive of the database file is open in this process.
+bool VmxScopeInUse(const std::string& path);
+
+// Copies the database file source into the file target (which must not exist) as one
+// consistent state, while other connections and processes may be writing to it.
+int16_t VmxBackupDatabase(const std::string& source, const std::string& target);
+
+// Checks a whole database file: the database's check, its catalogue, and every archive of it
+// as VmxCheck does.
+int16_t VmxCheckDatabase(const std::string& path, std::string& message);

@@ -1,0 +1,230 @@
+// Backup to zip: what goes in, the consistent copy, and the previous zip kept on failure.
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "company/backup.h"
+#include "company/nuovaazienda.h"
+#include "engine/maintenance.h"
+#include "manutenzione_supporto.h"
+#include "support/azienda.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace manutenzione;
+
+namespace {
+
+class Backup : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        QDir().mkpath(cartelladati + "salvataggi");
+        messaggiotest::pulisci();
+    }
+    void TearDown() override {
+        backuptest::guasto = nullptr;
+        AziendaTest::TearDown();
+    }
+
+    DatiBackup dati(bool tutto) const {
+        return {codice,
+                ragionesociale,
+                anno,
+                tutto,
+                cartelladati + "salvataggi",
+                QStringLiteral("Backup AB")};
+    }
+    std::string zip() const { return path("salvataggi/Backup AB.zip"); }
+
+    static std::vector<std::string> ordinati(std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    static QStringList testi() {
+        QStringList out;
+        for (const auto& m : messaggiotest::mostrati())
+            out.append(m.testo);
+        return out;
+    }
+    void archiviaperti() {
+        for (const char* c : {"dataz", "civa", "ct", "pc", "pr"})
+            EXPECT_EQ(apertearchivio(c), 1) << c;
+        EXPECT_EQ(letturadataz.ragione_sociale, ragionesociale);
+    }
+};
+
+TEST_F(Backup, OneCompanyYearTakesEveryArchiveOfTheYearAndOfTheCompany) {
+    riempiarchivi(anno, codice, "registrato");
+    scrivifile(path("2026AB--.isx"), "log\r\n");
+    EXPECT_EQ(effettuabackup(dati(false), nullptr), EsitoBackup::Effettuato);
+    EXPECT_EQ(testi(), QStringList({"Operazione effettuata"}));
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
+    EXPECT_EQ(ordinati(vocizip(zip())),
+              (std::vector<std::string>{"2026AB--.isx", "2026AB.db", "AB.db"}));
+    // "kra", "bp" and every other archive of the year travel in the year's database.
+    const std::string copia = path("copia.db");
+    scrivifile(copia, estraivoce(zip(), "2026AB.db"));
+    std::string esito;
+    EXPECT_EQ(VmxCheckDatabase(copia, esito), 0) << esito;
+    EXPECT_EQ(contenuto(copia), contenuto(path("2026AB.db")));
+    std::vector<std::string> codici;
+    VmxArchives(copia, codici);
+    EXPECT_NE(std::find(codici.begin(), codici.end(), "kra"), codici.end());
+    EXPECT_NE(std::find(codici.begin(), codici.end(), "bp"), codici.end());
+
+    EXPECT_EQ(leggifile(path("2026ABBK.DAT")), "16/12/2026\r\n");
+    EXPECT_NE(leggifile(path("2026AB--.isx")).find("Effettuato backup Azienda di prova"),
+              std::string::npos);
+    archiviaperti();
+}
+
+TEST_F(Backup, TheWholeFolderTakesTheProgramsFilesOnlyAndStampsEveryYear) {
+    ASSERT_EQ(creanuovaazienda({QStringLiteral("Studio Rossi"), QString(), QString(), QString(),
+                                QStringLiteral("2023")}),
+              EsitoNuovaAzienda::Creata);
+    for (const char* estraneo : {"rr", "www", "note.txt", "tmpdataz.ISM", "2026AB.db.lck"})
+        scrivifile(path(estraneo), "x");
+    messaggiotest::pulisci();
+    EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    EXPECT_EQ(ordinati(vocizip(zip())), (std::vector<std::string>{"2023AC.db", "2026AB.db", "AB.db",
+                                                                  "AC.db", "installazione.db"}));
+    EXPECT_EQ(leggifile(path("2026ABBK.DAT")), "16/12/2026\r\n");
+    EXPECT_EQ(leggifile(path("2023ACBK.DAT")), "16/12/2026\r\n");
+    archiviaperti();
+}
+
+TEST_F(Backup, AnotherCompanyIsStampedNotTheCurrentOne) {
+    ASSERT_EQ(creanuovaazienda({QStringLiteral("Studio Rossi"), QString(), QString(), QString(),
+                                QStringLiteral("2023")}),
+              EsitoNuovaAzienda::Creata);
+    messaggiotest::pulisci();
+    DatiBackup d = dati(false);
+    d.codice = "AC";
+    d.ragionesociale = "Studio Rossi";
+    d.anno = "2023";
+    EXPECT_EQ(effettuabackup(d, nullptr), EsitoBackup::Effettuato);
+    EXPECT_EQ(ordinati(vocizip(zip())), (std::vector<std::string>{"2023AC.db", "AC.db"}));
+    EXPECT_TRUE(QFile::exists(cartelladati + "2023ACBK.DAT"));
+    EXPECT_FALSE(QFile::exists(cartelladati + "2026ABBK.DAT"));
+    // The log is the current company's.
+    EXPECT_NE(leggifile(path("2026AB--.isx")).find("Effettuato backup Studio Rossi"),
+              std::string::npos);
+    EXPECT_EQ(letturadataz.ragione_sociale, ragionesociale);
+}
+
+TEST_F(Backup, ChoicesAndNameAreCheckedFirst) {
+    struct Caso {
+        QString codice, anno, nome;
+        EsitoBackup esito;
+        QStringList messaggi;
+    };
+    const QString vietati = QStringLiteral("Nel nome del file di backup non è possibile utilizzare "
+                                           "i seguenti caratteri:  . * ? < > / | \"");
+    std::vector<Caso> casi = {
+        {"", "2026", "Backup", EsitoBackup::SceltaMancante, {}},
+        {"AB", "", "Backup", EsitoBackup::SceltaMancante, {}},
+        {"AB", "2026", "", EsitoBackup::NomeMancante, {}},
+    };
+    for (const char* nome : {"Backup.zip", "a\"b", "a*b", "a?b", "a<b", "a>b", "../x", "a|b"})
+        casi.push_back(
+            {"AB", "2026", QString::fromUtf8(nome), EsitoBackup::NomeNonValido, {vietati}});
+    for (const auto& c : casi) {
+        messaggiotest::pulisci();
+        DatiBackup d = dati(true);
+        d.codice = c.codice;
+        d.anno = c.anno;
+        d.nome = c.nome;
+        EXPECT_EQ(effettuabackup(d, nullptr), c.esito) << c.nome.toStdString();
+        EXPECT_EQ(testi(), c.messaggi) << c.nome.toStdString();
+    }
+    EXPECT_TRUE(QDir(cartelladati + "salvataggi").isEmpty());
+    EXPECT_FALSE(QFile::exists(cartelladati + "2026ABBK.DAT"));
+    archiviaperti();
+}
+
+TEST_F(Backup, ASlotThatChangedStopsTheBackup) {
+    DatiBackup d = dati(true);
+    d.ragionesociale = "Altra azienda";
+    EXPECT_EQ(effettuabackup(d, nullptr), EsitoBackup::LetturaFallita);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(messaggiotest::mostrati()[0].testo.contains("Posizione:  1294"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(zip())));
+    archiviaperti();
+}
+
+TEST_F(Backup, AFailedBackupKeepsThePreviousZipAndWritesNoDate) {
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const std::string precedente = leggifile(zip());
+    riempiarchivi(anno, codice, "dopo");
+    dataodierna = QStringLiteral("17/12/2026");
+    for (const char* fase : {"copia", "zip", "verifica", "sostituzione"}) {
+        SCOPED_TRACE(fase);
+        messaggiotest::pulisci();
+        backuptest::guasto = [fase](const char* f) { return std::string(f) == fase; };
+        EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
+        EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato"}));
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+        EXPECT_EQ(leggifile(zip()), precedente);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(zip()) + ".tmp"));
+        EXPECT_EQ(leggifile(path("2026ABBK.DAT")), "16/12/2026\r\n");
+        archiviaperti();
+    }
+    const std::string log = leggifile(path("2026AB--.isx"));
+    EXPECT_EQ(log.find("Effettuato backup"), log.rfind("Effettuato backup"));
+}
+
+// Another workstation registers pairs of rows ("iv" and "pp", one transaction each) while the
+// backup runs: the zip holds whole registrations only, in a database that passes its check.
+TEST_F(Backup, ABackupTakenWhileAnotherProcessRegistersIsConsistent) {
+    chiudiarchiviaperti({0, 0, 0, 0, 0}); // the child must start with no connection of ours
+    ASSERT_FALSE(VmxScopeInUse(path("2026AB.db")));
+    int pronto[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        int32_t iv = 0, pp = 0;
+        apriarchivio(cartelladati + "2026ABiv", iv, passwordarchivio);
+        apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio);
+        for (int i = 1; i < 100000; ++i) {
+            const QString chiave = QString::asprintf("%08d", i);
+            RecIv riga;
+            riga.cliente = QStringLiteral("00051");
+            RecPp pagamento;
+            pagamento.data_registrazione = QStringLiteral("20260101");
+            VmxBegin(iv);
+            scrivirecord(iv, chiave, riga, vmx::PutInsert);
+            scrivirecord(pp, chiave, pagamento, vmx::PutInsert);
+            VmxCommit(iv);
+            usleep(500);
+            if (i == 20 && write(pronto[1], "r", 1) != 1) _exit(2);
+        }
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+    const EsitoBackup esito = effettuabackup(dati(false), nullptr);
+    kill(figlio, SIGKILL);
+    waitpid(figlio, nullptr, 0);
+    close(pronto[0]);
+    close(pronto[1]);
+    ASSERT_EQ(esito, EsitoBackup::Effettuato);
+
+    const std::string copia = path("copia.db");
+    scrivifile(copia, estraivoce(zip(), "2026AB.db"));
+    std::string messaggio;
+    EXPECT_EQ(VmxCheckDatabase(copia, messaggio), 0) << messaggio;
+    const Contenuto dentro = contenuto(copia);
+    EXPECT_GE(dentro.at("iv").size(), 20u);
+    EXPECT_EQ(dentro.at("iv").size(), dentro.at("pp").size());
+}
+
+} // namespace

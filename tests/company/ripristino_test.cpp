@@ -1,0 +1,298 @@
+// Restore from zip: every record back, refused and damaged zips changing nothing, the register
+// of companies, and all-or-nothing replacement.
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/archivimanutenzione.h"
+#include "company/backup.h"
+#include "company/cancellazione.h"
+#include "company/nuovaazienda.h"
+#include "company/ripristino.h"
+#include "engine/maintenance.h"
+#include "manutenzione_supporto.h"
+#include "support/azienda.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace manutenzione;
+
+namespace {
+
+using Cartella = std::map<std::string, std::string>;
+
+class Ripristino : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        QDir().mkpath(cartelladati + "salvataggi");
+        messaggiotest::pulisci();
+    }
+    void TearDown() override {
+        ripristinotest::guastospostamento = nullptr;
+        AziendaTest::TearDown();
+    }
+
+    QString zip() const { return cartelladati + "salvataggi/Backup.zip"; }
+
+    void salva(bool tutto) {
+        const DatiBackup d{codice,
+                           ragionesociale,
+                           anno,
+                           tutto,
+                           cartelladati + "salvataggi",
+                           QStringLiteral("Backup")};
+        ASSERT_EQ(effettuabackup(d, nullptr), EsitoBackup::Effettuato);
+        messaggiotest::pulisci();
+    }
+
+    EsitoRipristino ripristina(bool conelenco, std::vector<int16_t> risposte = {RispostaSi}) {
+        messaggiotest::pulisci();
+        for (int16_t r : risposte)
+            messaggiotest::accoda(r);
+        return effettuaripristino(zip(), conelenco, nullptr);
+    }
+
+    // Every file of the data folder with its bytes.
+    Cartella cartella() const {
+        Cartella out;
+        for (const QString& nome : QDir(cartelladati).entryList(QDir::Files | QDir::Hidden))
+            out[nome.toStdString()] = leggifile(path(nome.toStdString()));
+        return out;
+    }
+
+    void rifiutato(const Cartella& prima, const std::string& caso) {
+        SCOPED_TRACE(caso);
+        const auto& mostrati = messaggiotest::mostrati();
+        ASSERT_EQ(mostrati.size(), 2u);
+        EXPECT_TRUE(mostrati[1].testo.startsWith("Il ripristino non è stato effettuato "));
+        EXPECT_EQ(mostrati[1].stile, 48);
+        EXPECT_EQ(cartella(), prima);
+        EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+        archiviaperti();
+    }
+
+    void archiviaperti() {
+        for (const char* c : {"dataz", "civa", "ct", "pc", "pr"})
+            EXPECT_EQ(apertearchivio(c), 1) << c;
+        EXPECT_EQ(letturadataz.ragione_sociale, ragionesociale);
+        RecPc conto;
+        EXPECT_NE(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("00001"), conto),
+                  vmx::BadHandle);
+    }
+
+    RecDataz slot(const QString& codice) {
+        RecDataz r;
+        EXPECT_EQ(leggirecord(hdataz, 0, vmx::ModeEqual, codice, r), 0);
+        return r;
+    }
+
+    void creaazienda(const QString& nome, const QString& anno) {
+        ASSERT_EQ(creanuovaazienda({nome, QString(), QString(), QString(), anno}),
+                  EsitoNuovaAzienda::Creata);
+        messaggiotest::pulisci();
+    }
+};
+
+TEST_F(Ripristino, EveryRecordOfTheYearAndTheCompanyComesBack) {
+    riempiarchivi(anno, codice, "registrato");
+    salva(false);
+    const Contenuto anno2026 = contenuto(path("2026AB.db"));
+    const Contenuto azienda = contenuto(path("AB.db"));
+
+    riempiarchivi(anno, codice, "cambiato");
+    ASSERT_EQ(VmxKill(path("2026ABkra")), 0);
+    RecPc nuovo;
+    nuovo.descrizione = QStringLiteral("Conto nuovo");
+    ASSERT_EQ(scrivirecord(hpc, QStringLiteral("00077"), nuovo, vmx::PutInsert), 0);
+    ASSERT_NE(contenuto(path("2026AB.db")), anno2026);
+
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 2u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Gli archivi saranno sostituiti con quelli di backup. Confermare l'operazione?");
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
+    EXPECT_EQ(messaggiotest::mostrati()[1].testo, "Ripristino effettuato");
+    EXPECT_EQ(messaggiotest::mostrati()[1].stile, 64);
+    EXPECT_EQ(contenuto(path("2026AB.db")), anno2026);
+    EXPECT_EQ(contenuto(path("AB.db")), azienda);
+    EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+    archiviaperti();
+    RecPc letto;
+    EXPECT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("00077"), letto), vmx::NotFound);
+    EXPECT_NE(leggifile(path("2026AB--.isx"))
+                  .find("Effettuato ripristino dati (con dataz) " + zip().toStdString()),
+              std::string::npos);
+}
+
+TEST_F(Ripristino, NotConfirmedOrNoPathChangesNothing) {
+    salva(true);
+    const Cartella prima = cartella();
+    EXPECT_EQ(ripristina(true, {RispostaNo}), EsitoRipristino::NonConfermato);
+    messaggiotest::pulisci();
+    EXPECT_EQ(effettuaripristino(QString(), true, nullptr), EsitoRipristino::PercorsoMancante);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(cartella(), prima);
+}
+
+TEST_F(Ripristino, AZipWithAnythingButTheProgramsOwnFilesIsRefused) {
+    const std::string anno2026 = leggifile(path("2026AB.db"));
+    const std::vector<Voce> voci = {
+        {"../fuori-dal-ripristino", "x"},
+        {"/etc/passwd", "x"},
+        {"rr", "mono"},
+        {"AB.db", "x", true},
+        {"tmpdataz.ISM", "x"},
+        {"sub/2026AB.db", anno2026},
+        {"..", "x"},
+        {"..\\2026AB.db", anno2026},
+        {"2026ab.db", anno2026},
+        {"1989AB.db", "x"},
+        {"2051AB.db", "x"},
+        {"www", "Azienda"},
+        {"./AB.db", "x"},
+        {"2026AB.db.lck", "x"},
+        {"C:\\2026AB.db", anno2026},
+    };
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    for (const auto& voce : voci) {
+        creazip(zip().toStdString(), {{"2026AB.db", anno2026}, voce});
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+        EXPECT_EQ(messaggiotest::mostrati().back().testo,
+                  "Il ripristino non è stato effettuato 101");
+        rifiutato(prima, voce.nome);
+    }
+    EXPECT_FALSE(QFile::exists(cartelladati + "../fuori-dal-ripristino"));
+}
+
+TEST_F(Ripristino, ADamagedZipChangesNothing) {
+    salva(true);
+    const std::string buono = leggifile(zip().toStdString());
+    std::string danneggiato = buono;
+    danneggiato[danneggiato.size() / 3] =
+        static_cast<char>(danneggiato[danneggiato.size() / 3] ^ 0x5a);
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    struct Caso {
+        std::string nome;
+        std::function<void()> prepara;
+    };
+    const std::vector<Caso> casi = {
+        {"not a zip", [&] { scrivifile(zip().toStdString(), "not a zip file at all"); }},
+        {"cut short", [&] { scrivifile(zip().toStdString(), buono.substr(0, buono.size() / 2)); }},
+        {"flipped byte", [&] { scrivifile(zip().toStdString(), danneggiato); }},
+        {"not a database",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", std::string(4096, 'x')}});
+         }},
+        {"missing", [&] { QFile::remove(zip()); }},
+    };
+    for (const auto& c : casi) {
+        c.prepara();
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito) << c.nome;
+        rifiutato(prima, c.nome);
+    }
+    // A database of the zip that fails its check.
+    riempiarchivi(anno, codice, "pagine");
+    for (int i = 0; i < 300; ++i) {
+        RecPc conto;
+        conto.descrizione = QString::asprintf("Conto %03d con un nome lungo", i);
+        ASSERT_EQ(scrivirecord(hpc, QString::asprintf("%05d", 100 + i), conto, vmx::PutInsert), 0);
+    }
+    const std::string copia = path("salvataggi/copia.db");
+    scrivifile(copia, leggifile(path("2026AB.db")));
+    danneggiatabella(copia, "pc");
+    creazip(zip().toStdString(), {{"2026AB.db", leggifile(copia)}});
+    const Cartella dopo = cartella();
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    EXPECT_EQ(messaggiotest::mostrati().back().testo, "Il ripristino non è stato effettuato 103");
+    rifiutato(dopo, "damaged database");
+}
+
+TEST_F(Ripristino, AFailedMovePutsEveryFileBack) {
+    salva(true);
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    int spostati = 0;
+    ripristinotest::guastospostamento = [&](const QString&) { return ++spostati == 3; };
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    EXPECT_EQ(spostati, 3);
+    EXPECT_EQ(messaggiotest::mostrati().back().testo, "Il ripristino non è stato effettuato 106");
+    rifiutato(prima, "third move");
+}
+
+TEST_F(Ripristino, ADatabaseStillOpenIsNotReplaced) {
+    salva(false);
+    riempiarchivi(anno, codice, "cambiato");
+    apriiv();
+    const Cartella prima = cartella();
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    EXPECT_EQ(messaggiotest::mostrati().back().testo, "Il ripristino non è stato effettuato 105");
+    rifiutato(prima, "open");
+    chiudiiv();
+}
+
+TEST_F(Ripristino, CompaniesMadeSinceTheBackupStayInTheRegister) {
+    salva(true);
+    creaazienda(QStringLiteral("Studio Rossi"), QStringLiteral("2023"));
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+    EXPECT_EQ(slot("AC").ragione_sociale, "Studio Rossi");
+    EXPECT_TRUE(QFile::exists(cartelladati + "2023AC.db"));
+    EXPECT_EQ(slot("AB").ragione_sociale, ragionesociale);
+}
+
+TEST_F(Ripristino, WithoutTheRegisterTheCompaniesStayAsTheyAreNow) {
+    creaazienda(QStringLiteral("Studio Rossi"), QStringLiteral("2023"));
+    salva(true);
+    messaggiotest::accoda(RispostaSi);
+    messaggiotest::accoda(RispostaSi);
+    ASSERT_EQ(cancellaarchivi("AC", "Studio Rossi", "2023"), EsitoCancellazione::Cancellata);
+    const RecDataz libero = slot("AC");
+    ASSERT_TRUE(libero.ragione_sociale.isEmpty());
+
+    EXPECT_EQ(ripristina(false), EsitoRipristino::Effettuato);
+    // Its files are back, its slot stays free.
+    EXPECT_TRUE(QFile::exists(cartelladati + "2023AC.db"));
+    EXPECT_EQ(slot("AC"), libero);
+    EXPECT_NE(leggifile(path("2026AB--.isx"))
+                  .find("Effettuato ripristino dati (senza dataz) " + zip().toStdString()),
+              std::string::npos);
+
+    // With the register, the zip's one comes back.
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+    EXPECT_EQ(slot("AC").ragione_sociale, "Studio Rossi");
+}
+
+TEST_F(Ripristino, ASlotTheZipGivesToAnotherCompanyIsAskedAbout) {
+    creaazienda(QStringLiteral("Studio Rossi"), QStringLiteral("2023"));
+    salva(true);
+    RecDataz altra = slot("AC");
+    altra.ragione_sociale = QStringLiteral("Studio Verdi");
+    ASSERT_EQ(scrivirecord(hdataz, QStringLiteral("AC"), altra, vmx::PutReplace), 0);
+    const Cartella prima = cartella();
+
+    EXPECT_EQ(ripristina(true, {RispostaSi, RispostaNo}), EsitoRipristino::Fallito);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 3u);
+    const auto& domanda = messaggiotest::mostrati()[1];
+    EXPECT_TRUE(domanda.testo.contains("Studio Verdi"));
+    EXPECT_TRUE(domanda.testo.contains("Studio Rossi"));
+    EXPECT_EQ(domanda.stile, 292);
+    EXPECT_EQ(messaggiotest::mostrati()[2].testo, "Il ripristino non è stato effettuato 104");
+    EXPECT_EQ(cartella(), prima);
+
+    EXPECT_EQ(ripristina(true, {RispostaSi, RispostaSi}), EsitoRipristino::Effettuato);
+    EXPECT_EQ(slot("AC").ragione_sociale, "Studio Rossi");
+}
+
+TEST_F(Ripristino, AFolderWithoutARegisterTakesTheZipsOne) {
+    salva(true);
+    chiudiarchiviaperti({0, 0, 0, 0, 0});
+    ASSERT_TRUE(QFile::remove(cartelladati + "installazione.db"));
+    EXPECT_EQ(ripristinazip(zip(), false, nullptr), 0);
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+    EXPECT_EQ(slot("AB").ragione_sociale, ragionesociale);
+}
+
+} // namespace
