@@ -5,6 +5,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/stato.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -20,17 +21,6 @@ bool annoammesso(const QString& anno) {
 
 std::function<int()>& contafinestreinstallato() {
     static std::function<int()> conta;
-    return conta;
-}
-
-int finestrevisibili() {
-    int conta = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType tipo = w->windowType();
-        if (w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog)) ++conta;
-    }
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<QMdiSubWindow*>(w) && w->isVisible()) ++conta;
     return conta;
 }
 
@@ -118,7 +108,7 @@ void impostacontafinestre(std::function<int()> conta) {
 }
 
 int contafinestreaperte() {
-    return contafinestreinstallato() ? contafinestreinstallato()() : finestrevisibili();
+    return contafinestreinstallato() ? contafinestreinstallato()() : contafinestre();
 }
 
 bool finestraunicapermessa() {

@@ -49,8 +49,7 @@ bool chiudiarchiviaperti(const PosizioniArchivi& posizioni);
 bool riapriarchiviaperti(const PosizioniArchivi& posizioni);
 
 // The single-window rule: the maintenance windows open only while no other window of the
-// program is visible beside the main window. The main window installs its count of visible
-// windows (contafinestre); until it does, every visible top-level and child window counts.
+// program is visible beside the main window (contafinestre); tests may install another count.
 void impostacontafinestre(std::function<int()> conta);
 int contafinestreaperte();
 // False, after the beep and the message, when other windows are open.

@@ -1,11 +1,15 @@
 #include "mainwindow/finestre.h"
 
 #include "company/APANNO.h"
+#include "company/BACK1.h"
+#include "company/BACK2.h"
 #include "company/APRIAZ.h"
 #include "company/COPIAPC.h"
 #include "company/NUMERAZ.h"
 #include "company/Parges.h"
 #include "company/REGDATI.h"
+#include "company/VALL2.h"
+#include "company/cancella.h"
 #include "mainwindow/ABOUT.h"
 #include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
@@ -50,15 +54,15 @@ std::vector<VoceFinestra>& tabella() {
         {"ABOUT", "Tarvo 9 Contabilità Professionisti", M, crea<ABOUT>},
         // Company archives, accounting year and maintenance.
         {"Parges", "Parametri di gestione", F, crea<Parges>},
-        {"BACK1", "Backup archivi", M, {}},
+        {"BACK1", "Backup archivi", M, crea<BACK1>},
         {"REGDATI", "Variazione dati aziendali", F, crea<REGDATI>},
-        {"VALL2", "Ricostruzione indici archivi", M, {}},
+        {"VALL2", "Ricostruzione indici archivi", M, crea<VALL2>},
         {"APRIAZ", "Apertura archivi nuova azienda", M, crea<APRIAZ>},
         {"APANNO", "Apertura archivi nuovo anno", M, crea<APANNO>},
         {"NUMERAZ", "Intestazione e numerazione fogli", F, crea<NUMERAZ>},
         {"COPIAPC", "Copia archivi", M, crea<COPIAPC>},
-        {"cancella", "Cancellazione archivi", M, {}},
-        {"BACK2", "Ripristino archivi (effettuare l'operazione dal server)", M, {}},
+        {"cancella", "Cancellazione archivi", M, crea<cancella>},
+        {"BACK2", "Ripristino archivi (effettuare l'operazione dal server)", M, crea<BACK2>},
         // Master tables.
         {"RPC", "Registrazione piano dei conti", F, crea<RPC>},
         {"VARPC", "Variazione conti", F, crea<VARPC>},
