@@ -210,7 +210,7 @@ EsitoAnagrafica variaanagrafica(const QString& codice, const QString& nomecarica
         statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, dati.nome, altra);
         if (statoarchivio == 0) {
             rifiuta("Descrizione già registrata");
-            return EsitoAnagrafica::Rifiutata;
+            return EsitoAnagrafica::NomeEsistente;
         }
     }
     if (!controllapagamento(dati)) return EsitoAnagrafica::Rifiutata;

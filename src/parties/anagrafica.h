@@ -57,6 +57,7 @@ bool nomegiaregistrato(const QString& nome);
 enum class EsitoAnagrafica {
     Registrata,
     Rifiutata,     // a check failed; its message was shown
+    NomeEsistente, // change: the new name is already in the chart; message shown
     NonRegistrata, // the counter could not be taken or an archive step failed (reported)
     NessunConto,   // change: no account loaded, or it was deleted meanwhile
 };

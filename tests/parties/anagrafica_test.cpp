@@ -244,7 +244,7 @@ TEST_F(Anagrafiche, ChangeRereadsAndWritesOnlyItsFields) {
     // Renaming to any existing name, the supplier's included, is refused.
     nuovi.nome = "Neri";
     EXPECT_EQ(variaanagrafica("00052", "Gialli ", nuovi, Parte::Cliente),
-              EsitoAnagrafica::Rifiutata);
+              EsitoAnagrafica::NomeEsistente);
     EXPECT_EQ(messaggi(), QStringList{"Descrizione già registrata"});
     EXPECT_EQ(conto("00052")->descrizione, "Gialli ");
 
