@@ -210,6 +210,56 @@ TEST_F(FinestreAnagrafiche, RegistersASupplierWithItsThirdPage) {
     EXPECT_EQ(conto("00052")->percipiente_estero, QString(79, ' '));
 }
 
+TEST_F(FinestreAnagrafiche, TaxCodeWarningsDoNotStopTheSave) {
+    RCLIENTE finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    const struct {
+        const char* testo;
+        const char* messaggio;
+        int stile;
+    } casi[] = {
+        {"00000000000", "Il codice fiscale non è corretto", 64},
+        {"rssmra80", "Il codice fiscale è errato", 48},
+        {"rssmra80a01h501x", "Il codice fiscale non è corretto", 48},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        s->text9->clear();
+        scrivi(s->text9, QString::fromUtf8(caso.testo));
+        lascia(s->text13);
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, caso.stile);
+        messaggiotest::pulisci();
+        EXPECT_EQ(s->text9->text(), QString::fromUtf8(caso.testo).toUpper());
+        EXPECT_TRUE(s->text13->hasFocus());
+    }
+    s->text1->setText("Con codice errato");
+    finestra.command1->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+    ASSERT_TRUE(conto("00051"));
+    EXPECT_EQ(conto("00051")->codice_fiscale, "RSSMRA80A01H501X");
+}
+
+TEST_F(FinestreAnagrafiche, PaymentTermsListedAgainOnEachDropDown) {
+    regforn finestra;
+    attiva(finestra);
+    ListaPagamenti* lista = finestra.scheda->combo1;
+    const int prima = lista->count();
+    EXPECT_EQ(lista->findText("AAA nuovo termine"), -1);
+    apricpag();
+    RecCpag termine;
+    termine.pag_descrizione = "AAA nuovo termine";
+    ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9999"), termine, vmx::PutInsert), 0);
+    chiudicpag();
+    lista->showPopup();
+    lista->hidePopup();
+    EXPECT_EQ(lista->count(), prima + 1);
+    EXPECT_EQ(lista->itemText(0), "AAA nuovo termine");
+    EXPECT_EQ(lista->currentText(), "Rimessa diretta a vista"); // the choice stays
+}
+
 TEST_F(FinestreAnagrafiche, BirthDateMustBeWholeAndValid) {
     regforn finestra;
     attiva(finestra);
