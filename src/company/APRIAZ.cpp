@@ -1,6 +1,7 @@
 #include "company/APRIAZ.h"
 
 #include "common/guida.h"
+#include "common/menupopup.h"
 #include "company/nuovaazienda.h"
 #include "company/preparafinestra.h"
 
@@ -77,6 +78,7 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
 
     text5->setText(QString::number(QDate::currentDate().year()));
     adjustSize();
+    installamenumodifica(this);
     preparafinestra(this, AltoFinestra::Meta);
 }
 

@@ -3,8 +3,6 @@
 #include "common/shared.h"
 
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
@@ -16,17 +14,4 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     auto* disposizione = new QVBoxLayout(this);
     disposizione->addWidget(Label1);
     resize(320, 200);
-}
-
-void mostraagenda(QMdiArea* area) {
-    for (QMdiSubWindow* finestra : area->subWindowList()) {
-        if (qobject_cast<AGENDA*>(finestra->widget())) {
-            area->setActiveSubWindow(finestra);
-            finestra->show();
-            return;
-        }
-    }
-    QMdiSubWindow* finestra = area->addSubWindow(new AGENDA);
-    finestra->setAttribute(Qt::WA_DeleteOnClose);
-    finestra->show();
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLabel;
-class QMdiArea;
 
 class AGENDA : public QWidget {
     Q_OBJECT
@@ -14,6 +13,3 @@ public:
 
     QLabel* Label1;
 };
-
-// Shows the agenda in the frame, or brings it to the front when it is already open.
-void mostraagenda(QMdiArea* area);

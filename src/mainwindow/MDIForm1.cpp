@@ -3,24 +3,36 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "company/installazione.h"
 #include "company/preparafinestra.h"
-#include "mainwindow/AGENDA.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/fineprogramma.h"
+#include "mainwindow/finestre.h"
+#include "mainwindow/menu.h"
+#include "mainwindow/popup.h"
+#include "mainwindow/pulsanti.h"
+#include "mainwindow/uscita.h"
+#include "office/Foglio.h"
+#include "tables/finestre.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QFontDialog>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
-#include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,12 +89,52 @@ void moveorizzontale(QWidget* w, double twips) {
     w->move(twipsapixel(static_cast<int>(twips)), w->y());
 }
 
+// A tile with the initials of the tooltip, where the icon theme has no icon.
+QIcon iconadisegnata(const QString& testo, int indice) {
+    static const QColor colori[] = {QColor(52, 101, 164), QColor(78, 154, 6), QColor(206, 92, 0),
+                                    QColor(117, 80, 123)};
+    QPixmap immagine(48, 48);
+    immagine.fill(Qt::transparent);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colori[indice % 4]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(3, 3, 42, 42), 8, 8);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    QString sigla;
+    for (const QString& parola : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (sigla.size() < 2 && parola.at(0).isLetter()) sigla += parola.at(0).toUpper();
+    p.drawText(immagine.rect(), Qt::AlignCenter, sigla);
+    return QIcon(immagine);
+}
+
+QIcon iconapulsante(const PulsanteStrumenti& p) {
+    // Without a desktop the theme is the bare "hicolor": take a full one when it is installed.
+    static const bool contema = [] {
+        if (QIcon::hasThemeIcon(QStringLiteral("document-new"))) return true;
+        const QString prima = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::hasThemeIcon(QStringLiteral("document-new"))) return true;
+        QIcon::setThemeName(prima);
+        return false;
+    }();
+    if (!contema) return iconadisegnata(QString::fromUtf8(p.suggerimento), p.indice);
+    const QIcon tema = QIcon::fromTheme(QString::fromLatin1(p.icona));
+    return tema.isNull() ? iconadisegnata(QString::fromUtf8(p.suggerimento), p.indice) : tema;
+}
+
 } // namespace
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral(" Tarvo 9 - Contabilità Professionisti"));
+    // The program's icon, which the child windows show too.
+    QApplication::setWindowIcon(iconadisegnata(QStringLiteral("Tarvo 9"), 0));
 
     auto* centro = new QWidget(this);
     auto* colonna = new QVBoxLayout(centro);
@@ -132,6 +184,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     Line4 = linea(XPPanel3, "Line4", 224);
     Line5 = linea(XPPanel3, "Line5", 128);
     Line6 = linea(XPPanel3, "Line6", 128);
+    for (QLabel* l : {Label2, Label3, Label4})
+        l->installEventFilter(this);
+    creapulsanti();
 
     // Messages and windows take the chosen style picture as their background.
     impostasfondomessaggio([] {
@@ -139,7 +194,14 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
                                                               : QPixmap();
     });
     impostasfondofinestre([] { return principale ? principale->PictureX->pixmap() : QPixmap(); });
+    impostalineastato([this](const QString& testo) { Label1->setText(testo); });
+    tabelle::impostalineastato([this](const QString& testo) { Label1->setText(testo); });
+    // The spreadsheet, also when it is loaded hidden for an export, lives in the frame.
+    impostaospitefoglio(
+        [this](Foglio* foglio) { area->addSubWindow(foglio)->setAttribute(Qt::WA_DeleteOnClose); });
 
+    creamenu();
+    preparamenupopup();
     resize(1024, 720);
 }
 
@@ -147,7 +209,38 @@ MDIForm1::~MDIForm1() {
     if (principale != this) return;
     impostasfondomessaggio(nullptr);
     impostasfondofinestre(nullptr);
+    impostalineastato(nullptr);
+    tabelle::impostalineastato(nullptr);
+    impostaospitefoglio(nullptr);
     principale = nullptr;
+}
+
+void MDIForm1::creapulsanti() {
+    Button.fill(nullptr);
+    const int lato = twipsapixel(495);
+    for (const PulsanteStrumenti& p : pulsantistrumenti()) {
+        auto* b = new QPushButton(Picture5);
+        b->setObjectName(QStringLiteral("Button(%1)").arg(p.indice));
+        const QString suggerimento = QString::fromUtf8(p.suggerimento);
+        b->setToolTip(suggerimento);
+        b->setAccessibleName(suggerimento);
+        b->setIcon(iconapulsante(p));
+        b->setIconSize(QSize(lato - 10, lato - 10));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(twipsapixel(p.sinistra), twipsapixel(30), lato, lato);
+        const int indice = p.indice;
+        connect(b, &QPushButton::clicked, this, [indice] { eseguipulsante(indice); });
+        Button[p.indice] = b;
+    }
+}
+
+QFontDialog* MDIForm1::dialogocarattere() {
+    if (!CommonDialog1) {
+        CommonDialog1 = new QFontDialog(this);
+        CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    }
+    return CommonDialog1;
 }
 
 MDIForm1* MDIForm1::istanza() {
@@ -157,12 +250,15 @@ MDIForm1* MDIForm1::istanza() {
 void MDIForm1::creamenu() {
     Menu1 = new QMenuBar(this);
     Menu1->setObjectName(QStringLiteral("Menu1"));
+    costruiscimenu(Menu1);
     setMenuBar(Menu1);
 }
 
 void MDIForm1::preparamenupopup() {
-    XPPop1 = new QMenu(this);
-    XPPop1->setObjectName(QStringLiteral("XPPop1"));
+    XPPop1 = new MenuPopup(this);
+    costruiscimenupopup(XPPop1);
+    connect(XPPop1, &MenuPopup::vocescelta, this,
+            [](const QString& chiave) { eseguivocepopup(chiave); });
 }
 
 void MDIForm1::applicaparametri() {
@@ -179,8 +275,6 @@ void MDIForm1::applicaparametri() {
 }
 
 void MDIForm1::carica(const AvvioProgramma& avvio) {
-    creamenu();
-    preparamenupopup();
     versionewindows = leggiversionewindows();
 
     caricapasswordarchivio(avvio.cartellaprogramma);
@@ -226,7 +320,7 @@ void MDIForm1::carica(const AvvioProgramma& avvio) {
 
     if (letturaparam.pg_mostra_agenda == 1) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        mostraagenda(area);
+        mostrafinestra(QStringLiteral("AGENDA"), area, this);
         QApplication::restoreOverrideCursor();
     }
 }
@@ -253,4 +347,20 @@ void MDIForm1::disponi() {
 void MDIForm1::resizeEvent(QResizeEvent* evento) {
     QMainWindow::resizeEvent(evento);
     disponi();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* evento) {
+    evento->ignore();
+    esci();
+}
+
+bool MDIForm1::eventFilter(QObject* oggetto, QEvent* evento) {
+    const bool clic =
+        (oggetto == Label2 || oggetto == Label3) && evento->type() == QEvent::MouseButtonRelease;
+    const bool doppio = oggetto == Label4 && evento->type() == QEvent::MouseButtonDblClick;
+    if (clic || doppio) {
+        messaggio(QStringLiteral("Codice azienda: ") + codiceazienda, 64, QString());
+        return true;
+    }
+    return QMainWindow::eventFilter(oggetto, evento);
 }

@@ -7,12 +7,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
 
+class MenuPopup;
+class QFontDialog;
 class QFrame;
 class QLabel;
 class QMdiArea;
-class QMenu;
 class QMenuBar;
+class QPushButton;
 
 // What the load step is given by the start object.
 struct AvvioProgramma {
@@ -40,13 +43,17 @@ public:
     // Applies the parameters in letturaparam to the frame: bars, colour, pictures.
     void applicaparametri();
 
+    // The font dialog of the notes popup, made at its first use; it keeps its last values.
+    QFontDialog* dialogocarattere();
+
     QMdiArea* area;
     QMenuBar* Menu1;
-    QMenu* XPPop1;
-    QWidget* Picture5; // the tool-button bar
-    QWidget* XPPanel3; // the status bar
-    QLabel* Picture1;  // the main window's background picture
-    QLabel* Picture2;  // the three window background styles
+    MenuPopup* XPPop1;
+    QWidget* Picture5;                   // the tool-button bar
+    std::array<QPushButton*, 22> Button; // by index; indices without a button are nullptr
+    QWidget* XPPanel3;                   // the status bar
+    QLabel* Picture1;                    // the main window's background picture
+    QLabel* Picture2;                    // the three window background styles
     QLabel* Picture3;
     QLabel* Picture4;
     QLabel* PictureX; // the chosen style, which other windows take as their background
@@ -63,6 +70,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    // Closing the window runs the exit instead.
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     // The menu bar and the shared popup menus.
@@ -70,4 +80,7 @@ private:
     void preparamenupopup();
     // Places the separators and labels of the status bar around the window's middle.
     void disponi();
+    void creapulsanti();
+
+    QFontDialog* CommonDialog1 = nullptr;
 };

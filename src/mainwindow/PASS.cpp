@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/menupopup.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/fineprogramma.h"
@@ -37,6 +38,7 @@ PASS::PASS(QWidget* parent) : QDialog(parent) {
 
     contatore2 = 0;
     adjustSize();
+    installamenumodifica(this);
     preparafinestra(this, AltoFinestra::Meta);
 }
 

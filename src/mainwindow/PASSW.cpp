@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/MESSAGG.h"
@@ -85,6 +86,7 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
     connect(command1, &QPushButton::clicked, this, &PASSW::conferma);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     adjustSize();
+    installamenumodifica(this);
     preparafinestra(this, AltoFinestra::Meta);
 }
 

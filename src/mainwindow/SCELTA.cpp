@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/menupopup.h"
 #include "company/APRIAZ.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/PASS.h"
@@ -70,6 +71,7 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     if (preselezione >= 0) Combo1->setCurrentIndex(preselezione);
 
     adjustSize();
+    installamenumodifica(this);
     preparafinestra(this, AltoFinestra::Meta);
 }
 

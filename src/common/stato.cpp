@@ -1,0 +1,45 @@
+#include "common/stato.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace {
+
+LineaStato linea;
+
+bool contata(const QWidget* w) {
+    if (!w->isVisible()) return false;
+    if (qobject_cast<const QMdiSubWindow*>(w)) return true;
+    if (!w->isWindow()) return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void impostalineastato(LineaStato l) {
+    linea = std::move(l);
+}
+
+void puliscistato() {
+    if (linea) linea(QString());
+}
+
+void mostraricercaf5() {
+    if (linea) linea(QStringLiteral("F5 ricerca facilitata"));
+}
+
+int contafinestre() {
+    int finestre = 0;
+    for (const QWidget* w : QApplication::allWidgets())
+        if (contata(w)) ++finestre;
+    return finestre;
+}

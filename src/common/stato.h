@@ -1,0 +1,19 @@
+// The main window's status line as every window reaches it, and the count of the program's
+// open windows that the single-window operations test.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Clears the status line.
+void puliscistato();
+// Shows the lookup hint in the status line; name boxes with an F5 lookup call it on entry.
+void mostraricercaf5();
+
+// The main window installs where the status line is; unset, both do nothing.
+using LineaStato = std::function<void(const QString& testo)>;
+void impostalineastato(LineaStato linea);
+
+// The program's visible windows, the main window included: top-level windows and the child
+// windows of the frame. A loaded but hidden window is not counted, nor are menus and tips.
+int contafinestre();

@@ -1,0 +1,68 @@
+#include "company/APANNO.h"
+
+#include "common/guida.h"
+#include "common/shared.h"
+#include "company/nuovoanno.h"
+#include "company/preparafinestra.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+APANNO::APANNO(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("APANNO"));
+    setWindowTitle(QStringLiteral("Apertura archivi nuovo anno"));
+
+    Label1 = new QLabel(QStringLiteral("Nuovo anno contabile ") + annosuccessivo(annolavoro), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont grassetto = Label1->font();
+    grassetto.setBold(true);
+    Label1->setFont(grassetto);
+    Label2 = new QLabel(
+        QStringLiteral("ATTENZIONE: con l'apertura degli archivi del nuovo anno contabile, "
+                       "saranno trasferito anche le scadenze non incassate/pagate dei clienti e "
+                       "fornitori. Non effettuare l'operazione se si dovranno registrare ancora "
+                       "fatture nell'anno contabile attuale."),
+        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    command1->setAutoDefault(false);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(Label1);
+    colonna->addWidget(Label2);
+    colonna->addLayout(pulsanti);
+
+    connect(command1, &QPushButton::clicked, this, &APANNO::conferma);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+}
+
+void APANNO::conferma() {
+    // A No to the confirmation leaves the window open for another try.
+    if (aprinuovoanno() == EsitoNuovoAnno::Annullato) return;
+    accept();
+}
+
+void APANNO::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("APANNO"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

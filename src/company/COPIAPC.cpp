@@ -1,0 +1,116 @@
+#include "company/COPIAPC.h"
+
+#include "common/guida.h"
+#include "company/copiaarchivi.h"
+#include "company/preparafinestra.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox* spunta(QWidget* g, const char* nome, const QString& testo) {
+    auto* c = new QCheckBox(testo, g);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setChecked(true);
+    return c;
+}
+
+} // namespace
+
+COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("COPIAPC"));
+    setWindowTitle(QStringLiteral("Copia archivi"));
+
+    Label3 = new QLabel(QStringLiteral("Copia archivi dall'azienda corrente"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    // Only names of the register can be chosen, so the copy goes to the company named.
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(40);
+    Label1 = new QLabel(QStringLiteral("All'azienda"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(Combo1);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setBuddy(Combo2);
+    Check4 = spunta(this, "Check4", QStringLiteral("Piano dei conti"));
+    Check1 = spunta(this, "Check1", QStringLiteral("Clienti"));
+    Check2 = spunta(this, "Check2", QStringLiteral("Fornitori"));
+
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    command1->setAutoDefault(false);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+
+    auto* griglia = new QGridLayout;
+    griglia->addWidget(Label3, 0, 0, 1, 2);
+    griglia->addWidget(Label1, 1, 0);
+    griglia->addWidget(Combo1, 1, 1);
+    griglia->addWidget(Label2, 2, 0);
+    griglia->addWidget(Combo2, 2, 1, Qt::AlignLeft);
+    griglia->addWidget(Check4, 3, 1);
+    griglia->addWidget(Check1, 4, 1);
+    griglia->addWidget(Check2, 5, 1);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(griglia);
+    colonna->addLayout(pulsanti);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &COPIAPC::sceltaazienda);
+    connect(Check4, &QCheckBox::toggled, this, [this](bool spuntato) {
+        Check1->setEnabled(spuntato);
+        Check2->setEnabled(spuntato);
+    });
+    connect(command1, &QPushButton::clicked, this, &COPIAPC::copia);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    adjustSize();
+    preparafinestra(this, AltoFinestra::Meta);
+    {
+        const QSignalBlocker fermo(Combo1);
+        Combo1->addItems(aziendecopia());
+        Combo1->setCurrentIndex(-1);
+    }
+}
+
+void COPIAPC::sceltaazienda() {
+    if (Combo1->currentText().isEmpty()) return;
+    Combo2->clear();
+    const QStringList anni = annicopia(Combo1->currentText());
+    Combo2->addItems(anni);
+    Combo2->setCurrentIndex(annocopiapreferito(anni));
+}
+
+void COPIAPC::copia() {
+    const SceltaCopia scelta{Combo1->currentText(), Combo2->currentText(), Check4->isChecked(),
+                             Check1->isChecked(), Check2->isChecked()};
+    if (copiaarchivi(scelta) == EsitoCopia::ArchiviNonPresenti) return;
+    accept();
+}
+
+void COPIAPC::done(int risultato) {
+    rileggiaziendacopia();
+    QDialog::done(risultato);
+}
+
+void COPIAPC::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("COPIAPC"));
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

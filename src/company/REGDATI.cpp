@@ -1,0 +1,110 @@
+#include "company/REGDATI.h"
+
+#include "common/guida.h"
+#include "company/datiaziendali.h"
+#include "company/preparafinestra.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit* casella(QWidget* genitore, const char* nome, int lunghezza) {
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMaxLength(lunghezza);
+    return c;
+}
+
+QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
+    auto* l = new QLabel(testo, genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setBuddy(compagno);
+    return l;
+}
+
+} // namespace
+
+REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("REGDATI"));
+    setWindowTitle(QStringLiteral("Variazione dati aziendali"));
+
+    // The name is the register's key of 40 characters.
+    text1 = casella(this, "text1", 40);
+    text2 = casella(this, "text2", 40);
+    text3 = casella(this, "text3", 40);
+    text4 = casella(this, "text4", 16);
+    Label1 = etichetta(this, "Label1", QStringLiteral("Ragione sociale:"), text1);
+    Label2 = etichetta(this, "Label2", QStringLiteral("Indirizzo:"), text2);
+    Label3 = etichetta(this, "Label3", QStringLiteral("Città:"), text3);
+    Label4 = etichetta(this, "Label4", QStringLiteral("Partita iva:"), text4);
+
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* griglia = new QGridLayout;
+    QLabel* const etichette[] = {Label1, Label2, Label3, Label4};
+    QLineEdit* const caselle[] = {text1, text2, text3, text4};
+    for (int i = 0; i < 4; ++i) {
+        griglia->addWidget(etichette[i], i, 0);
+        griglia->addWidget(caselle[i], i, 1);
+    }
+    griglia->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 42);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(griglia);
+    colonna->addLayout(pulsanti);
+
+    connect(command1, &QPushButton::clicked, this, &REGDATI::salva);
+    connect(Command2, &QPushButton::clicked, this, &REGDATI::chiudi);
+
+    adjustSize();
+    preparafinestra(this);
+    const DatiAzienda dati = leggidatiazienda();
+    text1->setText(dati.ragionesociale);
+    text2->setText(dati.indirizzo);
+    text3->setText(dati.citta);
+    text4->setText(dati.partitaiva);
+    nomecaricato = dati.ragionesociale;
+}
+
+void REGDATI::salva() {
+    const DatiAzienda dati{text1->text(), text2->text(), text3->text(), text4->text()};
+    switch (salvadatiazienda(dati, nomecaricato)) {
+    case EsitoDatiAzienda::Salvati:
+        chiudi();
+        return;
+    case EsitoDatiAzienda::RagioneSocialeMancante:
+        text1->setFocus();
+        return;
+    case EsitoDatiAzienda::GiaRegistrata:
+    case EsitoDatiAzienda::NonSalvati:
+        return;
+    }
+}
+
+void REGDATI::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        apriguida(QStringLiteral("REGDATI"));
+        evento->accept();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void REGDATI::chiudi() {
+    if (auto* contenitore = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        contenitore->close();
+    else
+        close();
+}

@@ -1,0 +1,306 @@
+#include "mainwindow/finestre.h"
+
+#include "company/APRIAZ.h"
+#include "company/NUMERAZ.h"
+#include "mainwindow/ABOUT.h"
+#include "mainwindow/AGENDA.h"
+#include "mainwindow/PASSW.h"
+#include "mainwindow/SCELTA.h"
+#include "office/Foglio.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <map>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr Apertura F = Apertura::Figlia;
+constexpr Apertura M = Apertura::Modale;
+
+QWidget* foglio(QWidget*) {
+    return caricafoglio();
+}
+
+// One row per window, grouped by the part of the program it belongs to.
+std::vector<VoceFinestra>& tabella() {
+    static std::vector<VoceFinestra> finestre = {
+        // Main window and start-up.
+        {"SCELTA", "Scelte iniziali", M, crea<SCELTA>},
+        {"PASSW", "Cambio password", M, crea<PASSW>},
+        {"ABOUT", "Tarvo 9 Contabilità Professionisti", M, crea<ABOUT>},
+        // Company archives, accounting year and maintenance.
+        {"Parges", "Parametri di gestione", F, {}},
+        {"BACK1", "Backup archivi", M, {}},
+        {"REGDATI", "Variazione dati aziendali", F, {}},
+        {"VALL2", "Ricostruzione indici archivi", M, {}},
+        {"APRIAZ", "Apertura archivi nuova azienda", M, crea<APRIAZ>},
+        {"APANNO", "Apertura archivi nuovo anno", M, {}},
+        {"NUMERAZ", "Intestazione e numerazione fogli", F, crea<NUMERAZ>},
+        {"COPIAPC", "Copia archivi", M, {}},
+        {"cancella", "Cancellazione archivi", M, {}},
+        {"BACK2", "Ripristino archivi (effettuare l'operazione dal server)", M, {}},
+        // Master tables.
+        {"RPC", "Registrazione piano dei conti", F, {}},
+        {"VARPC", "Variazione conti", F, {}},
+        {"anpc", "Annullamento voce del piano dei conti", M, {}},
+        {"STPC", "Stampa Piano dei Conti", F, {}},
+        {"rtiva", "Registrazione tabella Iva", M, {}},
+        {"vistiva", "Tabella Iva", F, {}},
+        {"REGPAG", "Registrazione condizioni pagamento", F, {}},
+        // Clients and suppliers.
+        {"TROVA", "Ricerca cliente/fornitore", F, {}},
+        {"VISCLI", "Scheda cliente", F, {}},
+        {"RCLIENTE", "Registrazione cliente", F, {}},
+        {"VARCLI", "Variazione scheda cliente", F, {}},
+        {"sps", "Stampa parametrica clienti", F, {}},
+        {"visforn", "Scheda fornitore", F, {}},
+        {"regforn", "Registrazione fornitore", F, {}},
+        {"varforn", "Variazione scheda fornitore", F, {}},
+        {"spsforn", "Stampa parametrica fornitori", F, {}},
+        {"ETIC", "Etichette", F, {}},
+        // Print layouts.
+        {"REGVISUAL", "Registrazione modulo", F, {}},
+        // Sales document registration.
+        {"mcfv", "Registrazione fattura/parcella", F, {}},
+        {"mcCV", "Registrazione nota credito", F, {}},
+        {"ANN", "Revisione/annullamento registrazioni", M, {}},
+        {"VISREG", "Visualizzazione registrazioni", F, {}},
+        {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},
+        // Document issuing.
+        {"EMSERV", "Emissione documento", F, {}},
+        {"VISDOC", "Visualizzazione documento", F, {}},
+        {"REVERV", "Revisione documento", F, {}},
+        {"RISTDOC2", "Ristampa documento", F, {}},
+        {"ELDOC", "Elenco documenti emessi", F, {}},
+        {"ANNDOC", "Annullamento documento", M, {}},
+        {"REGSCHE2", "Registrazione schema documento", F, {}},
+        // Income and payment register.
+        {"VISPP", "Incassi e pagamenti", F, {}},
+        {"REGPF", "Registrazione Incassi/Pagamenti", F, {}},
+        {"REGXX", "Registrazione altri importi nel registro incasssi/pagamenti", F, {}},
+        {"PAGINC", "Registrazione manuale incasso", F, {}},
+        {"PAGMAN", "Registrazione manuale pagamento", F, {}},
+        {"ANNPP", "Annullamento registrazione incasso/pagamento", M, {}},
+        {"STAPP", "Stampa registro incassi/pagamenti", F, {}},
+        {"STAPP2", "Elenco fatture non pagate/incassate", F, {}},
+        {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, {}},
+        // Purchase invoices and supplier credit notes.
+        {"MCFA", "Registrazione fattura acquisto", F, {}},
+        {"MCCA", "Registrazione nota di credito fornitore", F, {}},
+        {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, {}},
+        // Reverse-charge and intra-EU purchases.
+        {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
+        {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},
+        // Due dates and payment reminders.
+        {"REGSCA", "Registrazione scadenzario", F, {}},
+        {"VARSCA", "Variazione scadenzario", F, {}},
+        {"VISSCA", "Scadenzario", F, {}},
+        {"STSCAD", "Stampa scadenzario", F, {}},
+        {"SOLL", "Stampa lettera di sollecito pagamenti", F, {}},
+        // Bank accounts and cash.
+        {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, {}},
+        {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, {}},
+        {"VISMOVCC", "Movimenti conto corrente/cassa contante", F, {}},
+        {"STAMOVCC", "Stampa movimenti c/c e cassa contante", F, {}},
+        {"REGCC", "Registrazione conto corrente", F, {}},
+        {"VISCC", "Conto corrente", F, {}},
+        {"VARCC", "Variazione dati conto corrente", F, {}},
+        {"ANNCC", "Cancellazione conto corrente", M, {}},
+        {"SITCC", "Situazione conti correnti e cassa contante", F, {}},
+        {"VISMOVCA", "Movimenti cassa", F, {}},
+        {"STAMOVCA", "Stampa movimenti cassa", F, {}},
+        {"ANNMOVCA", "Annullamento movimenti cassa", M, {}},
+        // VAT settlement.
+        {"LIQIVA", "Liquidazione Iva", F, {}},
+        {"LIQIVAXX", "Liquidazione Iva", F, {}},
+        {"LIQIVA1", "Liquidazione Iva annuale", M, {}},
+        {"VIVA", "Situazione Iva", F, {}},
+        {"REGCRED", "Registrazione credito Iva anno precedente", F, {}},
+        {"varsi", "Variazione saldo liquidazione iva", M, {}},
+        // VAT registers.
+        {"STRIV", "Stampa registro iva vendite", F, {}},
+        {"STRIA", "Stampa registro iva acquisti", F, {}},
+        // Depreciable assets.
+        {"REGBENE", "Registrazione bene ammortizzabile", F, {}},
+        {"VARBENE", "Variazione bene ammortizzabile", F, {}},
+        {"VISBENE", "Bene ammortizzabile", F, {}},
+        {"ANNBENE", "Annullamento bene ammortizzabile", M, {}},
+        {"STABENE", "Stampa schede beni ammortizzabili", F, {}},
+        {"AMMBENE", "Ammortamento beni ammortizzabili", F, {}},
+        {"ANNAMM", "Annullamento ammortamento beni ammortizzabili", F, {}},
+        {"RIEPBENE", "Riepilogo ammortamenti", F, {}},
+        {"ELENBENE", "Stampa elenco beni ammortizzabili", F, {}},
+        {"PIANOBENE", "Registrazione manuale piano ammortamento", F, {}},
+        {"DIMISBENE", "Dismissione bene ammortizzabile", F, {}},
+        // Accounting reports and summaries.
+        {"STASCHE", "Scheda contabile", F, {}},
+        {"riepRE", "Riepilogo dati quadro RE", F, {}},
+        {"riep2", "Stampa riepilogo generale costi e ricavi", F, {}},
+        {"PROGRES", "Progressivi contabili", F, {}},
+        // Electronic invoice.
+        {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, {}},
+        // VAT operations communication.
+        {"ELENCO", "Comunicazione Operazioni IVA Spesometro", F, {}},
+        // Withholding agent register and single certification.
+        {"REGRAK", "Registrazione ritenuta d'acconto", F, {}},
+        {"VISRAK", "Visualizzazione registrazioni ritenute d'acconto", F, {}},
+        {"ANNRAK", "Annullamento registrazione ritenuta d'acconto", M, {}},
+        {"CU2016", "Certificazione Unica 2016", F, {}},
+        // Office tools.
+        {"AGENDA", "Agenda", F, crea<AGENDA>},
+        {"NOTES", "Notes", F, {}},
+        {"NOTES2", "Notecards", F, {}},
+        {"Foglio", "Foglio elettronico", F, foglio},
+        {"RUBRICA", "Rubrica", F, {}},
+        {"fogliod1", "Altezza riga/Larghezza colonna", M, {}},
+        {"fogliod2", "Formato numero", M, {}},
+        {"fogliod3", "Ordinamento", M, {}},
+        {"FOGLIO2", "Impostazioni stampa", M, {}},
+        {"PARNOTE1", "Parametri Notebook", M, {}},
+        {"PARNOTE2", "Parametri Notecards", M, {}},
+    };
+    return finestre;
+}
+
+// The loaded child windows, by name.
+std::map<QString, QPointer<QWidget>>& aperte() {
+    static std::map<QString, QPointer<QWidget>> finestre;
+    return finestre;
+}
+
+VoceFinestra* riga(const QString& nome) {
+    for (VoceFinestra& v : tabella())
+        if (nome == QLatin1String(v.nome)) return &v;
+    return nullptr;
+}
+
+void componi(QWidget* w, const VoceFinestra& voce) {
+    w->setObjectName(QString::fromLatin1(voce.nome));
+    w->setWindowTitle(QString::fromUtf8(voce.titolo));
+    auto* colonna = new QVBoxLayout(w);
+    auto* testo = new QLabel(testonondisponibile(), w);
+    testo->setObjectName(QStringLiteral("Label1"));
+    testo->setAlignment(Qt::AlignCenter);
+    testo->setWordWrap(true);
+    colonna->addWidget(testo, 1);
+}
+
+QWidget* fabbrica(const VoceFinestra& voce, QWidget* genitore) {
+    if (voce.fabbrica) return voce.fabbrica(genitore);
+    return creasostituto(voce, genitore);
+}
+
+// The maker's failure as an error number; nullptr counts as a failure too.
+QWidget* carica(const VoceFinestra& voce, QWidget* genitore, int* errore) {
+    try {
+        QWidget* w = fabbrica(voce, genitore);
+        *errore = w ? 0 : 5;
+        return w;
+    } catch (const std::bad_alloc&) {
+        *errore = 7;
+    } catch (...) {
+        *errore = 5;
+    }
+    return nullptr;
+}
+
+void avanti(QWidget* w) {
+    auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    w->show();
+    if (!cornice) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    cornice->show();
+    if (QMdiArea* area = cornice->mdiArea()) area->setActiveSubWindow(cornice);
+    cornice->raise();
+}
+
+// Modal windows are dialogs; anything else cannot be shown so.
+bool mostramodale(QWidget* w) {
+    QPointer<QWidget> finestra(w);
+    auto* dialogo = qobject_cast<QDialog*>(w);
+    if (dialogo) dialogo->exec();
+    delete finestra.data();
+    return dialogo != nullptr;
+}
+
+} // namespace
+
+QString testonondisponibile() {
+    return QStringLiteral("Questa funzione non è ancora disponibile.");
+}
+
+QWidget* creasostituto(const VoceFinestra& voce, QWidget* genitore) {
+    if (voce.apertura == Apertura::Figlia) {
+        auto* w = new QWidget(genitore);
+        componi(w, voce);
+        w->resize(480, 160);
+        return w;
+    }
+    auto* d = new QDialog(genitore);
+    componi(d, voce);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok, d);
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    pulsanti->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("command1"));
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    d->layout()->addWidget(pulsanti);
+    d->resize(420, 150);
+    return d;
+}
+
+const VoceFinestra* cercafinestra(const QString& nome) {
+    return riga(nome);
+}
+
+FabbricaFinestra impostafabbrica(const QString& nome, FabbricaFinestra nuova) {
+    VoceFinestra* v = riga(nome);
+    if (!v) return {};
+    FabbricaFinestra vecchia = std::move(v->fabbrica);
+    v->fabbrica = std::move(nuova);
+    return vecchia;
+}
+
+QWidget* finestraaperta(const QString& nome) {
+    const auto trovata = aperte().find(nome);
+    return trovata == aperte().end() ? nullptr : trovata->second.data();
+}
+
+int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {
+    const VoceFinestra* voce = riga(nome);
+    if (!voce) return 5;
+    int errore = 0;
+    if (voce->apertura == Apertura::Modale) {
+        QWidget* w = carica(*voce, principale, &errore);
+        if (w && !mostramodale(w)) errore = 5;
+        return errore;
+    }
+    if (QWidget* w = finestraaperta(nome)) {
+        avanti(w);
+        return 0;
+    }
+    QWidget* w = carica(*voce, nullptr, &errore);
+    if (!w) return errore;
+    aperte()[nome] = w;
+    if (area && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        // The frame keeps the size the window gave itself.
+        const QSize voluta = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
+        QMdiSubWindow* cornice = area->addSubWindow(w);
+        cornice->setAttribute(Qt::WA_DeleteOnClose);
+        avanti(w);
+        if (voluta.isValid())
+            cornice->resize(cornice->size() + (voluta - w->size()).expandedTo(QSize(0, 0)));
+        return 0;
+    }
+    avanti(w);
+    return 0;
+}
