@@ -92,6 +92,7 @@ void CasellaNome::apriricerca() {
     mostraricerca(genere_, casella_->window());
     casella_->setText(risultatoricerca);
     emit ricercafatta();
+    if (convalidaimmediata_) emit uscita();
 }
 
 bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -128,8 +129,13 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             casella_->window()->close();
             return true;
         }
+        // The keypad's decimal key types the decimal comma.
+        const bool virgola = (tasto->modifiers() & Qt::KeypadModifier) &&
+                             (tasto->key() == Qt::Key_Period || tasto->key() == Qt::Key_Comma);
         int carattere = 0;
-        if (tasto->key() == Qt::Key_Backspace)
+        if (virgola)
+            carattere = ',';
+        else if (tasto->key() == Qt::Key_Backspace)
             carattere = 8;
         else if (tasto->key() == Qt::Key_Tab)
             carattere = 9;
@@ -139,11 +145,18 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             carattere = tasto->text().at(0).unicode();
         if (carattere == 0) break;
         if (carattere == 13 && inviouscita_) emit uscita();
+        const auto scrivivirgola = [&] {
+            casella_->insert(QStringLiteral(","));
+            return true;
+        };
         TestoCasella stato{casella_->text(),
                            casella_->hasSelectedText() ? casella_->selectionStart()
                                                        : casella_->cursorPosition(),
                            static_cast<int>(casella_->selectedText().size())};
-        if (!completadescrizione(stato, carattere, genere_, indicetiponome_)) break;
+        if (!completadescrizione(stato, carattere, genere_, indicetiponome_)) {
+            if (virgola) return scrivivirgola();
+            break;
+        }
         casella_->setText(stato.testo.left(casella_->maxLength()));
         if (stato.lunghezza > 0)
             casella_->setSelection(

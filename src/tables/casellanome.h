@@ -36,6 +36,8 @@ public:
     void impostachiudeconesc(bool attivo) { chiudeconesc_ = attivo; }
     // Enter runs the focus-leave handling (uscita) before the type-ahead.
     void impostainviouscita(bool attivo) { inviouscita_ = attivo; }
+    // The name chosen with F5 is checked at once: uscita follows ricercafatta.
+    void impostaconvalidaimmediata(bool attivo) { convalidaimmediata_ = attivo; }
     // The boxes that show no hint on entry, or leave the status line as it is on leaving.
     void impostasuggerimento(bool entrando, bool uscendo) {
         suggerimentoentrata_ = entrando;
@@ -60,6 +62,7 @@ private:
     bool indicetiponome_ = false;
     bool chiudeconesc_ = false;
     bool inviouscita_ = false;
+    bool convalidaimmediata_ = false;
     bool suggerimentoentrata_ = true;
     bool suggerimentouscita_ = true;
     bool altrafinestra_ = false; // the focus went to another window (a lookup, a message)

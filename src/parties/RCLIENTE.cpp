@@ -1,0 +1,62 @@
+#include "parties/RCLIENTE.h"
+
+#include "company/preparafinestra.h"
+#include "tables/finestre.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString terminepredefinito = QStringLiteral("Rimessa diretta a vista");
+}
+
+RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
+                                                 const QString& titolo, QWidget* parent)
+    : QWidget(parent) {
+    const QString nomefinestra = QString::fromLatin1(nome);
+    setObjectName(nomefinestra);
+    setWindowTitle(titolo);
+    scheda = new SchedaAnagrafica(parte, nomefinestra, this);
+    command1 = new QPushButton(QStringLiteral("&Registra"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* bottoni = new QHBoxLayout;
+    bottoni->addWidget(command1);
+    bottoni->addWidget(Command2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(scheda);
+    colonna->addLayout(bottoni);
+
+    scheda->combo1->primadiaprire = [this] { scheda->riempipagamenti(); };
+    scheda->sceglipagamento(terminepredefinito);
+    scheda->text1->installEventFilter(this);
+
+    tabelle::installaguida(this, nomefinestra);
+    preparafinestra(this);
+    connect(command1, &QPushButton::clicked, this, &RegistrazioneAnagrafica::registra);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool RegistrazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == scheda->text1 && evento->type() == QEvent::FocusOut) {
+        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            nomegiaregistrato(scheda->text1->text()))
+            QTimer::singleShot(0, scheda->text1, [c = scheda->text1] { c->setFocus(); });
+    }
+    return false;
+}
+
+void RegistrazioneAnagrafica::registra() {
+    if (scheda->combo1->currentIndex() < 0 || scheda->combo1->currentText().isEmpty())
+        scheda->sceglipagamento(terminepredefinito);
+    const RisultatoRegistrazione risultato = registraanagrafica(scheda->dati(), scheda->parte());
+    if (risultato.esito != EsitoAnagrafica::Registrata) return;
+    scheda->pulisci();
+    scheda->text1->setFocus();
+}

@@ -1,0 +1,110 @@
+#include "parties/VARCLI.h"
+
+#include "common/shared.h"
+#include "company/preparafinestra.h"
+#include "tables/casellanome.h"
+#include "tables/finestre.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const QString& titolo,
+                                           const QString& etichetta, QWidget* parent)
+    : QWidget(parent) {
+    const QString nomefinestra = QString::fromLatin1(nome);
+    setObjectName(nomefinestra);
+    setWindowTitle(titolo);
+    scheda = new SchedaAnagrafica(parte, nomefinestra, this);
+    Label27 = new QLabel(etichetta, this);
+    Label27->setObjectName(QStringLiteral("Label27"));
+    text17 = new QLineEdit(this);
+    text17->setObjectName(QStringLiteral("text17"));
+    text17->setMaxLength(30);
+    Label27->setBuddy(text17);
+    tabelle::installamenumodifica(text17);
+    command1 = new QPushButton(QStringLiteral("&Registra"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* sotto = new QGridLayout;
+    sotto->addWidget(Label27, 0, 0);
+    sotto->addWidget(text17, 1, 0);
+    sotto->addWidget(command1, 1, 1);
+    sotto->addWidget(Command2, 1, 2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(scheda);
+    colonna->addLayout(sotto);
+
+    casella17 = new CasellaNome(text17, parte == Parte::Cliente ? GenereNome::Clienti
+                                                                : GenereNome::Fornitori);
+    casella17->impostachiudeconesc(true);
+    casella17->impostaconvalidaimmediata(true);
+    connect(casella17, &CasellaNome::uscita, this, &VariazioneAnagrafica::carica);
+
+    if (parte == Parte::Fornitore) {
+        scheda->combo1->primadiaprire = [this] { scheda->riempipagamenti(); };
+        scheda->text14->installEventFilter(this);
+        scheda->Text203->installEventFilter(this);
+    } else {
+        // The client window ties no edit popup to the VAT number and the tax code.
+        scheda->TEXT7->setContextMenuPolicy(Qt::DefaultContextMenu);
+        scheda->text9->setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+
+    tabelle::installaguida(this, nomefinestra);
+    preparafinestra(this);
+    connect(command1, &QPushButton::clicked, this, &VariazioneAnagrafica::registra);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    text17->setText(nomeanagrafica);
+    nomeanagrafica.clear();
+}
+
+bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
+        (oggetto == scheda->text14 || oggetto == scheda->Text203))
+        QTimer::singleShot(0, command1, [b = command1] { b->setFocus(); });
+    return false;
+}
+
+void VariazioneAnagrafica::carica() {
+    tabelle::puliscistato();
+    if (text17->text().isEmpty()) return;
+    const auto caricato = leggianagrafica(text17->text(), scheda->parte());
+    if (!caricato) {
+        QApplication::beep();
+        QTimer::singleShot(0, text17, [c = text17] { c->setFocus(); });
+        return;
+    }
+    codicecaricato = caricato->codice;
+    nomecaricato = caricato->nome;
+    const int pagina = scheda->TabPro1->currentIndex();
+    scheda->pulisci();
+    scheda->TabPro1->setCurrentIndex(pagina);
+    scheda->mostra(caricato->dati);
+    if (scheda->parte() == Parte::Fornitore) scheda->text1->setFocus();
+}
+
+void VariazioneAnagrafica::registra() {
+    const EsitoAnagrafica esito =
+        variaanagrafica(codicecaricato, nomecaricato, scheda->dati(), scheda->parte());
+    if (esito == EsitoAnagrafica::NomeEsistente) scheda->text1->setFocus();
+    if (esito == EsitoAnagrafica::Rifiutata || esito == EsitoAnagrafica::NomeEsistente) return;
+    if (esito == EsitoAnagrafica::NessunConto) {
+        QApplication::beep();
+        return;
+    }
+    codicecaricato.clear();
+    nomecaricato.clear();
+    scheda->pulisci();
+    text17->clear();
+    text17->setFocus();
+}

@@ -1,0 +1,372 @@
+#include "parties/schedaanagrafica.h"
+
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/shared.h"
+#include "tables/finestre.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFocusEvent>
+#include <QFontDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString mascheravuota = QStringLiteral("__/__/____");
+
+// Leaving for another window (a message, a dialog) is not leaving the box.
+bool lasciata(QEvent* evento) {
+    if (evento->type() != QEvent::FocusOut) return false;
+    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+void menunote(QTextEdit* note) {
+    note->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(note, &QWidget::customContextMenuRequested, note, [note](const QPoint& p) {
+        note->setFocus(Qt::MouseFocusReason);
+        auto* menu = new QMenu(note);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Taglia"), note, &QTextEdit::cut);
+        menu->addAction(QStringLiteral("Copia"), note, &QTextEdit::copy);
+        menu->addAction(QStringLiteral("Incolla"), note, &QTextEdit::paste);
+        menu->addAction(QStringLiteral("Seleziona tutto"), note, &QTextEdit::selectAll);
+        menu->popup(note->mapToGlobal(p));
+    });
+}
+
+} // namespace
+
+void ListaPagamenti::showPopup() {
+    if (primadiaprire) primadiaprire();
+    QComboBox::showPopup();
+}
+
+SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget* parent)
+    : QWidget(parent), parte_(parte) {
+    setObjectName(QStringLiteral("scheda"));
+    const QFont fisso(QStringLiteral("Courier New"), 10);
+    QList<QLineEdit*> caselle;
+    const auto casella = [&](QWidget* pagina, const char* nome, int massimo) {
+        auto* c = new QLineEdit(pagina);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMaxLength(massimo);
+        c->setFont(fisso);
+        c->installEventFilter(this);
+        tabelle::installamenumodifica(c);
+        caselle.append(c);
+        return c;
+    };
+    const auto etichetta = [](QWidget* pagina, const QString& testo, QWidget* compagno) {
+        auto* l = new QLabel(testo, pagina);
+        if (compagno) l->setBuddy(compagno);
+        return l;
+    };
+
+    TabPro1 = new QTabWidget(this);
+    TabPro1->setObjectName(QStringLiteral("TabPro1"));
+
+    auto* anagrafica = new QWidget(TabPro1);
+    text1 = casella(anagrafica, "text1", 30);
+    text2 = casella(anagrafica, "text2", 30);
+    text3 = casella(anagrafica, "text3", 30);
+    text5 = casella(anagrafica, "text5", 25);
+    text6 = casella(anagrafica, "text6", 2);
+    text4 = casella(anagrafica, "text4", 5);
+    TEXT7 = casella(anagrafica, "TEXT7", 11);
+    text9 = casella(anagrafica, "text9", 16);
+    text13 = casella(anagrafica, "text13", 24);
+    text14 = casella(anagrafica, "text14", 24);
+    text30 = casella(anagrafica, "text30", 40);
+    combo1 = new ListaPagamenti(anagrafica);
+    combo1->setObjectName(QStringLiteral("combo1"));
+    auto* griglia = new QGridLayout(anagrafica);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Ragione sociale"), text1), 0, 0, 1, 2);
+    griglia->addWidget(text1, 1, 0, 1, 2);
+    griglia->addWidget(text2, 2, 0, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Indirizzo"), text3), 3, 0, 1, 2);
+    griglia->addWidget(text3, 4, 0, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Città"), text5), 5, 0);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Prov."), text6), 5, 1);
+    griglia->addWidget(text5, 6, 0);
+    griglia->addWidget(text6, 6, 1);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("CAP"), text4), 7, 0, 1, 2);
+    griglia->addWidget(text4, 8, 0, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Partita iva"), TEXT7), 9, 0, 1, 2);
+    griglia->addWidget(TEXT7, 10, 0, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Codice fiscale"), text9), 11, 0, 1, 2);
+    griglia->addWidget(text9, 12, 0, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Tel."), text13), 0, 2);
+    griglia->addWidget(text13, 1, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Fax"), text14), 3, 2);
+    griglia->addWidget(text14, 4, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Email"), text30), 5, 2);
+    griglia->addWidget(text30, 6, 2);
+    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Condizioni di pagamento"), combo1), 7,
+                       2);
+    griglia->addWidget(combo1, 8, 2);
+    TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));
+
+    auto* pagnote = new QWidget(TabPro1);
+    Picture1 = new QFrame(pagnote);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    const auto bottone = [&](const char* nome, const char* testo, const QString& suggerimento) {
+        auto* b = new QPushButton(QString::fromUtf8(testo), Picture1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(suggerimento);
+        b->setAccessibleName(suggerimento);
+        return b;
+    };
+    XPButton203 = bottone("XPButton203", "A", QStringLiteral("Font e colore"));
+    XPButton201 = bottone("XPButton201", "⇤", QStringLiteral("Allinea a sinistra"));
+    XPButton202 = bottone("XPButton202", "≡", QStringLiteral("Centra"));
+    XPButton204 = bottone("XPButton204", "⇥", QStringLiteral("Allinea a destra"));
+    RichTextBox1 = new QTextEdit(Picture1);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setAcceptRichText(true);
+    menunote(RichTextBox1);
+    auto* bottoni = new QHBoxLayout;
+    for (QPushButton* b : {XPButton203, XPButton201, XPButton202, XPButton204})
+        bottoni->addWidget(b);
+    bottoni->addStretch();
+    auto* colonnanote = new QVBoxLayout(Picture1);
+    colonnanote->addLayout(bottoni);
+    colonnanote->addWidget(RichTextBox1);
+    (new QVBoxLayout(pagnote))->addWidget(Picture1);
+    TabPro1->addTab(pagnote, QStringLiteral("Note"));
+    connect(XPButton201, &QPushButton::clicked, this, [this] { allinea(Qt::AlignLeft); });
+    connect(XPButton202, &QPushButton::clicked, this, [this] { allinea(Qt::AlignHCenter); });
+    connect(XPButton204, &QPushButton::clicked, this, [this] { allinea(Qt::AlignRight); });
+    connect(XPButton203, &QPushButton::clicked, this, &SchedaAnagrafica::fontecolore);
+
+    if (parte == Parte::Fornitore) {
+        auto* rit = new QWidget(TabPro1);
+        Check1 = new QCheckBox(QStringLiteral("Nel caso di persona fisica selezionare e compilare "
+                                              "i campi richiesti"),
+                               rit);
+        Check1->setObjectName(QStringLiteral("Check1"));
+        Text204 = casella(rit, "Text204", 30);
+        Text205 = casella(rit, "Text205", 30);
+        Text201 = casella(rit, "Text201", 10);
+        Text202 = casella(rit, "Text202", 25);
+        Text203 = casella(rit, "Text203", 2);
+        Option1 = new QRadioButton(QStringLiteral("M"), rit);
+        Option1->setObjectName(QStringLiteral("Option1"));
+        Option2 = new QRadioButton(QStringLiteral("F"), rit);
+        Option2->setObjectName(QStringLiteral("Option2"));
+        Text716 = casella(rit, "Text716", 16);
+        Text717 = casella(rit, "Text717", 30);
+        Text718 = casella(rit, "Text718", 30);
+        Text719 = casella(rit, "Text719", 3);
+        auto* g = new QGridLayout(rit);
+        g->addWidget(Check1, 0, 0, 1, 4);
+        g->addWidget(etichetta(rit, QStringLiteral("Cognome"), Text204), 1, 0, 1, 4);
+        g->addWidget(Text204, 2, 0, 1, 4);
+        g->addWidget(etichetta(rit, QStringLiteral("Nome"), Text205), 3, 0, 1, 4);
+        g->addWidget(Text205, 4, 0, 1, 4);
+        g->addWidget(etichetta(rit, QStringLiteral("Data di nascita"), Text201), 5, 0);
+        g->addWidget(etichetta(rit, QStringLiteral("Comune di nascita"), Text202), 5, 1);
+        g->addWidget(etichetta(rit, QStringLiteral("Prov."), Text203), 5, 2);
+        auto* sesso = etichetta(rit, QStringLiteral("Sesso"), Option1);
+        g->addWidget(sesso, 5, 3);
+        g->addWidget(Text201, 6, 0);
+        g->addWidget(Text202, 6, 1);
+        g->addWidget(Text203, 6, 2);
+        auto* opzioni = new QHBoxLayout;
+        opzioni->addWidget(Option1);
+        opzioni->addWidget(Option2);
+        g->addLayout(opzioni, 6, 3);
+        g->addWidget(new QLabel(QStringLiteral("Percipiente estero"), rit), 7, 0, 1, 4);
+        g->addWidget(etichetta(rit, QStringLiteral("Codice identif. estero"), Text716), 8, 0);
+        g->addWidget(etichetta(rit, QStringLiteral("Località residenza estera"), Text717), 8, 1, 1,
+                     3);
+        g->addWidget(Text716, 9, 0);
+        g->addWidget(Text717, 9, 1, 1, 3);
+        g->addWidget(etichetta(rit, QStringLiteral("Via e numero civico"), Text718), 10, 0);
+        g->addWidget(etichetta(rit, QStringLiteral("Cod.stato"), Text719), 10, 1, 1, 3);
+        g->addWidget(Text718, 11, 0);
+        g->addWidget(Text719, 11, 1, 1, 3);
+        TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
+    }
+
+    (new QVBoxLayout(this))->addWidget(TabPro1);
+
+    // The look of the tab control by the background style.
+    static const QColor colori[] = {{}, {215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
+    const int stile = letturaparam.pg_stile_sfondo;
+    if (stile >= 1 && stile <= 3) {
+        QPalette tavolozza = TabPro1->palette();
+        tavolozza.setColor(QPalette::Window, colori[stile]);
+        TabPro1->setPalette(tavolozza);
+        TabPro1->setAutoFillBackground(true);
+    }
+    Q_UNUSED(finestra);
+    riempipagamenti();
+}
+
+void SchedaAnagrafica::riempipagamenti() {
+    const QString scelto = combo1->currentIndex() >= 0 ? combo1->currentText() : QString();
+    combo1->clear();
+    combo1->addItems(terminipagamento());
+    combo1->setCurrentIndex(-1);
+    if (!scelto.isEmpty()) sceglipagamento(scelto);
+}
+
+void SchedaAnagrafica::sceglipagamento(const QString& descrizione) {
+    for (int i = 0; i < combo1->count(); ++i)
+        if (combo1->itemText(i) == descrizione) combo1->setCurrentIndex(i);
+}
+
+QString SchedaAnagrafica::note() const {
+    if (RichTextBox1->document()->isEmpty()) return QString();
+    return RichTextBox1->toHtml();
+}
+
+void SchedaAnagrafica::impostanote(const QString& note) {
+    if (Qt::mightBeRichText(note))
+        RichTextBox1->setHtml(note);
+    else
+        RichTextBox1->setPlainText(note);
+}
+
+DatiAnagrafica SchedaAnagrafica::dati() const {
+    DatiAnagrafica d;
+    d.nome = text1->text();
+    d.nome2 = text2->text();
+    d.indirizzo = text3->text();
+    d.citta = text5->text();
+    d.provincia = text6->text();
+    d.cap = text4->text();
+    d.partitaiva = TEXT7->text();
+    d.codicefiscale = text9->text();
+    d.note = note();
+    d.pagamento = combo1->currentIndex() >= 0 ? combo1->currentText() : QString();
+    d.telefono = text13->text();
+    d.fax = text14->text();
+    d.email = text30->text();
+    if (parte_ == Parte::Cliente) return d;
+    d.datanascita = Text201->displayText() == mascheravuota ? QString() : Text201->text();
+    d.comunenascita = Text202->text();
+    d.provincianascita = Text203->text();
+    d.cognome = Text204->text();
+    d.nomeproprio = Text205->text();
+    d.percipiente = {Text716->text(), Text717->text(), Text718->text(), Text719->text()};
+    d.sesso = Option1->isChecked()   ? QStringLiteral("M")
+              : Option2->isChecked() ? QStringLiteral("F")
+                                     : QString();
+    d.personafisica = Check1->isChecked();
+    return d;
+}
+
+void SchedaAnagrafica::mostra(const DatiAnagrafica& d) {
+    text1->setText(d.nome);
+    text2->setText(d.nome2);
+    text3->setText(d.indirizzo);
+    text5->setText(d.citta);
+    text6->setText(d.provincia);
+    text4->setText(d.cap);
+    TEXT7->setText(d.partitaiva);
+    text9->setText(d.codicefiscale);
+    impostanote(d.note);
+    sceglipagamento(d.pagamento);
+    text13->setText(d.telefono);
+    text14->setText(d.fax);
+    text30->setText(d.email);
+    if (parte_ == Parte::Cliente) return;
+    Text201->setText(d.datanascita);
+    Text202->setText(d.comunenascita);
+    Text203->setText(d.provincianascita);
+    Text204->setText(d.cognome);
+    Text205->setText(d.nomeproprio);
+    Text716->setText(d.percipiente.codice);
+    Text717->setText(d.percipiente.localita);
+    Text718->setText(d.percipiente.via);
+    Text719->setText(d.percipiente.codstato);
+    Option1->setChecked(d.sesso == QLatin1String("M"));
+    Option2->setChecked(d.sesso == QLatin1String("F"));
+    Check1->setChecked(d.personafisica);
+}
+
+void SchedaAnagrafica::pulisci() {
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        if (c->parent() != combo1) c->clear();
+    RichTextBox1->clear();
+    if (parte_ == Parte::Fornitore) {
+        Check1->setChecked(false);
+        // Both options cleared: an exclusive pair keeps one set unless told otherwise.
+        Option1->setAutoExclusive(false);
+        Option2->setAutoExclusive(false);
+        Option1->setChecked(false);
+        Option2->setChecked(false);
+        Option1->setAutoExclusive(true);
+        Option2->setAutoExclusive(true);
+    }
+    TabPro1->setCurrentIndex(0);
+}
+
+void SchedaAnagrafica::allinea(Qt::Alignment allineamento) {
+    RichTextBox1->setAlignment(allineamento);
+}
+
+void SchedaAnagrafica::fontecolore() {
+    // The dialog starts from the selection's font; the chosen font and colour then apply to
+    // the whole selection.
+    const QTextCharFormat formato = RichTextBox1->currentCharFormat();
+    bool scelto = false;
+    const QFont fonte = QFontDialog::getFont(&scelto, formato.font(), this);
+    QTextCharFormat nuovo;
+    nuovo.setFont(scelto ? fonte : formato.font());
+    const QColor colore = QColorDialog::getColor(formato.foreground().color(), this);
+    if (colore.isValid()) nuovo.setForeground(colore);
+    RichTextBox1->mergeCurrentCharFormat(nuovo);
+}
+
+void SchedaAnagrafica::uscitadatanascita() {
+    if (Text201->displayText() == mascheravuota) {
+        Text201->setInputMask(QString());
+        Text201->clear();
+        return;
+    }
+    QString data = Text201->displayText();
+    if (!controlladatanascita(data))
+        QTimer::singleShot(0, Text201, [c = Text201] { c->setFocus(); });
+}
+
+bool SchedaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (oggetto == text4 || oggetto == TEXT7)) {
+        const QString testo = static_cast<QKeyEvent*>(evento)->text();
+        if (!testo.isEmpty() && !caratterecifra(testo.at(0).unicode())) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    }
+    if (oggetto == Text201 && evento->type() == QEvent::FocusIn && Text201->inputMask().isEmpty())
+        Text201->setInputMask(QStringLiteral("00/00/0000;_"));
+    if (!lasciata(evento)) return false;
+    if (oggetto == text6) {
+        text6->setText(text6->text().toUpper());
+    } else if (oggetto == text9) {
+        QString testo = text9->text();
+        controllacodicefiscalecasella(testo);
+        text9->setText(testo.toUpper());
+    } else if (oggetto == Text201) {
+        uscitadatanascita();
+    }
+    return false;
+}

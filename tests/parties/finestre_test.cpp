@@ -1,0 +1,442 @@
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "parties/RCLIENTE.h"
+#include "parties/VARCLI.h"
+#include "support/azienda.h"
+#include "tables/casellanome.h"
+#include "tables/finestre.h"
+#include "tables/ricerca.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& testo, std::ostream* os) {
+    *os << '"' << testo.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& testi, std::ostream* os) {
+    for (const QString& t : testi)
+        *os << '"' << t.toStdString() << "\" ";
+}
+
+namespace {
+
+class FinestreAnagrafiche : public testsupport::AziendaTest {
+protected:
+    void TearDown() override {
+        tabelle::impostalineastato({});
+        AziendaTest::TearDown();
+    }
+    static QStringList messaggi() {
+        QStringList testi;
+        for (const auto& m : messaggiotest::mostrati())
+            testi.append(m.testo);
+        messaggiotest::pulisci();
+        return testi;
+    }
+    static std::optional<RecPc> conto(const QString& codice) {
+        RecPc r;
+        if (leggirecord(hpc, 0, vmx::ModeEqual, codice, r) != 0) return std::nullopt;
+        return r;
+    }
+    static void attiva(QWidget& finestra) {
+        finestra.show();
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    }
+    // Types into a box that gets the focus from the keyboard, then leaves it by Tab.
+    static void scrivi(QLineEdit* casella, const QString& testo) {
+        casella->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(casella, testo);
+    }
+    static void lascia(QWidget* verso) {
+        verso->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    static void registracliente(const QString& nome) {
+        DatiAnagrafica d;
+        d.nome = nome;
+        d.pagamento = QStringLiteral("Rimessa diretta a vista");
+        ASSERT_EQ(registraanagrafica(d, Parte::Cliente).esito, EsitoAnagrafica::Registrata);
+    }
+    static void registrafornitore(const QString& nome) {
+        DatiAnagrafica d;
+        d.nome = nome;
+        d.pagamento = QStringLiteral("Rimessa diretta a vista");
+        ASSERT_EQ(registraanagrafica(d, Parte::Fornitore).esito, EsitoAnagrafica::Registrata);
+    }
+};
+
+TEST_F(FinestreAnagrafiche, RegistersAClientThroughTheWindow) {
+    RCLIENTE finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    EXPECT_EQ(finestra.windowTitle(), "Registrazione cliente");
+    EXPECT_EQ(s->TabPro1->count(), 2);
+    EXPECT_EQ(s->combo1->currentText(), "Rimessa diretta a vista");
+    EXPECT_EQ(s->text1->maxLength(), 30);
+    EXPECT_EQ(s->text30->maxLength(), 40);
+
+    scrivi(s->text1, "  Rossi Mario");
+    scrivi(s->text2, "Studio");
+    scrivi(s->text3, "Via Po 3");
+    scrivi(s->text5, "Milano");
+    scrivi(s->text6, "mi");
+    scrivi(s->text4, "2a0 1-0b09"); // letters and signs are refused; five digits at most
+    scrivi(s->TEXT7, "0123x4567890");
+    scrivi(s->text9, "rssmra80a01h501u");
+    scrivi(s->text13, "02 123");
+    scrivi(s->text14, "02 456");
+    scrivi(s->text30, "rossi@example.it");
+    lascia(s->text1);
+    EXPECT_EQ(s->text6->text(), "MI");
+    EXPECT_EQ(s->text9->text(), "RSSMRA80A01H501U");
+    EXPECT_EQ(s->text4->text(), "20100");
+    EXPECT_EQ(s->TEXT7->text(), "01234567890");
+    s->sceglipagamento("Rimessa diretta 30 gg fine mese");
+    s->TabPro1->setCurrentIndex(1);
+    s->RichTextBox1->setFocus();
+    QTest::keyClicks(s->RichTextBox1, "Paga puntuale");
+    s->XPButton202->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto r = conto("00051");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->descrizione, "Rossi Mario");
+    EXPECT_EQ(r->descrizione2, "Studio");
+    EXPECT_EQ(r->indirizzo, "Via Po 3");
+    EXPECT_EQ(r->citta, "Milano");
+    EXPECT_EQ(r->provincia, "MI");
+    EXPECT_EQ(r->cap, "20100");
+    EXPECT_EQ(r->partita_iva, "01234567890");
+    EXPECT_EQ(r->codice_fiscale, "RSSMRA80A01H501U");
+    EXPECT_TRUE(r->note.contains("Paga puntuale"));
+    EXPECT_TRUE(r->note.contains("<!DOCTYPE HTML")); // Qt HTML, not RTF
+    EXPECT_TRUE(r->note.contains("center"));
+    EXPECT_EQ(r->mastro, "00001");
+    EXPECT_EQ(r->tipo, "c");
+    EXPECT_EQ(r->costi_ricavi, "");
+    EXPECT_EQ(r->codice_completo, "0000100051");
+    EXPECT_EQ(r->pagamento, "Rimessa diretta 30 gg fine mese");
+    EXPECT_EQ(r->telefono, "02 123");
+    EXPECT_EQ(r->fax, "02 456");
+    EXPECT_EQ(r->email, "rossi@example.it");
+    EXPECT_EQ(r->percipiente_estero, "");
+    EXPECT_EQ(r->persona_fisica, 0);
+
+    // Cleared for the next, the term kept; the same name again is only warned about.
+    EXPECT_EQ(s->text1->text(), "");
+    EXPECT_EQ(s->RichTextBox1->toPlainText(), "");
+    EXPECT_EQ(s->TabPro1->currentIndex(), 0);
+    EXPECT_EQ(s->combo1->currentText(), "Rimessa diretta 30 gg fine mese");
+    scrivi(s->text1, "Rossi Mario");
+    lascia(s->text2);
+    EXPECT_EQ(messaggi(), QStringList{"Già registrato"});
+    EXPECT_TRUE(s->text1->hasFocus());
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    messaggi(); // the name is warned about again as the click leaves it; the save goes on
+    EXPECT_TRUE(conto("00052"));
+    EXPECT_EQ(conto("00052")->pagamento, "Rimessa diretta 30 gg fine mese");
+
+    // The refused save keeps what was typed.
+    s->text1->setText("   ");
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_EQ(messaggi(), QStringList{"Non è stata inserita la ragione sociale"});
+    EXPECT_EQ(s->text1->text(), "   ");
+}
+
+TEST_F(FinestreAnagrafiche, RegistersASupplierWithItsThirdPage) {
+    regforn finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    ASSERT_EQ(s->TabPro1->count(), 3);
+    EXPECT_EQ(s->TabPro1->tabText(2), "Dati per rit. d'acconto");
+    s->combo1->setCurrentIndex(-1); // no term: the default is taken at the save
+    scrivi(s->text1, "Bianchi Luca");
+    s->TabPro1->setCurrentIndex(2);
+    s->Check1->click();
+    scrivi(s->Text204, "Bianchi");
+    scrivi(s->Text205, "Luca");
+    scrivi(s->Text201, "02031970");
+    scrivi(s->Text202, "Como");
+    scrivi(s->Text203, "CO");
+    s->Option2->click();
+    scrivi(s->Text716, "ABC");
+    scrivi(s->Text719, "US");
+    lascia(s->Text204);
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto r = conto("00051");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mastro, "00002");
+    EXPECT_EQ(r->tipo, "f");
+    EXPECT_EQ(r->codice_completo, "0000200051");
+    EXPECT_EQ(r->pagamento, "Rimessa diretta a vista");
+    EXPECT_EQ(r->data_nascita, "02/03/1970");
+    EXPECT_EQ(r->comune_nascita, "Como");
+    EXPECT_EQ(r->provincia_nascita, "CO");
+    EXPECT_EQ(r->cognome, "Bianchi");
+    EXPECT_EQ(r->nome, "Luca");
+    EXPECT_EQ(r->sesso, "F");
+    EXPECT_EQ(r->persona_fisica, 1);
+    EXPECT_EQ(r->percipiente_estero, "ABC" + QString(73, ' ') + "US ");
+    EXPECT_FALSE(s->Check1->isChecked());
+    EXPECT_FALSE(s->Option1->isChecked() || s->Option2->isChecked());
+
+    // Next: neither sex option, no birth date.
+    scrivi(s->text1, "Verdi");
+    s->Text201->setFocus(Qt::TabFocusReason);
+    lascia(s->Text202);
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_TRUE(messaggi().isEmpty());
+    ASSERT_TRUE(conto("00052"));
+    EXPECT_EQ(conto("00052")->sesso, "");
+    EXPECT_EQ(conto("00052")->data_nascita, "");
+    EXPECT_EQ(conto("00052")->percipiente_estero, QString(79, ' '));
+}
+
+TEST_F(FinestreAnagrafiche, TaxCodeWarningsDoNotStopTheSave) {
+    RCLIENTE finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    const struct {
+        const char* testo;
+        const char* messaggio;
+        int stile;
+    } casi[] = {
+        {"00000000000", "Il codice fiscale non è corretto", 64},
+        {"rssmra80", "Il codice fiscale è errato", 48},
+        {"rssmra80a01h501x", "Il codice fiscale non è corretto", 48},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        s->text9->clear();
+        scrivi(s->text9, QString::fromUtf8(caso.testo));
+        lascia(s->text13);
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, caso.stile);
+        messaggiotest::pulisci();
+        EXPECT_EQ(s->text9->text(), QString::fromUtf8(caso.testo).toUpper());
+        EXPECT_TRUE(s->text13->hasFocus());
+    }
+    s->text1->setText("Con codice errato");
+    finestra.command1->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+    ASSERT_TRUE(conto("00051"));
+    EXPECT_EQ(conto("00051")->codice_fiscale, "RSSMRA80A01H501X");
+}
+
+TEST_F(FinestreAnagrafiche, PaymentTermsListedAgainOnEachDropDown) {
+    regforn finestra;
+    attiva(finestra);
+    ListaPagamenti* lista = finestra.scheda->combo1;
+    const int prima = lista->count();
+    EXPECT_EQ(lista->findText("AAA nuovo termine"), -1);
+    apricpag();
+    RecCpag termine;
+    termine.pag_descrizione = "AAA nuovo termine";
+    ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9999"), termine, vmx::PutInsert), 0);
+    chiudicpag();
+    lista->showPopup();
+    lista->hidePopup();
+    EXPECT_EQ(lista->count(), prima + 1);
+    EXPECT_EQ(lista->itemText(0), "AAA nuovo termine");
+    EXPECT_EQ(lista->currentText(), "Rimessa diretta a vista"); // the choice stays
+}
+
+TEST_F(FinestreAnagrafiche, BirthDateMustBeWholeAndValid) {
+    regforn finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    s->TabPro1->setCurrentIndex(2);
+    for (const char* data : {"31041990", "12"}) {
+        SCOPED_TRACE(data);
+        s->Text201->clear();
+        scrivi(s->Text201, data);
+        lascia(s->Text202);
+        EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
+        EXPECT_TRUE(s->Text201->hasFocus());
+    }
+    s->Text201->clear();
+    lascia(s->Text202);
+    EXPECT_TRUE(messaggi().isEmpty());
+    EXPECT_EQ(s->Text201->text(), "");
+    EXPECT_EQ(s->dati().datanascita, "");
+}
+
+TEST_F(FinestreAnagrafiche, ChangeLoadsAndWritesBack) {
+    registracliente("Gialli");
+    registrafornitore("Neri");
+    RecPc stored = *conto("00051");
+    stored.nonusato21 = 3.0;
+    stored.cognome = "resta";
+    ASSERT_EQ(scrivirecord(hpc, QStringLiteral("00051"), stored, vmx::PutReplace), 0);
+
+    nomeanagrafica = "Gialli";
+    VARCLI finestra;
+    EXPECT_EQ(nomeanagrafica, "");
+    EXPECT_EQ(finestra.text17->text(), "Gialli");
+    EXPECT_EQ(finestra.Label27->text(), "Cliente");
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    lascia(s->text13);
+    EXPECT_EQ(finestra.codicecaricato, "00051");
+    EXPECT_EQ(s->text1->text(), "Gialli");
+    EXPECT_EQ(s->combo1->currentText(), "Rimessa diretta a vista");
+
+    // A supplier's name: beep, the client stays loaded.
+    finestra.text17->setText("Neri");
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    lascia(s->text13);
+    EXPECT_EQ(finestra.codicecaricato, "00051");
+    EXPECT_EQ(s->text1->text(), "Gialli");
+
+    s->text13->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s->text13, "0444");
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto r = conto("00051");
+    EXPECT_EQ(r->telefono, "0444");
+    EXPECT_EQ(r->nonusato21, 3.0);
+    EXPECT_EQ(r->cognome, "resta");
+    EXPECT_EQ(r->codice_completo, "0000100051");
+    EXPECT_EQ(finestra.codicecaricato, "");
+    EXPECT_EQ(finestra.text17->text(), "");
+    EXPECT_EQ(s->text1->text(), "");
+
+    // Renaming to the supplier's name is refused.
+    finestra.text17->setText("Gialli");
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    lascia(s->text1);
+    EXPECT_EQ(finestra.codicecaricato, "00051");
+    EXPECT_TRUE(finestra.isVisible());
+    s->text1->setText("Neri");
+    finestra.command1->click();
+    EXPECT_EQ(messaggi(), QStringList{"Descrizione già registrata"});
+    EXPECT_EQ(conto("00051")->descrizione, "Gialli");
+}
+
+TEST_F(FinestreAnagrafiche, SupplierChangeKeepsTheThirdPage) {
+    DatiAnagrafica d;
+    d.nome = "Neri";
+    d.pagamento = "Rimessa diretta a vista";
+    d.sesso = "M";
+    d.personafisica = true;
+    d.percipiente = {"ID1", "Paris", "Rue 1", "FR"};
+    ASSERT_EQ(registraanagrafica(d, Parte::Fornitore).codice, "00051");
+
+    varforn finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    scrivi(finestra.text17, "Neri");
+    lascia(s->text2);
+    EXPECT_EQ(finestra.codicecaricato, "00051");
+    EXPECT_TRUE(s->Option1->isChecked());
+    EXPECT_TRUE(s->Check1->isChecked());
+    EXPECT_EQ(s->Text717->text(), "Paris");
+    EXPECT_EQ(s->Text719->text(), "FR");
+    s->Text718->setText("Rue 2");
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto r = conto("00051");
+    EXPECT_EQ(scomponipercipiente(r->percipiente_estero).via, "Rue 2");
+    EXPECT_EQ(r->percipiente_estero.size(), 79);
+    EXPECT_EQ(r->sesso, "M");
+    EXPECT_EQ(r->tipo, "f");
+}
+
+// Answers the next lookup list with a key on it, after checking where it starts.
+void rispondiricerca(Qt::Key tasto, QString* prima = nullptr) {
+    QTimer::singleShot(0, [tasto, prima] {
+        auto* lista = qobject_cast<Ricerca*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(lista);
+        if (prima && lista->List1->count() > 0) *prima = lista->List1->item(0)->text();
+        QTest::keyClick(lista->List1, tasto);
+    });
+}
+
+TEST_F(FinestreAnagrafiche, NameBoxOfTheChangeWindow) {
+    registracliente("Alfa");
+    registracliente("Rossi A&B");
+    registracliente("Rossi Mario");
+    registrafornitore("Rossi Srl");
+    QString stato = "?";
+    tabelle::impostalineastato([&](const QString& testo) { stato = testo; });
+
+    VARCLI finestra;
+    attiva(finestra);
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(stato, "F5 ricerca facilitata");
+
+    // F5 lists from the typed text; Enter chooses and the account loads at once.
+    finestra.text17->setText("Rossi");
+    QString prima;
+    rispondiricerca(Qt::Key_Return, &prima);
+    QTest::keyClick(finestra.text17, Qt::Key_F5);
+    EXPECT_EQ(prima, "Rossi A&&B");
+    EXPECT_EQ(finestra.text17->text(), "Rossi A&B");
+    EXPECT_EQ(finestra.codicecaricato, "00052");
+    EXPECT_EQ(finestra.scheda->text1->text(), "Rossi A&B");
+
+    // Esc leaves the box empty and the account loaded.
+    rispondiricerca(Qt::Key_Escape);
+    QTest::keyClick(finestra.text17, Qt::Key_F5);
+    EXPECT_EQ(finestra.text17->text(), "");
+    EXPECT_EQ(finestra.codicecaricato, "00052");
+
+    // Type-ahead off: the box types as any other.
+    letturaparam.pg_completamento_automatico = 0;
+    QTest::keyClicks(finestra.text17, "Ros");
+    EXPECT_EQ(finestra.text17->text(), "Ros");
+    EXPECT_FALSE(finestra.text17->hasSelectedText());
+    finestra.text17->clear();
+    // On: the client is completed past nothing of another kind, the rest selected.
+    letturaparam.pg_completamento_automatico = 1;
+    QTest::keyClicks(finestra.text17, "Rossi M");
+    EXPECT_EQ(finestra.text17->text(), "Rossi Mario");
+    EXPECT_EQ(finestra.text17->selectedText(), "ario");
+    // Backspace drops the selected rest, and never completes.
+    QTest::keyClick(finestra.text17, Qt::Key_Backspace);
+    EXPECT_EQ(finestra.text17->text(), "Rossi M");
+    QTest::keyClick(finestra.text17, Qt::Key_Backspace);
+    EXPECT_EQ(finestra.text17->text(), "Rossi ");
+    finestra.text17->clear();
+    QTest::keyClicks(finestra.text17, "Rossi S");
+    EXPECT_EQ(finestra.text17->text(), "Rossi S"); // the supplier is passed over
+
+    // The keypad's decimal key types a comma, with the type-ahead on and off.
+    for (int parametro : {1, 0}) {
+        letturaparam.pg_completamento_automatico = static_cast<int16_t>(parametro);
+        finestra.text17->setText("12");
+        QTest::keyClick(finestra.text17, Qt::Key_Period, Qt::KeypadModifier);
+        EXPECT_EQ(finestra.text17->text(), "12,") << parametro;
+    }
+
+    lascia(finestra.scheda->text2);
+    EXPECT_EQ(stato, "");
+
+    // Esc in the name box closes the window.
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    finestra.text17->clear();
+    QTest::keyClick(finestra.text17, Qt::Key_Escape);
+    EXPECT_FALSE(finestra.isVisible());
+}
+
+} // namespace
