@@ -15,6 +15,8 @@
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
 #include "office/Foglio.h"
+#include "parties/RCLIENTE.h"
+#include "parties/VARCLI.h"
 #include "printing/REGVISUAL.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
@@ -74,12 +76,12 @@ std::vector<VoceFinestra>& tabella() {
         // Clients and suppliers.
         {"TROVA", "Ricerca cliente/fornitore", F, {}},
         {"VISCLI", "Scheda cliente", F, {}},
-        {"RCLIENTE", "Registrazione cliente", F, {}},
-        {"VARCLI", "Variazione scheda cliente", F, {}},
+        {"RCLIENTE", "Registrazione cliente", F, crea<RCLIENTE>},
+        {"VARCLI", "Variazione scheda cliente", F, crea<VARCLI>},
         {"sps", "Stampa parametrica clienti", F, {}},
         {"visforn", "Scheda fornitore", F, {}},
-        {"regforn", "Registrazione fornitore", F, {}},
-        {"varforn", "Variazione scheda fornitore", F, {}},
+        {"regforn", "Registrazione fornitore", F, crea<regforn>},
+        {"varforn", "Variazione scheda fornitore", F, crea<varforn>},
         {"spsforn", "Stampa parametrica fornitori", F, {}},
         {"ETIC", "Etichette", F, {}},
         // Print layouts.

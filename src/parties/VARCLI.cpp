@@ -1,4 +1,6 @@
 #include "parties/VARCLI.h"
+#include "common/menupopup.h"
+#include "common/stato.h"
 
 #include "common/shared.h"
 #include "company/preparafinestra.h"
@@ -27,7 +29,7 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
     text17->setObjectName(QStringLiteral("text17"));
     text17->setMaxLength(30);
     Label27->setBuddy(text17);
-    tabelle::installamenumodifica(text17);
+    installamenumodifica(text17);
     command1 = new QPushButton(QStringLiteral("&Registra"), this);
     command1->setObjectName(QStringLiteral("command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
@@ -76,7 +78,7 @@ bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void VariazioneAnagrafica::carica() {
-    tabelle::puliscistato();
+    puliscistato();
     if (text17->text().isEmpty()) return;
     const auto caricato = leggianagrafica(text17->text(), scheda->parte());
     if (!caricato) {

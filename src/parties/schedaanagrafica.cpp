@@ -1,4 +1,5 @@
 #include "parties/schedaanagrafica.h"
+#include "common/menupopup.h"
 
 #include "common/archivi.h"
 #include "common/date.h"
@@ -68,7 +69,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         c->setMaxLength(massimo);
         c->setFont(fisso);
         c->installEventFilter(this);
-        tabelle::installamenumodifica(c);
+        installamenumodifica(c);
         caselle.append(c);
         return c;
     };

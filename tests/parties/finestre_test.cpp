@@ -1,4 +1,5 @@
 #include "common/accesso.h"
+#include "common/stato.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -37,7 +38,7 @@ namespace {
 class FinestreAnagrafiche : public testsupport::AziendaTest {
 protected:
     void TearDown() override {
-        tabelle::impostalineastato({});
+        impostalineastato({});
         AziendaTest::TearDown();
     }
     static QStringList messaggi() {
@@ -378,7 +379,7 @@ TEST_F(FinestreAnagrafiche, NameBoxOfTheChangeWindow) {
     registracliente("Rossi Mario");
     registrafornitore("Rossi Srl");
     QString stato = "?";
-    tabelle::impostalineastato([&](const QString& testo) { stato = testo; });
+    impostalineastato([&](const QString& testo) { stato = testo; });
 
     VARCLI finestra;
     attiva(finestra);
