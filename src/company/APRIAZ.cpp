@@ -1,4 +1,5 @@
 #include "company/APRIAZ.h"
+#include "common/controlli.h"
 
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -15,38 +16,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLineEdit* casella(QWidget* genitore, const char* nome, int lunghezza) {
-    auto* c = new QLineEdit(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(lunghezza);
-    return c;
-}
-
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setBuddy(compagno);
-    return l;
-}
-
-} // namespace
-
 APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("APRIAZ"));
     setWindowTitle(QStringLiteral("Apertura archivi nuova azienda"));
 
-    text1 = casella(this, "text1", 40);
-    text2 = casella(this, "text2", 40);
-    text3 = casella(this, "text3", 40);
-    text4 = casella(this, "text4", 16);
-    text5 = casella(this, "text5", 4);
-    Label1 = etichetta(this, "Label1", QStringLiteral("Ragione sociale:"), text1);
-    Label2 = etichetta(this, "Label2", QStringLiteral("Indirizzo:"), text2);
-    Label3 = etichetta(this, "Label3", QStringLiteral("Città:"), text3);
-    Label4 = etichetta(this, "Label4", QStringLiteral("Partita iva/c.f.:"), text4);
-    Label5 = etichetta(this, "Label5", QStringLiteral("Anno contabile:"), text5);
+    text1 = creacasella(this, "text1", 40);
+    text2 = creacasella(this, "text2", 40);
+    text3 = creacasella(this, "text3", 40);
+    text4 = creacasella(this, "text4", 16);
+    text5 = creacasella(this, "text5", 4);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Ragione sociale:"), text1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Indirizzo:"), text2);
+    Label3 = creaetichetta(this, "Label3", QStringLiteral("Città:"), text3);
+    Label4 = creaetichetta(this, "Label4", QStringLiteral("Partita iva/c.f.:"), text4);
+    Label5 = creaetichetta(this, "Label5", QStringLiteral("Anno contabile:"), text5);
     text5->setMaximumWidth(text5->fontMetrics().horizontalAdvance(QStringLiteral("00000")) * 2);
     text5->installEventFilter(this);
 

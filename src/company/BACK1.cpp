@@ -1,4 +1,5 @@
 #include "company/BACK1.h"
+#include "common/controlli.h"
 
 #include "common/errori.h"
 #include "common/guida.h"
@@ -28,13 +29,6 @@ template <typename W> W* controllo(QWidget* genitore, const char* nome) {
     auto* w = new W(genitore);
     w->setObjectName(QString::fromLatin1(nome));
     return w;
-}
-
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setBuddy(compagno);
-    return l;
 }
 
 QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
@@ -81,11 +75,11 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     ProgressBar1->setValue(0);
     command1 = pulsante(this, "command1", QStringLiteral("OK"));
     Command2 = pulsante(this, "Command2", QStringLiteral("&Annulla"));
-    Label1 = etichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
-    Label2 = etichetta(this, "Label2", QStringLiteral("Anno"), Combo2);
-    Label3 = etichetta(this, "Label3", QStringLiteral("Unità"), Drive1);
-    Label4 = etichetta(this, "Label4", QStringLiteral("Directory"), Dir1);
-    Label5 = etichetta(this, "Label5", QStringLiteral("Nome file di backup"), text1);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno"), Combo2);
+    Label3 = creaetichetta(this, "Label3", QStringLiteral("Unità"), Drive1);
+    Label4 = creaetichetta(this, "Label4", QStringLiteral("Directory"), Dir1);
+    Label5 = creaetichetta(this, "Label5", QStringLiteral("Nome file di backup"), text1);
 
     auto* griglia = new QGridLayout;
     QLabel* const etichette[] = {Label1, Label2, Label3, Label4, Label5};

@@ -1,4 +1,5 @@
 #include "company/REGDATI.h"
+#include "common/controlli.h"
 
 #include "common/guida.h"
 #include "company/datiaziendali.h"
@@ -12,37 +13,19 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-namespace {
-
-QLineEdit* casella(QWidget* genitore, const char* nome, int lunghezza) {
-    auto* c = new QLineEdit(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(lunghezza);
-    return c;
-}
-
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setBuddy(compagno);
-    return l;
-}
-
-} // namespace
-
 REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
 
     // The name is the register's key of 40 characters.
-    text1 = casella(this, "text1", 40);
-    text2 = casella(this, "text2", 40);
-    text3 = casella(this, "text3", 40);
-    text4 = casella(this, "text4", 16);
-    Label1 = etichetta(this, "Label1", QStringLiteral("Ragione sociale:"), text1);
-    Label2 = etichetta(this, "Label2", QStringLiteral("Indirizzo:"), text2);
-    Label3 = etichetta(this, "Label3", QStringLiteral("Città:"), text3);
-    Label4 = etichetta(this, "Label4", QStringLiteral("Partita iva:"), text4);
+    text1 = creacasella(this, "text1", 40);
+    text2 = creacasella(this, "text2", 40);
+    text3 = creacasella(this, "text3", 40);
+    text4 = creacasella(this, "text4", 16);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Ragione sociale:"), text1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Indirizzo:"), text2);
+    Label3 = creaetichetta(this, "Label3", QStringLiteral("Città:"), text3);
+    Label4 = creaetichetta(this, "Label4", QStringLiteral("Partita iva:"), text4);
 
     command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("command1"));

@@ -1,4 +1,5 @@
 #include "mainwindow/PASSW.h"
+#include "common/controlli.h"
 
 #include "common/archivi.h"
 #include "common/guida.h"
@@ -27,13 +28,6 @@ QLineEdit* casella(QWidget* genitore, const char* nome) {
     return c;
 }
 
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno) {
-    auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setBuddy(compagno);
-    return l;
-}
-
 } // namespace
 
 PASSW::PASSW(QWidget* parent) : QDialog(parent) {
@@ -42,9 +36,9 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
     text1 = casella(this, "text1");
     text2 = casella(this, "text2");
     text3 = casella(this, "text3");
-    Label1 = etichetta(this, "Label1", QStringLiteral("Password attuale"), text1);
-    Label2 = etichetta(this, "Label2", QStringLiteral("Nuova password"), text2);
-    Label3 = etichetta(this, "Label3", QStringLiteral("Conferma password"), text3);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Password attuale"), text1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Nuova password"), text2);
+    Label3 = creaetichetta(this, "Label3", QStringLiteral("Conferma password"), text3);
     command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);

@@ -23,26 +23,6 @@ double unadecimale(double valore) {
     return std::floor(quattro * 10.0 + 0.5) / 10.0;
 }
 
-uint32_t colore(double valore) {
-    return std::isfinite(valore) ? static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF : 0;
-}
-
-std::optional<BordoTabella> bordocampo(const QString& testo) {
-    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
-    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
-    if (testo == QLatin1String("In basso")) return BordoTabella::SoloSotto;
-    if (testo == QLatin1String("In alto")) return BordoTabella::SoloSopra;
-    if (testo == QLatin1String("In alto/basso")) return BordoTabella::SopraSotto;
-    return std::nullopt;
-}
-
-std::optional<BordoTabella> grigliacorpo(const QString& testo) {
-    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
-    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
-    if (testo == QLatin1String("Righe")) return BordoTabella::CorniceERighe;
-    if (testo == QLatin1String("Colonne")) return BordoTabella::CorniceEColonne;
-    return std::nullopt;
-}
 
 int allineamento(const QString& testo, bool giustificato) {
     if (testo == QLatin1String("Destra")) return AltoDestra;
@@ -232,7 +212,7 @@ bool caricamodulo(const QString& nome, ImmagineModulo& immagine) {
                       h.posizione_x,
                       h.posizione_y,
                       h.bordi,
-                      colore(h.colore_bordi)};
+                      coloremodulo(h.colore_bordi)};
     for (int n = 1; n <= campimassimi; ++n) {
         statoarchivio = leggirecord(hmodulo2c, 0, vmx::ModeEqual, chiavecampomodulo(chiave, n),
                                     letturamodulo2c);
@@ -240,7 +220,7 @@ bool caricamodulo(const QString& nome, ImmagineModulo& immagine) {
         if (statoarchivio != 0 || letturamodulo2c.tipo != 1 || n > postimassimi) continue;
         RecModulo2c c = letturamodulo2c;
         for (double* k : {&c.colore_carattere, &c.colore_bordo, &c.colore_sfondo, &c.linea_colore})
-            *k = colore(*k);
+            *k = coloremodulo(*k);
         if (c.altezza == 0) c.altezza = altezzapredefinita(c.dimensione);
         immagine.campi[n] = {true, c};
     }
@@ -249,8 +229,8 @@ bool caricamodulo(const QString& nome, ImmagineModulo& immagine) {
                                     letturamodulo2r);
         if (statoarchivio != 0) continue;
         RecModulo2r r = letturamodulo2r;
-        r.colore_carattere = colore(r.colore_carattere);
-        r.colore_sfondo = colore(r.colore_sfondo);
+        r.colore_carattere = coloremodulo(r.colore_carattere);
+        r.colore_sfondo = coloremodulo(r.colore_sfondo);
         immagine.colonne[n] = {n <= colonnedisegnabili, r};
     }
     statoarchivio = 0;
@@ -362,10 +342,10 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
         r.grassetto = f.grassetto == 1;
         r.sottolineato = f.sottolineato == 1;
         r.corsivo = f.corsivo == 1;
-        r.coloretesto = colore(f.colore_carattere);
-        r.colorebordo = colore(f.colore_bordo);
-        r.coloresfondo = colore(f.colore_sfondo);
-        if (const auto b = bordocampo(f.bordi)) bordo = *b;
+        r.coloretesto = coloremodulo(f.colore_carattere);
+        r.colorebordo = coloremodulo(f.colore_bordo);
+        r.coloresfondo = coloremodulo(f.colore_sfondo);
+        if (const auto b = bordocampomodulo(f.bordi)) bordo = *b;
         r.bordo = bordo;
         r.allineamento = allineamento(f.allineamento, false);
         if (f.immagine == 1) {
@@ -388,7 +368,7 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
     c.x = k.x;
     c.y = k.y;
     c.colorebordo = k.colore;
-    if (const auto b = grigliacorpo(k.bordi)) bordo = *b;
+    if (const auto b = grigliacorpomodulo(k.bordi)) bordo = *b;
     c.bordo = bordo;
     const int colonne = std::clamp(static_cast<int>(std::nearbyint(k.colonne)), 0, colonnemassime);
     const int righe = std::max(0, static_cast<int>(std::nearbyint(k.righe)));
@@ -402,8 +382,8 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
         s.grassetto = r.grassetto == 1;
         s.sottolineato = r.sottolineato == 1;
         s.corsivo = r.corsivo == 1;
-        s.coloretesto = colore(r.colore_carattere);
-        s.coloresfondo = colore(r.colore_sfondo);
+        s.coloretesto = coloremodulo(r.colore_carattere);
+        s.coloresfondo = coloremodulo(r.colore_sfondo);
         s.allineamento = allineamento(r.allineamento, true);
         c.colonne.push_back(s);
         QString testo;

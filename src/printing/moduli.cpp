@@ -79,3 +79,24 @@ int16_t scrivimodulo(const QString& nome, const ModuloCaricato& modulo) {
     statoarchivio = primo;
     return primo;
 }
+
+uint32_t coloremodulo(double valore) {
+    return std::isfinite(valore) ? static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF : 0;
+}
+
+std::optional<BordoTabella> bordocampomodulo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("In basso")) return BordoTabella::SoloSotto;
+    if (testo == QLatin1String("In alto")) return BordoTabella::SoloSopra;
+    if (testo == QLatin1String("In alto/basso")) return BordoTabella::SopraSotto;
+    return std::nullopt;
+}
+
+std::optional<BordoTabella> grigliacorpomodulo(const QString& testo) {
+    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
+    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
+    if (testo == QLatin1String("Righe")) return BordoTabella::CorniceERighe;
+    if (testo == QLatin1String("Colonne")) return BordoTabella::CorniceEColonne;
+    return std::nullopt;
+}

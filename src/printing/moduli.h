@@ -3,9 +3,12 @@
 #pragma once
 
 #include "common/rec_installazione.h"
+#include "printing/superficie.h"
 
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 inline constexpr int campimassimi = 999;
@@ -33,3 +36,9 @@ bool leggimodulo(const QString& nome, ModuloCaricato& modulo);
 // records are inserted, not replaced). Answers the first failing status, 0 when all were
 // written.
 int16_t scrivimodulo(const QString& nome, const ModuloCaricato& modulo);
+
+// Values as the layout records store them: a colour as a float (the low 24 bits of its whole
+// number), the border of a field and the grid of the body block as their captions.
+uint32_t coloremodulo(double valore);
+std::optional<BordoTabella> bordocampomodulo(const QString& testo);
+std::optional<BordoTabella> grigliacorpomodulo(const QString& testo);

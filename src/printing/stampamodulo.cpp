@@ -15,26 +15,6 @@
 
 namespace {
 
-uint32_t colore(double valore) {
-    return std::isfinite(valore) ? static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF : 0;
-}
-
-std::optional<BordoTabella> bordocampo(const QString& testo) {
-    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
-    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
-    if (testo == QLatin1String("In basso")) return BordoTabella::SoloSotto;
-    if (testo == QLatin1String("In alto")) return BordoTabella::SoloSopra;
-    if (testo == QLatin1String("In alto/basso")) return BordoTabella::SopraSotto;
-    return std::nullopt;
-}
-
-std::optional<BordoTabella> grigliacorpo(const QString& testo) {
-    if (testo == QLatin1String("Nessuno")) return BordoTabella::Nessuno;
-    if (testo == QLatin1String("Tutti")) return BordoTabella::Tutti;
-    if (testo == QLatin1String("Righe")) return BordoTabella::CorniceERighe;
-    if (testo == QLatin1String("Colonne")) return BordoTabella::CorniceEColonne;
-    return std::nullopt;
-}
 
 // Another text keeps the cell's own alignment, top left.
 int allineamento(const QString& testo) {
@@ -67,10 +47,10 @@ public:
         r.grassetto = campo.grassetto == 1;
         r.sottolineato = campo.sottolineato == 1;
         r.corsivo = campo.corsivo == 1;
-        r.coloretesto = colore(campo.colore_carattere);
-        r.colorebordo = colore(campo.colore_bordo);
-        r.coloresfondo = colore(campo.colore_sfondo);
-        if (const auto b = bordocampo(campo.bordi)) bordo_ = *b;
+        r.coloretesto = coloremodulo(campo.colore_carattere);
+        r.colorebordo = coloremodulo(campo.colore_bordo);
+        r.coloresfondo = coloremodulo(campo.colore_sfondo);
+        if (const auto b = bordocampomodulo(campo.bordi)) bordo_ = *b;
         r.bordo = bordo_;
         r.allineamento = allineamento(campo.allineamento);
         if (campo.immagine == 1) {
@@ -86,8 +66,8 @@ public:
         CorpoStampato c;
         c.x = intestazione.posizione_x;
         c.y = intestazione.posizione_y;
-        c.colorebordo = colore(intestazione.colore_bordi);
-        if (const auto b = grigliacorpo(intestazione.bordi)) bordo_ = *b;
+        c.colorebordo = coloremodulo(intestazione.colore_bordi);
+        if (const auto b = grigliacorpomodulo(intestazione.bordi)) bordo_ = *b;
         c.bordo = bordo_;
         const int colonne = std::clamp<int>(intestazione.colonne, 0, colonnemassime);
         for (int n = 1; n <= colonne; ++n) {
@@ -99,8 +79,8 @@ public:
             colonna.grassetto = r.grassetto == 1;
             colonna.sottolineato = r.sottolineato == 1;
             colonna.corsivo = r.corsivo == 1;
-            colonna.coloretesto = colore(r.colore_carattere);
-            colonna.coloresfondo = colore(r.colore_sfondo);
+            colonna.coloretesto = coloremodulo(r.colore_carattere);
+            colonna.coloresfondo = coloremodulo(r.colore_sfondo);
             colonna.allineamento = allineamento(r.allineamento);
             c.colonne.push_back(colonna);
         }
@@ -118,7 +98,7 @@ public:
 
     static LineaStampata linea(const RecModulo2c& campo) {
         return {campo.linea_x1, campo.linea_y1,       campo.linea_x2,
-                campo.linea_y2, campo.linea_spessore, colore(campo.linea_colore)};
+                campo.linea_y2, campo.linea_spessore, coloremodulo(campo.linea_colore)};
     }
 
 private:
