@@ -27,7 +27,7 @@ struct FieldSpec {
 // An empty field of the given spec: "" / 0 / arrays of N of them.
 Field emptyField(const FieldSpec& spec);
 
-// True when the value has the spec's kind (and length, for arrays).
+// True when the value has the field's kind (and length, for arrays).
 bool fieldMatches(const Field& value, const FieldSpec& spec);
 
 } // namespace vmx
