@@ -502,23 +502,28 @@ void REGVISUAL::caricaproprietacampo() {
     impostacolore(Label5, static_cast<uint32_t>(c.colore_carattere));
     impostacolore(Label9, static_cast<uint32_t>(c.colore_bordo));
     impostacolore(Label10, static_cast<uint32_t>(c.colore_sfondo));
-    if (c.contenuto == 1) {
+    caricacontenuto(c.contenuto, c.codice, c.testo);
+    Check4->setChecked(c.immagine == 1);
+    scegli(combo250, c.file_immagine);
+}
+
+// A field and a column hold a data code (1) or a fixed text (2).
+void REGVISUAL::caricacontenuto(int16_t contenuto, const QString& codice, const QString& testo) {
+    if (contenuto == 1) {
         Option5->setChecked(true);
         text100->hide();
         Combo100->show();
         for (int i = 0; i < Combo100->count(); ++i)
-            if (Combo100->itemText(i).right(5) == c.codice) {
+            if (Combo100->itemText(i).right(5) == codice) {
                 Combo100->setCurrentIndex(i);
                 break;
             }
-    } else if (c.contenuto == 2) {
+    } else if (contenuto == 2) {
         Option6->setChecked(true);
-        text100->setText(c.testo);
+        text100->setText(testo);
         text100->show();
         Combo100->hide();
     }
-    Check4->setChecked(c.immagine == 1);
-    scegli(combo250, c.file_immagine);
 }
 
 void REGVISUAL::caricaproprietacolonna() {
@@ -533,21 +538,7 @@ void REGVISUAL::caricaproprietacolonna() {
     Check3->setChecked(c.corsivo == 1);
     impostacolore(Label5, static_cast<uint32_t>(c.colore_carattere));
     impostacolore(Label10, static_cast<uint32_t>(c.colore_sfondo));
-    if (c.contenuto == 1) {
-        Option5->setChecked(true);
-        text100->hide();
-        Combo100->show();
-        for (int i = 0; i < Combo100->count(); ++i)
-            if (Combo100->itemText(i).right(5) == c.codice) {
-                Combo100->setCurrentIndex(i);
-                break;
-            }
-    } else if (c.contenuto == 2) {
-        Option6->setChecked(true);
-        text100->setText(c.testo);
-        text100->show();
-        Combo100->hide();
-    }
+    caricacontenuto(c.contenuto, c.codice, c.testo);
 }
 
 void REGVISUAL::selezionacampo(int i) {

@@ -54,6 +54,7 @@ public:
 
     void caricaproprietacampo();
     void caricaproprietacolonna();
+    void caricacontenuto(int16_t contenuto, const QString& codice, const QString& testo);
     void registraproprietacampo();
     void registraproprietacolonna();
     void selezionacampo(int i);
