@@ -43,3 +43,10 @@ int contafinestre() {
         if (contata(w)) ++finestre;
     return finestre;
 }
+
+void chiudifinestrafiglia(QWidget* finestra) {
+    if (auto* contenitore = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
+        contenitore->close();
+    else
+        finestra->close();
+}

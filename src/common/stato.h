@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Clears the status line.
 void puliscistato();
 // Shows the lookup hint in the status line; name boxes with an F5 lookup call it on entry.
@@ -17,3 +19,6 @@ void impostalineastato(LineaStato linea);
 // The program's visible windows, the main window included: top-level windows and the child
 // windows of the frame. A loaded but hidden window is not counted, nor are menus and tips.
 int contafinestre();
+
+// Closes a child window with the frame that holds it (or the window itself when it has none).
+void chiudifinestrafiglia(QWidget* finestra);

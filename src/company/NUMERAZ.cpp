@@ -1,6 +1,7 @@
 #include "company/NUMERAZ.h"
 
 #include "common/guida.h"
+#include "common/stato.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "company/numerazione.h"
@@ -118,8 +119,5 @@ void NUMERAZ::keyPressEvent(QKeyEvent* evento) {
 }
 
 void NUMERAZ::chiudi() {
-    if (auto* contenitore = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        contenitore->close();
-    else
-        close();
+    chiudifinestrafiglia(this);
 }

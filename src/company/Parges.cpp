@@ -1,6 +1,7 @@
 #include "company/Parges.h"
 
 #include "common/archivi.h"
+#include "common/stato.h"
 #include "common/guida.h"
 #include "common/money.h"
 #include "company/parametri.h"
@@ -535,8 +536,5 @@ void Parges::keyPressEvent(QKeyEvent* evento) {
 }
 
 void Parges::chiudi() {
-    if (auto* contenitore = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        contenitore->close();
-    else
-        close();
+    chiudifinestrafiglia(this);
 }

@@ -1,5 +1,6 @@
 #include "company/REGDATI.h"
 #include "common/controlli.h"
+#include "common/stato.h"
 
 #include "common/guida.h"
 #include "company/datiaziendali.h"
@@ -86,8 +87,5 @@ void REGDATI::keyPressEvent(QKeyEvent* evento) {
 }
 
 void REGDATI::chiudi() {
-    if (auto* contenitore = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        contenitore->close();
-    else
-        close();
+    chiudifinestrafiglia(this);
 }

@@ -8,6 +8,7 @@
 #include "common/shared.h"
 #include "printing/misure.h"
 #include "printing/moduli.h"
+#include "printing/stampamodulo.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -332,19 +333,7 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
     for (int i = 1; i <= campimassimi; ++i) {
         const RecModulo2c& f = immagine.campi[i].valori;
         if (f.tipo != 1) continue;
-        RiquadroStampato r;
-        r.x = f.posizione_x;
-        r.y = f.posizione_y;
-        r.larghezza = f.larghezza;
-        r.altezza = f.altezza;
-        r.carattere = f.carattere;
-        r.dimensione = f.dimensione;
-        r.grassetto = f.grassetto == 1;
-        r.sottolineato = f.sottolineato == 1;
-        r.corsivo = f.corsivo == 1;
-        r.coloretesto = coloremodulo(f.colore_carattere);
-        r.colorebordo = coloremodulo(f.colore_bordo);
-        r.coloresfondo = coloremodulo(f.colore_sfondo);
+        RiquadroStampato r = riquadrodelcampo(f);
         if (const auto b = bordocampomodulo(f.bordi)) bordo = *b;
         r.bordo = bordo;
         r.allineamento = allineamento(f.allineamento, false);

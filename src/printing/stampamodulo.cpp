@@ -37,19 +37,7 @@ public:
         : modulo_(modulo), contesto_(contesto) {}
 
     RiquadroStampato riquadro(const RecModulo2c& campo) {
-        RiquadroStampato r;
-        r.x = campo.posizione_x;
-        r.y = campo.posizione_y;
-        r.larghezza = campo.larghezza;
-        r.altezza = campo.altezza;
-        r.carattere = campo.carattere;
-        r.dimensione = campo.dimensione;
-        r.grassetto = campo.grassetto == 1;
-        r.sottolineato = campo.sottolineato == 1;
-        r.corsivo = campo.corsivo == 1;
-        r.coloretesto = coloremodulo(campo.colore_carattere);
-        r.colorebordo = coloremodulo(campo.colore_bordo);
-        r.coloresfondo = coloremodulo(campo.colore_sfondo);
+        RiquadroStampato r = riquadrodelcampo(campo);
         if (const auto b = bordocampomodulo(campo.bordi)) bordo_ = *b;
         r.bordo = bordo_;
         r.allineamento = allineamento(campo.allineamento);
@@ -302,4 +290,21 @@ void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pa
         for (const OggettoStampato& oggetto : pagine[p].oggetti)
             std::visit([&superficie](const auto& o) { disegna(superficie, o); }, oggetto);
     }
+}
+
+RiquadroStampato riquadrodelcampo(const RecModulo2c& campo) {
+    RiquadroStampato r;
+    r.x = campo.posizione_x;
+    r.y = campo.posizione_y;
+    r.larghezza = campo.larghezza;
+    r.altezza = campo.altezza;
+    r.carattere = campo.carattere;
+    r.dimensione = campo.dimensione;
+    r.grassetto = campo.grassetto == 1;
+    r.sottolineato = campo.sottolineato == 1;
+    r.corsivo = campo.corsivo == 1;
+    r.coloretesto = coloremodulo(campo.colore_carattere);
+    r.colorebordo = coloremodulo(campo.colore_bordo);
+    r.coloresfondo = coloremodulo(campo.colore_sfondo);
+    return r;
 }

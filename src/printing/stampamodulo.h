@@ -32,6 +32,9 @@ struct RiquadroStampato {
     QString testo;
 };
 
+// A field's place, font and colours as printed; border, alignment and picture are the caller's.
+RiquadroStampato riquadrodelcampo(const RecModulo2c& campo);
+
 struct ColonnaStampata {
     double larghezza = 0.0;
     QString carattere;
