@@ -7,6 +7,7 @@
 namespace {
 
 LineaStato linea;
+ApritoreFinestre apritore;
 
 bool contata(const QWidget* w) {
     if (!w->isVisible()) return false;
@@ -49,4 +50,12 @@ void chiudifinestrafiglia(QWidget* finestra) {
         contenitore->close();
     else
         finestra->close();
+}
+
+void impostariapertura(ApritoreFinestre a) {
+    apritore = std::move(a);
+}
+
+void riaprifinestra(const QString& nome) {
+    if (apritore) apritore(nome);
 }

@@ -22,3 +22,10 @@ int contafinestre();
 
 // Closes a child window with the frame that holds it (or the window itself when it has none).
 void chiudifinestrafiglia(QWidget* finestra);
+
+// Opens a window of the program by name, first closing the child window of that name when one
+// is loaded, so that it loads anew (the search window hands an account to a card this way).
+// The main window installs the opener; unset, nothing opens.
+using ApritoreFinestre = std::function<void(const QString& nome)>;
+void impostariapertura(ApritoreFinestre apritore);
+void riaprifinestra(const QString& nome);

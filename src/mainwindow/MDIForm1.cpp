@@ -196,6 +196,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     });
     impostasfondofinestre([] { return principale ? principale->PictureX->pixmap() : QPixmap(); });
     impostalineastato([this](const QString& testo) { Label1->setText(testo); });
+    impostariapertura([this](const QString& nome) {
+        if (const int errore = riaprifinestrafiglia(nome, area, this))
+            mostraerrorecaricamento(errore);
+    });
     // The company data and parameters windows show their changes here at once.
     impostaaggiornamentoazienda([this] { mostraazienda(); });
     impostaapplicazioneparametri([this] { applicaparametri(); });
@@ -213,6 +217,7 @@ MDIForm1::~MDIForm1() {
     impostasfondomessaggio(nullptr);
     impostasfondofinestre(nullptr);
     impostalineastato(nullptr);
+    impostariapertura(nullptr);
     impostaaggiornamentoazienda(nullptr);
     impostaapplicazioneparametri(nullptr);
     impostaospitefoglio(nullptr);

@@ -1,5 +1,7 @@
 #include "mainwindow/finestre.h"
 
+#include "common/stato.h"
+
 #include "company/APANNO.h"
 #include "company/BACK1.h"
 #include "company/BACK2.h"
@@ -291,6 +293,15 @@ FabbricaFinestra impostafabbrica(const QString& nome, FabbricaFinestra nuova) {
 QWidget* finestraaperta(const QString& nome) {
     const auto trovata = aperte().find(nome);
     return trovata == aperte().end() ? nullptr : trovata->second.data();
+}
+
+int riaprifinestrafiglia(const QString& nome, QMdiArea* area, QWidget* principale) {
+    if (QWidget* w = finestraaperta(nome)) {
+        // The frame is deleted later; forget it now so that a new window is made.
+        aperte().erase(nome);
+        chiudifinestrafiglia(w);
+    }
+    return mostrafinestra(nome, area, principale);
 }
 
 int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {

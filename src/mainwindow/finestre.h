@@ -43,6 +43,9 @@ QWidget* finestraaperta(const QString& nome);
 // from loading (7 out of memory, 5 any other failure).
 int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale);
 
+// Closes the child window of that name when it is loaded and shows it anew.
+int riaprifinestrafiglia(const QString& nome, QMdiArea* area, QWidget* principale);
+
 // The window that stands in for one not built yet: named and titled as the window, a dialog
 // when the window opens modally.
 QWidget* creasostituto(const VoceFinestra& voce, QWidget* genitore);

@@ -337,6 +337,25 @@ TEST_F(Menu, ASecondChoiceBringsTheSameWindowToTheFront) {
     chiudifiglie();
 }
 
+TEST_F(Menu, AReopenedWindowReplacesTheLoadedOne) {
+    comando("g1")->trigger();
+    QPointer<QWidget> prima = finestraaperta("VISCLI");
+    ASSERT_NE(prima, nullptr);
+    riaprifinestra(QStringLiteral("VISCLI"));
+    QWidget* dopo = finestraaperta("VISCLI");
+    ASSERT_NE(dopo, nullptr);
+    EXPECT_NE(dopo, prima.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prima.isNull());
+    EXPECT_EQ(principale->area->subWindowList().size(), 1);
+    EXPECT_EQ(principale->area->currentSubWindow()->widget(), dopo);
+    // Not loaded: it simply opens.
+    riaprifinestra(QStringLiteral("visforn"));
+    EXPECT_NE(finestraaperta("visforn"), nullptr);
+    EXPECT_EQ(principale->area->subWindowList().size(), 2);
+    chiudifiglie();
+}
+
 TEST_F(Menu, SingleWindowOperationsRefuseWhileAnotherWindowIsOpen) {
     comando("v1")->trigger(); // the agenda counts as an open window
     ASSERT_EQ(contafinestre(), 2);
