@@ -41,6 +41,7 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
         }
     }
     pagine.back().append(riga);
+    if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
     return pagine;
 }
 

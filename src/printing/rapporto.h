@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Superficie;
@@ -27,6 +28,8 @@ struct SchemaRapporto {
     // Reports with a heading of their own (official registers) give it here; the standard
     // block is used when empty. Either way the counter stands at 5 after it.
     std::function<QStringList(int pagina)> intestazione;
+    // A line after the last page's closing rule, for the listings that end on one.
+    std::optional<QString> rigafinale;
 };
 
 // A rule of n macrons (code 175).
@@ -35,7 +38,7 @@ QString rigarapporto(int lunghezza);
 // The heading block of a page: rule, date/title/page line, company name, rule, columns.
 QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 
-// The lines of every page, heading and closing rule included.
+// The lines of every page, heading, closing rule and final line included.
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
