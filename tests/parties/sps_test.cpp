@@ -92,7 +92,7 @@ protected:
     }
     static void spunta(StampaParametrica& finestra, const ColonneSpuntate& indici) {
         for (int i : indici)
-            QTest::mouseClick(finestra.Check2[i], Qt::LeftButton);
+            finestra.Check2[i]->click();
     }
     static QStringList messaggi() {
         QStringList t;
@@ -260,7 +260,9 @@ TEST_F(StampaParametricaTest, PagesBreakPastTheLinesPerPage) {
             const bool ultima = p == attese;
             const int fine = linee.size() - (ultima ? 2 : 1);
             EXPECT_EQ(linee[fine], riga);
-            if (ultima) EXPECT_EQ(linee.back(), blanchi(70));
+            if (ultima) {
+                EXPECT_EQ(linee.back(), blanchi(70));
+            }
             corpo += linee.mid(5, fine - 5);
         }
         EXPECT_EQ(testi(pagine(), 1).size(), 5 + std::min(quanti, 6) + 1 + (attese == 1 ? 1 : 0));
