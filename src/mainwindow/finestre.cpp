@@ -19,6 +19,7 @@
 #include "office/Foglio.h"
 #include "parties/RCLIENTE.h"
 #include "parties/VARCLI.h"
+#include "parties/sps.h"
 #include "printing/REGVISUAL.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
@@ -80,11 +81,11 @@ std::vector<VoceFinestra>& tabella() {
         {"VISCLI", "Scheda cliente", F, {}},
         {"RCLIENTE", "Registrazione cliente", F, crea<RCLIENTE>},
         {"VARCLI", "Variazione scheda cliente", F, crea<VARCLI>},
-        {"sps", "Stampa parametrica clienti", F, {}},
+        {"sps", "Stampa parametrica clienti", F, crea<sps>},
         {"visforn", "Scheda fornitore", F, {}},
         {"regforn", "Registrazione fornitore", F, crea<regforn>},
         {"varforn", "Variazione scheda fornitore", F, crea<varforn>},
-        {"spsforn", "Stampa parametrica fornitori", F, {}},
+        {"spsforn", "Stampa parametrica fornitori", F, crea<spsforn>},
         {"ETIC", "Etichette", F, {}},
         // Print layouts.
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
