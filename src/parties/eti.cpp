@@ -76,8 +76,8 @@ std::optional<bool> leggiBooleano(const QString& riga) {
 // The columns or rows box: empty, or a whole number up to 99.
 std::optional<QString> leggiConteggio(const QString& riga) {
     const QString t = riga.trimmed();
-    static const QRegularExpression cifre(QStringLiteral("^\\d*$"));
-    if (!cifre.match(t).hasMatch()) return std::nullopt;
+    static const QRegularExpression solocifre(QStringLiteral("^\\d*$"));
+    if (!solocifre.match(t).hasMatch()) return std::nullopt;
     if (!t.isEmpty() && t.toInt() > 99) return std::nullopt;
     return t;
 }
@@ -108,7 +108,7 @@ QString dawindows1252(const QByteArray& byte) {
         if (u >= 0x80 && u <= 0x9F)
             testo.append(QChar(static_cast<char16_t>(da80a9f[u - 0x80])));
         else
-            testo.append(QChar(u));
+            testo.append(QChar(static_cast<char16_t>(u)));
     }
     return testo;
 }
@@ -141,7 +141,9 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
         contenuto += inwindows1252(riga) + "\r\n";
 
     QSaveFile file(percorso);
-    const bool scritto = !QFileInfo(percorso).isDir() && file.open(QIODevice::WriteOnly) &&
+    // Unbuffered, so that a write the disk cuts short shows in the count written.
+    const bool scritto = !QFileInfo(percorso).isDir() &&
+                         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          file.write(contenuto) == contenuto.size() && file.commit();
     if (!scritto) {
         file.cancelWriting();

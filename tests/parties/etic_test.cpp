@@ -277,7 +277,7 @@ TEST_F(Etichette, OnlySelectedAccountsGiveLabels) {
 }
 
 TEST_F(Etichette, LabelTextsAndNamesListItems) {
-    EXPECT_EQ(testoetichetta({"a", "", "", "", "e"}), "a\r\r\r\re");
+    EXPECT_EQ(testoetichetta(std::array<QString, 5>{"a", "", "", "", "e"}), "a\r\r\r\re");
     struct Caso {
         const char* nome2;
         const char* provincia;
@@ -304,9 +304,8 @@ TEST_F(Etichette, LabelTextsAndNamesListItems) {
     breve.indirizzo = QStringLiteral("Via Po 3");
     breve.citta = QStringLiteral("Milano");
     const QString voce = vocenominativo(breve, QStringLiteral("00051"));
-    EXPECT_EQ(voce, QStringLiteral("R&&D Srl").leftJustified(31) +
-                        QStringLiteral("Via Po 3").leftJustified(31) + "Milano" + QString(50, ' ') +
-                        "00051");
+    EXPECT_EQ(voce, "R&&D Srl" + QString(24, ' ') + QStringLiteral("Via Po 3").leftJustified(31) +
+                        "Milano" + QString(50, ' ') + "00051");
     EXPECT_EQ(codicedavoce(voce), "00051");
 
     RecPc lungo;
@@ -525,16 +524,11 @@ TEST_F(Etichette, LayoutSavedFromOneWindowOpensInAnother) {
     b.Command3->click();
     EXPECT_TRUE(b.Option11->isChecked());
     EXPECT_TRUE(b.text25->isEnabled());
-    for (auto [x, y] : {std::pair{a.text25, b.text25},
-                        {a.text1, b.text1},
-                        {a.text2, b.text2},
-                        {a.text3, b.text3},
-                        {a.text4, b.text4},
-                        {a.text5, b.text5},
-                        {a.text6, b.text6},
-                        {a.testo1, b.testo1},
-                        {a.testo2, b.testo2},
-                        {a.testo5, b.testo5}})
+    const std::pair<QLineEdit*, QLineEdit*> coppie[] = {
+        {a.text25, b.text25}, {a.text1, b.text1},  {a.text2, b.text2}, {a.text3, b.text3},
+        {a.text4, b.text4},   {a.text5, b.text5},  {a.text6, b.text6}, {a.testo1, b.testo1},
+        {a.testo2, b.testo2}, {a.testo5, b.testo5}};
+    for (const auto& [x, y] : coppie)
         EXPECT_EQ(y->text(), x->text()) << x->objectName().toStdString();
     EXPECT_EQ(b.Combo1->currentIndex(), 4);
     EXPECT_EQ(b.carattere(), a.carattere());
