@@ -449,6 +449,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
 }
 
 ETIC::~ETIC() {
+    // The pages going away must not compose a preview on a surface that is gone.
+    TabPro1->disconnect(this);
     superficie_.impostaavviso({});
 }
 
