@@ -1,0 +1,242 @@
+#include "parties/eti.h"
+
+#include "common/messaggio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The code points of the bytes 0x80-0x9F; the five bytes Windows-1252 leaves unused stand for
+// the control characters of the same number, as the system's own conversion does.
+constexpr char32_t da80a9f[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// A number as the file holds it: at most fifteen significant digits, never an exponent.
+QString cifre(double valore, QChar separatore) {
+    QString testo = QString::number(valore, 'g', 15);
+    if (testo.contains(QLatin1Char('e'))) {
+        testo = QString::number(valore, 'f', 6);
+        while (testo.endsWith(QLatin1Char('0')))
+            testo.chop(1);
+        if (testo.endsWith(QLatin1Char('.'))) testo.chop(1);
+    }
+    if (testo == QLatin1String("-0")) testo = QStringLiteral("0");
+    return testo.replace(QLatin1Char('.'), separatore);
+}
+
+// A blank for the sign of a value of 0 or more.
+QString consegno(double valore, QChar separatore) {
+    return (valore >= 0 ? QStringLiteral(" ") : QString()) + cifre(valore, separatore);
+}
+
+// "A number" of the file: the sign's blank, the regional decimal comma, a blank after.
+QString numero(double valore) {
+    return consegno(valore, QLatin1Char(',')) + QLatin1Char(' ');
+}
+
+QString booleano(bool valore) {
+    return valore ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A number in its written form, blanks around ignored; separatore is its decimal sign.
+std::optional<double> leggiNumero(const QString& riga, QChar separatore) {
+    const QString t = riga.trimmed();
+    const QString s = QRegularExpression::escape(QString(separatore));
+    const QRegularExpression forma(QStringLiteral("^[-+]?(\\d+(%1\\d*)?|%1\\d+)$").arg(s));
+    if (!forma.match(t).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double valore = QString(t).replace(separatore, QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(valore)) return std::nullopt;
+    return valore;
+}
+
+std::optional<double> entro(std::optional<double> valore, double minimo, double massimo,
+                            bool intero) {
+    if (!valore || *valore < minimo || *valore > massimo) return std::nullopt;
+    if (intero && *valore != std::floor(*valore)) return std::nullopt;
+    return valore;
+}
+
+std::optional<bool> leggiBooleano(const QString& riga) {
+    const QString t = riga.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("vero")) return true;
+    if (t == QLatin1String("false") || t == QLatin1String("falso")) return false;
+    if (const auto n = leggiNumero(t, QLatin1Char(','))) return *n != 0;
+    return std::nullopt;
+}
+
+// The columns or rows box: empty, or a whole number up to 99.
+std::optional<QString> leggiConteggio(const QString& riga) {
+    const QString t = riga.trimmed();
+    static const QRegularExpression solocifre(QStringLiteral("^\\d*$"));
+    if (!solocifre.match(t).hasMatch()) return std::nullopt;
+    if (!t.isEmpty() && t.toInt() > 99) return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+QByteArray inwindows1252(const QString& testo) {
+    QByteArray byte;
+    byte.reserve(testo.size());
+    for (const char32_t c : testo.toUcs4()) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte.append(static_cast<char>(c));
+            continue;
+        }
+        char uscita = '?';
+        for (int i = 0; i < 32; ++i)
+            if (da80a9f[i] == c) uscita = static_cast<char>(0x80 + i);
+        byte.append(uscita);
+    }
+    return byte;
+}
+
+QString dawindows1252(const QByteArray& byte) {
+    QString testo;
+    testo.reserve(byte.size());
+    for (const char b : byte) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x80 && u <= 0x9F)
+            testo.append(QChar(static_cast<char16_t>(da80a9f[u - 0x80])));
+        else
+            testo.append(QChar(static_cast<char16_t>(u)));
+    }
+    return testo;
+}
+
+bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
+    const QStringList righe = {
+        QString::number(l.tipocarta),
+        consegno(l.altezzapersonalizzata, QLatin1Char('.')),
+        l.colonne,
+        l.righe,
+        numero(l.larghezza * 10),
+        numero(l.altezza * 10),
+        numero(l.marginesinistro * 10),
+        numero(l.marginealto * 10),
+        l.carattere.nome,
+        numero(l.carattere.dimensione),
+        booleano(l.carattere.grassetto),
+        booleano(l.carattere.corsivo),
+        booleano(l.carattere.barrato),
+        booleano(l.carattere.sottolineato),
+        numero(l.allineamento),
+        l.testi[0],
+        l.testi[1],
+        l.testi[2],
+        l.testi[3],
+        l.testi[4],
+    };
+    QByteArray contenuto;
+    for (const QString& riga : righe)
+        contenuto += inwindows1252(riga) + "\r\n";
+
+    QSaveFile file(percorso);
+    // Unbuffered, so that a write the disk cuts short shows in the count written.
+    const bool scritto = !QFileInfo(percorso).isDir() &&
+                         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(contenuto) == contenuto.size() && file.commit();
+    if (!scritto) {
+        file.cancelWriting();
+        messaggio(QStringLiteral("Impossibile salvare il file ") +
+                      QDir::toNativeSeparators(percorso),
+                  48, QString());
+    }
+    return scritto;
+}
+
+RigheEti leggieti(const QString& percorso, LayoutEtichette& l) {
+    RigheEti lette;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) return lette;
+    QStringList righe = dawindows1252(file.readAll()).split(QLatin1Char('\n'));
+    // What follows the last line end is a line only when it holds something.
+    if (!righe.isEmpty() && righe.constLast().isEmpty()) righe.removeLast();
+    for (QString& riga : righe)
+        if (riga.endsWith(QLatin1Char('\r'))) riga.chop(1);
+
+    const auto applica = [&](int indice, auto valore, auto& destinazione) {
+        if (!valore) return;
+        destinazione = *valore;
+        lette.set(indice);
+    };
+    const auto regionale = [](const QString& r) { return leggiNumero(r, QLatin1Char(',')); };
+    const auto decimi = [&](const QString& r) {
+        std::optional<double> v = regionale(r);
+        if (v) *v /= 10;
+        return entro(v, 0, 999, false);
+    };
+    for (int i = 0; i < std::min<qsizetype>(righe.size(), 20); ++i) {
+        const QString& r = righe[i];
+        switch (i) {
+        case 0: {
+            const QString t = r.trimmed();
+            std::optional<int> tipo;
+            if (t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('4'))
+                tipo = t[0].digitValue();
+            applica(i, tipo, l.tipocarta);
+            break;
+        }
+        case 1:
+            applica(i, entro(leggiNumero(r, QLatin1Char('.')), 0, 999, true),
+                    l.altezzapersonalizzata);
+            break;
+        case 2:
+            applica(i, leggiConteggio(r), l.colonne);
+            break;
+        case 3:
+            applica(i, leggiConteggio(r), l.righe);
+            break;
+        case 4:
+            applica(i, decimi(r), l.larghezza);
+            break;
+        case 5:
+            applica(i, decimi(r), l.altezza);
+            break;
+        case 6:
+            applica(i, decimi(r), l.marginesinistro);
+            break;
+        case 7:
+            applica(i, decimi(r), l.marginealto);
+            break;
+        case 8: {
+            const QString nome = r.trimmed();
+            applica(i, nome.isEmpty() ? std::nullopt : std::optional<QString>(nome),
+                    l.carattere.nome);
+            break;
+        }
+        case 9:
+            applica(i, entro(regionale(r), 1, 999, false), l.carattere.dimensione);
+            break;
+        case 10:
+            applica(i, leggiBooleano(r), l.carattere.grassetto);
+            break;
+        case 11:
+            applica(i, leggiBooleano(r), l.carattere.corsivo);
+            break;
+        case 12:
+            applica(i, leggiBooleano(r), l.carattere.barrato);
+            break;
+        case 13:
+            applica(i, leggiBooleano(r), l.carattere.sottolineato);
+            break;
+        case 14: {
+            const auto a = entro(regionale(r), 0, 8, true);
+            applica(i, a ? std::optional<int>(static_cast<int>(*a)) : std::nullopt, l.allineamento);
+            break;
+        }
+        default:
+            applica(i, std::optional<QString>(r), l.testi[i - 15]);
+        }
+    }
+    return lette;
+}
