@@ -35,7 +35,3 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& layout);
 // line out of range or not a number, and every line past the end of a short file, leaves the
 // value as it is. Answers the lines applied (none when the file cannot be read).
 RigheEti leggieti(const QString& percorso, LayoutEtichette& layout);
-
-// Windows-1252: characters it cannot hold become "?".
-QByteArray inwindows1252(const QString& testo);
-QString dawindows1252(const QByteArray& byte);

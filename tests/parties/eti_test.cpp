@@ -1,4 +1,5 @@
 #include "common/messaggio.h"
+#include "common/codifica.h"
 #include "parties/eti.h"
 
 #include <QDir>
@@ -241,16 +242,6 @@ TEST_F(FileEti, AFailedWriteIsToldAndLeavesTheOldFile) {
     EXPECT_EQ(messaggi().size(), 1);
     EXPECT_EQ(contenuto(vecchio), "1\r\n 0\r\n");
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files), QStringList{"vecchio.eti"});
-}
-
-TEST_F(FileEti, Windows1252BothWays) {
-    EXPECT_EQ(inwindows1252(QStringLiteral("Aà€—ÿ")), QByteArray("A\xE0\x80\x97\xFF"));
-    EXPECT_EQ(inwindows1252(QStringLiteral("Ωx😀")), QByteArray("?x?"));
-    EXPECT_EQ(dawindows1252(QByteArray("\x80\x8A\x9F\xA0\xE9")), QStringLiteral("€ŠŸ\u00A0é"));
-    QByteArray tutti;
-    for (int b = 0; b < 256; ++b)
-        tutti.append(static_cast<char>(b));
-    EXPECT_EQ(inwindows1252(dawindows1252(tutti)), tutti);
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+// Text in the system's single-byte code page (Windows-1252), for the files written in it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Characters the code page cannot hold become "?".
+QByteArray inwindows1252(const QString& testo);
+QString dawindows1252(const QByteArray& byte);
