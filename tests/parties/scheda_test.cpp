@@ -118,43 +118,13 @@ TEST_F(Scheda, DueDateLinesInFixedColumns) {
     } clienti[] = {
         {"paid, number read as a number",
          scadenzacliente(" 00012", "20260115", "00051", 1234.5, "20260215", "20260220", "rb"),
-         "12    "
-         " "
-         "15/01/2026"
-         " "
-         "      1.234,50"
-         " "
-         "15/02/2026"
-         " "
-         "20/02/2026"
-         "  "
-         "rb"},
+         "12     15/01/2026       1.234,50 15/02/2026 20/02/2026  rb"},
         {"unpaid: blanks for the payment date",
          scadenzacliente("7", "20260301", "00051", 0.5, "20260331", "", "rd"),
-         "7     "
-         " "
-         "01/03/2026"
-         " "
-         "          0,50"
-         " "
-         "31/03/2026"
-         " "
-         "          "
-         "  "
-         "rd"},
+         "7      01/03/2026           0,50 31/03/2026             rd"},
         {"a number longer than its column is shown whole",
          scadenzacliente("1234567", "20260301", "00051", -100000.0, "20260331", "", "rd"),
-         "1234567"
-         " "
-         "01/03/2026"
-         " "
-         "   -100.000,00"
-         " "
-         "31/03/2026"
-         " "
-         "          "
-         "  "
-         "rd"},
+         "1234567 01/03/2026    -100.000,00 31/03/2026             rd"},
     };
     for (const auto& c : clienti) {
         SCOPED_TRACE(c.caso);
@@ -164,17 +134,7 @@ TEST_F(Scheda, DueDateLinesInFixedColumns) {
 
     const QString fornitore = rigascadenzafornitore(
         scadenzafornitore("FT 0012/A", "20260110", "00051", 49.5, "20260210", "", "rb"));
-    EXPECT_EQ(fornitore, "FT 0012/A       "
-                         " "
-                         "10/01/2026"
-                         " "
-                         "         49,50"
-                         " "
-                         "10/02/2026"
-                         " "
-                         "          "
-                         "    "
-                         "rb");
+    EXPECT_EQ(fornitore, "FT 0012/A        10/01/2026          49,50 10/02/2026               rb");
     EXPECT_EQ(fornitore.mid(68), "rb"); // column 69
     EXPECT_EQ(rigascadenzafornitore(
                   scadenzafornitore("0003", "20260110", "00051", 1.0, "20260210", "20260211", "rd"))

@@ -1,6 +1,7 @@
 #include "common/archivi.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "engine/vmx.h"
 #include "parties/TROVA.h"
 #include "parties/VISCLI.h"
 #include "support/azienda.h"
@@ -179,6 +180,17 @@ TEST_F(Trova, PatternsOverTheSixFields) {
         EXPECT_EQ(nomi(trovaanagrafiche(c.modello, Parte::Cliente)), c.nomi);
     }
     EXPECT_EQ(nomi(trovaanagrafiche("*rossi*", Parte::Fornitore)), QStringList{"Rossi Forniture"});
+}
+
+TEST_F(Trova, ALastingEngineFailureEndsTheSearch) {
+    // Every read fails with the same status other than the end of the index.
+    const int32_t aperto = hpc;
+    hpc = 0;
+    const QStringList trovate = trovaanagrafiche("*", Parte::Cliente);
+    const int16_t stato = statoarchivio;
+    hpc = aperto;
+    EXPECT_TRUE(trovate.isEmpty());
+    EXPECT_EQ(stato, vmx::BadHandle);
 }
 
 TEST_F(Trova, SearchOnLeavingThePatternAndOptionsEmptyTheList) {
