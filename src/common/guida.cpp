@@ -111,7 +111,10 @@ bool avviaprogramma(const QString& programma, const QStringList& argomenti) {
 }
 
 bool apridocumento(const QString& percorso) {
-    const QUrl indirizzo = QUrl::fromLocalFile(percorso);
+    return apridocumento(QUrl::fromLocalFile(percorso));
+}
+
+bool apridocumento(const QUrl& indirizzo) {
     if (apritore) return apritore(indirizzo);
     return QDesktopServices::openUrl(indirizzo);
 }

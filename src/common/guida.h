@@ -19,6 +19,8 @@ void apriguida(const QString& nome);
 // that tests can see what would start. Both answer false when nothing could be started.
 bool avviaprogramma(const QString& programma, const QStringList& argomenti);
 bool apridocumento(const QString& percorso);
+// The same for an address that is not a file (a "mailto:" link).
+bool apridocumento(const QUrl& indirizzo);
 
 // Replace the starters (tests); an empty function restores QProcess::startDetached and
 // QDesktopServices::openUrl.
