@@ -45,6 +45,12 @@ int contafinestre() {
     return finestre;
 }
 
+QWidget* finestradi(QWidget* controllo) {
+    for (QWidget* w = controllo; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+    return nullptr;
+}
+
 void chiudifinestrafiglia(QWidget* finestra) {
     if (auto* contenitore = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         contenitore->close();

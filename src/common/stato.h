@@ -20,6 +20,10 @@ void impostalineastato(LineaStato linea);
 // windows of the frame. A loaded but hidden window is not counted, nor are menus and tips.
 int contafinestre();
 
+// The form a control belongs to: the child window inside the main window's frame (whose own
+// window() is the main window), or the top-level window.
+QWidget* finestradi(QWidget* controllo);
+
 // Closes a child window with the frame that holds it (or the window itself when it has none).
 void chiudifinestrafiglia(QWidget* finestra);
 

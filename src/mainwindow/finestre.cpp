@@ -17,8 +17,11 @@
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
 #include "office/Foglio.h"
+#include "parties/ETIC.h"
 #include "parties/RCLIENTE.h"
+#include "parties/TROVA.h"
 #include "parties/VARCLI.h"
+#include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
 #include "tables/REGPAG.h"
@@ -77,16 +80,16 @@ std::vector<VoceFinestra>& tabella() {
         {"vistiva", "Tabella Iva", F, crea<vistiva>},
         {"REGPAG", "Registrazione condizioni pagamento", F, crea<REGPAG>},
         // Clients and suppliers.
-        {"TROVA", "Ricerca cliente/fornitore", F, {}},
-        {"VISCLI", "Scheda cliente", F, {}},
+        {"TROVA", "Ricerca cliente/fornitore", F, crea<TROVA>},
+        {"VISCLI", "Scheda cliente", F, crea<VISCLI>},
         {"RCLIENTE", "Registrazione cliente", F, crea<RCLIENTE>},
         {"VARCLI", "Variazione scheda cliente", F, crea<VARCLI>},
         {"sps", "Stampa parametrica clienti", F, crea<sps>},
-        {"visforn", "Scheda fornitore", F, {}},
+        {"visforn", "Scheda fornitore", F, crea<visforn>},
         {"regforn", "Registrazione fornitore", F, crea<regforn>},
         {"varforn", "Variazione scheda fornitore", F, crea<varforn>},
         {"spsforn", "Stampa parametrica fornitori", F, crea<spsforn>},
-        {"ETIC", "Etichette", F, {}},
+        {"ETIC", "Etichette", F, crea<ETIC>},
         // Print layouts.
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.

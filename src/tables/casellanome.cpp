@@ -126,7 +126,7 @@ bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
             return true;
         }
         if (tasto->key() == Qt::Key_Escape && chiudeconesc_) {
-            casella_->window()->close();
+            if (QWidget* finestra = finestradi(casella_)) chiudifinestrafiglia(finestra);
             return true;
         }
         // The keypad's decimal key types the decimal comma.

@@ -1,6 +1,7 @@
 #include "tables/finestre.h"
 
 #include "common/guida.h"
+#include "common/stato.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +26,7 @@ protected:
         auto* tasto = static_cast<QKeyEvent*>(evento);
         if (tasto->key() != Qt::Key_F1) return false;
         auto* widget = qobject_cast<QWidget*>(oggetto);
-        if (!widget || widget->window() != parent()) return false;
+        if (!widget || finestradi(widget) != parent()) return false;
         if (evento->type() == QEvent::KeyPress) apriguida(nome_);
         evento->accept();
         return true;

@@ -1,6 +1,7 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/guida.h"
 #include "common/stato.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/SCELTA.h"
@@ -12,12 +13,17 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QUrl>
 #include <new>
 
 namespace {
@@ -337,6 +343,33 @@ TEST_F(Menu, ASecondChoiceBringsTheSameWindowToTheFront) {
     chiudifiglie();
 }
 
+TEST_F(Menu, EscAndF1InAChildWindowActOnThatWindowNotOnTheFrame) {
+    std::vector<QString> avvii;
+    impostaapritoredocumento([&](const QUrl& u) {
+        avvii.push_back(u.toString());
+        return true;
+    });
+    letturaparam.pg_percorso_acrobat.clear();
+    cartelladati = QString::fromStdString(folder());
+    QFile manuale(cartelladati + "manualeTarvo9professionisti.pdf");
+    ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
+    manuale.close();
+
+    comando("g3")->trigger();
+    QWidget* variazione = finestraaperta("VARCLI");
+    ASSERT_NE(variazione, nullptr);
+    auto* nome = variazione->findChild<QLineEdit*>("text17");
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_F1);
+    EXPECT_EQ(avvii.size(), 1u);
+    QTest::keyClick(nome, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(finestraaperta("VARCLI"), nullptr);
+    EXPECT_TRUE(principale->isVisible());
+    impostaapritoredocumento(nullptr);
+}
+
 TEST_F(Menu, AReopenedWindowReplacesTheLoadedOne) {
     comando("g1")->trigger();
     QPointer<QWidget> prima = finestraaperta("VISCLI");
@@ -434,8 +467,10 @@ TEST_F(Menu, HandOversAreSetBeforeTheWindowsOpen) {
     comando("g3")->trigger();
     EXPECT_EQ(nomeanagrafica, "");
     nomeanagrafica = QStringLiteral("Rossi Mario");
-    comando("h1")->trigger(); // the supplier card is handed nothing
-    EXPECT_EQ(nomeanagrafica, "Rossi Mario");
+    comando("h1")->trigger(); // the menu leaves the name to the supplier card, which takes it
+    EXPECT_EQ(nomeanagrafica, "");
+    ASSERT_NE(finestraaperta("visforn"), nullptr);
+    EXPECT_EQ(finestraaperta("visforn")->findChild<QLineEdit*>("text1")->text(), "Rossi Mario");
     edizioneelenco = 0;
     comando("e12x")->trigger();
     EXPECT_EQ(edizioneelenco, 2016);
