@@ -174,10 +174,9 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
 
     adjustSize();
     preparafinestra(this);
-    if (letturaparam.pg_stile_sfondo >= 1 && letturaparam.pg_stile_sfondo <= 3) {
-        static const QColor coloristile[] = {{215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
+    if (const QColor colore = coloreschede(letturaparam.pg_stile_sfondo); colore.isValid()) {
         QPalette tavolozza = SSTab1->tabBar()->palette();
-        tavolozza.setColor(QPalette::Button, coloristile[letturaparam.pg_stile_sfondo - 1]);
+        tavolozza.setColor(QPalette::Button, colore);
         SSTab1->tabBar()->setPalette(tavolozza);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -36,4 +37,18 @@ void preparafinestra(QWidget* finestra, AltoFinestra alto) {
     const int sinistra = (area.width() - misura.width()) / 2;
     const int cima = alto == AltoFinestra::Meta ? sparso / 2 : sparso / 8;
     finestra->move(area.x() + sinistra, area.y() + cima);
+}
+
+QColor coloreschede(int stile) {
+    static const QColor colori[] = {{215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
+    return stile >= 1 && stile <= 3 ? colori[stile - 1] : QColor();
+}
+
+void coloraschede(QTabWidget* schede) {
+    const QColor colore = coloreschede(letturaparam.pg_stile_sfondo);
+    if (!colore.isValid()) return;
+    QPalette tavolozza = schede->palette();
+    tavolozza.setColor(QPalette::Window, colore);
+    schede->setPalette(tavolozza);
+    schede->setAutoFillBackground(true);
 }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <functional>
 
+class QColor;
+class QTabWidget;
 class QWidget;
 
 // The top of a window: at one eighth or at half of the spare screen height.
@@ -16,3 +18,8 @@ void impostasfondofinestre(std::function<QPixmap()> fornitore);
 // Centres the window horizontally, sets its top, and gives it the background picture when
 // pg_stile_sfondo is above 0.
 void preparafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
+
+// The colour of the tab controls for a background style (1 to 3); invalid for any other.
+QColor coloreschede(int stile);
+// A tab control takes the colour of the parameters' background style, when one is chosen.
+void coloraschede(QTabWidget* schede);

@@ -395,14 +395,7 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     colonna->addLayout(sotto);
 
     // Load.
-    static const QColor colori[] = {{}, {215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
-    const int stile = letturaparam.pg_stile_sfondo;
-    if (stile >= 1 && stile <= 3) {
-        QPalette tavolozza = TabPro1->palette();
-        tavolozza.setColor(QPalette::Window, colori[stile]);
-        TabPro1->setPalette(tavolozza);
-        TabPro1->setAutoFillBackground(true);
-    }
+    coloraschede(TabPro1);
     resize(760, 560);
     preparafinestra(this);
     Combo1->addItems({QStringLiteral("in alto a sinistra"), QStringLiteral("in alto e centrato"),

@@ -1,4 +1,5 @@
 #include "parties/VISCLI.h"
+#include "parties/schedaanagrafica.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -219,36 +220,15 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
         email->setCursor(Qt::PointingHandCursor);
         email->installEventFilter(this);
     }
-    auto* g = new QGridLayout(anagrafica);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Ragione sociale"), Label1), 0, 0, 1, 2);
-    g->addWidget(Label1, 1, 0, 1, 2);
-    g->addWidget(Label2, 2, 0, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Indirizzo"), Label5), 3, 0, 1, 2);
-    g->addWidget(Label5, 4, 0, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Città"), Label8), 5, 0);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Prov."), Label9), 5, 1);
-    g->addWidget(Label8, 6, 0);
-    g->addWidget(Label9, 6, 1);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("CAP"), Label7), 7, 0, 1, 2);
-    g->addWidget(Label7, 8, 0, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Partita iva "), Label13), 9, 0, 1, 2);
-    g->addWidget(Label13, 10, 0, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Codice fiscale"), Label17), 11, 0, 1, 2);
-    g->addWidget(Label17, 12, 0, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Tel."), Label25), 0, 2);
-    g->addWidget(Label25, 1, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Fax"), Label27), 3, 2);
-    g->addWidget(Label27, 4, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Email"), Label41), 5, 2);
-    auto* email = new QHBoxLayout;
-    email->setSpacing(0);
-    email->addWidget(Label41);
-    email->addWidget(Label41A);
-    g->addLayout(email, 6, 2);
-    g->addWidget(didascalia(anagrafica, QStringLiteral("Condizioni di pagamento"), Label29), 7, 2);
-    g->addWidget(Label29, 8, 2);
-    g->setColumnStretch(0, 3);
-    g->setColumnStretch(2, 3);
+    auto* email = new QWidget(anagrafica);
+    auto* pezzi = new QHBoxLayout(email);
+    pezzi->setContentsMargins(0, 0, 0, 0);
+    pezzi->setSpacing(0);
+    pezzi->addWidget(Label41);
+    pezzi->addWidget(Label41A);
+    disponipaginaanagrafica(anagrafica,
+                            {Label1, Label2, Label5, Label8, Label9, Label7, Label13, Label17,
+                             Label25, Label27, email, Label29, QStringLiteral("Partita iva ")});
     TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));
 
     auto* scadenze = new QWidget(TabPro1);
@@ -356,15 +336,7 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
     colonna->addWidget(text1);
     colonna->addWidget(TabPro1);
 
-    // The look of the tab control by the background style.
-    static const QColor colori[] = {{}, {215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
-    const int stile = letturaparam.pg_stile_sfondo;
-    if (stile >= 1 && stile <= 3) {
-        QPalette tavolozza = TabPro1->palette();
-        tavolozza.setColor(QPalette::Window, colori[stile]);
-        TabPro1->setPalette(tavolozza);
-        TabPro1->setAutoFillBackground(true);
-    }
+    coloraschede(TabPro1);
 
     casella1 = new CasellaNome(text1, cliente ? GenereNome::Clienti : GenereNome::Fornitori);
     // Esc in the box reaches the window, which closes its frame too.

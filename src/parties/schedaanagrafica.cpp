@@ -1,4 +1,6 @@
 #include "parties/schedaanagrafica.h"
+
+#include "company/preparafinestra.h"
 #include "common/menupopup.h"
 
 #include "common/archivi.h"
@@ -58,6 +60,40 @@ void ListaPagamenti::showPopup() {
     QComboBox::showPopup();
 }
 
+void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& c) {
+    const auto didascalia = [pagina](const QString& testo, QWidget* compagno) {
+        auto* l = new QLabel(testo, pagina);
+        l->setBuddy(compagno);
+        return l;
+    };
+    auto* g = new QGridLayout(pagina);
+    g->addWidget(didascalia(QStringLiteral("Ragione sociale"), c.nome), 0, 0, 1, 2);
+    g->addWidget(c.nome, 1, 0, 1, 2);
+    g->addWidget(c.nome2, 2, 0, 1, 2);
+    g->addWidget(didascalia(QStringLiteral("Indirizzo"), c.indirizzo), 3, 0, 1, 2);
+    g->addWidget(c.indirizzo, 4, 0, 1, 2);
+    g->addWidget(didascalia(QStringLiteral("Città"), c.citta), 5, 0);
+    g->addWidget(didascalia(QStringLiteral("Prov."), c.provincia), 5, 1);
+    g->addWidget(c.citta, 6, 0);
+    g->addWidget(c.provincia, 6, 1);
+    g->addWidget(didascalia(QStringLiteral("CAP"), c.cap), 7, 0, 1, 2);
+    g->addWidget(c.cap, 8, 0, 1, 2);
+    g->addWidget(didascalia(c.didascaliapartitaiva, c.partitaiva), 9, 0, 1, 2);
+    g->addWidget(c.partitaiva, 10, 0, 1, 2);
+    g->addWidget(didascalia(QStringLiteral("Codice fiscale"), c.codicefiscale), 11, 0, 1, 2);
+    g->addWidget(c.codicefiscale, 12, 0, 1, 2);
+    g->addWidget(didascalia(QStringLiteral("Tel."), c.telefono), 0, 2);
+    g->addWidget(c.telefono, 1, 2);
+    g->addWidget(didascalia(QStringLiteral("Fax"), c.fax), 3, 2);
+    g->addWidget(c.fax, 4, 2);
+    g->addWidget(didascalia(QStringLiteral("Email"), c.email), 5, 2);
+    g->addWidget(c.email, 6, 2);
+    g->addWidget(didascalia(QStringLiteral("Condizioni di pagamento"), c.pagamento), 7, 2);
+    g->addWidget(c.pagamento, 8, 2);
+    g->setColumnStretch(0, 3);
+    g->setColumnStretch(2, 3);
+}
+
 SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget* parent)
     : QWidget(parent), parte_(parte) {
     setObjectName(QStringLiteral("scheda"));
@@ -96,31 +132,8 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
     text30 = casella(anagrafica, "text30", 40);
     combo1 = new ListaPagamenti(anagrafica);
     combo1->setObjectName(QStringLiteral("combo1"));
-    auto* griglia = new QGridLayout(anagrafica);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Ragione sociale"), text1), 0, 0, 1, 2);
-    griglia->addWidget(text1, 1, 0, 1, 2);
-    griglia->addWidget(text2, 2, 0, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Indirizzo"), text3), 3, 0, 1, 2);
-    griglia->addWidget(text3, 4, 0, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Città"), text5), 5, 0);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Prov."), text6), 5, 1);
-    griglia->addWidget(text5, 6, 0);
-    griglia->addWidget(text6, 6, 1);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("CAP"), text4), 7, 0, 1, 2);
-    griglia->addWidget(text4, 8, 0, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Partita iva"), TEXT7), 9, 0, 1, 2);
-    griglia->addWidget(TEXT7, 10, 0, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Codice fiscale"), text9), 11, 0, 1, 2);
-    griglia->addWidget(text9, 12, 0, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Tel."), text13), 0, 2);
-    griglia->addWidget(text13, 1, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Fax"), text14), 3, 2);
-    griglia->addWidget(text14, 4, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Email"), text30), 5, 2);
-    griglia->addWidget(text30, 6, 2);
-    griglia->addWidget(etichetta(anagrafica, QStringLiteral("Condizioni di pagamento"), combo1), 7,
-                       2);
-    griglia->addWidget(combo1, 8, 2);
+    disponipaginaanagrafica(anagrafica, {text1, text2, text3, text5, text6, text4, TEXT7, text9,
+                                         text13, text14, text30, combo1});
     TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));
 
     auto* pagnote = new QWidget(TabPro1);
@@ -207,15 +220,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
 
     (new QVBoxLayout(this))->addWidget(TabPro1);
 
-    // The look of the tab control by the background style.
-    static const QColor colori[] = {{}, {215, 240, 247}, {195, 229, 247}, {224, 224, 224}};
-    const int stile = letturaparam.pg_stile_sfondo;
-    if (stile >= 1 && stile <= 3) {
-        QPalette tavolozza = TabPro1->palette();
-        tavolozza.setColor(QPalette::Window, colori[stile]);
-        TabPro1->setPalette(tavolozza);
-        TabPro1->setAutoFillBackground(true);
-    }
+    coloraschede(TabPro1);
     Q_UNUSED(finestra);
     riempipagamenti();
 }

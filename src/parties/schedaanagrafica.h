@@ -18,6 +18,14 @@ class QRadioButton;
 class QTabWidget;
 class QTextEdit;
 
+// The boxes of the page "Anagrafica", which the account form and the card lay out alike.
+struct CampiPaginaAnagrafica {
+    QWidget *nome, *nome2, *indirizzo, *citta, *provincia, *cap, *partitaiva, *codicefiscale;
+    QWidget *telefono, *fax, *email, *pagamento;
+    QString didascaliapartitaiva = QStringLiteral("Partita iva");
+};
+void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& campi);
+
 // The payment-term list; a window that refreshes it on every drop-down sets primadiaprire.
 class ListaPagamenti : public QComboBox {
     Q_OBJECT
