@@ -99,12 +99,6 @@ QLabel* valore(QWidget* pagina, const char* nome) {
     return l;
 }
 
-QLabel* didascalia(QWidget* pagina, const QString& testo, QLabel* mostrato) {
-    auto* l = new QLabel(testo, pagina);
-    l->setBuddy(mostrato);
-    return l;
-}
-
 QFont caratterefisso() {
     QFont f(QStringLiteral("Courier New"), 10);
     f.setStyleHint(QFont::TypeWriter);
@@ -287,30 +281,9 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
         Label43 = valore(rit, "Label43");
         Label42 = valore(rit, "Label42");
         Label44 = valore(rit, "Label44");
-        auto* r = new QGridLayout(rit);
-        r->addWidget(didascalia(rit, QStringLiteral("Cognome"), Label35), 0, 0, 1, 4);
-        r->addWidget(Label35, 1, 0, 1, 4);
-        r->addWidget(didascalia(rit, QStringLiteral("Nome"), Label37), 2, 0, 1, 4);
-        r->addWidget(Label37, 3, 0, 1, 4);
-        r->addWidget(didascalia(rit, QStringLiteral("Data di nascita"), Label201), 4, 0);
-        r->addWidget(didascalia(rit, QStringLiteral("Comune di nascita"), Label202), 4, 1);
-        r->addWidget(didascalia(rit, QStringLiteral("Prov."), Label203), 4, 2);
-        r->addWidget(didascalia(rit, QStringLiteral("Sesso"), Label45), 4, 3);
-        r->addWidget(Label201, 5, 0);
-        r->addWidget(Label202, 5, 1);
-        r->addWidget(Label203, 5, 2);
-        r->addWidget(Label45, 5, 3);
-        r->addWidget(new QLabel(QStringLiteral("Percipiente estero"), rit), 6, 0, 1, 4);
-        r->addWidget(didascalia(rit, QStringLiteral("Codice identif. estero"), Label38), 7, 0);
-        r->addWidget(didascalia(rit, QStringLiteral("Località residenza estera"), Label43), 7, 1, 1,
-                     3);
-        r->addWidget(Label38, 8, 0);
-        r->addWidget(Label43, 8, 1, 1, 3);
-        r->addWidget(didascalia(rit, QStringLiteral("Via e numero civico"), Label42), 9, 0);
-        r->addWidget(didascalia(rit, QStringLiteral("Cod.stato"), Label44), 9, 1, 1, 3);
-        r->addWidget(Label42, 10, 0);
-        r->addWidget(Label44, 10, 1, 1, 3);
-        r->setRowStretch(11, 1);
+        disponipaginaritenute(rit, nullptr,
+                              {Label35, Label37, Label201, Label202, Label203, Label45, Label38,
+                               Label43, Label42, Label44});
         TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
     }
 

@@ -60,11 +60,19 @@ void ListaPagamenti::showPopup() {
     QComboBox::showPopup();
 }
 
+namespace {
+
+QLabel* etichettadi(QWidget* pagina, const QString& testo, QWidget* compagno) {
+    auto* l = new QLabel(testo, pagina);
+    l->setBuddy(compagno);
+    return l;
+}
+
+} // namespace
+
 void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& c) {
     const auto didascalia = [pagina](const QString& testo, QWidget* compagno) {
-        auto* l = new QLabel(testo, pagina);
-        l->setBuddy(compagno);
-        return l;
+        return etichettadi(pagina, testo, compagno);
     };
     auto* g = new QGridLayout(pagina);
     g->addWidget(didascalia(QStringLiteral("Ragione sociale"), c.nome), 0, 0, 1, 2);
@@ -94,6 +102,38 @@ void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& c) {
     g->setColumnStretch(2, 3);
 }
 
+void disponipaginaritenute(QWidget* pagina, QWidget* sopra, const CampiPaginaRitenute& c) {
+    const auto didascalia = [pagina](const QString& testo, QWidget* compagno) {
+        return etichettadi(pagina, testo, compagno);
+    };
+    auto* g = new QGridLayout(pagina);
+    const int r = sopra ? 1 : 0;
+    if (sopra) g->addWidget(sopra, 0, 0, 1, 4);
+    g->addWidget(didascalia(QStringLiteral("Cognome"), c.cognome), r, 0, 1, 4);
+    g->addWidget(c.cognome, r + 1, 0, 1, 4);
+    g->addWidget(didascalia(QStringLiteral("Nome"), c.nome), r + 2, 0, 1, 4);
+    g->addWidget(c.nome, r + 3, 0, 1, 4);
+    g->addWidget(didascalia(QStringLiteral("Data di nascita"), c.datanascita), r + 4, 0);
+    g->addWidget(didascalia(QStringLiteral("Comune di nascita"), c.comunenascita), r + 4, 1);
+    g->addWidget(didascalia(QStringLiteral("Prov."), c.provincianascita), r + 4, 2);
+    g->addWidget(didascalia(QStringLiteral("Sesso"), c.sesso), r + 4, 3);
+    g->addWidget(c.datanascita, r + 5, 0);
+    g->addWidget(c.comunenascita, r + 5, 1);
+    g->addWidget(c.provincianascita, r + 5, 2);
+    g->addWidget(c.sesso, r + 5, 3);
+    g->addWidget(new QLabel(QStringLiteral("Percipiente estero"), pagina), r + 6, 0, 1, 4);
+    g->addWidget(didascalia(QStringLiteral("Codice identif. estero"), c.codiceestero), r + 7, 0);
+    g->addWidget(didascalia(QStringLiteral("Località residenza estera"), c.localita), r + 7, 1, 1,
+                 3);
+    g->addWidget(c.codiceestero, r + 8, 0);
+    g->addWidget(c.localita, r + 8, 1, 1, 3);
+    g->addWidget(didascalia(QStringLiteral("Via e numero civico"), c.via), r + 9, 0);
+    g->addWidget(didascalia(QStringLiteral("Cod.stato"), c.codstato), r + 9, 1, 1, 3);
+    g->addWidget(c.via, r + 10, 0);
+    g->addWidget(c.codstato, r + 10, 1, 1, 3);
+    g->setRowStretch(r + 11, 1);
+}
+
 SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget* parent)
     : QWidget(parent), parte_(parte) {
     setObjectName(QStringLiteral("scheda"));
@@ -108,11 +148,6 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         installamenumodifica(c);
         caselle.append(c);
         return c;
-    };
-    const auto etichetta = [](QWidget* pagina, const QString& testo, QWidget* compagno) {
-        auto* l = new QLabel(testo, pagina);
-        if (compagno) l->setBuddy(compagno);
-        return l;
     };
 
     TabPro1 = new QTabWidget(this);
@@ -187,34 +222,14 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         Text717 = casella(rit, "Text717", 30);
         Text718 = casella(rit, "Text718", 30);
         Text719 = casella(rit, "Text719", 3);
-        auto* g = new QGridLayout(rit);
-        g->addWidget(Check1, 0, 0, 1, 4);
-        g->addWidget(etichetta(rit, QStringLiteral("Cognome"), Text204), 1, 0, 1, 4);
-        g->addWidget(Text204, 2, 0, 1, 4);
-        g->addWidget(etichetta(rit, QStringLiteral("Nome"), Text205), 3, 0, 1, 4);
-        g->addWidget(Text205, 4, 0, 1, 4);
-        g->addWidget(etichetta(rit, QStringLiteral("Data di nascita"), Text201), 5, 0);
-        g->addWidget(etichetta(rit, QStringLiteral("Comune di nascita"), Text202), 5, 1);
-        g->addWidget(etichetta(rit, QStringLiteral("Prov."), Text203), 5, 2);
-        auto* sesso = etichetta(rit, QStringLiteral("Sesso"), Option1);
-        g->addWidget(sesso, 5, 3);
-        g->addWidget(Text201, 6, 0);
-        g->addWidget(Text202, 6, 1);
-        g->addWidget(Text203, 6, 2);
-        auto* opzioni = new QHBoxLayout;
+        auto* sesso = new QWidget(rit);
+        auto* opzioni = new QHBoxLayout(sesso);
+        opzioni->setContentsMargins(0, 0, 0, 0);
         opzioni->addWidget(Option1);
         opzioni->addWidget(Option2);
-        g->addLayout(opzioni, 6, 3);
-        g->addWidget(new QLabel(QStringLiteral("Percipiente estero"), rit), 7, 0, 1, 4);
-        g->addWidget(etichetta(rit, QStringLiteral("Codice identif. estero"), Text716), 8, 0);
-        g->addWidget(etichetta(rit, QStringLiteral("Località residenza estera"), Text717), 8, 1, 1,
-                     3);
-        g->addWidget(Text716, 9, 0);
-        g->addWidget(Text717, 9, 1, 1, 3);
-        g->addWidget(etichetta(rit, QStringLiteral("Via e numero civico"), Text718), 10, 0);
-        g->addWidget(etichetta(rit, QStringLiteral("Cod.stato"), Text719), 10, 1, 1, 3);
-        g->addWidget(Text718, 11, 0);
-        g->addWidget(Text719, 11, 1, 1, 3);
+        disponipaginaritenute(rit, Check1,
+                              {Text204, Text205, Text201, Text202, Text203, sesso, Text716,
+                               Text717, Text718, Text719});
         TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
     }
 

@@ -26,6 +26,14 @@ struct CampiPaginaAnagrafica {
 };
 void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& campi);
 
+// The boxes of the supplier's page "Dati per rit. d'acconto"; sopra, when given, stands above
+// them (the form's tick box).
+struct CampiPaginaRitenute {
+    QWidget *cognome, *nome, *datanascita, *comunenascita, *provincianascita, *sesso;
+    QWidget *codiceestero, *localita, *via, *codstato;
+};
+void disponipaginaritenute(QWidget* pagina, QWidget* sopra, const CampiPaginaRitenute& campi);
+
 // The payment-term list; a window that refreshes it on every drop-down sets primadiaprire.
 class ListaPagamenti : public QComboBox {
     Q_OBJECT
