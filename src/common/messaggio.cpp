@@ -1,8 +1,8 @@
 #include "common/messaggio.h"
 
-#include <QApplication>
-
 #include "common/shared.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -16,7 +16,9 @@ struct Gancio {
 
 } // namespace
 
-void impostapresentatoremessaggio(PresentatoreMessaggio p) { presentatore = std::move(p); }
+void impostapresentatoremessaggio(PresentatoreMessaggio p) {
+    presentatore = std::move(p);
+}
 
 int16_t messaggio(const QString& testo, int16_t stile, const QString& titolo) {
     messaggiorisposta = RispostaNessuna;
@@ -43,9 +45,30 @@ void attiva() {
     gancio = Gancio{};
     gancio.attivo = true;
 }
-void disattiva() { gancio = Gancio{}; }
-void accoda(int16_t risposta) { gancio.risposte.push_back(risposta); }
-const std::vector<Mostrato>& mostrati() { return gancio.mostrati; }
-void pulisci() { gancio.mostrati.clear(); }
+void disattiva() {
+    gancio = Gancio{};
+}
+void accoda(int16_t risposta) {
+    gancio.risposte.push_back(risposta);
+}
+const std::vector<Mostrato>& mostrati() {
+    return gancio.mostrati;
+}
+void pulisci() {
+    gancio.mostrati.clear();
+}
+
+QStringList testi() {
+    QStringList t;
+    for (const Mostrato& m : mostrati())
+        t.append(m.testo);
+    return t;
+}
+
+QStringList prendi() {
+    QStringList t = testi();
+    pulisci();
+    return t;
+}
 
 } // namespace messaggiotest

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +35,9 @@ void disattiva();
 void accoda(int16_t risposta);
 const std::vector<Mostrato>& mostrati();
 void pulisci();
+// The texts of the messages shown; prendi also forgets them.
+QStringList testi();
+QStringList prendi();
 
 // Turns the hook on for one scope (a test), off again at its end.
 class Ambito {

@@ -1,11 +1,10 @@
 #include "parties/schedaanagrafica.h"
 
-#include "company/preparafinestra.h"
-#include "common/menupopup.h"
-
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/menupopup.h"
 #include "common/shared.h"
+#include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
 #include <QApplication>
@@ -53,15 +52,6 @@ void menunote(QTextEdit* note) {
     });
 }
 
-} // namespace
-
-void ListaPagamenti::showPopup() {
-    if (primadiaprire) primadiaprire();
-    QComboBox::showPopup();
-}
-
-namespace {
-
 QLabel* etichettadi(QWidget* pagina, const QString& testo, QWidget* compagno) {
     auto* l = new QLabel(testo, pagina);
     l->setBuddy(compagno);
@@ -69,6 +59,11 @@ QLabel* etichettadi(QWidget* pagina, const QString& testo, QWidget* compagno) {
 }
 
 } // namespace
+
+void ListaPagamenti::showPopup() {
+    if (primadiaprire) primadiaprire();
+    QComboBox::showPopup();
+}
 
 void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& c) {
     const auto didascalia = [pagina](const QString& testo, QWidget* compagno) {

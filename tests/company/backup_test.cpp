@@ -47,12 +47,7 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
-    static QStringList testi() {
-        QStringList out;
-        for (const auto& m : messaggiotest::mostrati())
-            out.append(m.testo);
-        return out;
-    }
+    static QStringList testi() { return messaggiotest::testi(); }
     void archiviaperti() {
         for (const char* c : {"dataz", "civa", "ct", "pc", "pr"})
             EXPECT_EQ(apertearchivio(c), 1) << c;

@@ -47,12 +47,7 @@ protected:
         return cancellaarchivi(QStringLiteral("AC"), QStringLiteral("Studio Rossi"), anno);
     }
 
-    static QStringList testi() {
-        QStringList out;
-        for (const auto& m : messaggiotest::mostrati())
-            out.append(m.testo);
-        return out;
-    }
+    static QStringList testi() { return messaggiotest::testi(); }
 
     static inline const QStringList conferme = {
         QStringLiteral("Confermare la cancellazione ?"),

@@ -47,12 +47,7 @@ protected:
         AziendaTest::TearDown();
     }
 
-    static QStringList testi() {
-        QStringList out;
-        for (const auto& m : messaggiotest::mostrati())
-            out.append(m.testo);
-        return out;
-    }
+    static QStringList testi() { return messaggiotest::testi(); }
     static QStringList voci(const QComboBox* c) {
         QStringList out;
         for (int i = 0; i < c->count(); ++i)

@@ -76,12 +76,7 @@ protected:
         return out;
     }
 
-    static QStringList testi() {
-        QStringList out;
-        for (const auto& m : messaggiotest::mostrati())
-            out.append(m.testo);
-        return out;
-    }
+    static QStringList testi() { return messaggiotest::testi(); }
 
     void archiviaperti() {
         for (const char* c : {"dataz", "civa", "ct", "pc", "pr"})

@@ -11,13 +11,7 @@ namespace {
 
 class Anagrafiche : public testsupport::AziendaTest {
 protected:
-    static QStringList messaggi() {
-        QStringList testi;
-        for (const auto& m : messaggiotest::mostrati())
-            testi.append(m.testo);
-        messaggiotest::pulisci();
-        return testi;
-    }
+    static QStringList messaggi() { return messaggiotest::prendi(); }
     static int32_t contatoreconto() {
         RecPr r;
         EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, QStringLiteral("conto"), r), 0);

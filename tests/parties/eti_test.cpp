@@ -1,5 +1,5 @@
-#include "common/messaggio.h"
 #include "common/codifica.h"
+#include "common/messaggio.h"
 #include "parties/eti.h"
 
 #include <QDir>
@@ -34,13 +34,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(byte);
     }
-    static QStringList messaggi() {
-        QStringList testi;
-        for (const auto& m : messaggiotest::mostrati())
-            testi.append(m.testo);
-        messaggiotest::pulisci();
-        return testi;
-    }
+    static QStringList messaggi() { return messaggiotest::prendi(); }
     static void stessolayout(const LayoutEtichette& a, const LayoutEtichette& b) {
         EXPECT_EQ(a.tipocarta, b.tipocarta);
         EXPECT_DOUBLE_EQ(a.altezzapersonalizzata, b.altezzapersonalizzata);

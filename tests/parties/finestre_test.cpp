@@ -1,8 +1,8 @@
 #include "common/accesso.h"
-#include "common/stato.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "parties/RCLIENTE.h"
 #include "parties/VARCLI.h"
 #include "support/azienda.h"
@@ -41,13 +41,7 @@ protected:
         impostalineastato({});
         AziendaTest::TearDown();
     }
-    static QStringList messaggi() {
-        QStringList testi;
-        for (const auto& m : messaggiotest::mostrati())
-            testi.append(m.testo);
-        messaggiotest::pulisci();
-        return testi;
-    }
+    static QStringList messaggi() { return messaggiotest::prendi(); }
     static std::optional<RecPc> conto(const QString& codice) {
         RecPc r;
         if (leggirecord(hpc, 0, vmx::ModeEqual, codice, r) != 0) return std::nullopt;

@@ -94,13 +94,7 @@ protected:
         for (int i : indici)
             finestra.Check2[i]->click();
     }
-    static QStringList messaggi() {
-        QStringList t;
-        for (const auto& m : messaggiotest::mostrati())
-            t.append(m.testo);
-        messaggiotest::pulisci();
-        return t;
-    }
+    static QStringList messaggi() { return messaggiotest::prendi(); }
     static const Superficie& pagine() { return antep().superficie(); }
 
     std::vector<int> stampate; // pages of each document sent to the printer

@@ -20,12 +20,7 @@ protected:
         mostraanteprima = 0;
         documentoinmemoria = 0;
     }
-    static QStringList mostrati() {
-        QStringList testi;
-        for (const auto& m : messaggiotest::mostrati())
-            testi << m.testo;
-        return testi;
-    }
+    static QStringList mostrati() { return messaggiotest::testi(); }
 };
 
 TEST_F(StampaModulo, ADocumentFromTheArchivePrintsThroughItsLayout) {

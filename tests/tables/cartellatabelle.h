@@ -119,13 +119,7 @@ protected:
     }
 
     // The texts of the messages shown since the last call.
-    static QStringList messaggi() {
-        QStringList testi;
-        for (const auto& m : messaggiotest::mostrati())
-            testi.append(m.testo);
-        messaggiotest::pulisci();
-        return testi;
-    }
+    static QStringList messaggi() { return messaggiotest::prendi(); }
 
     messaggiotest::Ambito hook;
 };
