@@ -1,7 +1,36 @@
 #include "common/controlli.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+class VirgolaDecimale : public QObject {
+public:
+    explicit VirgolaDecimale(QLineEdit* casella) : QObject(casella), casella_(casella) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (!(tasto->modifiers() & Qt::KeypadModifier) ||
+            (tasto->key() != Qt::Key_Period && tasto->key() != Qt::Key_Comma))
+            return false;
+        casella_->insert(QStringLiteral(","));
+        return true;
+    }
+
+private:
+    QLineEdit* casella_;
+};
+
+} // namespace
+
+void installavirgoladecimale(QLineEdit* casella) {
+    casella->installEventFilter(new VirgolaDecimale(casella));
+}
 
 QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);

@@ -10,3 +10,6 @@ class QWidget;
 
 QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza);
 QLabel* creaetichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno);
+
+// The numeric keypad's decimal key types the decimal comma in the box.
+void installavirgoladecimale(QLineEdit* casella);

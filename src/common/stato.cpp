@@ -51,6 +51,14 @@ QWidget* finestradi(QWidget* controllo) {
     return nullptr;
 }
 
+Clessidra::Clessidra() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Clessidra::~Clessidra() {
+    QApplication::restoreOverrideCursor();
+}
+
 void chiudifinestrafiglia(QWidget* finestra) {
     if (auto* contenitore = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         contenitore->close();

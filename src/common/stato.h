@@ -24,6 +24,15 @@ int contafinestre();
 // window() is the main window), or the top-level window.
 QWidget* finestradi(QWidget* controllo);
 
+// The hourglass pointer for a scope.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
 // Closes a child window with the frame that holds it (or the window itself when it has none).
 void chiudifinestrafiglia(QWidget* finestra);
 

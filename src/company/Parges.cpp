@@ -1,6 +1,7 @@
 #include "company/Parges.h"
 
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/stato.h"
 #include "common/guida.h"
 #include "common/money.h"
@@ -286,7 +287,7 @@ QWidget* Parges::paginacontabile() {
     text1->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,3}(,\\d{0,2})?")), text1));
     text1->setAlignment(Qt::AlignRight);
-    text1->installEventFilter(this);
+    installavirgoladecimale(text1);
     g->addWidget(etichetta(p, QStringLiteral("Importo minimo iva a debito:"), text1), 0, 0);
     g->addWidget(text1, 0, 1);
     Check28 = spunta(p, "Check28",
@@ -509,19 +510,6 @@ void Parges::salva() {
     if (salvaparametri(dati, cartellaprogramma()) != EsitoParametri::Salvati) return;
     text800->setText(QString::number(dati.giornibackup));
     chiudi();
-}
-
-bool Parges::eventFilter(QObject* oggetto, QEvent* evento) {
-    // The numeric keypad's decimal key types the decimal comma.
-    if (oggetto == text1 && evento->type() == QEvent::KeyPress) {
-        const auto* tasto = static_cast<QKeyEvent*>(evento);
-        if ((tasto->modifiers() & Qt::KeypadModifier) &&
-            (tasto->key() == Qt::Key_Period || tasto->key() == Qt::Key_Comma)) {
-            text1->insert(QStringLiteral(","));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(oggetto, evento);
 }
 
 void Parges::keyPressEvent(QKeyEvent* evento) {

@@ -101,7 +101,6 @@ public:
     QPushButton* Command2;
 
 protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:

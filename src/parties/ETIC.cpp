@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/stato.h"
@@ -88,14 +89,6 @@ QString dialogofile(QWidget* genitore, bool salva) {
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
     return dialogo.selectedFiles().constFirst();
 }
-
-// The hourglass for a scope.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
 
 void rifiuta(const QString& testo) {
     QApplication::beep();
@@ -416,7 +409,7 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
          {testo1, testo2, testo3, testo4, testo5, text1, text2, text3, text4, text5, text7})
         installamenumodifica(c);
     for (QLineEdit* c : findChildren<QLineEdit*>())
-        c->installEventFilter(this);
+        installavirgoladecimale(c);
     tabelle::installaguida(this, QStringLiteral("ETIC"));
 
     connect(Option8, &QRadioButton::clicked, this, [this] { sceglitipocarta(1); });
@@ -637,18 +630,4 @@ void ETIC::applica(const LayoutEtichette& l, RigheEti lette) {
     QLineEdit* testi[] = {testo1, testo2, testo3, testo4, testo5};
     for (int i = 0; i < 5; ++i)
         if (lette[15 + i]) testi[i]->setText(l.testi[i]);
-}
-
-bool ETIC::eventFilter(QObject* oggetto, QEvent* evento) {
-    // The numeric keypad's decimal key types the decimal comma.
-    if (evento->type() == QEvent::KeyPress) {
-        const auto* tasto = static_cast<QKeyEvent*>(evento);
-        auto* casella = qobject_cast<QLineEdit*>(oggetto);
-        if (casella && (tasto->modifiers() & Qt::KeypadModifier) &&
-            (tasto->key() == Qt::Key_Period || tasto->key() == Qt::Key_Comma)) {
-            casella->insert(QStringLiteral(","));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(oggetto, evento);
 }

@@ -111,9 +111,6 @@ public:
     void apri();
     void selezionatutto();
 
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
 private:
     void sceglifonte(Parte parte);
     void sceglimanuale();

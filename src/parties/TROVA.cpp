@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -101,14 +102,6 @@ bool corrisponde(const RecPc& conto, const QString& modello) {
     return false;
 }
 
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
-
 } // namespace
 
 bool corrispondemodello(const QString& testo, const QString& modello) {
@@ -191,6 +184,7 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     Label2->setBuddy(List1);
     List1->viewport()->installEventFilter(this);
     text1->installEventFilter(this);
+    installavirgoladecimale(text1);
 
     auto* riga = new QHBoxLayout;
     riga->addWidget(Label1);
@@ -243,15 +237,6 @@ bool TROVA::eventFilter(QObject* oggetto, QEvent* evento) {
             List1->clear();
         else
             cerca();
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto* tasto = static_cast<QKeyEvent*>(evento);
-        if ((tasto->modifiers() & Qt::KeypadModifier) &&
-            (tasto->key() == Qt::Key_Period || tasto->key() == Qt::Key_Comma)) {
-            text1->insert(QStringLiteral(","));
-            return true;
-        }
         break;
     }
     default:
