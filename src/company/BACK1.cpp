@@ -124,12 +124,6 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 }
 
-int BACK1::mostra(QWidget* parent) {
-    if (!finestraunicapermessa()) return QDialog::Rejected;
-    BACK1 finestra(parent);
-    return finestra.exec();
-}
-
 QString BACK1::cartella() const {
     const QModelIndex corrente = Dir1->currentIndex();
     return corrente.isValid() ? cartelle->filePath(corrente) : QString();

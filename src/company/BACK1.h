@@ -1,6 +1,8 @@
 // The window that backs archives up into a zip file ("Backup archivi").
 #pragma once
 
+#include "company/archivimanutenzione.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -19,7 +21,7 @@ public:
 
     // Runs the window modally when no other window is open; otherwise refuses with the
     // single-window message.
-    static int mostra(QWidget* parent = nullptr);
+    static int mostra(QWidget* parent = nullptr) { return mostrafinestraunica<BACK1>(parent); }
 
     // The folder shown in the folder list, and moving it there.
     QString cartella() const;

@@ -92,12 +92,6 @@ BACK2::BACK2(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 }
 
-int BACK2::mostra(QWidget* parent) {
-    if (!finestraunicapermessa()) return QDialog::Rejected;
-    BACK2 finestra(parent);
-    return finestra.exec();
-}
-
 void BACK2::sfoglia() {
     const QString scelto = sceltafile ? sceltafile(this) : finestrafile(this);
     if (!scelto.isEmpty()) text1->setText(scelto);

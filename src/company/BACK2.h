@@ -2,6 +2,8 @@
 // server)").
 #pragma once
 
+#include "company/archivimanutenzione.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -18,7 +20,7 @@ public:
 
     // Runs the window modally when no other window is open; otherwise refuses with the
     // single-window message.
-    static int mostra(QWidget* parent = nullptr);
+    static int mostra(QWidget* parent = nullptr) { return mostrafinestraunica<BACK2>(parent); }
 
     // The file dialog of "&Sfoglia"; tests put their own answer here.
     static inline std::function<QString(QWidget*)> sceltafile;

@@ -42,12 +42,6 @@ VALL2::VALL2(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 }
 
-int VALL2::mostra(QWidget* parent) {
-    if (!finestraunicapermessa()) return QDialog::Rejected;
-    VALL2 finestra(parent);
-    return finestra.exec();
-}
-
 void VALL2::ricostruisci() {
     List1->clear();
     const EsitoRicostruzione esito = ricostruisciindici();

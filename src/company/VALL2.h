@@ -1,6 +1,8 @@
 // The window that rebuilds the indexes of the archives ("Ricostruzione indici archivi").
 #pragma once
 
+#include "company/archivimanutenzione.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -13,7 +15,7 @@ public:
 
     // Runs the window modally when no other window is open; otherwise refuses with the
     // single-window message.
-    static int mostra(QWidget* parent = nullptr);
+    static int mostra(QWidget* parent = nullptr) { return mostrafinestraunica<VALL2>(parent); }
 
     QListWidget* List1; // one line per archive
     QPushButton* command1;

@@ -111,11 +111,12 @@ int contafinestreaperte() {
     return contafinestreinstallato() ? contafinestreinstallato()() : contafinestre();
 }
 
-bool finestraunicapermessa() {
+bool finestraunicapermessa(bool testobreve) {
     if (contafinestreaperte() < 2) return true;
     QApplication::beep();
-    messaggio(QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare "
-                             "l'operazione richiesta"),
+    messaggio(testobreve ? QStringLiteral("Tutte le finestre devono essere chiuse")
+                         : QStringLiteral("Tutte le finestre devono essere chiuse prima di "
+                                          "effettuare l'operazione richiesta"),
               48, QString());
     return false;
 }

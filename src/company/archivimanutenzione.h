@@ -4,6 +4,7 @@
 // work.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -52,5 +53,13 @@ bool riapriarchiviaperti(const PosizioniArchivi& posizioni);
 // program is visible beside the main window (contafinestre); tests may install another count.
 void impostacontafinestre(std::function<int()> conta);
 int contafinestreaperte();
-// False, after the beep and the message, when other windows are open.
-bool finestraunicapermessa();
+// False, after the beep and the message, when other windows are open; some menu operations
+// say it in the short form.
+bool finestraunicapermessa(bool testobreve = false);
+
+// Runs the window modally when no other window is open; otherwise refuses as above.
+template <typename Finestra> int mostrafinestraunica(QWidget* genitore) {
+    if (!finestraunicapermessa()) return QDialog::Rejected;
+    Finestra finestra(genitore);
+    return finestra.exec();
+}

@@ -67,12 +67,6 @@ cancella::cancella(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 }
 
-int cancella::mostra(QWidget* parent) {
-    if (!finestraunicapermessa()) return QDialog::Rejected;
-    cancella finestra(parent);
-    return finestra.exec();
-}
-
 void cancella::sceltaazienda() {
     Combo2->clear();
     if (Combo1->currentIndex() < 0) return;

@@ -1,6 +1,8 @@
 // The window that deletes a year of another company ("Cancellazione archivi").
 #pragma once
 
+#include "company/archivimanutenzione.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -14,7 +16,7 @@ public:
 
     // Runs the window modally when no other window is open; otherwise refuses with the
     // single-window message.
-    static int mostra(QWidget* parent = nullptr);
+    static int mostra(QWidget* parent = nullptr) { return mostrafinestraunica<cancella>(parent); }
 
     QLabel* Label1;
     QLabel* Label2;

@@ -4,6 +4,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "company/archivimanutenzione.h"
 #include "mainwindow/pulsanti.h"
 
 #include <QApplication>
@@ -222,14 +223,7 @@ const Voce* cerca(const QString& chiave) {
 }
 
 bool regolapassata(Regola regola) {
-    if (regola == Regola::Libera || contafinestre() <= 1) return true;
-    QApplication::beep();
-    messaggio(regola == Regola::SolaBreve
-                  ? QStringLiteral("Tutte le finestre devono essere chiuse")
-                  : QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare "
-                                   "l'operazione richiesta"),
-              48, QString());
-    return false;
+    return regola == Regola::Libera || finestraunicapermessa(regola == Regola::SolaBreve);
 }
 
 // "pg_notes" read as a number, empty counting as 1.
