@@ -1,9 +1,11 @@
 #include "common/controlli.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -45,4 +47,19 @@ QLabel* creaetichetta(QWidget* genitore, const char* nome, const QString& testo,
     l->setObjectName(QString::fromLatin1(nome));
     l->setBuddy(compagno);
     return l;
+}
+
+QPushButton* creapulsante(QWidget* genitore, const char* nome, const QString& testo, bool invio) {
+    auto* b = new QPushButton(testo, genitore);
+    b->setObjectName(QString::fromLatin1(nome));
+    if (!invio) b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* rigapulsanti(std::initializer_list<QPushButton*> pulsanti) {
+    auto* riga = new QHBoxLayout;
+    riga->addStretch();
+    for (QPushButton* b : pulsanti)
+        riga->addWidget(b);
+    return riga;
 }

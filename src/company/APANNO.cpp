@@ -1,5 +1,6 @@
 #include "company/APANNO.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/shared.h"
 #include "company/nuovoanno.h"
@@ -30,17 +31,10 @@ APANNO::APANNO(QWidget* parent) : QDialog(parent) {
     Label2->setWordWrap(true);
     Label2->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Label1);
     colonna->addWidget(Label2);

@@ -1,6 +1,6 @@
 #include "company/APRIAZ.h"
-#include "common/controlli.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "company/nuovaazienda.h"
@@ -33,12 +33,8 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
     text5->setMaximumWidth(text5->fontMetrics().horizontalAdvance(QStringLiteral("00000")) * 2);
     text5->installEventFilter(this);
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
     auto* griglia = new QGridLayout;
     QLabel* const etichette[] = {Label1, Label2, Label3, Label4, Label5};
@@ -48,10 +44,7 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
         griglia->addWidget(caselle[i], i, 1, i == 4 ? Qt::AlignLeft : Qt::Alignment());
     }
     griglia->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 42);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(griglia);
     principale->addLayout(pulsanti);

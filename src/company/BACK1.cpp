@@ -1,6 +1,6 @@
 #include "company/BACK1.h"
-#include "common/controlli.h"
 
+#include "common/controlli.h"
 #include "common/errori.h"
 #include "common/guida.h"
 #include "common/shared.h"
@@ -29,13 +29,6 @@ template <typename W> W* controllo(QWidget* genitore, const char* nome) {
     auto* w = new W(genitore);
     w->setObjectName(QString::fromLatin1(nome));
     return w;
-}
-
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
 }
 
 QString unitadi(const QString& percorso) {
@@ -73,8 +66,8 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     ProgressBar1 = controllo<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    command1 = pulsante(this, "command1", QStringLiteral("OK"));
-    Command2 = pulsante(this, "Command2", QStringLiteral("&Annulla"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
     Label1 = creaetichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
     Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno"), Combo2);
     Label3 = creaetichetta(this, "Label3", QStringLiteral("Unità"), Drive1);
@@ -88,10 +81,7 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
         griglia->addWidget(etichette[i], i, 0, Qt::AlignTop);
         griglia->addWidget(campi[i], i, 1);
     }
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(griglia);
     principale->addWidget(Check3);

@@ -1,5 +1,6 @@
 #include "company/BACK2.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "company/archivimanutenzione.h"
 #include "company/preparafinestra.h"
@@ -16,13 +17,6 @@
 #include <QPushButton>
 
 namespace {
-
-QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo) {
-    auto* p = new QPushButton(testo, genitore);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
 
 QString finestrafile(QWidget* genitore) {
     return QFileDialog::getOpenFileName(genitore, QString(), QString(),
@@ -42,7 +36,7 @@ BACK2::BACK2(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(QStringLiteral("Unità e nome file di backup"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setBuddy(text1);
-    Command1 = pulsante(this, "Command1", QStringLiteral("&Sfoglia"));
+    Command1 = creapulsante(this, "Command1", QStringLiteral("&Sfoglia"), false);
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
     // The caption is long: it wraps in a label of its own that names the box.
@@ -64,17 +58,14 @@ BACK2::BACK2(QWidget* parent) : QDialog(parent) {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    command2 = pulsante(this, "command2", QStringLiteral("OK"));
-    Command3 = pulsante(this, "Command3", QStringLiteral("&Annulla"));
+    command2 = creapulsante(this, "command2", QStringLiteral("OK"), false);
+    Command3 = creapulsante(this, "Command3", QStringLiteral("&Annulla"), false);
 
     auto* percorso = new QHBoxLayout;
     percorso->addWidget(Label1);
     percorso->addWidget(text1, 1);
     percorso->addWidget(Command1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command2);
-    pulsanti->addWidget(Command3);
+    auto* pulsanti = rigapulsanti({command2, Command3});
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(percorso);
     auto* elenco = new QHBoxLayout;

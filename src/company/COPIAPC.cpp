@@ -1,5 +1,6 @@
 #include "company/COPIAPC.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "company/copiaarchivi.h"
 #include "company/preparafinestra.h"
@@ -46,12 +47,8 @@ COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
     Check1 = spunta(this, "Check1", QStringLiteral("Clienti"));
     Check2 = spunta(this, "Check2", QStringLiteral("Fornitori"));
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label3, 0, 0, 1, 2);
@@ -62,10 +59,7 @@ COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Check4, 3, 1);
     griglia->addWidget(Check1, 4, 1);
     griglia->addWidget(Check2, 5, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
     colonna->addLayout(pulsanti);

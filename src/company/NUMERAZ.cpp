@@ -1,9 +1,10 @@
 #include "company/NUMERAZ.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
-#include "common/stato.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "company/numerazione.h"
 #include "printing/ANTEP.h"
 
@@ -64,14 +65,9 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent) {
     Check1->setObjectName(QStringLiteral("Check1"));
     griglia->addWidget(Check1, 8, 0, 1, 2);
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
+    auto* pulsanti = rigapulsanti({command1, Command2});
 
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);

@@ -2,9 +2,9 @@
 
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/stato.h"
 #include "common/guida.h"
 #include "common/money.h"
+#include "common/stato.h"
 #include "company/parametri.h"
 #include "company/preparafinestra.h"
 
@@ -114,13 +114,6 @@ QLabel* percorso(QWidget* g, const char* nome) {
     return l;
 }
 
-QPushButton* pulsante(QWidget* g, const char* nome, const QString& testo) {
-    auto* p = new QPushButton(testo, g);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
-
 } // namespace
 
 void impostaambienteparges(AmbienteParges nuovo) {
@@ -144,12 +137,9 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     SSTab1->setTabEnabled(4, false);
     SSTab1->setTabEnabled(5, false);
 
-    command1 = pulsante(this, "command1", QStringLiteral("OK"));
-    Command2 = pulsante(this, "Command2", QStringLiteral("&Annulla"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(SSTab1);
     colonna->addLayout(pulsanti);
@@ -200,7 +190,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
 QWidget* Parges::paginaambiente() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
-    command8 = pulsante(p, "command8", QStringLiteral("..."));
+    command8 = creapulsante(p, "command8", QStringLiteral("..."), false);
     Label22 = new QLabel(p);
     Label22->setObjectName(QStringLiteral("Label22"));
     Label22->setFrameShape(QFrame::Box);
@@ -311,7 +301,7 @@ QWidget* Parges::paginarete() {
     auto* modo = new QButtonGroup(p);
     Option1 = opzione(modo, p, "Option1", QStringLiteral("Monoutente"));
     Option2 = opzione(modo, p, "Option2", QStringLiteral("Rete "));
-    Command9 = pulsante(p, "Command9", QStringLiteral("Sfoglia"));
+    Command9 = creapulsante(p, "Command9", QStringLiteral("Sfoglia"), false);
     Label29 = percorso(p, "Label29");
     Label28 = etichetta(p,
                         QStringLiteral("Percorso completo del programma (Tarvo9-Prof.exe) sul "
@@ -373,11 +363,11 @@ QWidget* Parges::paginaexcel() {
     Check25 =
         spunta(p, "Check25",
                QStringLiteral("Carica dati in Excel al posto del foglio elettronico di Tarvo"));
-    Command12 = pulsante(p, "Command12", QStringLiteral("Sfoglia"));
+    Command12 = creapulsante(p, "Command12", QStringLiteral("Sfoglia"), false);
     Label32 = percorso(p, "Label32");
     Label39 = etichetta(p, QStringLiteral("Percorso completo del programma Excel.exe "), Command12,
                         "Label39");
-    XPButton204xx = pulsante(p, "XPButton204xx", QStringLiteral("Sfoglia"));
+    XPButton204xx = creapulsante(p, "XPButton204xx", QStringLiteral("Sfoglia"), false);
     Label48xx = percorso(p, "Label48xx");
     Label49xx = etichetta(
         p, QStringLiteral("Percorso completo del programma AcroRd32.exe per lettura file PDF"),

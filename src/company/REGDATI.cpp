@@ -1,8 +1,8 @@
 #include "company/REGDATI.h"
-#include "common/controlli.h"
-#include "common/stato.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
+#include "common/stato.h"
 #include "company/datiaziendali.h"
 #include "company/preparafinestra.h"
 
@@ -27,10 +27,8 @@ REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
     Label3 = creaetichetta(this, "Label3", QStringLiteral("Città:"), text3);
     Label4 = creaetichetta(this, "Label4", QStringLiteral("Partita iva:"), text4);
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
 
     auto* griglia = new QGridLayout;
     QLabel* const etichette[] = {Label1, Label2, Label3, Label4};
@@ -40,10 +38,7 @@ REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
         griglia->addWidget(caselle[i], i, 1);
     }
     griglia->setColumnMinimumWidth(1, fontMetrics().averageCharWidth() * 42);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
     colonna->addLayout(pulsanti);

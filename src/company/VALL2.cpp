@@ -1,5 +1,6 @@
 #include "company/VALL2.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "company/archivimanutenzione.h"
 #include "company/indici.h"
@@ -21,17 +22,10 @@ VALL2::VALL2(QWidget* parent) : QDialog(parent) {
     List1->setFont(carattere);
     List1->setMinimumSize(List1->fontMetrics().averageCharWidth() * 80,
                           List1->fontMetrics().height() * 20);
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(List1);
     principale->addLayout(pulsanti);

@@ -1,5 +1,6 @@
 #include "company/cancella.h"
 
+#include "common/controlli.h"
 #include "common/errori.h"
 #include "common/guida.h"
 #include "common/shared.h"
@@ -31,22 +32,15 @@ cancella::cancella(QWidget* parent) : QDialog(parent) {
     Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBuddy(Combo2);
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(Label1, 0, 0);
     griglia->addWidget(Combo1, 0, 1);
     griglia->addWidget(Label2, 1, 0);
     griglia->addWidget(Combo2, 1, 1, Qt::AlignLeft);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(griglia);
     principale->addLayout(pulsanti);

@@ -1,5 +1,6 @@
 #include "mainwindow/ABOUT.h"
 
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
@@ -86,8 +87,7 @@ ABOUT::ABOUT(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(QStringLiteral("  Versione: 9.0.1"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     command1->setDefault(true);
 
     auto* guida = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "mainwindow/PASS.h"
 
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -28,8 +29,7 @@ PASS::PASS(QWidget* parent) : QDialog(parent) {
     text1->setEchoMode(QLineEdit::Password);
     text1->setMaxLength(15);
     text1->setAccessibleName(QStringLiteral("Password"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     command1->setDefault(true);
     auto* riga = new QHBoxLayout(this);
     riga->addWidget(text1);

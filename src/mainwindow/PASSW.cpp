@@ -1,7 +1,7 @@
 #include "mainwindow/PASSW.h"
-#include "common/controlli.h"
 
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -39,10 +39,8 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
     Label1 = creaetichetta(this, "Label1", QStringLiteral("Password attuale"), text1);
     Label2 = creaetichetta(this, "Label2", QStringLiteral("Nuova password"), text2);
     Label3 = creaetichetta(this, "Label3", QStringLiteral("Conferma password"), text3);
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     Command3 = new QPushButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFixedSize(twipsapixel(105), twipsapixel(240));
@@ -56,10 +54,7 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(text2, 1, 1);
     griglia->addWidget(Label3, 2, 0);
     griglia->addWidget(text3, 2, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(command1);
-    pulsanti->addWidget(Command2);
+    auto* pulsanti = rigapulsanti({command1, Command2});
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(griglia);
     principale->addLayout(pulsanti);

@@ -1,6 +1,7 @@
 #include "mainwindow/SCELTA.h"
 
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "company/APRIAZ.h"
@@ -44,10 +45,8 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     Label2->setBuddy(Combo2);
     Label3 = new QLabel(QStringLiteral("Nessuna azienda registrata."), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("Nuova azienda"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("Nuova azienda"));
 
     auto* griglia = new QGridLayout(this);
     griglia->addWidget(Label1, 0, 0);
@@ -55,10 +54,7 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Label2, 1, 0);
     griglia->addWidget(Combo2, 1, 1, Qt::AlignLeft);
     griglia->addWidget(Label3, 2, 0, 1, 3);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command2);
-    pulsanti->addWidget(command1);
+    auto* pulsanti = rigapulsanti({Command2, command1});
     griglia->addLayout(pulsanti, 3, 0, 1, 3);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, &SCELTA::sceltaazienda);

@@ -240,12 +240,6 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
         if (compagno) l->setBuddy(compagno);
         return l;
     };
-    const auto pulsante = [](QWidget* genitore, const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, genitore);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
     const QString intero2 = QStringLiteral("\\d{0,2}");
     const QString intero3 = QStringLiteral("\\d{0,3}");
     const QString millimetri = QStringLiteral("\\d{0,3}(,\\d{0,2})?");
@@ -289,7 +283,7 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
         gmisure->addWidget(c, riga++, 1);
     }
 
-    command1 = pulsante(foglio, "command1", QStringLiteral("Font"));
+    command1 = creapulsante(foglio, "command1", QStringLiteral("Font"), false);
     Label2 = new QLabel(foglio);
     Label2->setObjectName(QStringLiteral("Label2"));
     Combo1 = new QComboBox(foglio);
@@ -334,8 +328,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     ggiro->addWidget(Label13, 1, 0);
     ggiro->addWidget(text7, 1, 1);
 
-    Command3 = pulsante(foglio, "Command3", QStringLiteral("Apri"));
-    Command2 = pulsante(foglio, "Command2", QStringLiteral("Salva"));
+    Command3 = creapulsante(foglio, "Command3", QStringLiteral("Apri"), false);
+    Command2 = creapulsante(foglio, "Command2", QStringLiteral("Salva"), false);
 
     auto* gfoglio = new QGridLayout(foglio);
     gfoglio->addWidget(carta, 0, 0);
@@ -361,7 +355,7 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
     List1->setFont(QFont(QStringLiteral("Courier New"), 10));
-    Command6 = pulsante(nominativi, "Command6", QStringLiteral("Deseleziona tutto"));
+    Command6 = creapulsante(nominativi, "Command6", QStringLiteral("Deseleziona tutto"), false);
     auto* cnominativi = new QVBoxLayout(nominativi);
     cnominativi->addWidget(List1, 1);
     cnominativi->addWidget(Command6, 0, Qt::AlignLeft);
@@ -374,8 +368,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     TabPro1->addTab(VSPrinter1, QStringLiteral("Anteprima"));
     superficie_.impostaavviso([this] { VSPrinter1->aggiorna(); });
 
-    Command4 = pulsante(this, "Command4", QStringLiteral("&Stampa"));
-    Command5 = pulsante(this, "Command5", QStringLiteral("&Annulla"));
+    Command4 = creapulsante(this, "Command4", QStringLiteral("&Stampa"), false);
+    Command5 = creapulsante(this, "Command5", QStringLiteral("&Annulla"), false);
     Label39 = new QLabel(
         QStringLiteral("ATTENZIONE: DEVE ESSERE IN PRIMO PIANO LA SCHEDA ANTEPRIMA"), this);
     Label39->setObjectName(QStringLiteral("Label39"));

@@ -1,5 +1,6 @@
 #include "parties/RCLIENTE.h"
 
+#include "common/controlli.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -21,10 +22,8 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     setObjectName(nomefinestra);
     setWindowTitle(titolo);
     scheda = new SchedaAnagrafica(parte, nomefinestra, this);
-    command1 = new QPushButton(QStringLiteral("&Registra"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     auto* bottoni = new QHBoxLayout;
     bottoni->addWidget(command1);
     bottoni->addWidget(Command2);

@@ -1,8 +1,9 @@
 #include "parties/VARCLI.h"
-#include "common/menupopup.h"
-#include "common/stato.h"
 
+#include "common/controlli.h"
+#include "common/menupopup.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
@@ -30,10 +31,8 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
     text17->setMaxLength(30);
     Label27->setBuddy(text17);
     installamenumodifica(text17);
-    command1 = new QPushButton(QStringLiteral("&Registra"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     auto* sotto = new QGridLayout;
     sotto->addWidget(Label27, 0, 0);
     sotto->addWidget(text17, 1, 0);

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
@@ -116,10 +117,8 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     Label13->setObjectName(QStringLiteral("Label13"));
     Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = creapulsante(this, "command1", QStringLiteral("OK"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     griglia->addWidget(Label13, 6, 0, 1, 2);
     griglia->addWidget(Check1, 7, 0, 1, 2);
     griglia->addWidget(command1, 8, 0);
