@@ -25,13 +25,6 @@ double unadecimale(double valore) {
 }
 
 
-int allineamento(const QString& testo, bool giustificato) {
-    if (testo == QLatin1String("Destra")) return AltoDestra;
-    if (testo == QLatin1String("Centro")) return AltoCentro;
-    if (giustificato && testo == QLatin1String("Giustif.")) return Giustificato;
-    return AltoSinistra;
-}
-
 // The room of a field stored without a height, by its font size.
 double altezzapredefinita(const QString& dimensione) {
     const int d = dimensione.trimmed().toInt();
@@ -336,14 +329,12 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
         RiquadroStampato r = riquadrodelcampo(f);
         if (const auto b = bordocampomodulo(f.bordi)) bordo = *b;
         r.bordo = bordo;
-        r.allineamento = allineamento(f.allineamento, false);
+        r.allineamento = allineamentomodulo(f.allineamento);
         if (f.immagine == 1) {
             const QImage letta = leggiimmagine(f.file_immagine);
             if (!letta.isNull()) immaginetenuta = letta;
             r.immagine = immaginetenuta;
-            r.allineamentoimmagine = f.allineamento == QLatin1String("Destra")   ? ImmagineDestra
-                                     : f.allineamento == QLatin1String("Centro") ? ImmagineCentro
-                                                                                 : ImmagineSinistra;
+            r.allineamentoimmagine = allineamentoimmaginemodulo(f.allineamento);
         }
         if (f.contenuto == 2)
             r.testo = f.testo;
@@ -364,16 +355,8 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
     c.righe.assign(righe, QStringList());
     for (int n = 1; n <= colonne; ++n) {
         const RecModulo2r& r = immagine.colonne[n].valori;
-        ColonnaStampata s;
-        s.larghezza = r.larghezza;
-        s.carattere = r.carattere;
-        s.dimensione = r.dimensione;
-        s.grassetto = r.grassetto == 1;
-        s.sottolineato = r.sottolineato == 1;
-        s.corsivo = r.corsivo == 1;
-        s.coloretesto = coloremodulo(r.colore_carattere);
-        s.coloresfondo = coloremodulo(r.colore_sfondo);
-        s.allineamento = allineamento(r.allineamento, true);
+        ColonnaStampata s = colonnadelcorpo(r);
+        s.allineamento = allineamentomodulo(r.allineamento, true);
         c.colonne.push_back(s);
         QString testo;
         if (r.contenuto == 2)

@@ -16,19 +16,6 @@
 namespace {
 
 
-// Another text keeps the cell's own alignment, top left.
-int allineamento(const QString& testo) {
-    if (testo == QLatin1String("Destra")) return AltoDestra;
-    if (testo == QLatin1String("Centro")) return AltoCentro;
-    return AltoSinistra;
-}
-
-int allineamentoimmagine(const QString& testo) {
-    if (testo == QLatin1String("Destra")) return ImmagineDestra;
-    if (testo == QLatin1String("Centro")) return ImmagineCentro;
-    return ImmagineSinistra;
-}
-
 // Works the pages out. The border of a box or body whose border text is none of the known
 // names is the one of the object drawn before it, as on the page surface.
 class Impaginatore {
@@ -40,10 +27,10 @@ public:
         RiquadroStampato r = riquadrodelcampo(campo);
         if (const auto b = bordocampomodulo(campo.bordi)) bordo_ = *b;
         r.bordo = bordo_;
-        r.allineamento = allineamento(campo.allineamento);
+        r.allineamento = allineamentomodulo(campo.allineamento);
         if (campo.immagine == 1) {
             r.immagine = immagine(campo.file_immagine);
-            r.allineamentoimmagine = allineamentoimmagine(campo.allineamento);
+            r.allineamentoimmagine = allineamentoimmaginemodulo(campo.allineamento);
         }
         r.testo = contenuto(campo.contenuto, campo.codice, campo.testo);
         return r;
@@ -60,16 +47,8 @@ public:
         const int colonne = std::clamp<int>(intestazione.colonne, 0, colonnemassime);
         for (int n = 1; n <= colonne; ++n) {
             const RecModulo2r& r = modulo_.colonne[n];
-            ColonnaStampata colonna;
-            colonna.larghezza = r.larghezza;
-            colonna.carattere = r.carattere;
-            colonna.dimensione = r.dimensione;
-            colonna.grassetto = r.grassetto == 1;
-            colonna.sottolineato = r.sottolineato == 1;
-            colonna.corsivo = r.corsivo == 1;
-            colonna.coloretesto = coloremodulo(r.colore_carattere);
-            colonna.coloresfondo = coloremodulo(r.colore_sfondo);
-            colonna.allineamento = allineamento(r.allineamento);
+            ColonnaStampata colonna = colonnadelcorpo(r);
+            colonna.allineamento = allineamentomodulo(r.allineamento);
             c.colonne.push_back(colonna);
         }
         for (int riga = 1; riga <= intestazione.righe; ++riga) {
@@ -290,6 +269,33 @@ void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pa
         for (const OggettoStampato& oggetto : pagine[p].oggetti)
             std::visit([&superficie](const auto& o) { disegna(superficie, o); }, oggetto);
     }
+}
+
+// Another text keeps the cell's own alignment, top left.
+int allineamentomodulo(const QString& testo, bool giustificato) {
+    if (testo == QLatin1String("Destra")) return AltoDestra;
+    if (testo == QLatin1String("Centro")) return AltoCentro;
+    if (giustificato && testo == QLatin1String("Giustif.")) return Giustificato;
+    return AltoSinistra;
+}
+
+int allineamentoimmaginemodulo(const QString& testo) {
+    if (testo == QLatin1String("Destra")) return ImmagineDestra;
+    if (testo == QLatin1String("Centro")) return ImmagineCentro;
+    return ImmagineSinistra;
+}
+
+ColonnaStampata colonnadelcorpo(const RecModulo2r& r) {
+    ColonnaStampata c;
+    c.larghezza = r.larghezza;
+    c.carattere = r.carattere;
+    c.dimensione = r.dimensione;
+    c.grassetto = r.grassetto == 1;
+    c.sottolineato = r.sottolineato == 1;
+    c.corsivo = r.corsivo == 1;
+    c.coloretesto = coloremodulo(r.colore_carattere);
+    c.coloresfondo = coloremodulo(r.colore_sfondo);
+    return c;
 }
 
 RiquadroStampato riquadrodelcampo(const RecModulo2c& campo) {

@@ -45,6 +45,14 @@ struct ColonnaStampata {
     int allineamento = AltoSinistra;
 };
 
+// A body column's width, font and colours as printed; the alignment is the caller's.
+ColonnaStampata colonnadelcorpo(const RecModulo2r& colonna);
+
+// The alignment of a layout's text: "Destra", "Centro", "Giustif." where justifying is drawn;
+// any other text top left. A picture goes left, centre or right by the same texts.
+int allineamentomodulo(const QString& testo, bool giustificato = false);
+int allineamentoimmaginemodulo(const QString& testo);
+
 // The body block of one page: its rows show the next document lines.
 struct CorpoStampato {
     double x = 0.0, y = 0.0;

@@ -271,7 +271,7 @@ TEST_F(Archivi, AFailedSaveIsReportedAndLeavesTheStoredLayout) {
               EsitoRegistrazione::RegistratoNuovo);
     const ModuloCaricato prima = registrato(QStringLiteral("Prova"));
 
-    for (const QString guasta :
+    for (const QString& guasta :
          {QStringLiteral("Prova"), QStringLiteral("Prova002"), QStringLiteral("Prova03")}) {
         SCOPED_TRACE(guasta.toStdString());
         messaggiotest::pulisci();
