@@ -91,7 +91,6 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
 
     std::vector<AziendaElencata> aziende;
     statoarchivio = elencaaziende(aziende);
-    if (statoarchivio == vmx::NotFound) statoarchivio = 0;
     erroriarchivio(OpLettura, 3, 1294);
     for (const auto& a : aziende)
         Combo1->addItem(a.ragionesociale, a.codice);

@@ -33,9 +33,7 @@ BACK2::BACK2(QWidget* parent) : QDialog(parent) {
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
     text1->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-    Label1 = new QLabel(QStringLiteral("Unità e nome file di backup"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setBuddy(text1);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Unità e nome file di backup"), text1);
     Command1 = creapulsante(this, "Command1", QStringLiteral("&Sfoglia"), false);
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));

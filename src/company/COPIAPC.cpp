@@ -35,14 +35,10 @@ COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(40);
-    Label1 = new QLabel(QStringLiteral("All'azienda"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setBuddy(Combo1);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("All'azienda"), Combo1);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(Combo2);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno di lavoro"), Combo2);
     Check4 = spunta(this, "Check4", QStringLiteral("Piano dei conti"));
     Check1 = spunta(this, "Check1", QStringLiteral("Clienti"));
     Check2 = spunta(this, "Check2", QStringLiteral("Fornitori"));

@@ -50,7 +50,7 @@ int16_t elencaaziende(std::vector<AziendaElencata>& aziende) {
     while ((stato = leggirecord(hdataz, 1, vmx::ModeNext, QString(), letturadataz, nullptr,
                                 &codice)) == 0)
         aziende.push_back({codice, letturadataz.ragione_sociale});
-    return stato;
+    return stato == vmx::NotFound ? int16_t{0} : stato;
 }
 
 QStringList anniazienda(const QString& codice) {

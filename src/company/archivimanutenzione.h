@@ -27,7 +27,7 @@ struct AziendaElencata {
 };
 
 // The companies of the register in name order, read from the start of the name index until a
-// read fails. The status of that last read answers: 1 (past the last) is the normal end.
+// read fails. Answers 0 at the normal end (past the last), else the failing read's status.
 int16_t elencaaziende(std::vector<AziendaElencata>& aziende);
 
 // The years of the company, four digits each, whose "ct" archive opens.

@@ -26,12 +26,8 @@ cancella::cancella(QWidget* parent) : QDialog(parent) {
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setMinimumContentsLength(6);
-    Label1 = new QLabel(QStringLiteral("Azienda"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setBuddy(Combo1);
-    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(Combo2);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno di lavoro"), Combo2);
     command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
 
@@ -47,7 +43,6 @@ cancella::cancella(QWidget* parent) : QDialog(parent) {
 
     std::vector<AziendaElencata> aziende;
     statoarchivio = elencaaziende(aziende);
-    if (statoarchivio == vmx::NotFound) statoarchivio = 0;
     erroriarchivio(OpLettura, 3, 444);
     for (const auto& a : aziende)
         if (a.codice != codiceazienda) Combo1->addItem(a.ragionesociale, a.codice);

@@ -37,12 +37,8 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     Combo1->setMinimumContentsLength(40);
     Combo2 = scelta(this, "Combo2");
     Combo2->setMinimumContentsLength(6);
-    Label1 = new QLabel(QStringLiteral("Azienda"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setBuddy(Combo1);
-    Label2 = new QLabel(QStringLiteral("Anno di lavoro"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(Combo2);
+    Label1 = creaetichetta(this, "Label1", QStringLiteral("Azienda"), Combo1);
+    Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno di lavoro"), Combo2);
     Label3 = new QLabel(QStringLiteral("Nessuna azienda registrata."), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     command1 = creapulsante(this, "command1", QStringLiteral("OK"));
