@@ -1,13 +1,14 @@
 #include "common/archivi.h"
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "common/guida.h"
 #include "common/stato.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/menu.h"
 #include "mainwindow/modale.h"
+#include "mainwindow/principale.h"
 #include "office/esporta.h"
 #include "support/azienda.h"
 
@@ -171,36 +172,11 @@ QString testo(const char* t) {
     return QString::fromUtf8(t);
 }
 
-class Menu : public testsupport::AziendaTest {
+class Menu : public testsupport::PrincipaleTest {
 protected:
-    void SetUp() override {
-        AziendaTest::SetUp();
-        principale = std::make_unique<MDIForm1>();
-        principale->show();
-        messaggiotest::pulisci();
-    }
-    void TearDown() override {
-        principale.reset();
-        AziendaTest::TearDown();
-    }
-    void chiudifiglie() {
-        principale->area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     QAction* comando(const char* chiave) {
         return principale->Menu1->findChild<QAction*>(QString::fromLatin1(chiave));
     }
-    // The name of the modal window the action shows, which is then closed without a choice.
-    QString modale(const std::function<void()>& azione) {
-        QString nome;
-        const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-            nome = d->objectName();
-            d->done(QDialog::Rejected);
-        });
-        azione();
-        return nome;
-    }
-    std::unique_ptr<MDIForm1> principale;
 };
 
 TEST_F(Menu, TheBarHoldsEveryGroupItemSeparatorAndKey) {
@@ -265,7 +241,7 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
         ASSERT_NE(voce, nullptr);
         const QString nome = QString::fromLatin1(a.finestra);
         if (a.modale) {
-            EXPECT_EQ(modale([voce] { voce->trigger(); }), nome);
+            EXPECT_EQ(testsupport::nomemodale([voce] { voce->trigger(); }), nome);
             EXPECT_EQ(finestraaperta(nome), nullptr);
         } else {
             voce->trigger();
@@ -407,7 +383,7 @@ TEST_F(Menu, SingleWindowOperationsRefuseWhileAnotherWindowIsOpen) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.chiave);
         messaggiotest::pulisci();
-        EXPECT_EQ(modale([&] { comando(c.chiave)->trigger(); }), QString());
+        EXPECT_EQ(testsupport::nomemodale([&] { comando(c.chiave)->trigger(); }), QString());
         ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
         EXPECT_EQ(messaggiotest::mostrati()[0].testo,
                   QLatin1String(c.testo) == u"breve" ? breve : lungo);
@@ -422,7 +398,8 @@ TEST_F(Menu, SingleWindowOperationsRefuseWhileAnotherWindowIsOpen) {
     // These open also while other windows are open.
     messaggiotest::pulisci();
     for (const char* chiave : {"o7", "o11", "e7", "z1"})
-        EXPECT_FALSE(modale([&] { comando(chiave)->trigger(); }).isEmpty()) << chiave;
+        EXPECT_FALSE(testsupport::nomemodale([&] { comando(chiave)->trigger(); }).isEmpty())
+            << chiave;
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     chiudifiglie();
 }
@@ -432,7 +409,7 @@ TEST_F(Menu, AHiddenLoadedWindowDoesNotCount) {
     ASSERT_EQ(principale->area->subWindowList().size(), 1);
     EXPECT_FALSE(principale->area->subWindowList()[0]->isVisible());
     EXPECT_EQ(contafinestre(), 1);
-    EXPECT_EQ(modale([&] { comando("v16")->trigger(); }), "BACK1");
+    EXPECT_EQ(testsupport::nomemodale([&] { comando("v16")->trigger(); }), "BACK1");
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     // The spreadsheet menu shows the one already loaded.
     QWidget* foglio = principale->area->subWindowList()[0]->widget();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -23,6 +25,18 @@ template <typename W>
     });
     timer->start();
     return timer;
+}
+
+// The name of the modal dialog shown while azione runs, closed at once without a choice; ""
+// when none comes up.
+inline QString nomemodale(const std::function<void()>& azione) {
+    QString nome;
+    const auto attesa = quandomodale<QDialog>([&nome](QDialog* d) {
+        nome = d->objectName();
+        d->done(QDialog::Rejected);
+    });
+    azione();
+    return nome;
 }
 
 } // namespace testsupport

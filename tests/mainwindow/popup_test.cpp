@@ -379,24 +379,14 @@ TEST_F(Popup, TheNotesSettingsOpenOneWindowByTheParameter) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.parametro);
         letturaparam.pg_notes = QString::fromLatin1(c.parametro);
-        QString aperta;
-        const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-            aperta = d->objectName();
-            d->done(QDialog::Rejected);
-        });
-        eseguivocepopup(QStringLiteral("pop7g"));
-        EXPECT_EQ(aperta, c.finestra);
+        EXPECT_EQ(testsupport::nomemodale([] { eseguivocepopup(QStringLiteral("pop7g")); }),
+                  c.finestra);
     }
     letturaparam = RecParam{};
 
     tipodimensionefoglio = 0;
-    QString aperta;
-    const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-        aperta = d->objectName();
-        d->done(QDialog::Rejected);
-    });
-    eseguivocepopup(QStringLiteral("pop3l"));
-    EXPECT_EQ(aperta, "fogliod1");
+    EXPECT_EQ(testsupport::nomemodale([] { eseguivocepopup(QStringLiteral("pop3l")); }),
+              "fogliod1");
     EXPECT_EQ(tipodimensionefoglio, 2);
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/modale.h"
+#include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
 #include "support/azienda.h"
 #include "tables/finestre.h"
@@ -22,27 +23,16 @@
 
 namespace {
 
-class Pulsanti : public testsupport::AziendaTest {
+class Pulsanti : public testsupport::PrincipaleTest {
 protected:
-    void SetUp() override {
-        AziendaTest::SetUp();
-        principale = std::make_unique<MDIForm1>();
-        principale->show();
-        messaggiotest::pulisci();
-    }
     void TearDown() override {
         chiudifiglie();
         principale.reset();
         impostaavviatoreprogramma(nullptr);
         letturaparam = RecParam{};
-        AziendaTest::TearDown();
-    }
-    void chiudifiglie() {
-        principale->area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PrincipaleTest::TearDown();
     }
     QPushButton* pulsante(int indice) { return principale->Button[indice]; }
-    std::unique_ptr<MDIForm1> principale;
 };
 
 TEST_F(Pulsanti, FifteenButtonsWithTheirTooltipsInTheirPlaces) {
@@ -115,27 +105,11 @@ TEST_F(Pulsanti, ButtonsOpenTheirWindowsOnce) {
 }
 
 TEST_F(Pulsanti, TheBackupButtonRunsOnlyAlone) {
-    QString aperta;
-    {
-        const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-            aperta = d->objectName();
-            d->done(QDialog::Rejected);
-        });
-        pulsante(21)->click();
-    }
-    EXPECT_EQ(aperta, "BACK1");
+    EXPECT_EQ(testsupport::nomemodale([this] { pulsante(21)->click(); }), "BACK1");
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 
     pulsante(5)->click();
-    aperta.clear();
-    {
-        const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-            aperta = d->objectName();
-            d->done(QDialog::Rejected);
-        });
-        pulsante(21)->click();
-    }
-    EXPECT_EQ(aperta, "");
+    EXPECT_EQ(testsupport::nomemodale([this] { pulsante(21)->click(); }), "");
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].testo,
               "Le finestre non risultano tutte chiuse. Per effettuare il backup chiudere le "

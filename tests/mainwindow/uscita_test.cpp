@@ -5,6 +5,7 @@
 #include "mainwindow/fineprogramma.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/modale.h"
+#include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
 #include "mainwindow/uscita.h"
 #include "support/azienda.h"
@@ -17,18 +18,8 @@
 
 namespace {
 
-class Uscita : public testsupport::AziendaTest {
+class Uscita : public testsupport::PrincipaleTest {
 protected:
-    void SetUp() override {
-        AziendaTest::SetUp();
-        principale = std::make_unique<MDIForm1>();
-        principale->show();
-        messaggiotest::pulisci();
-    }
-    void TearDown() override {
-        principale.reset();
-        AziendaTest::TearDown();
-    }
     static void backup(const QByteArray& contenuto) {
         QFile f(filebackup());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -38,17 +29,6 @@ protected:
         QFile f(cartelladati + "www");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
-    // The name of the modal window shown while the action runs, "" for none.
-    static QString modale(const std::function<void()>& azione) {
-        QString nome;
-        const auto attesa = testsupport::quandomodale<QDialog>([&](QDialog* d) {
-            nome = d->objectName();
-            d->done(QDialog::Rejected);
-        });
-        azione();
-        return nome;
-    }
-    std::unique_ptr<MDIForm1> principale;
 };
 
 TEST_F(Uscita, TheReminderAsksOnceTheDaysHavePassed) {
@@ -101,7 +81,7 @@ TEST_F(Uscita, AnUnreadableDateFileAsksAndYesOpensTheBackup) {
     ASSERT_TRUE(QDir().mkpath(filebackup())); // a folder where the file should be
     letturaparam.pg_giorni_backup = 30000;
     messaggiotest::accoda(RispostaSi);
-    EXPECT_EQ(modale([] { ricordabackup(); }), "BACK1");
+    EXPECT_EQ(testsupport::nomemodale([] { ricordabackup(); }), "BACK1");
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_TRUE(messaggiotest::mostrati()[0].testo.startsWith("Il backup degli archivi non"));
     EXPECT_TRUE(principale->isMaximized());
