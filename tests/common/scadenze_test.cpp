@@ -1,10 +1,11 @@
+#include "cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/messaggio.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
-#include "cartella.h"
+#include "support/archivio.h"
 
 #include <map>
 
@@ -211,16 +212,7 @@ protected:
 
     // Every record of the archive by primary key.
     template <typename R> std::map<QString, R> tutti(const char* codice) {
-        int32_t handle = 0;
-        std::map<QString, R> righe;
-        EXPECT_EQ(apriarchivio(nomeannoazienda(codice), handle, passwordarchivio), 0);
-        VmxBOF(handle, 0);
-        R r;
-        QString chiave;
-        while (leggirecord(handle, 0, vmx::ModeNext, QString(), r, &chiave) == 0)
-            righe[chiave] = r;
-        VmxClose(handle);
-        return righe;
+        return testsupport::recordperchiave<R>(nomeannoazienda(codice));
     }
 
     void nessunoaperto() {
@@ -228,7 +220,6 @@ protected:
         EXPECT_EQ(apertearchivio("sf"), 0);
         EXPECT_EQ(apertearchivio("cpag"), 0);
     }
-
 };
 
 TEST_F(GeneraScadenze, ClientInstalmentsWithEveryField) {

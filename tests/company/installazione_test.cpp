@@ -4,6 +4,7 @@
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
 #include "company/installazione.h"
+#include "support/archivio.h"
 #include "support/datafolder.h"
 
 #include <QDir>
@@ -22,16 +23,7 @@ protected:
 
     // Every record of an installation archive in key order, with its key.
     template <typename R> std::vector<std::pair<QString, R>> tutti(const char* codice) {
-        std::vector<std::pair<QString, R>> righe;
-        int32_t handle = 0;
-        EXPECT_EQ(apriarchivio(nomeinstallazione(codice), handle, passwordarchivio), 0) << codice;
-        R record;
-        QString chiave;
-        VmxBOF(handle, 0);
-        while (leggirecord(handle, 0, vmx::ModeNext, QString(), record, nullptr, &chiave) == 0)
-            righe.emplace_back(chiave, record);
-        VmxClose(handle);
-        return righe;
+        return testsupport::recordinordine<R>(nomeinstallazione(codice));
     }
 
     messaggiotest::Ambito hook;

@@ -7,6 +7,7 @@
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
 #include "engine/descriptor.h"
+#include "support/archivio.h"
 #include "support/azienda.h"
 #include "support/datafolder.h"
 
@@ -65,16 +66,7 @@ protected:
     }
 
     template <typename R> static std::vector<std::pair<QString, R>> tutti(const QString& nome) {
-        std::vector<std::pair<QString, R>> righe;
-        int32_t handle = 0;
-        EXPECT_EQ(apriarchivio(nome, handle, passwordarchivio), 0) << nome.toStdString();
-        R record;
-        QString chiave;
-        VmxBOF(handle, 0);
-        while (leggirecord(handle, 0, vmx::ModeNext, QString(), record, nullptr, &chiave) == 0)
-            righe.emplace_back(chiave, record);
-        VmxClose(handle);
-        return righe;
+        return testsupport::recordinordine<R>(nome);
     }
 
     messaggiotest::Ambito hook;

@@ -7,6 +7,7 @@
 #include "company/APANNO.h"
 #include "company/creazionearchivi.h"
 #include "company/nuovoanno.h"
+#include "support/archivio.h"
 #include "support/azienda.h"
 
 #include <QApplication>
@@ -36,16 +37,7 @@ protected:
     }
 
     template <typename R> static std::map<QString, R> tutti(const QString& nome) {
-        std::map<QString, R> righe;
-        int32_t handle = 0;
-        EXPECT_EQ(apriarchivio(nome, handle, passwordarchivio), 0) << nome.toStdString();
-        R record;
-        QString chiave;
-        VmxBOF(handle, 0);
-        while (leggirecord(handle, 0, vmx::ModeNext, QString(), record, nullptr, &chiave) == 0)
-            righe[chiave] = record;
-        VmxClose(handle);
-        return righe;
+        return testsupport::recordperchiave<R>(nome);
     }
 
     template <typename R>
