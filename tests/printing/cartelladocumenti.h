@@ -15,7 +15,27 @@
 #include <QString>
 #include <vector>
 
-// A box of a test layout: fixed text, or a code when the text is one ("[010]").
+// A test text is fixed text, or a code when it looks like one ("[010]").
+template <typename R> void contenutoprova(R& r, const QString& testo) {
+    const bool codice = testo.startsWith(QLatin1Char('['));
+    r.contenuto = codice ? 1 : 2;
+    (codice ? r.codice : r.testo) = testo;
+}
+
+// A body column of a test layout in Courier New 10 on white.
+inline RecModulo2r colonnaprova(double larghezza, const QString& testo,
+                                const QString& allineamento) {
+    RecModulo2r c;
+    c.larghezza = larghezza;
+    c.carattere = QStringLiteral("Courier New");
+    c.dimensione = QStringLiteral("10");
+    c.allineamento = allineamento;
+    c.colore_sfondo = 0xFFFFFF;
+    contenutoprova(c, testo);
+    return c;
+}
+
+// A box of a test layout.
 inline RecModulo2c riquadroprova(int16_t sezione, double x, double y, double larghezza,
                                  const QString& testo, const QString& allineamento = "Sinistra") {
     RecModulo2c c;
@@ -29,9 +49,7 @@ inline RecModulo2c riquadroprova(int16_t sezione, double x, double y, double lar
     c.bordi = QStringLiteral("Nessuno");
     c.allineamento = allineamento;
     c.colore_sfondo = 0xFFFFFF;
-    const bool codice = testo.startsWith(QLatin1Char('['));
-    c.contenuto = codice ? 1 : 2;
-    (codice ? c.codice : c.testo) = testo;
+    contenutoprova(c, testo);
     return c;
 }
 
@@ -69,21 +87,9 @@ inline ModuloCaricato moduloprova(int righe) {
         riquadroprova(0, 2.0, 6.0, 4.0, QStringLiteral("NESSUNO")),
     };
     m.campi[7].tipo = 3;
-    const auto colonna = [](double larghezza, const QString& testo, const QString& allineamento) {
-        RecModulo2r c;
-        c.larghezza = larghezza;
-        c.carattere = QStringLiteral("Courier New");
-        c.dimensione = QStringLiteral("10");
-        c.allineamento = allineamento;
-        c.colore_sfondo = 0xFFFFFF;
-        const bool codice = testo.startsWith(QLatin1Char('['));
-        c.contenuto = codice ? 1 : 2;
-        (codice ? c.codice : c.testo) = testo;
-        return c;
-    };
-    m.colonne[1] = colonna(10.0, QStringLiteral("[050]"), QStringLiteral("Sinistra"));
-    m.colonne[2] = colonna(3.0, QStringLiteral("[051]"), QStringLiteral("Destra"));
-    m.colonne[3] = colonna(2.0, QStringLiteral("*"), QStringLiteral("Centro"));
+    m.colonne[1] = colonnaprova(10.0, QStringLiteral("[050]"), QStringLiteral("Sinistra"));
+    m.colonne[2] = colonnaprova(3.0, QStringLiteral("[051]"), QStringLiteral("Destra"));
+    m.colonne[3] = colonnaprova(2.0, QStringLiteral("*"), QStringLiteral("Centro"));
     return m;
 }
 

@@ -1,4 +1,5 @@
 // The designer's layout image: placement rules, the body block, storage and the preview.
+#include "cartelladocumenti.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -136,22 +137,7 @@ RecModulo2c campo(double x, const QString& testo, const QString& dimensione = "1
     c.allineamento = QStringLiteral("Sinistra");
     c.colore_carattere = 255;
     c.colore_sfondo = 0xFFFFFF;
-    const bool codice = testo.startsWith(QLatin1Char('['));
-    c.contenuto = codice ? 1 : 2;
-    (codice ? c.codice : c.testo) = testo;
-    return c;
-}
-
-RecModulo2r colonna(double larghezza, const QString& testo, const QString& allineamento) {
-    RecModulo2r c;
-    c.larghezza = larghezza;
-    c.carattere = QStringLiteral("Courier New");
-    c.dimensione = QStringLiteral("10");
-    c.allineamento = allineamento;
-    c.colore_sfondo = 0xFFFFFF;
-    const bool codice = testo.startsWith(QLatin1Char('['));
-    c.contenuto = codice ? 1 : 2;
-    (codice ? c.codice : c.testo) = testo;
+    contenutoprova(c, testo);
     return c;
 }
 
@@ -180,9 +166,10 @@ protected:
         m.campi[5] = {true, campo(11.0, QStringLiteral("[011]"))};
         m.campi[4].valori = campo(3.0, QStringLiteral("LIBERO")); // freed place: not stored
         m.corpo = {12.4, 3, 1.0, 9.0, QStringLiteral("Tutti"), 255};
-        m.colonne[1] = {true, colonna(10, QStringLiteral("[050]"), QStringLiteral("Sinistra"))};
-        m.colonne[2] = {true, colonna(5, QStringLiteral("[051]"), QStringLiteral("Destra"))};
-        m.colonne[3] = {true, colonna(3, QStringLiteral("*"), QStringLiteral("Centro"))};
+        m.colonne[1] = {true,
+                        colonnaprova(10, QStringLiteral("[050]"), QStringLiteral("Sinistra"))};
+        m.colonne[2] = {true, colonnaprova(5, QStringLiteral("[051]"), QStringLiteral("Destra"))};
+        m.colonne[3] = {true, colonnaprova(3, QStringLiteral("*"), QStringLiteral("Centro"))};
         return m;
     }
 
@@ -367,8 +354,9 @@ protected:
         m.campi[2] = {true, campo(12.0, QStringLiteral("[110]"))};
         m.campi[2].valori.sezione = 2;
         m.corpo = {3, 2, 1.0, 10.0, QStringLiteral("Tutti"), 0};
-        m.colonne[1] = {true, colonna(12, QStringLiteral("[001]"), QStringLiteral("Giustif."))};
-        m.colonne[2] = {true, colonna(4, QStringLiteral("FISSO"), QStringLiteral("Destra"))};
+        m.colonne[1] = {true,
+                        colonnaprova(12, QStringLiteral("[001]"), QStringLiteral("Giustif."))};
+        m.colonne[2] = {true, colonnaprova(4, QStringLiteral("FISSO"), QStringLiteral("Destra"))};
     }
 
     QStringList testi(bool riempi) {
@@ -416,7 +404,7 @@ TEST_F(Anteprima, BoxesFollowTheirIndexBordersCarryOnAndJustifiedIsForColumns) {
 
     ImmagineModulo vuoto;
     vuoto.corpo = {2, 1, 3.0, 5.0, QStringLiteral("Nessuno"), 0};
-    vuoto.colonne[1].valori = colonna(4, QStringLiteral("SOLO"), QStringLiteral("Sinistra"));
+    vuoto.colonne[1].valori = colonnaprova(4, QStringLiteral("SOLO"), QStringLiteral("Sinistra"));
     const PaginaStampata solo = anteprimamodulo(vuoto, codici, false, tenuta);
     ASSERT_EQ(solo.oggetti.size(), 1u);
     EXPECT_DOUBLE_EQ(std::get<CorpoStampato>(solo.oggetti[0]).y, 5.0);
