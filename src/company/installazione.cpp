@@ -102,21 +102,14 @@ QStringList codiciaziende() {
 
 std::vector<std::pair<QString, RecCiva>> codiciivainstallazione() {
     const RecCiva righe[] = {
-        iva("22", 22, 0, "Aliquota ordinaria 22%"),
-        iva("10", 10, 0, "Aliquota ridotta 10%"),
-        iva("5", 5, 0, "Aliquota ridotta 5%"),
-        iva("4", 4, 0, "Aliquota minima 4%"),
-        iva("E10", 0, 0, "Esente art. 10 DPR 633/72"),
-        iva("E15", 0, 0, "Escluso art. 15 DPR 633/72"),
-        iva("NI8", 0, 0, "Non imponibile art. 8 DPR 633/72"),
-        iva("NI9", 0, 0, "Non imponibile art. 9 DPR 633/72"),
-        iva("NI41", 0, 0, "Non imponibile art. 41 DL 331/93"),
-        iva("FC", 0, 0, "Fuori campo IVA"),
-        iva("RC", 0, 0, "Inversione contabile art. 17 c. 6"),
-        iva("FRF", 0, 0, "Operazione in franchigia (forfettario)"),
-        iva("22I", 22, 100, "Aliquota 22% indetraibile"),
-        iva("10I", 10, 100, "Aliquota 10% indetraibile"),
-        iva("4I", 4, 100, "Aliquota 4% indetraibile"),
+        iva("22", 22, 0, "Ordinaria 22%"),    iva("10", 10, 0, "Ridotta 10%"),
+        iva("5", 5, 0, "Ridotta 5%"),         iva("4", 4, 0, "Minima 4%"),
+        iva("E", 0, 0, "Esente art. 10"),     iva("X", 0, 0, "Escluso art. 15"),
+        iva("N8", 0, 0, "N.imp. art. 8"),     iva("N9", 0, 0, "N.imp. art. 9"),
+        iva("NC", 0, 0, "N.imp. art. 41"),    iva("FC", 0, 0, "Fuori campo IVA"),
+        iva("RC", 0, 0, "Inv. contabile"),    iva("FF", 0, 0, "Forfettario"),
+        iva("2I", 22, 100, "22% indetraib."), iva("1I", 10, 100, "10% indetraib."),
+        iva("4I", 4, 100, "4% indetraib."),
     };
     std::vector<std::pair<QString, RecCiva>> tabella;
     for (int i = 0; i < 25; ++i) {
