@@ -163,7 +163,7 @@ bool ricostruiscipc() {
     return statoarchivio == 0;
 }
 
-EsitoRicostruzione ricostruisciindici() {
+EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>& mostrariga) {
     EsitoRicostruzione esito;
     const bool completo = versionewindows != QLatin1String("Vista");
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -172,12 +172,16 @@ EsitoRicostruzione ricostruisciindici() {
         creabara();
     }
     if (!chiudiarchiviaperti(chiusure)) ++esito.errori;
+    const auto lavora = [&](const ArchivioIndici& a) {
+        esito.errori += ricostruisci(a, completo, esito.righe);
+        if (mostrariga) mostrariga(esito.righe.back());
+    };
     if (completo)
         for (const auto& a : completa)
-            esito.errori += ricostruisci(a, true, esito.righe);
+            lavora(a);
     else
         for (const auto& a : ridotta)
-            esito.errori += ricostruisci(a, false, esito.righe);
+            lavora(a);
     if (!ricostruiscipc()) ++esito.errori;
     QApplication::restoreOverrideCursor();
     if (esito.errori == 0) {
