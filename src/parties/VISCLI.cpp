@@ -1,5 +1,4 @@
 #include "parties/VISCLI.h"
-#include "parties/schedaanagrafica.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -9,6 +8,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "parties/schedaanagrafica.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 

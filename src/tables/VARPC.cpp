@@ -1,7 +1,7 @@
 #include "tables/VARPC.h"
+
 #include "common/menupopup.h"
 #include "common/stato.h"
-
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
@@ -63,7 +63,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     connect(casella7, &CasellaNome::uscita, this, &VARPC::leggivoce);
     tabelle::installaselezioneintera(text1);
     connect(command1, &QPushButton::clicked, this, &VARPC::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 
 void VARPC::leggivoce() {

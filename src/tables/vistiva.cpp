@@ -1,5 +1,6 @@
 #include "tables/vistiva.h"
 
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -72,7 +73,7 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
 
 void vistiva::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) {
-        close();
+        chiudifinestrafiglia(this);
         return;
     }
     QWidget::keyPressEvent(evento);
