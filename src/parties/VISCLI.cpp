@@ -1,4 +1,5 @@
 #include "parties/VISCLI.h"
+#include "parties/schedaanagrafica.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -8,7 +9,6 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
-#include "parties/schedaanagrafica.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 

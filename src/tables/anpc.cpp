@@ -1,8 +1,8 @@
 #include "tables/anpc.h"
-
 #include "common/menupopup.h"
-#include "common/shared.h"
 #include "common/stato.h"
+
+#include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
