@@ -8,6 +8,7 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -309,13 +309,11 @@ TEST_F(StampaParametricaTest, ThePreviewIsShownInsteadOfPrinting) {
     spunta(finestra, {0});
     finestra.Check1->setChecked(true);
     QStringList mostrate;
-    QTimer::singleShot(0, [&] {
-        auto* anteprima = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(anteprima);
-        mostrate = testi(anteprima->superficie(), 1);
-        anteprima->command3->click();
-    });
-    finestra.command1->click();
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           mostrate = testi(anteprima->superficie(), 1);
+                                           anteprima->command3->click();
+                                       });
     EXPECT_TRUE(stampate.empty());
     ASSERT_EQ(mostrate.size(), 5 + 2 + 2);
     EXPECT_EQ(mostrate[6], QStringLiteral("Cliente 2").leftJustified(31));
