@@ -10,7 +10,7 @@
 #include "printing/ANTEP.h"
 #include "printing/moduli.h"
 #include "printing/uscita.h"
-#include "support/datafolder.h"
+#include "support/cartellaazienda.h"
 
 #include <QString>
 #include <vector>
@@ -93,22 +93,17 @@ inline ModuloCaricato moduloprova(int righe) {
     return m;
 }
 
-class CartellaDocumenti : public testsupport::DataFolderTest {
+class CartellaDocumenti : public testsupport::CartellaAzienda {
 protected:
     static inline const QString cliente = QStringLiteral("00010");
 
+    CartellaDocumenti() : CartellaAzienda("2026") {}
+
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2026");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
+        CartellaAzienda::SetUp();
         marginesinistro = marginealto = QStringLiteral("15mm");
         caratterestampa = QStringLiteral("Courier New");
         dimensionecarattere = 10;
-        letturaparam = RecParam{};
-        letturadataz = RecDataz{};
         letturadataz.ragione_sociale = QStringLiteral("Studio Bianchi");
         letturadataz.indirizzo = QStringLiteral("Via Roma 1");
         letturadataz.citta = QStringLiteral("Torino");

@@ -8,7 +8,7 @@
 #include "common/contatori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "support/cartellaazienda.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,17 +26,12 @@ inline void PrintTo(const QStringList& testi, std::ostream* os) {
     *os << '}';
 }
 
-class CartellaTabelle : public testsupport::DataFolderTest {
+class CartellaTabelle : public testsupport::CartellaAzienda {
 protected:
+    CartellaTabelle() : CartellaAzienda("2025") {}
+
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2025");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
-        impostacostanti();
-        letturaparam = RecParam{};
+        CartellaAzienda::SetUp();
         for (int i = 2; i <= 19; ++i) {
             codiciquadrore[i] = i == 6 ? QString() : QStringLiteral("RE%1").arg(i);
             descrizioniquadrore[i] = i == 6 ? QString() : QStringLiteral("Riga %1").arg(i);
