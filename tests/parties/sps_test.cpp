@@ -9,6 +9,7 @@
 #include "printing/uscita.h"
 #include "support/azienda.h"
 #include "support/modale.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,11 +78,9 @@ protected:
 
     static void conto(const QString& codice, const QString& nome, const QString& tipo,
                       const QString& citta = {}) {
-        RecPc r;
-        r.descrizione = nome;
-        r.tipo = tipo;
-        r.mastro = tipo == QLatin1String("f") ? QStringLiteral("00002") : QStringLiteral("00001");
-        r.codice_completo = r.mastro + codice;
+        RecPc r = testsupport::vocepiano(codice, nome, tipo,
+                                         tipo == QLatin1String("f") ? QStringLiteral("00002")
+                                                                    : QStringLiteral("00001"));
         r.citta = citta;
         ASSERT_EQ(scrivirecord(hpc, codice, r, vmx::PutInsert), 0);
     }

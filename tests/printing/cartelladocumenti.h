@@ -11,6 +11,7 @@
 #include "printing/moduli.h"
 #include "printing/uscita.h"
 #include "support/cartellaazienda.h"
+#include "support/record.h"
 
 #include <QString>
 #include <vector>
@@ -157,11 +158,10 @@ protected:
 
     static void aliquota(const QString& chiave, const QString& codice, double percentuale,
                          const QString& descrizione) {
-        RecCiva r;
-        r.codice = codice;
-        r.aliquota = percentuale;
-        r.descrizione = descrizione;
-        ASSERT_EQ(scrivirecord(hciva, chiave, r, vmx::PutInsert), 0);
+        ASSERT_EQ(scrivirecord(hciva, chiave,
+                               testsupport::aliquotaiva(codice, percentuale, descrizione),
+                               vmx::PutInsert),
+                  0);
     }
 
     // A fee note of the client with the given lines, through the layout named.

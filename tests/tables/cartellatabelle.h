@@ -9,6 +9,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "support/cartellaazienda.h"
+#include "support/record.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,14 +90,7 @@ protected:
     static void voce(const QString& codice, const QString& nome, const QString& tipo,
                      const QString& mastro = QString(), const QString& segno = QString(),
                      const QString& quadro = QString()) {
-        RecPc r;
-        r.descrizione = nome;
-        r.tipo = tipo;
-        r.mastro = mastro;
-        r.costi_ricavi = segno;
-        r.quadro_re = quadro;
-        r.codice_completo =
-            tipo == QLatin1String("m") ? codice + QStringLiteral("00000") : mastro + codice;
+        const RecPc r = testsupport::vocepiano(codice, nome, tipo, mastro, segno, quadro);
         ASSERT_EQ(scrivirecord(hpc, codice, r, vmx::PutInsert), 0) << codice.toStdString();
     }
     static std::optional<RecPc> leggivoce(const QString& codice) {
