@@ -1,7 +1,6 @@
 #include "company/COPIAPC.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "company/copiaarchivi.h"
 #include "company/preparafinestra.h"
 
@@ -27,6 +26,7 @@ QCheckBox* spunta(QWidget* g, const char* nome, const QString& testo) {
 
 COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("COPIAPC"));
+    installaguida(this, QStringLiteral("COPIAPC"));
     setWindowTitle(QStringLiteral("Copia archivi"));
 
     Label3 = new QLabel(QStringLiteral("Copia archivi dall'azienda corrente"), this);
@@ -95,12 +95,4 @@ void COPIAPC::copia() {
 void COPIAPC::done(int risultato) {
     rileggiaziendacopia();
     QDialog::done(risultato);
-}
-
-void COPIAPC::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("COPIAPC"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

@@ -7,7 +7,6 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -200,7 +199,8 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     connect(Option1, &QRadioButton::clicked, List1, &QListWidget::clear);
     connect(Option2, &QRadioButton::clicked, List1, &QListWidget::clear);
 
-    tabelle::installaguida(this, QStringLiteral("TROVA"));
+    installaguida(this, QStringLiteral("TROVA"));
+    installaesc(this);
     preparafinestra(this);
     (modotrova == 2 ? Option2 : Option1)->setChecked(true);
 }
@@ -243,14 +243,6 @@ bool TROVA::eventFilter(QObject* oggetto, QEvent* evento) {
         break;
     }
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void TROVA::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        chiudifinestrafiglia(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void TROVA::closeEvent(QCloseEvent* evento) {
