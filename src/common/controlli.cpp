@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,10 +201,16 @@ QComboBox* creacombo(QWidget* genitore, const char* nome, const QStringList& voc
     return c;
 }
 
+QFont caratterefisso(int dimensione) {
+    QFont f(QStringLiteral("Courier New"), dimensione);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
 QListWidget* crealista(QWidget* genitore, const char* nome, int colonne) {
     auto* l = new QListWidget(genitore);
     l->setObjectName(nomeoggetto(nome));
-    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->setFont(caratterefisso());
     if (colonne > 0)
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(colonne, QLatin1Char('0'))) +
                            l->frameWidth() * 2 + 24);

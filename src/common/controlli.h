@@ -3,6 +3,7 @@
 // it. Numbers and dates are typed the Italian way whatever the system's locale.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -58,8 +59,11 @@ QRadioButton* creaopzione(QButtonGroup* gruppo, QWidget* genitore, const char* n
                           const QString& testo);
 QComboBox* creacombo(QWidget* genitore, const char* nome, const QStringList& voci = {},
                      bool modificabile = false);
-// A list whose items are laid out in fixed columns: the system's fixed-pitch font, wide
-// enough for colonne characters when colonne is not 0.
+// The font of the program's column-aligned texts: Courier New, or the system's typewriter
+// font where it is missing.
+QFont caratterefisso(int dimensione = 10);
+// A list whose items are laid out in fixed columns, in caratterefisso(), wide enough for
+// colonne characters when colonne is not 0.
 QListWidget* crealista(QWidget* genitore, const char* nome, int colonne = 0);
 // A read-only grid with the given column headers, chosen a whole row at a time, no row
 // numbers.

@@ -155,10 +155,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
 
     // "Nominativi"
     auto* nominativi = new QWidget(TabPro1);
-    List1 = new QListWidget(nominativi);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = crealista(nominativi, "List1");
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setFont(QFont(QStringLiteral("Courier New"), 10));
     Command6 = creapulsante(nominativi, "Command6", QStringLiteral("Deseleziona tutto"), false);
     auto* cnominativi = new QVBoxLayout(nominativi);
     cnominativi->addWidget(List1, 1);

@@ -153,8 +153,7 @@ QStringList trovaanagrafiche(const QString& modello, Parte parte) {
 TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TROVA"));
     setWindowTitle(QStringLiteral("Ricerca cliente/fornitore"));
-    QFont fisso(QStringLiteral("Courier New"), 10);
-    fisso.setStyleHint(QFont::TypeWriter);
+    const QFont fisso = caratterefisso();
 
     Label1 = new QLabel(QStringLiteral("Trova"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -177,9 +176,7 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setFont(fisso);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(fisso);
+    List1 = crealista(this, "List1");
     Label2->setBuddy(List1);
     List1->viewport()->installEventFilter(this);
     text1->installEventFilter(this);

@@ -99,12 +99,6 @@ QLabel* valore(QWidget* pagina, const char* nome) {
     return l;
 }
 
-QFont caratterefisso() {
-    QFont f(QStringLiteral("Courier New"), 10);
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
-}
-
 } // namespace
 
 QString rigascadenzacliente(const RecSd& s) {
@@ -297,9 +291,7 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
 
     if (cliente) {
         auto* documenti = new QWidget(TabPro1);
-        List1 = new QListWidget(documenti);
-        List1->setObjectName(QStringLiteral("List1"));
-        List1->setFont(caratterefisso());
+        List1 = crealista(documenti, "List1");
         (new QVBoxLayout(documenti))->addWidget(List1);
         TabPro1->addTab(documenti, QStringLiteral("Documenti"));
     }
