@@ -3,7 +3,6 @@
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -36,7 +35,7 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     scheda->sceglipagamento(terminepredefinito);
     scheda->text1->installEventFilter(this);
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &RegistrazioneAnagrafica::registra);
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });

@@ -1,5 +1,6 @@
 #include "tables/REGPAG.h"
 
+#include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -105,7 +106,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Command3, 8, 3);
     resize(560, 560);
 
-    tabelle::installaguida(this, QStringLiteral("REGPAG"));
+    installaguida(this, QStringLiteral("REGPAG"));
     preparafinestra(this);
 
     tipord->setChecked(true);

@@ -1,5 +1,6 @@
 #include "tables/rtiva.h"
 
+#include "common/controlli.h"
 #include "common/menupopup.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
@@ -110,7 +111,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     for (int riga = righetabellaiva - 1; riga >= 0; --riga)
         segue(Check1[riga]);
 
-    tabelle::installaguida(this, QStringLiteral("rtiva"));
+    installaguida(this, QStringLiteral("rtiva"));
     adjustSize();
     preparafinestra(this, AltoFinestra::Meta);
 

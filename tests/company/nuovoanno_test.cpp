@@ -9,6 +9,7 @@
 #include "company/nuovoanno.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,15 +88,8 @@ protected:
     }
 
     static RecSd scadenza(const char* fattura, const char* scade, const char* pagata) {
-        RecSd s;
-        s.scd_num_fatt = QString::fromLatin1(fattura);
-        s.scd_data_fatt = QStringLiteral("20261001");
-        s.scd_cliente = QStringLiteral("00051");
-        s.scd_importo = 300.5;
-        s.scd_scadenza = QString::fromLatin1(scade);
-        s.scd_data_pag = QString::fromLatin1(pagata);
-        s.scd_cliente_scadenza = s.scd_cliente + s.scd_scadenza;
-        s.scd_tipo = QStringLiteral("rd");
+        RecSd s =
+            testsupport::scadenzacliente(fattura, "20261001", "00051", 300.5, scade, pagata, "rd");
         s.scd_movimento = QStringLiteral("00000009");
         s.scd_registrazione = QStringLiteral(" 14");
         s.scd_nonusato11 = QStringLiteral("x");

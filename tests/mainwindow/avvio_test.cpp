@@ -8,9 +8,9 @@
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/fineprogramma.h"
-#include "mainwindow/modale.h"
 #include "support/azienda.h"
 #include "support/datafolder.h"
+#include "support/modale.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -272,10 +272,12 @@ TEST_F(Avvio, ARegisterThatCannotBeOpenedEndsTheProgram) {
     finetest::Ambito fine;
     scrivi(programma() + "rr", "/nonexistent/tarvo/\n");
     bool scelta = false;
-    const auto attesa = testsupport::quandomodale<SCELTA>([&](SCELTA* s) {
-        scelta = true;
-        s->close();
-    });
+    const auto attesa = testsupport::quandomodale<SCELTA>(
+        [&](SCELTA* s) {
+            scelta = true;
+            s->close();
+        },
+        testsupport::Modale::Facoltativa);
     {
         MDIForm1 principale;
         principale.carica({programma(), {}, nullptr});

@@ -8,6 +8,8 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/modale.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +22,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -77,11 +78,9 @@ protected:
 
     static void conto(const QString& codice, const QString& nome, const QString& tipo,
                       const QString& citta = {}) {
-        RecPc r;
-        r.descrizione = nome;
-        r.tipo = tipo;
-        r.mastro = tipo == QLatin1String("f") ? QStringLiteral("00002") : QStringLiteral("00001");
-        r.codice_completo = r.mastro + codice;
+        RecPc r = testsupport::vocepiano(codice, nome, tipo,
+                                         tipo == QLatin1String("f") ? QStringLiteral("00002")
+                                                                    : QStringLiteral("00001"));
         r.citta = citta;
         ASSERT_EQ(scrivirecord(hpc, codice, r, vmx::PutInsert), 0);
     }
@@ -309,13 +308,11 @@ TEST_F(StampaParametricaTest, ThePreviewIsShownInsteadOfPrinting) {
     spunta(finestra, {0});
     finestra.Check1->setChecked(true);
     QStringList mostrate;
-    QTimer::singleShot(0, [&] {
-        auto* anteprima = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(anteprima);
-        mostrate = testi(anteprima->superficie(), 1);
-        anteprima->command3->click();
-    });
-    finestra.command1->click();
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           mostrate = testi(anteprima->superficie(), 1);
+                                           anteprima->command3->click();
+                                       });
     EXPECT_TRUE(stampate.empty());
     ASSERT_EQ(mostrate.size(), 5 + 2 + 2);
     EXPECT_EQ(mostrate[6], QStringLiteral("Cliente 2").leftJustified(31));

@@ -2,6 +2,7 @@
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
+#include "support/modale.h"
 #include "tables/STPC.h"
 #include "tables/stampapc.h"
 
@@ -10,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -138,13 +138,12 @@ TEST_F(StampaPc, WindowPrintsOrPreviews) {
     finestra.Check3->setChecked(true);
     finestra.Option1->setChecked(true);
     int righe = 0;
-    QTimer::singleShot(0, [&] {
-        auto* anteprima = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(anteprima);
-        righe = static_cast<int>(anteprima->superficie().testipagina(1).size());
-        anteprima->command3->click();
-    });
-    finestra.command1->click();
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           righe = static_cast<int>(
+                                               anteprima->superficie().testipagina(1).size());
+                                           anteprima->command3->click();
+                                       });
     EXPECT_EQ(righe, 5 + 1 + 1);
     EXPECT_EQ(stampate, std::vector<int>{1});
 }
