@@ -123,16 +123,16 @@ bool impostaitaliano() {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     QLocale::setDefault(italiano);
     // One translator for the life of the program; a second call finds it loaded.
-    static QTranslator* qt = nullptr;
-    if (qt) return true;
+    const QString nome = QStringLiteral("qtbase_it");
+    if (QCoreApplication::instance()->findChild<QTranslator*>(nome)) return true;
     auto* traduttore = new QTranslator(QCoreApplication::instance());
+    traduttore->setObjectName(nome);
     if (!traduttore->load(italiano, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traduttore;
         return false;
     }
     QCoreApplication::installTranslator(traduttore);
-    qt = traduttore;
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -371,7 +372,10 @@ TEST(Lingua, StandardButtonsAndDatesSpeakItalianAfterStartUp) {
     // A second start-up step changes nothing.
     EXPECT_TRUE(impostaitaliano());
     EXPECT_EQ(QLocale().language(), QLocale::Italian);
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 1);
+    // The other tests of this run keep Qt's own texts.
     QLocale::setDefault(prima);
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
 }
 
 } // namespace
