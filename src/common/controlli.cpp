@@ -1,5 +1,7 @@
 #include "common/controlli.h"
 
+#include "common/misurecaselle.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +40,7 @@ QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(QString::fromLatin1(nome));
     c->setMaxLength(lunghezza);
+    adattaallalunghezza(c);
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
+#include "common/misurecaselle.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -181,6 +182,8 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(fisso);
+    adattaallerighe(List1, static_cast<int>(rigatrova(RecPc{}).size()));
+    Label2->setMinimumWidth(Label2->sizeHint().width());
     Label2->setBuddy(List1);
     List1->viewport()->installEventFilter(this);
     text1->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/menupopup.h"
+#include "common/misurecaselle.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
@@ -139,6 +140,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         c->setObjectName(QString::fromLatin1(nome));
         c->setMaxLength(massimo);
         c->setFont(fisso);
+        adattaallalunghezza(c);
         c->installEventFilter(this);
         installamenumodifica(c);
         caselle.append(c);
@@ -162,6 +164,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
     text30 = casella(anagrafica, "text30", 40);
     combo1 = new ListaPagamenti(anagrafica);
     combo1->setObjectName(QStringLiteral("combo1"));
+    adattaallevoci(combo1);
     disponipaginaanagrafica(anagrafica, {text1, text2, text3, text5, text6, text4, TEXT7, text9,
                                          text13, text14, text30, combo1});
     TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));
@@ -223,8 +226,8 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         opzioni->addWidget(Option1);
         opzioni->addWidget(Option2);
         disponipaginaritenute(rit, Check1,
-                              {Text204, Text205, Text201, Text202, Text203, sesso, Text716,
-                               Text717, Text718, Text719});
+                              {Text204, Text205, Text201, Text202, Text203, sesso, Text716, Text717,
+                               Text718, Text719});
         TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
     }
 

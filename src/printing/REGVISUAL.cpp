@@ -2,6 +2,7 @@
 
 #include "common/guida.h"
 #include "common/messaggio.h"
+#include "common/misurecaselle.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/misure.h"
@@ -123,6 +124,7 @@ void REGVISUAL::costruisci() {
     etichetta(QStringLiteral("L:"), text3);
     etichetta(QStringLiteral("H:"), text33);
     Combo1 = crea<QComboBox>(pannello, "Combo1");
+    adattaallevoci(Combo1);
     etichetta(QStringLiteral("Font"), Combo1);
     Combo2 = crea<QComboBox>(pannello, "Combo2");
     etichetta(QStringLiteral("Dimensione"), Combo2);
