@@ -475,7 +475,7 @@ void REGVISUAL::registraproprietacolonna() {
 void REGVISUAL::aspettocampo(int n) {
     const RecModulo2c& c = immagine.campi[n].valori;
     QFont f(c.carattere);
-    f.setPointSizeF(std::max(1, c.dimensione.toInt()) * twipspunto);
+    f.setPixelSize(static_cast<int>(std::lround(std::max(1, c.dimensione.toInt()) * twipspunto)));
     f.setBold(c.grassetto == 1);
     f.setUnderline(c.sottolineato == 1);
     f.setItalic(c.corsivo == 1);
