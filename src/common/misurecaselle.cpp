@@ -42,11 +42,6 @@ void adattaallalunghezza(QLineEdit* casella) {
     if (lunghezza <= caratteribrevi) casella->setMaximumWidth(larghezza);
 }
 
-void adattaallerighe(QWidget* lista, int caratteri) {
-    int barra = lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lista->setMinimumWidth(larghezzapercaratteri(lista, caratteri) + barra);
-}
-
 void adattaallevoci(QComboBox* lista) {
     lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The list keeps the smallest width it reported before its entries came: the hint, which

@@ -12,8 +12,5 @@ int larghezzapercaratteri(const QWidget* casella, int caratteri);
 // A box as wide as its maximum length (up to 40 characters); a short box no wider than that.
 void adattaallalunghezza(QLineEdit* casella);
 
-// A list whose rows are `caratteri` characters of its font, its vertical scroll bar included.
-void adattaallerighe(QWidget* lista, int caratteri);
-
 // A drop-down list at least as wide as its longest entry, whatever entries it takes later.
 void adattaallevoci(QComboBox* lista);

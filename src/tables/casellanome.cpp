@@ -1,10 +1,9 @@
 #include "tables/casellanome.h"
-#include "common/stato.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/shared.h"
-#include "tables/finestre.h"
+#include "common/stato.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
