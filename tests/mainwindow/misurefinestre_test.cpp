@@ -2,7 +2,7 @@
 #include "common/rec_conti.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
-#include "mainwindow/modale.h"
+#include "support/modale.h"
 #include "mainwindow/principale.h"
 #include "parties/TROVA.h"
 
