@@ -2,6 +2,7 @@
 
 #include "common/caselladata.h"
 #include "common/guida.h"
+#include "common/misurecaselle.h"
 #include "common/stato.h"
 
 #include <QButtonGroup>
@@ -100,6 +101,7 @@ QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
     c->setMaxLength(lunghezza);
+    adattaallalunghezza(c);
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/shared.h"
+#include "company/pianopredefinito.h"
 
 #include <vector>
 
@@ -158,6 +159,8 @@ void creaarchivinuovaazienda(const QString& anno, const QString& codice) {
         } else if (c == QLatin1String("si")) {
             scriviunrecord(nome, a.numero, QStringLiteral("1"), RecSi{}, vmx::PutInsertOrReplace,
                            671, 672, 673);
+        } else if (c == QLatin1String("pc")) {
+            scrivipianopredefinito(nome);
         } else if (c == QLatin1String("cc")) {
             RecCc cassa;
             cassa.descrizione = QStringLiteral("Cassa contante");

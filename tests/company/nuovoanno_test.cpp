@@ -7,6 +7,7 @@
 #include "company/APANNO.h"
 #include "company/creazionearchivi.h"
 #include "company/nuovoanno.h"
+#include "company/pianopredefinito.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
 #include "support/record.h"
@@ -175,8 +176,15 @@ TEST_F(NuovoAnno, CarriesChartBanksAndOpenDueDatesAndStartsTheCounters) {
         EXPECT_EQ(c.testo, nome == "versione" ? "9.0.0" : "");
     }
 
+    // The predefined mastri of the company's creation go on with the rest of the chart.
     const auto pc = tutti<RecPc>(nuovo("pc"));
-    ASSERT_EQ(pc.size(), 2u);
+    const auto predefiniti = pianopredefinito();
+    ASSERT_EQ(pc.size(), predefiniti.size() + 2);
+    for (const auto& [codice, voce] : predefiniti) {
+        ASSERT_EQ(pc.count(codice), 1u) << codice.toStdString();
+        EXPECT_EQ(pc.at(codice), voce) << codice.toStdString();
+    }
+    EXPECT_EQ(pc.at("00001").descrizione, "Clienti");
     EXPECT_EQ(pc.at("00050").descrizione, "Clienti Italia");
     RecPc atteso = cliente();
     atteso.nonusato20 = 0.0;
