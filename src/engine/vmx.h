@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vmx {
 
@@ -112,6 +113,14 @@ int16_t VmxKill(const std::string& name);
 // the commit answer TransactionLost until VmxRollback. Take record locks before beginning a
 // transaction, never inside one.
 int16_t VmxBegin(int32_t handle);
+// One transaction over the scopes of the handles' archives (one company's databases: the
+// company and a year, or two years), all committed or none, also when the process dies
+// halfway through the commit. The handles name the scopes; several handles of one scope name
+// it once, and a single scope makes it VmxBegin's. Any handle of those scopes commits or rolls
+// it back, and closing the last handle of one of them rolls it back. None of the scopes may be
+// in a transaction (InTransaction); at most nine scopes (BadArgument). While it is open the
+// scopes after the first cannot create or remove archives (InTransaction).
+int16_t VmxBegin(const std::vector<int32_t>& handles);
 int16_t VmxCommit(int32_t handle);
 int16_t VmxRollback(int32_t handle);
 
@@ -121,6 +130,8 @@ namespace vmx {
 class Transaction {
 public:
     explicit Transaction(int32_t handle);
+    // Over the scopes of several handles (VmxBegin of a list).
+    explicit Transaction(const std::vector<int32_t>& handles);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
