@@ -119,6 +119,20 @@ SchemaRapporto schemastampapc() {
 }
 
 std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+    // The registers stay open for the whole report, so that each account's total only counts
+    // one more opener of them.
+    struct RegistriAperti {
+        RegistriAperti() {
+            apriia();
+            apriiv();
+            apriic();
+        }
+        ~RegistriAperti() {
+            chiudiic();
+            chiudiiv();
+            chiudiia();
+        }
+    } registri;
     Composizione stampa(righeperpagina);
     if (alfabetico) {
         ordinealfabetico(stampa);
