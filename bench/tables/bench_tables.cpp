@@ -52,6 +52,16 @@ const char* const kWords[] = {"Rossi",    "Bianchi",  "Verdi",   "Esposito", "Ro
                               "Barbieri", "Fontana",  "Santoro", "Mariani",  "Rinaldi",  "Caruso",
                               "Ferrara",  "Galli",    "Martini", "Leone",    "Longo",    "Gentile"};
 
+// Accounts are named as accounts are, clients and suppliers by surname.
+const char* const kAccountWords[] = {"Spese",      "Ricavi",        "Costi",        "Compensi",
+                                     "Consulenze", "Utenze",        "Affitti",      "Cancelleria",
+                                     "Telefono",   "Assicurazioni", "Manutenzioni", "Viaggi"};
+
+QString accountName(int i) {
+    return QString::fromLatin1(kAccountWords[(i * 7) % std::size(kAccountWords)]) +
+           QStringLiteral(" voce ") + QString::number(i);
+}
+
 QString name(const char* kind, int i) {
     return QString::fromLatin1(kWords[(i * 7) % std::size(kWords)]) + QLatin1Char(' ') +
            QString::fromLatin1(kind) + QString::number(i);
@@ -95,7 +105,7 @@ struct Chart {
         for (int i = 0; i < kMastri; ++i)
             put(QStringLiteral("Mastro %1").arg(i), "m", code(50 + i));
         for (int i = 0; i < kAccounts; ++i) {
-            const QString conto = put(name("conto ", i), "cc", code(50 + i % kMastri));
+            const QString conto = put(accountName(i), "cc", code(50 + i % kMastri));
             const QString key = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
             RecIa ia;
             ia.conto = conto;
@@ -167,7 +177,7 @@ void BM_KeystrokeNoNameEveryKind(benchmark::State& state) {
     keystroke(state, GenereNome::Tutti, "Ros", 'z');
 }
 void BM_KeystrokeCompletesAccount(benchmark::State& state) {
-    keystroke(state, GenereNome::Conti, "Ross", 'i');
+    keystroke(state, GenereNome::Conti, "Spes", 'e');
 }
 
 // One indexed prefix query: the first name of the kind's letter that begins with the text.
@@ -175,8 +185,8 @@ void BM_BaselinePrefixQuery(benchmark::State& state) {
     Statement s(chart().raw, "SELECT k, f1, f11 FROM pc WHERE i58 >= ?1 AND i58 < ?2 "
                              "ORDER BY i58, id LIMIT 1");
     for (auto _ : state) {
-        bindText(*s, 1, "cRossz");
-        bindText(*s, 2, "cRoss{");
+        bindText(*s, 1, "cSpese");
+        bindText(*s, 2, "cSpesf");
         benchmark::DoNotOptimize(sqlite3_step(*s));
         sqlite3_reset(*s);
     }
@@ -193,7 +203,7 @@ void BM_ListSuppliers(benchmark::State& state) {
     list(state, GenereNome::Fornitori, "M");
 }
 void BM_ListAccounts(benchmark::State& state) {
-    list(state, GenereNome::Conti, "M");
+    list(state, GenereNome::Conti, "Spe");
 }
 void BM_ListMastriAndAccounts(benchmark::State& state) {
     list(state, GenereNome::MastriConti, "M");

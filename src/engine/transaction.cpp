@@ -32,6 +32,19 @@ int16_t VmxBegin(int32_t handle) {
     return status;
 }
 
+int16_t VmxBeginRead(int32_t handle) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    Scope& scope = *h->scope;
+    if (scope.inTransaction) return InTransaction;
+    int16_t status = scope.exec("BEGIN DEFERRED");
+    if (status == Ok) {
+        scope.inTransaction = true;
+        ++scope.generation;
+    }
+    return status;
+}
+
 int16_t VmxBegin(const std::vector<int32_t>& handles) {
     std::vector<Scope*> scopes;
     for (int32_t handle : handles) {
@@ -81,6 +94,12 @@ Transaction::Transaction(const std::vector<int32_t>& handles)
       open_(status_ == Ok) {}
 
 Transaction::~Transaction() {
+    if (open_) VmxRollback(handle_);
+}
+
+Snapshot::Snapshot(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle) == Ok) {}
+
+Snapshot::~Snapshot() {
     if (open_) VmxRollback(handle_);
 }
 

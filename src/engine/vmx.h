@@ -123,6 +123,10 @@ int16_t VmxBegin(int32_t handle);
 int16_t VmxBegin(const std::vector<int32_t>& handles);
 int16_t VmxCommit(int32_t handle);
 int16_t VmxRollback(int32_t handle);
+// A transaction for reading: many reads of the scope see one state of it and take its lock
+// once, not once each. Other workstations' commits wait for its end (up to the busy timeout),
+// so it is for reads that run through, such as a report. Ended by VmxRollback (or VmxCommit).
+int16_t VmxBeginRead(int32_t handle);
 
 namespace vmx {
 
@@ -143,6 +147,22 @@ private:
     int32_t handle_;
     int16_t status_;
     bool open_ = false;
+};
+
+// A read transaction (VmxBeginRead) for the life of the object, when one could begin; reads go
+// on without it otherwise.
+class Snapshot {
+public:
+    explicit Snapshot(int32_t handle);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    bool open() const { return open_; }
+
+private:
+    int32_t handle_;
+    bool open_;
 };
 
 } // namespace vmx

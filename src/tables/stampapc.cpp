@@ -133,6 +133,8 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
             chiudiia();
         }
     } registri;
+    // One state of the year for the whole report, read under one lock of its database.
+    const vmx::Snapshot lettura(hpc);
     Composizione stampa(righeperpagina);
     if (alfabetico) {
         ordinealfabetico(stampa);
