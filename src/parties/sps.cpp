@@ -6,7 +6,6 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,7 +123,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     griglia->addWidget(command1, 8, 0);
     griglia->addWidget(Command2, 8, 1);
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampaparametrica(parte_, spuntate(), Check1->isChecked()); });

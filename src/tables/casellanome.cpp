@@ -4,7 +4,6 @@
 #include "common/archivi.h"
 #include "common/shared.h"
 #include "common/stato.h"
-#include "tables/finestre.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

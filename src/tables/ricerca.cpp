@@ -5,7 +5,6 @@
 #include "common/errori.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

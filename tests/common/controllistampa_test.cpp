@@ -1,9 +1,9 @@
+#include "cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controllistampa.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
-#include "cartella.h"
 
 namespace {
 
