@@ -8,6 +8,7 @@
 #include "company/modulostandard.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -25,39 +26,60 @@ constexpr int16_t archivioschemi = 26;
 // The records an archive starts with, written in order.
 template <typename R> using Contenuto = std::vector<std::pair<QString, R>>;
 
-// Creates the archive when it is missing and writes its records in one transaction. A record
-// whose key another workstation has written meanwhile is left as that one wrote it.
-// False when the archive could not be made.
+// Creates the archive when it is missing and writes its records in one transaction. With
+// tenuto (an open archive of the installation) the creation and the records are that one
+// transaction, one commit of the installation database. A record whose key another workstation
+// has written meanwhile is left as that one wrote it. False when the archive could not be made.
 template <typename R>
-bool prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto) {
+bool prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto,
+             int32_t tenuto = 0) {
     const QString nome = nomeinstallazione(QString::fromLatin1(codice));
     int32_t handle = 0;
     const int16_t prova = apriarchivio(nome, handle, passwordarchivio);
     if (prova == 0) VmxClose(handle);
     if (prova != vmx::Missing) return true;
 
+    std::optional<vmx::Transaction> insieme;
+    if (tenuto != 0) {
+        insieme.emplace(tenuto);
+        if (insieme->status() != 0) insieme.reset();
+    }
     statoarchivio = creaarchivio<R>(nome);
     erroriarchivio(OpCreazione, numero, 0);
     if (statoarchivio != 0) return false;
-    if (contenuto.empty()) return true;
-    statoarchivio = apriarchivio(nome, handle, passwordarchivio);
-    erroriarchivio(OpApertura, numero, 0);
-    if (statoarchivio != 0) return false;
-    {
-        vmx::Transaction transazione(handle);
-        statoarchivio = transazione.status();
-        for (const auto& [chiave, record] : contenuto) {
-            if (statoarchivio != 0) break;
-            statoarchivio = scrivirecord(handle, chiave, record, vmx::PutInsert);
-            if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
+    if (!contenuto.empty()) {
+        statoarchivio = apriarchivio(nome, handle, passwordarchivio);
+        erroriarchivio(OpApertura, numero, 0);
+        if (statoarchivio != 0) return false;
+        bool riportato = false; // the failure of the records, once
+        {
+            std::optional<vmx::Transaction> propria;
+            if (!insieme) propria.emplace(handle);
+            statoarchivio = propria ? propria->status() : int16_t{0};
+            for (const auto& [chiave, record] : contenuto) {
+                if (statoarchivio != 0) break;
+                statoarchivio = scrivirecord(handle, chiave, record, vmx::PutInsert);
+                if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
+            }
+            if (statoarchivio == 0 && propria) statoarchivio = propria->commit();
+            if (propria) {
+                erroriarchivio(OpRegistrazione, numero, 0);
+                riportato = true;
+            }
         }
-        if (statoarchivio == 0) statoarchivio = transazione.commit();
-        erroriarchivio(OpRegistrazione, numero, 0);
+        const int16_t chiusura = VmxClose(handle);
+        if (statoarchivio != 0) {
+            if (!riportato) erroriarchivio(OpRegistrazione, numero, 0);
+            return false;
+        }
+        statoarchivio = chiusura;
+        erroriarchivio(OpChiusura, numero, 0);
     }
-    const int16_t chiusura = VmxClose(handle);
-    if (statoarchivio != 0) return false;
-    statoarchivio = chiusura;
-    erroriarchivio(OpChiusura, numero, 0);
+    if (insieme) {
+        statoarchivio = insieme->commit();
+        erroriarchivio(OpRegistrazione, numero, 0);
+        if (statoarchivio != 0) return false;
+    }
     return true;
 }
 
@@ -202,17 +224,23 @@ void preparainstallazione() {
                                           passwordarchivio) == vmx::Missing;
     if (!nuovimoduli) VmxClose(prova);
     // The first archive that cannot be made stops the rest: the cause is the same for all.
+    if (!prepara<RecDataz>("dataz", 3, registroaziende())) return;
+    // "dataz" held open keeps the installation database open, and lets each archive's creation
+    // and records be one transaction.
+    int32_t tenuto = 0;
+    if (apriarchivio(nomeinstallazione(QStringLiteral("dataz")), tenuto, passwordarchivio) != 0)
+        tenuto = 0;
     const bool pronta =
-        prepara<RecDataz>("dataz", 3, registroaziende()) &&
-        prepara<RecCiva>("civa", 9, codiciivainstallazione()) &&
-        prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}) &&
-        prepara<RecCpag>("cpag", 20, pagamentiinstallazione()) &&
-        prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}}) &&
-        prepara<RecNn>("nn", 48, {}) && prepara<RecGg>("gg", 21, {}) &&
-        prepara<RecModulo2>("modulo2", ArchivioModuli, {}) &&
-        prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}) &&
-        prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}) &&
-        prepara<RecShh>("shh", archivioschemi, {});
+        prepara<RecCiva>("civa", 9, codiciivainstallazione(), tenuto) &&
+        prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}, tenuto) &&
+        prepara<RecCpag>("cpag", 20, pagamentiinstallazione(), tenuto) &&
+        prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}}, tenuto) &&
+        prepara<RecNn>("nn", 48, {}, tenuto) && prepara<RecGg>("gg", 21, {}, tenuto) &&
+        prepara<RecModulo2>("modulo2", ArchivioModuli, {}, tenuto) &&
+        prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}, tenuto) &&
+        prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}, tenuto) &&
+        prepara<RecShh>("shh", archivioschemi, {}, tenuto);
     // A new installation comes with a layout to print fee notes and invoices through.
     if (pronta && nuovimoduli) creamodulostandard();
+    if (tenuto != 0) VmxClose(tenuto);
 }
