@@ -20,7 +20,7 @@ constexpr int kRows = 100000;
 constexpr int kAccounts = 10;
 constexpr int kIndexed[] = {2, 4, 11, 13, 14};
 
-const std::vector<vmx::FieldSpec>& layout() {
+const std::vector<vmx::FieldLayout>& layout() {
     static const auto fields = *vmx::parseDescriptor(kDescriptor);
     return fields;
 }

@@ -31,13 +31,13 @@ std::string fieldColumn(size_t i) {
     return column('f', i + 1);
 }
 
-bool isPlainText(const FieldSpec& spec) {
+bool isPlainText(const FieldLayout& spec) {
     return spec.kind == Kind::Text && spec.arrayLength == 0;
 }
 
-std::vector<KeySpec> keysOf(const std::string& code, const std::vector<FieldSpec>& fields,
+std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLayout>& fields,
                             int16_t keyLength) {
-    std::vector<KeySpec> keys{{0, "k", static_cast<size_t>(keyLength), -1, -1}};
+    std::vector<KeyLayout> keys{{0, "k", static_cast<size_t>(keyLength), -1, -1}};
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].indexWidth > 0 && isPlainText(fields[i])) {
             auto n = static_cast<int16_t>(i + 1);
@@ -51,7 +51,7 @@ std::vector<KeySpec> keysOf(const std::string& code, const std::vector<FieldSpec
     return keys;
 }
 
-const char* columnType(const FieldSpec& spec) {
+const char* columnType(const FieldLayout& spec) {
     if (spec.arrayLength > 0) return "BLOB";
     switch (spec.kind) {
     case Kind::Text:
@@ -68,8 +68,8 @@ const char* columnType(const FieldSpec& spec) {
 // Insertion order is the row id; AUTOINCREMENT never gives a deleted record's id again, so
 // a cursor resting on it cannot skip a newcomer.
 std::vector<std::string> tableDefinition(const std::string& code,
-                                         const std::vector<FieldSpec>& fields,
-                                         const std::vector<KeySpec>& keys) {
+                                         const std::vector<FieldLayout>& fields,
+                                         const std::vector<KeyLayout>& keys) {
     std::string create = "CREATE TABLE " + table(code) +
                          " (id INTEGER PRIMARY KEY AUTOINCREMENT, k TEXT NOT NULL UNIQUE";
     for (size_t i = 0; i < fields.size(); ++i)
@@ -87,7 +87,7 @@ std::vector<std::string> tableDefinition(const std::string& code,
 
 // The catalogue's row of the code: key length and fields. Missing when there is none.
 int16_t catalogued(Scope& scope, const std::string& code, int16_t& keyLength,
-                   std::vector<FieldSpec>& fields) {
+                   std::vector<FieldLayout>& fields) {
     sqlite3_stmt* select = nullptr;
     const std::string sql =
         "SELECT key_length, descriptor FROM " + table(scope, "vmx_catalogue") + " WHERE code = ?1";
@@ -130,7 +130,7 @@ void Archive::dropStatements() {
     reads_.clear();
 }
 
-const KeySpec* Archive::key(int16_t number) const {
+const KeyLayout* Archive::key(int16_t number) const {
     for (const auto& k : keys)
         if (k.number == number) return &k;
     return nullptr;
@@ -183,7 +183,7 @@ int16_t Archive::statement(Write kind, sqlite3_stmt*& out) {
     return status;
 }
 
-int16_t Archive::statement(Read kind, const KeySpec& key, sqlite3_stmt*& out) {
+int16_t Archive::statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out) {
     auto& cached = reads_[key.number][static_cast<size_t>(kind)];
     if (cached) {
         out = cached;
@@ -254,7 +254,7 @@ int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, 
     if (int16_t s = scope.exec(kCatalogue); s != Ok) return s;
 
     int16_t existingLength = 0;
-    std::vector<FieldSpec> existing;
+    std::vector<FieldLayout> existing;
     int16_t found = catalogued(scope, code, existingLength, existing);
     if (found == Ok) return existingLength == keyLength && existing == *fields ? Ok : BadArgument;
     if (found != Missing) return found;
@@ -283,7 +283,7 @@ int16_t dropArchive(Scope& scope, const std::string& code) {
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
     int16_t keyLength = 0;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
     if (int16_t s = catalogued(scope, code, keyLength, fields); s != Ok) return s;
     if (int16_t s = scope.exec(("DROP TABLE " + table(scope, code)).c_str()); s != Ok) return s;
     sqlite3_stmt* remove = nullptr;

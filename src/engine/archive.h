@@ -17,7 +17,7 @@ namespace vmx::detail {
 struct Scope;
 
 // One order in which an archive can be read.
-struct KeySpec {
+struct KeyLayout {
     int16_t number = 0; // 0 the primary key, N field N, 58 kind then name
     std::string column; // "k", "i2", "i58"
     size_t width = 0;   // characters of the value that count
@@ -34,9 +34,9 @@ enum class Read { First, Last, Equal, SameAfter, Greater, SameBefore, Less, Loca
 struct Archive {
     Scope* scope = nullptr;
     std::string code;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
     int16_t keyLength = 0;
-    std::vector<KeySpec> keys;  // the primary key first
+    std::vector<KeyLayout> keys;  // the primary key first
     int handles = 0;            // open ones; the archive stays loaded without any
     uint64_t generation = 0;    // bumped at every write through this process
     uint32_t schemaVersion = 0; // of the database when the archive was loaded
@@ -46,9 +46,9 @@ struct Archive {
     Archive& operator=(const Archive&) = delete;
     ~Archive();
 
-    const KeySpec* key(int16_t number) const;
+    const KeyLayout* key(int16_t number) const;
     int16_t statement(Write kind, sqlite3_stmt*& out);
-    int16_t statement(Read kind, const KeySpec& key, sqlite3_stmt*& out);
+    int16_t statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out);
     // Finalizes the prepared statements; the next use prepares them on the scope's connection
     // of then.
     void dropStatements();

@@ -70,7 +70,7 @@ bool decodeTexts(std::string_view in, size_t n, Field& out) {
     return in.empty();
 }
 
-bool decodeArray(std::string_view in, const FieldSpec& spec, Field& out) {
+bool decodeArray(std::string_view in, const FieldLayout& spec, Field& out) {
     auto n = static_cast<size_t>(spec.arrayLength);
     switch (spec.kind) {
     case Kind::Text:
@@ -181,7 +181,7 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
         ++index;
     }
     for (size_t k = 1; k < archive.keys.size(); ++k, ++index) {
-        const KeySpec& key = archive.keys[k];
+        const KeyLayout& key = archive.keys[k];
         const auto& text = std::get<std::string>(record[key.field]);
         if (key.kindField < 0) {
             if (text.empty())
@@ -210,7 +210,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive, Record& record) {
     record.resize(archive.fields.size());
     for (size_t i = 0; i < archive.fields.size(); ++i) {
-        const FieldSpec& spec = archive.fields[i];
+        const FieldLayout& spec = archive.fields[i];
         int column = first + static_cast<int>(i);
         if (spec.arrayLength > 0) {
             auto data = static_cast<const char*>(sqlite3_column_blob(statement, column));

@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 namespace vmx::detail {
 
 struct Archive;
-struct KeySpec;
+struct KeyLayout;
 
 // Whether the text is well-formed UTF-8: no stray continuation byte, no truncated or
 // overlong sequence, no surrogate, nothing above U+10FFFF.

@@ -40,7 +40,7 @@ int16_t collect(Archive& archive, sqlite3_stmt* statement, size_t limit, std::ve
 // Up to n records beyond the position, nearest first. Equal values keep insertion order, so
 // from a record the same value's later (earlier) records come before the greater (lesser)
 // values.
-int16_t fetch(Archive& archive, const KeySpec& key, int direction, const Cursor& cursor, size_t n,
+int16_t fetch(Archive& archive, const KeyLayout& key, int direction, const Cursor& cursor, size_t n,
               std::vector<Row>& rows) {
     sqlite3_stmt* statement = nullptr;
     int16_t status = Ok;
@@ -90,7 +90,7 @@ void place(Cursor& cursor, int16_t key, Cursor::Place where, std::string value =
 
 // Carries the position over to another key: from the record it stands on, else from the
 // start (end) of that key.
-int16_t reanchor(Archive& archive, const KeySpec& key, int direction, Cursor& cursor) {
+int16_t reanchor(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor) {
     if (cursor.place == Cursor::Place::Value && cursor.id > 0) {
         sqlite3_stmt* locate = nullptr;
         if (int16_t s = archive.statement(Read::Locate, key, locate); s != Ok) return s;
@@ -113,7 +113,7 @@ void rewind(Cursor& cursor, int16_t key) {
     place(cursor, key, Cursor::Place::Start);
 }
 
-int16_t readEqual(Archive& archive, const KeySpec& key, const std::string& value, Cursor& cursor,
+int16_t readEqual(Archive& archive, const KeyLayout& key, const std::string& value, Cursor& cursor,
                   Row& row) {
     std::string wanted(utf8Prefix(value, key.width));
     sqlite3_stmt* equal = nullptr;
@@ -130,7 +130,7 @@ int16_t readEqual(Archive& archive, const KeySpec& key, const std::string& value
     return Ok;
 }
 
-int16_t readStep(Archive& archive, const KeySpec& key, int direction, Cursor& cursor, Row& row) {
+int16_t readStep(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor, Row& row) {
     if (cursor.key != key.number)
         if (int16_t s = reanchor(archive, key, direction, cursor); s != Ok) return s;
     if (cursor.place == (direction > 0 ? Cursor::Place::End : Cursor::Place::Start))

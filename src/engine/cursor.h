@@ -11,7 +11,7 @@
 namespace vmx::detail {
 
 struct Archive;
-struct KeySpec;
+struct KeyLayout;
 
 struct Row {
     int64_t id = 0; // insertion order
@@ -46,10 +46,10 @@ struct Cursor {
 void rewind(Cursor& cursor, int16_t key);
 
 // Mode 1: the first record whose key equals value; a miss positions where value would stand.
-int16_t readEqual(Archive& archive, const KeySpec& key, const std::string& value, Cursor& cursor,
+int16_t readEqual(Archive& archive, const KeyLayout& key, const std::string& value, Cursor& cursor,
                   Row& row);
 
 // Modes 2 (direction 1) and 4 (direction -1).
-int16_t readStep(Archive& archive, const KeySpec& key, int direction, Cursor& cursor, Row& row);
+int16_t readStep(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor, Row& row);
 
 } // namespace vmx::detail

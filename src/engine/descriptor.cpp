@@ -35,8 +35,8 @@ int readNumber(const std::string& text, size_t& pos) {
 
 } // namespace
 
-std::optional<std::vector<FieldSpec>> parseDescriptor(const std::string& descriptor) {
-    std::vector<FieldSpec> fields;
+std::optional<std::vector<FieldLayout>> parseDescriptor(const std::string& descriptor) {
+    std::vector<FieldLayout> fields;
     size_t pos = 0;
     while (pos < descriptor.size()) {
         char c = descriptor[pos];
@@ -44,7 +44,7 @@ std::optional<std::vector<FieldSpec>> parseDescriptor(const std::string& descrip
             ++pos;
             continue;
         }
-        FieldSpec spec;
+        FieldLayout spec;
         if (c == 'x' || c == 'X') {
             ++pos;
             spec.indexWidth = readNumber(descriptor, pos);
@@ -64,7 +64,7 @@ std::optional<std::vector<FieldSpec>> parseDescriptor(const std::string& descrip
     return fields;
 }
 
-Field emptyField(const FieldSpec& spec) {
+Field emptyField(const FieldLayout& spec) {
     if (spec.arrayLength > 0) {
         auto n = static_cast<size_t>(spec.arrayLength);
         switch (spec.kind) {
@@ -91,7 +91,7 @@ Field emptyField(const FieldSpec& spec) {
     return std::string();
 }
 
-bool fieldMatches(const Field& value, const FieldSpec& spec) {
+bool fieldMatches(const Field& value, const FieldLayout& spec) {
     auto sized = [&](const auto& v) { return v.size() == static_cast<size_t>(spec.arrayLength); };
     if (spec.arrayLength > 0) {
         switch (spec.kind) {
@@ -123,7 +123,7 @@ bool fieldMatches(const Field& value, const FieldSpec& spec) {
     return false;
 }
 
-Record emptyRecord(const std::vector<FieldSpec>& fields) {
+Record emptyRecord(const std::vector<FieldLayout>& fields) {
     Record record;
     record.reserve(fields.size());
     for (const auto& spec : fields)

@@ -11,9 +11,9 @@ namespace vmx {
 
 // Parses a descriptor into its fields in record order; an empty item adds nothing.
 // Answers nothing when the text is not a descriptor.
-std::optional<std::vector<FieldSpec>> parseDescriptor(const std::string& descriptor);
+std::optional<std::vector<FieldLayout>> parseDescriptor(const std::string& descriptor);
 
 // A record of empty fields laid out as the descriptor says.
-Record emptyRecord(const std::vector<FieldSpec>& fields);
+Record emptyRecord(const std::vector<FieldLayout>& fields);
 
 } // namespace vmx

@@ -16,18 +16,18 @@ using Field = std::variant<std::string, int16_t, int32_t, double, std::vector<st
 using Record = std::vector<Field>;
 
 // One field of a creation descriptor.
-struct FieldSpec {
+struct FieldLayout {
     Kind kind = Kind::Text;
     int arrayLength = 0; // 0: a single value; N: a fixed array of N elements
     int indexWidth = 0;  // texts only: indexed on this many leading characters, 0 = not indexed
 
-    bool operator==(const FieldSpec&) const = default;
+    bool operator==(const FieldLayout&) const = default;
 };
 
 // An empty field of the given spec: "" / 0 / arrays of N of them.
-Field emptyField(const FieldSpec& spec);
+Field emptyField(const FieldLayout& spec);
 
 // True when the value has the field's kind (and length, for arrays).
-bool fieldMatches(const Field& value, const FieldSpec& spec);
+bool fieldMatches(const Field& value, const FieldLayout& spec);
 
 } // namespace vmx

@@ -109,7 +109,7 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
-    const KeySpec* spec = h->archive->key(key);
+    const KeyLayout* spec = h->archive->key(key);
     if (!spec || !validUtf8(value)) return BadArgument;
     Row row;
     int16_t status;

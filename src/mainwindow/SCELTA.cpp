@@ -8,7 +8,7 @@
 #include "company/preparafinestra.h"
 #include "mainwindow/PASS.h"
 #include "mainwindow/fineprogramma.h"
-#include "mainwindow/scelta.h"
+#include "mainwindow/sceltaazienda.h"
 
 #include <QComboBox>
 #include <QGridLayout>

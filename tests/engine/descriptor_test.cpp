@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using vmx::FieldSpec;
+using vmx::FieldLayout;
 using vmx::Kind;
 
 namespace {
@@ -43,17 +43,17 @@ TEST(Descriptor, FieldCounts) {
 
 TEST(Descriptor, KindsWidthsAndArrays) {
     auto pp = *vmx::parseDescriptor(kCases[0].descriptor);
-    EXPECT_EQ(pp[0], (FieldSpec{Kind::Text, 0, 8}));
-    EXPECT_EQ(pp[2], (FieldSpec{Kind::Text, 0, 40}));
-    EXPECT_EQ(pp[10], (FieldSpec{Kind::Double, 0, 0})); // field 11, before the empty item
-    EXPECT_EQ(pp[11], (FieldSpec{Kind::Double, 0, 0})); // field 12, right after it
-    EXPECT_EQ(pp[17], (FieldSpec{Kind::Int16, 0, 0}));
+    EXPECT_EQ(pp[0], (FieldLayout{Kind::Text, 0, 8}));
+    EXPECT_EQ(pp[2], (FieldLayout{Kind::Text, 0, 40}));
+    EXPECT_EQ(pp[10], (FieldLayout{Kind::Double, 0, 0})); // field 11, before the empty item
+    EXPECT_EQ(pp[11], (FieldLayout{Kind::Double, 0, 0})); // field 12, right after it
+    EXPECT_EQ(pp[17], (FieldLayout{Kind::Int16, 0, 0}));
 
     auto ba = *vmx::parseDescriptor(kCases[2].descriptor);
-    EXPECT_EQ(ba[0], (FieldSpec{Kind::Text, 0, 30}));
-    EXPECT_EQ(ba[16], (FieldSpec{Kind::Int16, 61, 0}));
-    EXPECT_EQ(ba[17], (FieldSpec{Kind::Double, 61, 0}));
-    EXPECT_EQ(ba[25], (FieldSpec{Kind::Text, 61, 0}));
+    EXPECT_EQ(ba[0], (FieldLayout{Kind::Text, 0, 30}));
+    EXPECT_EQ(ba[16], (FieldLayout{Kind::Int16, 61, 0}));
+    EXPECT_EQ(ba[17], (FieldLayout{Kind::Double, 61, 0}));
+    EXPECT_EQ(ba[25], (FieldLayout{Kind::Text, 61, 0}));
 
     auto pr = *vmx::parseDescriptor("&,$");
     EXPECT_EQ(pr[0].kind, Kind::Int32);

@@ -11,7 +11,7 @@
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/fineprogramma.h"
 #include "mainwindow/password.h"
-#include "mainwindow/scelta.h"
+#include "mainwindow/sceltaazienda.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/scelta.h"
+#include "mainwindow/sceltaazienda.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
