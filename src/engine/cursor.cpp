@@ -12,7 +12,7 @@ namespace vmx::detail {
 
 namespace {
 
-constexpr size_t kFirstBatch = 4;
+constexpr size_t kFirstBatch = 1;       // a lookup then one next-read decodes only what it uses
 constexpr size_t kBatchElements = 8192; // values decoded at most per read-ahead
 constexpr size_t kMaxBatch = 256;
 constexpr auto kFreshFor = std::chrono::milliseconds(20);
