@@ -16,6 +16,31 @@ Scope* runner(Handle* h) {
     return h->scope->host ? h->scope->host : h->scope;
 }
 
+// The page cache setting of the handle's database, negative in KiB; 0 when unknown.
+int cacheSetting(int32_t handle) {
+    Handle* h = findHandle(handle);
+    if (!h) return 0;
+    const std::string sql = "PRAGMA " + h->scope->schema + ".cache_size";
+    sqlite3_stmt* statement = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(h->scope->connection(), sql.c_str(), -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+void setCache(int32_t handle, int value) {
+    Handle* h = findHandle(handle);
+    if (!h || value == 0) return;
+    h->scope->exec(("PRAGMA " + h->scope->schema + ".cache_size=" + std::to_string(value)).c_str());
+}
+
+// 32 MiB: a company-year's chart, registers and their indexes. Only while reading, so that a
+// write transaction still spills its changes, and finds a full disk, as early as before.
+constexpr int kSnapshotCache = -32768;
+
 } // namespace
 
 // IMMEDIATE takes the write lock at once, so two workstations never deadlock halfway.
@@ -97,10 +122,19 @@ Transaction::~Transaction() {
     if (open_) VmxRollback(handle_);
 }
 
-Snapshot::Snapshot(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle) == Ok) {}
+Snapshot::Snapshot(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle) == Ok) {
+    if (!open_) return;
+    cache_ = cacheSetting(handle);
+    if (cache_ != 0 && cache_ > kSnapshotCache)
+        setCache(handle, kSnapshotCache);
+    else
+        cache_ = 0;
+}
 
 Snapshot::~Snapshot() {
-    if (open_) VmxRollback(handle_);
+    if (!open_) return;
+    VmxRollback(handle_);
+    setCache(handle_, cache_);
 }
 
 int16_t Transaction::commit() {

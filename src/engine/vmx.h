@@ -150,7 +150,7 @@ private:
 };
 
 // A read transaction (VmxBeginRead) for the life of the object, when one could begin; reads go
-// on without it otherwise.
+// on without it otherwise. Meanwhile the scope keeps a report's working set of pages in memory.
 class Snapshot {
 public:
     explicit Snapshot(int32_t handle);
@@ -163,6 +163,7 @@ public:
 private:
     int32_t handle_;
     bool open_;
+    int cache_ = 0; // the scope's page cache setting before the snapshot
 };
 
 } // namespace vmx
