@@ -8,6 +8,9 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 
 namespace {

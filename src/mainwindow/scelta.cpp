@@ -4,6 +4,8 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 

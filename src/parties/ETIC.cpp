@@ -5,6 +5,7 @@
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "printing/ANTEP.h"

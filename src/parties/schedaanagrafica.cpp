@@ -1,6 +1,7 @@
 #include "parties/schedaanagrafica.h"
 
 #include "common/archivi.h"
+#include "common/controllodata.h"
 #include "common/date.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -223,8 +224,8 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         opzioni->addWidget(Option1);
         opzioni->addWidget(Option2);
         disponipaginaritenute(rit, Check1,
-                              {Text204, Text205, Text201, Text202, Text203, sesso, Text716,
-                               Text717, Text718, Text719});
+                              {Text204, Text205, Text201, Text202, Text203, sesso, Text716, Text717,
+                               Text718, Text719});
         TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
     }
 

@@ -4,6 +4,8 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/money.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/misure.h"
 

@@ -3,6 +3,8 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "tables/finestre.h"
 

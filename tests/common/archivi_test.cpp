@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cartella.h"
 #include "common/accesso.h"
 #include "common/contatori.h"
 #include "common/copiarecord.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
-#include "cartella.h"
 
 namespace {
 

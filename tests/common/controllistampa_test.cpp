@@ -1,9 +1,10 @@
+#include "cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controllistampa.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
-#include "cartella.h"
 
 namespace {
 

@@ -1,10 +1,15 @@
 #include "common/copiarecord.h"
 
+#include "cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
-#include "cartella.h"
 
 namespace {
 

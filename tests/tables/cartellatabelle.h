@@ -7,6 +7,12 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "support/datafolder.h"
 
