@@ -27,17 +27,20 @@ std::function<int()>& contafinestreinstallato() {
 
 } // namespace
 
+// Anchored to the whole name: "$" alone would also match before a final newline.
 bool nomedatabase(const QString& nome) {
-    static const QRegularExpression azienda(QStringLiteral("^[A-Z]{2}\\.db$"));
-    static const QRegularExpression anno(QStringLiteral("^([0-9]{4})[A-Z]{2}\\.db$"));
+    static const QRegularExpression azienda(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]{2}\\.db")));
+    static const QRegularExpression anno(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})[A-Z]{2}\\.db")));
     if (nome == QLatin1String("installazione.db") || azienda.match(nome).hasMatch()) return true;
     const auto trovato = anno.match(nome);
     return trovato.hasMatch() && annoammesso(trovato.captured(1));
 }
 
 bool nomefileprogramma(const QString& nome) {
-    static const QRegularExpression annuale(
-        QStringLiteral("^([0-9]{4})[A-Z]{2}(--\\.isx|BK\\.DAT)$"));
+    static const QRegularExpression annuale(QRegularExpression::anchoredPattern(
+        QStringLiteral("([0-9]{4})[A-Z]{2}(--\\.isx|BK\\.DAT)")));
     if (nomedatabase(nome)) return true;
     const auto trovato = annuale.match(nome);
     return trovato.hasMatch() && annoammesso(trovato.captured(1));

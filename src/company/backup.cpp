@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -74,39 +76,47 @@ bool scrivizip(const QStringList& nomi, const QString& cartella, const QString& 
     return true;
 }
 
-// Every entry read back to its end (which checks its CRC), and every database checked as the
-// restore will check it.
-bool verifica(const QString& zip, const QStringList& nomi) {
+// The zip on disk read back whole, without writing it out: every entry inflated to its end,
+// which checks it against the CRC computed from the copy while zipping, and its size against
+// the copy's. The copies, the very bytes that went in, pass the database check, so every
+// database in the zip opens and passes it too.
+bool verifica(const QString& zip, const QStringList& nomi, const QString& cartella) {
     if (guasto("verifica")) return false;
+    for (const QString& nome : nomi) {
+        std::string esito;
+        if (nomedatabase(nome) &&
+            VmxVerifyDatabase(locale(cartella + QLatin1Char('/') + nome).toStdString(), esito) != 0)
+            return false;
+    }
     int errore = 0;
     zip_t* z = zip_open(locale(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errore);
     if (!z) return false;
-    QTemporaryDir prova;
-    bool riuscito = prova.isValid() && zip_get_num_entries(z, 0) == nomi.size();
+    bool riuscito = zip_get_num_entries(z, 0) == nomi.size();
+    QSet<QString> visti;
+    std::vector<char> blocco(1 << 20);
     for (zip_uint64_t i = 0; riuscito && i < static_cast<zip_uint64_t>(nomi.size()); ++i) {
         const QString nome = QString::fromUtf8(zip_get_name(z, i, ZIP_FL_ENC_GUESS));
-        zip_file_t* voce = zip_fopen_index(z, i, 0);
-        riuscito = voce && nomi.contains(nome);
-        QFile uscita(prova.filePath(nome));
-        const bool database = riuscito && nomedatabase(nome);
-        if (database) riuscito = uscita.open(QIODevice::WriteOnly);
-        char blocco[65536];
-        zip_int64_t letti = 0;
-        while (riuscito && (letti = zip_fread(voce, blocco, sizeof blocco)) > 0)
-            if (database) riuscito = uscita.write(blocco, letti) == letti;
-        riuscito = riuscito && letti == 0;
+        zip_stat_t info;
+        const qint64 dimensione = QFileInfo(cartella + QLatin1Char('/') + nome).size();
+        riuscito = nomi.contains(nome) && !visti.contains(nome) &&
+                   zip_stat_index(z, i, 0, &info) == 0 && (info.valid & ZIP_STAT_SIZE) &&
+                   info.size == static_cast<zip_uint64_t>(dimensione);
+        visti.insert(nome);
+        zip_file_t* voce = riuscito ? zip_fopen_index(z, i, 0) : nullptr;
+        riuscito = riuscito && voce;
+        zip_int64_t letti = 0, totale = 0;
+        while (riuscito && (letti = zip_fread(voce, blocco.data(), blocco.size())) > 0)
+            totale += letti;
+        riuscito = riuscito && letti == 0 && totale == dimensione;
         if (voce && zip_fclose(voce) != 0) riuscito = false;
-        uscita.close();
-        std::string esito;
-        if (riuscito && database)
-            riuscito = VmxCheckDatabase(locale(uscita.fileName()).toStdString(), esito) == 0;
     }
     zip_discard(z);
     return riuscito;
 }
 
 void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
-    static const QRegularExpression annoazienda(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
+    static const QRegularExpression annoazienda(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4}[A-Z]{2})\\.db")));
     QStringList timbri;
     if (dati.tutto) {
         for (const QString& nome : nomi)
@@ -165,7 +175,7 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
         QFile::remove(provvisorio);
         return Scrittura;
     }
-    if (!verifica(provvisorio, nomi)) {
+    if (!verifica(provvisorio, nomi, copie.path())) {
         QFile::remove(provvisorio);
         return Verifica;
     }

@@ -13,9 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -55,14 +59,45 @@ int leggivoci(zip_t* z, QStringList& nomi) {
     return RipristinoRiuscito;
 }
 
+quint64 limiteripristino() {
+    return ripristinotest::dimensionemassima ? ripristinotest::dimensionemassima()
+                                             : dimensionemassimaripristino;
+}
+
+// Negative when it cannot be told.
+qint64 spaziolibero(const QString& cartella) {
+    if (ripristinotest::spaziolibero) return ripristinotest::spaziolibero();
+    const QStorageInfo disco(cartella);
+    return disco.isValid() ? disco.bytesAvailable() : -1;
+}
+
+bool sincronizza(const QString& percorso) {
+    const int fd = ::open(locale(percorso).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+
+// Each entry is written only up to the size it declares, and must reach it: a stream that
+// runs longer or shorter is refused as soon as it shows. The declared sizes are measured
+// against the free space and the limit before anything is written.
 int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& avanzamento) {
     const zip_int64_t quante = zip_get_num_entries(z, 0);
+    std::vector<zip_uint64_t> dimensioni;
     zip_uint64_t totale = 0, fatto = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(quante); ++i) {
         zip_stat_t info;
-        if (zip_stat_index(z, i, 0, &info) == 0 && (info.valid & ZIP_STAT_SIZE))
-            totale += info.size;
+        if (zip_stat_index(z, i, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+            return DimensioneErrata;
+        if (info.size > limiteripristino()) return BackupTroppoGrande;
+        dimensioni.push_back(info.size);
+        totale += info.size;
     }
+    if (totale > limiteripristino()) return BackupTroppoGrande;
+    if (const qint64 libero = spaziolibero(cartella);
+        libero >= 0 && totale > static_cast<quint64>(libero))
+        return SpazioInsufficiente;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(quante); ++i) {
         zip_file_t* voce = zip_fopen_index(z, i, 0);
         if (!voce) return zip_error_code_zip(zip_get_error(z));
@@ -73,7 +108,13 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         }
         char blocco[65536];
         zip_int64_t letti;
+        zip_uint64_t scritti = 0;
         while ((letti = zip_fread(voce, blocco, sizeof blocco)) > 0) {
+            scritti += static_cast<zip_uint64_t>(letti);
+            if (scritti > dimensioni[i]) {
+                zip_fclose(voce);
+                return DimensioneErrata;
+            }
             if (uscita.write(blocco, letti) != letti) {
                 zip_fclose(voce);
                 return EstrazioneFallita;
@@ -85,7 +126,9 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         const int chiusura = zip_fclose(voce);
         if (errore != 0) return errore;
         if (chiusura != 0) return chiusura;
-        if (!uscita.flush()) return EstrazioneFallita;
+        if (scritti != dimensioni[i]) return DimensioneErrata;
+        // On disk before the journal lets them replace anything.
+        if (!uscita.flush() || ::fsync(uscita.handle()) != 0) return EstrazioneFallita;
     }
     return RipristinoRiuscito;
 }
@@ -175,50 +218,120 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
     return scriviregistro(copia, registro) == 0 ? RipristinoRiuscito : EstrazioneFallita;
 }
 
-struct Spostato {
-    QString nome;
-    bool vecchio = false;
-    bool giornale = false;
-};
+// The journal of a swap: the names moved, in order, between a head and an end line. It is
+// written whole under another name and renamed, so that it is either absent or complete.
+const QString testagiornale = QStringLiteral("ripristino");
+const QString finegiornale = QStringLiteral("fine");
+
+QString giornale(const QString& appoggio) {
+    return appoggio + QStringLiteral("/giornale");
+}
+
+bool scrivigiornale(const QString& appoggio, const QStringList& nomi) {
+    const QString provvisorio = giornale(appoggio) + QStringLiteral(".tmp");
+    {
+        QFile file(provvisorio);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const QString testo = (QStringList{testagiornale} + nomi + QStringList{finegiornale})
+                                  .join(QLatin1Char('\n')) +
+                              QLatin1Char('\n');
+        const QByteArray byte = testo.toUtf8();
+        if (file.write(byte) != byte.size() || !file.flush() || ::fsync(file.handle()) != 0)
+            return false;
+    }
+    return sposta(provvisorio, giornale(appoggio)) && sincronizza(appoggio);
+}
+
+// False when the journal is not one this program wrote: nothing is then moved on its word.
+bool leggigiornale(const QString& appoggio, QStringList& nomi) {
+    nomi.clear();
+    QFile file(giornale(appoggio));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QStringList righe = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (righe.size() < 3 || righe.takeFirst() != testagiornale || righe.takeLast() != QString() ||
+        righe.takeLast() != finegiornale)
+        return false;
+    QSet<QString> visti;
+    for (const QString& nome : righe) {
+        if (!nomefileprogramma(nome) || visti.contains(nome)) return false;
+        visti.insert(nome);
+    }
+    nomi = righe;
+    return true;
+}
+
+bool cancellagiornale(const QString& appoggio) {
+    return QFile::remove(giornale(appoggio)) && sincronizza(appoggio);
+}
+
+// Each name's moves are: the old file and its journal into "precedenti", the new file from the
+// staging folder into place. Which of them were made shows from the files alone (a new file
+// still in the staging folder was not moved), so undoing them, in reverse, can itself be cut
+// short and run again.
+bool annullaspostamenti(const QStringList& nomi, const QString& appoggio) {
+    const QString precedenti = appoggio + QStringLiteral("/precedenti/");
+    bool riuscito = true;
+    for (auto nome = nomi.rbegin(); nome != nomi.rend(); ++nome) {
+        const QString posto = cartelladati + *nome;
+        const QString nuovo = appoggio + QLatin1Char('/') + *nome;
+        const QString vecchio = precedenti + *nome;
+        const QString giornalevecchio = vecchio + QStringLiteral("-journal");
+        if (!QFile::exists(nuovo) && QFile::exists(posto) && !sposta(posto, nuovo)) {
+            riuscito = false;
+            continue;
+        }
+        if (QFile::exists(vecchio)) {
+            // Never over a file in the place: that would be one neither old nor staged.
+            if (QFile::exists(posto) || !sposta(vecchio, posto)) {
+                riuscito = false;
+                continue;
+            }
+        }
+        if (QFile::exists(giornalevecchio) &&
+            !sposta(giornalevecchio, posto + QStringLiteral("-journal")))
+            riuscito = false;
+    }
+    return sincronizza(cartelladati) && sincronizza(appoggio) &&
+           (!QDir(precedenti).exists() || sincronizza(precedenti)) && riuscito;
+}
 
 // Every file into place, the ones it replaces kept aside until all have moved; any failure
-// puts every file back as it was.
+// puts every file back as it was. The journal, written before the first move and removed
+// after the last, lets a crash among the moves be undone at the next start.
 int mettiinposto(const QStringList& nomi, const QString& appoggio) {
     const QString precedenti = appoggio + QStringLiteral("/precedenti/");
-    if (!QDir().mkpath(precedenti)) return SostituzioneFallita;
-    std::vector<Spostato> fatti;
+    if (!QDir().mkpath(precedenti) || !sincronizza(appoggio)) return SostituzioneFallita;
+    if (!scrivigiornale(appoggio, nomi)) {
+        QFile::remove(giornale(appoggio));
+        return SostituzioneFallita;
+    }
+    int fatti = 0;
+    auto spostaregistrato = [&](const QString& da, const QString& a) {
+        if (ripristinotest::interruzione) ripristinotest::interruzione(fatti);
+        if (!sposta(da, a)) return false;
+        ++fatti;
+        return true;
+    };
+    // Put back, the journal goes; if even that fails it stays for the next start.
     auto annulla = [&] {
-        for (auto s = fatti.rbegin(); s != fatti.rend(); ++s) {
-            const QString posto = cartelladati + s->nome;
-            QFile::remove(posto);
-            if (s->vecchio) sposta(precedenti + s->nome, posto);
-            if (s->giornale)
-                sposta(precedenti + s->nome + QStringLiteral("-journal"),
-                       posto + QStringLiteral("-journal"));
-        }
+        if (annullaspostamenti(nomi, appoggio)) cancellagiornale(appoggio);
         return SostituzioneFallita;
     };
     for (const QString& nome : nomi) {
         const QString posto = cartelladati + nome;
-        Spostato s{nome};
         if (ripristinotest::guastospostamento && ripristinotest::guastospostamento(nome))
             return annulla();
-        if (QFile::exists(posto)) {
-            if (!sposta(posto, precedenti + nome)) return annulla();
-            s.vecchio = true;
-        }
+        if (QFile::exists(posto) && !spostaregistrato(posto, precedenti + nome)) return annulla();
         // A journal left beside the old file must not be played back onto the new one.
-        const QString giornale = posto + QStringLiteral("-journal");
-        if (QFile::exists(giornale)) {
-            s.giornale = sposta(giornale, precedenti + nome + QStringLiteral("-journal"));
-            if (!s.giornale) {
-                fatti.push_back(s);
-                return annulla();
-            }
-        }
-        fatti.push_back(s);
-        if (!sposta(appoggio + QLatin1Char('/') + nome, posto)) return annulla();
+        const QString giornaledb = posto + QStringLiteral("-journal");
+        if (QFile::exists(giornaledb) &&
+            !spostaregistrato(giornaledb, precedenti + nome + QStringLiteral("-journal")))
+            return annulla();
+        if (!spostaregistrato(appoggio + QLatin1Char('/') + nome, posto)) return annulla();
     }
+    if (ripristinotest::interruzione) ripristinotest::interruzione(fatti);
+    if (!sincronizza(cartelladati) || !sincronizza(precedenti) || !cancellagiornale(appoggio))
+        return annulla();
     return RipristinoRiuscito;
 }
 
@@ -244,9 +357,46 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
     return r;
 }
 
+// The refusals a number alone would not explain.
+QString spiegazione(int risultato) {
+    switch (risultato) {
+    case DimensioneErrata:
+        return QStringLiteral(": un file del backup non ha la dimensione dichiarata, il file di "
+                              "backup è danneggiato");
+    case SpazioInsufficiente:
+        return QStringLiteral(": lo spazio libero sul disco della cartella dei dati non basta "
+                              "per i file del backup");
+    case BackupTroppoGrande:
+        return QStringLiteral(": i file del backup superano ") +
+               QString::number(static_cast<double>(limiteripristino()) / (1 << 30), 'g', 3) +
+               QStringLiteral(" GB, più di quanto possano occupare gli archivi, il file di backup "
+                              "non è valido");
+    case RipristinoInterrotto:
+        return QStringLiteral(": un ripristino precedente è stato interrotto e non è stato "
+                              "possibile rimettere al loro posto i file che sostituiva, che sono "
+                              "conservati nella cartella ") +
+               cartellaappoggio + QStringLiteral(" della cartella dei dati");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
+bool annullaripristinointerrotto() {
+    const QString appoggio = cartelladati + cartellaappoggio;
+    if (!QFile::exists(giornale(appoggio))) return true;
+    QStringList nomi;
+    if (!leggigiornale(appoggio, nomi) || !annullaspostamenti(nomi, appoggio) ||
+        !cancellagiornale(appoggio))
+        return false;
+    QDir(appoggio).removeRecursively();
+    return true;
+}
+
 int ripristinazip(const QString& zip, bool conelenco, const std::function<void(int)>& avanzamento) {
+    // The staging folder of an unfinished swap holds the only copy of the files it replaced.
+    if (!annullaripristinointerrotto()) return RipristinoInterrotto;
     int errore = 0;
     zip_t* z = zip_open(locale(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errore);
     if (!z) return errore != 0 ? errore : ZIP_ER_OPEN;
@@ -254,7 +404,7 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     QDir(appoggio).removeRecursively();
     const int risultato = ripristinadacartella(z, appoggio, conelenco, avanzamento);
     zip_discard(z);
-    QDir(appoggio).removeRecursively();
+    if (!QFile::exists(giornale(appoggio))) QDir(appoggio).removeRecursively();
     return risultato;
 }
 
@@ -277,7 +427,7 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
         messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
     else
         messaggio(QStringLiteral("Il ripristino non è stato effettuato ") +
-                      QString::number(risultato),
+                      QString::number(risultato) + spiegazione(risultato),
                   48, QString());
     riapriarchiviaperti(aperture);
     rileggiaziendacorrente();

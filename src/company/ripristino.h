@@ -2,25 +2,42 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 // Results of a restore besides the zip library's own error numbers (1 to 39).
 enum RisultatoRipristino : int {
     RipristinoRiuscito = 0,
-    VoceNonAmmessa = 101,      // an entry that is not one of the program's own files
-    EstrazioneFallita = 102,   // the staging folder could not be written
-    ArchivioDanneggiato = 103, // a database of the zip fails its check
-    ElencoNonSostituito = 104, // the user kept the register of companies made since
-    ArchivioInUso = 105,       // a database to replace is still open in this program
-    SostituzioneFallita = 106, // the files could not be moved into place (all were put back)
+    VoceNonAmmessa = 101,       // an entry that is not one of the program's own files
+    EstrazioneFallita = 102,    // the staging folder could not be written
+    ArchivioDanneggiato = 103,  // a database of the zip fails its check
+    ElencoNonSostituito = 104,  // the user kept the register of companies made since
+    ArchivioInUso = 105,        // a database to replace is still open in this program
+    SostituzioneFallita = 106,  // the files could not be moved into place (all were put back)
+    DimensioneErrata = 107,     // an entry expands to another size than the one it declares
+    SpazioInsufficiente = 108,  // the declared sizes exceed the free space of the data folder
+    BackupTroppoGrande = 109,   // the declared sizes exceed dimensionemassimaripristino
+    RipristinoInterrotto = 110, // an earlier interrupted restore could not be undone
 };
+
+// No company-year with its company and the installation comes near this: a zip declaring more
+// is refused before anything is written.
+constexpr quint64 dimensionemassimaripristino = quint64{4} << 30;
+
+// Undoes a restore interrupted while its files were being moved into place, from the journal
+// it left in its staging folder: every file back as before it, then the staging folder
+// removed. True when no swap is left unfinished (also when there was none); false keeps the
+// staging folder, which holds the only copy of the files replaced.
+bool annullaripristinointerrotto();
 
 // Puts the files of the zip into the data folder, all or none: the entries are checked, then
 // extracted into a staging folder inside the data folder, every database checked, the
 // register of companies prepared (the zip's one when conelenco, keeping the companies made
 // since; else the present one), and only then every file moved into place. The archives of
-// the program must be closed. Answers 0 or the number of what failed; on failure nothing in
-// the data folder has changed.
+// the program must be closed. The moves are written in a journal first, so that a restore
+// cut short among them is undone by annullaripristinointerrotto, which the next restore and
+// the next start run before anything else. Answers 0 or the number of what failed; on failure
+// nothing in the data folder has changed.
 int ripristinazip(const QString& zip, bool conelenco, const std::function<void(int)>& avanzamento);
 
 enum class EsitoRipristino { Effettuato, Fallito, PercorsoMancante, NonConfermato };
@@ -33,4 +50,11 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
 namespace ripristinotest {
 // When set, asked before each file is moved into place; true makes that move fail.
 inline std::function<bool(const QString& nome)> guastospostamento;
+// When set, called before each rename of the swap and once after the last, with the number of
+// renames done; a test throws from it to leave the folder as a crash at that point would.
+inline std::function<void(int fatti)> interruzione;
+// When set, the free space of the data folder and the size limit the extraction measures
+// the zip against.
+inline std::function<qint64()> spaziolibero;
+inline std::function<quint64()> dimensionemassima;
 } // namespace ripristinotest

@@ -404,3 +404,27 @@ int16_t VmxCheckDatabase(const std::string& path, std::string& message) {
         }
     return Ok;
 }
+
+int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {
+    message.clear();
+    if (!fileExists(path)) return Missing;
+    ScopeUse scope(fileName(path));
+    if (scope.status() != Ok) {
+        message = "non è un database";
+        return scope.status();
+    }
+    if (int16_t s = databaseCheck(*scope, "PRAGMA integrity_check", message); s != Ok) return s;
+    std::vector<std::string> codes;
+    if (int16_t s = catalogue(*scope, codes); s != Ok) {
+        message = s == Missing ? "catalogo mancante" : errorOf(*scope);
+        return s == Missing ? int16_t{IoError} : s;
+    }
+    for (const auto& code : codes) {
+        std::unique_ptr<Archive> archive;
+        if (int16_t s = loadArchive(*scope, code, archive); s != Ok) {
+            message = code + ": " + (s == Missing ? "archivio mancante" : errorOf(*scope));
+            return s;
+        }
+    }
+    return Ok;
+}

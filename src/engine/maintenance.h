@@ -36,3 +36,8 @@ int16_t VmxBackupDatabase(const std::string& source, const std::string& target);
 // Checks a whole database file: the database's check, its catalogue, and every archive of it
 // as VmxCheck does.
 int16_t VmxCheckDatabase(const std::string& path, std::string& message);
+
+// What a copy of a database needs to restore: it opens, passes SQLite's own integrity check and
+// every archive of its catalogue loads its layout. Unlike VmxCheckDatabase it does not read the
+// records through, so it is as cheap as the integrity check itself.
+int16_t VmxVerifyDatabase(const std::string& path, std::string& message);

@@ -12,6 +12,7 @@
 #include "company/finestraprincipale.h"
 #include "company/installazione.h"
 #include "company/preparafinestra.h"
+#include "company/ripristino.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/fineprogramma.h"
@@ -290,6 +291,16 @@ void MDIForm1::carica(const AvvioProgramma& avvio) {
 
     caricapasswordarchivio(avvio.cartellaprogramma);
     cartelladati = leggicartelladati(avvio.cartellaprogramma);
+    // Before any archive opens: a restore cut short among its moves is undone.
+    if (!annullaripristinointerrotto()) {
+        messaggio(QStringLiteral("Un ripristino dei dati è stato interrotto e non è stato "
+                                 "possibile rimettere al loro posto i file che sostituiva, che "
+                                 "sono conservati nella cartella ripristino.tmp della cartella "
+                                 "dei dati. Non è possibile proseguire con il programma."),
+                  16, QString());
+        terminaprogramma();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     dataodierna = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     creacartelle();

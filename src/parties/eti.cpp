@@ -68,11 +68,15 @@ std::optional<bool> leggiBooleano(const QString& riga) {
 }
 
 // The columns or rows box: empty, or a whole number up to 99.
+// Counted digit by digit: a conversion that overflows must not read as a small number.
 std::optional<QString> leggiConteggio(const QString& riga) {
     const QString t = riga.trimmed();
-    static const QRegularExpression solocifre(QStringLiteral("^\\d*$"));
-    if (!solocifre.match(t).hasMatch()) return std::nullopt;
-    if (!t.isEmpty() && t.toInt() > 99) return std::nullopt;
+    int valore = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        valore = valore * 10 + (c.unicode() - '0');
+        if (valore > 99) return std::nullopt;
+    }
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
+#include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
@@ -176,6 +177,54 @@ TEST_F(Backup, AFailedBackupKeepsThePreviousZipAndWritesNoDate) {
     }
     const std::string log = leggifile(path("2026AB--.isx"));
     EXPECT_EQ(log.find("Effettuato backup"), log.rfind("Effettuato backup"));
+}
+
+// The check after zipping reads the zip on disk, not what was meant to go in it: a zip damaged
+// on its way to the disk, or a database that fails its integrity check, fails the backup.
+TEST_F(Backup, TheCheckCatchesADamagedZipOrDatabase) {
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const std::string precedente = leggifile(zip());
+    for (int i = 0; i < 300; ++i) {
+        RecPc conto;
+        conto.descrizione = QString::asprintf("Conto %03d con un nome lungo", i);
+        ASSERT_EQ(scrivirecord(hpc, QString::asprintf("%05d", 100 + i), conto, vmx::PutInsert), 0);
+    }
+    struct Caso {
+        const char* nome;
+        std::function<void(std::string&)> danneggia;
+    };
+    const std::vector<Caso> casi = {
+        {"flipped byte", [](std::string& b) { b[b.size() / 3] ^= 0x5a; }},
+        {"cut short", [](std::string& b) { b.resize(b.size() - 100); }},
+        {"central directory", [](std::string& b) { b[b.rfind("PK\x01\x02") + 16] ^= 1; }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        messaggiotest::pulisci();
+        bool danneggiato = false;
+        backuptest::guasto = [&](const char* fase) {
+            if (std::string(fase) != "verifica") return false;
+            std::string byte = leggifile(zip() + ".tmp");
+            c.danneggia(byte);
+            scrivifile(zip() + ".tmp", byte);
+            danneggiato = true;
+            return false;
+        };
+        EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
+        EXPECT_TRUE(danneggiato);
+        EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato"}));
+        EXPECT_EQ(leggifile(zip()), precedente);
+    }
+    backuptest::guasto = nullptr;
+
+    // A page of the year's database overwritten behind SQLite's back.
+    chiudiarchiviaperti({0, 0, 0, 0, 0});
+    danneggiatabella(path("2026AB.db"), "pc");
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+    messaggiotest::pulisci();
+    EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
+    EXPECT_EQ(leggifile(zip()), precedente);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(zip()) + ".tmp"));
 }
 
 // Another workstation registers pairs of rows ("iv" and "pp", one transaction each) while the

@@ -155,6 +155,33 @@ void creazip(const std::string& percorso, const std::vector<Voce>& voci) {
     if (zip_close(z) != 0) throw std::runtime_error(zip_strerror(z));
 }
 
+void dichiaradimensione(const std::string& zip, const std::string& nome, uint32_t dimensione) {
+    std::string byte = leggifile(zip);
+    auto leggi = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(byte.at(at + static_cast<size_t>(i)));
+        return v;
+    };
+    auto scrivi = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            byte.at(at + static_cast<size_t>(i)) = static_cast<char>(v >> (8 * i) & 0xff);
+    };
+    bool trovata = false;
+    // Central directory entries: signature, sizes at 20/24, name length at 28, local header
+    // offset at 42, name at 46. The local header holds the uncompressed size at 22.
+    for (size_t at = byte.find("PK\x01\x02"); at != std::string::npos;
+         at = byte.find("PK\x01\x02", at + 4)) {
+        const uint32_t lunghezza = leggi(at + 28, 2);
+        if (byte.compare(at + 46, lunghezza, nome) != 0 || lunghezza != nome.size()) continue;
+        scrivi(at + 24, dimensione);
+        scrivi(leggi(at + 42, 4) + 22, dimensione);
+        trovata = true;
+    }
+    if (!trovata) throw std::runtime_error("no entry " + nome + " in " + zip);
+    scrivifile(zip, byte);
+}
+
 std::vector<std::string> vocizip(const std::string& percorso) {
     int errore = 0;
     zip_t* z = zip_open(percorso.c_str(), ZIP_RDONLY, &errore);

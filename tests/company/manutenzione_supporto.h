@@ -2,6 +2,7 @@
 // behind the engine's back, and zip files made by hand.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct Voce {
     bool collegamento = false;
 };
 void creazip(const std::string& percorso, const std::vector<Voce>& voci);
+
+// Rewrites the uncompressed size an entry declares, in its local header and in the central
+// directory alike, leaving its data and CRC as they are: a zip that lies about its sizes.
+void dichiaradimensione(const std::string& zip, const std::string& nome, uint32_t dimensione);
 
 // The entry names of a zip, in order.
 std::vector<std::string> vocizip(const std::string& percorso);

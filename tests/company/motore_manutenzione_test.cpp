@@ -72,6 +72,7 @@ TEST_F(Manutenzione, AHealthyArchivePassesAndKeepsItsRecordsThroughARebuild) {
     EXPECT_EQ(VmxReindex(path("2026ABiv")), vmx::Ok);
     EXPECT_EQ(contenuto(path("2026AB.db")), prima);
     EXPECT_EQ(VmxCheckDatabase(path("2026AB.db"), messaggio), vmx::Ok) << messaggio;
+    EXPECT_EQ(VmxVerifyDatabase(path("2026AB.db"), messaggio), vmx::Ok) << messaggio;
 }
 
 TEST_F(Manutenzione, AnIndexOutOfStepIsFoundAndRebuilt) {
@@ -101,6 +102,7 @@ TEST_F(Manutenzione, ADamagedTableIsReportedAndARebuildChangesNothing) {
     EXPECT_NE(VmxReindex(path("2026ABiv")), vmx::Ok);
     EXPECT_EQ(paginedi(path("2026AB.db"), "iv"), pagine);
     EXPECT_NE(VmxCheckDatabase(path("2026AB.db"), messaggio), vmx::Ok);
+    EXPECT_NE(VmxVerifyDatabase(path("2026AB.db"), messaggio), vmx::Ok);
     // The other archive of the file is sound on its own.
     EXPECT_EQ(VmxCheck(path("2026ABpp"), messaggio), vmx::Ok) << messaggio;
 }
@@ -113,11 +115,15 @@ TEST_F(Manutenzione, MissingArchivesAndFiles) {
     EXPECT_EQ(VmxCheck(path("2026ABiv"), messaggio), vmx::Missing);
     EXPECT_EQ(VmxReindex(path("2026ABiv")), vmx::Missing);
     EXPECT_EQ(VmxCheckDatabase(path("2030AB.db"), messaggio), vmx::Missing);
+    EXPECT_EQ(VmxVerifyDatabase(path("2030AB.db"), messaggio), vmx::Missing);
 
     scrivifile(path("ZZ.db"), "not a database at all, just some text of the right length....");
     EXPECT_NE(VmxCheckDatabase(path("ZZ.db"), messaggio), vmx::Ok);
+    EXPECT_NE(VmxVerifyDatabase(path("ZZ.db"), messaggio), vmx::Ok);
     scrivifile(path("ZY.db"), "");
     EXPECT_EQ(VmxCheckDatabase(path("ZY.db"), messaggio), vmx::IoError);
+    EXPECT_EQ(messaggio, "catalogo mancante");
+    EXPECT_EQ(VmxVerifyDatabase(path("ZY.db"), messaggio), vmx::IoError);
     EXPECT_EQ(messaggio, "catalogo mancante");
 }
 

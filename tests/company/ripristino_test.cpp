@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <zip.h>
 
 using namespace manutenzione;
 
@@ -33,6 +34,9 @@ protected:
     }
     void TearDown() override {
         ripristinotest::guastospostamento = nullptr;
+        ripristinotest::interruzione = nullptr;
+        ripristinotest::spaziolibero = nullptr;
+        ripristinotest::dimensionemassima = nullptr;
         AziendaTest::TearDown();
     }
 
@@ -156,6 +160,9 @@ TEST_F(Ripristino, AZipWithAnythingButTheProgramsOwnFilesIsRefused) {
         {"./AB.db", "x"},
         {"2026AB.db.lck", "x"},
         {"C:\\2026AB.db", anno2026},
+        {"AB.db\n", anno2026},
+        {"2026AB.db\n", anno2026},
+        {"2026AB--.isx\n", "x"},
     };
     riempiarchivi(anno, codice, "cambiato");
     const Cartella prima = cartella();
@@ -295,6 +302,201 @@ TEST_F(Ripristino, AFolderWithoutARegisterTakesTheZipsOne) {
     EXPECT_EQ(ripristinazip(zip(), false, nullptr), 0);
     riapriarchiviaperti({0, 0, 0, 0, 0});
     EXPECT_EQ(slot("AB").ragione_sociale, ragionesociale);
+}
+
+} // namespace
+
+namespace {
+
+// An entry that expands to another size than it declares, or a zip that declares more than the
+// disk holds or than any company-year: refused before the data folder changes.
+TEST_F(Ripristino, SizesThatLieOrDoNotFitAreRefusedBeforeWriting) {
+    const std::string anno2026 = leggifile(path("2026AB.db"));
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    const std::string dimensione = "un file del backup non ha la dimensione dichiarata, il file "
+                                   "di backup è danneggiato";
+    const std::string spazio = "lo spazio libero sul disco della cartella dei dati non basta per "
+                               "i file del backup";
+    const std::string limite = "i file del backup superano ";
+    struct Caso {
+        std::string nome;
+        std::function<void()> prepara;
+        int numero;
+        std::string spiegazione;
+    };
+    const std::string molti(1 << 20, 'a');
+    const std::vector<Caso> casi = {
+        {"declares less",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", molti}});
+             dichiaradimensione(zip().toStdString(), "2026AB--.isx", 1000);
+         },
+         107, dimensione},
+        // The zip library finds a stream that ends early itself.
+        {"declares more",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "poco"}});
+             dichiaradimensione(zip().toStdString(), "2026AB--.isx", 5000);
+         },
+         ZIP_ER_INCONS, ""},
+        {"declares more than any year",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "x"}});
+             dichiaradimensione(zip().toStdString(), "2026AB.db", 0xF0000000u);
+             dichiaradimensione(zip().toStdString(), "2026AB--.isx", 0xF0000000u);
+         },
+         109, limite + "4 GB"},
+        {"larger than the limit",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", anno2026}});
+             ripristinotest::dimensionemassima = [&] { return anno2026.size() - 1; };
+         },
+         109, limite},
+        {"larger than the free space",
+         [&] {
+             creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "x"}});
+             ripristinotest::spaziolibero = [&] { return qint64(anno2026.size()); };
+         },
+         108, spazio},
+    };
+    for (const auto& c : casi) {
+        c.prepara();
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito) << c.nome;
+        const QString testo = messaggiotest::mostrati().back().testo;
+        const QString numero = "Il ripristino non è stato effettuato " + QString::number(c.numero);
+        if (c.spiegazione.empty())
+            EXPECT_EQ(testo, numero) << c.nome;
+        else
+            EXPECT_TRUE(testo.startsWith(numero + ": " + QString::fromStdString(c.spiegazione)))
+                << c.nome << ": " << testo.toStdString();
+        rifiutato(prima, c.nome);
+        ripristinotest::dimensionemassima = nullptr;
+        ripristinotest::spaziolibero = nullptr;
+    }
+    // Exactly as much as the limit and the free space is taken.
+    creazip(zip().toStdString(), {{"2026AB.db", anno2026}});
+    ripristinotest::dimensionemassima = [&] { return anno2026.size(); };
+    ripristinotest::spaziolibero = [&] { return qint64(anno2026.size()); };
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+    EXPECT_EQ(leggifile(path("2026AB.db")), anno2026);
+}
+
+struct Interrotto {};
+
+// The names whose bytes differ between two folders: the folders are too large to print.
+std::vector<std::string> differenze(const Cartella& a, const Cartella& b) {
+    std::vector<std::string> nomi;
+    for (const auto& [nome, dati] : a)
+        if (!b.count(nome) || b.at(nome) != dati) nomi.push_back(nome);
+    for (const auto& [nome, dati] : b)
+        if (!a.count(nome)) nomi.push_back(nome);
+    return nomi;
+}
+using Nessuna = std::vector<std::string>;
+
+// A crash among the moves into place, after k of them: the next start, or the next restore
+// (even one that is refused), first puts the folder back wholly as it was.
+class RipristinoInterrotto : public Ripristino {
+protected:
+    void SetUp() override {
+        Ripristino::SetUp();
+        scrivifile(path("2026AB--.isx"), "log\r\n");
+        salva(true);
+        riempiarchivi(anno, codice, "cambiato");
+        // A journal beside a file moves aside with it and comes back with it.
+        scrivifile(path("2026AB--.isx-journal"), "giornale");
+        ASSERT_TRUE(chiudiarchiviaperti({0, 0, 0, 0, 0}));
+        prima = cartella();
+        // The folder a whole restore leaves, and the number of its moves.
+        ripristinotest::interruzione = [&](int fatti) { spostamenti = fatti; };
+        ASSERT_EQ(ripristinazip(zip(), true, nullptr), 0);
+        ripristinotest::interruzione = nullptr;
+        dopo = cartella();
+        ASSERT_NE(differenze(dopo, prima), Nessuna{});
+        rimetti(prima);
+    }
+    void TearDown() override {
+        riapriarchiviaperti({0, 0, 0, 0, 0});
+        Ripristino::TearDown();
+    }
+
+    void rimetti(const Cartella& c) {
+        for (const auto& [nome, dati] : cartella())
+            if (!c.count(nome)) QFile::remove(QString::fromStdString(path(nome)));
+        for (const auto& [nome, dati] : c)
+            scrivifile(path(nome), dati);
+    }
+
+    void interrompidopo(int k) {
+        ripristinotest::interruzione = [k](int fatti) {
+            if (fatti == k) throw Interrotto{};
+        };
+        EXPECT_THROW(ripristinazip(zip(), true, nullptr), Interrotto);
+        ripristinotest::interruzione = nullptr;
+        EXPECT_TRUE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
+    }
+
+    Cartella prima, dopo;
+    int spostamenti = 0;
+};
+
+TEST_F(RipristinoInterrotto, AfterAnyMoveTheFolderComesBackWhole) {
+    // Old aside and new in place for 2026AB--.isx (with its journal), 2026AB.db, AB.db and
+    // installazione.db.
+    ASSERT_EQ(spostamenti, 9);
+    for (int k = 0; k <= spostamenti; ++k) {
+        SCOPED_TRACE("interrupted after " + std::to_string(k));
+        interrompidopo(k);
+        switch (k % 3) {
+        case 0: // the next start
+            EXPECT_TRUE(annullaripristinointerrotto());
+            EXPECT_EQ(differenze(cartella(), prima), Nessuna{});
+            break;
+        case 1: // the next restore, which then runs whole
+            EXPECT_EQ(ripristinazip(zip(), true, nullptr), 0);
+            EXPECT_EQ(differenze(cartella(), dopo), Nessuna{});
+            break;
+        default: // the next restore, refused: the old files must still come back
+            EXPECT_NE(ripristinazip(cartelladati + "salvataggi/nessuno.zip", true, nullptr), 0);
+            EXPECT_EQ(differenze(cartella(), prima), Nessuna{});
+        }
+        EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+        // Run again, the undoing finds nothing to do.
+        EXPECT_TRUE(annullaripristinointerrotto());
+        rimetti(prima);
+    }
+}
+
+// A journal this program did not write moves nothing, and its staging folder, with the copies
+// of the files replaced, stays for whoever mends it.
+TEST_F(RipristinoInterrotto, AJournalNotOursMovesNothingAndKeepsTheCopies) {
+    interrompidopo(4);
+    const Cartella mista = cartella();
+    const std::string giornale = path("ripristino.tmp/giornale");
+    const std::string buono = leggifile(giornale);
+    const Cartella appoggio = [&] {
+        Cartella c;
+        for (const QString& n :
+             QDir(cartelladati + "ripristino.tmp/precedenti").entryList(QDir::Files))
+            c[n.toStdString()] = leggifile(path("ripristino.tmp/precedenti/" + n.toStdString()));
+        return c;
+    }();
+    ASSERT_FALSE(appoggio.empty());
+    for (const std::string& cattivo :
+         {std::string("ripristino\n../fuori\nfine\n"), std::string("ripristino\nAB.db\n"),
+          std::string("altro\nAB.db\nfine\n"), std::string("ripristino\nAB.db\nAB.db\nfine\n")}) {
+        SCOPED_TRACE(cattivo);
+        scrivifile(giornale, cattivo);
+        EXPECT_FALSE(annullaripristinointerrotto());
+        EXPECT_EQ(ripristinazip(zip(), true, nullptr), 110);
+        EXPECT_EQ(differenze(cartella(), mista), Nessuna{});
+        for (const auto& [nome, dati] : appoggio)
+            EXPECT_EQ(leggifile(path("ripristino.tmp/precedenti/" + nome)), dati) << nome;
+    }
+    scrivifile(giornale, buono);
+    EXPECT_TRUE(annullaripristinointerrotto());
+    EXPECT_EQ(differenze(cartella(), prima), Nessuna{});
 }
 
 } // namespace

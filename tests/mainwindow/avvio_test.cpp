@@ -296,6 +296,51 @@ TEST_F(Avvio, ARegisterThatCannotBeOpenedEndsTheProgram) {
     EXPECT_FALSE(scelta);
 }
 
+// A restore cut short among its moves is undone before any archive opens; a journal that cannot
+// be followed ends the program and keeps the staging folder with the replaced files.
+TEST_F(Avvio, AnInterruptedRestoreIsUndoneFirst) {
+    auto leggi = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(assente)");
+    };
+    const QString appoggio = programma() + "ripristino.tmp/";
+    ASSERT_TRUE(QDir().mkpath(appoggio + "precedenti"));
+    // 2026AB--.isx was moved aside and the zip's one put in place; AB.db not yet touched.
+    scrivi(appoggio + "precedenti/2026AB--.isx", "vecchio");
+    scrivi(programma() + "2026AB--.isx", "nuovo");
+    scrivi(appoggio + "AB.db", "nuovo");
+    scrivi(appoggio + "giornale", "ripristino\n2026AB--.isx\nAB.db\nfine\n");
+    {
+        finetest::Ambito fine;
+        const auto attesa = testsupport::quandomodale<SCELTA>([](SCELTA* s) { s->close(); });
+        MDIForm1 principale;
+        principale.carica({programma(), {}, nullptr});
+        EXPECT_EQ(fine.volte(), 1);
+    }
+    EXPECT_EQ(leggi(programma() + "2026AB--.isx"), "vecchio");
+    EXPECT_FALSE(QFile::exists(programma() + "AB.db"));
+    EXPECT_FALSE(QDir(appoggio).exists());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+
+    ASSERT_TRUE(QDir().mkpath(appoggio + "precedenti"));
+    scrivi(appoggio + "precedenti/2026AB--.isx", "vecchio");
+    scrivi(appoggio + "giornale", "ripristino\n../2026AB--.isx\nfine\n");
+    messaggiotest::pulisci();
+    {
+        finetest::Ambito fine;
+        MDIForm1 principale;
+        principale.carica({programma(), {}, nullptr});
+        EXPECT_FALSE(principale.isVisible());
+        EXPECT_EQ(fine.volte(), 1);
+    }
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(
+        messaggiotest::mostrati()[0].testo.startsWith("Un ripristino dei dati è stato interrotto"));
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 16);
+    EXPECT_EQ(leggi(appoggio + "precedenti/2026AB--.isx"), "vecchio");
+    EXPECT_EQ(leggi(programma() + "2026AB--.isx"), "vecchio");
+}
+
 // A data folder with a company, named by "rr" in another program folder.
 class AvvioConAzienda : public testsupport::AziendaTest {
 protected:
