@@ -157,6 +157,13 @@ template <typename R> void apriocrea(const char* codice, int16_t poscreazione) {
     aprisenzariporto(v);
 }
 
+// Creates the archive of the code for the current company and year, reported at the position.
+void crea(const char* codice, int16_t posizione) {
+    const DescrittoreArchivio& a = archiviocatalogo(codice);
+    statoarchivio = creadalcatalogo(a, nomearchivio(a, cartelladati, annolavoro, codiceazienda));
+    erroriarchivio(OpCreazione, a.numero, posizione);
+}
+
 // Probes an archive with a handle of its own: true when it is missing.
 bool manca(const QString& nomearchivio) {
     int32_t handle = 0;
@@ -362,12 +369,10 @@ void creacccx() {
     const bool mancacc = manca(nomeannoazienda(QStringLiteral("cc")));
     const bool mancacx = manca(nomeannoazienda(QStringLiteral("cx")));
     if (mancacc) {
-        statoarchivio = creaarchivio<RecCc>(nomeannoazienda(QStringLiteral("cc")));
-        erroriarchivio(OpCreazione, 35, 678);
+        crea("cc", 678);
     }
     if (mancacx) {
-        statoarchivio = creaarchivio<RecCx>(nomeannoazienda(QStringLiteral("cx")));
-        erroriarchivio(OpCreazione, 36, 679);
+        crea("cx", 679);
     }
     // A counter starts again only with its whole pair: one archive kept means its numbers are
     // in use.
@@ -390,12 +395,10 @@ void creabara() {
     const bool mancaba = manca(nomeazienda(QStringLiteral("ba")));
     const bool mancara = manca(nomeannoazienda(QStringLiteral("ra")));
     if (mancaba) {
-        statoarchivio = creaarchivio<RecBa>(nomeazienda(QStringLiteral("ba")));
-        erroriarchivio(OpCreazione, 34, 2339);
+        crea("ba", 2339);
     }
     if (mancara) {
-        statoarchivio = creaarchivio<RecRa>(nomeannoazienda(QStringLiteral("ra")));
-        erroriarchivio(OpCreazione, 37, 2340);
+        crea("ra", 2340);
     }
     if (mancaba && mancara) {
         azzeracontatore(QStringLiteral("mra"));
