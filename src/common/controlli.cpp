@@ -1,13 +1,31 @@
 #include "common/controlli.h"
 
+#include "common/guida.h"
+#include "common/stato.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
+
+const QString mascheradata = QStringLiteral("00/00/0000;_");
+const QString datavuota = QStringLiteral("__/__/____");
 
 class VirgolaDecimale : public QObject {
 public:
@@ -28,6 +46,49 @@ private:
     QLineEdit* casella_;
 };
 
+class GuidaF1 : public QObject {
+public:
+    GuidaF1(QWidget* finestra, QString nome) : QObject(finestra), nome_(std::move(nome)) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->key() != Qt::Key_F1) return false;
+        auto* widget = qobject_cast<QWidget*>(oggetto);
+        if (!widget || finestradi(widget) != parent()) return false;
+        if (evento->type() == QEvent::KeyPress) apriguida(nome_);
+        evento->accept();
+        return true;
+    }
+
+private:
+    QString nome_;
+};
+
+// On the window itself: it sees the key only when no control took it (an open list, a box
+// that undoes its typing).
+class ChiusuraEsc : public QObject {
+public:
+    explicit ChiusuraEsc(QWidget* finestra) : QObject(finestra), finestra_(finestra) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (oggetto != finestra_ || evento->type() != QEvent::KeyPress) return false;
+        if (static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape) return false;
+        chiudifinestrafiglia(finestra_);
+        return true;
+    }
+
+private:
+    QWidget* finestra_;
+};
+
+QString nomeoggetto(const char* nome) {
+    return nome ? QString::fromLatin1(nome) : QString();
+}
+
 } // namespace
 
 void installavirgoladecimale(QLineEdit* casella) {
@@ -36,7 +97,7 @@ void installavirgoladecimale(QLineEdit* casella) {
 
 QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
+    c->setObjectName(nomeoggetto(nome));
     c->setMaxLength(lunghezza);
     return c;
 }
@@ -44,14 +105,22 @@ QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
 QLabel* creaetichetta(QWidget* genitore, const char* nome, const QString& testo,
                       QWidget* compagno) {
     auto* l = new QLabel(testo, genitore);
-    l->setObjectName(QString::fromLatin1(nome));
+    l->setObjectName(nomeoggetto(nome));
     l->setBuddy(compagno);
     return l;
 }
 
+QLabel* aggiungiriga(QGridLayout* griglia, int riga, const char* nome, const QString& testo,
+                     QWidget* casella, int colonna, int campata) {
+    QLabel* didascalia = creaetichetta(casella->parentWidget(), nome, testo, casella);
+    griglia->addWidget(didascalia, riga, colonna);
+    griglia->addWidget(casella, riga, colonna + 1, 1, campata);
+    return didascalia;
+}
+
 QPushButton* creapulsante(QWidget* genitore, const char* nome, const QString& testo, bool invio) {
     auto* b = new QPushButton(testo, genitore);
-    b->setObjectName(QString::fromLatin1(nome));
+    b->setObjectName(nomeoggetto(nome));
     if (!invio) b->setAutoDefault(false);
     return b;
 }
@@ -62,4 +131,109 @@ QHBoxLayout* rigapulsanti(std::initializer_list<QPushButton*> pulsanti) {
     for (QPushButton* b : pulsanti)
         riga->addWidget(b);
     return riga;
+}
+
+QString formanumero(int interi, int decimali, bool consegno) {
+    QString forma =
+        (consegno ? QStringLiteral("-?") : QString()) + QStringLiteral("\\d{0,%1}").arg(interi);
+    if (decimali > 0) forma += QStringLiteral("(,\\d{0,%1})?").arg(decimali);
+    return forma;
+}
+
+QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decimali,
+                      bool consegno) {
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(nomeoggetto(nome));
+    c->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(formanumero(interi, decimali, consegno)), c));
+    if (decimali > 0) installavirgoladecimale(c);
+    return c;
+}
+
+double valorenumero(const QLineEdit* casella) {
+    return casella->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QString testocasella(double numero) {
+    return QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QLineEdit* creadata(QWidget* genitore, const char* nome) {
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(nomeoggetto(nome));
+    c->setInputMask(mascheradata);
+    return c;
+}
+
+QString testodata(const QLineEdit* casella) {
+    return casella->displayText() == datavuota ? QString() : casella->text();
+}
+
+QCheckBox* creaspunta(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* c = new QCheckBox(testo, genitore);
+    c->setObjectName(nomeoggetto(nome));
+    return c;
+}
+
+QGroupBox* creariquadro(QWidget* genitore, const char* nome, const QString& titolo) {
+    auto* r = new QGroupBox(titolo, genitore);
+    r->setObjectName(nomeoggetto(nome));
+    new QVBoxLayout(r);
+    return r;
+}
+
+QRadioButton* creaopzione(QButtonGroup* gruppo, QWidget* genitore, const char* nome,
+                          const QString& testo) {
+    auto* o = new QRadioButton(testo, genitore);
+    o->setObjectName(nomeoggetto(nome));
+    if (gruppo) gruppo->addButton(o);
+    if (auto* riquadro = qobject_cast<QGroupBox*>(genitore))
+        if (auto* colonna = qobject_cast<QVBoxLayout*>(riquadro->layout())) colonna->addWidget(o);
+    return o;
+}
+
+QComboBox* creacombo(QWidget* genitore, const char* nome, const QStringList& voci,
+                     bool modificabile) {
+    auto* c = new QComboBox(genitore);
+    c->setObjectName(nomeoggetto(nome));
+    c->setEditable(modificabile);
+    c->addItems(voci);
+    return c;
+}
+
+QFont caratterefisso(int dimensione) {
+    QFont f(QStringLiteral("Courier New"), dimensione);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+QListWidget* crealista(QWidget* genitore, const char* nome, int colonne) {
+    auto* l = new QListWidget(genitore);
+    l->setObjectName(nomeoggetto(nome));
+    l->setFont(caratterefisso());
+    if (colonne > 0)
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(colonne, QLatin1Char('0'))) +
+                           l->frameWidth() * 2 + 24);
+    return l;
+}
+
+QTableWidget* creagriglia(QWidget* genitore, const char* nome, const QStringList& intestazioni) {
+    auto* g = new QTableWidget(0, static_cast<int>(intestazioni.size()), genitore);
+    g->setObjectName(nomeoggetto(nome));
+    g->setHorizontalHeaderLabels(intestazioni);
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    return g;
+}
+
+void installaguida(QWidget* finestra, const QString& nome) {
+    auto* guida = new GuidaF1(finestra, nome);
+    // Application-wide so that the window sees F1 whichever of its controls has the focus.
+    QCoreApplication::instance()->installEventFilter(guida);
+}
+
+void installaesc(QWidget* finestra) {
+    finestra->installEventFilter(new ChiusuraEsc(finestra));
 }

@@ -1,18 +1,33 @@
-// Controls built the same way by many windows: named as the windows' own code names them, and
-// each caption the buddy of its box so the keyboard and screen readers reach it.
+// The window kit: controls built the same way by every window, named as the windows' own code
+// names them, and each caption the buddy of its box so the keyboard and screen readers reach
+// it. Numbers and dates are typed the Italian way whatever the system's locale.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
+class QTableWidget;
 class QWidget;
 
 QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza);
 QLabel* creaetichetta(QWidget* genitore, const char* nome, const QString& testo, QWidget* compagno);
+// A caption and its box in one row of a grid: the caption at colonna, the box right of it
+// over campata columns. The caption is the box's buddy.
+QLabel* aggiungiriga(QGridLayout* griglia, int riga, const char* nome, const QString& testo,
+                     QWidget* casella, int colonna = 0, int campata = 1);
 // A button; in the dialogs whose Enter must not press the focused button, invio false.
 QPushButton* creapulsante(QWidget* genitore, const char* nome, const QString& testo,
                           bool invio = true);
@@ -21,3 +36,41 @@ QHBoxLayout* rigapulsanti(std::initializer_list<QPushButton*> pulsanti);
 
 // The numeric keypad's decimal key types the decimal comma in the box.
 void installavirgoladecimale(QLineEdit* casella);
+// What a number box accepts: up to interi digits, then the decimal comma and up to decimali
+// digits when decimali is not 0, a leading minus when consegno.
+QString formanumero(int interi, int decimali = 0, bool consegno = false);
+// A box that takes only such numbers; with decimals the keypad's decimal key types the comma.
+QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decimali = 0,
+                      bool consegno = false);
+// The number a box holds, read with the decimal comma; 0 when it holds none.
+double valorenumero(const QLineEdit* casella);
+// A number as a box shows it: the decimal comma, no thousands separator, no trailing zeros.
+QString testocasella(double numero);
+// A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
+QLineEdit* creadata(QWidget* genitore, const char* nome);
+// The date typed, "" while the mask is untouched.
+QString testodata(const QLineEdit* casella);
+
+QCheckBox* creaspunta(QWidget* genitore, const char* nome, const QString& testo);
+// A titled frame for a group of check or option buttons, with a column layout for them.
+QGroupBox* creariquadro(QWidget* genitore, const char* nome, const QString& titolo);
+// An option button, of the group when there is one: only one of a group is on.
+QRadioButton* creaopzione(QButtonGroup* gruppo, QWidget* genitore, const char* nome,
+                          const QString& testo);
+QComboBox* creacombo(QWidget* genitore, const char* nome, const QStringList& voci = {},
+                     bool modificabile = false);
+// The font of the program's column-aligned texts: Courier New, or the system's typewriter
+// font where it is missing.
+QFont caratterefisso(int dimensione = 10);
+// A list whose items are laid out in fixed columns, in caratterefisso(), wide enough for
+// colonne characters when colonne is not 0.
+QListWidget* crealista(QWidget* genitore, const char* nome, int colonne = 0);
+// A read-only grid with the given column headers, chosen a whole row at a time, no row
+// numbers.
+QTableWidget* creagriglia(QWidget* genitore, const char* nome, const QStringList& intestazioni);
+
+// F1 anywhere in the window opens the manual at the window's page: the window sees the key
+// before its controls.
+void installaguida(QWidget* finestra, const QString& nome);
+// Esc closes a view or list window (its MDI frame too), unless a control used the key.
+void installaesc(QWidget* finestra);

@@ -1,7 +1,6 @@
 #include "company/APANNO.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "common/shared.h"
 #include "company/nuovoanno.h"
 #include "company/preparafinestra.h"
@@ -14,6 +13,7 @@
 
 APANNO::APANNO(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("APANNO"));
+    installaguida(this, QStringLiteral("APANNO"));
     setWindowTitle(QStringLiteral("Apertura archivi nuovo anno"));
 
     Label1 = new QLabel(QStringLiteral("Nuovo anno contabile ") + annosuccessivo(annolavoro), this);
@@ -51,12 +51,4 @@ void APANNO::conferma() {
     // A No to the confirmation leaves the window open for another try.
     if (aprinuovoanno() == EsitoNuovoAnno::Annullato) return;
     accept();
-}
-
-void APANNO::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("APANNO"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

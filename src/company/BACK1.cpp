@@ -2,7 +2,6 @@
 
 #include "common/controlli.h"
 #include "common/errori.h"
-#include "common/guida.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "company/backup.h"
@@ -41,6 +40,7 @@ QString unitadi(const QString& percorso) {
 
 BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("BACK1"));
+    installaguida(this, QStringLiteral("BACK1"));
     setWindowTitle(QStringLiteral("Backup archivi"));
 
     Combo1 = controllo<QComboBox>(this, "Combo1");
@@ -159,12 +159,4 @@ void BACK1::conferma() {
         effettuabackup(dati, [this](int percento) { ProgressBar1->setValue(percento); });
     if (esito == EsitoBackup::NomeMancante || esito == EsitoBackup::NomeNonValido)
         text1->setFocus();
-}
-
-void BACK1::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("BACK1"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

@@ -43,9 +43,6 @@ public:
     QPushButton* command1;
     QPushButton* Command2;
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
 private:
     void sceltaazienda();
     void sceltaunita();

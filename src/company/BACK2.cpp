@@ -1,13 +1,12 @@
 #include "company/BACK2.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
+#include "common/dialoghi.h"
 #include "company/archivimanutenzione.h"
 #include "company/preparafinestra.h"
 #include "company/ripristino.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,18 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
-
-QString finestrafile(QWidget* genitore) {
-    return QFileDialog::getOpenFileName(genitore, QString(), QString(),
-                                        QStringLiteral("Backup(*.zip)"), nullptr,
-                                        QFileDialog::ReadOnly);
-}
-
-} // namespace
-
 BACK2::BACK2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("BACK2"));
+    installaguida(this, QStringLiteral("BACK2"));
     setWindowTitle(QStringLiteral("Ripristino archivi (effettuare l'operazione dal server)"));
 
     text1 = new QLineEdit(this);
@@ -82,7 +72,8 @@ BACK2::BACK2(QWidget* parent) : QDialog(parent) {
 }
 
 void BACK2::sfoglia() {
-    const QString scelto = sceltafile ? sceltafile(this) : finestrafile(this);
+    const QString scelto =
+        dialoghi().apri(this, {QString(), QString(), QStringLiteral("Backup(*.zip)"), QString()});
     if (!scelto.isEmpty()) text1->setText(scelto);
 }
 
@@ -100,12 +91,4 @@ void BACK2::conferma() {
         accept();
         return;
     }
-}
-
-void BACK2::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("BACK2"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

@@ -5,7 +5,6 @@
 #include "company/archivimanutenzione.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -22,9 +21,6 @@ public:
     // single-window message.
     static int mostra(QWidget* parent = nullptr) { return mostrafinestraunica<BACK2>(parent); }
 
-    // The file dialog of "&Sfoglia"; tests put their own answer here.
-    static inline std::function<QString(QWidget*)> sceltafile;
-
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;   // the caption of Check1
@@ -34,9 +30,6 @@ public:
     QProgressBar* ProgressBar1;
     QPushButton* command2;
     QPushButton* Command3;
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void sfoglia();

@@ -1,7 +1,6 @@
 #include "company/COPIAPC.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "company/copiaarchivi.h"
 #include "company/preparafinestra.h"
 
@@ -14,34 +13,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox* spunta(QWidget* g, const char* nome, const QString& testo) {
-    auto* c = new QCheckBox(testo, g);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setChecked(true);
-    return c;
-}
-
-} // namespace
-
 COPIAPC::COPIAPC(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("COPIAPC"));
+    installaguida(this, QStringLiteral("COPIAPC"));
     setWindowTitle(QStringLiteral("Copia archivi"));
 
     Label3 = new QLabel(QStringLiteral("Copia archivi dall'azienda corrente"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     // Only names of the register can be chosen, so the copy goes to the company named.
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = creacombo(this, "Combo1");
     Combo1->setMinimumContentsLength(40);
     Label1 = creaetichetta(this, "Label1", QStringLiteral("All'azienda"), Combo1);
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2 = creacombo(this, "Combo2");
     Label2 = creaetichetta(this, "Label2", QStringLiteral("Anno di lavoro"), Combo2);
-    Check4 = spunta(this, "Check4", QStringLiteral("Piano dei conti"));
-    Check1 = spunta(this, "Check1", QStringLiteral("Clienti"));
-    Check2 = spunta(this, "Check2", QStringLiteral("Fornitori"));
+    Check4 = creaspunta(this, "Check4", QStringLiteral("Piano dei conti"));
+    Check1 = creaspunta(this, "Check1", QStringLiteral("Clienti"));
+    Check2 = creaspunta(this, "Check2", QStringLiteral("Fornitori"));
+    for (QCheckBox* c : {Check4, Check1, Check2})
+        c->setChecked(true);
 
     command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
@@ -95,12 +84,4 @@ void COPIAPC::copia() {
 void COPIAPC::done(int risultato) {
     rileggiaziendacopia();
     QDialog::done(risultato);
-}
-
-void COPIAPC::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("COPIAPC"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

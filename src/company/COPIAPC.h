@@ -26,9 +26,6 @@ public:
 
     void done(int risultato) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
 private:
     void sceltaazienda();
     void copia();

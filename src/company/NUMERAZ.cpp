@@ -1,7 +1,6 @@
 #include "company/NUMERAZ.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -20,6 +19,7 @@
 
 NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NUMERAZ"));
+    installaguida(this, QStringLiteral("NUMERAZ"));
     setWindowTitle(QStringLiteral("Intestazione e numerazione fogli"));
 
     auto* griglia = new QGridLayout;
@@ -102,15 +102,6 @@ void NUMERAZ::stampa() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     stampanumerazione(antep().superficie(), dati);
     QApplication::restoreOverrideCursor();
-}
-
-void NUMERAZ::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("NUMERAZ"));
-        evento->accept();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void NUMERAZ::chiudi() {

@@ -27,9 +27,6 @@ public:
     QPushButton* Command2;
     std::array<QLabel*, 8> Label1;
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
 private:
     void stampa();
     void chiudi();

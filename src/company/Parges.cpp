@@ -2,7 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/guida.h"
+#include "common/dialoghi.h"
 #include "common/money.h"
 #include "common/rec_param.h"
 #include "common/stato.h"
@@ -12,9 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,16 +30,6 @@ namespace {
 AmbienteParges& ambiente() {
     static AmbienteParges a;
     return a;
-}
-
-QColor sceglicolore(const QColor& attuale) {
-    if (ambiente().sceglicolore) return ambiente().sceglicolore(attuale);
-    return QColorDialog::getColor(attuale, QApplication::activeWindow());
-}
-
-QString sceglifile(const QString& filtro, const QString& cartella) {
-    if (ambiente().sceglifile) return ambiente().sceglifile(filtro, cartella);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), cartella, filtro);
 }
 
 QStringList caratteri() {
@@ -74,19 +61,6 @@ QString filtro(const QString& file, bool tutti = true) {
     return f;
 }
 
-QCheckBox* spunta(QWidget* g, const char* nome, const QString& testo) {
-    auto* c = new QCheckBox(testo, g);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
-QRadioButton* opzione(QButtonGroup* gruppo, QWidget* g, const char* nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, g);
-    o->setObjectName(QString::fromLatin1(nome));
-    gruppo->addButton(o);
-    return o;
-}
-
 QLabel* etichetta(QWidget* g, const QString& testo, QWidget* compagno = nullptr,
                   const char* nome = nullptr) {
     auto* l = new QLabel(testo, g);
@@ -97,10 +71,7 @@ QLabel* etichetta(QWidget* g, const QString& testo, QWidget* compagno = nullptr,
 
 // Whole numbers only.
 QLineEdit* numero(QWidget* g, const char* nome) {
-    auto* c = new QLineEdit(g);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,4}")), c));
+    QLineEdit* c = creanumero(g, nome, 4, 0, true);
     c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("000000")) * 2);
     return c;
 }
@@ -123,6 +94,7 @@ void impostaambienteparges(AmbienteParges nuovo) {
 
 Parges::Parges(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Parges"));
+    installaguida(this, QStringLiteral("Parges"));
     setWindowTitle(QStringLiteral("Parametri di gestione"));
 
     SSTab1 = new QTabWidget(this);
@@ -148,8 +120,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     connect(command1, &QPushButton::clicked, this, &Parges::salva);
     connect(Command2, &QPushButton::clicked, this, &Parges::chiudi);
     connect(command8, &QPushButton::clicked, this, [this] {
-        const QColor scelto = sceglicolore(colore);
-        if (scelto.isValid()) colore = scelto;
+        if (const auto scelto = dialoghi().colore(nullptr, colore)) colore = *scelto;
         mostracolore();
     });
     connect(Command9, &QPushButton::clicked, this, [this] {
@@ -202,43 +173,39 @@ QWidget* Parges::paginaambiente() {
     g->addWidget(command8, 0, 2);
 
     auto* stili = new QButtonGroup(p);
-    Option5 = opzione(stili, p, "Option5", QStringLiteral("Senza sfondo"));
-    Option6 = opzione(stili, p, "Option6", QStringLiteral("Stile 1"));
-    Option19 = opzione(stili, p, "Option19", QStringLiteral("Stile 2"));
-    Option20 = opzione(stili, p, "Option20", QStringLiteral("Stile 3"));
+    Option5 = creaopzione(stili, p, "Option5", QStringLiteral("Senza sfondo"));
+    Option6 = creaopzione(stili, p, "Option6", QStringLiteral("Stile 1"));
+    Option19 = creaopzione(stili, p, "Option19", QStringLiteral("Stile 2"));
+    Option20 = creaopzione(stili, p, "Option20", QStringLiteral("Stile 3"));
     auto* note = new QButtonGroup(p);
-    Option3 = opzione(note, p, "Option3", QStringLiteral("Notebook"));
-    Option4 = opzione(note, p, "Option4", QStringLiteral("Notecards"));
+    Option3 = creaopzione(note, p, "Option3", QStringLiteral("Notebook"));
+    Option4 = creaopzione(note, p, "Option4", QStringLiteral("Notecards"));
     QRadioButton* const colonnastili[] = {Option5, Option6, Option19, Option20};
     for (int i = 0; i < 4; ++i)
         g->addWidget(colonnastili[i], 1 + i, 0);
     g->addWidget(Option3, 1, 1);
     g->addWidget(Option4, 2, 1);
 
-    Check21 = spunta(p, "Check21", QStringLiteral("Immagine sfondo programma"));
-    Check11 = spunta(p, "Check11", QStringLiteral("Mostra barra di stato"));
-    Check12 = spunta(p, "Check12", QStringLiteral("Mostra agenda all'avvio del programma"));
-    Check4A = spunta(p, "Check4A", QStringLiteral("Completamento automatico descrizioni"));
-    Check55 = spunta(p, "Check55", QStringLiteral("Mostra Toolbar"));
-    check60 = spunta(p, "check60", QStringLiteral("Finestra alternativa liquidazione iva"));
+    Check21 = creaspunta(p, "Check21", QStringLiteral("Immagine sfondo programma"));
+    Check11 = creaspunta(p, "Check11", QStringLiteral("Mostra barra di stato"));
+    Check12 = creaspunta(p, "Check12", QStringLiteral("Mostra agenda all'avvio del programma"));
+    Check4A = creaspunta(p, "Check4A", QStringLiteral("Completamento automatico descrizioni"));
+    Check55 = creaspunta(p, "Check55", QStringLiteral("Mostra Toolbar"));
+    check60 = creaspunta(p, "check60", QStringLiteral("Finestra alternativa liquidazione iva"));
     QCheckBox* const spunte[] = {Check21, Check11, Check12, Check4A, Check55, check60};
     for (int i = 0; i < 6; ++i)
         g->addWidget(spunte[i], 5 + i, 0, 1, 3);
     text800 = numero(p, "text800");
-    g->addWidget(etichetta(p, QStringLiteral("Segnalazione backup giorni:"), text800), 11, 0);
-    g->addWidget(text800, 11, 1);
+    aggiungiriga(g, 11, nullptr, QStringLiteral("Segnalazione backup giorni:"), text800);
     return p;
 }
 
 QWidget* Parges::paginastampante() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
-    Combo77 = new QComboBox(p);
-    Combo77->setObjectName(QStringLiteral("Combo77"));
-    Combo77->setEditable(true); // a font the list lacks may be typed
+    Combo77 = creacombo(p, "Combo77", {}, true); // a font the list lacks may be typed
     Combo77->setInsertPolicy(QComboBox::NoInsert);
-    g->addWidget(etichetta(p, QStringLiteral("Carattere di stampa"), Combo77), 0, 0);
-    g->addWidget(Combo77, 0, 1);
+    aggiungiriga(g, 0, nullptr, QStringLiteral("Carattere di stampa"), Combo77);
     Label11 = etichetta(p,
                         QStringLiteral("Il carattere non deve essere proporzionale (selezionare "
                                        "ad esempio il Courier New)"),
@@ -249,47 +216,35 @@ QWidget* Parges::paginastampante() {
     text51 = numero(p, "text51");
     text801 = numero(p, "text801");
     text802 = numero(p, "text802");
-    g->addWidget(etichetta(p, QStringLiteral("Dimensione:"), text50), 2, 0);
-    g->addWidget(text50, 2, 1);
-    g->addWidget(etichetta(p, QStringLiteral("Numero righe per pagina:"), text51), 3, 0);
-    g->addWidget(text51, 3, 1);
-    g->addWidget(etichetta(p, QStringLiteral("Margine alto mm:"), text801), 4, 0);
-    g->addWidget(text801, 4, 1);
-    g->addWidget(etichetta(p, QStringLiteral("Margine sinistro mm:"), text802), 5, 0);
-    g->addWidget(text802, 5, 1);
+    aggiungiriga(g, 2, nullptr, QStringLiteral("Dimensione:"), text50);
+    aggiungiriga(g, 3, nullptr, QStringLiteral("Numero righe per pagina:"), text51);
+    aggiungiriga(g, 4, nullptr, QStringLiteral("Margine alto mm:"), text801);
+    aggiungiriga(g, 5, nullptr, QStringLiteral("Margine sinistro mm:"), text802);
     auto* orientamento = new QButtonGroup(p);
-    Option10 = opzione(orientamento, p, "Option10", QStringLiteral("Orientamento verticale"));
-    Option11 = opzione(orientamento, p, "Option11", QStringLiteral("Orientamento orizzontale"));
+    Option10 = creaopzione(orientamento, p, "Option10", QStringLiteral("Orientamento verticale"));
+    Option11 = creaopzione(orientamento, p, "Option11", QStringLiteral("Orientamento orizzontale"));
     g->addWidget(Option10, 6, 0);
     g->addWidget(Option11, 7, 0);
-    Combo5 = new QComboBox(p);
-    Combo5->setObjectName(QStringLiteral("Combo5"));
-    g->addWidget(etichetta(p, QStringLiteral("Zoom anteprima:"), Combo5), 8, 0);
-    g->addWidget(Combo5, 8, 1);
+    Combo5 = creacombo(p, "Combo5");
+    aggiungiriga(g, 8, nullptr, QStringLiteral("Zoom anteprima:"), Combo5);
     return p;
 }
 
 QWidget* Parges::paginacontabile() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
-    text1 = new QLineEdit(p);
-    text1->setObjectName(QStringLiteral("text1"));
-    // Two decimals, at most three digits before the decimal comma.
-    text1->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,3}(,\\d{0,2})?")), text1));
+    text1 = creanumero(p, "text1", 3, 2); // at most three digits before the decimal comma
     text1->setAlignment(Qt::AlignRight);
-    installavirgoladecimale(text1);
-    g->addWidget(etichetta(p, QStringLiteral("Importo minimo iva a debito:"), text1), 0, 0);
-    g->addWidget(text1, 0, 1);
-    Check28 = spunta(p, "Check28",
-                     QStringLiteral("Registrazione automatica costo iva indetraibile durante "
-                                    "registrazione fattura d'acquisto"));
-    check7 = spunta(p, "check7",
-                    QStringLiteral("Registrazione nello scadenzario rimesse dirette della nota "
-                                   "credito (importo negativo)"));
+    aggiungiriga(g, 0, nullptr, QStringLiteral("Importo minimo iva a debito:"), text1);
+    Check28 = creaspunta(p, "Check28",
+                         QStringLiteral("Registrazione automatica costo iva indetraibile durante "
+                                        "registrazione fattura d'acquisto"));
+    check7 = creaspunta(p, "check7",
+                        QStringLiteral("Registrazione nello scadenzario rimesse dirette della nota "
+                                       "credito (importo negativo)"));
     Check80 =
-        spunta(p, "Check80",
-               QStringLiteral("Calcola ritenuta acconto anche su importo cassa previdenziale"));
+        creaspunta(p, "Check80",
+                   QStringLiteral("Calcola ritenuta acconto anche su importo cassa previdenziale"));
     g->addWidget(Check28, 1, 0, 1, 2);
     g->addWidget(check7, 2, 0, 1, 2);
     g->addWidget(Check80, 3, 0, 1, 2);
@@ -300,8 +255,8 @@ QWidget* Parges::paginarete() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     auto* modo = new QButtonGroup(p);
-    Option1 = opzione(modo, p, "Option1", QStringLiteral("Monoutente"));
-    Option2 = opzione(modo, p, "Option2", QStringLiteral("Rete "));
+    Option1 = creaopzione(modo, p, "Option1", QStringLiteral("Monoutente"));
+    Option2 = creaopzione(modo, p, "Option2", QStringLiteral("Rete "));
     Command9 = creapulsante(p, "Command9", QStringLiteral("Sfoglia"), false);
     Label29 = percorso(p, "Label29");
     Label28 = etichetta(p,
@@ -326,19 +281,18 @@ QWidget* Parges::paginaimmagine() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     auto* formato = new QButtonGroup(p);
-    Option7 = opzione(formato, p, "Option7", QStringLiteral("JPEG"));
-    Option8 = opzione(formato, p, "Option8", QStringLiteral("BMP"));
-    Option9 = opzione(formato, p, "Option9", QStringLiteral("TIF"));
-    Check17 = spunta(p, "Check17", QStringLiteral("Registra immagine fattura acquisto"));
-    Check18 = spunta(p, "Check18", QStringLiteral("Registra immagine fattura vendita"));
-    Check19 = spunta(p, "Check19", QStringLiteral("Richiesta conferma"));
+    Option7 = creaopzione(formato, p, "Option7", QStringLiteral("JPEG"));
+    Option8 = creaopzione(formato, p, "Option8", QStringLiteral("BMP"));
+    Option9 = creaopzione(formato, p, "Option9", QStringLiteral("TIF"));
+    Check17 = creaspunta(p, "Check17", QStringLiteral("Registra immagine fattura acquisto"));
+    Check18 = creaspunta(p, "Check18", QStringLiteral("Registra immagine fattura vendita"));
+    Check19 = creaspunta(p, "Check19", QStringLiteral("Richiesta conferma"));
     TEXT700 = new QLineEdit(p);
     TEXT700->setObjectName(QStringLiteral("TEXT700"));
     QWidget* const voci[] = {Option7, Option8, Option9, Check17, Check18, Check19};
     for (int i = 0; i < 6; ++i)
         g->addWidget(voci[i], i, 0, 1, 2);
-    g->addWidget(etichetta(p, QStringLiteral("Percorso"), TEXT700), 6, 0);
-    g->addWidget(TEXT700, 6, 1);
+    aggiungiriga(g, 6, nullptr, QStringLiteral("Percorso"), TEXT700);
     return p;
 }
 
@@ -346,9 +300,9 @@ QWidget* Parges::paginaposta() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     auto* posta = new QButtonGroup(p);
-    Option242 = opzione(posta, p, "Option242", QStringLiteral("Outlook"));
-    Option243 = opzione(posta, p, "Option243", QStringLiteral("Thunderbird"));
-    Option244 = opzione(posta, p, "Option244", QStringLiteral("Altro (senza allegati)"));
+    Option242 = creaopzione(posta, p, "Option242", QStringLiteral("Outlook"));
+    Option243 = creaopzione(posta, p, "Option243", QStringLiteral("Thunderbird"));
+    Option244 = creaopzione(posta, p, "Option244", QStringLiteral("Altro (senza allegati)"));
     Label38 = percorso(p, "Label38");
     g->addWidget(Option242, 0, 0);
     g->addWidget(Option243, 1, 0);
@@ -362,8 +316,8 @@ QWidget* Parges::paginaexcel() {
     auto* p = new QWidget;
     auto* g = new QGridLayout(p);
     Check25 =
-        spunta(p, "Check25",
-               QStringLiteral("Carica dati in Excel al posto del foglio elettronico di Tarvo"));
+        creaspunta(p, "Check25",
+                   QStringLiteral("Carica dati in Excel al posto del foglio elettronico di Tarvo"));
     Command12 = creapulsante(p, "Command12", QStringLiteral("Sfoglia"), false);
     Label32 = percorso(p, "Label32");
     Label39 = etichetta(p, QStringLiteral("Percorso completo del programma Excel.exe "), Command12,
@@ -485,7 +439,7 @@ void Parges::mostracolore() {
 void Parges::scegliprogramma(QLabel* destinazione, const QString& filtrofile,
                              const QString& cartella) {
     // A cancelled dialog leaves the path that was there.
-    const QString scelto = sceglifile(filtrofile, cartella);
+    const QString scelto = dialoghi().apri(nullptr, {QString(), cartella, filtrofile, QString()});
     if (!scelto.isEmpty()) destinazione->setText(scelto);
 }
 
@@ -501,15 +455,6 @@ void Parges::salva() {
     if (salvaparametri(dati, cartellaprogramma()) != EsitoParametri::Salvati) return;
     text800->setText(QString::number(dati.giornibackup));
     chiudi();
-}
-
-void Parges::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("Parges"));
-        evento->accept();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void Parges::chiudi() {

@@ -16,14 +16,9 @@ class QTabWidget;
 
 struct DatiParametri;
 
-// The dialogs and surroundings of the window. By default Qt's own colour and open-file
-// dialogs, the fonts the system prints with, and the folder of the running program; tests
-// put their own answers in place.
+// The surroundings of the window. By default the fonts the system prints with and the folder
+// of the running program; tests put their own answers in place.
 struct AmbienteParges {
-    // The chosen colour; an invalid colour when the dialog was cancelled.
-    std::function<QColor(const QColor& attuale)> sceglicolore;
-    // The chosen file's full path; empty when the dialog was cancelled.
-    std::function<QString(const QString& filtro, const QString& cartella)> sceglifile;
     std::function<QStringList()> caratteri;
     std::function<QString()> cartellaprogramma; // ending with "/"
 };
@@ -99,9 +94,6 @@ public:
 
     QPushButton* command1;
     QPushButton* Command2;
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QWidget* paginaambiente();

@@ -1,7 +1,6 @@
 #include "company/REGDATI.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "common/stato.h"
 #include "company/datiaziendali.h"
 #include "company/preparafinestra.h"
@@ -15,6 +14,7 @@
 
 REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
+    installaguida(this, QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
 
     // The name is the register's key of 40 characters.
@@ -69,15 +69,6 @@ void REGDATI::salva() {
     case EsitoDatiAzienda::NonSalvati:
         return;
     }
-}
-
-void REGDATI::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("REGDATI"));
-        evento->accept();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void REGDATI::chiudi() {

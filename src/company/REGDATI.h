@@ -23,9 +23,6 @@ public:
     QPushButton* command1;
     QPushButton* Command2;
 
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-
 private:
     void salva();
     void chiudi();

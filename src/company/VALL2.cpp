@@ -1,7 +1,6 @@
 #include "company/VALL2.h"
 
 #include "common/controlli.h"
-#include "common/guida.h"
 #include "company/archivimanutenzione.h"
 #include "company/indici.h"
 #include "company/preparafinestra.h"
@@ -13,6 +12,7 @@
 
 VALL2::VALL2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VALL2"));
+    installaguida(this, QStringLiteral("VALL2"));
     setWindowTitle(QStringLiteral("Ricostruzione indici archivi"));
 
     List1 = new QListWidget(this);
@@ -41,12 +41,4 @@ void VALL2::ricostruisci() {
     const EsitoRicostruzione esito = ricostruisciindici();
     List1->addItems(esito.righe);
     if (esito.errori == 0) accept();
-}
-
-void VALL2::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("VALL2"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

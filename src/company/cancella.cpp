@@ -2,7 +2,6 @@
 
 #include "common/controlli.h"
 #include "common/errori.h"
-#include "common/guida.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "company/cancellazione.h"
@@ -18,6 +17,7 @@
 
 cancella::cancella(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("cancella"));
+    installaguida(this, QStringLiteral("cancella"));
     setWindowTitle(QStringLiteral("Cancellazione archivi"));
 
     Combo1 = new QComboBox(this);
@@ -74,12 +74,4 @@ void cancella::conferma() {
     default:
         return;
     }
-}
-
-void cancella::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        apriguida(QStringLiteral("cancella"));
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }

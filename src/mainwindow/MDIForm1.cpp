@@ -22,7 +22,6 @@
 #include "mainwindow/pulsanti.h"
 #include "mainwindow/uscita.h"
 #include "office/Foglio.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCloseEvent>

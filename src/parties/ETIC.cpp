@@ -3,19 +3,17 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/dialoghi.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "printing/ANTEP.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +23,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -37,58 +34,8 @@ constexpr int paginaanteprima = 2;
 
 const QColor grigio(224, 224, 224);
 
-// The value of a box as a number: the decimal comma, nothing or no number is 0.
-double valore(const QLineEdit* casella) {
-    return casella->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-}
-
-int intero(const QString& testo) {
-    return static_cast<int>(std::trunc(
-        QString(testo).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble()));
-}
-
-// A number as a box shows it, with the decimal comma.
-QString inbox(double numero) {
-    return QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// Twips as fixed-point numbers with four decimals.
-QString twips(double millimetri) {
-    return QString::number(std::round(millimetri * twipsmm * 10000.0) / 10000.0, 'f', 4);
-}
-
-void apritabella(Superficie& s, const LayoutEtichette& l, int colonne, int righe,
-                 BordoTabella bordo) {
-    s.iniziatabella();
-    s.impostatabella(QString(), righe, colonne, bordo);
-    s.impostacella(ImpostazioneCella::LarghezzaColonna, twips(l.larghezza));
-    s.impostacella(ImpostazioneCella::AltezzaRiga, twips(l.altezza));
-    s.impostacella(ImpostazioneCella::Allineamento, static_cast<double>(l.allineamento));
-}
-
-void mettietichetta(Superficie& s, int riga, int colonna, const QString& testo) {
-    s.impostacella(ImpostazioneCella::Testo, testo, Celle{riga, colonna, riga, colonna});
-}
-
-QString colonna31(const QString& testo) {
-    return testo.size() > 31 ? testo.left(30) + QLatin1Char(' ') : testo.leftJustified(31);
-}
-
-std::optional<QFont> dialogocaratterepredefinito(const QFont& attuale, QWidget* genitore) {
-    bool confermato = false;
-    const QFont scelto = QFontDialog::getFont(&confermato, attuale, genitore);
-    if (!confermato) return std::nullopt;
-    return scelto;
-}
-
-QString dialogofile(QWidget* genitore, bool salva) {
-    QFileDialog dialogo(genitore, salva ? QStringLiteral("Salva") : QStringLiteral("Apri"));
-    dialogo.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialogo.setFileMode(salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialogo.setNameFilter(QStringLiteral("*.eti"));
-    dialogo.setDefaultSuffix(QStringLiteral("eti"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().constFirst();
+RichiestaFile fileeti(const QString& titolo) {
+    return {titolo, QString(), QStringLiteral("*.eti"), QStringLiteral("eti")};
 }
 
 void rifiuta(const QString& testo) {
@@ -98,152 +45,9 @@ void rifiuta(const QString& testo) {
 
 } // namespace
 
-QString testoetichetta(const std::array<QString, 5>& righe) {
-    return QStringList(righe.begin(), righe.end()).join(QLatin1Char('\r'));
-}
-
-QString testoetichetta(const RecPc& conto) {
-    QStringList righe{conto.descrizione};
-    if (!conto.descrizione2.isEmpty()) righe.append(conto.descrizione2);
-    righe.append(conto.indirizzo);
-    righe.append(conto.cap + QLatin1Char(' ') + conto.citta + QLatin1Char(' ') + conto.provincia);
-    return righe.join(QLatin1Char('\r'));
-}
-
-QString vocenominativo(const RecPc& conto, const QString& codice) {
-    QString voce = colonna31(conto.descrizione) + colonna31(conto.indirizzo) + conto.citta +
-                   QString(50, QLatin1Char(' ')) + codice;
-    return voce.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QString codicedavoce(const QString& voce) {
-    return voce.right(5);
-}
-
-QStringList vocinominativi(Parte parte) {
-    QStringList voci;
-    const QString tipo = tipoparte(parte);
-    VmxBOF(hpc, 1);
-    RecPc conto;
-    QString chiave, codice;
-    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), conto, &chiave, &codice) == 0)
-        if (conto.tipo == tipo) voci.append(vocenominativo(conto, codice));
-    return voci;
-}
-
-std::optional<QStringList> raccoltaetichette(const QStringList& codici, int copie) {
-    QStringList etichette;
-    for (const QString& codice : codici) {
-        RecPc conto;
-        if (leggirecord(hpc, 0, vmx::ModeEqual, codice, conto) != 0) continue;
-        if (etichette.size() + copie > massimoetichette) return std::nullopt;
-        const QString testo = testoetichetta(conto);
-        for (int i = 0; i < copie; ++i)
-            etichette.append(testo);
-    }
-    return etichette;
-}
-
-void impostafoglio(Superficie& s, const LayoutEtichette& l) {
-    ModificaCarattere m;
-    m.nome = l.carattere.nome;
-    m.dimensione = l.carattere.dimensione;
-    m.grassetto = l.carattere.grassetto;
-    m.corsivo = l.carattere.corsivo;
-    m.barrato = l.carattere.barrato;
-    m.sottolineato = l.carattere.sottolineato;
-    s.impostacarattere(m);
-    // Only the height: the width stays the surface's own.
-    switch (l.tipocarta) {
-    case 1:
-        s.impostacarta(0, 16839.9);
-        break;
-    case 2:
-        s.impostacarta(0, 11 * 1440.0);
-        break;
-    case 3:
-        s.impostacarta(0, 12 * 1440.0);
-        break;
-    case 4:
-        s.impostacarta(0, l.altezzapersonalizzata * twipsmm);
-        break;
-    default:
-        break;
-    }
-    s.impostamargini(Margine::Sinistro, l.marginesinistro * twipsmm);
-    s.impostamargini(Margine::Destro, 0.0);
-    s.impostamargini(Margine::Alto, l.marginealto * twipsmm);
-    s.impostamargini(Margine::Basso, 0.0);
-}
-
-void anteprimaetichette(Superficie& s, const LayoutEtichette& l) {
-    s.impostaanteprima(true);
-    impostafoglio(s, l);
-    s.iniziadocumento();
-    const int colonne = intero(l.colonne);
-    const int righe = intero(l.righe);
-    apritabella(s, l, colonne, righe, BordoTabella::Tutti);
-    const QString testo = testoetichetta(l.testi);
-    for (int r = 1; r <= righe; ++r)
-        for (int c = 1; c <= colonne; ++c)
-            mettietichetta(s, r, c, testo);
-    s.chiuditabella();
-    s.chiudidocumento();
-}
-
-void stampaetichette(Superficie& s, const LayoutEtichette& l, const QStringList& etichette) {
-    s.impostaanteprima(false);
-    impostafoglio(s, l);
-    const int colonne = intero(l.colonne);
-    const int righe = intero(l.righe);
-    s.iniziadocumento();
-    const qsizetype n = etichette.size();
-    if (n == 0 || colonne <= 0 || righe <= 0) {
-        s.chiudidocumento();
-        return;
-    }
-    qsizetype messe = 0;
-    while (true) {
-        apritabella(s, l, colonne, righe, BordoTabella::Nessuno);
-        for (int r = 1; r <= righe; ++r) {
-            for (int c = 1; c <= colonne; ++c) {
-                mettietichetta(s, r, c, etichette[messe]);
-                if (++messe == n) {
-                    s.chiuditabella();
-                    s.chiudidocumento();
-                    return;
-                }
-            }
-        }
-        s.chiuditabella();
-        s.nuovapagina();
-    }
-}
-
 ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ETIC"));
     setWindowTitle(QStringLiteral("Etichette"));
-
-    const auto radio = [](QWidget* genitore, const char* nome, const QString& testo) {
-        auto* r = new QRadioButton(testo, genitore);
-        r->setObjectName(QString::fromLatin1(nome));
-        return r;
-    };
-    const auto casella = [](QWidget* genitore, const char* nome, const QString& forma) {
-        auto* c = new QLineEdit(genitore);
-        c->setObjectName(QString::fromLatin1(nome));
-        if (!forma.isEmpty())
-            c->setValidator(new QRegularExpressionValidator(QRegularExpression(forma), c));
-        return c;
-    };
-    const auto etichetta = [](QWidget* genitore, const QString& testo, QWidget* compagno) {
-        auto* l = new QLabel(testo, genitore);
-        if (compagno) l->setBuddy(compagno);
-        return l;
-    };
-    const QString intero2 = QStringLiteral("\\d{0,2}");
-    const QString intero3 = QStringLiteral("\\d{0,3}");
-    const QString millimetri = QStringLiteral("\\d{0,3}(,\\d{0,2})?");
 
     TabPro1 = new QTabWidget(this);
     TabPro1->setObjectName(QStringLiteral("TabPro1"));
@@ -251,11 +55,11 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     // "Etichette"
     auto* foglio = new QWidget(TabPro1);
     auto* carta = new QGroupBox(QStringLiteral("Foglio"), foglio);
-    Option8 = radio(carta, "Option8", QStringLiteral("A4"));
-    Option9 = radio(carta, "Option9", QStringLiteral("11 pollici"));
-    Option10 = radio(carta, "Option10", QStringLiteral("12 pollici"));
-    Option11 = radio(carta, "Option11", QStringLiteral("Altezza mm:"));
-    text25 = casella(carta, "text25", intero3);
+    Option8 = creaopzione(nullptr, carta, "Option8", QStringLiteral("A4"));
+    Option9 = creaopzione(nullptr, carta, "Option9", QStringLiteral("11 pollici"));
+    Option10 = creaopzione(nullptr, carta, "Option10", QStringLiteral("12 pollici"));
+    Option11 = creaopzione(nullptr, carta, "Option11", QStringLiteral("Altezza mm:"));
+    text25 = creanumero(carta, "text25", 3);
     text25->setAccessibleName(QStringLiteral("Altezza mm:"));
     auto* gruppocarta = new QButtonGroup(this);
     for (QRadioButton* r : {Option8, Option9, Option10, Option11})
@@ -268,41 +72,41 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     gcarta->addWidget(text25, 3, 1);
 
     auto* misure = new QGroupBox(QStringLiteral("Etichette"), foglio);
-    text1 = casella(misure, "text1", intero2);
-    text2 = casella(misure, "text2", intero2);
-    text3 = casella(misure, "text3", millimetri);
-    text4 = casella(misure, "text4", millimetri);
-    text5 = casella(misure, "text5", millimetri);
-    text6 = casella(misure, "text6", millimetri);
+    text1 = creanumero(misure, "text1", 2);
+    text2 = creanumero(misure, "text2", 2);
+    text3 = creanumero(misure, "text3", 3, 2);
+    text4 = creanumero(misure, "text4", 3, 2);
+    text5 = creanumero(misure, "text5", 3, 2);
+    text6 = creanumero(misure, "text6", 3, 2);
     auto* gmisure = new QGridLayout(misure);
     const std::pair<const char*, QLineEdit*> voci[] = {
         {"Colonne:", text1},    {"Righe:", text2},          {"Larghezza mm:", text3},
         {"Altezza mm:", text4}, {"Margine sn. mm:", text5}, {"Margine alto mm:", text6}};
     int riga = 0;
     for (const auto& [testo, c] : voci) {
-        gmisure->addWidget(etichetta(misure, QString::fromUtf8(testo), c), riga, 0);
+        gmisure->addWidget(creaetichetta(misure, nullptr, QString::fromUtf8(testo), c), riga, 0);
         gmisure->addWidget(c, riga++, 1);
     }
 
     command1 = creapulsante(foglio, "command1", QStringLiteral("Font"), false);
     Label2 = new QLabel(foglio);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Combo1 = new QComboBox(foglio);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    auto* allineamento = etichetta(foglio, QStringLiteral("Allineamento testo"), Combo1);
+    Combo1 = creacombo(foglio, "Combo1");
+    auto* allineamento =
+        creaetichetta(foglio, nullptr, QStringLiteral("Allineamento testo"), Combo1);
 
     auto* fonte = new QGroupBox(QStringLiteral("Nominativi"), foglio);
-    Option1 = radio(fonte, "Option1", QStringLiteral("Manuale"));
-    Option2 = radio(fonte, "Option2", QStringLiteral("Clienti"));
-    Option12 = radio(fonte, "Option12", QStringLiteral("Fornitori"));
+    Option1 = creaopzione(nullptr, fonte, "Option1", QStringLiteral("Manuale"));
+    Option2 = creaopzione(nullptr, fonte, "Option2", QStringLiteral("Clienti"));
+    Option12 = creaopzione(nullptr, fonte, "Option12", QStringLiteral("Fornitori"));
     auto* gruppofonte = new QButtonGroup(this);
     for (QRadioButton* r : {Option1, Option2, Option12})
         gruppofonte->addButton(r);
-    testo1 = casella(fonte, "testo1", QString());
-    testo2 = casella(fonte, "testo2", QString());
-    testo3 = casella(fonte, "testo3", QString());
-    testo4 = casella(fonte, "testo4", QString());
-    testo5 = casella(fonte, "testo5", QString());
+    testo1 = creacasella(fonte, "testo1", 32767);
+    testo2 = creacasella(fonte, "testo2", 32767);
+    testo3 = creacasella(fonte, "testo3", 32767);
+    testo4 = creacasella(fonte, "testo4", 32767);
+    testo5 = creacasella(fonte, "testo5", 32767);
     auto* gfonte = new QGridLayout(fonte);
     gfonte->addWidget(Option1, 0, 0);
     gfonte->addWidget(Option2, 1, 0);
@@ -315,13 +119,13 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     }
 
     auto* giro = new QGroupBox(QStringLiteral("Stampa"), foglio);
-    Option6 = radio(giro, "Option6", QStringLiteral("Singola"));
-    Option7 = radio(giro, "Option7", QStringLiteral("Circolare"));
+    Option6 = creaopzione(nullptr, giro, "Option6", QStringLiteral("Singola"));
+    Option7 = creaopzione(nullptr, giro, "Option7", QStringLiteral("Circolare"));
     auto* gruppogiro = new QButtonGroup(this);
     gruppogiro->addButton(Option6);
     gruppogiro->addButton(Option7);
-    text7 = casella(giro, "text7", intero3);
-    Label13 = etichetta(giro, QStringLiteral("Numero totale:"), text7);
+    text7 = creanumero(giro, "text7", 3);
+    Label13 = creaetichetta(giro, nullptr, QStringLiteral("Numero totale:"), text7);
     Label13->setObjectName(QStringLiteral("Label13"));
     auto* ggiro = new QGridLayout(giro);
     ggiro->addWidget(Option6, 0, 0);
@@ -352,10 +156,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
 
     // "Nominativi"
     auto* nominativi = new QWidget(TabPro1);
-    List1 = new QListWidget(nominativi);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = crealista(nominativi, "List1");
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setFont(QFont(QStringLiteral("Courier New"), 10));
     Command6 = creapulsante(nominativi, "Command6", QStringLiteral("Deseleziona tutto"), false);
     auto* cnominativi = new QVBoxLayout(nominativi);
     cnominativi->addWidget(List1, 1);
@@ -403,9 +205,10 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* c :
          {testo1, testo2, testo3, testo4, testo5, text1, text2, text3, text4, text5, text7})
         installamenumodifica(c);
-    for (QLineEdit* c : findChildren<QLineEdit*>())
+    // The keypad comma in the other boxes too; those of the measures have it already.
+    for (QLineEdit* c : {testo1, testo2, testo3, testo4, testo5, text25, text1, text2, text7})
         installavirgoladecimale(c);
-    tabelle::installaguida(this, QStringLiteral("ETIC"));
+    installaguida(this, QStringLiteral("ETIC"));
 
     connect(Option8, &QRadioButton::clicked, this, [this] { sceglitipocarta(1); });
     connect(Option9, &QRadioButton::clicked, this, [this] { sceglitipocarta(2); });
@@ -445,13 +248,13 @@ int ETIC::tipocarta() const {
 LayoutEtichette ETIC::layout() const {
     LayoutEtichette l;
     l.tipocarta = tipocarta();
-    l.altezzapersonalizzata = valore(text25);
+    l.altezzapersonalizzata = valorenumero(text25);
     l.colonne = text1->text();
     l.righe = text2->text();
-    l.larghezza = valore(text3);
-    l.altezza = valore(text4);
-    l.marginesinistro = valore(text5);
-    l.marginealto = valore(text6);
+    l.larghezza = valorenumero(text3);
+    l.altezza = valorenumero(text4);
+    l.marginesinistro = valorenumero(text5);
+    l.marginealto = valorenumero(text6);
     l.carattere = carattere_;
     l.allineamento = Combo1->currentIndex();
     l.testi = {testo1->text(), testo2->text(), testo3->text(), testo4->text(), testo5->text()};
@@ -532,8 +335,7 @@ void ETIC::sceglicarattere() {
     attuale.setItalic(carattere_.corsivo);
     attuale.setStrikeOut(carattere_.barrato);
     attuale.setUnderline(carattere_.sottolineato);
-    const auto dialogo = dialogocarattere ? dialogocarattere : dialogocaratterepredefinito;
-    if (const std::optional<QFont> scelto = dialogo(attuale, this)) {
+    if (const std::optional<QFont> scelto = dialoghi().carattere(this, attuale)) {
         carattere_.nome = scelto->family();
         if (scelto->pointSizeF() > 0) carattere_.dimensione = scelto->pointSizeF();
         carattere_.grassetto = scelto->bold();
@@ -547,58 +349,38 @@ void ETIC::anteprima() {
 }
 
 void ETIC::stampa() {
-    if (intero(text7->text()) == 0) return;
-    if (tipocarta() == 4 && valore(text25) == 0) {
-        rifiuta(QStringLiteral("Non è stato inserita l'altezza del foglio personalizzato"));
-        return;
-    }
-    if (valore(text1) == 0) {
-        rifiuta(QStringLiteral("Non è stato inserito il numero di colonne"));
-        return;
-    }
-    if (valore(text2) == 0) {
-        rifiuta(QStringLiteral("Non è stato inserito il numero di righe"));
+    if (parteintera(text7->text()) == 0) return;
+    const LayoutEtichette l = layout();
+    if (const QString errore = erroreetichette(l); !errore.isEmpty()) {
+        rifiuta(errore);
         return;
     }
     if (!superficie_.sceltastampante()) return;
     std::optional<Clessidra> clessidra(std::in_place);
-    const LayoutEtichette l = layout();
-    const int copie = intero(text7->text());
-    QStringList etichette;
-    if (Option1->isChecked()) {
-        const QString testo = testoetichetta(l.testi);
-        for (int i = 0; i < copie; ++i)
-            etichette.append(testo);
-    } else {
-        QStringList codici;
-        for (int i = 0; i < List1->count(); ++i)
-            if (List1->item(i)->isSelected()) codici.append(codicedavoce(List1->item(i)->text()));
-        std::optional<QStringList> raccolte = raccoltaetichette(codici, copie);
-        if (!raccolte) {
-            clessidra.reset();
-            messaggio(QStringLiteral("Le etichette da stampare sono più di %1: ridurre i "
-                                     "nominativi selezionati o il numero per nominativo")
-                          .arg(massimoetichette),
-                      48, QString());
-            return;
-        }
-        etichette = std::move(*raccolte);
+    QStringList codici;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->isSelected()) codici.append(codicedavoce(List1->item(i)->text()));
+    std::optional<QStringList> etichette =
+        etichettedastampare(l, Option1->isChecked(), codici, parteintera(text7->text()));
+    if (!etichette) {
+        clessidra.reset();
+        messaggio(QStringLiteral("Le etichette da stampare sono più di %1: ridurre i "
+                                 "nominativi selezionati o il numero per nominativo")
+                      .arg(massimoetichette),
+                  48, QString());
+        return;
     }
-    stampaetichette(superficie_, l, etichette);
+    stampaetichette(superficie_, l, *etichette);
 }
 
 void ETIC::salva() {
-    const auto dialogo =
-        dialogosalva ? dialogosalva : [](QWidget* g) { return dialogofile(g, true); };
-    const QString percorso = dialogo(this);
+    const QString percorso = dialoghi().salva(this, fileeti(QStringLiteral("Salva")));
     if (percorso.isEmpty()) return;
     scrivieti(percorso, layout());
 }
 
 void ETIC::apri() {
-    const auto dialogo =
-        dialogoapri ? dialogoapri : [](QWidget* g) { return dialogofile(g, false); };
-    const QString percorso = dialogo(this);
+    const QString percorso = dialoghi().apri(this, fileeti(QStringLiteral("Apri")));
     if (percorso.isEmpty()) return;
     LayoutEtichette l = layout();
     const RigheEti lette = leggieti(percorso, l);
@@ -607,13 +389,13 @@ void ETIC::apri() {
 
 void ETIC::applica(const LayoutEtichette& l, RigheEti lette) {
     if (lette[0]) sceglitipocarta(l.tipocarta);
-    if (lette[1]) text25->setText(inbox(l.altezzapersonalizzata));
+    if (lette[1]) text25->setText(testocasella(l.altezzapersonalizzata));
     if (lette[2]) text1->setText(l.colonne);
     if (lette[3]) text2->setText(l.righe);
     QLineEdit* misure[] = {text3, text4, text5, text6};
     const double valori[] = {l.larghezza, l.altezza, l.marginesinistro, l.marginealto};
     for (int i = 0; i < 4; ++i)
-        if (lette[4 + i]) misure[i]->setText(inbox(valori[i]));
+        if (lette[4 + i]) misure[i]->setText(testocasella(valori[i]));
     if (lette[8]) carattere_.nome = l.carattere.nome;
     if (lette[9]) carattere_.dimensione = l.carattere.dimensione;
     if (lette[8] || lette[9]) mostracarattere();

@@ -2,7 +2,6 @@
 
 #include "common/controlli.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -35,7 +34,7 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     scheda->sceglipagamento(terminepredefinito);
     scheda->text1->installEventFilter(this);
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &RegistrazioneAnagrafica::registra);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

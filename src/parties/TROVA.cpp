@@ -8,7 +8,6 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -155,8 +154,7 @@ QStringList trovaanagrafiche(const QString& modello, Parte parte) {
 TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TROVA"));
     setWindowTitle(QStringLiteral("Ricerca cliente/fornitore"));
-    QFont fisso(QStringLiteral("Courier New"), 10);
-    fisso.setStyleHint(QFont::TypeWriter);
+    const QFont fisso = caratterefisso();
 
     Label1 = new QLabel(QStringLiteral("Trova"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -179,9 +177,7 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setFont(fisso);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(fisso);
+    List1 = crealista(this, "List1");
     Label2->setBuddy(List1);
     List1->viewport()->installEventFilter(this);
     text1->installEventFilter(this);
@@ -201,7 +197,8 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     connect(Option1, &QRadioButton::clicked, List1, &QListWidget::clear);
     connect(Option2, &QRadioButton::clicked, List1, &QListWidget::clear);
 
-    tabelle::installaguida(this, QStringLiteral("TROVA"));
+    installaguida(this, QStringLiteral("TROVA"));
+    installaesc(this);
     preparafinestra(this);
     (modotrova == 2 ? Option2 : Option1)->setChecked(true);
 }
@@ -244,14 +241,6 @@ bool TROVA::eventFilter(QObject* oggetto, QEvent* evento) {
         break;
     }
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void TROVA::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        chiudifinestrafiglia(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void TROVA::closeEvent(QCloseEvent* evento) {

@@ -6,7 +6,6 @@
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -58,7 +57,7 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
         scheda->text9->setContextMenuPolicy(Qt::DefaultContextMenu);
     }
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &VariazioneAnagrafica::registra);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

@@ -1,8 +1,8 @@
 #include "parties/VISCLI.h"
-#include "parties/schedaanagrafica.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/date.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -12,8 +12,8 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "parties/schedaanagrafica.h"
 #include "tables/casellanome.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,12 +100,6 @@ QLabel* valore(QWidget* pagina, const char* nome) {
     l->setFrameShadow(QFrame::Sunken);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QFont caratterefisso() {
-    QFont f(QStringLiteral("Courier New"), 10);
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
 }
 
 } // namespace
@@ -300,9 +294,7 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
 
     if (cliente) {
         auto* documenti = new QWidget(TabPro1);
-        List1 = new QListWidget(documenti);
-        List1->setObjectName(QStringLiteral("List1"));
-        List1->setFont(caratterefisso());
+        List1 = crealista(documenti, "List1");
         (new QVBoxLayout(documenti))->addWidget(List1);
         TabPro1->addTab(documenti, QStringLiteral("Documenti"));
     }
@@ -320,7 +312,8 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
     casella1->impostainviouscita(true);
     connect(casella1, &CasellaNome::uscita, this, &SchedaParte::carica);
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
+    installaesc(this);
     preparafinestra(this);
 
     if (!nomeanagrafica.isEmpty()) {
@@ -429,14 +422,6 @@ bool SchedaParte::eventFilter(QObject* oggetto, QEvent* evento) {
         evento->type() == QEvent::MouseButtonPress)
         QTimer::singleShot(0, text1, [c = text1] { c->setFocus(Qt::MouseFocusReason); });
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void SchedaParte::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        chiudifinestrafiglia(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }
 
 void SchedaParte::closeEvent(QCloseEvent* evento) {

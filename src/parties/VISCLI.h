@@ -84,7 +84,6 @@ protected:
     SchedaParte(Parte parte, const char* nome, const QString& titolo, const QString& etichetta,
                 QWidget* parent);
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:

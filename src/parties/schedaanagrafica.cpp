@@ -3,17 +3,15 @@
 #include "common/archivi.h"
 #include "common/controllodata.h"
 #include "common/date.h"
+#include "common/dialoghi.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -344,12 +342,11 @@ void SchedaAnagrafica::fontecolore() {
     // The dialog starts from the selection's font; the chosen font and colour then apply to
     // the whole selection.
     const QTextCharFormat formato = RichTextBox1->currentCharFormat();
-    bool scelto = false;
-    const QFont fonte = QFontDialog::getFont(&scelto, formato.font(), this);
+    const std::optional<QFont> fonte = dialoghi().carattere(this, formato.font());
     QTextCharFormat nuovo;
-    nuovo.setFont(scelto ? fonte : formato.font());
-    const QColor colore = QColorDialog::getColor(formato.foreground().color(), this);
-    if (colore.isValid()) nuovo.setForeground(colore);
+    nuovo.setFont(fonte.value_or(formato.font()));
+    if (const auto colore = dialoghi().colore(this, formato.foreground().color()))
+        nuovo.setForeground(*colore);
     RichTextBox1->mergeCurrentCharFormat(nuovo);
 }
 

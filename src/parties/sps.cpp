@@ -7,7 +7,6 @@
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,7 +124,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     griglia->addWidget(command1, 8, 0);
     griglia->addWidget(Command2, 8, 1);
 
-    tabelle::installaguida(this, nomefinestra);
+    installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampaparametrica(parte_, spuntate(), Check1->isChecked()); });

@@ -257,7 +257,7 @@ void ANTEP::sceglistampante() {
 }
 
 void ANTEP::creapdf() {
-    const QString nome = uscita::servizi().dialogosalvapdf(this);
+    const QString nome = uscita::nomepdf(this);
     if (nome.isEmpty() || superficie_.stato() != StatoDocumento::Composto) return;
     uscita::salvapdfconavviso(nome, superficie_.documento());
 }

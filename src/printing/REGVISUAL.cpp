@@ -1,5 +1,6 @@
 #include "printing/REGVISUAL.h"
 
+#include "common/dialoghi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
@@ -59,12 +59,6 @@ Qt::Alignment allineamentoetichetta(const QString& testo) {
 REGVISUAL::REGVISUAL(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGVISUAL"));
     setWindowTitle(QStringLiteral("Registrazione modulo"));
-    sceglicolore = [this](uint32_t iniziale) -> std::optional<uint32_t> {
-        const QColor c = QColorDialog::getColor(
-            QColor(iniziale & 0xFF, (iniziale >> 8) & 0xFF, (iniziale >> 16) & 0xFF), this);
-        if (!c.isValid()) return std::nullopt;
-        return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
-    };
     costruisci();
     avvia();
 }
@@ -403,71 +397,50 @@ void REGVISUAL::registrasel(bool anchecolonna) {
 }
 
 void REGVISUAL::cambiacolore(QLabel* campione, bool campo, bool colonna) {
-    const auto scelto = sceglicolore(colore(campione));
+    const uint32_t iniziale = colore(campione);
+    const auto scelto = dialoghi().colore(
+        this, QColor(iniziale & 0xFF, (iniziale >> 8) & 0xFF, (iniziale >> 16) & 0xFF));
     if (!scelto) return;
-    impostacolore(campione, *scelto);
+    impostacolore(campione, static_cast<uint32_t>(scelto->red() | (scelto->green() << 8) |
+                                                  (scelto->blue() << 16)));
     if (campo && campoattivo) registraproprietacampo();
     if (colonna && colonnaattiva) registraproprietacolonna();
 }
 
+PannelloProprieta REGVISUAL::pannello() const {
+    PannelloProprieta p;
+    p.sezione = Option3->isChecked() ? 1 : Option4->isChecked() ? 2 : 0;
+    p.x = text1->text();
+    p.y = text2->text();
+    p.larghezza = text3->text();
+    p.altezza = text33->text();
+    p.carattere = Combo1->currentText();
+    p.dimensione = Combo2->currentText();
+    p.grassetto = Check1->isChecked();
+    p.sottolineato = Check2->isChecked();
+    p.corsivo = Check3->isChecked();
+    p.colorecarattere = colore(Label5);
+    p.colorebordo = colore(Label9);
+    p.coloresfondo = colore(Label10);
+    p.bordi = Combo3->currentText();
+    p.allineamento = Combo4->currentText();
+    p.codice = Option5->isChecked();
+    p.voce = Combo100->currentText();
+    p.testo = text100->text();
+    p.immagine = Check4->isChecked();
+    p.fileimmagine = combo250->currentText();
+    return p;
+}
+
 void REGVISUAL::registraproprietacampo() {
     if (campoattivo == 0 || caricamentocampo == 1) return;
-    RecModulo2c& c = immagine.campi[campoattivo].valori;
-    c.tipo = 1;
-    if (Option3->isChecked())
-        c.sezione = 1;
-    else if (Option4->isChecked())
-        c.sezione = 2;
-    c.posizione_x = leggicm(text1->text());
-    c.posizione_y = leggicm(text2->text());
-    c.larghezza = leggicm(text3->text());
-    c.altezza = leggicm(text33->text());
-    c.carattere = Combo1->currentText();
-    c.dimensione = Combo2->currentText();
-    c.grassetto = Check1->isChecked();
-    c.sottolineato = Check2->isChecked();
-    c.corsivo = Check3->isChecked();
-    c.colore_carattere = colore(Label5);
-    c.colore_bordo = colore(Label9);
-    c.colore_sfondo = colore(Label10);
-    c.bordi = Combo3->currentText();
-    c.allineamento = Combo4->currentText();
-    if (Option5->isChecked()) {
-        c.contenuto = 1;
-        c.codice = Combo100->currentText().right(5);
-        c.testo.clear();
-    } else {
-        c.contenuto = 2;
-        c.codice.clear();
-        c.testo = text100->text();
-    }
-    c.immagine = Check4->isChecked() ? 1 : 0;
-    c.file_immagine = Check4->isChecked() ? combo250->currentText() : QString();
-    c.linea_x1 = c.linea_x2 = c.linea_y1 = c.linea_y2 = c.linea_spessore = c.linea_colore = 0;
+    applicacampo(immagine.campi[campoattivo].valori, pannello());
     aspettocampo(campoattivo);
 }
 
 void REGVISUAL::registraproprietacolonna() {
     if (colonnaattiva == 0 || caricamentocolonna == 1) return;
-    RecModulo2r& c = immagine.colonne[colonnaattiva].valori;
-    c.larghezza = leggicm(text3->text());
-    c.carattere = Combo1->currentText();
-    c.dimensione = Combo2->currentText();
-    c.grassetto = Check1->isChecked();
-    c.sottolineato = Check2->isChecked();
-    c.corsivo = Check3->isChecked();
-    c.colore_carattere = colore(Label5);
-    c.allineamento = Combo4->currentText();
-    c.colore_sfondo = colore(Label10);
-    if (Option5->isChecked()) {
-        c.contenuto = 1;
-        c.codice = Combo100->currentText().right(5);
-        c.testo.clear();
-    } else {
-        c.contenuto = 2;
-        c.codice.clear();
-        c.testo = text100->text();
-    }
+    applicacolonna(immagine.colonne[colonnaattiva].valori, pannello());
 }
 
 void REGVISUAL::aspettocampo(int n) {
@@ -571,11 +544,7 @@ void REGVISUAL::selezionacolonna(int j) {
 void REGVISUAL::campocambiato(EtichettaTela& e) {
     const Rettangolo r = e.rettangolo();
     mostraposizione(r);
-    RecModulo2c& c = immagine.campi[e.indice()].valori;
-    c.posizione_x = cmvisualizzati(r.x);
-    c.posizione_y = cmvisualizzati(r.y);
-    c.larghezza = cmvisualizzati(r.larghezza);
-    c.altezza = cmvisualizzati(r.altezza);
+    collocacampo(immagine.campi[e.indice()].valori, r);
 }
 
 void REGVISUAL::colonnacambiata(EtichettaTela& e) {
@@ -587,11 +556,11 @@ void REGVISUAL::colonnacambiata(EtichettaTela& e) {
     const int j = e.indice() - 1;
     if (j >= static_cast<int>(larghezze.size())) return;
     ridimensionacolonna(larghezze, j, e.bordoattivo_, e.pressione_.x());
+    impostalarghezzecolonne(immagine, larghezze);
     double x = tela->LRR(1)->pos().x();
     for (int c = 0; c < static_cast<int>(larghezze.size()); ++c) {
         EtichettaTela* l = tela->LRR(c + 1);
         l->impostarettangolo({x, l->pos().y(), larghezze[c], l->rect().height()});
-        immagine.colonne[c + 1].valori.larghezza = cmvisualizzati(larghezze[c]);
         x += larghezze[c];
     }
     mostraposizione(e.rettangolo());
@@ -607,23 +576,9 @@ void REGVISUAL::uscitaposizione(QLineEdit* casella) {
     bloccate_[i] = true;
     casella->setReadOnly(true);
     casella->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
-    const double v = leggicm(casella->text());
-    RecModulo2c& c = immagine.campi[scelto].valori;
     Rettangolo r = tela->LKK(scelto)->rettangolo();
-    switch (i) {
-    case 0:
-        c.posizione_x = v, r.x = v * twipscentimetro;
-        break;
-    case 1:
-        c.posizione_y = v, r.y = v * twipscentimetro;
-        break;
-    case 2:
-        c.larghezza = v, r.larghezza = v * twipscentimetro;
-        break;
-    default:
-        c.altezza = v, r.altezza = v * twipscentimetro;
-        break;
-    }
+    impostamisura(immagine.campi[scelto].valori, r, static_cast<MisuraCampo>(i),
+                  leggicm(casella->text()));
     tela->LKK(scelto)->impostarettangolo(r);
 }
 
@@ -685,9 +640,7 @@ void REGVISUAL::eliminacampo() {
     }
     EtichettaTela* e = tela->LKK(campoattivo);
     e->hide();
-    immagine.campi[campoattivo].inuso = false;
-    immagine.campi[campoattivo].valori.tipo = 0;
-    immagine.campi[campoattivo].valori.posizione_x = 0;
+    liberacampo(immagine, campoattivo);
     e->impostarettangolo({0, e->pos().y(), larghezzaetichetta, altezzaetichetta});
     e->setBrush(Qt::white);
     campoattivo = 0;
@@ -841,9 +794,7 @@ void REGVISUAL::carica() {
     for (int n = 1; n <= postimassimi; ++n) {
         if (!immagine.campi[n].inuso) continue;
         const RecModulo2c& c = immagine.campi[n].valori;
-        tela->LKK(n)->impostarettangolo(
-            {c.posizione_x * twipscentimetro, c.posizione_y * twipscentimetro,
-             c.larghezza * twipscentimetro, c.altezza * twipscentimetro});
+        tela->LKK(n)->impostarettangolo(rettangolocampo(c));
         aspettocampo(n);
         tela->LKK(n)->show();
     }

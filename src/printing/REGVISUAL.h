@@ -49,9 +49,6 @@ public:
     Superficie VS;
     VistaPagine* vistaVS;
 
-    // The colour dialog, replaceable by tests: the chosen colour, or none when cancelled.
-    std::function<std::optional<uint32_t>(uint32_t)> sceglicolore;
-
     void caricaproprietacampo();
     void caricaproprietacolonna();
     void caricacontenuto(int16_t contenuto, const QString& codice, const QString& testo);
@@ -90,6 +87,7 @@ private:
     void cambiacolore(QLabel* campione, bool campo, bool colonna);
     void riempiimmagini();
     void registrasel(bool anchecolonna);
+    PannelloProprieta pannello() const;
     void anteprima(bool riempi);
     static void impostacolore(QLabel* campione, uint32_t colore);
 

@@ -25,7 +25,6 @@ double unadecimale(double valore) {
     return std::floor(quattro * 10.0 + 0.5) / 10.0;
 }
 
-
 // The room of a field stored without a height, by its font size.
 double altezzapredefinita(const QString& dimensione) {
     const int d = dimensione.trimmed().toInt();
@@ -376,4 +375,84 @@ void disegnaanteprima(Superficie& superficie, const PaginaStampata& pagina) {
     superficie.iniziadocumento();
     disegnamodulo(superficie, {pagina});
     superficie.chiudidocumento();
+}
+
+void applicacampo(RecModulo2c& c, const PannelloProprieta& p) {
+    c.tipo = 1;
+    if (p.sezione == 1 || p.sezione == 2) c.sezione = static_cast<int16_t>(p.sezione);
+    c.posizione_x = leggicm(p.x);
+    c.posizione_y = leggicm(p.y);
+    c.larghezza = leggicm(p.larghezza);
+    c.altezza = leggicm(p.altezza);
+    c.carattere = p.carattere;
+    c.dimensione = p.dimensione;
+    c.grassetto = p.grassetto;
+    c.sottolineato = p.sottolineato;
+    c.corsivo = p.corsivo;
+    c.colore_carattere = p.colorecarattere;
+    c.colore_bordo = p.colorebordo;
+    c.colore_sfondo = p.coloresfondo;
+    c.bordi = p.bordi;
+    c.allineamento = p.allineamento;
+    c.contenuto = p.codice ? 1 : 2;
+    c.codice = p.codice ? p.voce.right(5) : QString();
+    c.testo = p.codice ? QString() : p.testo;
+    c.immagine = p.immagine ? 1 : 0;
+    c.file_immagine = p.immagine ? p.fileimmagine : QString();
+    c.linea_x1 = c.linea_x2 = c.linea_y1 = c.linea_y2 = c.linea_spessore = c.linea_colore = 0;
+}
+
+void applicacolonna(RecModulo2r& c, const PannelloProprieta& p) {
+    c.larghezza = leggicm(p.larghezza);
+    c.carattere = p.carattere;
+    c.dimensione = p.dimensione;
+    c.grassetto = p.grassetto;
+    c.sottolineato = p.sottolineato;
+    c.corsivo = p.corsivo;
+    c.colore_carattere = p.colorecarattere;
+    c.allineamento = p.allineamento;
+    c.colore_sfondo = p.coloresfondo;
+    c.contenuto = p.codice ? 1 : 2;
+    c.codice = p.codice ? p.voce.right(5) : QString();
+    c.testo = p.codice ? QString() : p.testo;
+}
+
+void collocacampo(RecModulo2c& c, const Rettangolo& r) {
+    c.posizione_x = cmvisualizzati(r.x);
+    c.posizione_y = cmvisualizzati(r.y);
+    c.larghezza = cmvisualizzati(r.larghezza);
+    c.altezza = cmvisualizzati(r.altezza);
+}
+
+Rettangolo rettangolocampo(const RecModulo2c& c) {
+    return {c.posizione_x * twipscentimetro, c.posizione_y * twipscentimetro,
+            c.larghezza * twipscentimetro, c.altezza * twipscentimetro};
+}
+
+void impostamisura(RecModulo2c& c, Rettangolo& r, MisuraCampo misura, double v) {
+    switch (misura) {
+    case MisuraCampo::X:
+        c.posizione_x = v, r.x = v * twipscentimetro;
+        break;
+    case MisuraCampo::Y:
+        c.posizione_y = v, r.y = v * twipscentimetro;
+        break;
+    case MisuraCampo::Larghezza:
+        c.larghezza = v, r.larghezza = v * twipscentimetro;
+        break;
+    case MisuraCampo::Altezza:
+        c.altezza = v, r.altezza = v * twipscentimetro;
+        break;
+    }
+}
+
+void liberacampo(ImmagineModulo& immagine, int n) {
+    immagine.campi[n].inuso = false;
+    immagine.campi[n].valori.tipo = 0;
+    immagine.campi[n].valori.posizione_x = 0;
+}
+
+void impostalarghezzecolonne(ImmagineModulo& immagine, const std::vector<double>& larghezze) {
+    for (size_t c = 0; c < larghezze.size() && c < static_cast<size_t>(colonnemassime); ++c)
+        immagine.colonne[c + 1].valori.larghezza = cmvisualizzati(larghezze[c]);
 }

@@ -78,6 +78,37 @@ Rettangolo posizionenuovocampo(const Rettangolo& ultima, const Rettangolo* rifer
 // The second label of "Testo + codice": inside the lower half of the first.
 Rettangolo posizionesecondocampo(const Rettangolo& primo);
 
+// The property panel as its controls hold it, for a field and a column alike.
+struct PannelloProprieta {
+    int sezione = 0; // 1 head, 2 tail; 0 when neither is chosen (the field keeps its own)
+    QString x, y, larghezza, altezza; // centimetres as typed
+    QString carattere, dimensione;
+    bool grassetto = false, sottolineato = false, corsivo = false;
+    uint32_t colorecarattere = 0, colorebordo = 0, coloresfondo = 0xFFFFFF;
+    QString bordi, allineamento;
+    bool codice = false; // a data code (its item ends with the five-character code), else text
+    QString voce;
+    QString testo;
+    bool immagine = false;
+    QString fileimmagine;
+};
+
+// The panel written into a placed field; the line values are cleared.
+void applicacampo(RecModulo2c& campo, const PannelloProprieta& pannello);
+// The panel written into a body column: width, font, colours, alignment and content.
+void applicacolonna(RecModulo2r& colonna, const PannelloProprieta& pannello);
+// The field's place taken from its label on the canvas, in centimetres as shown.
+void collocacampo(RecModulo2c& campo, const Rettangolo& etichetta);
+// The label of a stored field on the canvas.
+Rettangolo rettangolocampo(const RecModulo2c& campo);
+enum class MisuraCampo { X, Y, Larghezza, Altezza };
+// One typed measure, in centimetres, into the field and into its label.
+void impostamisura(RecModulo2c& campo, Rettangolo& etichetta, MisuraCampo misura, double cm);
+// A field taken off the canvas: free again, no longer a placed field, back at the left edge.
+void liberacampo(ImmagineModulo& immagine, int n);
+// The widths of the body columns after one was dragged, from the first column.
+void impostalarghezzecolonne(ImmagineModulo& immagine, const std::vector<double>& larghezze);
+
 // The corrections of the body boxes; true when the value was corrected (the window beeps).
 bool correggirighe(double& righe);
 bool correggicolonne(double& colonne);

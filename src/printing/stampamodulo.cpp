@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // Works the pages out. The border of a box or body whose border text is none of the known
 // names is the one of the object drawn before it, as on the page surface.
 class Impaginatore {

@@ -1,12 +1,10 @@
 #include "printing/uscita.h"
 
+#include "common/dialoghi.h"
 #include "common/messaggio.h"
 #include "printing/disegno.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -15,25 +13,9 @@ namespace uscita {
 
 namespace {
 
-QString nomepdfdadialogo(QWidget* genitore) {
-    QFileDialog dialogo(genitore ? genitore : QApplication::activeWindow(),
-                        QStringLiteral("Salva"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setNameFilter(QStringLiteral("*.pdf"));
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().constFirst();
-}
-
 Servizi predefiniti() {
     Servizi s;
     s.stampanti = [] { return QPrinterInfo::availablePrinterNames(); };
-    s.dialogostampante = [](QPrinter& stampante) {
-        QPrintDialog dialogo(&stampante, QApplication::activeWindow());
-        return dialogo.exec() == QDialog::Accepted;
-    };
-    s.dialogosalvapdf = nomepdfdadialogo;
     s.invia = [](QPrinter& stampante, const Documento& documento) {
         return stampasu(stampante, documento);
     };
@@ -72,13 +54,18 @@ bool stampa(const Documento& documento, QWidget* genitore) {
     const bool sufile =
         stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
     if (sufile || !servizi().stampanti().isEmpty()) return servizi().invia(stampante, documento);
-    const QString percorso = servizi().dialogosalvapdf(genitore);
+    const QString percorso = nomepdf(genitore);
     if (percorso.isEmpty()) return false;
     return salvapdfconavviso(percorso, documento);
 }
 
 bool sceltastampante() {
-    return servizi().dialogostampante(stampantecorrente());
+    return dialoghi().stampante(nullptr, stampantecorrente());
+}
+
+QString nomepdf(QWidget* genitore) {
+    return dialoghi().salva(genitore, {QStringLiteral("Salva"), QString(), QStringLiteral("*.pdf"),
+                                       QStringLiteral("pdf")});
 }
 
 bool salvapdfconavviso(const QString& percorso, const Documento& documento) {

@@ -1,6 +1,6 @@
 // Where composed documents go: the current printer, the printer dialog, PDF files. The
-// system's dialogs and spooler stand behind replaceable services, so tests run without a
-// person or a printer.
+// spooler stands behind replaceable services and the dialogs behind the standard-dialog
+// service, so tests run without a person or a printer.
 #pragma once
 
 #include "printing/pagine.h"
@@ -17,10 +17,6 @@ namespace uscita {
 struct Servizi {
     // Names of the installed printers.
     std::function<QStringList()> stampanti;
-    // The system's printer dialog on the current printer; true when confirmed.
-    std::function<bool(QPrinter&)> dialogostampante;
-    // The save dialog for a PDF file ("Salva", "*.pdf"); "" when cancelled.
-    std::function<QString(QWidget* genitore)> dialogosalvapdf;
     // Sends the document to the printer as it is set up.
     std::function<bool(QPrinter&, const Documento&)> invia;
 };
@@ -38,6 +34,9 @@ bool stampa(const Documento& documento, QWidget* genitore = nullptr);
 
 // The printer dialog; a confirmed printer becomes the current one.
 bool sceltastampante();
+
+// The save dialog for a PDF file ("Salva", "*.pdf"); "" when cancelled.
+QString nomepdf(QWidget* genitore);
 
 // Writes the PDF; a failure is told to the user.
 bool salvapdfconavviso(const QString& percorso, const Documento& documento);

@@ -2,10 +2,10 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,7 +70,7 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
     auto* disposizione = new QVBoxLayout(this);
     disposizione->addWidget(TreeView1);
     resize(480, 520);
-    tabelle::installaguida(this, QStringLiteral("LISTAPC"));
+    installaguida(this, QStringLiteral("LISTAPC"));
     preparafinestra(this);
 
     // A node whose parent is missing or whose key is taken is left out, without a message.

@@ -1,6 +1,7 @@
 #include "tables/REGPAG.h"
-#include "common/menupopup.h"
 
+#include "common/controlli.h"
+#include "common/menupopup.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -104,7 +105,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Command3, 8, 3);
     resize(560, 560);
 
-    tabelle::installaguida(this, QStringLiteral("REGPAG"));
+    installaguida(this, QStringLiteral("REGPAG"));
     preparafinestra(this);
 
     tipord->setChecked(true);

@@ -1,8 +1,8 @@
 #include "tables/RPC.h"
-#include "common/menupopup.h"
 
+#include "common/controlli.h"
+#include "common/menupopup.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 #include "tables/pianoconti.h"
 
 #include <QButtonGroup>
@@ -81,7 +81,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Command3, 8, 1);
     resize(520, 560);
 
-    tabelle::installaguida(this, QStringLiteral("RPC"));
+    installaguida(this, QStringLiteral("RPC"));
     preparafinestra(this);
 
     connect(Option1, &QRadioButton::clicked, this, &RPC::sceltamastro);

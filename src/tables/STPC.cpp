@@ -1,7 +1,7 @@
 #include "tables/STPC.h"
 
+#include "common/controlli.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 #include "tables/stampapc.h"
 
 #include <QCheckBox>
@@ -30,7 +30,7 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Command2, 3, 1);
     Option2->setChecked(true);
 
-    tabelle::installaguida(this, QStringLiteral("STPC"));
+    installaguida(this, QStringLiteral("STPC"));
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampapianoconti(Option1->isChecked(), Check3->isChecked()); });

@@ -1,7 +1,8 @@
 #include "tables/VARPC.h"
+
+#include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
-
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
@@ -54,7 +55,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Command2, 6, 1);
     resize(520, 460);
 
-    tabelle::installaguida(this, QStringLiteral("VARPC"));
+    installaguida(this, QStringLiteral("VARPC"));
     preparafinestra(this);
     List2->addItems(righequadrore());
 

@@ -1,11 +1,11 @@
 #include "tables/anpc.h"
-#include "common/menupopup.h"
-#include "common/stato.h"
 
+#include "common/controlli.h"
+#include "common/menupopup.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/casellanome.h"
-#include "tables/finestre.h"
 #include "tables/pianoconti.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Command2, 2, 1);
     resize(420, 140);
 
-    tabelle::installaguida(this, QStringLiteral("anpc"));
+    installaguida(this, QStringLiteral("anpc"));
     preparafinestra(this, AltoFinestra::Meta);
 
     casella1 = new CasellaNome(text1, GenereNome::Tutti);
@@ -105,7 +105,7 @@ anpc1::anpc1(const QString& nome, QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Label2, 1, 0, 1, 2);
     griglia->addWidget(command1, 2, 0);
     griglia->addWidget(Command2, 2, 1);
-    tabelle::installaguida(this, QStringLiteral("anpc1"));
+    installaguida(this, QStringLiteral("anpc1"));
     preparafinestra(this);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }

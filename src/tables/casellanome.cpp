@@ -1,12 +1,11 @@
 #include "tables/casellanome.h"
-#include "common/stato.h"
 
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/rec_conti.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
-#include "tables/finestre.h"
+#include "common/stato.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-// Behaviours the master-table windows share: whole-text selection on entry and the F1 key.
+// Behaviours the master-table windows share: whole-text selection on entry.
 #pragma once
 
 #include <QString>
@@ -12,9 +12,5 @@ namespace tabelle {
 
 // The box's whole text is selected whenever it gets the focus.
 void installaselezioneintera(QLineEdit* casella);
-
-// F1 anywhere in the window opens the manual at the window's page: the window sees the keys
-// before its controls.
-void installaguida(QWidget* finestra, const QString& nome);
 
 } // namespace tabelle

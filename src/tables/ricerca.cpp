@@ -6,7 +6,6 @@
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

@@ -1,6 +1,7 @@
 #include "tables/rtiva.h"
-#include "common/menupopup.h"
 
+#include "common/controlli.h"
+#include "common/menupopup.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -83,7 +84,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     for (int riga = righetabellaiva - 1; riga >= 0; --riga)
         segue(Check1[riga]);
 
-    tabelle::installaguida(this, QStringLiteral("rtiva"));
+    installaguida(this, QStringLiteral("rtiva"));
     preparafinestra(this, AltoFinestra::Meta);
 
     const auto righe = leggitabellaiva(164);

@@ -1,7 +1,7 @@
 #include "tables/vistiva.h"
 
+#include "common/controlli.h"
 #include "company/preparafinestra.h"
-#include "tables/finestre.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -55,7 +55,8 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
         griglia->addWidget(Label3[riga], riga + 1, 2);
         griglia->addWidget(Label4[riga], riga + 1, 3);
     }
-    tabelle::installaguida(this, QStringLiteral("vistiva"));
+    installaguida(this, QStringLiteral("vistiva"));
+    installaesc(this);
     preparafinestra(this);
     // Not centred: at 400 twips from the left of the main window's area, at its top.
     move(400 * logicalDpiX() / 1440, 0);
@@ -68,12 +69,4 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
         Label3[riga]->setVisible(righe[riga]->indetraibile == 100);
         Label4[riga]->setText(righe[riga]->descrizione);
     }
-}
-
-void vistiva::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
 }

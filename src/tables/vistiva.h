@@ -21,7 +21,4 @@ public:
     std::array<QLabel*, righetabellaiva> Label2; // rates
     std::array<QLabel*, righetabellaiva> Label3; // "X" when non-deductible
     std::array<QLabel*, righetabellaiva> Label4; // descriptions
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
 };

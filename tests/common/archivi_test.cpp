@@ -1,12 +1,6 @@
-#include "common/archivi.h"
-
-#include <QFile>
-#include <set>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "cartella.h"
 #include "common/accesso.h"
+#include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiarecord.h"
 #include "common/messaggio.h"
@@ -15,6 +9,11 @@
 #include "common/rec_documenti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+
+#include <QFile>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,7 +98,8 @@ TEST_F(Archivi, BankPairCreatedWhenMissing) {
     EXPECT_EQ(cassa.saldo, 0.0);
     VmxBOF(hcc, 0);
     int righe = 0;
-    while (leggirecord(hcc, 0, vmx::ModeNext, "", cassa) == 0) ++righe;
+    while (leggirecord(hcc, 0, vmx::ModeNext, "", cassa) == 0)
+        ++righe;
     EXPECT_EQ(righe, 1);
 
     // A bank account and a movement number in use; then "cx" alone goes missing.

@@ -1,8 +1,7 @@
-#include "common/copiarecord.h"
-
 #include "cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/copiarecord.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -46,11 +45,11 @@ TEST(CopiaRecord, PartialAndWholeCopies) {
     letturapc = RecPc{};
     scritturapc = RecPc{};
     letturapc.descrizione = "Rossi";
-    letturapc.provincia_nascita = "MI";  // 19
-    letturapc.nonusato20 = 5;            // 20: not copied
-    letturapc.email = "a@b.it";          // 26
-    letturapc.quadro_re = "RE3";         // 32
-    letturapc.nonusato33 = "x";          // 33: not copied
+    letturapc.provincia_nascita = "MI"; // 19
+    letturapc.nonusato20 = 5;           // 20: not copied
+    letturapc.email = "a@b.it";         // 26
+    letturapc.quadro_re = "RE3";        // 32
+    letturapc.nonusato33 = "x";         // 33: not copied
     copiarecordpc();
     EXPECT_EQ(scritturapc.descrizione, "Rossi");
     EXPECT_EQ(scritturapc.provincia_nascita, "MI");

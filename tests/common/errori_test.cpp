@@ -1,18 +1,18 @@
+#include "cartella.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include "common/messaggio.h"
-#include "common/shared.h"
-#include "cartella.h"
 
 namespace {
 
 using ErroriArchivio = CartellaAnno;
 
 TEST_F(ErroriArchivio, SuccessDoesNothing) {
-    for (int16_t op = 1; op <= 7; ++op) erroriarchivio(op, 22, 1310);
+    for (int16_t op = 1; op <= 7; ++op)
+        erroriarchivio(op, 22, 1310);
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("2015AB--.isx"))));
 }
@@ -78,7 +78,8 @@ TEST_F(ErroriArchivio, StatusTextsAndOperations) {
 TEST_F(ErroriArchivio, LabelsAndLogBeforeAnyCompany) {
     EXPECT_EQ(etichettaarchivio(1), "piano conti");
     EXPECT_EQ(etichettaarchivio(40), "registro pag.");
-    for (int16_t n : {33, 39, 47, 51, 0, -1}) EXPECT_EQ(etichettaarchivio(n), "") << n;
+    for (int16_t n : {33, 39, 47, 51, 0, -1})
+        EXPECT_EQ(etichettaarchivio(n), "") << n;
     EXPECT_EQ(testooperazione(8), "");
 
     annolavoro.clear();

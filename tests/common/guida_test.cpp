@@ -1,4 +1,5 @@
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/rec_param.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -133,6 +136,25 @@ TEST_F(Guida, MissingManualShowsItsMessageAndStartsNothing) {
     }
     EXPECT_TRUE(avvii.empty());
     EXPECT_TRUE(aperti.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Guida, F1InAnyControlOfTheWindowOpensItsPageOnce) {
+    QWidget finestra;
+    auto* casella = new QLineEdit(&finestra);
+    installaguida(&finestra, QStringLiteral("VISCLI"));
+    QWidget altra; // no page of its own
+    auto* altracasella = new QLineEdit(&altra);
+    finestra.show();
+    altra.show();
+    QTest::keyClick(casella, Qt::Key_F1);
+    ASSERT_EQ(avvii.size(), 1u);
+    EXPECT_EQ(avvii[0].argomenti.value(2), "page=36=openactions");
+    QTest::keyClick(altracasella, Qt::Key_F1);
+    EXPECT_EQ(avvii.size(), 1u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "mainwindow/modale.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
+#include "support/dialoghitest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,13 +43,14 @@ protected:
     }
     void TearDown() override {
         impostacontafinestre(nullptr);
-        BACK2::sceltafile = nullptr;
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         AziendaTest::TearDown();
     }
 
     static QStringList testi() { return messaggiotest::testi(); }
+
+    testsupport::DialoghiTest scelte;
     static QStringList voci(const QComboBox* c) {
         QStringList out;
         for (int i = 0; i < c->count(); ++i)
@@ -177,7 +179,7 @@ TEST_F(Finestre, BACK2ChoosesTheZipAndClosesAfterTheRestore) {
     EXPECT_TRUE(finestra.isVisible());
 
     const QString zip = cartelladati + "salvataggi/Backup archivi.zip";
-    BACK2::sceltafile = [zip](QWidget*) { return zip; };
+    scelte.file.push_back(zip);
     finestra.Command1->click();
     EXPECT_EQ(finestra.text1->text(), zip);
     messaggiotest::accoda(RispostaNo);

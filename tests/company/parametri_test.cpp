@@ -7,6 +7,7 @@
 #include "company/finestraprincipale.h"
 #include "company/parametri.h"
 #include "support/azienda.h"
+#include "support/dialoghitest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,9 +268,10 @@ TEST_F(Parametri, TheWindowShowsTheRecordAndSavesItsControls) {
     QStringList richieste;
     AmbienteParges ambiente;
     ambiente.caratteri = [] { return QStringList{"Courier New", "DejaVu Sans Mono"}; };
-    ambiente.sceglicolore = [](const QColor&) { return QColor(200, 100, 50); };
-    ambiente.sceglifile = [&richieste](const QString& filtro, const QString&) {
-        richieste << filtro;
+    testsupport::DialoghiTest scelte;
+    scelte.colori.push_back(QColor(200, 100, 50));
+    scelte.rispostafile = [&richieste](const testsupport::DialogoChiesto& d) {
+        richieste << d.file.filtro;
         return richieste.size() == 1 ? QStringLiteral("/usr/bin/evince") : QString();
     };
     ambiente.cartellaprogramma = [this] { return programma; };

@@ -6,6 +6,7 @@
 #include "printing/ANTEP.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/dialoghitest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         AziendaTest::SetUp();
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().dialogostampante = [this](QPrinter&) {
+        scelte.rispostastampante = [this](const testsupport::DialogoChiesto&) {
             ++dialoghi;
             return confermastampante;
         };
@@ -47,9 +48,6 @@ protected:
     }
     void TearDown() override {
         uscita::ripristina();
-        ETIC::dialogocarattere = {};
-        ETIC::dialogoapri = {};
-        ETIC::dialogosalva = {};
         AziendaTest::TearDown();
     }
 
@@ -105,6 +103,7 @@ protected:
         return trovati;
     }
 
+    testsupport::DialoghiTest scelte;
     std::vector<Documento> stampati;
     bool confermastampante = true;
     int dialoghi = 0;
@@ -475,8 +474,8 @@ TEST_F(Etichette, TooManyLabelsAreRefused) {
 TEST_F(Etichette, FontDialogSetsTheFourPartsItOffers) {
     ETIC f;
     QFont proposto;
-    ETIC::dialogocarattere = [&](const QFont& attuale, QWidget*) -> std::optional<QFont> {
-        proposto = attuale;
+    scelte.rispostacarattere = [&](const testsupport::DialogoChiesto& d) -> std::optional<QFont> {
+        proposto = d.carattere;
         QFont scelto(QStringLiteral("Arial"), 12);
         scelto.setBold(true);
         scelto.setItalic(true);
@@ -490,7 +489,7 @@ TEST_F(Etichette, FontDialogSetsTheFourPartsItOffers) {
     EXPECT_EQ(f.Label2->font().family(), "Arial");
     EXPECT_EQ(f.carattere(), (Carattere{QStringLiteral("Arial"), 12, true, true, false, false}));
 
-    ETIC::dialogocarattere = [](const QFont&, QWidget*) { return std::optional<QFont>(); };
+    scelte.caratteri.push_back(std::nullopt);
     f.command1->click();
     EXPECT_EQ(f.Label2->text(), "Arial  12");
     EXPECT_EQ(f.carattere().nome, "Arial");
@@ -507,21 +506,19 @@ TEST_F(Etichette, LayoutSavedFromOneWindowOpensInAnother) {
     a.Combo1->setCurrentIndex(4);
     a.testo1->setText(QStringLiteral("Città — €"));
     a.testo5->setText(QStringLiteral("ultima"));
-    ETIC::dialogocarattere = [](const QFont&, QWidget*) {
-        return std::optional<QFont>(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
-    };
+    scelte.caratteri.push_back(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
     a.command1->click();
-    ETIC::dialogosalva = [&](QWidget*) { return QString(); };
+    scelte.file.push_back(QString());
     a.Command2->click();
     EXPECT_FALSE(QFile::exists(file));
-    ETIC::dialogosalva = [&](QWidget*) { return file; };
+    scelte.file.push_back(file);
     a.Command2->click();
     ASSERT_TRUE(QFile::exists(file));
 
     ETIC b;
     b.Option2->click(); // the source and the count are not in the file
     b.text7->setText(QStringLiteral("4"));
-    ETIC::dialogoapri = [&](QWidget*) { return file; };
+    scelte.file.push_back(file);
     b.Command3->click();
     EXPECT_TRUE(b.Option11->isChecked());
     EXPECT_TRUE(b.text25->isEnabled());
@@ -542,7 +539,7 @@ TEST_F(Etichette, LayoutSavedFromOneWindowOpensInAnother) {
     ASSERT_TRUE(corto.open(QIODevice::WriteOnly));
     corto.write("1\r\n");
     corto.close();
-    ETIC::dialogoapri = [&](QWidget*) { return corto.fileName(); };
+    scelte.file.push_back(corto.fileName());
     b.Command3->click();
     EXPECT_TRUE(b.Option8->isChecked());
     EXPECT_FALSE(b.text25->isEnabled());

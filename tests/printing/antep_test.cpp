@@ -6,6 +6,7 @@
 #include "printing/ANTEP.h"
 #include "printing/rapporto.h"
 #include "printing/uscita.h"
+#include "support/dialoghitest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,8 +36,10 @@ protected:
             stampati.push_back(static_cast<int>(d.pagine.size()));
             return true;
         };
-        uscita::servizi().dialogostampante = [this](QPrinter&) { return confermastampante; };
-        uscita::servizi().dialogosalvapdf = [this](QWidget*) { return nomepdf; };
+        scelte.rispostastampante = [this](const testsupport::DialogoChiesto&) {
+            return confermastampante;
+        };
+        scelte.rispostafile = [this](const testsupport::DialogoChiesto&) { return nomepdf; };
     }
     void TearDown() override {
         if (antepcaricato()) antep().scarica();
@@ -58,6 +61,7 @@ protected:
     QTemporaryDir cartella;
     SchemaRapporto schema;
     std::vector<int> stampati;
+    testsupport::DialoghiTest scelte;
     bool confermastampante = false;
     QString nomepdf;
     messaggiotest::Ambito gancio;

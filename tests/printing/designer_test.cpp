@@ -30,6 +30,130 @@ TEST(Designer, TwipsShowAsCentimetresWithOneDecimalHalvesUp) {
     EXPECT_DOUBLE_EQ(leggicm(QStringLiteral("abc")), 0.0);
 }
 
+TEST(Designer, ThePanelWritesAFieldWithItsCodeOrItsText) {
+    PannelloProprieta p;
+    p.sezione = 2;
+    p.x = QStringLiteral("1,5");
+    p.y = QStringLiteral("2");
+    p.larghezza = QStringLiteral("4,25");
+    p.altezza = QStringLiteral("x"); // not a number: 0
+    p.carattere = QStringLiteral("Arial");
+    p.dimensione = QStringLiteral("12");
+    p.grassetto = p.corsivo = true;
+    p.colorecarattere = 0x0000FF;
+    p.colorebordo = 0x00FF00;
+    p.coloresfondo = 0xABCDEF;
+    p.bordi = QStringLiteral("Tutti");
+    p.allineamento = QStringLiteral("Destra");
+    p.codice = true;
+    p.voce = QStringLiteral("Ragione sociale cliente  C0001");
+    p.testo = QStringLiteral("ignorato");
+    p.fileimmagine = QStringLiteral("logo.bmp"); // no picture: not kept
+
+    RecModulo2c c;
+    c.linea_x1 = c.linea_spessore = c.linea_colore = 7;
+    applicacampo(c, p);
+    EXPECT_EQ(c.tipo, 1);
+    EXPECT_EQ(c.sezione, 2);
+    EXPECT_DOUBLE_EQ(c.posizione_x, 1.5);
+    EXPECT_DOUBLE_EQ(c.posizione_y, 2.0);
+    EXPECT_DOUBLE_EQ(c.larghezza, 4.25);
+    EXPECT_DOUBLE_EQ(c.altezza, 0.0);
+    EXPECT_EQ(c.carattere, "Arial");
+    EXPECT_EQ(c.dimensione, "12");
+    EXPECT_EQ(c.grassetto, 1);
+    EXPECT_EQ(c.sottolineato, 0);
+    EXPECT_EQ(c.corsivo, 1);
+    EXPECT_EQ(c.colore_carattere, 0x0000FF);
+    EXPECT_EQ(c.colore_bordo, 0x00FF00);
+    EXPECT_EQ(c.colore_sfondo, 0xABCDEF);
+    EXPECT_EQ(c.bordi, "Tutti");
+    EXPECT_EQ(c.allineamento, "Destra");
+    EXPECT_EQ(c.contenuto, 1);
+    EXPECT_EQ(c.codice, "C0001");
+    EXPECT_EQ(c.testo, "");
+    EXPECT_EQ(c.immagine, 0);
+    EXPECT_EQ(c.file_immagine, "");
+    EXPECT_EQ(c.linea_x1, 0);
+    EXPECT_EQ(c.linea_spessore, 0);
+    EXPECT_EQ(c.linea_colore, 0);
+
+    // Neither section chosen keeps the field's own; a text drops the code; a picture keeps
+    // its file.
+    p.sezione = 0;
+    p.codice = false;
+    p.immagine = true;
+    applicacampo(c, p);
+    EXPECT_EQ(c.sezione, 2);
+    EXPECT_EQ(c.contenuto, 2);
+    EXPECT_EQ(c.codice, "");
+    EXPECT_EQ(c.testo, "ignorato");
+    EXPECT_EQ(c.immagine, 1);
+    EXPECT_EQ(c.file_immagine, "logo.bmp");
+
+    RecModulo2r r;
+    p.codice = true;
+    applicacolonna(r, p);
+    EXPECT_DOUBLE_EQ(r.larghezza, 4.25);
+    EXPECT_EQ(r.carattere, "Arial");
+    EXPECT_EQ(r.grassetto, 1);
+    EXPECT_EQ(r.colore_carattere, 0x0000FF);
+    EXPECT_EQ(r.colore_sfondo, 0xABCDEF);
+    EXPECT_EQ(r.allineamento, "Destra");
+    EXPECT_EQ(r.contenuto, 1);
+    EXPECT_EQ(r.codice, "C0001");
+    EXPECT_EQ(r.testo, "");
+}
+
+TEST(Designer, AFieldsPlaceFollowsItsLabelAndItsTypedMeasures) {
+    RecModulo2c c;
+    collocacampo(c, {1740, 567, 2265, 285});
+    EXPECT_DOUBLE_EQ(c.posizione_x, 3.1);
+    EXPECT_DOUBLE_EQ(c.posizione_y, 1.0);
+    EXPECT_DOUBLE_EQ(c.larghezza, 4.0);
+    EXPECT_DOUBLE_EQ(c.altezza, 0.5);
+    EXPECT_EQ(rettangolocampo(c), (Rettangolo{3.1 * 567, 567, 4 * 567.0, 0.5 * 567}));
+
+    Rettangolo r = rettangolocampo(c);
+    const struct {
+        MisuraCampo misura;
+        double cm;
+        Rettangolo atteso;
+    } casi[] = {
+        {MisuraCampo::X, 2.0, {2 * 567.0, 567, 4 * 567.0, 0.5 * 567}},
+        {MisuraCampo::Y, 3.5, {2 * 567.0, 3.5 * 567, 4 * 567.0, 0.5 * 567}},
+        {MisuraCampo::Larghezza, 6.0, {2 * 567.0, 3.5 * 567, 6 * 567.0, 0.5 * 567}},
+        {MisuraCampo::Altezza, 1.0, {2 * 567.0, 3.5 * 567, 6 * 567.0, 567}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(static_cast<int>(caso.misura));
+        impostamisura(c, r, caso.misura, caso.cm);
+        EXPECT_EQ(r, caso.atteso);
+        EXPECT_EQ(rettangolocampo(c), caso.atteso);
+    }
+}
+
+TEST(Designer, AFreedFieldAndDraggedColumnsChangeTheImage) {
+    ImmagineModulo immagine;
+    azzeratabelle(immagine);
+    immagine.campi[1].inuso = immagine.campi[2].inuso = true;
+    immagine.campi[1].valori.tipo = 1;
+    immagine.campi[1].valori.posizione_x = 5;
+    immagine.campi[1].valori.posizione_y = 2;
+    liberacampo(immagine, 1);
+    EXPECT_FALSE(immagine.campi[1].inuso);
+    EXPECT_EQ(immagine.campi[1].valori.tipo, 0);
+    EXPECT_DOUBLE_EQ(immagine.campi[1].valori.posizione_x, 0);
+    EXPECT_DOUBLE_EQ(immagine.campi[1].valori.posizione_y, 2);
+    EXPECT_EQ(postolibero(immagine), 1);
+
+    immagine.colonne[3].valori.larghezza = 9;
+    impostalarghezzecolonne(immagine, {1700, 1740});
+    EXPECT_DOUBLE_EQ(immagine.colonne[1].valori.larghezza, 3.0);
+    EXPECT_DOUBLE_EQ(immagine.colonne[2].valori.larghezza, 3.1);
+    EXPECT_DOUBLE_EQ(immagine.colonne[3].valori.larghezza, 9); // not dragged: kept
+}
+
 TEST(Designer, ANewFieldIsPlacedAgainstTheSelectedOne) {
     const Rettangolo ultima{0, 0, larghezzaetichetta, altezzaetichetta};
     const Rettangolo riferimento{12 * 567.0, 3000, 4 * 567.0, 285};

@@ -9,6 +9,7 @@
 #include "printing/rapporto.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
+#include "support/dialoghitest.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -190,7 +191,8 @@ TEST_F(PdfTest, WithoutAPrinterPrintingOffersThePdf) {
     int inviati = 0;
     QString risposta = percorso("senza-stampante.pdf");
     uscita::servizi().stampanti = [] { return QStringList(); };
-    uscita::servizi().dialogosalvapdf = [&](QWidget*) { return risposta; };
+    testsupport::DialoghiTest scelte;
+    scelte.rispostafile = [&](const testsupport::DialogoChiesto&) { return risposta; };
     uscita::servizi().invia = [&](QPrinter&, const Documento&) { return ++inviati > 0; };
 
     // Without the preview the document goes out when it ends.

@@ -7,6 +7,7 @@
 #include "printing/REGVISUAL.h"
 #include "printing/moduli.h"
 #include "support/datafolder.h"
+#include "support/dialoghitest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,11 +246,10 @@ TEST_F(Finestra, TheNameBoxRefusesTheApostrophe) {
 TEST_F(Finestra, ColoursComeFromTheDialogAndACancelKeepsThem) {
     REGVISUAL w;
     w.Command5->click();
-    std::optional<uint32_t> risposta = 255u;
-    w.sceglicolore = [&risposta](uint32_t) { return risposta; };
+    testsupport::DialoghiTest scelte;
+    scelte.colori = {QColor(255, 0, 0), std::nullopt};
     w.command8->click();
     EXPECT_EQ(w.immagine.campi[1].valori.colore_carattere, 255.0);
-    risposta.reset();
     w.command8->click();
     EXPECT_EQ(REGVISUAL::colore(w.Label5), 255u);
 }

@@ -1,0 +1,151 @@
+// The window kit: boxes typed the Italian way, caption rows, the Esc rule and the scripted
+// standard dialogs the window tests answer through.
+#include "common/controlli.h"
+#include "common/dialoghi.h"
+#include "support/dialoghitest.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Controlli, NumberBoxesTakeOnlyTheirDigitsAndTheDecimalComma) {
+    const struct {
+        int interi, decimali;
+        bool segno;
+        const char* battuto;
+        const char* atteso;
+    } casi[] = {
+        {3, 0, false, "12345", "123"},    {3, 0, false, "1,5", "15"},
+        {3, 0, false, "-7", "7"},         {4, 0, true, "-12a34", "-1234"},
+        {3, 2, false, "12,345", "12,34"}, {3, 2, false, "1234,5", "123,5"},
+        {3, 2, false, "1.5", "15"},       {3, 2, false, "1,2,3", "1,23"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.battuto);
+        QWidget finestra;
+        QLineEdit* casella = creanumero(&finestra, "text1", c.interi, c.decimali, c.segno);
+        EXPECT_EQ(casella->objectName(), "text1");
+        QTest::keyClicks(casella, QString::fromLatin1(c.battuto));
+        EXPECT_EQ(casella->text(), QString::fromLatin1(c.atteso));
+    }
+}
+
+TEST(Controlli, TheKeypadDecimalKeyTypesTheCommaWhereDecimalsAreTaken) {
+    QWidget finestra;
+    QLineEdit* importo = creanumero(&finestra, "text1", 3, 2);
+    QLineEdit* giorni = creanumero(&finestra, "text2", 3);
+    for (QLineEdit* c : {importo, giorni}) {
+        QTest::keyClicks(c, QStringLiteral("25"));
+        QTest::keyClick(c, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(c, QStringLiteral("5"));
+    }
+    EXPECT_EQ(importo->text(), "25,5");
+    EXPECT_EQ(giorni->text(), "255");
+    EXPECT_DOUBLE_EQ(valorenumero(importo), 25.5);
+    importo->setText(QStringLiteral(" 1.234 "));
+    EXPECT_DOUBLE_EQ(valorenumero(importo), 1.234);
+    importo->clear();
+    EXPECT_DOUBLE_EQ(valorenumero(importo), 0.0);
+    EXPECT_EQ(testocasella(63.5), "63,5");
+    EXPECT_EQ(testocasella(280), "280");
+}
+
+TEST(Controlli, ADateBoxIsTypedDigitByDigit) {
+    QWidget finestra;
+    QLineEdit* data = creadata(&finestra, "Text201");
+    EXPECT_EQ(testodata(data), "");
+    QTest::keyClicks(data, QStringLiteral("3112"));
+    EXPECT_EQ(data->displayText(), "31/12/____");
+    QTest::keyClicks(data, QStringLiteral("2026x"));
+    EXPECT_EQ(testodata(data), "31/12/2026");
+}
+
+TEST(Controlli, ACaptionRowNamesItsBox) {
+    QWidget finestra;
+    auto* griglia = new QGridLayout(&finestra);
+    auto* casella = new QLineEdit(&finestra);
+    QLabel* didascalia =
+        aggiungiriga(griglia, 2, "Label1", QStringLiteral("&Descrizione"), casella, 1, 2);
+    EXPECT_EQ(didascalia->buddy(), casella);
+    EXPECT_EQ(didascalia->objectName(), "Label1");
+    EXPECT_EQ(didascalia->parentWidget(), &finestra);
+    int riga, colonna, righe, colonne;
+    griglia->getItemPosition(griglia->indexOf(didascalia), &riga, &colonna, &righe, &colonne);
+    EXPECT_EQ(std::tuple(riga, colonna, colonne), std::tuple(2, 1, 1));
+    griglia->getItemPosition(griglia->indexOf(casella), &riga, &colonna, &righe, &colonne);
+    EXPECT_EQ(std::tuple(riga, colonna, colonne), std::tuple(2, 2, 2));
+}
+
+TEST(Controlli, EscClosesAViewWindowAndItsFrame) {
+    QWidget sola;
+    auto* casella = new QLineEdit(&sola);
+    installaesc(&sola);
+    sola.show();
+    QTest::keyClick(casella, Qt::Key_Escape);
+    EXPECT_FALSE(sola.isVisible());
+
+    QMdiArea area;
+    auto* vista = new QWidget;
+    auto* lista = new QLineEdit(vista);
+    installaesc(vista);
+    QMdiSubWindow* cornice = area.addSubWindow(vista);
+    cornice->setAttribute(Qt::WA_DeleteOnClose, false);
+    area.show();
+    cornice->show();
+    QTest::keyClick(lista, Qt::Key_A);
+    EXPECT_TRUE(cornice->isVisible());
+    QTest::keyClick(lista, Qt::Key_Escape);
+    EXPECT_FALSE(cornice->isVisible());
+}
+
+TEST(DialoghiTest, AnswersInOrderThenByItsResponderAndRecordsWhatWasAsked) {
+    {
+        testsupport::DialoghiTest scelte;
+        EXPECT_EQ(&dialoghi(), &scelte);
+        scelte.file = {QStringLiteral("/tmp/a.zip"), QString()};
+        scelte.rispostafile = [](const testsupport::DialogoChiesto& d) {
+            return d.file.filtro + QStringLiteral(" scelto");
+        };
+        const RichiestaFile zip{QString(), QStringLiteral("/srv"), QStringLiteral("*.zip"), {}};
+        EXPECT_EQ(dialoghi().apri(nullptr, zip), "/tmp/a.zip");
+        EXPECT_EQ(dialoghi().salva(nullptr, zip), "");
+        EXPECT_EQ(dialoghi().apri(nullptr, zip), "*.zip scelto");
+        scelte.colori = {QColor(1, 2, 3)};
+        EXPECT_EQ(dialoghi().colore(nullptr, Qt::white), QColor(1, 2, 3));
+        scelte.caratteri = {std::nullopt};
+        EXPECT_FALSE(dialoghi().carattere(nullptr, QFont()));
+        QPrinter stampante;
+        scelte.stampanti = {true};
+        EXPECT_TRUE(dialoghi().stampante(nullptr, stampante));
+
+        ASSERT_EQ(scelte.chiesti.size(), 6u);
+        EXPECT_EQ(scelte.chiesti[1].tipo, testsupport::TipoDialogo::Salva);
+        EXPECT_EQ(scelte.chiesti[1].file.cartella, "/srv");
+        EXPECT_EQ(scelte.chiesti[3].colore, QColor(Qt::white));
+        EXPECT_EQ(scelte.chiestidi(testsupport::TipoDialogo::Apri).size(), 2u);
+    }
+    // Gone with the test: Qt's own dialogs again.
+    EXPECT_EQ(dynamic_cast<testsupport::DialoghiTest*>(&dialoghi()), nullptr);
+}
+
+TEST(DialoghiTest, ADialogNobodyAnswersFailsTheTestAndIsCancelled) {
+    testsupport::DialoghiTest scelte;
+    std::optional<QColor> colore = QColor(Qt::red);
+    EXPECT_NONFATAL_FAILURE(colore = dialoghi().colore(nullptr, Qt::white),
+                            "unexpected colour dialog");
+    EXPECT_FALSE(colore);
+    QString file = QStringLiteral("x");
+    EXPECT_NONFATAL_FAILURE(file = dialoghi().cartella(nullptr, QStringLiteral("Cartella"), {}),
+                            "unexpected folder dialog \"Cartella\"");
+    EXPECT_EQ(file, "");
+}
+
+} // namespace
