@@ -1,6 +1,7 @@
 #include "common/controlli.h"
 
 #include "common/guida.h"
+#include "common/misurecaselle.h"
 #include "common/stato.h"
 
 #include <QButtonGroup>
@@ -99,6 +100,7 @@ QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
     c->setMaxLength(lunghezza);
+    adattaallalunghezza(c);
     return c;
 }
 

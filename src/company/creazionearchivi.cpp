@@ -7,6 +7,7 @@
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "company/pianopredefinito.h"
 
 #include <vector>
 
@@ -140,6 +141,8 @@ void creaarchivinuovaazienda(const QString& anno, const QString& codice) {
         } else if (c == QLatin1String("si")) {
             scriviunrecord(nome, a.numero, QStringLiteral("1"), RecSi{}, vmx::PutInsertOrReplace,
                            671, 672, 673);
+        } else if (c == QLatin1String("pc")) {
+            scrivipianopredefinito(nome);
         } else if (c == QLatin1String("cc")) {
             RecCc cassa;
             cassa.descrizione = QStringLiteral("Cassa contante");

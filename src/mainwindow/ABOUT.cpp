@@ -80,6 +80,10 @@ ABOUT::ABOUT(QWidget* parent) : QDialog(parent) {
     Label5 = etichetta(this, "Label5",
                        QStringLiteral("   Aggiorna      via Internet  il programma!"), Image3);
     Label5->setWordWrap(true);
+    // The caption's runs of blanks placed its words on three lines of a narrow picture; shown as
+    // rich text they fold into single blanks and the label wraps the words itself.
+    Label5->setTextFormat(Qt::RichText);
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Image4 = pulsante(this, "Image4", QStyle::SP_FileDialogContentsView);
     Label4 = etichetta(this, "Label4", QStringLiteral("Invia Suggerimento!"), Image4);
 

@@ -14,6 +14,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -108,6 +111,23 @@ void controllaaggiornamento(const ChiamataAggiornamento& chiamata, const QString
     if (risposta != RispostaSi) return;
     const auto istanza = static_cast<int32_t>(QCoreApplication::applicationPid());
     chiamata(istanza, -1, codiceprodotto, titolo, programma);
+}
+
+bool impostaitaliano() {
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QLocale::setDefault(italiano);
+    // One translator for the life of the program; a second call finds it loaded.
+    const QString nome = QStringLiteral("qtbase_it");
+    if (QCoreApplication::instance()->findChild<QTranslator*>(nome)) return true;
+    auto* traduttore = new QTranslator(QCoreApplication::instance());
+    traduttore->setObjectName(nome);
+    if (!traduttore->load(italiano, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduttore;
+        return false;
+    }
+    QCoreApplication::installTranslator(traduttore);
+    return true;
 }
 
 void avvio() {

@@ -46,5 +46,10 @@ ChiamataAggiornamento libreriaaggiornamento();
 // Without a library nothing happens.
 void controllaaggiornamento(const ChiamataAggiornamento& chiamata, const QString& cartella);
 
+// Italian for the whole program whatever the desktop's language: the default locale (dates,
+// numbers) and Qt's own translations of its standard dialogs and buttons. Answers whether the
+// translations were found.
+bool impostaitaliano();
+
 // The start object: the splash window, then the main window's load.
 void avvio();

@@ -1,11 +1,10 @@
 #include "mainwindow/finestre.h"
 
 #include "common/stato.h"
-
 #include "company/APANNO.h"
+#include "company/APRIAZ.h"
 #include "company/BACK1.h"
 #include "company/BACK2.h"
-#include "company/APRIAZ.h"
 #include "company/COPIAPC.h"
 #include "company/NUMERAZ.h"
 #include "company/Parges.h"
@@ -16,6 +15,7 @@
 #include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
+#include "mainwindow/spazio.h"
 #include "office/Foglio.h"
 #include "parties/ETIC.h"
 #include "parties/RCLIENTE.h"
@@ -253,7 +253,10 @@ void avanti(QWidget* w) {
 bool mostramodale(QWidget* w) {
     QPointer<QWidget> finestra(w);
     auto* dialogo = qobject_cast<QDialog*>(w);
-    if (dialogo) dialogo->exec();
+    if (dialogo) {
+        adattadialogo(dialogo);
+        dialogo->exec();
+    }
     delete finestra.data();
     return dialogo != nullptr;
 }
@@ -280,6 +283,13 @@ QWidget* creasostituto(const VoceFinestra& voce, QWidget* genitore) {
     d->layout()->addWidget(pulsanti);
     d->resize(420, 150);
     return d;
+}
+
+QStringList nomifinestre() {
+    QStringList nomi;
+    for (const VoceFinestra& v : tabella())
+        nomi.append(QString::fromLatin1(v.nome));
+    return nomi;
 }
 
 const VoceFinestra* cercafinestra(const QString& nome) {
@@ -332,6 +342,7 @@ int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {
         avanti(w);
         if (voluta.isValid())
             cornice->resize(cornice->size() + (voluta - w->size()).expandedTo(QSize(0, 0)));
+        adattacornice(cornice);
         return 0;
     }
     avanti(w);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -27,6 +28,9 @@ struct VoceFinestra {
     Apertura apertura;
     FabbricaFinestra fabbrica; // empty: the stand-in
 };
+
+// The names of every registered window, in the registry's order.
+QStringList nomifinestre();
 
 // The row of the window, nullptr for a name that has none.
 const VoceFinestra* cercafinestra(const QString& nome);

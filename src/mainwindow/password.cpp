@@ -16,6 +16,7 @@ namespace {
 const QString schema = QStringLiteral("pbkdf2-sha256");
 constexpr int lunghezzasale = 16;
 constexpr int lunghezzachiave = 32;
+int iterazioninuove = iterazionipassword;
 
 QByteArray deriva(const QString& chiara, const QByteArray& sale, int iterazioni) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, chiara.trimmed().toUtf8(),
@@ -32,6 +33,14 @@ bool uguali(const QByteArray& a, const QByteArray& b) {
 }
 
 } // namespace
+
+void impostaiterazionipassword(int iterazioni) {
+    if (iterazioni >= 1) iterazioninuove = iterazioni;
+}
+
+QString formapassword(const QString& chiara) {
+    return formapassword(chiara, iterazioninuove);
+}
 
 QString formapassword(const QString& chiara, int iterazioni) {
     if (chiara.trimmed().isEmpty()) return QString();

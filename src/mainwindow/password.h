@@ -7,9 +7,15 @@
 // The work factor of a new stored form.
 inline constexpr int iterazionipassword = 600000;
 
+// The work factor a new stored form gets when none is named: iterazionipassword unless set
+// otherwise for the run (the test suites set a cheap one). Each stored form carries its own
+// count, so forms made under any factor keep verifying.
+void impostaiterazionipassword(int iterazioni);
+
 // The stored form of a password as typed: "" when it is empty after trimming blanks, else the
 // hash of the trimmed text with a fresh random salt.
-QString formapassword(const QString& chiara, int iterazioni = iterazionipassword);
+QString formapassword(const QString& chiara);
+QString formapassword(const QString& chiara, int iterazioni);
 
 // True when the typed text, trimmed, is the password of the stored form. A stored form that is
 // not one of ours matches nothing.

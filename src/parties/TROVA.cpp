@@ -177,7 +177,8 @@ TROVA::TROVA(QWidget* parent) : QWidget(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setFont(fisso);
-    List1 = crealista(this, "List1");
+    List1 = crealista(this, "List1", static_cast<int>(rigatrova(RecPc{}).size()));
+    Label2->setMinimumWidth(Label2->sizeHint().width());
     Label2->setBuddy(List1);
     List1->viewport()->installEventFilter(this);
     text1->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "common/date.h"
 #include "common/dialoghi.h"
 #include "common/menupopup.h"
+#include "common/misurecaselle.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 
@@ -138,6 +139,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         c->setObjectName(QString::fromLatin1(nome));
         c->setMaxLength(massimo);
         c->setFont(fisso);
+        adattaallalunghezza(c);
         c->installEventFilter(this);
         installamenumodifica(c);
         caselle.append(c);
@@ -161,6 +163,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
     text30 = casella(anagrafica, "text30", 40);
     combo1 = new ListaPagamenti(anagrafica);
     combo1->setObjectName(QStringLiteral("combo1"));
+    adattaallevoci(combo1);
     disponipaginaanagrafica(anagrafica, {text1, text2, text3, text5, text6, text4, TEXT7, text9,
                                          text13, text14, text30, combo1});
     TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));

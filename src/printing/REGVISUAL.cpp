@@ -3,6 +3,7 @@
 #include "common/dialoghi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
+#include "common/misurecaselle.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/misure.h"
@@ -117,6 +118,7 @@ void REGVISUAL::costruisci() {
     etichetta(QStringLiteral("L:"), text3);
     etichetta(QStringLiteral("H:"), text33);
     Combo1 = crea<QComboBox>(pannello, "Combo1");
+    adattaallevoci(Combo1);
     etichetta(QStringLiteral("Font"), Combo1);
     Combo2 = crea<QComboBox>(pannello, "Combo2");
     etichetta(QStringLiteral("Dimensione"), Combo2);
@@ -446,7 +448,7 @@ void REGVISUAL::registraproprietacolonna() {
 void REGVISUAL::aspettocampo(int n) {
     const RecModulo2c& c = immagine.campi[n].valori;
     QFont f(c.carattere);
-    f.setPointSizeF(std::max(1, c.dimensione.toInt()) * twipspunto);
+    f.setPixelSize(static_cast<int>(std::lround(std::max(1, c.dimensione.toInt()) * twipspunto)));
     f.setBold(c.grassetto == 1);
     f.setUnderline(c.sottolineato == 1);
     f.setItalic(c.corsivo == 1);

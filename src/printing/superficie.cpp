@@ -8,6 +8,7 @@
 
 #include <QPageSize>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +16,15 @@ namespace {
 // the surface wraps and breaks pages by itself only where text would leave the paper, and
 // never splits a page that a report has counted out itself.
 constexpr std::array<double, 4> marginipredefiniti = {1440.0, 1440.0, 0.0, 0.0};
+
+constexpr double dimensioneminima = 6.0; // points
+
+double senzablanchi(const QString& testo, const MisureCarattere& m) {
+    qsizetype fine = testo.size();
+    while (fine > 0 && testo[fine - 1] == QLatin1Char(' '))
+        --fine;
+    return m.larghezza(testo.left(fine));
+}
 
 } // namespace
 
@@ -51,9 +61,10 @@ void Superficie::impostacarta(double larghezza, double altezza) {
 }
 
 void Superficie::impostacarattere(const ModificaCarattere& modifica) {
+    const Nota nota(*this, [this, modifica] { impostacarattere(modifica); });
     if (modifica.nome && !modifica.nome->trimmed().isEmpty()) carattere_.nome = *modifica.nome;
     if (modifica.dimensione && *modifica.dimensione > 0)
-        carattere_.dimensione = *modifica.dimensione;
+        carattere_.dimensione = *modifica.dimensione * (rigioco_ ? scala_ : 1.0);
     if (modifica.grassetto) carattere_.grassetto = *modifica.grassetto;
     if (modifica.corsivo) carattere_.corsivo = *modifica.corsivo;
     if (modifica.barrato) carattere_.barrato = *modifica.barrato;
@@ -95,11 +106,18 @@ void Superficie::iniziadocumento() {
     stato_ = StatoDocumento::InComposizione;
     x_ = sinistra();
     y_ = alto();
+    registro_.clear();
+    rigalarga_.reset();
+    scala_ = 1.0;
+    carattereiniziale_ = carattere_;
+    coloreiniziale_ = colorepenna_;
+    spessoreiniziale_ = spessorepenna_;
     if (avviso_) avviso_();
 }
 
 void Superficie::nuovapagina() {
     if (stato_ != StatoDocumento::InComposizione) return;
+    const Nota nota(*this, [this] { nuovapagina(); });
     documento_.pagine.emplace_back();
     x_ = sinistra();
     y_ = alto();
@@ -108,6 +126,7 @@ void Superficie::nuovapagina() {
 void Superficie::chiudidocumento() {
     if (stato_ != StatoDocumento::InComposizione) return;
     if (tabella_) chiuditabella();
+    if (rigalarga_) ridisponi();
     stato_ = StatoDocumento::Composto;
     if (avviso_) avviso_();
     if (!anteprima_) stampadocumento();
@@ -132,27 +151,66 @@ void Superficie::aggiungitesto(const QString& testo, double x, double y, uint16_
         TestoPagina{testo, x, y, y + misure(carattere).ascendente, carattere, colore});
 }
 
+void Superficie::ridisponi() {
+    const RigaLarga larga = *rigalarga_;
+    const double dimensione = dimensioneadatta(larga.testo, larga.disponibile, larga.carattere);
+    // The font and pen as composing left them stand for the next document.
+    const Carattere finale = carattere_;
+    const uint32_t colorefinale = colorepenna_;
+    const double spessorefinale = spessorepenna_;
+    const auto registro = std::move(registro_);
+    registro_.clear();
+    rigalarga_.reset();
+    scala_ = std::min(1.0, dimensione / larga.carattere.dimensione);
+    documento_.caratteri.clear();
+    documento_.pagine.assign(1, Pagina{});
+    misure_.clear();
+    carattereindice_.reset();
+    tabella_.reset();
+    carattere_ = carattereiniziale_;
+    carattere_.dimensione *= scala_;
+    colorepenna_ = coloreiniziale_;
+    spessorepenna_ = spessoreiniziale_;
+    x_ = sinistra();
+    y_ = alto();
+    rigioco_ = true;
+    for (const auto& chiamata : registro)
+        chiamata();
+    if (tabella_) chiuditabella();
+    rigioco_ = false;
+    carattere_ = finale;
+    carattereindice_.reset();
+    colorepenna_ = colorefinale;
+    spessorepenna_ = spessorefinale;
+}
+
 void Superficie::scrivitesto(const QString& testo) {
     if (stato_ != StatoDocumento::InComposizione) return;
+    const Nota nota(*this, [this, testo] { scrivitesto(testo); });
     if (!carattereindice_) carattereindice_ = indicecarattere(carattere_);
     const uint16_t indice = *carattereindice_;
     const MisureCarattere& m = misure(indice);
-    if (testo.isEmpty()) {
-        fattispazio(m.interlinea);
-        y_ += m.interlinea;
-    } else {
-        const auto righe = spezzatesto(testo, limitedestro() - x_, limitedestro() - sinistra(), m);
-        for (const QString& riga : righe) {
-            fattispazio(m.interlinea);
-            aggiungitesto(riga, x_, y_, indice, colorenero);
-            y_ += m.interlinea;
-            x_ = sinistra();
-        }
+    fattispazio(m.interlinea);
+    const double disponibile = limitedestro() - x_;
+    // Most report lines fit by their length alone and need no measuring.
+    if (!testo.isEmpty() && testo.size() * m.larghezzamassima > disponibile &&
+        m.larghezza(testo) > disponibile) {
+        const double necessaria = senzablanchi(testo, m);
+        const double rapporto = disponibile / std::max(necessaria, 1.0);
+        if (!rigioco_ && necessaria > disponibile &&
+            (!rigalarga_ || rapporto < rigalarga_->rapporto))
+            rigalarga_ = RigaLarga{testo, disponibile, carattere_, rapporto};
+        const QString tagliato = tagliatesto(testo, disponibile, m);
+        if (!tagliato.isEmpty()) aggiungitesto(tagliato, x_, y_, indice, colorenero);
+    } else if (!testo.isEmpty()) {
+        aggiungitesto(testo, x_, y_, indice, colorenero);
     }
+    y_ += m.interlinea;
     x_ = sinistra();
 }
 
 void Superficie::impostaposizione(const QString& orizzontale, const QString& verticale) {
+    const Nota nota(*this, [=, this] { impostaposizione(orizzontale, verticale); });
     const Misura mx = leggimisura(orizzontale);
     const Misura my = leggimisura(verticale);
     if (mx.valida && !mx.percentuale) x_ = mx.valore;
@@ -163,6 +221,8 @@ void Superficie::disegnaimmagine(const QImage& immagine, const QString& sinistra
                                  const QString& alto, const QString& larghezza,
                                  const QString& altezza) {
     if (stato_ != StatoDocumento::InComposizione || immagine.isNull()) return;
+    const Nota nota(*this,
+                    [=, this] { disegnaimmagine(immagine, sinistra, alto, larghezza, altezza); });
     const auto lato = [](const QString& testo, double propria) {
         const Misura m = leggimisura(testo);
         if (!m.valida || m.valore <= 0) return propria;
@@ -178,6 +238,7 @@ void Superficie::disegnaimmagine(const QImage& immagine, const QString& sinistra
 }
 
 void Superficie::impostapenna(uint32_t colore, const QString& spessore) {
+    const Nota nota(*this, [=, this] { impostapenna(colore, spessore); });
     colorepenna_ = colore & 0xFFFFFF;
     spessorepenna_ = std::max(0.0, twipsdimisura(spessore, spessorepenna_));
 }
@@ -185,6 +246,7 @@ void Superficie::impostapenna(uint32_t colore, const QString& spessore) {
 void Superficie::disegnalinea(const QString& x1, const QString& y1, const QString& x2,
                               const QString& y2) {
     if (stato_ != StatoDocumento::InComposizione) return;
+    const Nota nota(*this, [=, this] { disegnalinea(x1, y1, x2, y2); });
     paginacorrente().elementi.emplace_back(LineaPagina{twipsdimisura(x1), twipsdimisura(y1),
                                                        twipsdimisura(x2), twipsdimisura(y2),
                                                        spessorepenna_, colorepenna_});
@@ -244,4 +306,27 @@ std::vector<QString> spezzatesto(const QString& testo, double larghezzaprima, do
         if (resto.isEmpty()) return righe;
         disponibile = larghezzaaltre;
     }
+}
+
+QString tagliatesto(const QString& testo, double larghezza, const MisureCarattere& misure) {
+    qsizetype dentro = 0, fuori = testo.size() + 1;
+    while (fuori - dentro > 1) {
+        const qsizetype meta = (dentro + fuori) / 2;
+        if (misure.larghezza(testo.left(meta)) <= larghezza)
+            dentro = meta;
+        else
+            fuori = meta;
+    }
+    return testo.left(dentro);
+}
+
+double dimensioneadatta(const QString& testo, double larghezza, const Carattere& carattere) {
+    Carattere prova = carattere;
+    // Widths grow with the size, so the first size that fits is the largest.
+    prova.dimensione = std::floor(carattere.dimensione * 2.0) / 2.0;
+    while (prova.dimensione > dimensioneminima) {
+        if (senzablanchi(testo, MisureCarattere(prova)) <= larghezza) return prova.dimensione;
+        prova.dimensione -= 0.5;
+    }
+    return std::min(carattere.dimensione, dimensioneminima);
 }

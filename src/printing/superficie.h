@@ -109,8 +109,11 @@ public:
     // The system's printer dialog; true when the user confirmed a printer.
     bool sceltastampante();
 
-    // Text at the print position. A paragraph wider than the right margin wraps at blanks,
-    // and a line that would cross the bottom margin goes on to a new page.
+    // One line of text at the print position; a line that would cross the bottom margin goes
+    // on to a new page. A line is never wrapped: when the widest line of a document is wider
+    // than the margins allow, the document is laid out again in the largest font size at which
+    // that line fits, down to 6 points, so that its columns stay aligned; what is still wider
+    // is cut at the right margin.
     void scrivitesto(const QString& testo);
     // Positions from the paper's top-left corner; an empty text keeps that coordinate.
     void impostaposizione(const QString& orizzontale, const QString& verticale);
@@ -146,6 +149,25 @@ public:
 private:
     struct CellaTabella;
     struct TabellaAperta;
+
+    // Notes a composing call for a second layout, unless it is made by another noted call or
+    // while the notes are played back.
+    class Nota {
+    public:
+        Nota(Superficie& s, std::function<void()> chiamata) : s_(s) {
+            if (s.stato_ == StatoDocumento::InComposizione && !s.rigioco_ && s.profondita_ == 0)
+                s.registro_.push_back(std::move(chiamata));
+            ++s.profondita_;
+        }
+        ~Nota() { --s_.profondita_; }
+        Nota(const Nota&) = delete;
+        Nota& operator=(const Nota&) = delete;
+
+    private:
+        Superficie& s_;
+    };
+    // Lays the document out again from its notes, fonts scaled so that the widest line fits.
+    void ridisponi();
 
     uint16_t indicecarattere(const Carattere& carattere);
     const MisureCarattere& misure(uint16_t indice) const;
@@ -183,7 +205,30 @@ private:
     double y_ = 0.0;
     std::unique_ptr<TabellaAperta> tabella_;
     std::function<void()> avviso_;
+
+    // The document's calls, and what its widest line needs.
+    std::vector<std::function<void()>> registro_;
+    bool rigioco_ = false;
+    int profondita_ = 0;
+    double scala_ = 1.0; // of every font size in the second layout
+    Carattere carattereiniziale_;
+    uint32_t coloreiniziale_ = colorenero;
+    double spessoreiniziale_ = 0.0;
+    struct RigaLarga {
+        QString testo;
+        double disponibile = 0.0; // from its start to the right margin
+        Carattere carattere;
+        double rapporto = 1.0; // available over needed width
+    };
+    std::optional<RigaLarga> rigalarga_;
 };
+
+// The longest head of the text that is no wider than larghezza.
+QString tagliatesto(const QString& testo, double larghezza, const MisureCarattere& misure);
+
+// The largest font size, in half points from the font's own down to 6, at which the text is
+// no wider than larghezza; 6 when it fits at none.
+double dimensioneadatta(const QString& testo, double larghezza, const Carattere& carattere);
 
 // Writes every page of the composed document into a PDF file; false when there is no composed
 // document or the file cannot be written.

@@ -55,12 +55,14 @@ double senzablanchifinali(const QString& riga, const MisureCarattere& m) {
 
 void Superficie::iniziatabella() {
     if (stato_ != StatoDocumento::InComposizione) return;
+    const Nota nota(*this, [this] { iniziatabella(); });
     tabella_ = std::make_unique<TabellaAperta>();
 }
 
 void Superficie::impostatabella(const QString& rientro, int righe, int colonne,
                                 BordoTabella bordo) {
     if (!tabella_) return;
+    const Nota nota(*this, [=, this] { impostatabella(rientro, righe, colonne, bordo); });
     TabellaAperta& t = *tabella_;
     t.rientro = twipsdimisura(rientro);
     t.righe = std::max(0, righe);
@@ -73,6 +75,7 @@ void Superficie::impostatabella(const QString& rientro, int righe, int colonne,
 
 void Superficie::impostacella(ImpostazioneCella impostazione, const QString& valore, Celle celle) {
     if (!tabella_) return;
+    const Nota nota(*this, [=, this] { impostacella(impostazione, valore, celle); });
     TabellaAperta& t = *tabella_;
     perogni(celle, t.righe, t.colonne, [&](int r, int c) {
         CellaTabella& cella = t.cella(r, c);
@@ -111,6 +114,7 @@ void Superficie::impostacella(ImpostazioneCella impostazione, const QString& val
 
 void Superficie::impostacella(ImpostazioneCella impostazione, double valore, Celle celle) {
     if (!tabella_) return;
+    const Nota nota(*this, [=, this] { impostacella(impostazione, valore, celle); });
     TabellaAperta& t = *tabella_;
     const auto colore = static_cast<uint32_t>(std::llround(valore)) & 0xFFFFFF;
     perogni(celle, t.righe, t.colonne, [&](int r, int c) {
@@ -154,6 +158,7 @@ void Superficie::impostacella(ImpostazioneCella impostazione, double valore, Cel
 
 void Superficie::impostacella(ImpostazioneCella impostazione, const QImage& immagine, Celle celle) {
     if (!tabella_ || impostazione != ImpostazioneCella::Immagine) return;
+    const Nota nota(*this, [=, this] { impostacella(impostazione, immagine, celle); });
     TabellaAperta& t = *tabella_;
     perogni(celle, t.righe, t.colonne, [&](int r, int c) { t.cella(r, c).immagine = immagine; });
 }
@@ -277,6 +282,7 @@ void Superficie::bordisegmento(const TabellaAperta& t, const std::vector<double>
 
 void Superficie::chiuditabella() {
     if (!tabella_) return;
+    const Nota nota(*this, [this] { chiuditabella(); });
     const std::unique_ptr<TabellaAperta> aperta = std::move(tabella_);
     const TabellaAperta& t = *aperta;
     if (stato_ != StatoDocumento::InComposizione || t.righe == 0 || t.colonne == 0) return;

@@ -84,7 +84,8 @@ EtichettaTela::EtichettaTela(Tipo tipo, int indice) : tipo_(tipo), indice_(indic
     setAcceptHoverEvents(true);
     setPen(QPen(Qt::black, 0));
     setBrush(tipo == Tipo::Campo ? QBrush(Qt::white) : QBrush(colorecolonna));
-    carattere_.setPointSizeF(10 * 20); // twips
+    // Sized as the printed page sizes it, 20 twips a point, not by the screen's dots per inch.
+    carattere_.setPixelSize(10 * 20);
     hide();
 }
 

@@ -42,6 +42,7 @@ public:
         update();
     }
     const QString& testo() const { return testo_; }
+    const QFont& carattere() const { return carattere_; }
     void impostacarattere(const QFont& f) {
         carattere_ = f;
         update();

@@ -47,6 +47,7 @@ uint32_t coloredaformato(const QTextCharFormat& formato) {
 
 void Superficie::scrivirtf(const QString& html) {
     if (stato_ != StatoDocumento::InComposizione) return;
+    const Nota nota(*this, [this, html] { scrivirtf(html); });
     QTextDocument testo;
     testo.documentLayout()->setPaintDevice(&dispositivotwips());
     testo.setDocumentMargin(0);

@@ -2,26 +2,16 @@
 // box answered by the test hook.
 #pragma once
 
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "support/cartellaazienda.h"
+
 #include <QFile>
 #include <QString>
 
-#include "common/messaggio.h"
-#include "common/shared.h"
-#include "support/datafolder.h"
-
-class CartellaAnno : public testsupport::DataFolderTest {
+class CartellaAnno : public testsupport::CartellaAzienda {
 protected:
-    explicit CartellaAnno(const char* anno = "2015") : anno_(anno) {}
-
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QString::fromLatin1(anno_);
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
-        impostacostanti();
-    }
+    explicit CartellaAnno(const char* anno = "2015") : CartellaAzienda(anno) {}
 
     // The program log of the company and year.
     QString log() const {
@@ -30,7 +20,4 @@ protected:
     }
 
     messaggiotest::Ambito hook;
-
-private:
-    const char* anno_;
 };

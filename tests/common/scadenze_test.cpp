@@ -9,22 +9,13 @@
 #include "common/scadenze.h"
 #include "common/shared.h"
 #include "support/archivio.h"
+#include "support/record.h"
 
 #include <map>
 
 namespace {
 
-RecCpag termine(const char* tipo, int16_t rate, int16_t salto, int16_t scadenza,
-                int16_t agostofm = 0, int16_t agostosalta = 0) {
-    RecCpag t;
-    t.pag_tipo = QString::fromLatin1(tipo);
-    t.pag_rate = rate;
-    t.pag_salto = salto;
-    t.pag_scadenza = scadenza;
-    t.pag_agosto_fm = agostofm;
-    t.pag_agosto_salta = agostosalta;
-    return t;
-}
+using testsupport::terminepagamento;
 
 struct CasoRate {
     const char* caso;
@@ -37,77 +28,77 @@ struct CasoRate {
 TEST(CalcolaRate, TermRulesGiveTheDueDates) {
     const CasoRate casi[] = {
         {"3 instalments to month end across the year, leap February",
-         termine("rb", 3, 2, 30),
+         terminepagamento("rb", 3, 2, 30),
          1000.0,
          "20111125",
          {{"20120131", 333.34}, {"20120229", 333.33}, {"20120331", 333.33}}},
         {"on the 15th pushed into August, August to 15 September",
-         termine("rd", 2, 1, 15, 2),
+         terminepagamento("rd", 2, 1, 15, 2),
          200.0,
          "20150620",
          {{"20150915", 100.0}, {"20151015", 100.0}}},
         {"August to month end; the running 31 is cut in September",
-         termine("rd", 4, 1, 0, 1),
+         terminepagamento("rd", 4, 1, 0, 1),
          400.0,
          "20140515",
          {{"20140615", 100.0}, {"20140715", 100.0}, {"20140831", 100.0}, {"20140930", 100.0}}},
         {"credit note: one due date on the document date",
-         termine("rb", 3, 2, 30),
+         terminepagamento("rb", 3, 2, 30),
          -500.0,
          "20111125",
          {{"20111125", -500.0}}},
         {"no instalments: document date whatever the rules",
-         termine("rb", 0, 2, 30, 1, 1),
+         terminepagamento("rb", 0, 2, 30, 1, 1),
          1234.56,
          "20150810",
          {{"20150810", 1234.56}}},
         {"100 in three",
-         termine("rd", 3, 1, 0),
+         terminepagamento("rd", 3, 1, 0),
          100.0,
          "20150110",
          {{"20150210", 33.34}, {"20150310", 33.33}, {"20150410", 33.33}}},
         {"0,07 in four",
-         termine("rd", 4, 1, 0),
+         terminepagamento("rd", 4, 1, 0),
          0.07,
          "20150110",
          {{"20150210", 0.04}, {"20150310", 0.01}, {"20150410", 0.01}, {"20150510", 0.01}}},
         {"the February cut does not carry",
-         termine("rd", 3, 1, 0),
+         terminepagamento("rd", 3, 1, 0),
          30.0,
          "20150131",
          {{"20150228", 10.0}, {"20150331", 10.0}, {"20150430", 10.0}}},
         {"the February cut in a leap year",
-         termine("rd", 3, 1, 0),
+         terminepagamento("rd", 3, 1, 0),
          30.0,
          "20160131",
          {{"20160229", 10.0}, {"20160331", 10.0}, {"20160430", 10.0}}},
         {"day 10 after the 25th of November",
-         termine("rd", 1, 1, 10),
+         terminepagamento("rd", 1, 1, 10),
          50.0,
          "20151125",
          {{"20160110", 50.0}}},
         {"skip August on the running day",
-         termine("rd", 3, 1, 0, 0, 1),
+         terminepagamento("rd", 3, 1, 0, 0, 1),
          30.0,
          "20150715",
          {{"20150915", 10.0}, {"20151015", 10.0}, {"20151115", 10.0}}},
         {"the day rule pushes into August after the skip test",
-         termine("rd", 2, 1, 10, 0, 1),
+         terminepagamento("rd", 2, 1, 10, 0, 1),
          20.0,
          "20150625",
          {{"20150810", 10.0}, {"20150910", 10.0}}},
         {"December to 15 January, then February",
-         termine("rd", 2, 1, 0, 2),
+         terminepagamento("rd", 2, 1, 0, 2),
          20.0,
          "20151105",
          {{"20160115", 10.0}, {"20160215", 10.0}}},
         {"first instalment five months on, into the next year",
-         termine("rd", 1, 5, 0),
+         terminepagamento("rd", 1, 5, 0),
          10.0,
          "20151110",
          {{"20160410", 10.0}}},
         {"more than four instalments",
-         termine("rd", 5, 1, 30),
+         terminepagamento("rd", 5, 1, 30),
          100.0,
          "20150101",
          {{"20150228", 20.0},
@@ -116,7 +107,7 @@ TEST(CalcolaRate, TermRulesGiveTheDueDates) {
           {"20150531", 20.0},
           {"20150630", 20.0}}},
         {"the amount taken to ten-thousandths with halves to even",
-         termine("rd", 1, 1, 0),
+         terminepagamento("rd", 1, 1, 0),
          0.03125,
          "20150110",
          {{"20150210", 0.0312}}},
@@ -138,7 +129,7 @@ TEST(CalcolaRate, MonthEndOfFebruaryIsGregorian) {
                                              {2000, "29"}, {2100, "28"}};
     for (const auto& [anno, giorno] : fine) {
         const QString data = QString::number(anno) + "0105";
-        const auto rate = calcolarate(termine("rd", 1, 1, 30), 10.0, data);
+        const auto rate = calcolarate(terminepagamento("rd", 1, 1, 30), 10.0, data);
         ASSERT_EQ(rate.size(), 1u);
         EXPECT_EQ(rate[0].scadenza, QString::number(anno) + "02" + giorno) << anno;
     }
@@ -161,10 +152,10 @@ protected:
         contatore("scaclird", 0);
         contatore("scafornrd", 0);
 
-        RecCpag t = termine("rb", 3, 2, 30);
+        RecCpag t = terminepagamento("rb", 3, 2, 30);
         t.pag_descrizione = "RB 60-90-120 fm";
         scrivitermine("0001", t);
-        t = termine("rd", 2, 1, 15, 2);
+        t = terminepagamento("rd", 2, 1, 15, 2);
         t.pag_descrizione = "RD 30-60 al 15";
         scrivitermine("0002", t);
         t = RecCpag{};

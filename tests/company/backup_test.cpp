@@ -228,8 +228,11 @@ TEST_F(Backup, TheCheckCatchesADamagedZipOrDatabase) {
 }
 
 // Another workstation registers pairs of rows ("iv" and "pp", one transaction each) while the
-// backup runs: the zip holds whole registrations only, in a database that passes its check.
-TEST_F(Backup, ABackupTakenWhileAnotherProcessRegistersIsConsistent) {
+// backup runs: the zip holds whole registrations only, in a database that passes its check. On
+// disk, as a real data folder: the writer is killed at the end.
+using BackupSuDisco = testsupport::SuDisco<Backup>;
+
+TEST_F(BackupSuDisco, ABackupTakenWhileAnotherProcessRegistersIsConsistent) {
     chiudiarchiviaperti({0, 0, 0, 0, 0}); // the child must start with no connection of ours
     ASSERT_FALSE(VmxScopeInUse(path("2026AB.db")));
     int pronto[2];

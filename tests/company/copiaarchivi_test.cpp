@@ -49,7 +49,8 @@ protected:
         ASSERT_EQ(scrivirecord(handle, QStringLiteral("conto"), r, vmx::PutInsertOrReplace), 0);
     }
 
-    // The target's chart and its "conto", or -1 when it cannot be read.
+    // The target's chart past the predefined entries every new chart holds, and its "conto",
+    // or -1 when it cannot be read.
     static std::map<QString, RecPc> pianodestinazione() {
         std::map<QString, RecPc> righe;
         int32_t handle = 0;
@@ -57,7 +58,7 @@ protected:
         RecPc r;
         QString chiave;
         while (leggirecord(handle, 0, vmx::ModeNext, QString(), r, nullptr, &chiave) == 0)
-            righe[chiave] = r;
+            if (chiave.toInt() >= 50) righe[chiave] = r;
         VmxClose(handle);
         return righe;
     }

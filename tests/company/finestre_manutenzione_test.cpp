@@ -11,10 +11,10 @@
 #include "company/cancella.h"
 #include "company/indici.h"
 #include "company/nuovaazienda.h"
-#include "mainwindow/modale.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
 #include "support/dialoghitest.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,14 @@
 // The layout that comes with the installation: created where missing, and a fee note printed
 // through it, read back from its PDF.
 #include "company/modulostandard.h"
+#include "printing/REGVISUAL.h"
 #include "printing/cartelladocumenti.h"
+#include "printing/designer.h"
+#include "printing/tela.h"
 
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -99,6 +105,27 @@ TEST_F(ModuloStandard, IsCreatedWhereMissingAndOnlyWhereNoLayoutExists) {
     aprimodulo2();
     EXPECT_FALSE(leggimodulo(nomemodulostandard, letto));
     chiudimodulo2();
+}
+
+// On the designer's canvas every caption of the standard layout shows whole in its field.
+TEST_F(ModuloStandard, TheDesignerShowsEveryCaptionWhole) {
+    for (const char* codice : {"modulo2", "modulo2c", "modulo2r"})
+        ASSERT_EQ(VmxKill(nomeinstallazione(codice).toStdString()), 0);
+    creamodulostandard();
+    REGVISUAL finestra;
+    finestra.show();
+    finestra.Combo5->setEditText(nomemodulostandard);
+    emit finestra.Combo5->lineEdit()->editingFinished();
+    int didascalie = 0;
+    for (int n = 1; n <= postimassimi; ++n) {
+        const EtichettaTela* campo = finestra.tela->LKK(n);
+        if (!campo || !campo->isVisible() || campo->testo().startsWith('[')) continue;
+        SCOPED_TRACE(campo->testo().toStdString());
+        ++didascalie;
+        EXPECT_LE(QFontMetricsF(campo->carattere()).horizontalAdvance(campo->testo()),
+                  campo->rect().width());
+    }
+    EXPECT_GE(didascalie, 10); // "Codice fiscale", "Codice iva" and the others
 }
 
 TEST_F(ModuloStandard, AFeeNotePrintsEverythingInItsPlace) {

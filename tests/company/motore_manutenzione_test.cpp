@@ -185,8 +185,11 @@ TEST_F(Manutenzione, ArchivesOfAFileAndWhetherThisProcessHoldsIt) {
 }
 
 // A child process registers pairs of records, each pair in one transaction, while the parent
-// copies the file: every copy holds whole pairs only.
-TEST_F(Manutenzione, ACopyTakenWhileAnotherProcessWritesIsOneConsistentState) {
+// copies the file: every copy holds whole pairs only. On disk, as a real data folder: the
+// writer is killed at the end.
+using ManutenzioneSuDisco = testsupport::SuDisco<Manutenzione>;
+
+TEST_F(ManutenzioneSuDisco, ACopyTakenWhileAnotherProcessWritesIsOneConsistentState) {
     ASSERT_EQ(VmxCreate(path("2026ABiv"), 8, 0, 0, 0, kDescrittore), vmx::Ok);
     ASSERT_EQ(VmxCreate(path("2026ABpp"), 8, 0, 0, 0, kDescrittore), vmx::Ok);
     int pronto[2];

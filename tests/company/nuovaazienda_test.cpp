@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -186,8 +187,59 @@ TEST_F(NuovaAzienda, StudioRossiTakesTheFirstSlotWithEveryArchiveOfItsYear) {
             EXPECT_EQ(contatore, RecPr{});
         }
     }
-    for (const auto& a : {"pc", "iv", "ia", "pp", "ic", "tt", "xx", "sd", "sf", "cx", "ra", "kra"})
+    for (const auto& a : {"iv", "ia", "pp", "ic", "tt", "xx", "sd", "sf", "cx", "ra", "kra"})
         EXPECT_TRUE(tutti<RecPr>(cartelladati + "2026AB" + a).empty()) << a;
+}
+
+// The chart starts with the predefined mastri under the reserved codes: clients, suppliers,
+// and one per line of section RE, revenues then costs, each tied to its line.
+TEST_F(NuovaAzienda, TheChartStartsWithThePredefinedMastri) {
+    ASSERT_EQ(creanuovaazienda(rossi()), EsitoNuovaAzienda::Creata);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    const auto pc = tutti<RecPc>(cartelladati + "2026ABpc");
+    ASSERT_EQ(pc.size(), 19u);
+    const struct {
+        const char* codice;
+        const char* descrizione;
+        const char* costiricavi;
+        const char* quadro;
+    } casi[] = {
+        {"00001", "Clienti", "", ""},
+        {"00002", "Fornitori", "", ""},
+        {"00003", "Compensi derivanti dall’attivi", "r", "RE2"},
+        {"00004", "Altri proventi lordi", "r", "RE3"},
+        {"00006", "Compensi non annotati nelle sc", "r", "RE5"},
+        {"00007", "Quote di ammortamento acquisto", "c", "RE7"},
+        {"00010", "Spese relative agli immobili", "c", "RE10"},
+        {"00019", "Altre spese documentate", "c", "RE19"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        const auto trovata =
+            std::find_if(pc.begin(), pc.end(), [&](const auto& v) { return v.first == c.codice; });
+        ASSERT_NE(trovata, pc.end());
+        EXPECT_EQ(trovata->second.descrizione, QString::fromUtf8(c.descrizione));
+        EXPECT_EQ(trovata->second.costi_ricavi, c.costiricavi);
+        EXPECT_EQ(trovata->second.quadro_re, c.quadro);
+    }
+    QSet<QString> descrizioni, quadri;
+    int ricavi = 0, costi = 0;
+    for (const auto& [codice, voce] : pc) {
+        SCOPED_TRACE(codice.toStdString());
+        EXPECT_LT(codice.toInt(), 50); // below the counter's start, never given by a window
+        EXPECT_EQ(voce.tipo, "m");
+        EXPECT_EQ(voce.mastro, codice);
+        EXPECT_EQ(voce.codice_completo, codice + "00000");
+        EXPECT_LE(voce.descrizione.size(), 30);
+        descrizioni.insert(voce.descrizione.toLower());
+        if (!voce.quadro_re.isEmpty()) quadri.insert(voce.quadro_re);
+        ricavi += voce.costi_ricavi == "r";
+        costi += voce.costi_ricavi == "c";
+    }
+    EXPECT_EQ(descrizioni.size(), 19);
+    EXPECT_EQ(quadri.size(), 17);
+    EXPECT_EQ(ricavi, 4);
+    EXPECT_EQ(costi, 13);
 }
 
 TEST_F(NuovaAzienda, RefusalsWriteNothing) {

@@ -10,8 +10,10 @@
 #include "company/APANNO.h"
 #include "company/creazionearchivi.h"
 #include "company/nuovoanno.h"
+#include "company/pianopredefinito.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,15 +92,8 @@ protected:
     }
 
     static RecSd scadenza(const char* fattura, const char* scade, const char* pagata) {
-        RecSd s;
-        s.scd_num_fatt = QString::fromLatin1(fattura);
-        s.scd_data_fatt = QStringLiteral("20261001");
-        s.scd_cliente = QStringLiteral("00051");
-        s.scd_importo = 300.5;
-        s.scd_scadenza = QString::fromLatin1(scade);
-        s.scd_data_pag = QString::fromLatin1(pagata);
-        s.scd_cliente_scadenza = s.scd_cliente + s.scd_scadenza;
-        s.scd_tipo = QStringLiteral("rd");
+        RecSd s =
+            testsupport::scadenzacliente(fattura, "20261001", "00051", 300.5, scade, pagata, "rd");
         s.scd_movimento = QStringLiteral("00000009");
         s.scd_registrazione = QStringLiteral(" 14");
         s.scd_nonusato11 = QStringLiteral("x");
@@ -184,8 +179,15 @@ TEST_F(NuovoAnno, CarriesChartBanksAndOpenDueDatesAndStartsTheCounters) {
         EXPECT_EQ(c.testo, nome == "versione" ? "9.0.0" : "");
     }
 
+    // The predefined mastri of the company's creation go on with the rest of the chart.
     const auto pc = tutti<RecPc>(nuovo("pc"));
-    ASSERT_EQ(pc.size(), 2u);
+    const auto predefiniti = pianopredefinito();
+    ASSERT_EQ(pc.size(), predefiniti.size() + 2);
+    for (const auto& [codice, voce] : predefiniti) {
+        ASSERT_EQ(pc.count(codice), 1u) << codice.toStdString();
+        EXPECT_EQ(pc.at(codice), voce) << codice.toStdString();
+    }
+    EXPECT_EQ(pc.at("00001").descrizione, "Clienti");
     EXPECT_EQ(pc.at("00050").descrizione, "Clienti Italia");
     RecPc atteso = cliente();
     atteso.nonusato20 = 0.0;

@@ -49,7 +49,10 @@ TEST_F(Locks, HandlesOfOneProcessExcludeEachOther) {
     EXPECT_EQ(VmxLock(first, "iv"), vmx::Ok);
 }
 
-TEST_F(Locks, AnotherProcessWaitsUntilUnlockOrDeath) {
+// A lock held by a process that dies, on the file system of a real data folder.
+using LocksOnDisk = testsupport::SuDisco<Locks>;
+
+TEST_F(LocksOnDisk, AnotherProcessWaitsUntilUnlockOrDeath) {
     std::string name = path("2015ABpr");
     Child child([&](Child& parent) { counterHolder(parent, name); });
     ASSERT_EQ(child.receive(), vmx::Ok);

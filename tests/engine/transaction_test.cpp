@@ -109,7 +109,10 @@ TEST_F(Transactions, AnotherProcessSeesOnlyWhatWasCommitted) {
     EXPECT_EQ(child.wait(), 0);
 }
 
-TEST_F(Transactions, AnAnsweredWriteSurvivesACrashRightAfterIt) {
+// What survives a crash depends on the syncs reaching the disk.
+using TransactionsOnDisk = testsupport::SuDisco<Transactions>;
+
+TEST_F(TransactionsOnDisk, AnAnsweredWriteSurvivesACrashRightAfterIt) {
     std::string name = path("2015ABiv");
     closeAll();
     Child child([&](Child& parent) {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ TEST(About, ItTellsTheProgramItsFileAndItsVersion) {
     EXPECT_EQ(about.Label3->text(), "Richiedi Assistenza!");
     EXPECT_EQ(about.Label4->text(), "Invia Suggerimento!");
     EXPECT_EQ(about.Label5->text(), "   Aggiorna      via Internet  il programma!");
+    // Shown with single blanks, as the label lays the caption out.
+    QTextDocument mostrato;
+    if (about.Label5->textFormat() == Qt::RichText)
+        mostrato.setHtml(about.Label5->text());
+    else
+        mostrato.setPlainText(about.Label5->text());
+    EXPECT_EQ(mostrato.toPlainText().trimmed(), "Aggiorna via Internet il programma!");
     EXPECT_TRUE(about.Text1->isReadOnly());
     EXPECT_FALSE(about.Text1->toPlainText().isEmpty());
     EXPECT_EQ(about.command1->text(), "OK");

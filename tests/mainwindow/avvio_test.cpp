@@ -10,17 +10,21 @@
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/avvio.h"
 #include "mainwindow/fineprogramma.h"
-#include "mainwindow/modale.h"
 #include "support/azienda.h"
 #include "support/datafolder.h"
+#include "support/modale.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -274,10 +278,12 @@ TEST_F(Avvio, ARegisterThatCannotBeOpenedEndsTheProgram) {
     finetest::Ambito fine;
     scrivi(programma() + "rr", "/nonexistent/tarvo/\n");
     bool scelta = false;
-    const auto attesa = testsupport::quandomodale<SCELTA>([&](SCELTA* s) {
-        scelta = true;
-        s->close();
-    });
+    const auto attesa = testsupport::quandomodale<SCELTA>(
+        [&](SCELTA* s) {
+            scelta = true;
+            s->close();
+        },
+        testsupport::Modale::Facoltativa);
     {
         MDIForm1 principale;
         principale.carica({programma(), {}, nullptr});
@@ -397,6 +403,28 @@ TEST_F(AvvioConAzienda, TheChoiceLeadsToTheMainWindowWithTheAgendaWhenAsked) {
     EXPECT_FALSE(QFile::exists(cartellaprogramma + "installazione.db"));
     EXPECT_FALSE(QDir(cartellaprogramma + "Temp").exists());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// The standard dialogs and buttons speak Italian whatever the desktop's language.
+TEST(Lingua, StandardButtonsAndDatesSpeakItalianAfterStartUp) {
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(impostaitaliano());
+    QDialogButtonBox pulsanti(QDialogButtonBox::Cancel | QDialogButtonBox::Save |
+                              QDialogButtonBox::Open);
+    EXPECT_EQ(pulsanti.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annulla");
+    EXPECT_EQ(pulsanti.button(QDialogButtonBox::Save)->text().remove('&'), "Salva");
+    EXPECT_EQ(pulsanti.button(QDialogButtonBox::Open)->text().remove('&'), "Apri");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 17), QLocale::LongFormat),
+              "giovedì 17 dicembre 2026");
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 17), "d MMM yyyy"), "17 dic 2026");
+    // A second start-up step changes nothing.
+    EXPECT_TRUE(impostaitaliano());
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 1);
+    // The other tests of this run keep Qt's own texts.
+    QLocale::setDefault(prima);
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/menu.h"
-#include "mainwindow/modale.h"
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "mainwindow/MESSAGG.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QImage>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -46,27 +46,14 @@ QPushButton* pulsante(QWidget& finestra, const char* nome) {
     return finestra.findChild<QPushButton*>(QString::fromLatin1(nome));
 }
 
-// Calls messaggio with the real window; azione acts on the window once it is up. A window
-// left open is closed so that no test hangs.
+// Calls messaggio with the real window, which must come up modal; azione acts on the window
+// once it is up and must close it.
 int16_t conlafinestra(const QString& testo, int16_t stile, const QString& titolo,
                       std::function<void(MESSAGG&)> azione) {
     impostapresentatoremessaggio(mostramessagg);
-    bool vista = false;
-    QTimer::singleShot(0, [&] {
-        auto* finestra = qobject_cast<MESSAGG*>(QApplication::activeModalWidget());
-        if (finestra) {
-            vista = true;
-            azione(*finestra);
-        }
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<MESSAGG*>(w) && w->isVisible()) {
-                ADD_FAILURE() << "the message window stayed open";
-                w->close();
-            }
-        }
-    });
-    const int16_t risposta = messaggio(testo, stile, titolo);
-    EXPECT_TRUE(vista) << "no modal message window";
+    int16_t risposta = 0;
+    testsupport::rispondimodale<MESSAGG>([&] { risposta = messaggio(testo, stile, titolo); },
+                                         [&](MESSAGG* finestra) { azione(*finestra); });
     return risposta;
 }
 

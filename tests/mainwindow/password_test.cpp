@@ -43,7 +43,7 @@ TEST(FormaPassword, EmptyMeansNoneAndTheHashHoldsNoFormOfThePassword) {
     EXPECT_EQ(formapassword(QStringLiteral("   ")), "");
 
     const QString chiara = QStringLiteral("Segreto1");
-    const QString piena = formapassword(chiara);
+    const QString piena = formapassword(chiara, iterazionipassword);
     EXPECT_TRUE(piena.startsWith("pbkdf2-sha256$600000$")) << piena.toStdString();
     EXPECT_TRUE(verificapassword(piena, chiara));
     const QString forma = formapassword(chiara, iterazioniprova);

@@ -7,8 +7,8 @@
 #include "mainwindow/PASS.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/foglio.h"
-#include "mainwindow/modale.h"
 #include "mainwindow/popup.h"
+#include "support/modale.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -359,10 +359,12 @@ TEST_F(Popup, TheNotesFontTakesTheSelectionsOwnAttributes) {
     riquadronote = 4;
     bool aperto = false;
     {
-        const auto attesa = testsupport::quandomodale<QFontDialog>([&](QFontDialog* d) {
-            aperto = true;
-            d->reject();
-        });
+        const auto attesa = testsupport::quandomodale<QFontDialog>(
+            [&](QFontDialog* d) {
+                aperto = true;
+                d->reject();
+            },
+            testsupport::Modale::Facoltativa);
         eseguivocepopup(QStringLiteral("pop7e"));
         QTest::qWait(20);
     }

@@ -7,10 +7,10 @@
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/finestre.h"
-#include "mainwindow/modale.h"
 #include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 #include "tables/finestre.h"
 
 #include <QDialog>

@@ -12,10 +12,10 @@
 #include "mainwindow/PASS.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/fineprogramma.h"
-#include "mainwindow/modale.h"
 #include "mainwindow/password.h"
 #include "mainwindow/scelta.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
 #include <QComboBox>
 #include <QDate>

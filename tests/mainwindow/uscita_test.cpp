@@ -6,11 +6,11 @@
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/fineprogramma.h"
 #include "mainwindow/finestre.h"
-#include "mainwindow/modale.h"
 #include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
 #include "mainwindow/uscita.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
 #include <QDialog>
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "parties/RCLIENTE.h"
 #include "parties/VARCLI.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 #include "tables/ricerca.h"
@@ -24,7 +25,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -360,14 +360,15 @@ TEST_F(FinestreAnagrafiche, SupplierChangeKeepsTheThirdPage) {
     EXPECT_EQ(r->tipo, "f");
 }
 
-// Answers the next lookup list with a key on it, after checking where it starts.
-void rispondiricerca(Qt::Key tasto, QString* prima = nullptr) {
-    QTimer::singleShot(0, [tasto, prima] {
-        auto* lista = qobject_cast<Ricerca*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(lista);
-        if (prima && lista->List1->count() > 0) *prima = lista->List1->item(0)->text();
-        QTest::keyClick(lista->List1, tasto);
-    });
+// Presses F5 in the box and answers the lookup list that must come up with a key on it, after
+// checking where it starts.
+void rispondiricerca(QWidget* casella, Qt::Key tasto, QString* prima = nullptr) {
+    testsupport::rispondimodale<Ricerca>([casella] { QTest::keyClick(casella, Qt::Key_F5); },
+                                         [tasto, prima](Ricerca* lista) {
+                                             if (prima && lista->List1->count() > 0)
+                                                 *prima = lista->List1->item(0)->text();
+                                             QTest::keyClick(lista->List1, tasto);
+                                         });
 }
 
 TEST_F(FinestreAnagrafiche, NameBoxOfTheChangeWindow) {
@@ -386,16 +387,14 @@ TEST_F(FinestreAnagrafiche, NameBoxOfTheChangeWindow) {
     // F5 lists from the typed text; Enter chooses and the account loads at once.
     finestra.text17->setText("Rossi");
     QString prima;
-    rispondiricerca(Qt::Key_Return, &prima);
-    QTest::keyClick(finestra.text17, Qt::Key_F5);
+    rispondiricerca(finestra.text17, Qt::Key_Return, &prima);
     EXPECT_EQ(prima, "Rossi A&&B");
     EXPECT_EQ(finestra.text17->text(), "Rossi A&B");
     EXPECT_EQ(finestra.codicecaricato, "00052");
     EXPECT_EQ(finestra.scheda->text1->text(), "Rossi A&B");
 
     // Esc leaves the box empty and the account loaded.
-    rispondiricerca(Qt::Key_Escape);
-    QTest::keyClick(finestra.text17, Qt::Key_F5);
+    rispondiricerca(finestra.text17, Qt::Key_Escape);
     EXPECT_EQ(finestra.text17->text(), "");
     EXPECT_EQ(finestra.codicecaricato, "00052");
 

@@ -7,6 +7,7 @@
 #include "common/stato.h"
 #include "parties/VISCLI.h"
 #include "support/azienda.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,35 +34,8 @@ QStringList righe(const QListWidget* lista) {
     return testi;
 }
 
-RecSd scadenzacliente(const char* numero, const char* datafattura, const char* cliente,
-                      double importo, const char* scadenza, const char* pagamento,
-                      const char* tipo) {
-    RecSd s;
-    s.scd_num_fatt = numero;
-    s.scd_data_fatt = datafattura;
-    s.scd_cliente = cliente;
-    s.scd_importo = importo;
-    s.scd_scadenza = scadenza;
-    s.scd_data_pag = pagamento;
-    s.scd_cliente_scadenza = s.scd_cliente + s.scd_scadenza;
-    s.scd_tipo = tipo;
-    return s;
-}
-
-RecSf scadenzafornitore(const char* numero, const char* datafattura, const char* fornitore,
-                        double importo, const char* scadenza, const char* pagamento,
-                        const char* tipo) {
-    RecSf s;
-    s.sfd_num_fatt = numero;
-    s.sfd_data_fatt = datafattura;
-    s.sfd_forn = fornitore;
-    s.sfd_importo = importo;
-    s.sfd_scadenza = scadenza;
-    s.sfd_data_pag = pagamento;
-    s.sfd_forn_scadenza = s.sfd_forn + s.sfd_scadenza;
-    s.sfd_tipo = tipo;
-    return s;
-}
+using testsupport::scadenzacliente;
+using testsupport::scadenzafornitore;
 
 class Scheda : public testsupport::AziendaTest {
 protected:

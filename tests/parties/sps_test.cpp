@@ -7,9 +7,12 @@
 #include "common/shared.h"
 #include "parties/sps.h"
 #include "printing/ANTEP.h"
+#include "printing/caratteri.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/modale.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +25,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -79,11 +81,9 @@ protected:
 
     static void conto(const QString& codice, const QString& nome, const QString& tipo,
                       const QString& citta = {}) {
-        RecPc r;
-        r.descrizione = nome;
-        r.tipo = tipo;
-        r.mastro = tipo == QLatin1String("f") ? QStringLiteral("00002") : QStringLiteral("00001");
-        r.codice_completo = r.mastro + codice;
+        RecPc r = testsupport::vocepiano(codice, nome, tipo,
+                                         tipo == QLatin1String("f") ? QStringLiteral("00002")
+                                                                    : QStringLiteral("00001"));
         r.citta = citta;
         ASSERT_EQ(scrivirecord(hpc, codice, r, vmx::PutInsert), 0);
     }
@@ -272,6 +272,64 @@ TEST_F(StampaParametricaTest, PagesBreakPastTheLinesPerPage) {
     }
 }
 
+// With the default print settings no listing line wraps: the widest the user ticks takes a
+// smaller size on the whole listing, the widest of all is cut at the margin at six points.
+TEST_F(StampaParametricaTest, EveryListingLineStaysOneLineInsideTheMargin) {
+    marginesinistro = QStringLiteral("15mm");
+    marginealto = QStringLiteral("10mm");
+    dimensionecarattere = 10;
+    std::vector<RecPc> conti;
+    for (int i = 1; i <= 3; ++i) {
+        RecPc r;
+        r.descrizione = QString(30, QChar('A' + i));
+        r.indirizzo = QStringLiteral("Via Garibaldi %1").arg(i).leftJustified(30, '.');
+        r.cap = QStringLiteral("20100");
+        r.citta = QString(25, 'C');
+        r.provincia = QStringLiteral("MI");
+        r.partita_iva = QStringLiteral("01234567890");
+        r.codice_fiscale = QStringLiteral("RSSMRA80A01F205X");
+        r.email = QString(40, 'e');
+        r.tipo = QStringLiteral("c");
+        r.mastro = QStringLiteral("00001");
+        ASSERT_EQ(scrivirecord(hpc, QStringLiteral("8000%1").arg(i), r, vmx::PutInsert), 0);
+        conti.push_back(r);
+    }
+    const struct {
+        ColonneSpuntate colonne;
+        bool intere; // every line fits whole at the size taken
+    } casi[] = {{{0, 2, 3, 4, 5, 6, 7}, true}, {tutte(), false}};
+    for (const auto& caso : casi) {
+        const int larghezza = larghezzastampa(caso.colonne);
+        SCOPED_TRACE(larghezza);
+        sps finestra;
+        finestra.show();
+        spunta(finestra, caso.colonne);
+        finestra.command1->click();
+        ASSERT_EQ(pagine().numeropagine(), 1);
+        const Documento& d = pagine().documento();
+        const auto runs = pagine().testipagina(1);
+        // Five heading lines, three clients, the rule and the closing line: one run each.
+        ASSERT_EQ(runs.size(), 10u);
+        const double margine = d.larghezzacarta;
+        double riga = -1;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const MisureCarattere m(d.caratteri.at(runs[i].carattere));
+            EXPECT_LE(runs[i].x + m.larghezza(runs[i].testo), margine) << i;
+            EXPECT_LT(d.caratteri.at(runs[i].carattere).dimensione, 10.0);
+            if (i > 0) EXPECT_DOUBLE_EQ(runs[i].y - runs[i - 1].y, m.interlinea) << i;
+            riga = m.interlinea;
+        }
+        EXPECT_GT(riga, 0);
+        const QString primo = testi(pagine(), 1).at(5);
+        const QString intera = lineaconto(conti[0], caso.colonne);
+        if (caso.intere)
+            EXPECT_EQ(primo, intera);
+        else
+            EXPECT_TRUE(intera.startsWith(primo) && primo.size() < intera.size());
+        EXPECT_GE(primo.size(), 31);
+    }
+}
+
 TEST_F(StampaParametricaTest, ACompanyWithoutClientsPrintsItsPageTop) {
     conto("80001", "Fornitore", "f");
     sps finestra;
@@ -311,13 +369,11 @@ TEST_F(StampaParametricaTest, ThePreviewIsShownInsteadOfPrinting) {
     spunta(finestra, {0});
     finestra.Check1->setChecked(true);
     QStringList mostrate;
-    QTimer::singleShot(0, [&] {
-        auto* anteprima = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(anteprima);
-        mostrate = testi(anteprima->superficie(), 1);
-        anteprima->command3->click();
-    });
-    finestra.command1->click();
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           mostrate = testi(anteprima->superficie(), 1);
+                                           anteprima->command3->click();
+                                       });
     EXPECT_TRUE(stampate.empty());
     ASSERT_EQ(mostrate.size(), 5 + 2 + 2);
     EXPECT_EQ(mostrate[6], QStringLiteral("Cliente 2").leftJustified(31));

@@ -7,12 +7,12 @@
 #include "printing/rapporto.h"
 #include "printing/uscita.h"
 #include "support/dialoghitest.h"
+#include "support/modale.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -197,13 +197,12 @@ TEST_F(AntepTest, F1OpensTheManualAndEscDoesNotClose) {
     cartelladati = cartella.path() + QLatin1Char('/');
     composta();
     bool caricata = false;
-    QTimer::singleShot(0, [&] {
-        QTest::keyClick(&antep(), Qt::Key_Escape);
-        QTest::keyClick(&antep(), Qt::Key_F1);
-        caricata = antepcaricato() && antep().isVisible();
-        antep().command3->click();
+    testsupport::rispondimodale<ANTEP>(mostraantep, [&](ANTEP* finestra) {
+        QTest::keyClick(finestra, Qt::Key_Escape);
+        QTest::keyClick(finestra, Qt::Key_F1);
+        caricata = antepcaricato() && finestra->isVisible();
+        finestra->command3->click();
     });
-    mostraantep();
     cartelladati.clear();
     EXPECT_TRUE(caricata);
     // The manual is not in the test folder: the help says so, which shows it was asked.
@@ -216,12 +215,11 @@ TEST_F(AntepTest, ModalShowEndsWithAnyButtonAndUnloads) {
     composta();
     bool visibile = false;
     QString pagine;
-    QTimer::singleShot(0, [&] {
-        visibile = antep().isVisible();
-        pagine = antep().Label5->text();
-        QTest::mouseClick(antep().command3, Qt::LeftButton);
+    testsupport::rispondimodale<ANTEP>(mostraantep, [&](ANTEP* finestra) {
+        visibile = finestra->isVisible();
+        pagine = finestra->Label5->text();
+        QTest::mouseClick(finestra->command3, Qt::LeftButton);
     });
-    mostraantep();
     EXPECT_TRUE(visibile);
     EXPECT_EQ(pagine, QStringLiteral("1/3"));
     EXPECT_FALSE(antepcaricato());
@@ -236,11 +234,11 @@ TEST_F(AntepTest, DirectPrintLeavesNoWindowAndTheNextPreviewShowsOnlyItsPages) {
     EXPECT_FALSE(antep().superficie().anteprima());
 
     QString pagine;
-    QTimer::singleShot(0, [&] {
-        pagine = antep().Label5->text();
-        antep().close();
-    });
-    stamparapporto(schema, corpo(10), true);
+    testsupport::rispondimodale<ANTEP>([&] { stamparapporto(schema, corpo(10), true); },
+                                       [&](ANTEP* finestra) {
+                                           pagine = finestra->Label5->text();
+                                           finestra->close();
+                                       });
     EXPECT_EQ(pagine, QStringLiteral("1/1"));
     EXPECT_EQ(stampati.size(), 1u);
     // Unloaded with its document: the next report starts on a fresh window, preview off.

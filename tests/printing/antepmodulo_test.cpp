@@ -3,9 +3,9 @@
 #include "cartelladocumenti.h"
 #include "common/errori.h"
 #include "printing/stampamodulo.h"
+#include "support/modale.h"
 
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,14 +150,14 @@ TEST_F(StampaModulo, ADocumentInMemoryCanOnlyBeLookedAt) {
     mostraanteprima = 0;
     bool bloccato = true;
     int pagine = 0;
-    QTimer::singleShot(0, [&] {
-        ANTEP& finestra = antep();
-        bloccato = !finestra.command1->isEnabled() && !finestra.Command2->isEnabled() &&
-                   !finestra.Commad5->isEnabled();
-        pagine = finestra.superficie().numeropagine();
-        finestra.command3->click();
-    });
-    antep().stampamodulo();
+    testsupport::rispondimodale<ANTEP>([] { antep().stampamodulo(); },
+                                       [&](ANTEP* finestra) {
+                                           bloccato = !finestra->command1->isEnabled() &&
+                                                      !finestra->Command2->isEnabled() &&
+                                                      !finestra->Commad5->isEnabled();
+                                           pagine = finestra->superficie().numeropagine();
+                                           finestra->command3->click();
+                                       });
     EXPECT_TRUE(bloccato);
     EXPECT_EQ(pagine, 2);
     EXPECT_EQ(mostraanteprima, 1);

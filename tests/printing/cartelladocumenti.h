@@ -14,7 +14,8 @@
 #include "printing/ANTEP.h"
 #include "printing/moduli.h"
 #include "printing/uscita.h"
-#include "support/datafolder.h"
+#include "support/cartellaazienda.h"
+#include "support/record.h"
 
 #include <QString>
 #include <vector>
@@ -97,22 +98,17 @@ inline ModuloCaricato moduloprova(int righe) {
     return m;
 }
 
-class CartellaDocumenti : public testsupport::DataFolderTest {
+class CartellaDocumenti : public testsupport::CartellaAzienda {
 protected:
     static inline const QString cliente = QStringLiteral("00010");
 
+    CartellaDocumenti() : CartellaAzienda("2026") {}
+
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2026");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
+        CartellaAzienda::SetUp();
         marginesinistro = marginealto = QStringLiteral("15mm");
         caratterestampa = QStringLiteral("Courier New");
         dimensionecarattere = 10;
-        letturaparam = RecParam{};
-        letturadataz = RecDataz{};
         letturadataz.ragione_sociale = QStringLiteral("Studio Bianchi");
         letturadataz.indirizzo = QStringLiteral("Via Roma 1");
         letturadataz.citta = QStringLiteral("Torino");
@@ -166,11 +162,10 @@ protected:
 
     static void aliquota(const QString& chiave, const QString& codice, double percentuale,
                          const QString& descrizione) {
-        RecCiva r;
-        r.codice = codice;
-        r.aliquota = percentuale;
-        r.descrizione = descrizione;
-        ASSERT_EQ(scrivirecord(hciva, chiave, r, vmx::PutInsert), 0);
+        ASSERT_EQ(scrivirecord(hciva, chiave,
+                               testsupport::aliquotaiva(codice, percentuale, descrizione),
+                               vmx::PutInsert),
+                  0);
     }
 
     // A fee note of the client with the given lines, through the layout named.

@@ -120,32 +120,100 @@ TEST_F(SuperficieTest, ALineThatWouldCrossTheBottomMarginGoesToANewPage) {
     EXPECT_DOUBLE_EQ(s.testipagina(2).at(0).y, 1134.0);
 }
 
-TEST_F(SuperficieTest, ParagraphsWiderThanThePageWrapAtBlanks) {
-    s.impostamargini(Margine::Destro, QStringLiteral("10mm"));
+// A report's line is never wrapped: the document takes the largest size at which its widest
+// line fits, everything laid out anew (pages, positions, pen), and every line stays one run.
+TEST_F(SuperficieTest, TheWidestLineSetsTheSizeOfTheWholeDocument) {
+    s.impostamargini(Margine::Destro, QStringLiteral("15mm"));
+    const double limite = larghezzaa4() - 850.5;
+    const double larghezza = limite - 850.5;
+    const int caratteri = static_cast<int>(larghezza / MisureCarattere(Carattere{}).larghezza("x"));
+    const QString colonne = QStringLiteral("Codice Descrizione").leftJustified(caratteri - 10, '.');
+    const QString larga = QString(caratteri + 10, QLatin1Char('-'));
     s.iniziadocumento();
+    s.impostapenna(0x0000FF, QStringLiteral("1mm"));
+    s.scrivitesto(colonne);
+    s.scrivitesto(larga + QString(30, QLatin1Char(' '))); // the blanks past it count for nothing
+    s.impostaposizione(QStringLiteral("100mm"), QString());
+    s.scrivitesto(QStringLiteral("a destra"));
+    s.nuovapagina();
+    s.disegnalinea(QStringLiteral("1cm"), QStringLiteral("1cm"), QStringLiteral("2cm"),
+                   QStringLiteral("1cm"));
+    s.scrivitesto(colonne);
+    s.chiudidocumento();
+
+    ASSERT_EQ(s.numeropagine(), 2);
+    const auto prima = s.testipagina(1);
+    ASSERT_EQ(prima.size(), 3u);
+    ASSERT_EQ(s.testipagina(2).size(), 1u);
+    const Carattere usato = s.documento().caratteri.at(prima[0].carattere);
+    Carattere piugrande = usato;
+    piugrande.dimensione += 0.5;
+    // The largest half-point size at which the widest line fits.
+    EXPECT_LT(usato.dimensione, 10.0);
+    EXPECT_GE(usato.dimensione, 6.0);
+    EXPECT_LE(MisureCarattere(usato).larghezza(larga), larghezza);
+    EXPECT_GT(MisureCarattere(piugrande).larghezza(larga), larghezza);
+    EXPECT_EQ(s.carattere().dimensione, 10.0); // the next document starts from the font set
+    EXPECT_EQ(prima[0].testo, colonne);
+    EXPECT_EQ(prima[1].testo.trimmed(), larga);
+    EXPECT_EQ(prima[2].testo, "a destra");
+    EXPECT_DOUBLE_EQ(prima[2].x, 5670.0);
+    // Lines follow at the smaller size's spacing; the other page and the pen are kept.
+    EXPECT_DOUBLE_EQ(prima[1].y - prima[0].y, MisureCarattere(usato).interlinea);
+    EXPECT_EQ(s.testipagina(2)[0].carattere, prima[0].carattere);
+    const auto linee = elementi<LineaPagina>(2);
+    ASSERT_EQ(linee.size(), 1u);
+    EXPECT_EQ(linee[0].colore, 0x0000FFu);
+    EXPECT_DOUBLE_EQ(linee[0].spessore, 56.7);
+    for (int pagina = 1; pagina <= 2; ++pagina)
+        for (const TestoPagina& t : s.testipagina(pagina))
+            EXPECT_LE(t.x + MisureCarattere(usato).larghezza(t.testo), limite)
+                << t.testo.toStdString();
+
+    // A document whose lines fit keeps its size.
+    s.iniziadocumento();
+    s.scrivitesto(colonne);
+    s.chiudidocumento();
+    EXPECT_EQ(s.documento().caratteri.at(s.testipagina(1).at(0).carattere).dimensione, 10.0);
+}
+
+TEST_F(SuperficieTest, ALineWiderThanThePageAtSixPointsIsCutAtTheMargin) {
+    s.impostamargini(Margine::Destro, QStringLiteral("10mm"));
+    const double limite = larghezzaa4() - 567.0;
+    QString lungo;
+    while (lungo.size() < 400)
+        lungo += QStringLiteral("parola ");
+    s.iniziadocumento();
+    s.scrivitesto(lungo);
+    s.scrivitesto(QStringLiteral("breve"));
+    s.chiudidocumento();
+    const auto testi = s.testipagina(1);
+    ASSERT_EQ(testi.size(), 2u);
+    const Carattere usato = s.documento().caratteri.at(testi[0].carattere);
+    EXPECT_EQ(usato.dimensione, 6.0);
+    const MisureCarattere m(usato);
+    EXPECT_TRUE(lungo.startsWith(testi[0].testo));
+    EXPECT_LE(testi[0].x + m.larghezza(testi[0].testo), limite);
+    // Cut at the margin: one more character would cross it.
+    EXPECT_GT(testi[0].x + m.larghezza(lungo.left(testi[0].testo.size() + 1)), limite);
+    EXPECT_EQ(testi[1].testo, "breve");
+    EXPECT_DOUBLE_EQ(testi[1].y - testi[0].y, m.interlinea);
+}
+
+TEST_F(SuperficieTest, TextTooWideForItsColumnBreaksAtBlanks) {
     const MisureCarattere m(s.carattere());
     const double larghezza = larghezzaa4() - 567.0 - 850.5;
     const int caratteri = static_cast<int>(larghezza / m.larghezza(QStringLiteral("x")));
     QString lungo;
     while (lungo.size() < caratteri * 2)
         lungo += QStringLiteral("parola ");
-    s.scrivitesto(lungo);
-    // A padded line wider only by its trailing blanks stays one line.
-    s.scrivitesto(QString(caratteri - 1, QLatin1Char('a')) + QString(40, QLatin1Char(' ')));
-    s.chiudidocumento();
-    const auto testi = s.testipagina(1);
-    ASSERT_EQ(testi.size(), 4u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_LE(m.larghezza(testi[i].testo.trimmed()), larghezza) << i;
-        EXPECT_TRUE(testi[i].testo.startsWith(QStringLiteral("parola"))) << i;
+    const auto righe = spezzatesto(lungo, larghezza, larghezza, m);
+    ASSERT_EQ(righe.size(), 3u);
+    for (const QString& r : righe) {
+        EXPECT_LE(m.larghezza(r.trimmed()), larghezza);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("parola")));
     }
-    // Broken at blanks, which are dropped; the last line is the rest as it was.
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(testi[i].testo.endsWith(QStringLiteral("parola"))) << i;
-    EXPECT_EQ(testi[0].testo + QLatin1Char(' ') + testi[1].testo + QLatin1Char(' ') +
-                  testi[2].testo,
-              lungo);
-    EXPECT_EQ(testi[3].testo.trimmed().size(), caratteri - 1);
+    EXPECT_EQ(righe[0] + QLatin1Char(' ') + righe[1] + QLatin1Char(' ') + righe[2], lungo);
 
     // A word wider than the page is cut where it must.
     const auto pezzi =

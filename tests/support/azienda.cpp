@@ -8,6 +8,7 @@
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
+#include "support/cartellaazienda.h"
 
 namespace testsupport {
 
@@ -30,12 +31,7 @@ void AziendaTest::SetUp() {
     DataFolderTest::SetUp();
     messaggiotest::attiva();
     cartelladati = QString::fromStdString(folder());
-    codiceazienda.clear();
-    annolavoro.clear();
-    dataodierna = QStringLiteral("16/12/2026");
-    statoarchivio = 0;
-    letturadataz = RecDataz{};
-    letturaparam = RecParam{};
+    dataodierna = oggiprova;
 
     preparainstallazione();
     apridataz(0);

@@ -6,7 +6,15 @@
 
 namespace testsupport {
 
-std::filesystem::path sourceDir() { return TARVO_SOURCE_DIR; }
+namespace {
+
+Azzeramento azzeramento = nullptr;
+
+} // namespace
+
+std::filesystem::path sourceDir() {
+    return TARVO_SOURCE_DIR;
+}
 
 std::filesystem::path oraclesDir() {
     // A clean clone has shared/ beside it; a work tree may sit one level deeper.
@@ -18,8 +26,24 @@ std::filesystem::path oraclesDir() {
     return sourceDir().parent_path() / "shared" / "oracles";
 }
 
+std::filesystem::path baseCartelle(bool suDisco) {
+    static const std::filesystem::path memoria = [] {
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        if (std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK | X_OK) == 0)
+            return shm;
+        return std::filesystem::temp_directory_path();
+    }();
+    return suDisco ? std::filesystem::temp_directory_path() : memoria;
+}
+
+void impostaazzeramento(Azzeramento azzera) {
+    azzeramento = azzera;
+}
+
 void DataFolderTest::SetUp() {
-    auto pattern = (std::filesystem::temp_directory_path() / "tarvo-test-XXXXXX").string();
+    if (azzeramento) azzeramento();
+    auto pattern = (baseCartelle(suDisco_) / "tarvo-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     folder_ = dir_.string() + "/";

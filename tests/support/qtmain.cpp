@@ -1,10 +1,14 @@
-#include <QApplication>
+#include "support/datafolder.h"
+#include "support/statocondiviso.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::azzerastatocondiviso(); // before any test changes it
+    testsupport::impostaazzeramento(testsupport::azzerastatocondiviso);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,8 @@
 #include "common/rec_iva.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
-#include "support/datafolder.h"
+#include "support/cartellaazienda.h"
+#include "support/record.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,17 +33,12 @@ inline void PrintTo(const QStringList& testi, std::ostream* os) {
     *os << '}';
 }
 
-class CartellaTabelle : public testsupport::DataFolderTest {
+class CartellaTabelle : public testsupport::CartellaAzienda {
 protected:
+    CartellaTabelle() : CartellaAzienda("2025") {}
+
     void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        annolavoro = QStringLiteral("2025");
-        codiceazienda = QStringLiteral("AB");
-        dataodierna = QStringLiteral("16/12/2026");
-        statoarchivio = 0;
-        impostacostanti();
-        letturaparam = RecParam{};
+        CartellaAzienda::SetUp();
         for (int i = 2; i <= 19; ++i) {
             codiciquadrore[i] = i == 6 ? QString() : QStringLiteral("RE%1").arg(i);
             descrizioniquadrore[i] = i == 6 ? QString() : QStringLiteral("Riga %1").arg(i);
@@ -100,14 +96,7 @@ protected:
     static void voce(const QString& codice, const QString& nome, const QString& tipo,
                      const QString& mastro = QString(), const QString& segno = QString(),
                      const QString& quadro = QString()) {
-        RecPc r;
-        r.descrizione = nome;
-        r.tipo = tipo;
-        r.mastro = mastro;
-        r.costi_ricavi = segno;
-        r.quadro_re = quadro;
-        r.codice_completo =
-            tipo == QLatin1String("m") ? codice + QStringLiteral("00000") : mastro + codice;
+        const RecPc r = testsupport::vocepiano(codice, nome, tipo, mastro, segno, quadro);
         ASSERT_EQ(scrivirecord(hpc, codice, r, vmx::PutInsert), 0) << codice.toStdString();
     }
     static std::optional<RecPc> leggivoce(const QString& codice) {

@@ -1,7 +1,8 @@
 // The chart windows driven through their controls.
 #include "cartellatabelle.h"
-#include "common/stato.h"
 #include "common/guida.h"
+#include "common/stato.h"
+#include "support/modale.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/VARPC.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -129,14 +129,12 @@ TEST_F(Finestre, VARPCChoosesByNameAndSaves) {
     // F5 offers mastri and accounts only.
     finestra.text7->setFocus(Qt::TabFocusReason);
     finestra.text7->setText("S");
-    QTimer::singleShot(0, [] {
-        auto* lista = qobject_cast<Ricerca*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(lista);
-        ASSERT_EQ(lista->List1->count(), 2);
-        QTest::keyClick(lista->List1, Qt::Key_Down);
-        QTest::keyClick(lista->List1, Qt::Key_Return);
-    });
-    QTest::keyClick(finestra.text7, Qt::Key_F5);
+    testsupport::rispondimodale<Ricerca>([&] { QTest::keyClick(finestra.text7, Qt::Key_F5); },
+                                         [](Ricerca* lista) {
+                                             ASSERT_EQ(lista->List1->count(), 2);
+                                             QTest::keyClick(lista->List1, Qt::Key_Down);
+                                             QTest::keyClick(lista->List1, Qt::Key_Return);
+                                         });
     EXPECT_EQ(finestra.text7->text(), "Telefono");
     attiva(&finestra);
     EXPECT_TRUE(finestra.text7->hasFocus());
@@ -173,13 +171,11 @@ TEST_F(Finestre, AnpcConfirmsAndDeletes) {
         anpc finestra;
         attiva(&finestra);
         finestra.text1->setText("Telefono");
-        QTimer::singleShot(0, [] {
-            auto* conferma = qobject_cast<anpc1*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(conferma);
-            EXPECT_EQ(conferma->Label2->text(), "Telefono");
-            conferma->Command2->click();
-        });
-        clicca(finestra.command1);
+        testsupport::rispondimodale<anpc1>([&] { clicca(finestra.command1); },
+                                           [](anpc1* conferma) {
+                                               EXPECT_EQ(conferma->Label2->text(), "Telefono");
+                                               conferma->Command2->click();
+                                           });
         EXPECT_FALSE(finestra.isVisible());
         EXPECT_TRUE(leggivoce("00051"));
     }
@@ -187,12 +183,8 @@ TEST_F(Finestre, AnpcConfirmsAndDeletes) {
         anpc finestra;
         attiva(&finestra);
         finestra.text1->setText("Telefono");
-        QTimer::singleShot(0, [] {
-            auto* conferma = qobject_cast<anpc1*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(conferma);
-            conferma->command1->click();
-        });
-        clicca(finestra.command1);
+        testsupport::rispondimodale<anpc1>([&] { clicca(finestra.command1); },
+                                           [](anpc1* conferma) { conferma->command1->click(); });
         EXPECT_FALSE(finestra.isVisible());
         EXPECT_FALSE(leggivoce("00051"));
     }

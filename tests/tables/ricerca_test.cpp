@@ -1,5 +1,6 @@
 #include "cartellatabelle.h"
 #include "common/stato.h"
+#include "support/modale.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
 #include "tables/ricerca.h"
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -104,13 +104,11 @@ TEST_F(Ricerche, WindowAnswers) {
     }
 }
 
-// Answers the next modal window with a key on its list.
-void rispondiricerca(Qt::Key tasto) {
-    QTimer::singleShot(0, [tasto] {
-        auto* lista = qobject_cast<Ricerca*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(lista);
-        QTest::keyClick(lista->List1, tasto);
-    });
+// Presses F5 in the box and answers the lookup list that must come up with a key on it.
+void rispondiricerca(QWidget* casella, Qt::Key tasto) {
+    testsupport::rispondimodale<Ricerca>(
+        [casella] { QTest::keyClick(casella, Qt::Key_F5); },
+        [tasto](Ricerca* lista) { QTest::keyClick(lista->List1, tasto); });
 }
 
 TEST_F(Ricerche, NameBoxF5AndHint) {
@@ -134,13 +132,11 @@ TEST_F(Ricerche, NameBoxF5AndHint) {
     EXPECT_EQ(stato, "");
 
     casella->setText("Rossi Anna");
-    rispondiricerca(Qt::Key_Return);
-    QTest::keyClick(casella, Qt::Key_F5);
+    rispondiricerca(casella, Qt::Key_Return);
     EXPECT_EQ(casella->text(), "Rossi Mario");
     EXPECT_EQ(ricerche, 1);
 
-    rispondiricerca(Qt::Key_Escape);
-    QTest::keyClick(casella, Qt::Key_F5);
+    rispondiricerca(casella, Qt::Key_Escape);
     EXPECT_EQ(casella->text(), "");
     EXPECT_EQ(ricerche, 2);
     impostalineastato({});

@@ -1,7 +1,9 @@
 #include "cartellatabelle.h"
 #include "printing/ANTEP.h"
+#include "printing/caratteri.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
+#include "support/modale.h"
 #include "tables/STPC.h"
 #include "tables/stampapc.h"
 
@@ -10,7 +12,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -118,6 +119,41 @@ TEST_F(StampaPc, LaidOutOnThePageSurface) {
     EXPECT_DOUBLE_EQ(testi[0].x, 567.0); // 10 mm
 }
 
+// With the default print settings the chart's 95- and 96-character lines stay one line each,
+// inside the right margin, at the size the widest takes.
+TEST_F(StampaPc, NoChartLineWrapsWithTheDefaultSettings) {
+    marginesinistro = "15mm";
+    marginealto = "10mm";
+    dimensionecarattere = 10;
+    voce("00050", QString(30, 'S'), "m", "00050", "c", "RE19");
+    voce("00051", QString(30, 'T'), "cc", "00050", "c", "RE19");
+    registrazioneiv("00000001", "00051", 1234567.89);
+    voce("00052", QString(30, 'R'), "m", "00052", "r", "RE2");
+    for (bool alfabetico : {true, false}) {
+        SCOPED_TRACE(alfabetico);
+        Superficie superficie;
+        const auto pagine = paginestampapc(alfabetico, 65);
+        componistampapc(superficie, pagine, true);
+        ASSERT_EQ(superficie.numeropagine(), 1);
+        int larga = 0;
+        QStringList linee; // an empty line places no text
+        for (const QString& linea : pagine[0]) {
+            larga = std::max<int>(larga, linea.size());
+            if (!linea.isEmpty()) linee.append(linea);
+        }
+        EXPECT_GE(larga, 95);
+        const auto testi = superficie.testipagina(1);
+        ASSERT_EQ(testi.size(), static_cast<size_t>(linee.size()));
+        const Documento& d = superficie.documento();
+        for (size_t i = 0; i < testi.size(); ++i) {
+            EXPECT_EQ(testi[i].testo, linee[int(i)]);
+            const MisureCarattere m(d.caratteri.at(testi[i].carattere));
+            EXPECT_LE(testi[i].x + m.larghezza(testi[i].testo.trimmed()), d.larghezzacarta) << i;
+        }
+        EXPECT_LT(d.caratteri.at(testi[0].carattere).dimensione, 10.0);
+    }
+}
+
 TEST_F(StampaPc, WindowPrintsOrPreviews) {
     voce("00050", "Spese", "m", "00050", "c");
     std::vector<int> stampate;
@@ -138,13 +174,12 @@ TEST_F(StampaPc, WindowPrintsOrPreviews) {
     finestra.Check3->setChecked(true);
     finestra.Option1->setChecked(true);
     int righe = 0;
-    QTimer::singleShot(0, [&] {
-        auto* anteprima = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(anteprima);
-        righe = static_cast<int>(anteprima->superficie().testipagina(1).size());
-        anteprima->command3->click();
-    });
-    finestra.command1->click();
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           righe = static_cast<int>(
+                                               anteprima->superficie().testipagina(1).size());
+                                           anteprima->command3->click();
+                                       });
     EXPECT_EQ(righe, 5 + 1 + 1);
     EXPECT_EQ(stampate, std::vector<int>{1});
 }

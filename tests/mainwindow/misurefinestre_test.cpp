@@ -1,0 +1,153 @@
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/finestre.h"
+#include "support/modale.h"
+#include "mainwindow/principale.h"
+#include "parties/TROVA.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTitleBar>
+#include <QTabWidget>
+
+namespace {
+
+// The smallest main window the program is used in.
+constexpr QSize schermo(1024, 720);
+
+class MisureFinestre : public testsupport::PrincipaleTest {
+protected:
+    void SetUp() override {
+        PrincipaleTest::SetUp();
+        principale->resize(schermo);
+        QApplication::processEvents();
+    }
+    QRect spazio() const { return QRect(QPoint(0, 0), principale->area->viewport()->size()); }
+};
+
+// Every window opens wholly inside the frame of a main window of the smallest size: a child
+// window's frame at a non-negative place within the frame, a modal window within the main
+// window. What is larger than the space scrolls.
+TEST_F(MisureFinestre, EveryWindowFitsTheSmallestMainWindow) {
+    ASSERT_LE(principale->frameGeometry().width(), schermo.width() + 20);
+    for (const QString& nome : nomifinestre()) {
+        SCOPED_TRACE(nome.toStdString());
+        const VoceFinestra* voce = cercafinestra(nome);
+        ASSERT_NE(voce, nullptr);
+        if (voce->apertura == Apertura::Modale) {
+            QSize misura;
+            const auto attesa = testsupport::quandomodale<QDialog>([&misura](QDialog* d) {
+                misura = d->frameGeometry().size();
+                d->done(QDialog::Rejected);
+            });
+            mostrafinestra(nome, principale->area, principale.get());
+            if (misura.isValid()) {
+                EXPECT_LE(misura.width(), principale->width());
+                EXPECT_LE(misura.height(), principale->height());
+            }
+            continue;
+        }
+        ASSERT_EQ(mostrafinestra(nome, principale->area, principale.get()), 0);
+        QApplication::processEvents();
+        QWidget* w = finestraaperta(nome);
+        auto* cornice = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!cornice || !cornice->isVisible()) continue; // the window ended at once
+        EXPECT_TRUE(spazio().contains(cornice->geometry()))
+            << "frame " << cornice->geometry().x() << "," << cornice->geometry().y() << " "
+            << cornice->width() << "x" << cornice->height() << " in " << spazio().width() << "x"
+            << spazio().height();
+        // What the window needs is reachable: shown whole or inside a scroll area.
+        const QSize voluta = w->minimumSizeHint();
+        if (voluta.width() > w->width() || voluta.height() > w->height())
+            EXPECT_NE(w->findChild<QScrollArea*>(), nullptr);
+        chiudifiglie();
+    }
+    messaggiotest::pulisci();
+}
+
+// What a box, a drop-down list or a frame's title shows is not cut: a box shows its maximum
+// length (up to 40 characters) whole, a short box is no wider than its text, a list shows its
+// longest entry, the frame its whole title, on every page of every child window.
+void controllacaselle(QWidget* w) {
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        const int n = e->maxLength();
+        if (!e->isVisible() || n <= 0 || n > 40 || e->parentWidget()->inherits("QComboBox"))
+            continue;
+        SCOPED_TRACE(e->objectName().toStdString());
+        const QFontMetrics m(e->font());
+        const QMargins margini = e->textMargins();
+        const int utile = e->contentsRect().width() - margini.left() - margini.right() - 4;
+        EXPECT_GE(utile, m.horizontalAdvance(QString(n, QLatin1Char('0'))));
+        if (e->objectName() == QLatin1String("Text719")) // "Cod.stato", three characters
+            EXPECT_LE(utile, m.horizontalAdvance(QString(n + 4, QLatin1Char('0'))));
+    }
+    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+        if (!c->isVisible()) continue;
+        SCOPED_TRACE(c->objectName().toStdString());
+        QStyleOptionComboBox opzione;
+        opzione.initFrom(c);
+        opzione.editable = c->isEditable();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opzione,
+                                                       QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
+                << c->itemText(i).toStdString();
+    }
+}
+
+TEST_F(MisureFinestre, BoxesListsAndTitlesShowTheirLongestTextWhole) {
+    for (const QString& nome : nomifinestre()) {
+        const VoceFinestra* voce = cercafinestra(nome);
+        if (voce->apertura == Apertura::Modale || !voce->fabbrica) continue;
+        SCOPED_TRACE(nome.toStdString());
+        ASSERT_EQ(mostrafinestra(nome, principale->area, principale.get()), 0);
+        QApplication::processEvents();
+        QWidget* w = finestraaperta(nome);
+        auto* cornice = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!cornice || !cornice->isVisible()) continue;
+
+        QStyleOptionTitleBar titolo;
+        titolo.initFrom(cornice);
+        titolo.text = cornice->windowTitle();
+        titolo.titleBarFlags = cornice->windowFlags();
+        titolo.subControls = QStyle::SC_All;
+        titolo.rect =
+            QRect(0, 0, cornice->width(),
+                  cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &titolo, cornice));
+        const QRect etichetta = cornice->style()->subControlRect(QStyle::CC_TitleBar, &titolo,
+                                                                 QStyle::SC_TitleBarLabel, cornice);
+        QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
+        grassetto.setBold(true);
+        EXPECT_GE(etichetta.width() - 14, QFontMetrics(grassetto).horizontalAdvance(titolo.text))
+            << "title cut";
+
+        controllacaselle(w);
+        for (QTabWidget* schede : w->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < schede->count(); ++i) {
+                SCOPED_TRACE(schede->tabText(i).toStdString());
+                schede->setCurrentIndex(i);
+                QApplication::processEvents();
+                controllacaselle(schede->widget(i));
+            }
+        }
+        if (nome == QLatin1String("TROVA")) {
+            auto* lista = w->findChild<QListWidget*>(QStringLiteral("List1"));
+            ASSERT_NE(lista, nullptr);
+            EXPECT_GE(lista->viewport()->width(),
+                      QFontMetrics(lista->font()).horizontalAdvance(rigatrova(RecPc{})));
+        }
+        chiudifiglie();
+    }
+    messaggiotest::pulisci();
+}
+
+} // namespace
