@@ -1,5 +1,6 @@
 #include "common/controlli.h"
 
+#include "common/caselladata.h"
 #include "common/guida.h"
 #include "common/misurecaselle.h"
 #include "common/stato.h"
@@ -164,6 +165,7 @@ QLineEdit* creadata(QWidget* genitore, const char* nome) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
     c->setInputMask(mascheradata);
+    preparacaselladata(c);
     return c;
 }
 

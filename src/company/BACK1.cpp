@@ -52,8 +52,10 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     Dir1 = controllo<QTreeView>(this, "Dir1");
     cartelle = new QFileSystemModel(this);
     cartelle->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    cartelle->setRootPath(QDir::rootPath());
+    // The tree starts at the user's home folder; a drive chosen in Drive1 shows its whole tree.
+    cartelle->setRootPath(QDir::homePath());
     Dir1->setModel(cartelle);
+    Dir1->setRootIndex(cartelle->index(QDir::homePath()));
     for (int colonna = 1; colonna < cartelle->columnCount(); ++colonna)
         Dir1->hideColumn(colonna);
     Dir1->header()->hide();
@@ -121,6 +123,12 @@ QString BACK1::cartella() const {
 void BACK1::impostacartella(const QString& percorso) {
     const QModelIndex indice = cartelle->index(percorso);
     if (!indice.isValid()) return;
+    // A folder outside the tree shown: the tree starts at its drive.
+    const QString radice = cartelle->filePath(Dir1->rootIndex());
+    const QString scelta = cartelle->filePath(indice);
+    if (!radice.isEmpty() && scelta != radice &&
+        !scelta.startsWith(radice.endsWith(QLatin1Char('/')) ? radice : radice + QLatin1Char('/')))
+        Dir1->setRootIndex(cartelle->index(unitadi(scelta)));
     Dir1->setCurrentIndex(indice);
     Dir1->scrollTo(indice);
     Drive1->setCurrentIndex(Drive1->findText(unitadi(cartelle->filePath(indice))));

@@ -38,7 +38,9 @@ VALL2::VALL2(QWidget* parent) : QDialog(parent) {
 
 void VALL2::ricostruisci() {
     List1->clear();
-    const EsitoRicostruzione esito = ricostruisciindici();
-    List1->addItems(esito.righe);
+    const EsitoRicostruzione esito = ricostruisciindici([this](const QString& riga) {
+        List1->addItem(riga);
+        List1->scrollToBottom();
+    });
     if (esito.errori == 0) accept();
 }

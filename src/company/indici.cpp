@@ -144,7 +144,7 @@ bool ricostruiscipc() {
     return statoarchivio == 0;
 }
 
-EsitoRicostruzione ricostruisciindici() {
+EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>& mostrariga) {
     static const bool verificate = [] {
         std::vector<const char*> codici;
         for (const auto& a : completa)
@@ -162,12 +162,16 @@ EsitoRicostruzione ricostruisciindici() {
         creabara();
     }
     if (!chiudiarchiviaperti(chiusure)) ++esito.errori;
+    const auto lavora = [&](const char* codice, bool mappaprima) {
+        esito.errori += ricostruisci(codice, completo, mappaprima, esito.righe);
+        if (mostrariga) mostrariga(esito.righe.back());
+    };
     if (completo)
         for (const auto& a : completa)
-            esito.errori += ricostruisci(a.codice, true, a.mappaprima, esito.righe);
+            lavora(a.codice, a.mappaprima);
     else
         for (const char* codice : ridotta)
-            esito.errori += ricostruisci(codice, false, false, esito.righe);
+            lavora(codice, false);
     if (!ricostruiscipc()) ++esito.errori;
     QApplication::restoreOverrideCursor();
     if (esito.errori == 0) {

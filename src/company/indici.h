@@ -29,8 +29,9 @@ struct EsitoRicostruzione {
 
 // "OK" of the rebuild window: the archives' lines, the chart's copy, the closing message, the
 // five archives kept open opened again, and the log line. The full rebuild, or the reduced one
-// when versionewindows is "Vista".
-EsitoRicostruzione ricostruisciindici();
+// when versionewindows is "Vista". Each line goes to mostrariga as soon as it is built, so that
+// the window lists it before the closing message.
+EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>& mostrariga = {});
 
 // The chart of accounts of the working year copied record by record into "temppc" of the same
 // year, which then takes the chart's place in one transaction; true when every step succeeded.

@@ -10,6 +10,7 @@
 #include "company/modulostandard.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -27,39 +28,60 @@ constexpr int16_t archivioschemi = 26;
 // The records an archive starts with, written in order.
 template <typename R> using Contenuto = std::vector<std::pair<QString, R>>;
 
-// Creates the archive when it is missing and writes its records in one transaction. A record
-// whose key another workstation has written meanwhile is left as that one wrote it.
-// False when the archive could not be made.
+// Creates the archive when it is missing and writes its records in one transaction. With
+// tenuto (an open archive of the installation) the creation and the records are that one
+// transaction, one commit of the installation database. A record whose key another workstation
+// has written meanwhile is left as that one wrote it. False when the archive could not be made.
 template <typename R>
-bool prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto) {
+bool prepara(const char* codice, int16_t numero, const Contenuto<R>& contenuto,
+             int32_t tenuto = 0) {
     const QString nome = nomeinstallazione(QString::fromLatin1(codice));
     int32_t handle = 0;
     const int16_t prova = apriarchivio(nome, handle, passwordarchivio);
     if (prova == 0) VmxClose(handle);
     if (prova != vmx::Missing) return true;
 
+    std::optional<vmx::Transaction> insieme;
+    if (tenuto != 0) {
+        insieme.emplace(tenuto);
+        if (insieme->status() != 0) insieme.reset();
+    }
     statoarchivio = creaarchivio<R>(nome);
     erroriarchivio(OpCreazione, numero, 0);
     if (statoarchivio != 0) return false;
-    if (contenuto.empty()) return true;
-    statoarchivio = apriarchivio(nome, handle, passwordarchivio);
-    erroriarchivio(OpApertura, numero, 0);
-    if (statoarchivio != 0) return false;
-    {
-        vmx::Transaction transazione(handle);
-        statoarchivio = transazione.status();
-        for (const auto& [chiave, record] : contenuto) {
-            if (statoarchivio != 0) break;
-            statoarchivio = scrivirecord(handle, chiave, record, vmx::PutInsert);
-            if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
+    if (!contenuto.empty()) {
+        statoarchivio = apriarchivio(nome, handle, passwordarchivio);
+        erroriarchivio(OpApertura, numero, 0);
+        if (statoarchivio != 0) return false;
+        bool riportato = false; // the failure of the records, once
+        {
+            std::optional<vmx::Transaction> propria;
+            if (!insieme) propria.emplace(handle);
+            statoarchivio = propria ? propria->status() : int16_t{0};
+            for (const auto& [chiave, record] : contenuto) {
+                if (statoarchivio != 0) break;
+                statoarchivio = scrivirecord(handle, chiave, record, vmx::PutInsert);
+                if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
+            }
+            if (statoarchivio == 0 && propria) statoarchivio = propria->commit();
+            if (propria) {
+                erroriarchivio(OpRegistrazione, numero, 0);
+                riportato = true;
+            }
         }
-        if (statoarchivio == 0) statoarchivio = transazione.commit();
-        erroriarchivio(OpRegistrazione, numero, 0);
+        const int16_t chiusura = VmxClose(handle);
+        if (statoarchivio != 0) {
+            if (!riportato) erroriarchivio(OpRegistrazione, numero, 0);
+            return false;
+        }
+        statoarchivio = chiusura;
+        erroriarchivio(OpChiusura, numero, 0);
     }
-    const int16_t chiusura = VmxClose(handle);
-    if (statoarchivio != 0) return false;
-    statoarchivio = chiusura;
-    erroriarchivio(OpChiusura, numero, 0);
+    if (insieme) {
+        statoarchivio = insieme->commit();
+        erroriarchivio(OpRegistrazione, numero, 0);
+        if (statoarchivio != 0) return false;
+    }
     return true;
 }
 
@@ -104,21 +126,14 @@ QStringList codiciaziende() {
 
 std::vector<std::pair<QString, RecCiva>> codiciivainstallazione() {
     const RecCiva righe[] = {
-        iva("22", 22, 0, "Aliquota ordinaria 22%"),
-        iva("10", 10, 0, "Aliquota ridotta 10%"),
-        iva("5", 5, 0, "Aliquota ridotta 5%"),
-        iva("4", 4, 0, "Aliquota minima 4%"),
-        iva("E10", 0, 0, "Esente art. 10 DPR 633/72"),
-        iva("E15", 0, 0, "Escluso art. 15 DPR 633/72"),
-        iva("NI8", 0, 0, "Non imponibile art. 8 DPR 633/72"),
-        iva("NI9", 0, 0, "Non imponibile art. 9 DPR 633/72"),
-        iva("NI41", 0, 0, "Non imponibile art. 41 DL 331/93"),
-        iva("FC", 0, 0, "Fuori campo IVA"),
-        iva("RC", 0, 0, "Inversione contabile art. 17 c. 6"),
-        iva("FRF", 0, 0, "Operazione in franchigia (forfettario)"),
-        iva("22I", 22, 100, "Aliquota 22% indetraibile"),
-        iva("10I", 10, 100, "Aliquota 10% indetraibile"),
-        iva("4I", 4, 100, "Aliquota 4% indetraibile"),
+        iva("22", 22, 0, "Ordinaria 22%"),    iva("10", 10, 0, "Ridotta 10%"),
+        iva("5", 5, 0, "Ridotta 5%"),         iva("4", 4, 0, "Minima 4%"),
+        iva("E", 0, 0, "Esente art. 10"),     iva("X", 0, 0, "Escluso art. 15"),
+        iva("N8", 0, 0, "N.imp. art. 8"),     iva("N9", 0, 0, "N.imp. art. 9"),
+        iva("NC", 0, 0, "N.imp. art. 41"),    iva("FC", 0, 0, "Fuori campo IVA"),
+        iva("RC", 0, 0, "Inv. contabile"),    iva("FF", 0, 0, "Forfettario"),
+        iva("2I", 22, 100, "22% indetraib."), iva("1I", 10, 100, "10% indetraib."),
+        iva("4I", 4, 100, "4% indetraib."),
     };
     std::vector<std::pair<QString, RecCiva>> tabella;
     for (int i = 0; i < 25; ++i) {
@@ -211,17 +226,23 @@ void preparainstallazione() {
                                           passwordarchivio) == vmx::Missing;
     if (!nuovimoduli) VmxClose(prova);
     // The first archive that cannot be made stops the rest: the cause is the same for all.
+    if (!prepara<RecDataz>("dataz", 3, registroaziende())) return;
+    // "dataz" held open keeps the installation database open, and lets each archive's creation
+    // and records be one transaction.
+    int32_t tenuto = 0;
+    if (apriarchivio(nomeinstallazione(QStringLiteral("dataz")), tenuto, passwordarchivio) != 0)
+        tenuto = 0;
     const bool pronta =
-        prepara<RecDataz>("dataz", 3, registroaziende()) &&
-        prepara<RecCiva>("civa", 9, codiciivainstallazione()) &&
-        prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}) &&
-        prepara<RecCpag>("cpag", 20, pagamentiinstallazione()) &&
-        prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}}) &&
-        prepara<RecNn>("nn", 48, {}) && prepara<RecGg>("gg", 21, {}) &&
-        prepara<RecModulo2>("modulo2", ArchivioModuli, {}) &&
-        prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}) &&
-        prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}) &&
-        prepara<RecShh>("shh", archivioschemi, {});
+        prepara<RecCiva>("civa", 9, codiciivainstallazione(), tenuto) &&
+        prepara<RecParam>("param", 22, {{QStringLiteral("1"), parametriinstallazione()}}, tenuto) &&
+        prepara<RecCpag>("cpag", 20, pagamentiinstallazione(), tenuto) &&
+        prepara<RecParnot>("parnot", 47, {{QStringLiteral("1"), notesinstallazione()}}, tenuto) &&
+        prepara<RecNn>("nn", 48, {}, tenuto) && prepara<RecGg>("gg", 21, {}, tenuto) &&
+        prepara<RecModulo2>("modulo2", ArchivioModuli, {}, tenuto) &&
+        prepara<RecModulo2c>("modulo2c", ArchivioCampiModulo, {}, tenuto) &&
+        prepara<RecModulo2r>("modulo2r", ArchivioColonneModulo, {}, tenuto) &&
+        prepara<RecShh>("shh", archivioschemi, {}, tenuto);
     // A new installation comes with a layout to print fee notes and invoices through.
     if (pronta && nuovimoduli) creamodulostandard();
+    if (tenuto != 0) VmxClose(tenuto);
 }

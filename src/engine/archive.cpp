@@ -10,7 +10,7 @@ namespace vmx::detail {
 
 namespace {
 
-constexpr const char* kCatalogue = "CREATE TABLE IF NOT EXISTS vmx_catalogue ("
+constexpr const char* kCatalogue = "CREATE TABLE IF NOT EXISTS main.vmx_catalogue ("
                                    "code TEXT PRIMARY KEY, key_length INTEGER NOT NULL, "
                                    "option INTEGER NOT NULL, descriptor TEXT NOT NULL)";
 constexpr size_t kNameWidth = 30; // of the name in the kind-then-name order
@@ -18,6 +18,10 @@ constexpr size_t kNameWidth = 30; // of the name in the kind-then-name order
 // Table and index names come only from validated codes (letters and digits).
 std::string table(const std::string& code) {
     return "\"" + code + "\"";
+}
+// The table as the scope's connection of now names it.
+std::string table(const Scope& scope, const std::string& code) {
+    return "\"" + scope.schema + "\"." + table(code);
 }
 std::string column(char prefix, size_t number) {
     std::string name(1, prefix); // built up: GCC 12 warns falsely on "f" + std::to_string()
@@ -85,9 +89,9 @@ std::vector<std::string> tableDefinition(const std::string& code,
 int16_t catalogued(Scope& scope, const std::string& code, int16_t& keyLength,
                    std::vector<FieldSpec>& fields) {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(scope.db,
-                                "SELECT key_length, descriptor FROM vmx_catalogue WHERE code = ?1",
-                                -1, &select, nullptr);
+    const std::string sql =
+        "SELECT key_length, descriptor FROM " + table(scope, "vmx_catalogue") + " WHERE code = ?1";
+    int rc = sqlite3_prepare_v2(scope.connection(), sql.c_str(), -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(select);
         // A scope file without a catalogue holds no archive.
@@ -112,11 +116,18 @@ int16_t catalogued(Scope& scope, const std::string& code, int16_t& keyLength,
 } // namespace
 
 Archive::~Archive() {
-    for (auto* s : writes_)
+    dropStatements();
+}
+
+void Archive::dropStatements() {
+    for (auto*& s : writes_) {
         sqlite3_finalize(s);
+        s = nullptr;
+    }
     for (auto& [number, statements] : reads_)
         for (auto* s : statements)
             sqlite3_finalize(s);
+    reads_.clear();
 }
 
 const KeySpec* Archive::key(int16_t number) const {
@@ -126,7 +137,7 @@ const KeySpec* Archive::key(int16_t number) const {
 }
 
 int16_t Archive::prepare(const std::string& sql, sqlite3_stmt*& out) {
-    int rc = sqlite3_prepare_v3(scope->db, sql.c_str(), static_cast<int>(sql.size()),
+    int rc = sqlite3_prepare_v3(scope->connection(), sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &out, nullptr);
     if (rc == SQLITE_OK) return Ok;
     sqlite3_finalize(out);
@@ -148,9 +159,9 @@ int16_t Archive::statement(Write kind, sqlite3_stmt*& out) {
         columns.push_back(keys[i].column);
     std::string sql;
     if (kind == Write::Delete) {
-        sql = "DELETE FROM " + table(code) + " WHERE k = ?1";
+        sql = "DELETE FROM " + table(*scope, code) + " WHERE k = ?1";
     } else if (kind == Write::Update) {
-        sql = "UPDATE " + table(code) + " SET ";
+        sql = "UPDATE " + table(*scope, code) + " SET ";
         for (size_t i = 1; i < columns.size(); ++i)
             sql += (i > 1 ? ", " : "") + columns[i] + " = ?" + std::to_string(i + 1);
         sql += " WHERE k = ?1";
@@ -160,7 +171,7 @@ int16_t Archive::statement(Write kind, sqlite3_stmt*& out) {
             names += (i ? ", " : "") + columns[i];
             values += (i ? ", ?" : "?") + std::to_string(i + 1);
         }
-        sql = "INSERT INTO " + table(code) + " (" + names + ") VALUES (" + values + ")";
+        sql = "INSERT INTO " + table(*scope, code) + " (" + names + ") VALUES (" + values + ")";
         if (kind == Write::Upsert) {
             sql += " ON CONFLICT (k) DO UPDATE SET ";
             for (size_t i = 1; i < columns.size(); ++i)
@@ -181,12 +192,12 @@ int16_t Archive::statement(Read kind, const KeySpec& key, sqlite3_stmt*& out) {
     const std::string& c = key.column;
     std::string sql;
     if (kind == Read::Locate) {
-        sql = "SELECT " + c + " FROM " + table(code) + " WHERE id = ?2";
+        sql = "SELECT " + c + " FROM " + table(*scope, code) + " WHERE id = ?2";
     } else {
         sql = "SELECT id, k, " + c;
         for (size_t i = 0; i < fields.size(); ++i)
             sql += ", " + fieldColumn(i);
-        sql += " FROM " + table(code);
+        sql += " FROM " + table(*scope, code);
         const std::string up = " ORDER BY " + c + ", id LIMIT ?3";
         const std::string down = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
         switch (kind) {
@@ -223,6 +234,7 @@ int16_t Archive::statement(Read kind, const KeySpec& key, sqlite3_stmt*& out) {
 int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out) {
     auto archive = std::make_unique<Archive>();
     if (int16_t s = catalogued(scope, code, archive->keyLength, archive->fields); s != Ok) return s;
+    if (int16_t s = scope.readSchemaVersion(archive->schemaVersion); s != Ok) return s;
     archive->scope = &scope;
     archive->code = code;
     archive->keys = keysOf(code, archive->fields, archive->keyLength);
@@ -230,8 +242,11 @@ int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archi
     return Ok;
 }
 
+// Never on a scope that another's spanning transaction holds: its tables are made by its own
+// connection.
 int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, int16_t option,
                       const std::string& descriptor) {
+    if (scope.host) return InTransaction;
     auto fields = parseDescriptor(descriptor);
     if (!fields || keyLength < 1) return BadArgument;
     AtomicWrite write(scope);
@@ -247,7 +262,8 @@ int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, 
     for (const auto& sql : tableDefinition(code, *fields, keysOf(code, *fields, keyLength)))
         if (int16_t s = scope.exec(sql.c_str()); s != Ok) return s;
     sqlite3_stmt* insert = nullptr;
-    int rc = sqlite3_prepare_v2(scope.db, "INSERT INTO vmx_catalogue VALUES (?1, ?2, ?3, ?4)", -1,
+    int rc = sqlite3_prepare_v2(scope.connection(),
+                                "INSERT INTO main.vmx_catalogue VALUES (?1, ?2, ?3, ?4)", -1,
                                 &insert, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(insert, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
@@ -263,15 +279,16 @@ int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, 
 }
 
 int16_t dropArchive(Scope& scope, const std::string& code) {
+    if (scope.host) return InTransaction;
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
     int16_t keyLength = 0;
     std::vector<FieldSpec> fields;
     if (int16_t s = catalogued(scope, code, keyLength, fields); s != Ok) return s;
-    if (int16_t s = scope.exec(("DROP TABLE " + table(code)).c_str()); s != Ok) return s;
+    if (int16_t s = scope.exec(("DROP TABLE " + table(scope, code)).c_str()); s != Ok) return s;
     sqlite3_stmt* remove = nullptr;
-    int rc = sqlite3_prepare_v2(scope.db, "DELETE FROM vmx_catalogue WHERE code = ?1", -1, &remove,
-                                nullptr);
+    const std::string sql = "DELETE FROM " + table(scope, "vmx_catalogue") + " WHERE code = ?1";
+    int rc = sqlite3_prepare_v2(scope.connection(), sql.c_str(), -1, &remove, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(remove, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
         rc = sqlite3_step(remove);

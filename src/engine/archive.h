@@ -36,9 +36,10 @@ struct Archive {
     std::string code;
     std::vector<FieldSpec> fields;
     int16_t keyLength = 0;
-    std::vector<KeySpec> keys; // the primary key first
-    int handles = 0;
-    uint64_t generation = 0; // bumped at every write through this process
+    std::vector<KeySpec> keys;  // the primary key first
+    int handles = 0;            // open ones; the archive stays loaded without any
+    uint64_t generation = 0;    // bumped at every write through this process
+    uint32_t schemaVersion = 0; // of the database when the archive was loaded
 
     Archive() = default;
     Archive(const Archive&) = delete;
@@ -48,6 +49,9 @@ struct Archive {
     const KeySpec* key(int16_t number) const;
     int16_t statement(Write kind, sqlite3_stmt*& out);
     int16_t statement(Read kind, const KeySpec& key, sqlite3_stmt*& out);
+    // Finalizes the prepared statements; the next use prepares them on the scope's connection
+    // of then.
+    void dropStatements();
 
 private:
     int16_t prepare(const std::string& sql, sqlite3_stmt*& out);

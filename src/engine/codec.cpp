@@ -91,6 +91,50 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 } // namespace
 
+bool validUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p++;
+        if (c < 0x80) continue;
+        int more;
+        uint32_t code;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false; // a continuation byte, an overlong two-byte lead, or beyond U+10FFFF
+        }
+        if (end - p < more) return false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) return false;
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+bool textsValid(const Record& record) {
+    for (const auto& field : record) {
+        if (const auto* text = std::get_if<std::string>(&field)) {
+            if (!validUtf8(*text)) return false;
+        } else if (const auto* texts = std::get_if<std::vector<std::string>>(&field)) {
+            for (const auto& t : *texts)
+                if (!validUtf8(t)) return false;
+        }
+    }
+    return true;
+}
+
 size_t utf8Length(std::string_view text) {
     size_t n = 0;
     for (unsigned char c : text)

@@ -14,7 +14,13 @@ namespace vmx::detail {
 struct Archive;
 struct KeySpec;
 
-// Characters (code points) of a UTF-8 text, and its first n characters.
+// Whether the text is well-formed UTF-8: no stray continuation byte, no truncated or
+// overlong sequence, no surrogate, nothing above U+10FFFF.
+bool validUtf8(std::string_view text);
+// Whether every text of the record, in arrays too, is well-formed UTF-8.
+bool textsValid(const Record& record);
+
+// Characters (code points) of a well-formed UTF-8 text, and its first n characters.
 size_t utf8Length(std::string_view text);
 std::string_view utf8Prefix(std::string_view text, size_t characters);
 

@@ -57,7 +57,15 @@ private:
 // A scope database held for the length of one call.
 class ScopeUse {
 public:
-    explicit ScopeUse(const ArchiveName& name) { status_ = acquireScope(name, false, scope_); }
+    // A scope that another's spanning transaction holds is refused: its own connection would
+    // wait for that transaction.
+    explicit ScopeUse(const ArchiveName& name) {
+        status_ = acquireScope(name, false, scope_);
+        if (status_ == Ok && scope_->host) {
+            releaseScope(scope_);
+            status_ = InTransaction;
+        }
+    }
     ~ScopeUse() {
         if (status_ == Ok) releaseScope(scope_);
     }
@@ -301,7 +309,10 @@ int16_t VmxReplace(const std::string& target, const std::string& source) {
         return BadArgument;
     ScopeUse scope(*to);
     if (scope.status() != Ok) return scope.status();
-    if (scope->archives.count(to->code) || scope->archives.count(from->code)) return InUse;
+    for (const auto& code : {to->code, from->code})
+        if (auto open = scope->archives.find(code);
+            open != scope->archives.end() && open->second->handles > 0)
+            return InUse;
     std::unique_ptr<Archive> into, out;
     if (int16_t s = loadArchive(*scope, to->code, into); s != Ok) return s;
     if (int16_t s = loadArchive(*scope, from->code, out); s != Ok) return s;
@@ -344,7 +355,7 @@ int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes) {
 bool VmxScopeInUse(const std::string& path) {
     if (!fileExists(path)) return false;
     ScopeUse scope(fileName(path));
-    return scope.status() == Ok && scope->users > 1;
+    return scope.status() == InTransaction || (scope.status() == Ok && scope->users > 1);
 }
 
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target) {

@@ -15,6 +15,7 @@ namespace vmx::detail {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kMaxGuests = 8; // SQLite attaches at most ten databases by default
 
 std::map<std::string, std::unique_ptr<Scope>>& registry() {
     static std::map<std::string, std::unique_ptr<Scope>> scopes;
@@ -42,6 +43,34 @@ Status configure(Scope& scope) {
     return scope.exec("PRAGMA synchronous=FULL");
 }
 
+// The schema names are ours; the file name goes in as a parameter.
+Status attach(Scope& host, const Scope& guest, const std::string& schema) {
+    const std::string sql = "ATTACH ?1 AS " + schema;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(host.db, sql.c_str(), -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, guest.path.c_str(), -1, SQLITE_STATIC);
+        rc = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return host.status(rc);
+    if (Status s = host.exec(("PRAGMA " + schema + ".journal_mode=DELETE").c_str()); s != Ok)
+        return s;
+    return host.exec(("PRAGMA " + schema + ".synchronous=FULL").c_str());
+}
+
+void detachGuests(Scope& host) {
+    for (Scope* guest : host.guests) {
+        guest->dropStatements();
+        host.exec(("DETACH " + guest->schema).c_str());
+        guest->host = nullptr;
+        guest->schema = "main";
+        guest->inTransaction = false;
+        ++guest->generation;
+    }
+    host.guests.clear();
+}
+
 } // namespace
 
 Scope::~Scope() {
@@ -51,15 +80,30 @@ Scope::~Scope() {
 }
 
 Status Scope::exec(const char* sql) {
-    return status(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+    return status(sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr));
 }
 
 Status Scope::status(int rc) const {
-    return statusOf(rc, db);
+    return statusOf(rc, connection());
 }
 
 int16_t Scope::writable() const {
-    return inTransaction && sqlite3_get_autocommit(db) ? TransactionLost : Ok;
+    return inTransaction && sqlite3_get_autocommit(connection()) ? TransactionLost : Ok;
+}
+
+int16_t Scope::readSchemaVersion(uint32_t& version) {
+    const std::string sql = "PRAGMA " + schema + ".schema_version";
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection(), sql.c_str(), -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW ? Ok : status(rc);
+}
+
+void Scope::dropStatements() {
+    for (auto& [code, archive] : archives)
+        archive->dropStatements();
 }
 
 int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
@@ -93,8 +137,60 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
 }
 
 void releaseScope(Scope* scope) {
+    // The last user of a scope in a spanning transaction ends it, as it would its own.
+    if (scope->users == 1 && scope->spanned()) endSpan(scope->host ? *scope->host : *scope, false);
     if (--scope->users > 0) return;
     registry().erase(scope->path);
+}
+
+int16_t beginSpan(const std::vector<Scope*>& scopes) {
+    for (Scope* scope : scopes)
+        if (scope->inTransaction || scope->spanned()) return InTransaction;
+    if (scopes.empty() || scopes.size() - 1 > kMaxGuests) return BadArgument;
+    Scope& host = *scopes.front();
+    int16_t status = Ok;
+    for (size_t i = 1; i < scopes.size() && status == Ok; ++i) {
+        Scope& guest = *scopes[i];
+        std::string schema = "vmx_span" + std::to_string(i);
+        status = attach(host, guest, schema);
+        if (status != Ok) {
+            host.exec(("DETACH " + schema).c_str());
+            break;
+        }
+        guest.dropStatements();
+        guest.host = &host;
+        guest.schema = schema;
+        host.guests.push_back(&guest);
+    }
+    // IMMEDIATE takes the write lock of every attached database at once.
+    if (status == Ok) status = host.exec("BEGIN IMMEDIATE");
+    if (status != Ok) {
+        detachGuests(host);
+        return status;
+    }
+    host.inTransaction = true;
+    ++host.generation;
+    for (Scope* guest : host.guests) {
+        guest->inTransaction = true;
+        ++guest->generation;
+    }
+    return Ok;
+}
+
+int16_t endSpan(Scope& host, bool commit) {
+    int16_t status = Ok;
+    if (commit) {
+        if ((status = host.writable()) != Ok) return status;
+        status = host.exec("COMMIT");
+    } else if (!sqlite3_get_autocommit(host.db)) {
+        status = host.exec("ROLLBACK");
+    }
+    ++host.generation;
+    // A busy commit leaves the transaction open to retry or roll back.
+    if (!sqlite3_get_autocommit(host.db)) return status;
+    host.inTransaction = false;
+    detachGuests(host);
+    return status;
 }
 
 StatementUse::~StatementUse() {

@@ -1,5 +1,10 @@
 // Scope databases: one SQLite connection per scope file per process, shared by every handle
-// of that scope's archives and closed when the last of them goes.
+// of that scope's archives and closed when the last of them goes. The archives opened through
+// it stay loaded, with their prepared statements, until then.
+//
+// A transaction may span several scopes: the first one's connection attaches the others' files
+// and runs every statement of theirs until the transaction ends, so that the rollback journal
+// commits them all at once.
 #pragma once
 
 #include "engine/names.h"
@@ -9,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,10 +24,16 @@ namespace vmx::detail {
 struct Archive;
 
 struct Scope {
-    std::string path; // the database file
-    sqlite3* db = nullptr;
+    std::string path;      // the database file
+    sqlite3* db = nullptr; // its own connection
     int users = 0;
     bool inTransaction = false;
+    // While a spanning transaction holds this scope: the scope whose connection runs it, and
+    // the schema name this database has there ("main" on its own connection).
+    Scope* host = nullptr;
+    std::string schema = "main";
+    std::vector<Scope*> guests; // of the spanning transaction this scope runs
+    uint32_t schemaVersion = 0; // of the database when its archives were loaded
     // Bumped at every transaction step and record lock, when other writers may have been
     // seen: read-aheads taken before are dropped.
     uint64_t generation = 0;
@@ -29,16 +41,29 @@ struct Scope {
 
     ~Scope();
 
+    // The connection that runs this scope's statements now.
+    sqlite3* connection() const { return host ? host->db : db; }
+    bool spanned() const { return host || !guests.empty(); }
     Status exec(const char* sql);
     Status status(int rc) const;
     // Writes must not run in a transaction that the database has already rolled back.
     int16_t writable() const;
+    // Reads the database's schema version; a change means another connection may have
+    // replaced an archive since it was loaded.
+    int16_t readSchemaVersion(uint32_t& version);
+    // Drops every loaded archive's prepared statements (they belong to one connection).
+    void dropStatements();
 };
 
 // Finds or opens the scope database of the name. Without create, a missing file answers
 // Missing. Every acquire is matched by a release.
 int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope);
 void releaseScope(Scope* scope);
+
+// One transaction over several scopes; the first runs it. The scopes must be distinct and none
+// in a transaction. endSpan commits or rolls back and gives each scope its own connection back.
+int16_t beginSpan(const std::vector<Scope*>& scopes);
+int16_t endSpan(Scope& host, bool commit);
 
 // A statement in use: reset when it goes, so that no read lock outlives the call.
 class StatementUse {

@@ -39,7 +39,9 @@ int16_t archiveCount(Scope& scope, int& count) {
 // Removes the scope file when it holds no archive, under an exclusive lock so that no other
 // workstation is writing to it meanwhile.
 void removeIfEmpty(Scope& scope) {
-    if (scope.users > 1 || scope.inTransaction || scope.exec("BEGIN EXCLUSIVE") != Ok) return;
+    if (scope.users > 1 || scope.inTransaction || scope.spanned() ||
+        scope.exec("BEGIN EXCLUSIVE") != Ok)
+        return;
     int count = -1;
     if (archiveCount(scope, count) == Ok && count == 0) {
         unlink(scope.path.c_str());
@@ -66,6 +68,15 @@ int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, cons
     Scope* scope = nullptr;
     if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
     auto found = scope->archives.find(parsed->code);
+    // An archive kept loaded while no handle held it may have been replaced meanwhile by
+    // another connection.
+    if (found != scope->archives.end() && found->second->handles == 0) {
+        uint32_t version = 0;
+        if (scope->readSchemaVersion(version) != Ok || version != found->second->schemaVersion) {
+            scope->archives.erase(found);
+            found = scope->archives.end();
+        }
+    }
     if (found == scope->archives.end()) {
         std::unique_ptr<Archive> loaded;
         if (int16_t s = loadArchive(*scope, parsed->code, loaded); s != Ok) {
@@ -89,7 +100,7 @@ int16_t VmxClose(int32_t handle) {
     Scope* scope = h->scope;
     Archive* archive = h->archive;
     handles().erase(handle); // closing its lock file drops its record locks
-    if (--archive->handles == 0) scope->archives.erase(archive->code);
+    --archive->handles;      // its layout and statements stay for the next open
     releaseScope(scope);
     return Ok;
 }
@@ -99,7 +110,7 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
     const KeySpec* spec = h->archive->key(key);
-    if (!spec) return BadArgument;
+    if (!spec || !validUtf8(value)) return BadArgument;
     Row row;
     int16_t status;
     switch (mode) {
@@ -137,7 +148,7 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     if (!h) return BadHandle;
     Archive& archive = *h->archive;
     if (mode != PutInsertOrReplace && mode != PutInsert && mode != PutReplace) return BadArgument;
-    if (!shapedLike(archive, record) ||
+    if (!shapedLike(archive, record) || !validUtf8(primaryKey) || !textsValid(record) ||
         utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
         return BadArgument;
     if (int16_t s = h->scope->writable(); s != Ok) return s;
@@ -151,12 +162,13 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     StatementUse use(statement);
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) return h->scope->status(rc);
-    return mode == PutReplace && sqlite3_changes(h->scope->db) == 0 ? NotFound : Ok;
+    return mode == PutReplace && sqlite3_changes(h->scope->connection()) == 0 ? NotFound : Ok;
 }
 
 int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (!validUtf8(primaryKey)) return BadArgument;
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     sqlite3_stmt* statement = nullptr;
     if (int16_t s = h->archive->statement(Write::Delete, statement); s != Ok) return s;
@@ -166,7 +178,7 @@ int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     StatementUse use(statement);
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) return h->scope->status(rc);
-    return sqlite3_changes(h->scope->db) == 0 ? NotFound : Ok;
+    return sqlite3_changes(h->scope->connection()) == 0 ? NotFound : Ok;
 }
 
 // Each write commits with a synced journal before it answers; nothing waits in memory.
@@ -205,7 +217,9 @@ int16_t VmxKill(const std::string& name) {
     Scope* scope = nullptr;
     if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
     int16_t status = InUse;
-    if (!scope->archives.count(parsed->code)) {
+    auto found = scope->archives.find(parsed->code);
+    if (found == scope->archives.end() || found->second->handles == 0) {
+        if (found != scope->archives.end()) scope->archives.erase(found);
         status = dropArchive(*scope, parsed->code);
         if (status == Ok) removeIfEmpty(*scope);
     }

@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vmx {
 
@@ -112,8 +113,20 @@ int16_t VmxKill(const std::string& name);
 // the commit answer TransactionLost until VmxRollback. Take record locks before beginning a
 // transaction, never inside one.
 int16_t VmxBegin(int32_t handle);
+// One transaction over the scopes of the handles' archives (one company's databases: the
+// company and a year, or two years), all committed or none, also when the process dies
+// halfway through the commit. The handles name the scopes; several handles of one scope name
+// it once, and a single scope makes it VmxBegin's. Any handle of those scopes commits or rolls
+// it back, and closing the last handle of one of them rolls it back. None of the scopes may be
+// in a transaction (InTransaction); at most nine scopes (BadArgument). While it is open the
+// scopes after the first cannot create or remove archives (InTransaction).
+int16_t VmxBegin(const std::vector<int32_t>& handles);
 int16_t VmxCommit(int32_t handle);
 int16_t VmxRollback(int32_t handle);
+// A transaction for reading: many reads of the scope see one state of it and take its lock
+// once, not once each. Other workstations' commits wait for its end (up to the busy timeout),
+// so it is for reads that run through, such as a report. Ended by VmxRollback (or VmxCommit).
+int16_t VmxBeginRead(int32_t handle);
 
 namespace vmx {
 
@@ -121,6 +134,8 @@ namespace vmx {
 class Transaction {
 public:
     explicit Transaction(int32_t handle);
+    // Over the scopes of several handles (VmxBegin of a list).
+    explicit Transaction(const std::vector<int32_t>& handles);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -132,6 +147,22 @@ private:
     int32_t handle_;
     int16_t status_;
     bool open_ = false;
+};
+
+// A read transaction (VmxBeginRead) for the life of the object, when one could begin; reads go
+// on without it otherwise.
+class Snapshot {
+public:
+    explicit Snapshot(int32_t handle);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    bool open() const { return open_; }
+
+private:
+    int32_t handle_;
+    bool open_;
 };
 
 } // namespace vmx

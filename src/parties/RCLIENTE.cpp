@@ -1,6 +1,7 @@
 #include "parties/RCLIENTE.h"
 
 #include "common/controlli.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 
 #include <QFocusEvent>
@@ -37,7 +38,7 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &RegistrazioneAnagrafica::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 
 bool RegistrazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -51,6 +52,7 @@ bool RegistrazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void RegistrazioneAnagrafica::registra() {
+    if (!scheda->datanascitavalida()) return;
     if (scheda->combo1->currentIndex() < 0 || scheda->combo1->currentText().isEmpty())
         scheda->sceglipagamento(terminepredefinito);
     const RisultatoRegistrazione risultato = registraanagrafica(scheda->dati(), scheda->parte());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,7 +61,7 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &VariazioneAnagrafica::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 
     text17->setText(nomeanagrafica);
     nomeanagrafica.clear();
@@ -76,6 +77,10 @@ bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void VariazioneAnagrafica::carica() {
+    // What the load does to the form (a message, a focus move) can make the name box lose the
+    // focus again; that loss is part of this load.
+    if (caricando) return;
+    const QScopedValueRollback<bool> incorso(caricando, true);
     puliscistato();
     if (text17->text().isEmpty()) return;
     const auto caricato = leggianagrafica(text17->text(), scheda->parte());
@@ -86,14 +91,15 @@ void VariazioneAnagrafica::carica() {
     }
     codicecaricato = caricato->codice;
     nomecaricato = caricato->nome;
-    const int pagina = scheda->TabPro1->currentIndex();
-    scheda->pulisci();
-    scheda->TabPro1->setCurrentIndex(pagina);
+    // The page shown stays without being switched away and back: a page switch moves the
+    // focus, and the name box losing it would load again from inside this load.
+    scheda->pulisci(SchedaAnagrafica::Pagina::Resta);
     scheda->mostra(caricato->dati);
     if (scheda->parte() == Parte::Fornitore) scheda->text1->setFocus();
 }
 
 void VariazioneAnagrafica::registra() {
+    if (!scheda->datanascitavalida()) return;
     const EsitoAnagrafica esito =
         variaanagrafica(codicecaricato, nomecaricato, scheda->dati(), scheda->parte());
     if (esito == EsitoAnagrafica::NomeEsistente) scheda->text1->setFocus();

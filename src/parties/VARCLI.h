@@ -31,6 +31,9 @@ protected:
     VariazioneAnagrafica(Parte parte, const char* nome, const QString& titolo,
                          const QString& etichetta, QWidget* parent);
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    bool caricando = false;
 };
 
 class VARCLI : public VariazioneAnagrafica {

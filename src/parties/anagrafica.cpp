@@ -171,14 +171,22 @@ RisultatoRegistrazione registraanagrafica(const DatiAnagrafica& dati, Parte part
     }
     QString codice;
     bool riuscito = false;
+    // When the next year exists the account goes into its chart as well, in the same
+    // transaction: a crash or a failed write leaves it in both years or in neither.
+    const int32_t successivo = aprianosuccessivopc();
     {
         // The counter and the account are one transaction: a failed insert gives the number
         // back, and no account is announced as registered when it was not written.
-        vmx::Transaction transazione(hpc);
+        vmx::Transaction transazione(successivo ? std::vector<int32_t>{hpc, successivo}
+                                                : std::vector<int32_t>{hpc});
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 1, 1152);
         if (statoarchivio == 0 && inserisciconto(conto, codice)) {
             erroriarchivio(OpRegistrazione, 1, 1152);
+            if (statoarchivio == 0 && successivo) {
+                copiaannosuccessivopc(successivo, codice, dati.nome);
+                erroriarchivio(OpRegistrazione, 1, 1152);
+            }
             if (statoarchivio == 0) {
                 statoarchivio = transazione.commit();
                 erroriarchivio(OpRegistrazione, 1, 1153);
@@ -186,13 +194,13 @@ RisultatoRegistrazione registraanagrafica(const DatiAnagrafica& dati, Parte part
             }
         }
     }
+    if (successivo) VmxClose(successivo);
     sbloccacontatore(contatoreconto);
     if (!riuscito) return {EsitoAnagrafica::NonRegistrata, {}};
     statoarchivio = VmxFlush(hpc);
     erroriarchivio(OpRegistrazione, 1, 1153);
 
     valorepassato = codice;
-    copiaannosuccessivopc(codice, dati.nome);
     return {EsitoAnagrafica::Registrata, codice};
 }
 

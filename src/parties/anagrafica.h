@@ -75,7 +75,8 @@ DatiAnagrafica datidarecord(const RecPc& record, Parte parte);
 // Registers a new account: the name stored trimmed, "Non è stata inserita la ragione sociale"
 // for a blank name, "Non è stata selezionato il pagamento" for no term. The code is taken from
 // the counter "conto" under its lock, in one transaction with the entry, moving on while the
-// code is taken; the account is then copied into the next year when that year exists.
+// code is taken; when the next year exists the account goes into its chart in the same
+// transaction (unless a name or code is there already), so that it is in both years or in none.
 RisultatoRegistrazione registraanagrafica(const DatiAnagrafica& dati, Parte parte);
 
 // The account chosen by name for a change: found by its exact name and of the party's kind.

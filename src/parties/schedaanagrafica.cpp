@@ -1,6 +1,7 @@
 #include "parties/schedaanagrafica.h"
 
 #include "common/archivi.h"
+#include "common/caselladata.h"
 #include "common/controllodata.h"
 #include "common/date.h"
 #include "common/dialoghi.h"
@@ -209,6 +210,7 @@ SchedaAnagrafica::SchedaAnagrafica(Parte parte, const QString& finestra, QWidget
         Text204 = casella(rit, "Text204", 30);
         Text205 = casella(rit, "Text205", 30);
         Text201 = casella(rit, "Text201", 10);
+        preparacaselladata(Text201);
         Text202 = casella(rit, "Text202", 25);
         Text203 = casella(rit, "Text203", 2);
         Option1 = new QRadioButton(QStringLiteral("M"), rit);
@@ -320,7 +322,7 @@ void SchedaAnagrafica::mostra(const DatiAnagrafica& d) {
     Check1->setChecked(d.personafisica);
 }
 
-void SchedaAnagrafica::pulisci() {
+void SchedaAnagrafica::pulisci(Pagina pagina) {
     for (QLineEdit* c : findChildren<QLineEdit*>())
         if (c->parent() != combo1) c->clear();
     RichTextBox1->clear();
@@ -334,7 +336,7 @@ void SchedaAnagrafica::pulisci() {
         Option1->setAutoExclusive(true);
         Option2->setAutoExclusive(true);
     }
-    TabPro1->setCurrentIndex(0);
+    if (pagina == Pagina::Prima) TabPro1->setCurrentIndex(0);
 }
 
 void SchedaAnagrafica::allinea(Qt::Alignment allineamento) {
@@ -353,6 +355,15 @@ void SchedaAnagrafica::fontecolore() {
     RichTextBox1->mergeCurrentCharFormat(nuovo);
 }
 
+bool SchedaAnagrafica::datanascitavalida() {
+    if (parte_ != Parte::Fornitore) return true;
+    QString data = Text201->displayText();
+    if (data.isEmpty() || data == mascheravuota || controlladatanascita(data)) return true;
+    TabPro1->setCurrentWidget(Text201->parentWidget());
+    Text201->setFocus();
+    return false;
+}
+
 void SchedaAnagrafica::uscitadatanascita() {
     if (Text201->displayText() == mascheravuota) {
         Text201->setInputMask(QString());
@@ -364,6 +375,15 @@ void SchedaAnagrafica::uscitadatanascita() {
         QTimer::singleShot(0, Text201, [c = Text201] { c->setFocus(); });
 }
 
+bool SchedaAnagrafica::focusNextPrevChild(bool avanti) {
+    // A page hidden with the focus inside would hand the focus to the next visible control of
+    // the window, the change windows' name box among them, whose leaving loads the account
+    // again over what was typed; the tab control moves the focus into the page shown instead.
+    const QWidget* fuoco = QApplication::focusWidget();
+    if (fuoco && TabPro1->isAncestorOf(fuoco) && !fuoco->isVisible()) return true;
+    return QWidget::focusNextPrevChild(avanti);
+}
+
 bool SchedaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && (oggetto == text4 || oggetto == TEXT7)) {
         const QString testo = static_cast<QKeyEvent*>(evento)->text();
@@ -373,8 +393,6 @@ bool SchedaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
         }
         return false;
     }
-    if (oggetto == Text201 && evento->type() == QEvent::FocusIn && Text201->inputMask().isEmpty())
-        Text201->setInputMask(QStringLiteral("00/00/0000;_"));
     if (!lasciata(evento)) return false;
     if (oggetto == text6) {
         text6->setText(text6->text().toUpper());

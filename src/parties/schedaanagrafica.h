@@ -71,11 +71,16 @@ public:
     // The last listed term equal to the text becomes the chosen one; none equal: no change.
     void sceglipagamento(const QString& descrizione);
 
+    // The supplier's birth date, empty or valid; else the message, and the box in front with
+    // the focus. The check on leaving the box can be passed by, so every save asks this first.
+    bool datanascitavalida();
+
     DatiAnagrafica dati() const;
     void mostra(const DatiAnagrafica& dati);
-    // Every box and the notes emptied, the options cleared, "Anagrafica" in front; the
-    // payment term stays.
-    void pulisci();
+    // Every box and the notes emptied, the options cleared, "Anagrafica" in front unless the
+    // page shown is kept; the payment term stays.
+    enum class Pagina { Prima, Resta };
+    void pulisci(Pagina pagina = Pagina::Prima);
 
     // The notes as stored: Qt HTML, "" for an empty box.
     QString note() const;
@@ -86,6 +91,7 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    bool focusNextPrevChild(bool avanti) override;
 
 private:
     void uscitadatanascita();

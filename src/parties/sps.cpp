@@ -6,6 +6,7 @@
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampaparametrica(parte_, spuntate(), Check1->isChecked()); });
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 
 ColonneSpuntate StampaParametrica::spuntate() const {

@@ -5,6 +5,7 @@
 #include "common/messaggio.h"
 #include "common/misurecaselle.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "printing/ANTEP.h"
 #include "printing/misure.h"
 
@@ -314,7 +315,7 @@ void REGVISUAL::costruisci() {
     connect(Command17, &QPushButton::clicked, this, [this] { VS.stampadocumento(); });
     connect(Command12, &QPushButton::clicked, this, &REGVISUAL::registra);
     connect(Command18, &QPushButton::clicked, this, &REGVISUAL::elimina);
-    connect(Command14, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command14, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     connect(Combo5->lineEdit(), &QLineEdit::editingFinished, this, &REGVISUAL::carica);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/controlli.h"
 #include "common/menupopup.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -131,7 +132,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     connect(List1, &QListWidget::itemClicked, this, &REGPAG::mostra);
     connect(command1, &QPushButton::clicked, this, &REGPAG::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGPAG::elimina);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 
     riempilista();
 }

@@ -2,6 +2,7 @@
 
 #include "common/controlli.h"
 #include "common/menupopup.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/pianoconti.h"
 
@@ -87,7 +88,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     connect(Option1, &QRadioButton::clicked, this, &RPC::sceltamastro);
     connect(Option2, &QRadioButton::clicked, this, &RPC::sceltaconto);
     connect(command1, &QPushButton::clicked, this, &RPC::registra);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 
     Option2->setChecked(true);
     sceltaconto();

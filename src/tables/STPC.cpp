@@ -1,6 +1,7 @@
 #include "tables/STPC.h"
 
 #include "common/controlli.h"
+#include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "tables/stampapc.h"
 
@@ -34,5 +35,5 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampapianoconti(Option1->isChecked(), Check3->isChecked()); });
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }

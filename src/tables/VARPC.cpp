@@ -64,7 +64,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     connect(casella7, &CasellaNome::uscita, this, &VARPC::leggivoce);
     tabelle::installaselezioneintera(text1);
     connect(command1, &QPushButton::clicked, this, &VARPC::registra);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 
 void VARPC::leggivoce() {

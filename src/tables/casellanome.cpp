@@ -10,12 +10,37 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 // The kind letter of the kind-then-name index for a box's kind.
 QString letteratipo(GenereNome genere) {
     return genere == GenereNome::Fornitori ? QStringLiteral("f") : QStringLiteral("c");
+}
+
+bool nelprefisso(const QString& nome, const QString& maiuscolo) {
+    const qsizetype quanti = std::min<qsizetype>(maiuscolo.size(), larghezzanome);
+    return nome.left(quanti).toUpper().startsWith(maiuscolo.left(quanti));
+}
+
+// The text as typed, capitalised and in small letters: those that do not sort before it, in
+// index order.
+QStringList grafie(const QString& t) {
+    const QString capitale = t.left(1).toUpper() + t.mid(1).toLower();
+    std::vector<QByteArray> ordinate;
+    for (const QString& grafia : {t, capitale, t.toLower()}) {
+        const QByteArray byte = grafia.toUtf8();
+        if (byte >= t.toUtf8() &&
+            std::find(ordinate.begin(), ordinate.end(), byte) == ordinate.end())
+            ordinate.push_back(byte);
+    }
+    std::sort(ordinate.begin(), ordinate.end());
+    QStringList risultato;
+    for (const QByteArray& byte : ordinate)
+        risultato.append(QString::fromUtf8(byte));
+    return risultato;
 }
 
 bool completa(TestoCasella& casella, const QString& nome, const QString& t) {
@@ -72,14 +97,30 @@ bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere
         if (statoarchivio == 0 && inizia()) return completa(casella, letturapc.descrizione, t);
         return lasciascritto(casella, t);
     }
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, t, letturapc);
+    // A box of one kind reads only the names of its kind's letter.
+    const QString lettera = letteraunica(genere);
+    const int16_t chiave = lettera.isEmpty() ? int16_t{1} : vmx::KeyKindName;
+    statoarchivio = leggirecord(hpc, chiave, vmx::ModeEqual, lettera + t, letturapc);
     if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo))
         return lasciascritto(casella, t);
-    for (;;) {
-        statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc);
-        if (statoarchivio != 0) return lasciascritto(casella, t);
-        if (inizia()) return completa(casella, letturapc.descrizione, t);
+    // Names come in index order (by their bytes), so the names that begin with a spelling of
+    // the text follow that spelling as one run, and the first name past the run ends it. The
+    // runs of the text as typed, capitalised and in small letters are read, those that lie
+    // after the text, in index order.
+    for (const QString& inizio : grafie(t)) {
+        if (inizio != t) {
+            statoarchivio = leggirecord(hpc, chiave, vmx::ModeEqual, lettera + inizio, letturapc);
+            if (statoarchivio == 0 && inizia()) return completa(casella, letturapc.descrizione, t);
+        }
+        for (;;) {
+            statoarchivio = leggirecord(hpc, chiave, vmx::ModeNext, QString(), letturapc);
+            if (statoarchivio != 0 || !letturapc.tipo.startsWith(lettera) ||
+                !nelprefisso(letturapc.descrizione, maiuscolo))
+                break;
+            if (inizia()) return completa(casella, letturapc.descrizione, t);
+        }
     }
+    return lasciascritto(casella, t);
 }
 
 CasellaNome::CasellaNome(QLineEdit* casella, GenereNome genere)

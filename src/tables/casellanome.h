@@ -19,8 +19,11 @@ struct TestoCasella {
 
 // One typed character (its code: 8 Backspace, 9 Tab, 13 Enter, others as typed) through the
 // type-ahead. True when the character was consumed and casella holds the text and selection
-// to show; false when the box processes the key itself. The kind-then-name variant reads the
-// kind-name index 58 and looks at one entry after the exact read (clients or suppliers only).
+// to show; false when the box processes the key itself. The search for a name that begins with
+// the text stops at the first name past those that begin with it (as typed, capitalised or in
+// small letters); a box of one kind reads only its kind's letter of the kind-name index 58.
+// The kind-then-name variant looks at one entry after the exact read (clients or suppliers
+// only).
 bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere,
                          bool indicetiponome = false);
 

@@ -116,17 +116,23 @@ RisultatoVocePc registravocepc(const NuovaVocePc& dati) {
     return {EsitoVocePc::Registrata, codice};
 }
 
-void copiaannosuccessivopc(const QString& codice, const QString& nome) {
+int32_t aprianosuccessivopc() {
     const QString anno = QString::number(annolavoro.toInt() + 1).right(4);
     int32_t handle = 0;
-    statoarchivio = apriarchivio(cartelladati + anno + codiceazienda + QStringLiteral("pc"), handle,
-                                 passwordarchivio);
-    if (statoarchivio != 0) return;
+    if (apriarchivio(cartelladati + anno + codiceazienda + QStringLiteral("pc"), handle,
+                     passwordarchivio) != 0)
+        return 0;
+    return handle;
+}
+
+int16_t copiaannosuccessivopc(int32_t handle, const QString& codice, const QString& nome) {
     RecPc letta;
     statoarchivio = leggirecord(handle, 1, vmx::ModeEqual, nome, letta);
-    if (statoarchivio != 0)
-        statoarchivio = scrivirecord(handle, codice, scritturapc, vmx::PutInsert);
-    statoarchivio = VmxClose(handle);
+    if (statoarchivio == 0) return 0;
+    statoarchivio = scrivirecord(handle, codice, scritturapc, vmx::PutInsert);
+    // A code the next year already uses for another entry is left to that entry.
+    if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
+    return statoarchivio;
 }
 
 std::optional<VocePcScelta> leggivocedavariare(const QString& nome) {

@@ -52,10 +52,57 @@ bool generecomprende(GenereNome genere, const QString& tipo) {
     return false;
 }
 
+QString letteraunica(GenereNome genere) {
+    switch (genere) {
+    case GenereNome::Clienti:
+    case GenereNome::Conti:
+        return QStringLiteral("c");
+    case GenereNome::Fornitori:
+        return QStringLiteral("f");
+    case GenereNome::Tutti:
+    case GenereNome::MastriConti:
+        break;
+    }
+    return QString();
+}
+
+namespace {
+
+// The lists of one kind walk that kind's letter only. The exact find in the name index tells
+// which entry the name-index walk would pass over.
+QStringList righediungenere(GenereNome genere, const QString& chiave) {
+    QStringList righe;
+    const QString lettera = letteraunica(genere);
+    QString saltata;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, chiave, letturapc, nullptr, &saltata) != 0)
+        saltata.clear();
+    QString trovata, codice;
+    const auto aggiungi = [&] {
+        if (!generecomprende(genere, letturapc.tipo) || letturapc.descrizione.isEmpty() ||
+            codice == saltata)
+            return;
+        QString riga = trovata.mid(lettera.size());
+        righe.append(riga.replace(QLatin1Char('&'), QLatin1String("&&")));
+    };
+    statoarchivio = leggirecord(hpc, vmx::KeyKindName, vmx::ModeEqual, lettera + chiave, letturapc,
+                                &trovata, &codice);
+    if (statoarchivio == 0) aggiungi();
+    while (righe.size() < 100) {
+        statoarchivio = leggirecord(hpc, vmx::KeyKindName, vmx::ModeNext, QString(), letturapc,
+                                    &trovata, &codice);
+        if (statoarchivio != 0 || !letturapc.tipo.startsWith(lettera)) break;
+        aggiungi();
+    }
+    return righe;
+}
+
+} // namespace
+
 QStringList righericerca(GenereNome genere, const QString& chiave) {
     QStringList righe;
     statoarchivio = VmxBOF(hpc, 1);
     erroriarchivio(OpLettura, 1, posizionericerca(genere));
+    if (!letturelimitate(genere)) return righediungenere(genere, chiave);
     // The exact find positions the index; a name equal to the text is passed over by the
     // first next-read.
     statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, chiave, letturapc, &chiavericerca);
@@ -63,19 +110,9 @@ QStringList righericerca(GenereNome genere, const QString& chiave) {
         QString riga = chiavericerca;
         righe.append(riga.replace(QLatin1Char('&'), QLatin1String("&&")));
     };
-    if (letturelimitate(genere)) {
-        for (int lettura = 0; lettura < 101; ++lettura) {
-            statoarchivio =
-                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
-            if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo)) aggiungi();
-        }
-    } else {
-        while (righe.size() < 100) {
-            statoarchivio =
-                leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
-            if (statoarchivio != 0) break;
-            if (generecomprende(genere, letturapc.tipo)) aggiungi();
-        }
+    for (int lettura = 0; lettura < 101; ++lettura) {
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
+        if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo)) aggiungi();
     }
     return righe;
 }

@@ -20,10 +20,17 @@ enum class GenereNome {
 };
 
 bool generecomprende(GenereNome genere, const QString& tipo);
+// The letter that leads a list's kind in the kind-then-name index of "pc" (clients and
+// accounts share "c"); "" for the lists of several kinds.
+QString letteraunica(GenereNome genere);
+// Characters of the name that the name index holds.
+constexpr int larghezzanome = 30;
 
 // The lines of the list for the typed text, from the name index of "pc" (hpc): the names that
 // follow the text, every "&" doubled. ricerca1 and ricerca9 make exactly 101 next-reads;
-// the others read until 100 lines or the end of the index.
+// the others read until 100 lines or the end of the index, through the kind-then-name index,
+// so that they read only names of their kind's letter. The first entry named exactly as the
+// text (in the name index, whatever its kind) is passed over.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
 // A line as the answer: "&&" back to "&".

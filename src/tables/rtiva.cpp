@@ -8,10 +8,20 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// The rows shown at once: with the buttons the window stays within a 1024x768 screen.
+constexpr int altezzamassimarighe = 560;
+} // namespace
 
 rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("rtiva"));
@@ -19,7 +29,9 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    auto* griglia = new QGridLayout(this);
+    // The 25 rows scroll; the buttons stay in sight on a small screen.
+    auto* contenuto = new QWidget;
+    auto* griglia = new QGridLayout(contenuto);
     Label1 = new QLabel(QStringLiteral("Codice"), this);
     Label2 = new QLabel(QStringLiteral("Aliquota"), this);
     Label3 = new QLabel(QStringLiteral("Indetraibile"), this);
@@ -32,23 +44,24 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Label2, 0, 1);
     griglia->addWidget(Label3, 0, 2);
     griglia->addWidget(Label4, 0, 3);
+    griglia->setVerticalSpacing(2);
     for (int riga = 0; riga < righetabellaiva; ++riga) {
         const QString indice = QString::number(riga);
-        Text1[riga] = new QLineEdit(this);
+        Text1[riga] = new QLineEdit(contenuto);
         Text1[riga]->setObjectName(QStringLiteral("Text1_") + indice);
         Text1[riga]->setMaxLength(2);
         Text1[riga]->setAccessibleName(QStringLiteral("Codice ") + indice);
-        text2[riga] = new QDoubleSpinBox(this);
+        text2[riga] = new QDoubleSpinBox(contenuto);
         text2[riga]->setObjectName(QStringLiteral("text2_") + indice);
         text2[riga]->setLocale(italiano);
         text2[riga]->setDecimals(1);
         text2[riga]->setRange(0.0, 99.0);
         text2[riga]->setButtonSymbols(QAbstractSpinBox::NoButtons);
         text2[riga]->setAccessibleName(QStringLiteral("Aliquota ") + indice);
-        Check1[riga] = new QCheckBox(this);
+        Check1[riga] = new QCheckBox(contenuto);
         Check1[riga]->setObjectName(QStringLiteral("Check1_") + indice);
         Check1[riga]->setAccessibleName(QStringLiteral("Indetraibile ") + indice);
-        Text4[riga] = new QLineEdit(this);
+        Text4[riga] = new QLineEdit(contenuto);
         Text4[riga]->setObjectName(QStringLiteral("Text4_") + indice);
         Text4[riga]->setMaxLength(15);
         Text4[riga]->setAccessibleName(QStringLiteral("Descrizione ") + indice);
@@ -66,8 +79,22 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     Command2->setObjectName(QStringLiteral("Command2"));
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-    griglia->addWidget(command1, righetabellaiva + 1, 0, 1, 2);
-    griglia->addWidget(Command2, righetabellaiva + 1, 2, 1, 2);
+    auto* scorrimento = new QScrollArea(this);
+    scorrimento->setObjectName(QStringLiteral("righe"));
+    scorrimento->setWidget(contenuto);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize intere = contenuto->sizeHint();
+    scorrimento->setMinimumWidth(intere.width() +
+                                 scorrimento->verticalScrollBar()->sizeHint().width());
+    scorrimento->setMinimumHeight(std::min(intere.height(), altezzamassimarighe));
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(command1);
+    pulsanti->addWidget(Command2);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(scorrimento);
+    colonna->addLayout(pulsanti);
 
     // Buttons first, then code, rate and description row by row, then the check boxes upwards.
     QWidget* precedente = command1;
@@ -85,6 +112,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         segue(Check1[riga]);
 
     installaguida(this, QStringLiteral("rtiva"));
+    adjustSize();
     preparafinestra(this, AltoFinestra::Meta);
 
     const auto righe = leggitabellaiva(164);

@@ -121,6 +121,22 @@ SchemaRapporto schemastampapc() {
 }
 
 std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+    // The registers stay open for the whole report, so that each account's total only counts
+    // one more opener of them.
+    struct RegistriAperti {
+        RegistriAperti() {
+            apriia();
+            apriiv();
+            apriic();
+        }
+        ~RegistriAperti() {
+            chiudiic();
+            chiudiiv();
+            chiudiia();
+        }
+    } registri;
+    // One state of the year for the whole report, read under one lock of its database.
+    const vmx::Snapshot lettura(hpc);
     Composizione stampa(righeperpagina);
     if (alfabetico) {
         ordinealfabetico(stampa);

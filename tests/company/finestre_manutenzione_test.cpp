@@ -21,11 +21,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeView>
 
 using namespace manutenzione;
 
@@ -98,9 +100,23 @@ TEST_F(Finestre, VALL2ClosesAfterACleanRebuildAndStaysOpenWithErrors) {
         pulito.show();
         EXPECT_EQ(pulito.windowTitle(), "Ricostruzione indici archivi");
         EXPECT_EQ(pulito.List1->font().family(), "Courier New");
+        // The lines are in the list when the closing message comes, before the window goes.
+        int righealmessaggio = -1;
+        QString testo;
+        messaggiotest::disattiva();
+        impostapresentatoremessaggio([&] {
+            righealmessaggio = pulito.List1->count();
+            testo = messaggiotesto;
+            messaggiorisposta = RispostaOk;
+        });
         pulito.command1->click();
+        impostapresentatoremessaggio(nullptr);
+        messaggiotest::attiva();
+        EXPECT_EQ(testo, "La ricostruzione degli indici è stata effettuata");
+        EXPECT_EQ(righealmessaggio, 19);
         EXPECT_EQ(pulito.result(), QDialog::Accepted);
         EXPECT_EQ(pulito.List1->count(), 19);
+        EXPECT_EQ(pulito.List1->item(1)->text(), "OK archivio " + cartelladati + "2026ABpc");
     }
     strumentoindici().ricostruisci = [](const QString& a, QString& m) {
         m = QStringLiteral("-EOF-,");
@@ -128,6 +144,11 @@ TEST_F(Finestre, BACK1OpensOnTheCurrentCompanyAndMakesTheBackup) {
     EXPECT_TRUE(finestra.Check3->isChecked());
     EXPECT_TRUE(finestra.check2->isChecked());
     EXPECT_EQ(finestra.Label5->buddy(), finestra.text1);
+    // The folder tree starts at the home folder, not at the root of the file system.
+    auto* cartelle = qobject_cast<QFileSystemModel*>(finestra.Dir1->model());
+    ASSERT_NE(cartelle, nullptr);
+    EXPECT_EQ(cartelle->filePath(finestra.Dir1->rootIndex()), QDir::homePath());
+    EXPECT_EQ(finestra.cartella(), QDir::homePath());
 
     finestra.Check3->click();
     EXPECT_EQ(finestra.text1->text(), "Backup Azienda di prova 2026");

@@ -102,9 +102,9 @@ TEST_F(Installazione, TheOpenersOfTheProgramFindWhatTheyExpect) {
     // a free slot staying out of the name index.
     apriciva(0);
     ASSERT_EQ(statoarchivio, 0);
-    EXPECT_EQ(leggirecord(hciva, 1, vmx::ModeEqual, QStringLiteral("NI41"), letturaciva), 0);
-    EXPECT_EQ(letturaciva.descrizione, "Non imponibile art. 41 DL 331/93");
-    EXPECT_EQ(leggirecord(hciva, 1, vmx::ModeEqual, QStringLiteral("22I"), letturaciva), 0);
+    EXPECT_EQ(leggirecord(hciva, 1, vmx::ModeEqual, QStringLiteral("NC"), letturaciva), 0);
+    EXPECT_EQ(letturaciva.descrizione, "N.imp. art. 41");
+    EXPECT_EQ(leggirecord(hciva, 1, vmx::ModeEqual, QStringLiteral("2I"), letturaciva), 0);
     EXPECT_EQ(letturaciva.aliquota, 22.0);
     EXPECT_EQ(letturaciva.indetraibile, 100);
     chiudiciva(0);
@@ -204,10 +204,10 @@ TEST(CodiciIvaInstallazione, TheUsualItalianCodesComeFirst) {
         double aliquota;
         int16_t indetraibile;
     };
-    const Atteso attesi[] = {{"22", 22, 0},    {"10", 10, 0},    {"5", 5, 0},   {"4", 4, 0},
-                             {"E10", 0, 0},    {"E15", 0, 0},    {"NI8", 0, 0}, {"NI9", 0, 0},
-                             {"NI41", 0, 0},   {"FC", 0, 0},     {"RC", 0, 0},  {"FRF", 0, 0},
-                             {"22I", 22, 100}, {"10I", 10, 100}, {"4I", 4, 100}};
+    const Atteso attesi[] = {{"22", 22, 0},   {"10", 10, 0},   {"5", 5, 0},   {"4", 4, 0},
+                             {"E", 0, 0},     {"X", 0, 0},     {"N8", 0, 0},  {"N9", 0, 0},
+                             {"NC", 0, 0},    {"FC", 0, 0},    {"RC", 0, 0},  {"FF", 0, 0},
+                             {"2I", 22, 100}, {"1I", 10, 100}, {"4I", 4, 100}};
     const auto righe = codiciivainstallazione();
     ASSERT_EQ(righe.size(), 25u);
     for (size_t i = 0; i < righe.size(); ++i) {
@@ -217,7 +217,9 @@ TEST(CodiciIvaInstallazione, TheUsualItalianCodesComeFirst) {
             EXPECT_EQ(r.aliquota, attesi[i].aliquota) << attesi[i].codice;
             EXPECT_EQ(r.indetraibile, attesi[i].indetraibile) << attesi[i].codice;
             EXPECT_FALSE(r.descrizione.isEmpty());
-            EXPECT_LE(r.codice.size(), 5); // the width of the code index
+            // What the VAT table window takes and saves back unchanged.
+            EXPECT_LE(r.codice.size(), 2) << r.codice.toStdString();
+            EXPECT_LE(r.descrizione.size(), 15) << r.descrizione.toStdString();
         } else {
             EXPECT_EQ(r, RecCiva{}) << i;
         }

@@ -1,6 +1,8 @@
 // Archive names, scope files, creation over an existing archive, and removal.
 #include "engine_fixture.h"
 
+#include <sqlite3.h>
+
 using namespace enginetest;
 
 namespace {
@@ -97,4 +99,36 @@ TEST_F(Archives, NamesAndDescriptorsAreCheckedFirst) {
     EXPECT_EQ(VmxCreate(path("2015ABpp"), 0, 0, 0, 0, kPair), vmx::BadArgument);
     EXPECT_FALSE(exists("2015AB.db"));
     EXPECT_FALSE(exists("installazione.db"));
+}
+
+// A closed archive stays loaded while its scope is open; it must not outlive a replacement by
+// another connection, nor its own removal.
+TEST_F(Archives, AReopenedArchiveHasTheLayoutOfNow) {
+    int32_t keeper = make("2015ABpr", 10, "&,$"); // holds the scope open throughout
+    int32_t h = make("2015ABxx", 8, kPair);
+    ASSERT_EQ(VmxPut(h, "K1", {std::string("uno"), std::string("a")}, vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxClose(h), vmx::Ok);
+    EXPECT_EQ(VmxKill(path("2015ABxx")), vmx::Ok); // not in use once closed
+    ASSERT_EQ(VmxCreate(path("2015ABxx"), 8, 0, 0, 0, "x8$,#,$"), vmx::Ok);
+    h = open("2015ABxx");
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "K1").status, vmx::NotFound);
+    ASSERT_EQ(VmxPut(h, "K2", {std::string("due"), 2.5, std::string("b")}, vmx::PutInsert),
+              vmx::Ok);
+    ASSERT_EQ(VmxClose(h), vmx::Ok);
+
+    // Another workstation removes it and makes it again with other fields.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path("2015AB.db").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE xx; DELETE FROM vmx_catalogue WHERE code = 'xx'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(VmxCreate(path("2015ABxx"), 8, 0, 0, 0, "$"), vmx::Ok);
+    h = open("2015ABxx");
+    EXPECT_EQ(VmxPut(h, "K3", {std::string("tre")}, vmx::PutInsert), vmx::Ok);
+    Found found = get(h, 0, vmx::ModeEqual, "K3");
+    EXPECT_EQ(found.record, (vmx::Record{std::string("tre")}));
+    EXPECT_EQ(get(keeper, 0, vmx::ModeEqual, "x").status, vmx::NotFound);
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kEveryKind = "x8$,$,%,&,#,A101$,A101#,A61%,A3&,,A13#,X30$";
 
+// A text with every awkward byte: accents, a euro sign, a newline, quotes and a NUL.
+constexpr char kWithNul[] = "Perù \xE2\x82\xAC 1.234,56\n\"virgolette\"\0fine";
+
 Record everyKind() {
     std::vector<std::string> names(101);
     std::vector<double> amounts(101);
@@ -23,7 +26,7 @@ Record everyKind() {
         flags[i] = static_cast<int16_t>(i * 1000 - 30000);
     flags[60] = std::numeric_limits<int16_t>::min();
     return {std::string("00000042"),
-            std::string("Perù \xE2\x82\xAC 1.234,56\n\"virgolette\"\0fine", 44),
+            std::string(kWithNul, sizeof kWithNul - 1),
             int16_t{-32768},
             std::numeric_limits<int32_t>::min(),
             0.1 + 0.2,
@@ -124,4 +127,36 @@ TEST_F(Records, WriteModesAndKeys) {
     EXPECT_EQ(VmxDelete(h, "iv"), vmx::NotFound);
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::NotFound);
     EXPECT_EQ(walk(h, 0), (std::vector<std::string>{"conto", "iv ", "perciòperc", "ventiventi"}));
+}
+
+// Key lengths count characters, so text that is not UTF-8 is refused where it enters: a short
+// key followed by continuation bytes would otherwise pass for five characters.
+TEST_F(Records, TextThatIsNotUtf8IsRefused) {
+    int32_t h = make("2015ABxu", 5, "x8$,A2$");
+    const auto record = [](const std::string& field, const std::string& element) {
+        return Record{field, std::vector<std::string>{element, "b"}};
+    };
+    const std::string stray(100000, '\x80');
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"continuation bytes", "abcde" + stray}, Case{"a lone continuation", "ab\x80"},
+          Case{"a cut sequence", "ab\xC3"}, Case{"an overlong slash", "a\xC0\xAF"},
+          Case{"a surrogate", "\xED\xA0\x80"}, Case{"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+          Case{"a byte FF", "\xFF"}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(VmxPut(h, c.text, record("a", "a"), vmx::PutInsert), vmx::BadArgument);
+        EXPECT_EQ(VmxPut(h, "K1", record(c.text, "a"), vmx::PutInsert), vmx::BadArgument);
+        EXPECT_EQ(VmxPut(h, "K1", record("a", c.text), vmx::PutInsert), vmx::BadArgument);
+        EXPECT_EQ(get(h, 1, vmx::ModeEqual, c.text).status, vmx::BadArgument);
+        EXPECT_EQ(VmxDelete(h, c.text), vmx::BadArgument);
+    }
+    EXPECT_EQ(walk(h, 0), std::vector<std::string>{});
+    // Characters of every length pass, counted as characters.
+    const std::string fiveCharacters = "a\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    EXPECT_EQ(VmxPut(h, fiveCharacters, record("Perù", "€"), vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, fiveCharacters + "z", record("a", "a"), vmx::PutInsert), vmx::BadArgument);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, fiveCharacters).record, record("Perù", "€"));
 }

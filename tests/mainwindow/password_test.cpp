@@ -57,7 +57,7 @@ TEST(FormaPassword, EmptyMeansNoneAndTheHashHoldsNoFormOfThePassword) {
     for (int k = -255; k <= 255; ++k) {
         QString spostata;
         for (QChar c : forma.left(chiara.size()))
-            spostata += QChar(c.unicode() - k);
+            spostata += QChar(static_cast<char16_t>(c.unicode() - k));
         EXPECT_NE(spostata, chiara) << k;
     }
 

@@ -197,6 +197,33 @@ TEST_F(Anagrafiche, CopiedIntoTheNextYearWhenItExists) {
     EXPECT_TRUE(messaggi().isEmpty());
 }
 
+// The copy into the next year is part of the registration's transaction: when it fails the
+// account is in neither year and its code is not used up.
+TEST_F(Anagrafiche, AFailedNextYearCopyLeavesNeitherYearChanged) {
+    const QString prossimo = cartelladati + "2027" + codiceazienda + "pc";
+    // A next year whose chart cannot take the record.
+    ASSERT_EQ(VmxCreate(prossimo.toStdString(), 5, 0, 0, 0, "x30$"), 0);
+    const int32_t prima = contatoreconto();
+    EXPECT_EQ(registraanagrafica(cliente("Rossi"), Parte::Cliente).esito,
+              EsitoAnagrafica::NonRegistrata);
+    EXPECT_EQ(messaggi().size(), 1); // the failure is reported
+    EXPECT_EQ(contatoreconto(), prima);
+    RecPc letto;
+    EXPECT_NE(leggirecord(hpc, 1, vmx::ModeEqual, QStringLiteral("Rossi"), letto), 0);
+    int32_t h = 0;
+    ASSERT_EQ(VmxOpen(prossimo.toStdString(), 0, 3, h, ""), 0);
+    std::string chiave, primaria;
+    vmx::Record record;
+    EXPECT_EQ(VmxBOF(h, 0), 0);
+    EXPECT_EQ(VmxGet(h, 0, vmx::ModeNext, "", chiave, primaria, record), vmx::NotFound);
+    EXPECT_EQ(VmxClose(h), 0);
+    // The counter's lock is given back: the next registration goes through this year alone
+    // once the next year is gone.
+    ASSERT_EQ(VmxKill(prossimo.toStdString()), 0);
+    EXPECT_EQ(registraanagrafica(cliente("Rossi"), Parte::Cliente).esito,
+              EsitoAnagrafica::Registrata);
+}
+
 TEST_F(Anagrafiche, ChangeRereadsAndWritesOnlyItsFields) {
     DatiAnagrafica dati = cliente("Neri");
     dati.datanascita = "02/03/1970";

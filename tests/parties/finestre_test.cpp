@@ -278,6 +278,80 @@ TEST_F(FinestreAnagrafiche, BirthDateMustBeWholeAndValid) {
     EXPECT_EQ(s->dati().datanascita, "");
 }
 
+// A click anywhere into the empty birth-date box starts the typing at its first free place.
+TEST_F(FinestreAnagrafiche, ClickIntoTheEmptyDateBoxTypesFromItsStart) {
+    regforn finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    s->TabPro1->setCurrentIndex(2);
+    for (const QPoint dove : {QPoint(s->Text201->width() - 4, s->Text201->height() / 2),
+                              QPoint(s->Text201->width() / 2, s->Text201->height() / 2)}) {
+        SCOPED_TRACE(dove.x());
+        s->Text201->clear();
+        lascia(s->Text202);
+        QTest::mouseClick(s->Text201, Qt::LeftButton, {}, dove);
+        QApplication::processEvents();
+        EXPECT_EQ(s->Text201->displayText(), "__/__/____");
+        EXPECT_EQ(s->Text201->cursorPosition(), 0);
+        QTest::keyClicks(s->Text201, "31011975");
+        EXPECT_EQ(s->Text201->displayText(), "31/01/1975");
+    }
+    // A box holding a date keeps the place clicked.
+    QTest::mouseClick(s->Text201, Qt::LeftButton, {}, QPoint(2, s->Text201->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(s->Text201->displayText(), "31/01/1975");
+}
+
+// A birth date that failed its check is never stored: the save checks it again, in the
+// registration and in the change window alike.
+TEST_F(FinestreAnagrafiche, AnInvalidBirthDateIsNeverSaved) {
+    registrafornitore("Neri");
+    regforn registrazione;
+    varforn variazione;
+    struct Caso {
+        const char* finestra;
+        QWidget* w;
+        SchedaAnagrafica* s;
+        const char* conto;
+    };
+    for (const Caso& caso : {Caso{"regforn", &registrazione, registrazione.scheda, "00052"},
+                             Caso{"varforn", &variazione, variazione.scheda, "00051"}}) {
+        SCOPED_TRACE(caso.finestra);
+        attiva(*caso.w);
+        SchedaAnagrafica* s = caso.s;
+        if (caso.w == &variazione) {
+            scrivi(variazione.text17, "Neri");
+            lascia(s->text2);
+            ASSERT_EQ(variazione.codicecaricato, "00051");
+        } else {
+            scrivi(s->text1, "Bianchi");
+        }
+        s->TabPro1->setCurrentIndex(2);
+        s->Text201->clear();
+        scrivi(s->Text201, "31021975");
+        QTest::keyClick(s->Text201, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
+        // The message box's return may hand the focus to the next box, as a window change
+        // that the box's own check lets pass; the save checks again.
+        s->Text202->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::keyClick(s->Text202, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(messaggi().isEmpty());
+        QTest::mouseClick(caso.w->findChild<QPushButton*>(QStringLiteral("command1")),
+                          Qt::LeftButton);
+        EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
+        EXPECT_EQ(s->TabPro1->currentIndex(), 2);
+        EXPECT_EQ(s->Text201->displayText(), "31/02/1975"); // kept for mending
+        const auto r = conto(QString::fromLatin1(caso.conto));
+        if (r) {
+            EXPECT_EQ(r->data_nascita, "");
+        }
+        caso.w->hide();
+    }
+    EXPECT_FALSE(conto("00052"));
+}
+
 TEST_F(FinestreAnagrafiche, ChangeLoadsAndWritesBack) {
     registracliente("Gialli");
     registrafornitore("Neri");

@@ -147,27 +147,25 @@ TEST_F(PianoConti, NextYearCopy) {
     scritturapc.descrizione = "Spese";
     scritturapc.tipo = "m";
 
-    copiaannosuccessivopc("00058", "Spese"); // no 2026 yet: nothing, silently
-    EXPECT_TRUE(messaggiotest::mostrati().empty());
-
+    EXPECT_EQ(aprianosuccessivopc(), 0); // no 2026 yet
     creaanno("2026");
-    int32_t h = 0;
-    ASSERT_EQ(apriarchivio(prossimo, h, passwordarchivio), 0);
+    const int32_t h = aprianosuccessivopc();
+    ASSERT_NE(h, 0);
     RecPc altro;
     altro.descrizione = "Telefono";
     ASSERT_EQ(scrivirecord(h, "00070", altro, vmx::PutInsert), 0);
 
-    copiaannosuccessivopc("00058", "Spese");
+    EXPECT_EQ(copiaannosuccessivopc(h, "00058", "Spese"), 0);
     RecPc letto;
     ASSERT_EQ(leggirecord(h, 0, vmx::ModeEqual, "00058", letto), 0);
     EXPECT_EQ(letto, scritturapc);
 
     // A name already there, or a code already taken, copies nothing.
     scritturapc.descrizione = "Telefono";
-    copiaannosuccessivopc("00071", "Telefono");
+    EXPECT_EQ(copiaannosuccessivopc(h, "00071", "Telefono"), 0);
     EXPECT_NE(leggirecord(h, 0, vmx::ModeEqual, "00071", letto), 0);
     scritturapc.descrizione = "Cancelleria";
-    copiaannosuccessivopc("00070", "Cancelleria");
+    EXPECT_EQ(copiaannosuccessivopc(h, "00070", "Cancelleria"), 0);
     ASSERT_EQ(leggirecord(h, 0, vmx::ModeEqual, "00070", letto), 0);
     EXPECT_EQ(letto.descrizione, "Telefono");
     EXPECT_TRUE(messaggiotest::mostrati().empty());

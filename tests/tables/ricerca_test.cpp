@@ -60,6 +60,30 @@ TEST_F(Ricerche, HowFarEachListReads) {
     EXPECT_EQ(righericerca(GenereNome::Conti, "M").size(), 20); // read to the end
 }
 
+// The lists of one kind read the kind-then-name index and list what the name index gave: the
+// first entry named as the text is passed over whatever its kind, entries of the other kind of
+// the same letter and entries without a name are left out.
+TEST_F(Ricerche, ListsOfOneKindListTheSameRows) {
+    aggiungi("Rossi", "f");
+    aggiungi("Rossi", "c");
+    aggiungi("Rossi", "c");
+    aggiungi("Rossi", "cc");
+    aggiungi("Verdi", "c");
+    aggiungi("Verdi", "c");
+    aggiungi("", "c");
+    aggiungi("Verdone", "cc");
+    aggiungi("Zeta", "ag");
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "Rossi"),
+              QStringList({"Rossi", "Rossi", "Verdi", "Verdi"}));
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "Verdi"), QStringList({"Verdi"}));
+    EXPECT_EQ(righericerca(GenereNome::Clienti, ""),
+              QStringList({"Rossi", "Rossi", "Verdi", "Verdi"}));
+    EXPECT_EQ(righericerca(GenereNome::Conti, "Rossi"), QStringList({"Rossi", "Verdone"}));
+    EXPECT_EQ(righericerca(GenereNome::Conti, "Ross"), QStringList({"Rossi", "Verdone"}));
+    EXPECT_TRUE(righericerca(GenereNome::Fornitori, "Rossi").isEmpty());
+    EXPECT_EQ(righericerca(GenereNome::Fornitori, "A"), QStringList({"Rossi"}));
+}
+
 TEST_F(Ricerche, AmpersandsAreDoubledAndAnsweredSingle) {
     aggiungi("A&B", "f");
     aggiungi("C&&D", "f");
@@ -198,6 +222,48 @@ TEST_F(Ricerche, TypeAhead) {
     EXPECT_EQ(tiponome2.testo, "rossi anna");
     EXPECT_EQ(tiponome2.inizio, 5);
     EXPECT_EQ(tiponome2.lunghezza, 50);
+}
+
+// The search ends at the first name past those that begin with the text (as typed,
+// capitalised or in small letters): a name spelt otherwise further on is not reached.
+TEST_F(Ricerche, TypeAheadStopsPastTheNamesThatBeginWithTheText) {
+    aggiungi("Banca", "m");
+    aggiungi("Rossetti", "cc");
+    aggiungi("Rossi Srl", "f");
+    aggiungi("Rosz", "c");
+    aggiungi("rOSSI ANNA", "c");
+    aggiungi("rossi mario", "c");
+    aggiungi("bancomat", "cc");
+    letturaparam.pg_completamento_automatico = 1;
+    const struct {
+        const char* caso;
+        GenereNome genere;
+        TestoCasella prima;
+        int carattere;
+        TestoCasella dopo;
+    } casi[] = {
+        {"odd spelling past the run",
+         GenereNome::Clienti,
+         {"ROSSI ", 6, 0},
+         'A',
+         {"ROSSI A", 7, 0}},
+        {"small letters found", GenereNome::Clienti, {"ROSSI ", 6, 0}, 'M', {"rossi mario", 7, 50}},
+        {"capitalised run", GenereNome::Fornitori, {"ROSSI ", 6, 0}, 'S', {"Rossi Srl", 7, 50}},
+        {"every kind", GenereNome::Tutti, {"ROSSI ", 6, 0}, 'A', {"ROSSI A", 7, 0}},
+        {"every kind, small letters", GenereNome::Tutti, {"BAN", 3, 0}, 'C', {"Banca", 4, 50}},
+        {"accounts skip clients", GenereNome::Conti, {"Ros", 3, 0}, 's', {"Rossetti", 4, 50}},
+        {"accounts, small letters", GenereNome::Conti, {"BAN", 3, 0}, 'C', {"bancomat", 4, 50}},
+        {"mastri and accounts", GenereNome::MastriConti, {"Ban", 3, 0}, 'c', {"Banca", 4, 50}},
+        {"suppliers skip the rest", GenereNome::Fornitori, {"Ros", 3, 0}, 'z', {"Rosz", 4, 0}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        TestoCasella casella = caso.prima;
+        EXPECT_TRUE(completadescrizione(casella, caso.carattere, caso.genere));
+        EXPECT_EQ(casella.testo, caso.dopo.testo);
+        EXPECT_EQ(casella.inizio, caso.dopo.inizio);
+        EXPECT_EQ(casella.lunghezza, caso.dopo.lunghezza);
+    }
 }
 
 TEST_F(Ricerche, TypeAheadInTheBox) {

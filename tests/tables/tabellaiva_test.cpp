@@ -1,4 +1,5 @@
 #include "cartellatabelle.h"
+#include "company/installazione.h"
 #include "tables/rtiva.h"
 #include "tables/tabellaiva.h"
 #include "tables/vistiva.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -120,6 +122,34 @@ TEST_F(TabellaIva, RegistrationWindow) {
     EXPECT_EQ(leggiriga(1)->indetraibile, 0);            // 50 is shown unticked and saved back as 0
     EXPECT_EQ(*leggiriga(2), (RecCiva{"", 0.0, 0, ""})); // the blank row overwrites its values
     EXPECT_EQ(*leggiriga(24), (RecCiva{"", 0.0, 0, ""}));
+}
+
+// The table a new installation ships goes through the window untouched: shown whole, saved
+// back as it was; and the window with its buttons fits a 1024x768 screen.
+TEST_F(TabellaIva, TheShippedTableSavesBackUnchanged) {
+    const auto spedita = codiciivainstallazione();
+    for (int n = 0; n < righetabellaiva; ++n)
+        ASSERT_EQ(scrivirecord(hciva, spedita[n].first, spedita[n].second, vmx::PutInsertOrReplace),
+                  0);
+    rtiva finestra;
+    finestra.show();
+    QTest::qWait(0);
+    EXPECT_LE(finestra.frameGeometry().width(), 1024);
+    EXPECT_LE(finestra.frameGeometry().height(), 768 - 40); // a task bar below
+    for (QPushButton* b : {finestra.command1, finestra.Command2}) {
+        EXPECT_TRUE(b->isVisible());
+        const QRect dove(b->mapTo(&finestra, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(finestra.rect().contains(dove)) << b->text().toStdString();
+    }
+    for (int n = 0; n < righetabellaiva; ++n) {
+        EXPECT_EQ(finestra.Text1[n]->text(), spedita[n].second.codice) << n;
+        EXPECT_EQ(finestra.Text4[n]->text(), spedita[n].second.descrizione) << n;
+    }
+    QTest::mouseClick(finestra.command1, Qt::LeftButton);
+    EXPECT_EQ(messaggiotest::testi(), QStringList{});
+    EXPECT_FALSE(finestra.isVisible());
+    for (int n = 0; n < righetabellaiva; ++n)
+        EXPECT_EQ(*leggiriga(n), spedita[n].second) << n;
 }
 
 TEST_F(TabellaIva, ViewWindow) {
