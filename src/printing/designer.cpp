@@ -5,6 +5,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/misure.h"
 #include "printing/moduli.h"
