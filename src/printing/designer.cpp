@@ -407,6 +407,7 @@ void applicacampo(RecModulo2c& c, const PannelloProprieta& p) {
     applicacomune(c, p);
     c.colore_bordo = p.colorebordo;
     c.bordi = p.bordi;
+    c.immagine = p.immagine ? 1 : 0;
     c.file_immagine = p.immagine ? p.fileimmagine : QString();
     c.linea_x1 = c.linea_x2 = c.linea_y1 = c.linea_y2 = c.linea_spessore = c.linea_colore = 0;
 }
