@@ -1,6 +1,8 @@
 // A 10,000-line list report in the standard frame: its composition on the page surface, and
 // its PDF. Both are given in pages per second.
 #include "common/archivi.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/disegno.h"
 #include "printing/rapporto.h"

@@ -8,6 +8,9 @@
 //   - the first start (installation archives made and filled) against a normal start.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "tables/casellanome.h"

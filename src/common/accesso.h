@@ -1,15 +1,15 @@
 // Typed engine calls: a record type crosses as its field vector, texts as UTF-8.
 #pragma once
 
-#include <QString>
-
 #include "engine/vmx.h"
+
+#include <QString>
 
 // Reads into the buffer only on success; otherwise the buffer and the found keys stay as they
 // were. Answers the engine status.
 template <typename R>
-int16_t leggirecord(int32_t handle, int16_t chiave, int16_t modo, const QString& valore,
-                    R& buffer, QString* chiavetrovata = nullptr, QString* chiaveprimaria = nullptr) {
+int16_t leggirecord(int32_t handle, int16_t chiave, int16_t modo, const QString& valore, R& buffer,
+                    QString* chiavetrovata = nullptr, QString* chiaveprimaria = nullptr) {
     std::string trovata, primaria;
     vmx::Record record;
     const int16_t stato =

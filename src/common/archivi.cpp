@@ -1,74 +1,109 @@
 #include "common/archivi.h"
 
+#include "common/accesso.h"
+#include "common/errori.h"
+#include "common/rec_cassa.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
+#include "common/rec_ufficio.h"
+#include "common/shared.h"
+
 #include <QFile>
 #include <cstring>
 
-#include "common/accesso.h"
-#include "common/errori.h"
-#include "common/shared.h"
+// The read and write buffers of archivi.h.
+RecDataz letturadataz, scritturadataz;
+RecCiva letturaciva, scritturaciva;
+RecParam letturaparam, scritturaparam;
+RecCpag letturacpag, scritturacpag;
+RecParnot letturaparnot, scritturaparnot;
+RecNn letturann, scritturann;
+RecGg letturagg, scritturagg;
+RecModulo2 letturamodulo2, scritturamodulo2;
+RecModulo2c letturamodulo2c, scritturamodulo2c;
+RecModulo2r letturamodulo2r, scritturamodulo2r;
+RecShh letturashh, scritturashh;
+RecCt scritturact;
+RecPc letturapc, scritturapc;
+RecPr letturapr, scritturapr;
+RecIv letturaiv, scritturaiv;
+RecIa letturaia, scritturaia;
+RecIc letturaic;
+RecPp letturapp, scritturapp;
+RecTt letturatt, scritturatt;
+RecXx letturaxx, scritturaxx;
+RecSi letturasi, scritturasi;
+RecSd letturasd, scritturasd;
+RecSf letturasf, scritturasf;
+RecCc letturacc, scritturacc;
+RecCx letturacx, scritturacx;
+RecBa letturaba, scritturaba;
+RecKra letturakra, scritturakra;
+RecBp letturabp;
+RecNx letturanx, scritturanx;
 
 namespace {
 
-enum class Ambito { Installazione, Azienda, AnnoAzienda };
-
+// The openers' own side of each archive: the report positions of their open and close, the
+// shared handle and how many openers hold it. Scope and report number are the catalogue's.
 struct Voce {
     const char* codice;
-    Ambito ambito;
-    int16_t numero; // for the error report; 0 = not reported
     int16_t posapertura;
     int16_t poschiusura;
     int32_t* handle;
     int aperture = 0;
+    const DescrittoreArchivio* archivio = nullptr;
 };
 
 Voce catalogo[] = {
-    {"dataz", Ambito::Installazione, 3, 0, 0, &hdataz},
-    {"civa", Ambito::Installazione, 9, 0, 0, &hciva},
-    {"param", Ambito::Installazione, 22, 1310, 1313, &hparam},
-    {"cpag", Ambito::Installazione, 20, 21, 40, &hcpag},
-    {"parnot", Ambito::Installazione, 47, 1310, 1313, &hparnot},
-    {"modulo2", Ambito::Installazione, ArchivioModuli, 29, 48, &hmodulo2},
-    {"modulo2c", Ambito::Installazione, ArchivioCampiModulo, 29, 48, &hmodulo2c},
-    {"modulo2r", Ambito::Installazione, ArchivioColonneModulo, 29, 48, &hmodulo2r},
-    {"shh", Ambito::Installazione, 0, 0, 0, &hshh},
-    {"ct", Ambito::AnnoAzienda, 2, 0, 0, &hct},
-    {"pc", Ambito::AnnoAzienda, 1, 0, 0, &hpc},
-    {"pr", Ambito::AnnoAzienda, 4, 0, 0, &hpr},
-    {"pp", Ambito::AnnoAzienda, 40, 23, 42, &hpp},
-    {"ia", Ambito::AnnoAzienda, 6, 23, 42, &hia},
-    {"ic", Ambito::AnnoAzienda, 7, 24, 43, &hic},
-    {"iv", Ambito::AnnoAzienda, 5, 25, 44, &hiv},
-    {"sd", Ambito::AnnoAzienda, 17, 32, 50, &hsd},
-    {"sf", Ambito::AnnoAzienda, 19, 33, 51, &hsf},
-    {"si", Ambito::AnnoAzienda, 11, 34, 52, &hsi},
-    {"tt", Ambito::AnnoAzienda, 25, 36, 54, &htt},
-    {"xx", Ambito::AnnoAzienda, 12, 37, 55, &hxx},
-    {"cc", Ambito::AnnoAzienda, 35, 1318, 1318, &hcc},
-    {"cx", Ambito::AnnoAzienda, 36, 1318, 1318, &hcx},
-    {"ba", Ambito::Azienda, 34, 9722, 3008, &hba},
-    {"bp", Ambito::AnnoAzienda, 38, 21721, 3008, &hbp},
-    {"nx", Ambito::Azienda, 51, 9721, 3008, &hnx},
-    {"kra", Ambito::AnnoAzienda, ArchivioRegistroRitenute, 29, 1318, &hkra},
+    {"dataz", 0, 0, &hdataz},
+    {"civa", 0, 0, &hciva},
+    {"param", 1310, 1313, &hparam},
+    {"cpag", 21, 40, &hcpag},
+    {"parnot", 1310, 1313, &hparnot},
+    {"modulo2", 29, 48, &hmodulo2},
+    {"modulo2c", 29, 48, &hmodulo2c},
+    {"modulo2r", 29, 48, &hmodulo2r},
+    {"shh", 0, 0, &hshh},
+    {"ct", 0, 0, &hct},
+    {"pc", 0, 0, &hpc},
+    {"pr", 0, 0, &hpr},
+    {"pp", 23, 42, &hpp},
+    {"ia", 23, 42, &hia},
+    {"ic", 24, 43, &hic},
+    {"iv", 25, 44, &hiv},
+    {"sd", 32, 50, &hsd},
+    {"sf", 33, 51, &hsf},
+    {"si", 34, 52, &hsi},
+    {"tt", 36, 54, &htt},
+    {"xx", 37, 55, &hxx},
+    {"cc", 1318, 1318, &hcc},
+    {"cx", 1318, 1318, &hcx},
+    {"ba", 9722, 3008, &hba},
+    {"bp", 21721, 3008, &hbp},
+    {"nx", 9721, 3008, &hnx},
+    {"kra", 29, 1318, &hkra},
 };
 
 Voce& voce(const char* codice) {
     for (auto& v : catalogo)
-        if (std::strcmp(v.codice, codice) == 0) return v;
+        if (std::strcmp(v.codice, codice) == 0) {
+            if (!v.archivio) v.archivio = &archiviocatalogo(codice);
+            return v;
+        }
     std::abort(); // a code missing from the table is a programming error
 }
 
 QString nome(const Voce& v) {
-    const QString codice = QString::fromLatin1(v.codice);
-    switch (v.ambito) {
-    case Ambito::Installazione: return nomeinstallazione(codice);
-    case Ambito::Azienda: return nomeazienda(codice);
-    case Ambito::AnnoAzienda: return nomeannoazienda(codice);
-    }
-    return codice;
+    return nomearchivio(*v.archivio, cartelladati, annolavoro, codiceazienda);
 }
 
 void riporta(const Voce& v, int16_t operazione, int16_t posizione) {
-    if (v.numero != 0) erroriarchivio(operazione, v.numero, posizione);
+    if (v.archivio->numero != 0) erroriarchivio(operazione, v.archivio->numero, posizione);
 }
 
 // Opens without reporting; an archive already held by another opener is only counted.
@@ -122,6 +157,13 @@ template <typename R> void apriocrea(const char* codice, int16_t poscreazione) {
     aprisenzariporto(v);
 }
 
+// Creates the archive of the code for the current company and year, reported at the position.
+void crea(const char* codice, int16_t posizione) {
+    const DescrittoreArchivio& a = archiviocatalogo(codice);
+    statoarchivio = creadalcatalogo(a, nomearchivio(a, cartelladati, annolavoro, codiceazienda));
+    erroriarchivio(OpCreazione, a.numero, posizione);
+}
+
 // Probes an archive with a handle of its own: true when it is missing.
 bool manca(const QString& nomearchivio) {
     int32_t handle = 0;
@@ -147,18 +189,34 @@ void caricapasswordarchivio(const QString& cartellaprogramma) {
     if (!riga.isEmpty()) passwordarchivio = riga;
 }
 
-QString nomeinstallazione(const QString& codice) { return cartelladati + codice; }
-QString nomeazienda(const QString& codice) { return cartelladati + codiceazienda + codice; }
+QString nomeinstallazione(const QString& codice) {
+    return cartelladati + codice;
+}
+QString nomeazienda(const QString& codice) {
+    return cartelladati + codiceazienda + codice;
+}
 QString nomeannoazienda(const QString& codice) {
     return cartelladati + annolavoro + codiceazienda + codice;
 }
 
-void apriparam() { apri("param"); }
-void chiudiparam() { chiudi("param"); }
-void apricpag() { apri("cpag"); }
-void chiudicpag() { chiudi("cpag"); }
-void apriparnot() { apri("parnot"); }
-void chiudiparnot() { chiudi("parnot"); }
+void apriparam() {
+    apri("param");
+}
+void chiudiparam() {
+    chiudi("param");
+}
+void apricpag() {
+    apri("cpag");
+}
+void chiudicpag() {
+    chiudi("cpag");
+}
+void apriparnot() {
+    apri("parnot");
+}
+void chiudiparnot() {
+    chiudi("parnot");
+}
 void aprimodulo2() {
     apri("modulo2");
     apri("modulo2c");
@@ -169,45 +227,99 @@ void chiudimodulo2() {
     chiudi("modulo2c");
     chiudi("modulo2r");
 }
-void aprishh() { apri("shh"); }
-void chiudishh() { chiudi("shh"); }
-void apripp() { apri("pp"); }
-void chiudipp() { chiudi("pp"); }
-void apriia() { apri("ia"); }
-void chiudiia() { chiudi("ia"); }
-void apriic() { apri("ic"); }
-void chiudiic() { chiudi("ic"); }
-void apriiv() { apri("iv"); }
-void chiudiiv() { chiudi("iv"); }
-void aprisd() { apri("sd"); }
-void chiudisd() { chiudi("sd"); }
-void aprisf() { apri("sf"); }
-void chiudisf() { chiudi("sf"); }
-void aprisi() { apri("si"); }
-void chiudisi() { chiudi("si"); }
-void apritt() { apri("tt"); }
-void chiuditt() { chiudi("tt"); }
-void aprixx() { apri("xx"); }
-void chiudixx() { chiudi("xx"); }
+void aprishh() {
+    apri("shh");
+}
+void chiudishh() {
+    chiudi("shh");
+}
+void apripp() {
+    apri("pp");
+}
+void chiudipp() {
+    chiudi("pp");
+}
+void apriia() {
+    apri("ia");
+}
+void chiudiia() {
+    chiudi("ia");
+}
+void apriic() {
+    apri("ic");
+}
+void chiudiic() {
+    chiudi("ic");
+}
+void apriiv() {
+    apri("iv");
+}
+void chiudiiv() {
+    chiudi("iv");
+}
+void aprisd() {
+    apri("sd");
+}
+void chiudisd() {
+    chiudi("sd");
+}
+void aprisf() {
+    apri("sf");
+}
+void chiudisf() {
+    chiudi("sf");
+}
+void aprisi() {
+    apri("si");
+}
+void chiudisi() {
+    chiudi("si");
+}
+void apritt() {
+    apri("tt");
+}
+void chiuditt() {
+    chiudi("tt");
+}
+void aprixx() {
+    apri("xx");
+}
+void chiudixx() {
+    chiudi("xx");
+}
 void apricc() {
     creacccx();
     apri("cc");
 }
-void chiudicc() { chiudi("cc"); }
+void chiudicc() {
+    chiudi("cc");
+}
 void apricx() {
     creacccx();
     apri("cx");
 }
-void chiudicx() { chiudi("cx"); }
+void chiudicx() {
+    chiudi("cx");
+}
 void apriba() {
     creabara();
     apri("ba");
 }
-void chiudiba() { chiudi("ba"); }
-void apribp() { apriocrea<RecBp>("bp", 21340); }
-void chiudibp() { chiudi("bp"); }
-void aprinx() { apriocrea<RecNx>("nx", 4338); }
-void chiudinx() { chiudi("nx"); }
+void chiudiba() {
+    chiudi("ba");
+}
+void apribp() {
+    apriocrea<RecBp>("bp", 21340);
+}
+void chiudibp() {
+    chiudi("bp");
+}
+void aprinx() {
+    apriocrea<RecNx>("nx", 4338);
+}
+void chiudinx() {
+    chiudi("nx");
+}
 
 void aprikra() {
     Voce& v = voce("kra");
@@ -218,29 +330,49 @@ void aprikra() {
     }
     riporta(v, OpApertura, v.posapertura);
 }
-void chiudikra() { chiudi("kra"); }
+void chiudikra() {
+    chiudi("kra");
+}
 
-void apridataz(int16_t posizione) { apri(voce("dataz"), posizione); }
-void chiudidataz(int16_t posizione) { chiudi(voce("dataz"), posizione); }
-void apriciva(int16_t posizione) { apri(voce("civa"), posizione); }
-void chiudiciva(int16_t posizione) { chiudi(voce("civa"), posizione); }
-void aprict(int16_t posizione) { apri(voce("ct"), posizione); }
-void chiudict(int16_t posizione) { chiudi(voce("ct"), posizione); }
-void apripc(int16_t posizione) { apri(voce("pc"), posizione); }
-void chiudipc(int16_t posizione) { chiudi(voce("pc"), posizione); }
-void apripr(int16_t posizione) { apri(voce("pr"), posizione); }
-void chiudipr(int16_t posizione) { chiudi(voce("pr"), posizione); }
+void apridataz(int16_t posizione) {
+    apri(voce("dataz"), posizione);
+}
+void chiudidataz(int16_t posizione) {
+    chiudi(voce("dataz"), posizione);
+}
+void apriciva(int16_t posizione) {
+    apri(voce("civa"), posizione);
+}
+void chiudiciva(int16_t posizione) {
+    chiudi(voce("civa"), posizione);
+}
+void aprict(int16_t posizione) {
+    apri(voce("ct"), posizione);
+}
+void chiudict(int16_t posizione) {
+    chiudi(voce("ct"), posizione);
+}
+void apripc(int16_t posizione) {
+    apri(voce("pc"), posizione);
+}
+void chiudipc(int16_t posizione) {
+    chiudi(voce("pc"), posizione);
+}
+void apripr(int16_t posizione) {
+    apri(voce("pr"), posizione);
+}
+void chiudipr(int16_t posizione) {
+    chiudi(voce("pr"), posizione);
+}
 
 void creacccx() {
     const bool mancacc = manca(nomeannoazienda(QStringLiteral("cc")));
     const bool mancacx = manca(nomeannoazienda(QStringLiteral("cx")));
     if (mancacc) {
-        statoarchivio = creaarchivio<RecCc>(nomeannoazienda(QStringLiteral("cc")));
-        erroriarchivio(OpCreazione, 35, 678);
+        crea("cc", 678);
     }
     if (mancacx) {
-        statoarchivio = creaarchivio<RecCx>(nomeannoazienda(QStringLiteral("cx")));
-        erroriarchivio(OpCreazione, 36, 679);
+        crea("cx", 679);
     }
     // A counter starts again only with its whole pair: one archive kept means its numbers are
     // in use.
@@ -263,12 +395,10 @@ void creabara() {
     const bool mancaba = manca(nomeazienda(QStringLiteral("ba")));
     const bool mancara = manca(nomeannoazienda(QStringLiteral("ra")));
     if (mancaba) {
-        statoarchivio = creaarchivio<RecBa>(nomeazienda(QStringLiteral("ba")));
-        erroriarchivio(OpCreazione, 34, 2339);
+        crea("ba", 2339);
     }
     if (mancara) {
-        statoarchivio = creaarchivio<RecRa>(nomeannoazienda(QStringLiteral("ra")));
-        erroriarchivio(OpCreazione, 37, 2340);
+        crea("ra", 2340);
     }
     if (mancaba && mancara) {
         azzeracontatore(QStringLiteral("mra"));
@@ -282,4 +412,6 @@ void leggidocumentoxx() {
     chiudixx();
 }
 
-int apertearchivio(const char* codice) { return voce(codice).aperture; }
+int apertearchivio(const char* codice) {
+    return voce(codice).aperture;
+}

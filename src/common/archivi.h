@@ -6,14 +6,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "common/rec_cassa.h"
-#include "common/rec_conti.h"
-#include "common/rec_documenti.h"
-#include "common/rec_installazione.h"
-#include "common/rec_iva.h"
-#include "common/rec_param.h"
-#include "common/rec_ufficio.h"
-
 // The archive password, passed on every open and create. An installation setting: the program
 // folder's file "chiavearchivi" may replace this default (see caricapasswordarchivio).
 inline QString passwordarchivio = QStringLiteral("KP75WADRYLZ6604727H");
@@ -32,36 +24,67 @@ inline int32_t hct = 0, hpc = 0, hpr = 0, hiv = 0, hia = 0, hic = 0, hpp = 0, ht
 inline int32_t hsi = 0, hsd = 0, hsf = 0, hcc = 0, hcx = 0, hba = 0, hra = 0, hkra = 0, hbp = 0;
 inline int32_t hnx = 0;
 
-// Read buffers (reads fill them) and write buffers (writes take them).
-inline RecDataz letturadataz, scritturadataz;
-inline RecCiva letturaciva, scritturaciva;
-inline RecParam letturaparam, scritturaparam;
-inline RecCpag letturacpag, scritturacpag;
-inline RecParnot letturaparnot, scritturaparnot;
-inline RecNn letturann, scritturann;
-inline RecGg letturagg, scritturagg;
-inline RecModulo2 letturamodulo2, scritturamodulo2;
-inline RecModulo2c letturamodulo2c, scritturamodulo2c;
-inline RecModulo2r letturamodulo2r, scritturamodulo2r;
-inline RecShh letturashh, scritturashh;
-inline RecCt scritturact;
-inline RecPc letturapc, scritturapc;
-inline RecPr letturapr, scritturapr;
-inline RecIv letturaiv, scritturaiv;
-inline RecIa letturaia, scritturaia;
-inline RecIc letturaic;
-inline RecPp letturapp, scritturapp;
-inline RecTt letturatt, scritturatt;
-inline RecXx letturaxx, scritturaxx;
-inline RecSi letturasi, scritturasi;
-inline RecSd letturasd, scritturasd;
-inline RecSf letturasf, scritturasf;
-inline RecCc letturacc, scritturacc;
-inline RecCx letturacx, scritturacx;
-inline RecBa letturaba, scritturaba;
-inline RecKra letturakra, scritturakra;
-inline RecBp letturabp;
-inline RecNx letturanx, scritturanx;
+// Read buffers (reads fill them) and write buffers (writes take them), defined in archivi.cpp.
+// Their record types are only named here: a file includes the rec_*.h of the buffers it uses,
+// so that changing one record type rebuilds only the files that use it.
+struct RecDataz;
+struct RecCiva;
+struct RecParam;
+struct RecCpag;
+struct RecParnot;
+struct RecNn;
+struct RecGg;
+struct RecModulo2;
+struct RecModulo2c;
+struct RecModulo2r;
+struct RecShh;
+struct RecCt;
+struct RecPc;
+struct RecPr;
+struct RecIv;
+struct RecIa;
+struct RecIc;
+struct RecPp;
+struct RecTt;
+struct RecXx;
+struct RecSi;
+struct RecSd;
+struct RecSf;
+struct RecCc;
+struct RecCx;
+struct RecBa;
+struct RecKra;
+struct RecBp;
+struct RecNx;
+extern RecDataz letturadataz, scritturadataz;
+extern RecCiva letturaciva, scritturaciva;
+extern RecParam letturaparam, scritturaparam;
+extern RecCpag letturacpag, scritturacpag;
+extern RecParnot letturaparnot, scritturaparnot;
+extern RecNn letturann, scritturann;
+extern RecGg letturagg, scritturagg;
+extern RecModulo2 letturamodulo2, scritturamodulo2;
+extern RecModulo2c letturamodulo2c, scritturamodulo2c;
+extern RecModulo2r letturamodulo2r, scritturamodulo2r;
+extern RecShh letturashh, scritturashh;
+extern RecCt scritturact;
+extern RecPc letturapc, scritturapc;
+extern RecPr letturapr, scritturapr;
+extern RecIv letturaiv, scritturaiv;
+extern RecIa letturaia, scritturaia;
+extern RecIc letturaic;
+extern RecPp letturapp, scritturapp;
+extern RecTt letturatt, scritturatt;
+extern RecXx letturaxx, scritturaxx;
+extern RecSi letturasi, scritturasi;
+extern RecSd letturasd, scritturasd;
+extern RecSf letturasf, scritturasf;
+extern RecCc letturacc, scritturacc;
+extern RecCx letturacx, scritturacx;
+extern RecBa letturaba, scritturaba;
+extern RecKra letturakra, scritturakra;
+extern RecBp letturabp;
+extern RecNx letturanx, scritturanx;
 
 // Openers and closers. Two windows may hold one archive open at once: each opener counts, and
 // the archive closes on the last close.

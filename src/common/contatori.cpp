@@ -1,14 +1,17 @@
 #include "common/contatori.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace {
 
@@ -32,9 +35,15 @@ QString aggiungi(const char* contatore, int16_t posizione, bool flush, int32_t h
 
 } // namespace
 
-QString chiaveotto(int32_t numero) { return QStringLiteral("%1").arg(numero, 8, 10, QChar('0')); }
-QString chiavecinque(int32_t numero) { return QStringLiteral("%1").arg(numero, 5, 10, QChar('0')); }
-QString chiavebianco(int32_t numero) { return numerotesto(numero); }
+QString chiaveotto(int32_t numero) {
+    return QStringLiteral("%1").arg(numero, 8, 10, QChar('0'));
+}
+QString chiavecinque(int32_t numero) {
+    return QStringLiteral("%1").arg(numero, 5, 10, QChar('0'));
+}
+QString chiavebianco(int32_t numero) {
+    return numerotesto(numero);
+}
 
 void impostaattesacontatore(int pausams, int attesams) {
     pausa = pausams;
@@ -61,7 +70,9 @@ bool bloccacontatore(const QString& nome) {
     }
 }
 
-void sbloccacontatore(const QString& nome) { statoarchivio = VmxUnlock(hpr, nome.toStdString()); }
+void sbloccacontatore(const QString& nome) {
+    statoarchivio = VmxUnlock(hpr, nome.toStdString());
+}
 
 bool prendicontatore(const QString& nome, int16_t posizione, bool flush) {
     statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, nome, letturapr);
@@ -76,9 +87,21 @@ bool prendicontatore(const QString& nome, int16_t posizione, bool flush) {
     return true;
 }
 
-void aggiungitt() { aggiungi("dati", 228, false, htt, scritturatt, chiavebianco); }
-void aggiungipp() { valorepassato = aggiungi("pp", 267, true, hpp, scritturapp, chiaveotto); }
-void aggiungisd() { aggiungi("scaclird", 66, true, hsd, scritturasd, chiaveotto); }
-void aggiungisf() { aggiungi("scafornrd", 78, true, hsf, scritturasf, chiaveotto); }
-void aggiungiia() { aggiungi("iv", 267, true, hia, scritturaia, chiavebianco); }
-void aggiungiiv() { aggiungi("iv", 244, true, hiv, scritturaiv, chiavebianco); }
+void aggiungitt() {
+    aggiungi("dati", 228, false, htt, scritturatt, chiavebianco);
+}
+void aggiungipp() {
+    valorepassato = aggiungi("pp", 267, true, hpp, scritturapp, chiaveotto);
+}
+void aggiungisd() {
+    aggiungi("scaclird", 66, true, hsd, scritturasd, chiaveotto);
+}
+void aggiungisf() {
+    aggiungi("scafornrd", 78, true, hsf, scritturasf, chiaveotto);
+}
+void aggiungiia() {
+    aggiungi("iv", 267, true, hia, scritturaia, chiavebianco);
+}
+void aggiungiiv() {
+    aggiungi("iv", 244, true, hiv, scritturaiv, chiavebianco);
+}

@@ -5,6 +5,7 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 
 namespace {

@@ -1,11 +1,16 @@
 #include "common/copiarecord.h"
 
-#include <tuple>
-#include <utility>
-
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -15,12 +20,14 @@ template <std::size_t Primo, std::size_t Ultimo, typename R> void copiacampi(con
     auto destinazione = R::campi(a);
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((std::get<Primo - 1 + I>(destinazione) = std::get<Primo - 1 + I>(sorgente)), ...);
-    }(std::make_index_sequence<Ultimo - Primo + 1>{});
+    }
+    (std::make_index_sequence<Ultimo - Primo + 1>{});
 }
 
 // Copies elements Primo..Ultimo of an array field.
 template <std::size_t Primo, std::size_t Ultimo, typename A> void copiaelementi(const A& da, A& a) {
-    for (std::size_t i = Primo; i <= Ultimo; ++i) a[i] = da[i];
+    for (std::size_t i = Primo; i <= Ultimo; ++i)
+        a[i] = da[i];
 }
 
 // Adds the two amounts of every row of an archive whose account field equals chiavetrovata,
@@ -41,7 +48,9 @@ void sommaregistro(void (*apri)(), void (*chiudi)(), const int32_t& handle, int1
 
 } // namespace
 
-void copiarecordcc() { scritturacc = letturacc; }
+void copiarecordcc() {
+    scritturacc = letturacc;
+}
 
 void copiarecordparam() {
     copiaelementi<1, 50>(letturaparam.pg_aspetto_esteriore, scritturaparam.pg_aspetto_esteriore);
@@ -58,13 +67,21 @@ void copiarecordpc() {
     copiacampi<26, 32>(letturapc, scritturapc);
 }
 
-void copiarecordpr() { scritturapr.valore = letturapr.valore; }
+void copiarecordpr() {
+    scritturapr.valore = letturapr.valore;
+}
 
-void copiarecordsd() { copiacampi<1, 10>(letturasd, scritturasd); }
+void copiarecordsd() {
+    copiacampi<1, 10>(letturasd, scritturasd);
+}
 
-void copiarecordsf() { scritturasf = letturasf; }
+void copiarecordsf() {
+    scritturasf = letturasf;
+}
 
-void copiarecordba() { scritturaba = letturaba; }
+void copiarecordba() {
+    scritturaba = letturaba;
+}
 
 void sommaimporticonto() {
     totaleconto = 0.0;

@@ -1,8 +1,5 @@
 #include "common/date.h"
 
-#include "common/messaggio.h"
-#include "common/shared.h"
-
 #include <optional>
 
 namespace {
@@ -42,48 +39,42 @@ void aperturacomune(QString& data) {
         data.clear();
 }
 
-bool nonvalida() {
-    messaggio(QStringLiteral("La data inserita non è valida"), 48, QString());
-    return false;
-}
-
 bool controllacalendario(QString& data, bool limiteanni) {
     aperturacomune(data);
-    if (data.size() != 10 || data.contains(u'_')) return nonvalida();
+    if (data.size() != 10 || data.contains(u'_')) return false;
     const auto giorno = numero(data.left(2));
     const auto mese = numero(data.mid(3, 2));
     const auto anno = numero(data.right(4));
-    if (!giorno || *giorno < 1 || *giorno > 31) return nonvalida();
-    if (!mese || *mese < 1 || *mese > 12) return nonvalida();
-    if (*giorno == 31 && (*mese == 4 || *mese == 6 || *mese == 9 || *mese == 11))
-        return nonvalida();
+    if (!giorno || *giorno < 1 || *giorno > 31) return false;
+    if (!mese || *mese < 1 || *mese > 12) return false;
+    if (*giorno == 31 && (*mese == 4 || *mese == 6 || *mese == 9 || *mese == 11)) return false;
     // A birth date may be of any year, but it must have one.
-    if (!anno) return nonvalida();
-    if (*mese == 2 && *giorno > 28 && (*giorno > 29 || !bisestile(*anno))) return nonvalida();
-    if (limiteanni && (*anno < 1900 || *anno > 2099)) return nonvalida();
+    if (!anno) return false;
+    if (*mese == 2 && *giorno > 28 && (*giorno > 29 || !bisestile(*anno))) return false;
+    if (limiteanni && (*anno < 1900 || *anno > 2099)) return false;
     return true;
 }
 
 } // namespace
 
-bool controlladata(QString& data) {
+bool datavalida(QString& data) {
     return controllacalendario(data, true);
 }
 
-bool controlladatanascita(QString& data) {
+bool datanascitavalida(QString& data) {
     return controllacalendario(data, false);
 }
 
-bool controlladataanno(QString& data) {
+bool datadellanno(QString& data, const QString& anno) {
     aperturacomune(data);
-    if (data.size() != 10 || data.contains(u'_')) return nonvalida();
+    if (data.size() != 10 || data.contains(u'_')) return false;
     const auto giorno = static_cast<int16_t>(numeroiniziale(data.left(2)));
     const auto mese = static_cast<int16_t>(numeroiniziale(data.mid(3, 2)));
-    const auto anno = static_cast<int16_t>(numeroiniziale(data.right(4)));
-    if (giorno < 1 || giorno > 31 || mese < 1 || mese > 12) return nonvalida();
-    if (giorno == 31 && (mese == 4 || mese == 6 || mese == 9 || mese == 11)) return nonvalida();
-    if (mese == 2 && giorno > 28 && (giorno > 29 || !bisestile(anno))) return nonvalida();
-    if (anno != numeroiniziale(annolavoro)) return nonvalida();
+    const auto annodata = static_cast<int16_t>(numeroiniziale(data.right(4)));
+    if (giorno < 1 || giorno > 31 || mese < 1 || mese > 12) return false;
+    if (giorno == 31 && (mese == 4 || mese == 6 || mese == 9 || mese == 11)) return false;
+    if (mese == 2 && giorno > 28 && (giorno > 29 || !bisestile(annodata))) return false;
+    if (annodata != numeroiniziale(anno)) return false;
     return true;
 }
 

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-// Checks: true when the date may be used. On false the user has already been told
-// ("La data inserita non è valida"); the caller only puts the focus back. The empty masks
-// and a text whose leading number is 0 are emptied in the caller's variable.
-bool controlladata(QString& data);        // any date, year 1900 to 2099
-bool controlladatanascita(QString& data); // any year
-bool controlladataanno(QString& data);    // a date of the working year (annolavoro)
+// Checks that tell nobody (controllodata.h has those that tell the user): true when the date
+// may be used. The empty masks and a text whose leading number is 0 are emptied in the
+// caller's variable.
+bool datavalida(QString& data);                        // any date, year 1900 to 2099
+bool datanascitavalida(QString& data);                 // any year
+bool datadellanno(QString& data, const QString& anno); // a date of the year (four digits)
 
 // Conversions: they check nothing; a piece that is not there is empty.
 QString dataaaaammgg(const QString& data);      // dd/mm/yyyy -> yyyymmdd

@@ -1,22 +1,30 @@
 #include "common/errori.h"
 
+#include "common/messaggio.h"
+#include "common/shared.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTime>
 
-#include "common/messaggio.h"
-#include "common/shared.h"
-
 QString testooperazione(int16_t operazione) {
     switch (operazione) {
-    case OpCreazione: return QStringLiteral("creazione archivi");
-    case OpApertura: return QStringLiteral("apertura file");
-    case OpChiusura: return QStringLiteral("chiusura file");
-    case OpRegistrazione: return QStringLiteral("registrazione dati");
-    case OpLettura: return QStringLiteral("lettura dati");
-    case OpCancellazione: return QStringLiteral("cancellazione dati");
-    case OpCancellazioneArchivi: return QStringLiteral("cancellazione archivi");
-    default: return QString();
+    case OpCreazione:
+        return QStringLiteral("creazione archivi");
+    case OpApertura:
+        return QStringLiteral("apertura file");
+    case OpChiusura:
+        return QStringLiteral("chiusura file");
+    case OpRegistrazione:
+        return QStringLiteral("registrazione dati");
+    case OpLettura:
+        return QStringLiteral("lettura dati");
+    case OpCancellazione:
+        return QStringLiteral("cancellazione dati");
+    case OpCancellazioneArchivi:
+        return QStringLiteral("cancellazione archivi");
+    default:
+        return QString();
     }
 }
 
@@ -24,29 +32,61 @@ QString etichettaarchivio(int16_t archivio) {
     // Index = archive number; the empty entries (33, 39) have no label, nor has any number above
     // the table except those the withholding register and the print layouts were given.
     static const char* const etichette[] = {
-        "",                     "piano conti",      "ct",
-        "azienda",              "progressivi",      "iva vendite",
-        "iva acquisti",         "iva corrisp.",     "mov. contabili",
-        "codici iva",           "auto prima nota",  "saldi iva",
-        "documenti",            "fatt.",            "magazzino",
-        "movim. magazzino",     "agente",           "scad. clienti rd",
-        "scad. clienti rb",     "scad. fornitori",  "codici pag.",
-        "agenda",               "parametri",        "modulo",
-        "scelta modulo",        "tt",               "schema documento",
-        "bilancio cee",         "lifo",             "modulo rb",
-        "prodotto finito",      "componente",       "movimento componenti",
-        "",                     "beni amm.",        "conti correnti",
-        "mov. cassa",           "ritenute acconto", "bilancio prev.",
-        "",                     "registro pag.",
+        "",
+        "piano conti",
+        "ct",
+        "azienda",
+        "progressivi",
+        "iva vendite",
+        "iva acquisti",
+        "iva corrisp.",
+        "mov. contabili",
+        "codici iva",
+        "auto prima nota",
+        "saldi iva",
+        "documenti",
+        "fatt.",
+        "magazzino",
+        "movim. magazzino",
+        "agente",
+        "scad. clienti rd",
+        "scad. clienti rb",
+        "scad. fornitori",
+        "codici pag.",
+        "agenda",
+        "parametri",
+        "modulo",
+        "scelta modulo",
+        "tt",
+        "schema documento",
+        "bilancio cee",
+        "lifo",
+        "modulo rb",
+        "prodotto finito",
+        "componente",
+        "movimento componenti",
+        "",
+        "beni amm.",
+        "conti correnti",
+        "mov. cassa",
+        "ritenute acconto",
+        "bilancio prev.",
+        "",
+        "registro pag.",
     };
     if (archivio >= 0 && archivio < static_cast<int>(std::size(etichette)))
         return QString::fromUtf8(etichette[archivio]);
     switch (archivio) {
-    case ArchivioRegistroRitenute: return QStringLiteral("registro ritenute");
-    case ArchivioModuli: return QStringLiteral("moduli di stampa");
-    case ArchivioCampiModulo: return QStringLiteral("campi modulo");
-    case ArchivioColonneModulo: return QStringLiteral("colonne modulo");
-    default: return QString();
+    case ArchivioRegistroRitenute:
+        return QStringLiteral("registro ritenute");
+    case ArchivioModuli:
+        return QStringLiteral("moduli di stampa");
+    case ArchivioCampiModulo:
+        return QStringLiteral("campi modulo");
+    case ArchivioColonneModulo:
+        return QStringLiteral("colonne modulo");
+    default:
+        return QString();
     }
 }
 
@@ -65,12 +105,23 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
                                     QStringLiteral("Archivio: ") + etichetta + QChar('\r') +
                                     QStringLiteral("Posizione: ") + numerotesto(posizione);
     switch (statoarchivio) {
-    case 12: messaggio(QStringLiteral("OUT OF MEMORY"), 16, QStringLiteral("Tarvo")); break;
-    case 11: messaggio(QStringLiteral("DISCO PIENO"), 16, QStringLiteral("Errore")); break;
-    case 13: messaggio(QStringLiteral("ERRORE DOS"), 16, QStringLiteral("Errore")); break;
-    case 14: messaggio(QStringLiteral("ERRORE DISCO"), 16, QStringLiteral("Errore")); break;
-    case 18: messaggio(QStringLiteral("TROPPI FILE APERTI"), 16, QStringLiteral("Errore")); break;
-    default: break;
+    case 12:
+        messaggio(QStringLiteral("OUT OF MEMORY"), 16, QStringLiteral("Tarvo"));
+        break;
+    case 11:
+        messaggio(QStringLiteral("DISCO PIENO"), 16, QStringLiteral("Errore"));
+        break;
+    case 13:
+        messaggio(QStringLiteral("ERRORE DOS"), 16, QStringLiteral("Errore"));
+        break;
+    case 14:
+        messaggio(QStringLiteral("ERRORE DISCO"), 16, QStringLiteral("Errore"));
+        break;
+    case 18:
+        messaggio(QStringLiteral("TROPPI FILE APERTI"), 16, QStringLiteral("Errore"));
+        break;
+    default:
+        break;
     }
     if (operazione != OpChiusura)
         messaggio(messaggioerrore, 48, QStringLiteral("Errore durante operazione sugli archivi"));
@@ -83,11 +134,10 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
 void scrivilog() {
     QFile file(cartelladati + annolavoro + codiceazienda + QStringLiteral("--.isx"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QByteArray righe = QByteArrayLiteral("---------------\r\n") +
-                             (dataodierna + QChar(' ') +
-                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
-                                 .toUtf8() +
-                             QByteArrayLiteral("\r\n") + rigalog.toUtf8() +
-                             QByteArrayLiteral("\r\n---------------\r\n");
+    const QByteArray righe =
+        QByteArrayLiteral("---------------\r\n") +
+        (dataodierna + QChar(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+            .toUtf8() +
+        QByteArrayLiteral("\r\n") + rigalog.toUtf8() + QByteArrayLiteral("\r\n---------------\r\n");
     file.write(righe);
 }

@@ -1,6 +1,8 @@
 // The status check after every engine call, and the program log of the company and year.
 #pragma once
 
+#include "common/rec_catalogo.h" // the archive numbers
+
 #include <QString>
 #include <cstdint>
 
@@ -13,15 +15,6 @@ enum OperazioneArchivio : int16_t {
     OpLettura = 5,
     OpCancellazione = 6,
     OpCancellazioneArchivi = 7,
-};
-
-// Archive numbers given to the withholding register and the print layouts, which have no
-// number of their own in the older table.
-enum : int16_t {
-    ArchivioRegistroRitenute = 61,
-    ArchivioModuli = 62,
-    ArchivioCampiModulo = 63,
-    ArchivioColonneModulo = 64,
 };
 
 // Reads statoarchivio: silent on 0; otherwise beeps, shows the status text (11, 12, 13, 14, 18),

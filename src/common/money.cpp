@@ -30,6 +30,12 @@ Importo Importo::dadouble(double valore) {
     return Importo(arrotondadiecimillesimi(static_cast<long double>(valore) * 10000.0L));
 }
 
+Importo Importo::dadoublepari(double valore) {
+    const long double scalato = static_cast<long double>(valore) * 10000.0L;
+    if (!std::isfinite(scalato) || std::fabs(scalato) > 1e17L) return dadouble(valore);
+    return Importo(std::llrintl(scalato));
+}
+
 Importo Importo::arrotondato() const {
     return Importo(dividiarrotondando(valore_, 100) * 100);
 }

@@ -16,6 +16,8 @@ public:
     // The nearest ten-thousandth of the double's value, halves away from zero. A value that is
     // not a number counts 0; one out of range is held at the largest amount.
     static Importo dadouble(double valore);
+    // The same with halves to even (the due dates' split of a document's amount).
+    static Importo dadoublepari(double valore);
 
     constexpr int64_t diecimillesimi() const { return valore_; }
     double adouble() const { return static_cast<double>(valore_) / 10000.0; }

@@ -6,6 +6,9 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 
 #include <algorithm>
@@ -43,13 +46,6 @@ QString datascadenza(int anno, int mese, int giorno) {
         .arg(anno, 4, 10, QChar('0'))
         .arg(mese, 2, 10, QChar('0'))
         .arg(giorno, 2, 10, QChar('0'));
-}
-
-// The split works in ten-thousandths taken from the double with halves to even.
-Importo importodadouble(double valore) {
-    const long double scalato = static_cast<long double>(valore) * 10000.0L;
-    if (!std::isfinite(scalato) || std::fabs(scalato) > 1e17L) return Importo::dadouble(valore);
-    return Importo::dadiecimillesimi(std::llrintl(scalato));
 }
 
 // Where the records of one kind of account go, and the report positions of the take.
@@ -148,7 +144,7 @@ std::vector<Rata> calcolarate(const RecCpag& termine, double importo,
 
     // The n-th part cut down to the cent (the amount is not negative here); the first
     // instalment takes what the cut left over.
-    const Importo totale = importodadouble(importo);
+    const Importo totale = Importo::dadoublepari(importo);
     const int64_t parte = (totale.diecimillesimi() + numero / 2) / numero;
     const Importo quota = Importo::dacentesimi(parte / 100);
     Importo resto = totale;

@@ -4,6 +4,7 @@
 #include "common/controlli.h"
 #include "common/dialoghi.h"
 #include "common/money.h"
+#include "common/rec_param.h"
 #include "common/stato.h"
 #include "company/parametri.h"
 #include "company/preparafinestra.h"

@@ -4,28 +4,31 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "engine/maintenance.h"
 
 #include <QApplication>
+#include <vector>
 
 namespace {
 
+// The position of each deletion's report (0: a failure is not reported), in the order they
+// go; "ct" last, so that a year whose deletion stopped half way is still listed and can be
+// deleted again.
 struct ArchivioAnno {
     const char* codice;
-    int16_t numero; // 0: a failure is not reported
     int16_t posizione;
 };
 
-// In the order they go; "ct" last, so that a year whose deletion stopped half way is still
-// listed and can be deleted again.
 constexpr ArchivioAnno archivianno[] = {
-    {"pc", 1, 423}, {"pr", 4, 424},  {"tt", 25, 426}, {"ia", 6, 427},  {"iv", 5, 428},
-    {"ic", 7, 429}, {"si", 11, 430}, {"sd", 17, 437}, {"sf", 19, 439}, {"cc", 0, 0},
-    {"cx", 0, 0},   {"ra", 0, 0},    {"kra", 0, 0},   {"pp", 0, 0},    {"xx", 0, 0},
+    {"pc", 423}, {"pr", 424}, {"tt", 426}, {"ia", 427}, {"iv", 428},
+    {"ic", 429}, {"si", 430}, {"sd", 437}, {"sf", 439}, {"cc", 0},
+    {"cx", 0},   {"ra", 0},   {"kra", 0},  {"pp", 0},   {"xx", 0},
 };
-constexpr ArchivioAnno marcatore = {"ct", 2, 422};
+constexpr ArchivioAnno marcatore = {"ct", 422};
 
 // An archive that is not there is as good as deleted.
 bool cancella(const QString& prefisso, const QString& codice, int16_t numero, int16_t posizione) {
@@ -33,6 +36,11 @@ bool cancella(const QString& prefisso, const QString& codice, int16_t numero, in
     if (statoarchivio == vmx::Missing) statoarchivio = 0;
     if (numero != 0) erroriarchivio(OpCancellazioneArchivi, numero, posizione);
     return statoarchivio == 0;
+}
+
+bool cancella(const QString& prefisso, const ArchivioAnno& a) {
+    const int16_t numero = a.posizione != 0 ? archiviocatalogo(a.codice).numero : int16_t{0};
+    return cancella(prefisso, QLatin1String(a.codice), numero, a.posizione);
 }
 
 // Every archive still in the database file of the prefix (those created on first use, such as
@@ -49,12 +57,19 @@ bool cancellaaltri(const QString& prefisso, const QString& tranne) {
 }
 
 bool cancellaanno(const QString& prefisso) {
+    static const bool verificata = [] {
+        std::vector<const char*> codici{marcatore.codice};
+        for (const auto& a : archivianno)
+            codici.push_back(a.codice);
+        verificatabella(PerCancellazioneAnno, codici);
+        return true;
+    }();
+    (void)verificata;
     bool riuscito = true;
     for (const auto& a : archivianno)
-        riuscito = cancella(prefisso, QLatin1String(a.codice), a.numero, a.posizione) && riuscito;
+        riuscito = cancella(prefisso, a) && riuscito;
     riuscito = cancellaaltri(prefisso, QLatin1String(marcatore.codice)) && riuscito;
-    return riuscito && cancella(prefisso, QLatin1String(marcatore.codice), marcatore.numero,
-                                marcatore.posizione);
+    return riuscito && cancella(prefisso, marcatore);
 }
 
 bool liberaslot(const QString& codice, const QString& ragionesociale) {

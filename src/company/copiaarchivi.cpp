@@ -5,6 +5,8 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 
 #include <QApplication>

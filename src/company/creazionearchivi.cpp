@@ -3,6 +3,9 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 #include "company/pianopredefinito.h"
 
@@ -10,41 +13,29 @@
 
 namespace {
 
-using enum AmbitoArchivio;
-
-constexpr ArchivioNuovo tabella[] = {
-    {"ct", AnnoAzienda, 1, 0, "$,$,$,$,$,$", 2, 658},
-    {"pc", AnnoAzienda, 5, 0,
-     "x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,$,$,$,#,#,#,#,#,#,$,$,$,$,$,%,$,$,$,$,$,$,$,$,$,$",
-     1, 662},
-    {"iv", AnnoAzienda, 8, 0,
-     "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#,#,#,#,$,$,$", 5, 663},
-    {"ia", AnnoAzienda, 8, 0, "$,x5$,$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#", 6, 664},
-    {"pp", AnnoAzienda, 8, 0, "x8$,x8$,x40$,$,$,$,$,$,$,#,#,,#,#,#,#,#,#,%,$,$,$,$,$,#,#,#,#", 40,
-     664},
-    {"ic", AnnoAzienda, 8, 0, "$,x8$,$,#,$,$,#,#,x5$,x8$,#,#,$,$", 7, 665},
-    {"tt", AnnoAzienda, 8, 0, "x8$,$,$,$,$,$,$,$,$", 25, 666},
-    {"xx", AnnoAzienda, 8, 32768,
-     "x6$,x6$,x6$,x6$,x6$,x6$,x6$,$,$,$,$,$,$,$,x5$,%,%,A101$,A101#,A101#,A101#,A101$,A101$,$,$,"
-     "$,$,$,#,#,#,#,#,$,$,$,$,$,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,#,#,"
-     "#,#,#",
-     12, 666},
-    {"si", AnnoAzienda, 1, 0, "#############", 11, 670},
-    {"sd", AnnoAzienda, 8, 0, "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 17, 679},
-    {"sf", AnnoAzienda, 8, 0, "$,$,x5$,#,x8$,$,x13$,$,$,$", 19, 681},
-    {"cc", AnnoAzienda, 5, 0, "x30$,$,$,$,$,$,$,$,$,$,#,#,#,#,#,$,$", 35, 678},
-    {"cx", AnnoAzienda, 8, 0, "x5$,x8$,x13$,$,#,#,$,#,#,$,$", 36, 679},
-    {"ba", Azienda, 5, 0,
-     "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,"
-     "$,$,#,#,#",
-     34, 2339},
-    {"ra", AnnoAzienda, 8, 0, "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", 37, 2340},
-    // Reported under the withholding register's own label, as its opener does.
-    {"kra", AnnoAzienda, 8, 0,
-     "x8$,x5$,x13$,$,#,#,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,$,$,$,$",
-     ArchivioRegistroRitenute, 2340},
-    {"pr", AnnoAzienda, 10, 0, "&,$", 4, 706},
+// The report position of each archive's creation, in the order of creation ("pr" last: its
+// counters are written once everything else exists).
+struct PosizioneCreazione {
+    const char* codice;
+    int16_t posizione;
 };
+
+constexpr PosizioneCreazione posizioni[] = {
+    {"ct", 658}, {"pc", 662},  {"iv", 663},  {"ia", 664},   {"pp", 664}, {"ic", 665},
+    {"tt", 666}, {"xx", 666},  {"si", 670},  {"sd", 679},   {"sf", 681}, {"cc", 678},
+    {"cx", 679}, {"ba", 2339}, {"ra", 2340}, {"kra", 2340}, {"pr", 706},
+};
+
+std::vector<ArchivioNuovo> preparatabella() {
+    std::vector<ArchivioNuovo> tabella;
+    std::vector<const char*> codici;
+    for (const auto& p : posizioni) {
+        tabella.push_back({archiviocatalogo(p.codice), p.posizione});
+        codici.push_back(p.codice);
+    }
+    verificatabella(PerCreazioneAzienda, codici);
+    return tabella;
+}
 
 std::vector<ContatoreIniziale> preparacontatori() {
     std::vector<ContatoreIniziale> c = {
@@ -87,12 +78,6 @@ std::vector<ContatoreIniziale> preparacontatori() {
     return c;
 }
 
-const ArchivioNuovo& riga(const char* codice) {
-    for (const auto& a : tabella)
-        if (QLatin1String(a.codice) == QLatin1String(codice)) return a;
-    std::abort(); // a code missing from the table is a programming error
-}
-
 // Opens a freshly created archive, writes one record under its key and closes it again, each
 // step reported at its own position (0: not reported).
 template <typename R>
@@ -111,7 +96,7 @@ void scriviunrecord(const QString& nome, int16_t numero, const QString& chiave, 
 }
 
 void scrivicontatori(const QString& nome) {
-    const ArchivioNuovo& pr = riga("pr");
+    const DescrittoreArchivio& pr = archiviocatalogo("pr");
     int32_t handle = 0;
     statoarchivio = apriarchivio(nome, handle, passwordarchivio);
     erroriarchivio(OpApertura, pr.numero, 707);
@@ -130,6 +115,7 @@ void scrivicontatori(const QString& nome) {
 } // namespace
 
 std::span<const ArchivioNuovo> archivinuovaazienda() {
+    static const std::vector<ArchivioNuovo> tabella = preparatabella();
     return tabella;
 }
 
@@ -140,17 +126,13 @@ std::span<const ContatoreIniziale> contatoriiniziali() {
 
 QString nomearchivionuovo(const ArchivioNuovo& archivio, const QString& anno,
                           const QString& codice) {
-    const QString prefisso = archivio.ambito == AmbitoArchivio::Azienda
-                                 ? cartelladati + codice
-                                 : cartelladati + anno + codice;
-    return prefisso + QString::fromLatin1(archivio.codice);
+    return nomearchivio(archivio, cartelladati, anno, codice);
 }
 
 void creaarchivinuovaazienda(const QString& anno, const QString& codice) {
-    for (const auto& a : tabella) {
+    for (const auto& a : archivinuovaazienda()) {
         const QString nome = nomearchivionuovo(a, anno, codice);
-        statoarchivio = VmxCreate(nome.toStdString(), a.lunghezzachiave,
-                                  static_cast<int16_t>(a.opzioni), 0, 0, a.descrittore);
+        statoarchivio = creadalcatalogo(a, nome);
         erroriarchivio(OpCreazione, a.numero, a.posizione);
         const QLatin1String c(a.codice);
         if (c == QLatin1String("ct")) {

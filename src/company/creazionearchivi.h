@@ -2,20 +2,15 @@
 // in the order of creation, and the records a new company-year starts with.
 #pragma once
 
+#include "common/rec_catalogo.h"
+
 #include <QString>
 #include <cstdint>
 #include <span>
 
-enum class AmbitoArchivio { Azienda, AnnoAzienda };
-
-struct ArchivioNuovo {
-    const char* codice;
-    AmbitoArchivio ambito;
-    int16_t lunghezzachiave;
-    int32_t opzioni; // the flags word: 32768 (0x8000) for "xx" only
-    const char* descrittore;
-    int16_t numero;    // archive number in the error report
-    int16_t posizione; // position of the creation's report
+// A catalogue archive with the position of its creation's report.
+struct ArchivioNuovo : DescrittoreArchivio {
+    int16_t posizione;
 };
 
 // Every archive of a new company, in creation order ("pr" last).

@@ -4,60 +4,41 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "engine/maintenance.h"
 
 #include <QApplication>
+#include <vector>
 
 namespace {
 
 const QString finearchivio = QStringLiteral("-EOF-,");
 
-enum class Livello { Installazione, Azienda, AnnoAzienda };
-
+// The rebuild's order; where and what each archive is, the catalogue says.
 struct ArchivioIndici {
     const char* codice;
-    Livello livello;
     bool mappaprima; // the map is built before the first rebuild
 };
 
 constexpr ArchivioIndici completa[] = {
-    {"ct", Livello::AnnoAzienda, false},      {"pc", Livello::AnnoAzienda, true},
-    {"iv", Livello::AnnoAzienda, true},       {"pp", Livello::AnnoAzienda, true},
-    {"ia", Livello::AnnoAzienda, true},       {"ic", Livello::AnnoAzienda, true},
-    {"tt", Livello::AnnoAzienda, true},       {"si", Livello::AnnoAzienda, true},
-    {"sd", Livello::AnnoAzienda, true},       {"sf", Livello::AnnoAzienda, true},
-    {"cc", Livello::AnnoAzienda, true},       {"cx", Livello::AnnoAzienda, true},
-    {"param", Livello::Installazione, false}, {"gg", Livello::Installazione, false},
-    {"cpag", Livello::Installazione, false},  {"civa", Livello::Installazione, true},
-    {"dataz", Livello::Installazione, true},  {"ba", Livello::Azienda, true},
-    {"ra", Livello::AnnoAzienda, true},
+    {"ct", false},  {"pc", true},    {"iv", true},     {"pp", true},  {"ia", true},
+    {"ic", true},   {"tt", true},    {"si", true},     {"sd", true},  {"sf", true},
+    {"cc", true},   {"cx", true},    {"param", false}, {"gg", false}, {"cpag", false},
+    {"civa", true}, {"dataz", true}, {"ba", true},     {"ra", true},
 };
 
-constexpr ArchivioIndici ridotta[] = {
-    {"pc", Livello::AnnoAzienda, false},      {"ia", Livello::AnnoAzienda, false},
-    {"tt", Livello::AnnoAzienda, false},      {"si", Livello::AnnoAzienda, false},
-    {"sd", Livello::AnnoAzienda, false},      {"sf", Livello::AnnoAzienda, false},
-    {"cc", Livello::AnnoAzienda, false},      {"cx", Livello::AnnoAzienda, false},
-    {"param", Livello::Installazione, false}, {"gg", Livello::Installazione, false},
-    {"cpag", Livello::Installazione, false},
-};
+// The reduced rebuild builds no map.
+constexpr const char* ridotta[] = {"pc", "ia", "tt",    "si", "sd",  "sf",
+                                   "cc", "cx", "param", "gg", "cpag"};
 
 constexpr PosizioniArchivi chiusure{3701, 3702, 3703, 3704, 3705};
 constexpr PosizioniArchivi aperture{3708, 3707, 3709, 3710, 3711};
 
-QString nome(const ArchivioIndici& a) {
-    const QString codice = QLatin1String(a.codice);
-    switch (a.livello) {
-    case Livello::Installazione:
-        return nomeinstallazione(codice);
-    case Livello::Azienda:
-        return nomeazienda(codice);
-    case Livello::AnnoAzienda:
-        return nomeannoazienda(codice);
-    }
-    return codice;
+QString nome(const char* codice) {
+    return nomearchivio(archiviocatalogo(codice), cartelladati, annolavoro, codiceazienda);
 }
 
 QString riga(int16_t stato, const QString& file) {
@@ -67,11 +48,11 @@ QString riga(int16_t stato, const QString& file) {
 }
 
 // One archive: its line, and how many failures it counts.
-int ricostruisci(const ArchivioIndici& a, bool completo, QStringList& righe) {
+int ricostruisci(const char* codice, bool completo, bool mappaprima, QStringList& righe) {
     StrumentoIndici& strumento = strumentoindici();
-    const QString file = nome(a);
+    const QString file = nome(codice);
     QString messaggio;
-    if (completo && a.mappaprima) statoarchivio = strumento.creamappa(file);
+    if (mappaprima) statoarchivio = strumento.creamappa(file);
     statoarchivio = strumento.ricostruisci(file, messaggio);
     if (completo && (statoarchivio == 1 || statoarchivio == 4)) {
         statoarchivio = strumento.creamappa(file);
@@ -164,6 +145,15 @@ bool ricostruiscipc() {
 }
 
 EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>& mostrariga) {
+    static const bool verificate = [] {
+        std::vector<const char*> codici;
+        for (const auto& a : completa)
+            codici.push_back(a.codice);
+        verificatabella(PerIndici, codici);
+        verificatabella(PerIndiciRidotti, ridotta);
+        return true;
+    }();
+    (void)verificate;
     EsitoRicostruzione esito;
     const bool completo = versionewindows != QLatin1String("Vista");
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -172,16 +162,16 @@ EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>&
         creabara();
     }
     if (!chiudiarchiviaperti(chiusure)) ++esito.errori;
-    const auto lavora = [&](const ArchivioIndici& a) {
-        esito.errori += ricostruisci(a, completo, esito.righe);
+    const auto lavora = [&](const char* codice, bool mappaprima) {
+        esito.errori += ricostruisci(codice, completo, mappaprima, esito.righe);
         if (mostrariga) mostrariga(esito.righe.back());
     };
     if (completo)
         for (const auto& a : completa)
-            lavora(a);
+            lavora(a.codice, a.mappaprima);
     else
-        for (const auto& a : ridotta)
-            lavora(a);
+        for (const char* codice : ridotta)
+            lavora(codice, false);
     if (!ricostruiscipc()) ++esito.errori;
     QApplication::restoreOverrideCursor();
     if (esito.errori == 0) {

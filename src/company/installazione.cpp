@@ -3,6 +3,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
 #include "company/modulostandard.h"

@@ -1,6 +1,7 @@
 #include "company/numerazione.h"
 
 #include "common/archivi.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/superficie.h"
 

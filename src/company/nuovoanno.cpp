@@ -6,7 +6,10 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
 #include "common/rec_catalogo.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 
 #include <QApplication>
@@ -19,32 +22,34 @@ namespace {
 // Names of archives of a later year could never be chosen.
 constexpr int ultimoanno = 2050;
 
-// The next year's archives in creation order, with the archive number and position of the
-// creation's report. "ct" is not among them: it is made last, inside the transaction.
+// The next year's archives in creation order, with the position of the creation's report.
+// "ct" is not among them: it is made last, inside the transaction.
 struct ArchivioAnno {
     const char* codice;
-    int16_t numero;
     int16_t posizione;
 };
 
 constexpr ArchivioAnno archivianno[] = {
-    {"pc", 1, 662},
-    {"iv", 5, 663},
-    {"ia", 6, 664},
-    {"pp", 40, 664},
-    {"ic", 7, 665},
-    {"tt", 25, 666},
-    {"xx", 12, 666},
-    {"cc", 35, 678},
-    {"cx", 36, 679},
-    {"ra", 37, 2340},
-    // Reported under the withholding register's own label, as its opener does.
-    {"kra", ArchivioRegistroRitenute, 2340},
-    {"si", 11, 873},
-    {"sd", 17, 679},
-    {"sf", 19, 681},
-    {"pr", 4, 885},
+    {"pc", 662},   {"iv", 663}, {"ia", 664}, {"pp", 664}, {"ic", 665},
+    {"tt", 666},   {"xx", 666}, {"cc", 678}, {"cx", 679}, {"ra", 2340},
+    {"kra", 2340}, {"si", 873}, {"sd", 679}, {"sf", 681}, {"pr", 885},
 };
+
+// The archives whose records go across (copiapianoconti, copiaconti, copiascadenze).
+constexpr const char* riportati[] = {"pc", "cc", "sd", "sf"};
+
+// The tables above against the catalogue, once.
+void verificatabelle() {
+    static const bool verificate = [] {
+        std::vector<const char*> codici{"ct"};
+        for (const auto& a : archivianno)
+            codici.push_back(a.codice);
+        verificatabella(PerNuovoAnno, codici);
+        verificatabella(PerRiportoAnno, riportati);
+        return true;
+    }();
+    (void)verificate;
+}
 
 enum class Valore { Zero, ContoPiuDieci, IvPiuDieci, Ba, Versione };
 
@@ -126,13 +131,13 @@ private:
     QString nome(const char* codice) const { return prefisso + QString::fromLatin1(codice); }
 
     bool creaarchivi() {
+        verificatabelle();
         for (const auto& a : archivianno) {
             const QString n = nome(a.codice);
             const bool esisteva = esiste(n);
-            const DescrittoreArchivio* d = descrittorearchivio(QString::fromLatin1(a.codice));
-            statoarchivio = VmxCreate(n.toStdString(), static_cast<int16_t>(d->lunghezzachiave),
-                                      static_cast<int16_t>(d->opzioni), 0, 0, d->descrittore);
-            if (!riuscito(OpCreazione, a.numero, a.posizione)) return false;
+            const DescrittoreArchivio& d = archiviocatalogo(a.codice);
+            statoarchivio = creadalcatalogo(d, n);
+            if (!riuscito(OpCreazione, d.numero, a.posizione)) return false;
             if (!esisteva) creati.push_back(n);
         }
         return true;

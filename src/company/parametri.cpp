@@ -5,6 +5,8 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/parametristampa.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "company/finestraprincipale.h"
 
@@ -24,10 +26,6 @@ int16_t valore16(bool spunta) {
 }
 double valoredoppio(bool spunta) {
     return spunta ? 1.0 : 0.0;
-}
-
-QString millimetri(int16_t valore) {
-    return QString::number(valore) + QStringLiteral("mm");
 }
 
 } // namespace
@@ -201,11 +199,7 @@ void leggiparametri() {
 }
 
 void applicaparametristampa() {
-    caratterestampa = letturaparam.pg_carattere_stampa;
-    dimensionecarattere = letturaparam.pg_dimensioni_carattere;
-    righepagina = letturaparam.pg_lunghezza_modulo;
-    marginealto = millimetri(letturaparam.pg_margine_alto);
-    marginesinistro = millimetri(letturaparam.pg_margine_sinistro);
+    impostaparametristampa(letturaparam);
     importieuro = 1;
 }
 

@@ -5,6 +5,7 @@
 #include "common/contatori.h"
 #include "common/errori.h"
 #include "common/quadrore.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "company/preparafinestra.h"
 
 #include "common/archivi.h"
+#include "common/rec_param.h"
 
 #include <QGuiApplication>
 #include <QScreen>

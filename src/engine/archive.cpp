@@ -36,7 +36,7 @@ bool isPlainText(const FieldLayout& spec) {
 }
 
 std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLayout>& fields,
-                            int16_t keyLength) {
+                              int16_t keyLength) {
     std::vector<KeyLayout> keys{{0, "k", static_cast<size_t>(keyLength), -1, -1}};
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].indexWidth > 0 && isPlainText(fields[i])) {

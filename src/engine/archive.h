@@ -36,10 +36,10 @@ struct Archive {
     std::string code;
     std::vector<FieldLayout> fields;
     int16_t keyLength = 0;
-    std::vector<KeyLayout> keys;  // the primary key first
-    int handles = 0;            // open ones; the archive stays loaded without any
-    uint64_t generation = 0;    // bumped at every write through this process
-    uint32_t schemaVersion = 0; // of the database when the archive was loaded
+    std::vector<KeyLayout> keys; // the primary key first
+    int handles = 0;             // open ones; the archive stays loaded without any
+    uint64_t generation = 0;     // bumped at every write through this process
+    uint32_t schemaVersion = 0;  // of the database when the archive was loaded
 
     Archive() = default;
     Archive(const Archive&) = delete;

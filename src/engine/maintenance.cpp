@@ -394,29 +394,11 @@ int16_t VmxBackupDatabase(const std::string& source, const std::string& target) 
     return status;
 }
 
-int16_t VmxCheckDatabase(const std::string& path, std::string& message) {
-    message.clear();
-    if (!fileExists(path)) return Missing;
-    ScopeUse scope(fileName(path));
-    if (scope.status() != Ok) {
-        message = "non è un database";
-        return scope.status();
-    }
-    if (int16_t s = databaseCheck(*scope, "PRAGMA integrity_check", message); s != Ok) return s;
-    std::vector<std::string> codes;
-    if (int16_t s = catalogue(*scope, codes); s != Ok) {
-        message = s == Missing ? "catalogo mancante" : errorOf(*scope);
-        return s == Missing ? int16_t{IoError} : s;
-    }
-    for (const auto& code : codes)
-        if (int16_t s = checkArchive(*scope, code, message); s != Ok) {
-            message = code + ": " + message;
-            return s;
-        }
-    return Ok;
-}
+namespace {
 
-int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {
+// Opens the database, runs SQLite's integrity check and then checks each archive of its
+// catalogue: read through (every record and index) or only loaded (its layout).
+int16_t checkDatabase(const std::string& path, std::string& message, bool readThrough) {
     message.clear();
     if (!fileExists(path)) return Missing;
     ScopeUse scope(fileName(path));
@@ -431,6 +413,13 @@ int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {
         return s == Missing ? int16_t{IoError} : s;
     }
     for (const auto& code : codes) {
+        if (readThrough) {
+            if (int16_t s = checkArchive(*scope, code, message); s != Ok) {
+                message = code + ": " + message;
+                return s;
+            }
+            continue;
+        }
         std::unique_ptr<Archive> archive;
         if (int16_t s = loadArchive(*scope, code, archive); s != Ok) {
             message = code + ": " + (s == Missing ? "archivio mancante" : errorOf(*scope));
@@ -438,4 +427,14 @@ int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {
         }
     }
     return Ok;
+}
+
+} // namespace
+
+int16_t VmxCheckDatabase(const std::string& path, std::string& message) {
+    return checkDatabase(path, message, true);
+}
+
+int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {
+    return checkDatabase(path, message, false);
 }

@@ -5,6 +5,8 @@
 #include "common/errori.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/finestraprincipale.h"

@@ -5,6 +5,7 @@
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/password.h"

@@ -4,6 +4,7 @@
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
+#include "common/rec_installazione.h"
 #include "company/APRIAZ.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/PASS.h"

@@ -2,6 +2,8 @@
 
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/parametristampa.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/Splash.h"
@@ -57,16 +59,8 @@ QString leggiversionewindows() {
     return QStringLiteral("Failed");
 }
 
-QString marginemm(int16_t millimetri) {
-    return QString::number(millimetri) + QStringLiteral("mm");
-}
-
 void impostastampa() {
-    caratterestampa = letturaparam.pg_carattere_stampa;
-    dimensionecarattere = letturaparam.pg_dimensioni_carattere;
-    righepagina = letturaparam.pg_lunghezza_modulo;
-    marginesinistro = marginemm(letturaparam.pg_margine_sinistro);
-    marginealto = marginemm(letturaparam.pg_margine_alto);
+    impostaparametristampa(letturaparam);
     impostacostanti();
     nomeanagrafica.clear();
 }

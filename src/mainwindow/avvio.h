@@ -2,6 +2,8 @@
 // functions, and the program's start object.
 #pragma once
 
+#include "common/parametristampa.h" // marginemm
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,6 @@ void creacartelle();
 
 // The version name of the system the program runs on, as the older platform names it.
 QString leggiversionewindows();
-
-// A margin in millimetres as the print settings hold it: 15 gives "15mm".
-QString marginemm(int16_t millimetri);
 
 // Copies the print settings and the run's constants from letturaparam.
 void impostastampa();

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/archivimanutenzione.h"

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/menupopup.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"

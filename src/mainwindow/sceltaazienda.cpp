@@ -5,6 +5,8 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/quadrore.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 

@@ -2,6 +2,8 @@
 
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "mainwindow/MDIForm1.h"

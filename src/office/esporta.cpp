@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "office/Foglio.h"
 #include "office/scrivifoglio.h"

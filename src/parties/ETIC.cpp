@@ -6,6 +6,7 @@
 #include "common/dialoghi.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "printing/ANTEP.h"

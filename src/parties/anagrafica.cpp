@@ -6,6 +6,8 @@
 #include "common/contatori.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "tables/pianoconti.h"
 

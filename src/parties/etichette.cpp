@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_conti.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/caselladata.h"
+#include "common/controllodata.h"
 #include "common/date.h"
 #include "common/dialoghi.h"
 #include "common/menupopup.h"

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/rec_param.h"
 #include "printing/disegno.h"
 #include "printing/misure.h"
 #include "printing/uscita.h"

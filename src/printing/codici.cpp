@@ -2,6 +2,9 @@
 
 #include "common/archivi.h"
 #include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 
 #include <QRegularExpression>

@@ -5,6 +5,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/misure.h"
 #include "printing/moduli.h"
@@ -376,44 +377,43 @@ void disegnaanteprima(Superficie& superficie, const PaginaStampata& pagina) {
     superficie.chiudidocumento();
 }
 
-void applicacampo(RecModulo2c& c, const PannelloProprieta& p) {
-    c.tipo = 1;
-    if (p.sezione == 1 || p.sezione == 2) c.sezione = static_cast<int16_t>(p.sezione);
-    c.posizione_x = leggicm(p.x);
-    c.posizione_y = leggicm(p.y);
+namespace {
+
+// What a field and a body column take alike from the panel: width, font, colours, alignment
+// and content.
+template <typename R> void applicacomune(R& c, const PannelloProprieta& p) {
     c.larghezza = leggicm(p.larghezza);
-    c.altezza = leggicm(p.altezza);
     c.carattere = p.carattere;
     c.dimensione = p.dimensione;
     c.grassetto = p.grassetto;
     c.sottolineato = p.sottolineato;
     c.corsivo = p.corsivo;
     c.colore_carattere = p.colorecarattere;
-    c.colore_bordo = p.colorebordo;
     c.colore_sfondo = p.coloresfondo;
-    c.bordi = p.bordi;
     c.allineamento = p.allineamento;
     c.contenuto = p.codice ? 1 : 2;
     c.codice = p.codice ? p.voce.right(5) : QString();
     c.testo = p.codice ? QString() : p.testo;
+}
+
+} // namespace
+
+void applicacampo(RecModulo2c& c, const PannelloProprieta& p) {
+    c.tipo = 1;
+    if (p.sezione == 1 || p.sezione == 2) c.sezione = static_cast<int16_t>(p.sezione);
+    c.posizione_x = leggicm(p.x);
+    c.posizione_y = leggicm(p.y);
+    c.altezza = leggicm(p.altezza);
+    applicacomune(c, p);
+    c.colore_bordo = p.colorebordo;
+    c.bordi = p.bordi;
     c.immagine = p.immagine ? 1 : 0;
     c.file_immagine = p.immagine ? p.fileimmagine : QString();
     c.linea_x1 = c.linea_x2 = c.linea_y1 = c.linea_y2 = c.linea_spessore = c.linea_colore = 0;
 }
 
 void applicacolonna(RecModulo2r& c, const PannelloProprieta& p) {
-    c.larghezza = leggicm(p.larghezza);
-    c.carattere = p.carattere;
-    c.dimensione = p.dimensione;
-    c.grassetto = p.grassetto;
-    c.sottolineato = p.sottolineato;
-    c.corsivo = p.corsivo;
-    c.colore_carattere = p.colorecarattere;
-    c.allineamento = p.allineamento;
-    c.colore_sfondo = p.coloresfondo;
-    c.contenuto = p.codice ? 1 : 2;
-    c.codice = p.codice ? p.voce.right(5) : QString();
-    c.testo = p.codice ? QString() : p.testo;
+    applicacomune(c, p);
 }
 
 void collocacampo(RecModulo2c& c, const Rettangolo& r) {

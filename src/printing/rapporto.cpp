@@ -1,6 +1,8 @@
 #include "printing/rapporto.h"
 
 #include "common/archivi.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"

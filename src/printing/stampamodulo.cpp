@@ -4,6 +4,8 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/money.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/misure.h"
 
@@ -14,7 +16,6 @@
 #include <optional>
 
 namespace {
-
 
 // Works the pages out. The border of a box or body whose border text is none of the known
 // names is the one of the object drawn before it, as on the page surface.

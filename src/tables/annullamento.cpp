@@ -3,6 +3,10 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 #include "tables/pianoconti.h"
 

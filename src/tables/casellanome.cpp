@@ -2,6 +2,8 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
 

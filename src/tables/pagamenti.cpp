@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 
 #include <QApplication>

@@ -5,6 +5,8 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"

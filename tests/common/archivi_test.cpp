@@ -4,6 +4,10 @@
 #include "common/contatori.h"
 #include "common/copiarecord.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "common/archivi.h"
 #include "common/controllistampa.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 
 namespace {

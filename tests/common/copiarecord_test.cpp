@@ -3,6 +3,11 @@
 #include "common/archivi.h"
 #include "common/copiarecord.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 
 namespace {

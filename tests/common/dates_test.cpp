@@ -1,3 +1,4 @@
+#include "common/controllodata.h"
 #include "common/date.h"
 #include "common/messaggio.h"
 #include "common/shared.h"

@@ -2,6 +2,7 @@
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "support/datafolder.h"
 

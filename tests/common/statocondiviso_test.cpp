@@ -1,5 +1,7 @@
 // The reset the data folder fixture runs before each test of the suites with windows.
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "support/statocondiviso.h"
 

@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/APRIAZ.h"
 #include "support/azienda.h"

@@ -2,6 +2,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "company/cancellazione.h"

@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/BACK1.h"
 #include "company/BACK2.h"

@@ -2,6 +2,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/indici.h"
 #include "engine/maintenance.h"

@@ -214,6 +214,7 @@ std::string estraivoce(const std::string& zip, const std::string& nome) {
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "company/creazionearchivi.h"
 #include "engine/descriptor.h"

@@ -1,5 +1,6 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "company/NUMERAZ.h"
 #include "company/numerazione.h"

@@ -3,6 +3,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/archivimanutenzione.h"
 #include "company/backup.h"

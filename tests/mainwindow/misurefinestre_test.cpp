@@ -2,9 +2,9 @@
 #include "common/rec_conti.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
-#include "support/modale.h"
 #include "mainwindow/principale.h"
 #include "parties/TROVA.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QComboBox>

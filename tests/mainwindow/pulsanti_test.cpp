@@ -1,6 +1,7 @@
 #include "common/archivi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "mainwindow/MDIForm1.h"

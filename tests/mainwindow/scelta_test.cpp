@@ -2,6 +2,8 @@
 #include "common/archivi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/APRIAZ.h"
 #include "company/installazione.h"

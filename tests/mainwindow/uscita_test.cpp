@@ -1,5 +1,7 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/fineprogramma.h"

@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "parties/anagrafica.h"
 #include "support/azienda.h"

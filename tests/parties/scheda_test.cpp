@@ -1,6 +1,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/guida.h"
+#include "common/rec_cassa.h"
+#include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "parties/VISCLI.h"

@@ -1,4 +1,5 @@
 #include "common/archivi.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "engine/vmx.h"

@@ -1,6 +1,7 @@
 // The preview window offscreen: pages, zoom, buttons and its lifecycle.
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/rapporto.h"

@@ -1,5 +1,8 @@
 // Placeholder codes: the designer's list and what each code prints for a document.
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/codici.h"
 

@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/designer.h"
 #include "printing/moduli.h"

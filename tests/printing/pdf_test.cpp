@@ -1,6 +1,8 @@
 // The PDF of composed pages, read back with poppler's tools.
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/disegno.h"
 #include "printing/misure.h"

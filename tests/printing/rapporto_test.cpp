@@ -1,4 +1,6 @@
 #include "common/archivi.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "printing/rapporto.h"
 #include "printing/superficie.h"

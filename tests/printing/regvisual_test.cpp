@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/REGVISUAL.h"
 #include "printing/moduli.h"

@@ -1,6 +1,9 @@
 // The pages of a document through a layout, worked out as data and then laid on a surface.
 #include "cartelladocumenti.h"
 #include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/caratteri.h"
 #include "printing/misure.h"

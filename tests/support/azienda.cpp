@@ -3,6 +3,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"

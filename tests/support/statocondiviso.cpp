@@ -1,6 +1,13 @@
 #include "support/statocondiviso.h"
 
 #include "common/archivi.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
+#include "common/rec_ufficio.h"
 #include "common/shared.h"
 
 namespace testsupport {
