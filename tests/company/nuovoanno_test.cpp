@@ -353,7 +353,9 @@ TEST_F(NuovoAnno, AMarkerCreatedInsideTheTransactionGoesWithIt) {
             ASSERT_EQ(apriarchivio(nuovo("ct"), ct, passwordarchivio), 0);
             ASSERT_EQ(scrivirecord(ct, QStringLiteral("1"), RecCt{}, vmx::PutInsert), 0);
             VmxClose(ct);
-            if (conferma) EXPECT_EQ(transazione.commit(), 0);
+            if (conferma) {
+                EXPECT_EQ(transazione.commit(), 0);
+            }
         }
         VmxClose(pr);
         EXPECT_EQ(apre(nuovo("ct")), conferma);

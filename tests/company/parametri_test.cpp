@@ -334,7 +334,7 @@ TEST_F(Parametri, TheWindowShowsTheRecordAndSavesItsControls) {
 
 TEST_F(Parametri, AnnullaSavesNothing) {
     scrivirr("mono\n");
-    impostaambienteparges({.cartellaprogramma = [this] { return programma; }});
+    impostaambienteparges({.caratteri = {}, .cartellaprogramma = [this] { return programma; }});
     const RecParam prima = memorizzato();
     Parges finestra;
     finestra.show();
