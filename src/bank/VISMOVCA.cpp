@@ -36,12 +36,10 @@ VISMOVCA::VISMOVCA(QWidget* parent) : QWidget(parent) {
 }
 
 void VISMOVCA::mostra() {
-    QString dal = testodatabanca(Text1);
-    if (!controlladata(dal)) return;
-    QString al = testodatabanca(Text2);
-    if (!controlladata(al)) return;
+    QString dal, al;
+    if (!leggiintervallo(Text1, Text2, false, dal, al)) return;
     Clessidra clessidra;
-    riempigrigliamovimenti(Grid1, movimentiperdata(dataaaaammgg(dal), dataaaaammgg(al)), true);
+    riempigrigliamovimenti(Grid1, movimentiperdata(dal, al), true);
     Grid1->setFocus();
 }
 
@@ -69,16 +67,7 @@ STAMOVCA::STAMOVCA(QWidget* parent) : QWidget(parent) {
 }
 
 void STAMOVCA::stampa() {
-    QString dal = testodatabanca(Text1);
-    if (!controlladata(dal)) {
-        Text1->setFocus();
-        return;
-    }
-    QString al = testodatabanca(Text2);
-    if (!controlladata(al)) {
-        Text2->setFocus();
-        return;
-    }
-    stampamovimenticassa(dataaaaammgg(dal), dataaaaammgg(al), Check2->isChecked(),
-                         Check1->isChecked());
+    QString dal, al;
+    if (!leggiintervallo(Text1, Text2, true, dal, al)) return;
+    stampamovimenticassa(dal, al, Check2->isChecked(), Check1->isChecked());
 }

@@ -78,17 +78,9 @@ STAMOVCC::STAMOVCC(QWidget* parent) : QWidget(parent) {
 
 void STAMOVCC::stampa() {
     if (Combo1->currentText().isEmpty()) return;
-    QString dal = testodatabanca(Text1);
-    if (!controlladata(dal)) {
-        Text1->setFocus();
-        return;
-    }
-    QString al = testodatabanca(Text2);
-    if (!controlladata(al)) {
-        Text2->setFocus();
-        return;
-    }
+    QString dal, al;
+    if (!leggiintervallo(Text1, Text2, true, dal, al)) return;
     // A text that is no entry of the list has no code and no movements: the heading alone.
-    stampamovimenticonto(Combo1->currentText(), codicescelto(Combo1, conti_), dataaaaammgg(dal),
-                         dataaaaammgg(al), Check1->isChecked());
+    stampamovimenticonto(Combo1->currentText(), codicescelto(Combo1, conti_), dal, al,
+                         Check1->isChecked());
 }

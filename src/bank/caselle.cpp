@@ -2,6 +2,7 @@
 
 #include "bank/movimentibanca.h"
 #include "common/controlli.h"
+#include "common/controllodata.h"
 #include "common/date.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -71,6 +72,19 @@ void mettimascheradata(QLineEdit* casella) {
 
 QString testodatabanca(const QLineEdit* casella) {
     return casella->displayText();
+}
+
+bool leggiintervallo(QLineEdit* primo, QLineEdit* secondo, bool rimetti, QString& dal,
+                     QString& al) {
+    for (auto [casella, data] : {std::pair{primo, &dal}, std::pair{secondo, &al}}) {
+        QString testo = testodatabanca(casella);
+        if (!controlladata(testo)) {
+            if (rimetti) casella->setFocus();
+            return false;
+        }
+        *data = dataaaaammgg(testo);
+    }
+    return true;
 }
 
 QComboBox* creacomboconti(QWidget* genitore, const char* nome) {

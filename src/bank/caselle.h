@@ -23,6 +23,10 @@ void mettimascheradata(QLineEdit* casella);
 // The box's text as the date checks take it: the mask's blanks shown as "_".
 QString testodatabanca(const QLineEdit* casella);
 
+// The two boxes of a date range, checked in order; on a refusal (told by the check) the focus
+// goes back into that box when rimetti. The dates as yyyymmdd.
+bool leggiintervallo(QLineEdit* primo, QLineEdit* secondo, bool rimetti, QString& dal, QString& al);
+
 // An account box: editable, fixed pitch, filled with the accounts' descriptions.
 QComboBox* creacomboconti(QWidget* genitore, const char* nome);
 void riempicomboconti(QComboBox* combo, const std::vector<VoceConto>& conti);

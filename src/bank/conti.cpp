@@ -8,6 +8,8 @@
 #include "common/rec_conti.h"
 #include "common/shared.h"
 
+#include <functional>
+
 namespace {
 
 const QString contatoreconto = QStringLiteral("conto");
@@ -32,19 +34,25 @@ bool trova(const QString& descrizione, QString& codice) {
     return statoarchivio == 0;
 }
 
+// Every account of the open "cc" in description order into letturacc, with its index value
+// and code; a failing read ends the list.
+void perogniconto(const std::function<void(const QString&, const QString&)>& fai) {
+    if (statoarchivio != 0) return;
+    VmxBOF(hcc, 1);
+    QString descrizione, codice;
+    while ((statoarchivio = leggirecord(hcc, 1, vmx::ModeNext, QString(), letturacc, &descrizione,
+                                        &codice)) == 0)
+        fai(descrizione, codice);
+}
+
 } // namespace
 
 std::vector<VoceConto> elencoconti(bool concassa) {
     std::vector<VoceConto> voci;
     apricc();
-    if (statoarchivio == 0) {
-        VmxBOF(hcc, 1);
-        QString descrizione, codice;
-        while ((statoarchivio = leggirecord(hcc, 1, vmx::ModeNext, QString(), letturacc,
-                                            &descrizione, &codice)) == 0) {
-            if (concassa || codice != codicecassa) voci.push_back({descrizione, codice});
-        }
-    }
+    perogniconto([&](const QString& descrizione, const QString& codice) {
+        if (concassa || codice != codicecassa) voci.push_back({descrizione, codice});
+    });
     chiudicc();
     return voci;
 }
@@ -186,16 +194,11 @@ QStringList righesituazione() {
     Importo somma;
     QStringList righe;
     apricc();
-    if (statoarchivio == 0) {
-        VmxBOF(hcc, 1);
-        QString descrizione, codice;
-        while ((statoarchivio = leggirecord(hcc, 1, vmx::ModeNext, QString(), letturacc,
-                                            &descrizione, &codice)) == 0) {
-            if (codice == codicecassa) continue;
-            righe.append(riga(descrizione, saldo(letturacc)));
-            somma += saldo(letturacc);
-        }
-    }
+    perogniconto([&](const QString& descrizione, const QString& codice) {
+        if (codice == codicecassa) return;
+        righe.append(riga(descrizione, saldo(letturacc)));
+        somma += saldo(letturacc);
+    });
     righe << separatore << riga(QString(), somma) << QString();
     statoarchivio = leggirecord(hcc, 0, vmx::ModeEqual, codicecassa, letturacc);
     if (statoarchivio == 0) {

@@ -1,3 +1,4 @@
+#include "banca.h"
 #include "bank/conti.h"
 #include "bank/movimentibanca.h"
 #include "common/accesso.h"
@@ -22,42 +23,12 @@ Importo euro(double valore) {
     return Importo::dadouble(valore);
 }
 
-class Banca : public testsupport::AziendaTest {
+class Banca : public BancaTest {
 protected:
-    void SetUp() override {
-        AziendaTest::SetUp();
-        impostaattesacontatore(1, 0);
-    }
-    void TearDown() override {
-        impostaattesacontatore(50, 10000);
-        AziendaTest::TearDown();
-    }
-
-    static QString nuovoconto(const QString& descrizione) {
-        DatiConto d;
-        d.descrizione = descrizione;
-        return registraconto(d);
-    }
-    static RecCc conto(const QString& codice) {
-        apricc();
-        RecCc r;
-        EXPECT_EQ(leggirecord(hcc, 0, vmx::ModeEqual, codice, r), 0) << codice.toStdString();
-        chiudicc();
-        return r;
-    }
-    static double saldo(const QString& codice) { return conto(codice).saldo; }
     static int32_t contatore(const QString& nome) {
         RecPr r;
         EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, nome, r), 0);
         return r.valore;
-    }
-    static void impostacontatore(const QString& nome, int32_t valore) {
-        RecPr r;
-        r.valore = valore;
-        ASSERT_EQ(scrivirecord(hpr, nome, r, vmx::PutInsertOrReplace), 0);
-    }
-    static std::map<QString, RecCx> movimenti() {
-        return testsupport::recordperchiave<RecCx>(nomeannoazienda("cx"));
     }
     static QString deposita(const QString& codice, const char* data, double importo) {
         return registramovimento({codice, data, "Versamento", euro(importo), {}});

@@ -1,3 +1,4 @@
+#include "banca.h"
 #include "bank/ANNMOVCA.h"
 #include "bank/REGCC.h"
 #include "bank/REGMOVCC.h"
@@ -28,27 +29,12 @@
 
 namespace {
 
-class FinestreBanca : public testsupport::AziendaTest {
+class FinestreBanca : public BancaTest {
 protected:
     static void attiva(QWidget& finestra) {
         finestra.show();
         finestra.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
-    }
-    static QString nuovoconto(const QString& descrizione) {
-        DatiConto d;
-        d.descrizione = descrizione;
-        return registraconto(d);
-    }
-    static double saldo(const QString& codice) {
-        apricc();
-        RecCc r;
-        EXPECT_EQ(leggirecord(hcc, 0, vmx::ModeEqual, codice, r), 0);
-        chiudicc();
-        return r.saldo;
-    }
-    static std::map<QString, RecCx> movimenti() {
-        return testsupport::recordperchiave<RecCx>(nomeannoazienda("cx"));
     }
     static void scegli(QComboBox* combo, const QString& testo) {
         const int i = combo->findText(testo);
@@ -255,6 +241,13 @@ TEST_F(FinestreBanca, CancellationWindow) {
     registramovimento({uno, "20260105", "Versamento", Importo::dacentesimi(50000), {}});
     const QString chiave =
         registramovimento({uno, "20260110", "Versamento", Importo::dacentesimi(10000), {}});
+    aprisd();
+    RecSd pagata;
+    pagata.scd_scadenza = "20260110";
+    pagata.scd_data_pag = "20260110";
+    pagata.scd_movimento = chiave;
+    ASSERT_EQ(scrivirecord(hsd, "00000001", pagata, vmx::PutInsert), 0);
+    chiudisd();
     ANNMOVCA finestra;
     attiva(finestra);
     finestra.Text1->setFocus();
@@ -274,10 +267,14 @@ TEST_F(FinestreBanca, CancellationWindow) {
     messaggiotest::accoda(RispostaSi);
     finestra.Command1->click();
     ASSERT_FALSE(messaggiotest::mostrati().empty());
-    EXPECT_EQ(messaggiotest::mostrati().back().testo, "Cancellare il movimento selezionato?");
+    EXPECT_EQ(messaggiotest::mostrati().back().testo,
+              "Cancellare il movimento selezionato?\n"
+              "Le scadenze pagate con questo movimento tornano da pagare.");
     EXPECT_EQ(messaggiotest::mostrati().back().stile, 292);
     EXPECT_EQ(finestra.List1->count(), 0);
     EXPECT_EQ(saldo(uno), 500.0);
+    const auto sd = testsupport::recordperchiave<RecSd>(nomeannoazienda("sd"));
+    EXPECT_TRUE(sd.at("00000001").scd_data_pag.isEmpty());
 }
 
 TEST_F(FinestreBanca, ViewsShowTheMovements) {
