@@ -12,10 +12,15 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,7 +177,10 @@ TEST_F(FinestreBanca, AccountRegistrationAndDuplicate) {
     finestra.Command1->click();
     EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stata inserita la descrizione "});
     finestra.Text1->setText("  Banca Uno ");
-    finestra.Text5->setText("03069");
+    QTest::keyClicks(finestra.Text5, "03a06x9");
+    EXPECT_EQ(finestra.Text5->text(), "03069");
+    QTest::keyClick(finestra.Text5, Qt::Key_Backspace);
+    QTest::keyClick(finestra.Text5, Qt::Key_9);
     finestra.RichTextBox1->setPlainText("nota");
     finestra.Command1->click();
     EXPECT_TRUE(messaggiotest::mostrati().empty());
@@ -307,6 +315,35 @@ TEST_F(FinestreBanca, ViewsShowTheMovements) {
     SITCC situazione;
     ASSERT_EQ(situazione.List1->count(), 8); // one account, the cash and the totals
     EXPECT_EQ(situazione.Label1->text(), QString(37, ' ') + "Saldo");
+}
+
+// The cash print with the account column goes landscape whatever the parameter, through the
+// preview when asked for.
+TEST_F(FinestreBanca, CashPrintWithTheAccountColumn) {
+    const QString uno = nuovoconto("Banca Uno");
+    registramovimento({uno, "20260105", "Versamento", Importo::dacentesimi(10000), {}});
+    letturaparam.pg_orientamento = 0;
+    righepagina = 65;
+    STAMOVCA finestra;
+    finestra.Text1->setText("01/01/2026");
+    finestra.Text2->setText("31/12/2026");
+    finestra.Check1->setChecked(true);
+    finestra.Check2->setChecked(true);
+    int16_t orientamento = -1;
+    QStringList testi;
+    testsupport::rispondimodale<ANTEP>([&] { finestra.Command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           orientamento = anteprima->superficie().orientamento();
+                                           for (const auto& t :
+                                                anteprima->superficie().testipagina(1))
+                                               testi.append(t.testo);
+                                           anteprima->command3->click();
+                                       });
+    EXPECT_EQ(orientamento, 1);
+    ASSERT_EQ(testi.size(), 6); // no closing rule after the last line
+    EXPECT_EQ(testi[1], QString(46, ' ') + "MOVIMENTI CASSA");
+    EXPECT_TRUE(testi[5].endsWith("  Banca Uno"));
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
 } // namespace
