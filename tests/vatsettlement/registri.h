@@ -6,9 +6,9 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
-#include "common/messaggio.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
 #include "support/azienda.h"
