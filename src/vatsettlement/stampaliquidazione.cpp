@@ -70,7 +70,7 @@ private:
         r_ << titolo << testatacodici;
         for (const TotaleCodice& t : c.righe) {
             const CodiceIva& codice = l_.codici[t.slot];
-            QString riga = testoaliquota(codice.aliquota).leftJustified(4) + blanchi(13) +
+            QString riga = aliquotastampata(codice.aliquota).leftJustified(4) + blanchi(13) +
                            campoimporto(t.imponibile, 14, true) + campoimporto(t.iva, 14, true);
             if (o_.descrizioni) riga += QStringLiteral("  ") + codice.descrizione;
             r_ << riga;
@@ -123,7 +123,7 @@ private:
 
 } // namespace
 
-QString testoaliquota(double aliquota) {
+QString aliquotastampata(double aliquota) {
     QString t = QString::number(aliquota, 'g', 15);
     if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
     if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
@@ -153,12 +153,7 @@ QStringList righeliquidazioneannuale(const Liquidazione& l, const SceltaLiquidaz
 }
 
 void componiliquidazione(Superficie& superficie, const QStringList& righe, bool anteprima) {
-    superficie.impostamargini(Margine::Sinistro, marginesinistro);
-    superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostaorientamento(letturaparam.pg_orientamento);
-    if (anteprima) superficie.impostaanteprima(true);
-    superficie.iniziadocumento();
-    superficie.impostacarattere(caratterestampa, dimensionecarattere);
+    iniziarapporto(superficie, anteprima);
     for (const QString& riga : righe)
         superficie.scrivitesto(riga);
     superficie.chiudidocumento();

@@ -18,7 +18,7 @@ struct OpzioniStampaLiquidazione {
 };
 
 // Pieces of the layout, shared by both printouts.
-QString testoaliquota(double aliquota); // 22 -> "22", 4.5 -> "4.5", 0.5 -> ".5"
+QString aliquotastampata(double aliquota); // 22 -> "22", 4.5 -> "4.5", 0.5 -> ".5"
 QString campoimporto(Importo importo, int larghezza, bool zerovuoto);
 
 // The lines of the periodic printout, heading to notes.

@@ -183,9 +183,9 @@ TEST_F(StampeLiquidazione, MonthlyTitleDescriptionsAndNoHeading) {
 }
 
 TEST_F(StampeLiquidazione, ZeroesAndSigns) {
-    EXPECT_EQ(testoaliquota(22), "22");
-    EXPECT_EQ(testoaliquota(4.5), "4.5");
-    EXPECT_EQ(testoaliquota(0.5), ".5");
+    EXPECT_EQ(aliquotastampata(22), "22");
+    EXPECT_EQ(aliquotastampata(4.5), "4.5");
+    EXPECT_EQ(aliquotastampata(0.5), ".5");
     EXPECT_EQ(campoimporto(Importo(), 14, true), b(14));
     EXPECT_EQ(campoimporto(Importo(), 15, false), a(0, 15));
     EXPECT_EQ(campoimporto(Importo::dadouble(-1234.5), 14, true), "     -1.234,50");
