@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,4 +59,11 @@ OpzioniStampaLiquidazione LIQIVA1::opzioni() const {
     o.descrizioni = Check20->isChecked();
     o.anteprima = Check1->isChecked();
     return o;
+}
+
+void LIQIVA1::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape)
+        evento->accept();
+    else
+        QDialog::keyPressEvent(evento);
 }

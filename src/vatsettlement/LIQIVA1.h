@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,4 +29,8 @@ public:
 
     SceltaLiquidazione scelta() const;
     OpzioniStampaLiquidazione opzioni() const;
+
+protected:
+    // Esc closes nothing: the window closes by "&Annulla" or its close button.
+    void keyPressEvent(QKeyEvent* evento) override;
 };

@@ -8,6 +8,7 @@
 #include "vatsettlement/liquidazione.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,4 +62,11 @@ void varsi::registra() {
     SceltaLiquidazione scelta;
     leggiperiodo(scelta);
     if (scrivielementosi(elementoperiodo(scelta), valorenumero(text1), 994, 1000)) accept();
+}
+
+void varsi::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape)
+        evento->accept();
+    else
+        QDialog::keyPressEvent(evento);
 }

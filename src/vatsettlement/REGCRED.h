@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,10 @@ public:
     QLineEdit* text1;      // the new balance
     QPushButton* command1; // "OK"
     QPushButton* Command2; // "&Annulla"
+
+protected:
+    // Esc closes nothing, as in the other windows that change records.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void registra();

@@ -194,6 +194,8 @@ TEST_F(FinestreLiquidazione, AnnualWindowPrintsTheYearAndWritesNothing) {
     EXPECT_TRUE(righe.contains("Iva a debito:      " + campoimporto(euro(580), 15, false)));
     EXPECT_EQ(saldi(), prima);
     EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Escape); // no Esc handling
+    EXPECT_TRUE(f.isVisible());
     f.Command2->click();
     EXPECT_FALSE(f.isVisible());
 }
@@ -262,6 +264,8 @@ TEST_F(FinestreLiquidazione, CarriedBalanceIsReplacedAfterTheQuestion) {
     scrivisaldi(elementi({{2, 5}, {3, 6}, {13, 13}}));
     varsi f;
     f.show();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.Option1->isChecked());
     EXPECT_TRUE(f.mese[5]->isChecked());
     f.Option2->click();
