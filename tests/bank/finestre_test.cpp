@@ -20,8 +20,10 @@
 #include "support/azienda.h"
 #include "support/modale.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +61,13 @@ TEST_F(FinestreBanca, DateBoxTakesTheYearMaskAndToday) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     finestra.Text1->setFocus(); // back in: the mask again, whatever it held
     EXPECT_EQ(finestra.Text1->displayText(), "__/__/2026");
+    // The edit popup opening and closing neither leaves nor enters the box.
+    finestra.Text1->setText("05/01/2026");
+    QFocusEvent uscita(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(finestra.Text1, &uscita);
+    QFocusEvent entrata(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(finestra.Text1, &entrata);
+    EXPECT_EQ(finestra.Text1->displayText(), "05/01/2026");
 }
 
 TEST_F(FinestreBanca, MovementRegistrationByTheWindow) {
