@@ -155,6 +155,44 @@ TEST_F(FinestreBanca, AFailedRegistrationKeepsTheWindow) {
     EXPECT_TRUE(movimenti().empty());
 }
 
+struct CasoGiroconto {
+    const char* caso;
+    const char* dare;
+    const char* avere;
+    const char* descrizione;
+    const char* importo;
+    const char* messaggio;
+};
+
+TEST_F(FinestreBanca, TransferChecksInTheirOrder) {
+    nuovoconto("Banca Uno");
+    const CasoGiroconto casi[] = {
+        {"no debit account", "", "Banca Uno", "", "0",
+         "Non è stato inserito nessun conto corrente"},
+        {"no credit account", "Banca Uno", "", "G", "5",
+         "Non è stato inserito nessun conto corrente"},
+        {"no description", "Cassa contante", "Banca Uno", "", "0",
+         "Non è stata inserita nessuna descrizione"},
+        {"amount last", "Cassa contante", "Banca Uno", "G", "0",
+         "Non è stato inserito nessun importo"},
+    };
+    REGMVCC2 finestra;
+    finestra.Text1->setText("07/01/2026");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        finestra.Combo1->setEditText(QString::fromUtf8(c.dare));
+        finestra.Combo2->setEditText(QString::fromUtf8(c.avere));
+        finestra.Text2->setText(QString::fromUtf8(c.descrizione));
+        finestra.Text3->setText(c.importo);
+        finestra.Command1->click();
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "Errore");
+        messaggiotest::pulisci();
+    }
+    EXPECT_TRUE(movimenti().empty());
+}
+
 TEST_F(FinestreBanca, TransferByTheWindow) {
     const QString uno = nuovoconto("Banca Uno");
     REGMVCC2 finestra;
