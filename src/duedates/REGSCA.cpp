@@ -117,12 +117,8 @@ void REGSCA::cambiatipo() {
 }
 
 void REGSCA::controllaconto() {
-    if (text1->text().isEmpty()) return;
-    const TipoScadenza tipo =
-        Option1->isChecked() ? TipoScadenza::Clienti : TipoScadenza::Fornitori;
-    if (contoditipo(text1->text(), tipo)) return;
-    QApplication::beep();
-    rimettifuoco(text1);
+    controllanomeparte(text1,
+                       Option1->isChecked() ? TipoScadenza::Clienti : TipoScadenza::Fornitori);
 }
 
 QLineEdit* REGSCA::casella(CampoScadenza campo) const {

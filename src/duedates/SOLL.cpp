@@ -124,10 +124,7 @@ TestoSollecito SOLL::testo() const {
 }
 
 void SOLL::controllacliente() {
-    if (text1->text().isEmpty()) return;
-    if (contoditipo(text1->text(), TipoScadenza::Clienti)) return;
-    QApplication::beep();
-    rimettifuoco(text1);
+    controllanomeparte(text1, TipoScadenza::Clienti);
 }
 
 void SOLL::stampa() {

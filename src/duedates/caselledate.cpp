@@ -70,3 +70,9 @@ void rimettifuoco(QLineEdit* casella) {
         if (c) c->setFocus();
     });
 }
+
+void controllanomeparte(QLineEdit* casella, TipoScadenza tipo) {
+    if (casella->text().isEmpty() || contoditipo(casella->text(), tipo)) return;
+    QApplication::beep();
+    rimettifuoco(casella);
+}

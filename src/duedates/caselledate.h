@@ -3,6 +3,8 @@
 // another window (a message, a lookup) and comes back is neither an entry nor a leaving.
 #pragma once
 
+#include "duedates/scadenzario.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,3 +37,7 @@ private:
 
 // Puts the focus back into a box once the event that left it is over.
 void rimettifuoco(QLineEdit* casella);
+
+// Leaving a party's name box: a name that is not an account of the kind beeps and keeps the
+// focus in the box, without a message; an empty box passes.
+void controllanomeparte(QLineEdit* casella, TipoScadenza tipo);

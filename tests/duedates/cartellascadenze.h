@@ -12,7 +12,9 @@
 #include "support/azienda.h"
 #include "support/record.h"
 
+#include <QLineEdit>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -45,6 +47,33 @@ protected:
         aprisd();
         ASSERT_EQ(scrivirecord(hsd, QString::fromLatin1(chiave), r, vmx::PutInsert), 0);
         chiudisd();
+    }
+    // Many client due dates in one commit, keyed from 10000000.
+    static void moltesd(int quante, const std::function<RecSd(int)>& scadenza) {
+        aprisd();
+        {
+            vmx::Transaction t(hsd);
+            for (int i = 0; i < quante; ++i)
+                ASSERT_EQ(
+                    scrivirecord(hsd, QString::number(10000000 + i), scadenza(i), vmx::PutInsert),
+                    0);
+            ASSERT_EQ(t.commit(), 0);
+        }
+        chiudisd();
+    }
+    // The print settings the report tests lay their pages out with.
+    static void impostastampa() {
+        marginealto = "15mm";
+        marginesinistro = "10mm";
+        caratterestampa = "Courier New";
+        dimensionecarattere = 9;
+        righepagina = 65;
+    }
+    // Enters a date box, types the date and leaves it for another control.
+    static void scrividata(QLineEdit* casella, const QString& data, QWidget* poi) {
+        casella->setFocus(Qt::TabFocusReason);
+        casella->setText(data);
+        poi->setFocus(Qt::TabFocusReason);
     }
     static void sf(const char* chiave, const RecSf& r) {
         aprisf();

@@ -88,18 +88,9 @@ TEST_F(Elenchi, ChangeListShowsPaidOnesWithTheirDateAndKey) {
 }
 
 TEST_F(Elenchi, ACutListSaysSoInTheStatusLine) {
-    aprisd();
-    {
-        vmx::Transaction t(hsd);
-        for (int i = 0; i < 1100; ++i)
-            ASSERT_EQ(scrivirecord(hsd, QStringLiteral("1%1").arg(i, 7, 10, QChar('0')),
-                                   scadenzacliente("1", "20260101", "00102", 1, "20260501", "",
-                                                   i < 501 ? "rd" : "rb"),
-                                   vmx::PutInsert),
-                      0);
-        ASSERT_EQ(t.commit(), 0);
-    }
-    chiudisd();
+    moltesd(1100, [](int i) {
+        return scadenzacliente("1", "20260101", "00102", 1, "20260501", "", i < 501 ? "rd" : "rb");
+    });
     // The first found on the start date and 500 more: 501 "rd" due dates fill the list.
     Elenco e = elencoaperte(ElencoAperte::RimesseDirette, "20260501");
     EXPECT_EQ(e.righe.size(), 501u);
@@ -120,9 +111,7 @@ TEST_F(Elenchi, ACutListSaysSoInTheStatusLine) {
     EXPECT_EQ(f.List1->count(), 501);
     EXPECT_EQ(stato, avvisoelencotroncato(501));
     // A whole list clears the notice.
-    f.text1->setFocus(Qt::TabFocusReason);
-    f.text1->setText("01/05/2026");
-    f.Option2->setFocus(Qt::TabFocusReason);
+    scrividata(f.text1, "01/05/2026", f.Option2);
     EXPECT_EQ(f.List1->count(), 501);
     EXPECT_EQ(stato, "");
 }
@@ -155,9 +144,7 @@ TEST_F(Elenchi, ChangeKeepsEveryOtherFieldAndRebuildsTheList) {
 
     VARSCA f;
     attiva(f);
-    f.text1->setFocus(Qt::TabFocusReason);
-    f.text1->setText("15/03/2026");
-    f.Option1->setFocus(Qt::TabFocusReason);
+    scrividata(f.text1, "15/03/2026", f.Option1);
     ASSERT_EQ(f.List1->count(), 4);
     f.List1->setCurrentRow(1);
     EXPECT_EQ(f.text2->text(), "50,00");
@@ -178,9 +165,7 @@ TEST_F(Elenchi, ChangeKeepsEveryOtherFieldAndRebuildsTheList) {
 TEST_F(Elenchi, ChangeRefusesWhatAnotherStationChanged) {
     VARSCA f;
     attiva(f);
-    f.text1->setFocus(Qt::TabFocusReason);
-    f.text1->setText("15/03/2026");
-    f.Option1->setFocus(Qt::TabFocusReason);
+    scrividata(f.text1, "15/03/2026", f.Option1);
     ASSERT_EQ(f.List1->count(), 4);
 
     // Paid meanwhile: not changed, the list read again.
@@ -224,9 +209,7 @@ TEST_F(Elenchi, DeletionAsksFirst) {
     VARSCA f;
     attiva(f);
     f.Option3->click();
-    f.text1->setFocus(Qt::TabFocusReason);
-    f.text1->setText("01/01/2026");
-    f.Option1->setFocus(Qt::TabFocusReason);
+    scrividata(f.text1, "01/01/2026", f.Option1);
     ASSERT_EQ(f.List1->count(), 2);
     f.Command2->click(); // nothing chosen: only a beep
     EXPECT_TRUE(messaggiotest::testi().isEmpty());

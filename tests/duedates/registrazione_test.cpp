@@ -1,4 +1,5 @@
 #include "cartellascadenze.h"
+#include "common/contatori.h"
 #include "duedates/REGSCA.h"
 
 #include <QLabel>
@@ -60,6 +61,44 @@ TEST_F(Registrazione, ATakenKeyMovesOnToTheFirstFreeOne) {
     EXPECT_EQ(sd.at("00000044").scd_num_fatt, "99999");
     EXPECT_EQ(sd.at("00000044").scd_tipo, "rd");
     EXPECT_EQ(contatorepr("scaclird"), 44);
+}
+
+TEST_F(Registrazione, AFailedSaveKeepsWhatWasTyped) {
+    ASSERT_EQ(cancellarecord(hpr, QStringLiteral("scaclird")), 0);
+    REGSCA f;
+    compila(f, "Rossi & Figli", "12");
+    f.command1->click();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_TRUE(messaggiotest::mostrati()[0].testo.endsWith("Posizione:  1137"));
+    EXPECT_TRUE(tuttesd().empty());
+    EXPECT_EQ(f.text1->text(), "Rossi & Figli");
+    EXPECT_EQ(f.text4->text(), "1234,5");
+}
+
+// Another workstation holds the counter and the user stops waiting: nothing is written.
+TEST_F(Registrazione, TheCounterIsTakenUnderItsLock) {
+    int32_t altra = 0;
+    ASSERT_EQ(apriarchivio(nomeannoazienda("pr"), altra, passwordarchivio), 0);
+    ASSERT_EQ(VmxLock(altra, "scaclird"), 0);
+    impostaattesacontatore(1, 0);
+    REGSCA f;
+    compila(f, "Rossi & Figli", "12");
+    messaggiotest::accoda(RispostaNo);
+    f.command1->click();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u); // the question only, no error report
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 36);
+    EXPECT_TRUE(tuttesd().empty());
+    EXPECT_EQ(contatorepr("scaclird"), 0);
+    EXPECT_EQ(f.text2->text(), "12");
+
+    ASSERT_EQ(VmxUnlock(altra, "scaclird"), 0);
+    VmxClose(altra);
+    messaggiotest::pulisci();
+    f.command1->click();
+    impostaattesacontatore(50, 10000);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(tuttesd().size(), 1u);
 }
 
 TEST_F(Registrazione, SupplierDueDateKeepsTheTypedNumber) {

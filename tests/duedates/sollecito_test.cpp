@@ -25,11 +25,7 @@ class Sollecito : public CartellaScadenze {
 protected:
     void SetUp() override {
         CartellaScadenze::SetUp();
-        marginealto = "15mm";
-        marginesinistro = "10mm";
-        caratterestampa = "Courier New";
-        dimensionecarattere = 9;
-        righepagina = 65;
+        impostastampa();
         RecPc rossi;
         ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("00101"), rossi), 0);
         rossi.descrizione2 = "di Mario Rossi";
@@ -136,17 +132,10 @@ TEST_F(Sollecito, EveryClientWithOpenDueDatesGetsALetterInNameOrder) {
 }
 
 TEST_F(Sollecito, TwoHundredListedTheTotalCoversAll) {
+    moltesd(250, [](int i) {
+        return scadenzacliente("1", "20260101", "00103", 2, "20260601", "", i % 2 ? "rd" : "rb");
+    });
     aprisd();
-    {
-        vmx::Transaction t(hsd);
-        for (int i = 0; i < 250; ++i)
-            ASSERT_EQ(scrivirecord(hsd, QStringLiteral("1%1").arg(i, 7, 10, QChar('0')),
-                                   scadenzacliente("1", "20260101", "00103", 2, "20260601", "",
-                                                   i % 2 ? "rd" : "rb"),
-                                   vmx::PutInsert),
-                      0);
-        ASSERT_EQ(t.commit(), 0);
-    }
     const ScadenzeSollecito s = raccoglisollecito("00103", "20261231");
     chiudisd();
     EXPECT_EQ(s.conteggio, 250);

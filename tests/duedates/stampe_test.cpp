@@ -24,11 +24,7 @@ class Stampe : public CartellaScadenze {
 protected:
     void SetUp() override {
         CartellaScadenze::SetUp();
-        marginealto = "15mm";
-        marginesinistro = "10mm";
-        caratterestampa = "Courier New";
-        dimensionecarattere = 9;
-        righepagina = 65;
+        impostastampa();
         sd("00000001", scadenzacliente("00012", "20260110", "00101", 1234.5, "20260315", "", "rd"));
         sd("00000002", scadenzacliente("7", "20260111", "00102", 100, "20260314", "", "rd"));
         sd("00000003", scadenzacliente("8", "20260112", "00101", 50, "20260315", "20260320", "rb"));
@@ -52,18 +48,6 @@ protected:
                 "Data: 16/12/2026" + b(10) + "     SCADENZARIO CLIENTI           " + b(15) +
                     "Pag.  1",
                 "Azienda di prova", riga(92), schemascadenzario(TipoScadenza::Clienti).colonne};
-    }
-    static void molte(int quante, const char* pagamento = "") {
-        aprisd();
-        vmx::Transaction t(hsd);
-        for (int i = 0; i < quante; ++i)
-            ASSERT_EQ(scrivirecord(
-                          hsd, QStringLiteral("1%1").arg(i, 7, 10, QChar('0')),
-                          scadenzacliente("1", "20260101", "00102", 1, "20260601", pagamento, "rd"),
-                          vmx::PutInsert),
-                      0);
-        ASSERT_EQ(t.commit(), 0);
-        chiudisd();
     }
 };
 
@@ -119,7 +103,8 @@ TEST_F(Stampe, SupplierScheduleColumns) {
 }
 
 TEST_F(Stampe, SchedulePageBreaksAfterSixtyOneLines) {
-    molte(62);
+    moltesd(62,
+            [](int) { return scadenzacliente("1", "20260101", "00102", 1, "20260601", "", "rd"); });
     auto pagine = paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte, "20260501",
                                     "20261231", 65);
     ASSERT_EQ(pagine.size(), 2u);
@@ -173,18 +158,10 @@ TEST_F(Stampe, StatementDebitCreditAndBalance) {
 }
 
 TEST_F(Stampe, StatementKeepsAPaidDueDatesLinesTogether) {
-    aprisd();
-    {
-        vmx::Transaction t(hsd);
-        for (int i = 0; i < 62; ++i)
-            ASSERT_EQ(scrivirecord(hsd, QStringLiteral("2%1").arg(i, 7, 10, QChar('0')),
-                                   scadenzacliente("1", "20260101", "00101", 1, "20260601",
-                                                   i == 60 ? "20260602" : "", "rd"),
-                                   vmx::PutInsert),
-                      0);
-        ASSERT_EQ(t.commit(), 0);
-    }
-    chiudisd();
+    moltesd(62, [](int i) {
+        return scadenzacliente("1", "20260101", "00101", 1, "20260601", i == 60 ? "20260602" : "",
+                               "rd");
+    });
     const auto pagine =
         pagineestratto(TipoScadenza::Clienti, "Rossi & Figli", "20260501", "20261231", 65);
     ASSERT_EQ(pagine.size(), 2u);
