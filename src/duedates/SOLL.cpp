@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,6 +88,8 @@ SOLL::SOLL(QWidget* parent) : QWidget(parent) {
 
     installaguida(this, QStringLiteral("SOLL"));
     preparafinestra(this);
+    // This window stands at the top of the screen: its twelve lines need the height.
+    if (const QScreen* schermo = screen()) move(x(), schermo->geometry().y());
 
     text3->setText(dataodierna);
     text2->setText(dataodierna);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,6 +87,11 @@ VARSCA::VARSCA(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &VARSCA::elimina);
     connect(command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     text1->setFocus();
+}
+
+void VARSCA::closeEvent(QCloseEvent* evento) {
+    if (avvisato_) puliscistato(); // the notice of this window's list
+    QWidget::closeEvent(evento);
 }
 
 TipoScadenza VARSCA::tipo() const {

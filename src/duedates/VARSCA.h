@@ -32,6 +32,9 @@ public:
     QPushButton* Command2; // "&Elimina"
     QPushButton* command3; // "&Annulla"
 
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     TipoScadenza tipo() const;
     void puliscivariazione();

@@ -10,6 +10,7 @@
 #include "duedates/caselledate.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +92,11 @@ VISSCA::VISSCA(QWidget* parent) : QWidget(parent) {
         puliscielenco();
     });
     text1->setFocus();
+}
+
+void VISSCA::closeEvent(QCloseEvent* evento) {
+    if (avvisato_) puliscistato(); // the notice of this window's list
+    QWidget::closeEvent(evento);
 }
 
 void VISSCA::puliscielenco() {

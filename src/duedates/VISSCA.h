@@ -30,6 +30,9 @@ public:
     QLabel* Label2;        // the column heading
     QListWidget* List1;
 
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     void puliscielenco();
     void elenca();

@@ -83,23 +83,40 @@ TEST_F(Stampe, ClientSchedulesBySelection) {
               testata() + QStringList({riga(92), "Totale importo: 0,00"}));
 }
 
-TEST_F(Stampe, SupplierScheduleColumns) {
+TEST_F(Stampe, SupplierSchedulesBySelection) {
     sf("00000001",
        scadenzafornitore("A/0001", "20260201", "00201", 300, "20260316", "20260318", "rb"));
-    const auto pagine = paginescadenzario(TipoScadenza::Fornitori, SelezionePagamento::Pagate,
-                                          "20260101", "20261231", 65);
-    ASSERT_EQ(pagine.size(), 1u);
-    ASSERT_EQ(pagine[0].size(), 8);
-    EXPECT_EQ(pagine[0][0], riga(100));
-    EXPECT_EQ(pagine[0][1],
-              "Data: 16/12/2026" + b(10) + "SCADENZARIO FORNITORI" + b(40) + "Pag.  1");
-    EXPECT_EQ(pagine[0][1].size(), 94);
-    EXPECT_EQ(pagine[0][5], QString("A/0001").leftJustified(16) + " 01/02/2026  " +
-                                QString("Verdi spa").leftJustified(30) +
-                                QString("300,00").rightJustified(14) +
-                                "  16/03/2026 18/03/2026  rb");
-    EXPECT_EQ(pagine[0][5].size(), 100);
-    EXPECT_EQ(pagine[0][7], "Totale importo: 300,00");
+    sf("00000002", scadenzafornitore("0099", "20260202", "00201", -20, "20260320", "", "rd"));
+    sf("00000003", scadenzafornitore("X", "20260203", "00201", 5, "20260321", "", "rd"));
+    const QString pagata = QString("A/0001").leftJustified(16) + " 01/02/2026  " +
+                           QString("Verdi spa").leftJustified(30) +
+                           QString("300,00").rightJustified(14) + "  16/03/2026 18/03/2026  rb";
+    const QString aperta = QString("0099").leftJustified(16) + " 02/02/2026  " +
+                           QString("Verdi spa").leftJustified(30) +
+                           QString("-20,00").rightJustified(14) + "  20/03/2026 " + b(10) + "  rd";
+    EXPECT_EQ(pagata.size(), 100);
+    struct Caso {
+        SelezionePagamento selezione;
+        QStringList righe;
+        const char* totale;
+    };
+    const Caso casi[] = {
+        {SelezionePagamento::Tutte, {pagata, aperta}, "280,00"},
+        {SelezionePagamento::NonPagate, {aperta}, "-20,00"},
+        {SelezionePagamento::Pagate, {pagata}, "300,00"},
+    };
+    const QStringList testata{
+        riga(100), "Data: 16/12/2026" + b(10) + "SCADENZARIO FORNITORI" + b(40) + "Pag.  1",
+        "Azienda di prova", riga(100), schemascadenzario(TipoScadenza::Fornitori).colonne};
+    EXPECT_EQ(testata[1].size(), 94);
+    for (const Caso& c : casi) {
+        // The last one is due a day after the end.
+        const auto pagine =
+            paginescadenzario(TipoScadenza::Fornitori, c.selezione, "20260316", "20260320", 65);
+        ASSERT_EQ(pagine.size(), 1u);
+        const QStringList fine{riga(100), QString("Totale importo: ") + c.totale};
+        EXPECT_EQ(pagine[0], testata + c.righe + fine);
+    }
 }
 
 TEST_F(Stampe, SchedulePageBreaksAfterSixtyOneLines) {
