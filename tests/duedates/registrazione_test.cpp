@@ -2,10 +2,12 @@
 #include "common/contatori.h"
 #include "duedates/REGSCA.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -132,6 +134,40 @@ TEST_F(Registrazione, SupplierDueDateKeepsTheTypedNumber) {
     ASSERT_EQ(dopo.size(), 2u);
     EXPECT_EQ(dopo.at("00000002").sfd_num_fatt, "");
     EXPECT_EQ(dopo.at("00000002").sfd_tipo, "rb");
+}
+
+TEST_F(Registrazione, LeavingTheBoxesChecksPartyAndDates) {
+    REGSCA f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(f.text1->hasFocus());
+    f.text1->setText("Verdi spa"); // a supplier while "Clienti" is chosen
+    f.text2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.text1->hasFocus());
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()); // a beep, no message
+    f.Option2->click();
+    f.text3->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.text3->hasFocus());
+    // Entering a date box puts the empty date of the year in it, whatever it held.
+    EXPECT_EQ(f.text3->displayText(), "__/__/2026");
+    f.text4->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_TRUE(f.text3->hasFocus());
+    f.text3->setText("31/04/2026");
+    f.text4->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    f.text3->setText("30/04/2026");
+    f.text4->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    EXPECT_TRUE(f.text4->hasFocus());
+    f.text3->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.text3->displayText(), "__/__/2026");
 }
 
 TEST_F(Registrazione, ChecksRefuseInTheirOrderAndWriteNothing) {
