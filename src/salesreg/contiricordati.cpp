@@ -65,7 +65,12 @@ void ricordaconticliente(const QString& cliente,
     if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
     aprinx();
     if (statoarchivio != 0) return;
-    ricordaconti(codice, righe);
-    ricordaconti(codiceazienda00, righe);
+    {
+        // One commit for all the rows; a failed write leaves the earlier records.
+        vmx::Transaction transazione(hnx);
+        ricordaconti(codice, righe);
+        ricordaconti(codiceazienda00, righe);
+        transazione.commit();
+    }
     chiudinx();
 }

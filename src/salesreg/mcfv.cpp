@@ -71,11 +71,6 @@ BancheIncasso leggibanche() {
     return banche;
 }
 
-int16_t creaarchivioiv() {
-    statoarchivio = creaarchivio<RecIv>(nomeannoazienda(QStringLiteral("iv")));
-    return statoarchivio;
-}
-
 mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mcfv"));
     setWindowTitle(QStringLiteral("Registrazione fattura/parcella"));
@@ -141,7 +136,6 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     });
     connect(command1, &QPushButton::clicked, this, &mcfv::registra);
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
-    connect(Command3, &QPushButton::clicked, this, [] { creaarchivioiv(); });
 
     caricabanche();
     righe->applicaconti(proponiconti(codiceazienda00));

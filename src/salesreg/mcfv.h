@@ -37,7 +37,9 @@ public:
     QCheckBox* Check15;    // "Registra in registro sezionale separato "
     QPushButton* command1; // "&Registra"
     QPushButton* Command2; // "&Annulla"
-    QPushButton* Command3; // never shown: creates the sales VAT archive
+    // Never shown and without a handler: the sales VAT archive exists from the company's
+    // creation.
+    QPushButton* Command3;
 
     // The codes of the bank accounts, in the order of combo4's entries.
     const QStringList& codicibanche() const { return codicibanche_; }
@@ -71,6 +73,3 @@ struct BancheIncasso {
     QStringList codici;
 };
 BancheIncasso leggibanche();
-
-// Command3's creation of the sales VAT archive of the company and year; the engine's status.
-int16_t creaarchivioiv();

@@ -7,6 +7,7 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/movimenti.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
@@ -14,7 +15,6 @@
 #include "common/scadenze.h"
 #include "common/shared.h"
 #include "salesreg/contiricordati.h"
-#include "salesreg/movimentoincasso.h"
 
 #include <QApplication>
 #include <vector>
@@ -404,8 +404,12 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
         QString registrazione, pagamento, movimento;
         if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
         if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
-        if (f.incasso && !prendi(contatoremcc, 1137, movimento, true)) return risultato;
+        // The movement first: its key goes into the collection and the due dates.
         if (f.incasso) {
+            const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
+                              QStringLiteral("Incasso ") + f.cliente, v.incassato, Importo()};
+            movimento = scrivimovimento(m);
+            if (movimento.isEmpty()) return risultato;
             pagamento = scriviincasso(f, v, cliente, registrazione, pagamento, movimento);
             if (pagamento.isEmpty()) return risultato;
         }
@@ -417,15 +421,6 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
                             f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(),
                             registrazione, movimento, NellaTransazione{}))
             return risultato;
-        if (f.incasso) {
-            MovimentoIncasso m;
-            m.chiave = movimento;
-            m.conto = banca;
-            m.data = dataaaaammgg(f.dataregistrazione);
-            m.descrizione = QStringLiteral("Incasso ") + f.cliente;
-            m.entrata = v.incassato;
-            if (!scrivimovimentoincasso(m)) return risultato;
-        }
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 5, 246);
         if (statoarchivio != 0) return risultato;

@@ -448,7 +448,9 @@ TEST_F(GeneraScadenze, InsideTheCallersTransactionTheyCommitOrRollBackWithIt) {
             EXPECT_TRUE(generascadenze("Rossi Mario", 1000.0, "00012", "20111125", "20111130",
                                        "00000031", "00000004", NellaTransazione{}));
             EXPECT_EQ(statoarchivio, 0);
-            if (conferma) EXPECT_EQ(transazione.commit(), 0);
+            if (conferma) {
+                EXPECT_EQ(transazione.commit(), 0);
+            }
         }
         sbloccacontatore("scaclird");
         nessunoaperto();

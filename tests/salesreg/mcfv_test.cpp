@@ -133,7 +133,9 @@ TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
     EXPECT_EQ(quanti(), (std::vector<size_t>{3, 1, 5, 3, 1}));
     EXPECT_DOUBLE_EQ(saldo(cassa), 1168.8);
     for (const auto& [chiave, r] : tutti<RecTt>("tt"))
-        if (r.conto == onorari) EXPECT_EQ(r.iva, "220,00");
+        if (r.conto == onorari) {
+            EXPECT_EQ(r.iva, "220,00");
+        }
     // Cleared for the next document, the collection choice kept.
     EXPECT_EQ(w->text2->text(), "");
     EXPECT_EQ(w->text5->text(), "");
@@ -239,14 +241,13 @@ TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
 TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
     apri();
     scriviesempio();
-    apricx();
-    RecCx estraneo;
-    ASSERT_EQ(scrivirecord(hcx, chiaveotto(contatore("mcc") + 1), estraneo, vmx::PutInsert), 0);
-    chiudicx();
+    apricpag();
+    ASSERT_EQ(cancellarecord(hcpag, QStringLiteral("9001")), 0);
+    chiudicpag();
     w->Check99->setChecked(true);
     w->command1->click();
     EXPECT_EQ(messaggiotest::prendi().size(), 1);
-    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(w->text2->text(), "12");
     EXPECT_EQ(w->text5->text(), rossi);
     EXPECT_EQ(w->text6->text(), "1168,80");

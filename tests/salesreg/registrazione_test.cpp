@@ -341,29 +341,43 @@ TEST_F(Registrazione, ANumberRegisteredWhileWaitingForTheLockIsRefused) {
 }
 
 TEST_F(Registrazione, AFailureAfterTheVatRowsLeavesNoRecordAtAll) {
-    // The movement's key is taken under the lock of "mcc": a record already there under it is
-    // a fault the save cannot retry.
+    // The client's payment term is deleted meanwhile: the due dates, written after the VAT
+    // and typed rows, cannot be.
     const Contatori prima = contatori();
-    apricx();
-    RecCx estraneo;
-    estraneo.conto = codicebancaa;
-    ASSERT_EQ(scrivirecord(hcx, chiaveotto(prima.mcc + 1), estraneo, vmx::PutInsert), 0);
-    chiudicx();
+    apricpag();
+    ASSERT_EQ(cancellarecord(hcpag, QStringLiteral("9001")), 0);
+    chiudicpag();
 
     FatturaVendita f = esempio();
     f.incasso = true;
-    const RisultatoFattura r = registrafattura(f);
-    EXPECT_EQ(r.esito, EsitoFattura::Fallita);
-    const QStringList testi = messaggiotest::prendi();
-    ASSERT_EQ(testi.size(), 1);
-    EXPECT_TRUE(testi[0].contains("mov. cassa")) << testi[0].toStdString();
-    EXPECT_TRUE(testi[0].contains("1148")) << testi[0].toStdString();
-    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(registrafattura(f).esito, EsitoFattura::Fallita);
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"La condizione di pagamento 3 RB fine mese non risulta più registrata"});
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(contatori(), prima);
     EXPECT_DOUBLE_EQ(saldo(cassa), 0.0);
     nessunblocco();
     // Nothing is remembered for a registration that did not happen.
     EXPECT_FALSE(proponiconti(codicerossi)[0]);
+}
+
+TEST_F(Registrazione, ABankAccountDeletedMeanwhileStopsTheWholeSave) {
+    const Contatori prima = contatori();
+    apricc();
+    ASSERT_EQ(cancellarecord(hcc, codicebancab), 0);
+    chiudicc();
+    FatturaVendita f = esempio();
+    f.incasso = true;
+    f.contanti = false;
+    f.testobanca = bancab;
+    f.banca = codicebancab;
+    EXPECT_EQ(registrafattura(f).esito, EsitoFattura::Fallita);
+    const QStringList testi = messaggiotest::prendi();
+    ASSERT_EQ(testi.size(), 1);
+    EXPECT_TRUE(testi[0].contains("1147")) << testi[0].toStdString();
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(contatori(), prima);
+    nessunblocco();
 }
 
 TEST_F(Registrazione, TheRowsAreRememberedForTheClientAndTheCompany) {
