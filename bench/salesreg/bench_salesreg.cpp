@@ -265,8 +265,8 @@ void BM_BaselineRawSqlite(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SaveFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_BaselineRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SaveFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_BaselineRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
