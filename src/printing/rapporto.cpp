@@ -42,19 +42,23 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
             contatorerighe = 5;
         }
     }
-    pagine.back().append(riga);
+    if (schema.chiusurafinale) pagine.back().append(riga);
     if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
     return pagine;
 }
 
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
-                     bool anteprima) {
+void iniziarapporto(Superficie& superficie, bool anteprima) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostaorientamento(letturaparam.pg_orientamento);
+    superficie.impostaorientamento(schema.orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
     superficie.iniziadocumento();
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
+}
+
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima) {
+    iniziarapporto(superficie, anteprima);
     const auto pagine = impaginarapporto(schema, corpo, righepagina);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
