@@ -47,10 +47,10 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
     return pagine;
 }
 
-void iniziarapporto(Superficie& superficie, bool anteprima) {
+void iniziarapporto(Superficie& superficie, bool anteprima, std::optional<int16_t> orientamento) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostaorientamento(schema.orientamento.value_or(letturaparam.pg_orientamento));
+    superficie.impostaorientamento(orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
     superficie.iniziadocumento();
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
@@ -58,7 +58,7 @@ void iniziarapporto(Superficie& superficie, bool anteprima) {
 
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima) {
-    iniziarapporto(superficie, anteprima);
+    iniziarapporto(superficie, anteprima, schema.orientamento);
     const auto pagine = impaginarapporto(schema, corpo, righepagina);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();

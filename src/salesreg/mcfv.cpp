@@ -263,6 +263,14 @@ void mcfv::uscitacliente() {
 
 bool mcfv::eventFilter(QObject* oggetto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress && oggetto == text2) {
+        // The number takes digits only; another character is dropped with a beep.
+        const QString testo = static_cast<QKeyEvent*>(evento)->text();
+        if (!testo.isEmpty() && testo.at(0).isPrint() && !testo.at(0).isDigit()) {
+            QApplication::beep();
+            return true;
+        }
+    }
     if ((tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) || !fuoco_.proprio(oggetto, evento))
         return QWidget::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;

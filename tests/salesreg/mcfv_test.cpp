@@ -224,7 +224,7 @@ TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
     scrivi("0112");
     w->text3->setText("01/01/2026");
     w->text2->setFocus(Qt::TabFocusReason);
-    scrivi("12");
+    scrivi("1a,2");
     tasto(Qt::Key_Tab);
     EXPECT_EQ(messaggiotest::prendi(), QStringList{"Fattura già registrata"});
     EXPECT_EQ(fuoco(), w->text2);
