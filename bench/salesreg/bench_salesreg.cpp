@@ -6,6 +6,7 @@
 //   - BM_SaveFeeNote: registrafattura, checks and locks included;
 //   - BM_BaselineRawSqlite: the same rows inserted and updated by plain SQLite, in one
 //     transaction of each database.
+#include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -26,24 +27,6 @@
 #include <string>
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        auto pattern = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        dir_ = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(dir_); }
-    QString folder() const { return QString::fromStdString(dir_.string() + "/"); }
-
-private:
-    std::filesystem::path dir_;
-};
 
 // The company "AB" of 2026 with the fee note's client, accounts and term.
 struct Azienda {
