@@ -287,4 +287,33 @@ TEST_F(Finestra, F5ChoosesTheClientAndTheTotalFollowsAZeroRateCode) {
     EXPECT_EQ(w->xxTotIva->text(), "0,0000");
 }
 
+TEST_F(Finestra, TodayByDefaultAndTheWithholdingBaseWithTheWelfareFund) {
+    letturaparam.pg_ritenuta_su_cassa = 1;
+    apri();
+    // A registration date left as the empty mask is today.
+    ASSERT_EQ(fuoco(), w->text1);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(w->text1->displayText(), dataodierna);
+    EXPECT_EQ(fuoco(), w->text2);
+
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    scrivi("1000");
+    box("imponibile(2)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+    tasto(Qt::Key_Tab);
+    scrivi("4");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("importoPrev(2)")->text(), "40,00");
+    // The fees and the contribution, not the fees twice.
+    box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    tasto(Qt::Key_Tab);
+    scrivi("20");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
+    EXPECT_EQ(w->text6->text(), "832,00");
+}
+
 } // namespace
