@@ -56,10 +56,9 @@ void iniziarapporto(Superficie& superficie, bool anteprima, std::optional<int16_
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
 }
 
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
-                     bool anteprima) {
-    iniziarapporto(superficie, anteprima, schema.orientamento);
-    const auto pagine = impaginarapporto(schema, corpo, righepagina);
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   std::optional<int16_t> orientamento) {
+    iniziarapporto(superficie, anteprima, orientamento);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
         for (const QString& linea : pagine[i])
@@ -68,12 +67,23 @@ void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const
     superficie.chiudidocumento();
 }
 
-void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componirapporto(antep().superficie(), schema, corpo, anteprima);
+    componipagine(antep().superficie(), pagine, anteprima, orientamento);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();
     else
         antep().superficie().impostaanteprima(false);
+}
+
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima) {
+    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima,
+                  schema.orientamento);
+}
+
+void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+    stampapagine(impaginarapporto(schema, corpo, righepagina), anteprima, schema.orientamento);
 }
