@@ -36,6 +36,7 @@
 #include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
+#include "salesreg/mcfv.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -109,7 +110,7 @@ std::vector<VoceFinestra>& tabella() {
         // Print layouts.
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.
-        {"mcfv", "Registrazione fattura/parcella", F, {}},
+        {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, {}},
         {"ANN", "Revisione/annullamento registrazioni", M, {}},
         {"VISREG", "Visualizzazione registrazioni", F, {}},

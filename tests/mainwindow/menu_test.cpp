@@ -15,6 +15,7 @@
 #include "mainwindow/menu.h"
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
+#include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 
@@ -316,7 +317,8 @@ TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {
 TEST_F(Menu, ASecondChoiceBringsTheSameWindowToTheFront) {
     comando("b1")->trigger();
     QWidget* fattura = finestraaperta("mcfv");
-    ASSERT_NE(fattura, nullptr);
+    ASSERT_NE(qobject_cast<mcfv*>(fattura), nullptr);
+    EXPECT_NE(fattura->findChild<QPushButton*>(QStringLiteral("command1")), nullptr);
     comando("b3")->trigger();
     EXPECT_EQ(principale->area->currentSubWindow()->widget(), finestraaperta("MCFA"));
     // The load step does not run again: what the window holds stays.
