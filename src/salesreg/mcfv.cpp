@@ -122,6 +122,9 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     auto* cliente = new CasellaNome(text5, GenereNome::Clienti);
     connect(cliente, &CasellaNome::uscita, this, &mcfv::uscitacliente);
     installamenumodifica(this);
+    // The keypad's decimal key types a comma in every box, the code boxes included.
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        installavirgoladecimale(c);
     installaguida(this, QStringLiteral("mcfv"));
     preparafinestra(this);
 

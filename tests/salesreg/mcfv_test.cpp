@@ -214,6 +214,13 @@ TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
         EXPECT_EQ(nomefuoco(), "codiva(1)") << codice;
     }
     box("codiva(1)")->clear();
+    // The keypad's decimal key types a comma in every box, the code boxes too.
+    for (const char* nome : {"codiva(1)", "imponibile(0)"}) {
+        box(nome)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box(nome), Qt::Key_Period, Qt::KeypadModifier);
+        EXPECT_EQ(box(nome)->text(), ",") << nome;
+        box(nome)->clear();
+    }
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 
     // A number already registered is told when the box is left; the document date takes the
