@@ -59,15 +59,27 @@ Importo baseproposta(const ImportiDocumento& i, int riga, bool ritenutasucassa) 
     return i.imponibile[RigaRicavi] + i.importo[RigaCassa1] + i.importo[RigaCassa2];
 }
 
-IvaRiga ivadacodice(const QString& codice, Importo base) {
+IvaRiga ivadacodice(const QString& codice, Importo base, RegoleIva regole) {
     if (codice.isEmpty()) return {};
     RecCiva letta;
     if (leggirecord(hciva, 1, vmx::ModeEqual, codice, letta) != 0)
         return {EsitoIva::Rifiutato, Importo(), 0.0};
     letturaciva = letta;
-    if (letta.indetraibile > 0) return {EsitoIva::Rifiutato, Importo(), letta.aliquota};
-    if (letta.aliquota == 0.0) return {EsitoIva::AliquotaZero, Importo(), 0.0};
-    return {EsitoIva::Calcolata, importopercentuale(base, letta.aliquota), letta.aliquota};
+    if (letta.indetraibile > 0 && regole == RegoleIva::Vendita)
+        return {EsitoIva::Rifiutato, Importo(), letta.aliquota, letta.indetraibile};
+    if (letta.aliquota == 0.0) return {EsitoIva::AliquotaZero, Importo(), 0.0, letta.indetraibile};
+    return {EsitoIva::Calcolata, importopercentuale(base, letta.aliquota), letta.aliquota,
+            letta.indetraibile};
+}
+
+TotaliRighe totalirighe(const std::vector<Importo>& imponibili, const std::vector<Importo>& iva) {
+    TotaliRighe t;
+    for (const Importo& i : imponibili)
+        t.imponibile += i;
+    for (const Importo& i : iva)
+        t.iva += i;
+    t.totale = t.imponibile + t.iva;
+    return t;
 }
 
 TotaliDocumento ricalcolaimporti(ImportiDocumento& importi,

@@ -74,8 +74,21 @@ struct IvaRiga {
     EsitoIva esito = EsitoIva::Vuoto;
     Importo iva; // 0 unless Calcolata
     double aliquota = 0.0;
+    int indetraibile = 0; // the code's non-deductible percentage
 };
-IvaRiga ivadacodice(const QString& codice, Importo base);
+// The sales rows refuse a non-deductible code; the purchase rows take it, with its full VAT
+// (the non-deductible share is posted apart).
+enum class RegoleIva { Vendita, Acquisto };
+IvaRiga ivadacodice(const QString& codice, Importo base, RegoleIva regole = RegoleIva::Vendita);
+
+// The totals of a purchase document's rows: taxable, VAT and their sum.
+struct TotaliRighe {
+    Importo imponibile;
+    Importo iva;
+    Importo totale;
+    bool operator==(const TotaliRighe&) const = default;
+};
+TotaliRighe totalirighe(const std::vector<Importo>& imponibili, const std::vector<Importo>& iva);
 
 // The whole grid brought up to date after a change: contributions and withholding from their
 // percentages, then the VAT of each row whose code is known (a row whose VAT was typed by hand

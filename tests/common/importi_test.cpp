@@ -124,6 +124,35 @@ TEST_F(ImportiIva, VatOfARowFromItsCode) {
     }
 }
 
+TEST_F(ImportiIva, PurchaseRowsTakeANonDeductibleCodeWithItsFullVat) {
+    const struct {
+        const char* codice;
+        const char* base;
+        EsitoIva esito;
+        const char* iva;
+        int indetraibile;
+    } casi[] = {
+        {"2I", "100", EsitoIva::Calcolata, "22", 100},
+        {"22", "-0,25", EsitoIva::Calcolata, "-0,05", 0},
+        {"E", "100", EsitoIva::AliquotaZero, "0", 0},
+        {"99", "100", EsitoIva::Rifiutato, "0", 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        const IvaRiga iva =
+            ivadacodice(QString::fromLatin1(c.codice), euro(c.base), RegoleIva::Acquisto);
+        EXPECT_EQ(iva.esito, c.esito);
+        EXPECT_EQ(iva.iva, euro(c.iva));
+        EXPECT_EQ(iva.indetraibile, c.indetraibile);
+    }
+}
+
+TEST_F(ImportiIva, PurchaseTotalsAreTheSumsOfTheRows) {
+    const TotaliRighe t = totalirighe({euro("100"), euro("-0,25"), Importo()},
+                                      {euro("22"), euro("-0,05"), euro("1,10")});
+    EXPECT_EQ(t, (TotaliRighe{euro("99,75"), euro("23,05"), euro("122,8")}));
+}
+
 TEST_F(ImportiIva, TheFeeNoteExampleGivesItsTotals) {
     ImportiDocumento d;
     d.imponibile = {euro("1000"), euro("100"), euro("1000"), Importo(), euro("1000")};

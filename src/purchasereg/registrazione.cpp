@@ -1,0 +1,430 @@
+#include "purchasereg/registrazione.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/controllodata.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/importi.h"
+#include "common/messaggio.h"
+#include "common/movimenti.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/scadenze.h"
+#include "common/shared.h"
+
+#include <QApplication>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString contatoreiv = QStringLiteral("iv");
+const QString contatoremcc = QStringLiteral("mcc");
+const QString contatoreprotocollo = QStringLiteral("prot1");
+
+RisultatoAcquisto rifiuto(const QString& testo, CampoAcquisto campo, int riga = 0,
+                          bool suono = true, const QString& titolo = QString()) {
+    if (suono) QApplication::beep();
+    messaggio(testo, 48, titolo);
+    RisultatoAcquisto r;
+    r.campo = campo;
+    r.riga = riga;
+    return r;
+}
+
+Importo valore(const QString& testo) {
+    return leggiimporto(testo).value_or(Importo());
+}
+
+bool datavuota(const QString& data) {
+    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
+}
+
+QString aliquotatesto(double aliquota) {
+    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
+}
+
+bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,
+                 QString* codice = nullptr, RecPc* letta = nullptr) {
+    RecPc voce;
+    QString chiave;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
+    bool giusto = false;
+    for (const char* tipo : tipi)
+        giusto = giusto || voce.tipo == QLatin1String(tipo);
+    if (!giusto) return false;
+    if (codice) *codice = chiave;
+    if (letta) *letta = voce;
+    return true;
+}
+
+bool codiceivanoto(const QString& codice, RecCiva* letto = nullptr) {
+    RecCiva r;
+    if (leggirecord(hciva, 1, vmx::ModeEqual, codice, r) != 0) return false;
+    if (letto) *letto = r;
+    return true;
+}
+
+bool protocolloregistrato(const QString& protocollo) {
+    RecIa letto;
+    return leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto) == 0;
+}
+
+struct Valori {
+    std::array<Importo, righeacquisto> imponibile{};
+    std::array<Importo, righeacquisto> iva{};
+    TotaliRighe totali;
+    Importo totale; // as typed in text6
+    QString protocollo;
+    QString datadocumento;
+};
+
+Valori formavalori(const FatturaAcquisto& f, const QString& datadocumento) {
+    Valori v;
+    std::vector<Importo> imponibili, iva;
+    for (size_t r = 0; r < righeacquisto; ++r) {
+        v.imponibile[r] = valore(f.righe[r].imponibile);
+        v.iva[r] = valore(f.righe[r].iva);
+        imponibili.push_back(v.imponibile[r]);
+        iva.push_back(v.iva[r]);
+    }
+    v.totali = totalirighe(imponibili, iva);
+    v.totale = valore(f.totale);
+    v.protocollo = protocollomemorizzato(f.protocollo);
+    v.datadocumento = datadocumento;
+    return v;
+}
+
+// Checks before anything is locked; they only read.
+std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento) {
+    QString registrazione = f.dataregistrazione;
+    if (!controlladataanno(registrazione)) {
+        RisultatoAcquisto r;
+        r.campo = CampoAcquisto::DataRegistrazione;
+        return r;
+    }
+    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
+    QString documento = datadocumento;
+    if (!controlladata(documento)) {
+        RisultatoAcquisto r;
+        r.campo = CampoAcquisto::DataDocumento;
+        return r;
+    }
+    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
+        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
+                                      "documento"),
+                       CampoAcquisto::Nessuno);
+    if (f.fornitore.isEmpty())
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+                       CampoAcquisto::Fornitore);
+    if (f.protocollo.toInt() == 0)
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
+                       CampoAcquisto::Protocollo);
+    const Importo zero;
+    bool imponibile = false;
+    for (const RigaAcquisto& r : f.righe)
+        imponibile = imponibile || valore(r.imponibile) != zero;
+    if (!imponibile)
+        return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
+                       CampoAcquisto::Nessuno, 0, false);
+    Importo somma;
+    for (const RigaAcquisto& r : f.righe)
+        somma += valore(r.imponibile) + valore(r.iva);
+    Importo differenza = valore(f.totale) - somma;
+    if (differenza < zero) differenza = zero - differenza;
+    if (centesimi(differenza) != zero)
+        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
+                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
+    for (int riga = 0; riga < righeacquisto; ++riga) {
+        const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
+        const Importo imp = valore(r.imponibile);
+        const Importo iva = valore(r.iva);
+        if (!r.conto.isEmpty() && imp == zero)
+            return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
+                           CampoAcquisto::Imponibile, riga);
+        if (r.conto.isEmpty() && imp != zero)
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                           CampoAcquisto::Conto, riga);
+        if (imp != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        if (iva != zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                           CampoAcquisto::Conto, riga);
+        if (iva != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        // A row that makes a VAT row needs its account and code to exist when it is saved.
+        if (imp != zero) {
+            if (!vocedeltipo(r.conto, {"cc"}))
+                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
+                               CampoAcquisto::Conto, riga);
+            if (!codiceivanoto(r.codiceiva))
+                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
+                                   QStringLiteral("\" non risulta registrato"),
+                               CampoAcquisto::CodiceIva, riga);
+        }
+    }
+    if (f.pagamento && !f.contanti && (f.testobanca.isEmpty() || f.banca.isEmpty()))
+        return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
+                       CampoAcquisto::Nessuno);
+    if (!vocedeltipo(f.fornitore, {"f", "ag"}))
+        return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
+                       CampoAcquisto::Fornitore);
+    return std::nullopt;
+}
+
+bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) {
+    if (!prendicontatore(nome, posizione)) return false;
+    chiave = otto ? chiaveotto(letturapr.valore) : chiavebianco(letturapr.valore);
+    return true;
+}
+
+// The archives the save writes, open for its length; closed in the reverse order.
+class Archivi {
+public:
+    explicit Archivi(bool pagamento) {
+        std::vector<std::pair<void (*)(), void (*)()>> passi = {
+            {apriia, chiudiia}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisf, chiudisf}};
+        if (pagamento) {
+            passi.emplace_back(apricx, chiudicx);
+            passi.emplace_back(apricc, chiudicc);
+        }
+        for (auto [apri, chiudi] : passi) {
+            apri();
+            aperti_.push_back(chiudi);
+            if (statoarchivio != 0) {
+                ok_ = false;
+                return;
+            }
+        }
+    }
+    ~Archivi() {
+        const int16_t stato = statoarchivio;
+        for (auto it = aperti_.rbegin(); it != aperti_.rend(); ++it)
+            (*it)();
+        statoarchivio = stato;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = true;
+    std::vector<void (*)()> aperti_;
+};
+
+class Blocchi {
+public:
+    ~Blocchi() {
+        const int16_t stato = statoarchivio;
+        for (auto it = presi_.rbegin(); it != presi_.rend(); ++it)
+            sbloccacontatore(*it);
+        statoarchivio = stato;
+    }
+    bool prendi(const QString& nome, int16_t posizione) {
+        if (!bloccacontatore(nome)) {
+            if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, 4, posizione);
+            return false;
+        }
+        presi_.push_back(nome);
+        return true;
+    }
+
+private:
+    std::vector<QString> presi_;
+};
+
+bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
+                    const QString& registrazione, const QString& pagamento) {
+    for (size_t r = 0; r < righeacquisto; ++r) {
+        if (v.imponibile[r] == Importo()) continue;
+        QString chiave;
+        if (!prendi(contatoreiv, 267, chiave, false)) return false;
+        RecCiva codice;
+        const bool noto = codiceivanoto(f.righe[r].codiceiva, &codice);
+        QString conto;
+        RecPc voce;
+        statoarchivio =
+            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+        erroriarchivio(OpLettura, 1, 260);
+        if (statoarchivio != 0) return false;
+
+        RecIa& w = scritturaia;
+        w = RecIa{};
+        w.mese = f.dataregistrazione.mid(3, 2);
+        w.protocollo = v.protocollo;
+        w.numero_documento = f.numero;
+        w.data_documento = v.datadocumento;
+        w.fornitore = fornitore;
+        w.imponibile = v.imponibile[r].adouble();
+        w.codice_iva = f.righe[r].codiceiva;
+        w.aliquota = noto ? aliquotatesto(codice.aliquota) : QString();
+        w.iva = v.iva[r].adouble();
+        w.data_registrazione = f.dataregistrazione;
+        w.conto = conto;
+        w.data_protocollo = dataaaaammgg(f.dataregistrazione) + v.protocollo;
+        w.numero_registrazione = registrazione;
+        w.pagamento_contestuale = f.pagamento ? 1.0 : 0.0;
+        w.chiave_pp = pagamento;
+        w.totale_documento = v.totale.adouble();
+        w.totale_imponibile = v.totali.imponibile.adouble();
+        w.totale_iva = v.totali.iva.adouble();
+        statoarchivio = scrivirecord(hia, chiave, w, vmx::PutInsert);
+        if (statoarchivio == vmx::Duplicate) aggiungiia();
+        erroriarchivio(OpRegistrazione, 6, 268);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+// The payment under its key, or the next free one; answers the key used, "" on failure.
+QString scrivipagamento(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
+                        const QString& registrazione, const QString& chiave,
+                        const QString& movimento) {
+    RecPp& w = scritturapp;
+    w = RecPp{};
+    w.data_registrazione = dataaaaammgg(f.dataregistrazione);
+    w.data_pagamento = w.data_registrazione;
+    w.ordinamento =
+        f.numero.leftJustified(16, QLatin1Char(' '), true) + v.datadocumento + fornitore;
+    w.numero_documento = f.numero;
+    w.data_documento = v.datadocumento;
+    w.tipo = QStringLiteral("f");
+    w.anagrafica = fornitore;
+    w.protocollo = v.protocollo;
+    w.totale_documento = v.totale.adouble();
+    w.importo_netto = v.totali.imponibile.adouble();
+    w.iva = v.totali.iva.adouble();
+    w.importo_pagato = v.totale.adouble();
+    w.origine = 0;
+    w.numero_registrazione = registrazione;
+    w.movimento = movimento;
+    QString usata = chiave;
+    statoarchivio = scrivirecord(hpp, chiave, w, vmx::PutInsert);
+    if (statoarchivio == vmx::Duplicate) {
+        aggiungipp();
+        usata = valorepassato;
+    }
+    erroriarchivio(OpRegistrazione, 40, 268);
+    return statoarchivio == 0 ? usata : QString();
+}
+
+bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione) {
+    for (const RigaAcquisto& r : f.righe) {
+        if (r.conto.isEmpty()) continue;
+        QString chiave;
+        if (!prendi(QStringLiteral("dati"), 269, chiave, false)) return false;
+        RecTt& w = scritturatt;
+        w = RecTt{};
+        w.numero_registrazione = registrazione;
+        w.conto = r.conto;
+        w.imponibile = r.imponibile;
+        w.codice_iva = r.codiceiva;
+        w.iva = r.iva;
+        statoarchivio = scrivirecord(htt, chiave, w, vmx::PutInsert);
+        if (statoarchivio == vmx::Duplicate) aggiungitt();
+        erroriarchivio(OpRegistrazione, 25, 271);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+// The protocol series moves on only when a higher number was typed.
+bool alzaprotocollo(const QString& protocollo) {
+    RecPr contatore;
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, contatoreprotocollo, contatore);
+    if (statoarchivio == vmx::NotFound) {
+        contatore = RecPr{};
+        statoarchivio = 0;
+    }
+    erroriarchivio(OpLettura, 4, 274);
+    if (statoarchivio != 0) return false;
+    const int32_t numero = protocollo.toInt();
+    if (numero <= contatore.valore) return true;
+    contatore.valore = numero;
+    statoarchivio = scrivirecord(hpr, contatoreprotocollo, contatore, vmx::PutInsertOrReplace);
+    erroriarchivio(OpRegistrazione, 4, 273);
+    return statoarchivio == 0;
+}
+
+} // namespace
+
+QString protocollomemorizzato(const QString& protocollo) {
+    return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
+}
+
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
+    QString datadocumento = f.datadocumento;
+    if (auto refuso = controlla(f, datadocumento)) {
+        refuso->datadocumento = datadocumento;
+        return *refuso;
+    }
+    const Valori v = formavalori(f, datadocumento);
+    RecPc voce;
+    vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce);
+    const bool scadenze = !voce.pagamento.isEmpty() && v.totale != Importo();
+
+    RisultatoAcquisto risultato;
+    risultato.esito = EsitoAcquisto::Fallita;
+    risultato.datadocumento = datadocumento;
+    {
+        Blocchi blocchi;
+        if (!blocchi.prendi(contatoreiv, 244)) return risultato;
+        if (f.pagamento && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("f")), 66))
+            return risultato;
+        Archivi archivi(f.pagamento);
+        if (!archivi.ok()) return risultato;
+
+        vmx::Transaction transazione(hpr);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, 6, 268);
+        if (statoarchivio != 0) return risultato;
+
+        if (protocolloregistrato(v.protocollo)) {
+            QApplication::beep();
+            messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
+            risultato.esito = EsitoAcquisto::Rifiutata;
+            return risultato;
+        }
+        QString fornitore;
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.fornitore, voce, nullptr, &fornitore);
+        erroriarchivio(OpLettura, 1, 235);
+        if (statoarchivio != 0) return risultato;
+
+        QString registrazione, pagamento, movimento;
+        if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
+        if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        // The movement first: its key goes into the payment and the due dates, so that a
+        // revision finds it.
+        if (f.pagamento) {
+            const Movimento m{f.contanti ? QStringLiteral("99999") : f.banca,
+                              dataaaaammgg(f.dataregistrazione),
+                              QStringLiteral("Pag. ") + f.fornitore, Importo(), v.totale};
+            movimento = scrivimovimento(m);
+            if (movimento.isEmpty()) return risultato;
+            pagamento = scrivipagamento(f, v, fornitore, registrazione, pagamento, movimento);
+            if (pagamento.isEmpty()) return risultato;
+        }
+        if (!scrivirigheiva(f, v, fornitore, registrazione, f.pagamento ? pagamento : QString()))
+            return risultato;
+        if (!scrivirighedigitate(f, registrazione)) return risultato;
+        if (!alzaprotocollo(f.protocollo)) return risultato;
+        if (scadenze &&
+            !generascadenze(f.fornitore, v.totale.adouble(), f.numero, dataaaaammgg(datadocumento),
+                            f.pagamento ? dataaaaammgg(f.dataregistrazione) : QString(),
+                            registrazione, movimento, NellaTransazione{}))
+            return risultato;
+        statoarchivio = transazione.commit();
+        erroriarchivio(OpRegistrazione, 6, 268);
+        if (statoarchivio != 0) return risultato;
+        risultato.registrazione = registrazione;
+        risultato.pagamento = f.pagamento ? pagamento : QString();
+    }
+    risultato.esito = EsitoAcquisto::Registrata;
+    return risultato;
+}

@@ -1,0 +1,67 @@
+// The save of a purchase invoice: the purchase VAT rows, the payment, the typed rows, the
+// protocol counter, the supplier's due dates and the cash or bank movement with its balance,
+// all in one transaction of the company-year database under the "iv" lock, or nothing.
+#pragma once
+
+#include "common/money.h"
+
+#include <QString>
+#include <array>
+
+constexpr int righeacquisto = 9;
+
+// One row as the window holds it: the texts as typed (the typed rows keep them).
+struct RigaAcquisto {
+    QString conto;      // controp: a cost account's name
+    QString imponibile; // imponibile
+    QString codiceiva;  // codiva
+    QString iva;        // importoiva
+};
+
+struct FatturaAcquisto {
+    QString dataregistrazione; // text1, dd/mm/yyyy
+    QString numero;            // text2, free text
+    QString datadocumento;     // text3
+    QString fornitore;         // text5, the supplier's name
+    QString protocollo;        // text7, digits
+    QString totale;            // text6
+    std::array<RigaAcquisto, righeacquisto> righe;
+    bool pagamento = false; // Check9
+    bool contanti = true;   // Option5; false: Option6 "Conto corrente"
+    QString testobanca;     // combo4's text
+    QString banca;          // the code of the bank account chosen in combo4, "" when none
+};
+
+// Where the window puts the focus after a refusal.
+enum class CampoAcquisto {
+    Nessuno,
+    DataRegistrazione,
+    DataDocumento,
+    Fornitore,
+    Protocollo,
+    Conto,
+    Imponibile,
+    CodiceIva,
+};
+
+enum class EsitoAcquisto {
+    Registrata,
+    Rifiutata, // a check failed: told to the user, nothing written
+    Fallita,   // an archive failure or a wait given up: reported, nothing written
+};
+
+struct RisultatoAcquisto {
+    EsitoAcquisto esito = EsitoAcquisto::Rifiutata;
+    CampoAcquisto campo = CampoAcquisto::Nessuno;
+    int riga = 0;
+    QString registrazione; // eight digits
+    QString datadocumento; // the document date used (an empty one takes the registration's)
+    QString pagamento;     // the payment key ("pp"), "" when not paid at once
+};
+
+// Checks the invoice and registers it. Every refusal beeps and shows its message (style 48)
+// before it answers.
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura);
+
+// The protocol as the register keeps it: five digits, zero-padded.
+QString protocollomemorizzato(const QString& protocollo);
