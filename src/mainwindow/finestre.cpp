@@ -36,6 +36,7 @@
 #include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
+#include "purchasereg/MCFA.h"
 #include "salesreg/mcfv.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
@@ -134,7 +135,7 @@ std::vector<VoceFinestra>& tabella() {
         {"STAPP2", "Elenco fatture non pagate/incassate", F, {}},
         {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, {}},
         // Purchase invoices and supplier credit notes.
-        {"MCFA", "Registrazione fattura acquisto", F, {}},
+        {"MCFA", "Registrazione fattura acquisto", F, crea<MCFA>},
         {"MCCA", "Registrazione nota di credito fornitore", F, {}},
         {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, {}},
         // Reverse-charge and intra-EU purchases.

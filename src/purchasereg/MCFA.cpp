@@ -1,0 +1,485 @@
+#include "purchasereg/MCFA.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/controlli.h"
+#include "common/controllodata.h"
+#include "common/errori.h"
+#include "common/importi.h"
+#include "common/menupopup.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
+#include "common/shared.h"
+#include "common/stato.h"
+#include "company/preparafinestra.h"
+#include "salesreg/mcfv.h"
+#include "tables/casellanome.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+const QString mascheracasella = QStringLiteral("00/00/0000;_");
+
+QString testodatacasella(const QLineEdit* casella) {
+    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+}
+
+bool vuota(const QString& data) {
+    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
+}
+
+QString nomecasella(const char* nome, int riga) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
+}
+
+void grigio(QLineEdit* casella) {
+    casella->setReadOnly(true);
+    QPalette p = casella->palette();
+    p.setColor(QPalette::Base, QColor(224, 224, 224));
+    casella->setPalette(p);
+}
+
+Importo valore(const QLineEdit* casella) {
+    return leggiimporto(casella->text()).value_or(Importo());
+}
+
+// Only digits and Backspace reach the box; another printable key beeps.
+bool solocifre(QEvent* evento) {
+    const QString testo = static_cast<QKeyEvent*>(evento)->text();
+    if (!testo.isEmpty() && testo.at(0).isPrint() && !testo.at(0).isDigit()) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MCFA::MCFA(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MCFA"));
+    setWindowTitle(QStringLiteral("Registrazione fattura acquisto"));
+
+    auto* griglia = new QGridLayout;
+    text1 = creadata(this, "text1");
+    text2 = creacasella(this, "text2", 16);
+    text3 = creacasella(this, "text3", 10);
+    text5 = creacasella(this, "text5", 30);
+    text7 = creacasella(this, "text7", 5);
+    aggiungiriga(griglia, 0, "Label1", QStringLiteral("Data reg.:"), text1);
+    aggiungiriga(griglia, 0, "Label2", QStringLiteral("N. fattura:"), text2, 2);
+    aggiungiriga(griglia, 0, "Label3", QStringLiteral("Data fatt.:"), text3, 4);
+    aggiungiriga(griglia, 1, "Label5", QStringLiteral("Fornitore:"), text5, 0, 3);
+    aggiungiriga(griglia, 1, "Label7", QStringLiteral("Protocollo:"), text7, 4);
+
+    auto* righe = new QGridLayout;
+    for (int r = 0; r < righeacquisto; ++r) {
+        const auto i = static_cast<size_t>(r);
+        controp[i] = creacasella(this, "", 30);
+        controp[i]->setObjectName(nomecasella("controp", r));
+        imponibile[i] = creanumero(this, "", 7, 2, true);
+        imponibile[i]->setObjectName(nomecasella("imponibile", r));
+        codiva[i] = creacasella(this, "", 5);
+        codiva[i]->setObjectName(nomecasella("codiva", r));
+        importoiva[i] = creanumero(this, "", 7, 2, true);
+        importoiva[i]->setObjectName(nomecasella("importoiva", r));
+        grigio(importoiva[i]);
+        importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
+        if (r == 0) {
+            const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
+                                                                 {"Imponibile", imponibile[i]},
+                                                                 {"Codice iva", codiva[i]},
+                                                                 {"Importo iva", importoiva[i]}};
+            int colonna = 0;
+            for (auto [titolo, compagno] : titoli)
+                righe->addWidget(creaetichetta(this, "", QString::fromLatin1(titolo), compagno), 0,
+                                 colonna++);
+        }
+        righe->addWidget(controp[i], r + 1, 0);
+        righe->addWidget(imponibile[i], r + 1, 1);
+        righe->addWidget(codiva[i], r + 1, 2);
+        righe->addWidget(importoiva[i], r + 1, 3);
+        for (QLineEdit* c : {controp[i], imponibile[i], codiva[i], importoiva[i]})
+            c->installEventFilter(this);
+        auto* conto = new CasellaNome(controp[i], GenereNome::Conti);
+        connect(conto, &CasellaNome::uscita, this, [this, r] { uscitaconto(r); });
+    }
+    text6 = creanumero(this, "text6", 7, 2, true);
+    grigio(text6);
+    xxTotImp = creanumero(this, "xxTotImp", 7, 2, true);
+    xxTotIva = creanumero(this, "xxTotIva", 7, 2, true);
+    for (QLineEdit* c : {xxTotImp, xxTotIva}) {
+        grigio(c);
+        c->setFocusPolicy(Qt::NoFocus);
+        c->setText(QStringLiteral("0,00"));
+    }
+    auto* totali = new QHBoxLayout;
+    totali->addWidget(creaetichetta(this, "Label6", QStringLiteral("Totale:"), text6));
+    totali->addWidget(text6);
+    totali->addWidget(xxTotImp);
+    totali->addWidget(xxTotIva);
+
+    Combo1 = creacombo(this, "Combo1", {}, true);
+    Check9 = creaspunta(this, "Check9", QStringLiteral("Registrazione contestuale pagamento"));
+    auto* gruppo = new QButtonGroup(this);
+    Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
+    Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
+    combo4 = creacombo(this, "combo4", {}, true);
+    combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
+    Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
+    Command3->hide();
+
+    auto* pagamento = new QHBoxLayout;
+    pagamento->addWidget(creaetichetta(this, "Label8", QStringLiteral("Pagamento:"), Combo1));
+    pagamento->addWidget(Combo1, 1);
+    auto* contestuale = new QHBoxLayout;
+    contestuale->addWidget(Check9);
+    contestuale->addWidget(Option5);
+    contestuale->addWidget(Option6);
+    contestuale->addWidget(combo4, 1);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(griglia);
+    colonna->addLayout(righe);
+    colonna->addLayout(totali);
+    colonna->addLayout(pagamento);
+    colonna->addLayout(contestuale);
+    colonna->addLayout(rigapulsanti({command1, Command2}));
+
+    for (QLineEdit* c : {text1, text2, text3, text6, text7})
+        c->installEventFilter(this);
+    Combo1->installEventFilter(this);
+    auto* fornitore = new CasellaNome(text5, GenereNome::Fornitori);
+    connect(fornitore, &CasellaNome::uscita, this, &MCFA::uscitafornitore);
+    installamenumodifica(this);
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        installavirgoladecimale(c);
+    installaguida(this, QStringLiteral("MCFA"));
+    preparafinestra(this);
+
+    connect(Check9, &QCheckBox::toggled, this, [this](bool spuntata) {
+        Option5->setEnabled(spuntata);
+        Option6->setEnabled(spuntata);
+        combo4->setEnabled(spuntata);
+    });
+    connect(command1, &QPushButton::clicked, this, &MCFA::registra);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+
+    apricpag();
+    if (statoarchivio == 0) {
+        RecCpag termine;
+        QString descrizione;
+        VmxBOF(hcpag, 1);
+        while (leggirecord(hcpag, 1, vmx::ModeNext, QString(), termine, &descrizione) == 0)
+            Combo1->addItem(descrizione);
+    }
+    chiudicpag();
+    Combo1->setCurrentIndex(-1);
+    const BancheIncasso banche = leggibanche();
+    combo4->addItems(banche.descrizioni);
+    chiaviconticorrenti_ = banche.codici;
+    if (combo4->count() > 0) combo4->setCurrentIndex(0);
+    Option5->setChecked(true);
+    Option5->setEnabled(false);
+    Option6->setEnabled(false);
+    combo4->setEnabled(false);
+}
+
+void MCFA::calcolatotali() {
+    std::vector<Importo> imponibili, iva;
+    for (size_t r = 0; r < righeacquisto; ++r) {
+        imponibili.push_back(valore(imponibile[r]));
+        iva.push_back(valore(importoiva[r]));
+    }
+    const TotaliRighe t = totalirighe(imponibili, iva);
+    text6->setText(formattaimporto(t.totale).remove(QLatin1Char('.')));
+    xxTotImp->setText(formattaimporto(t.imponibile).remove(QLatin1Char('.')));
+    xxTotIva->setText(formattaimporto(t.iva).remove(QLatin1Char('.')));
+}
+
+FatturaAcquisto MCFA::fattura() const {
+    FatturaAcquisto f;
+    f.dataregistrazione = testodatacasella(text1);
+    f.numero = text2->text();
+    f.datadocumento = testodatacasella(text3);
+    f.fornitore = text5->text();
+    f.protocollo = text7->text();
+    f.totale = text6->text();
+    for (size_t r = 0; r < righeacquisto; ++r)
+        f.righe[r] = {controp[r]->text(), imponibile[r]->text(), codiva[r]->text(),
+                      importoiva[r]->text()};
+    f.pagamento = Check9->isChecked();
+    f.contanti = Option5->isChecked();
+    f.testobanca = combo4->currentText();
+    // The entry the text names: the combo box completes, but the text may be typed over.
+    const int voce = combo4->findText(f.testobanca, Qt::MatchExactly);
+    if (voce >= 0 && voce < chiaviconticorrenti_.size()) f.banca = chiaviconticorrenti_[voce];
+    return f;
+}
+
+void MCFA::registra() {
+    const RisultatoAcquisto r = registraacquisto(fattura());
+    if (r.esito != EsitoAcquisto::Registrata) {
+        if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
+            text3->setText(r.datadocumento);
+        const auto i = static_cast<size_t>(r.riga);
+        QWidget* fuoco = nullptr;
+        switch (r.campo) {
+        case CampoAcquisto::DataRegistrazione:
+            fuoco = text1;
+            break;
+        case CampoAcquisto::DataDocumento:
+            fuoco = text3;
+            break;
+        case CampoAcquisto::Fornitore:
+            fuoco = text5;
+            break;
+        case CampoAcquisto::Protocollo:
+            fuoco = text7;
+            break;
+        case CampoAcquisto::Conto:
+            fuoco = controp[i];
+            break;
+        case CampoAcquisto::Imponibile:
+            fuoco = imponibile[i];
+            break;
+        case CampoAcquisto::CodiceIva:
+            fuoco = codiva[i];
+            break;
+        case CampoAcquisto::Nessuno:
+            break;
+        }
+        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    memorizzapredefiniti();
+    svuota();
+}
+
+void MCFA::memorizzapredefiniti() {
+    RecPc voce;
+    QString fornitore, conto;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &fornitore) != 0) return;
+    // A row 0 without an existing account stores no account: the reader would find none.
+    if (leggirecord(hpc, 1, vmx::ModeEqual, controp[0]->text(), voce, nullptr, &conto) != 0)
+        conto.clear();
+    aprinx();
+    if (statoarchivio == 0) {
+        RecNx predefiniti;
+        predefiniti.conto = conto;
+        predefiniti.codice_iva = codiva[0]->text();
+        statoarchivio = scrivirecord(hnx, QStringLiteral("FA") + fornitore, predefiniti,
+                                     vmx::PutInsertOrReplace);
+    }
+    chiudinx();
+}
+
+void MCFA::salvapagamentofornitore() {
+    if (text5->text().isEmpty()) return;
+    RecPc voce;
+    QString codice;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice) != 0) return;
+    if (voce.tipo != QLatin1String("f") && voce.tipo != QLatin1String("ag")) return;
+    voce.pagamento = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
+    statoarchivio = scrivirecord(hpc, codice, voce, vmx::PutReplace);
+}
+
+void MCFA::svuota() {
+    for (QLineEdit* c : {text2, text3, text5, text6, text7})
+        c->clear();
+    text3->setInputMask(QString());
+    Combo1->setCurrentIndex(-1);
+    Check9->setChecked(false);
+    for (size_t r = 0; r < righeacquisto; ++r)
+        for (QLineEdit* c : {controp[r], imponibile[r], codiva[r], importoiva[r]})
+            c->clear();
+    xxTotImp->setText(QStringLiteral("0,00"));
+    xxTotIva->setText(QStringLiteral("0,00"));
+    // The date is kept for the next invoice: this entry does not empty it.
+    mantienidata_ = true;
+    text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MCFA::uscitadataregistrazione() {
+    if (vuota(testodatacasella(text1))) text1->setText(dataodierna);
+    QString data = testodatacasella(text1);
+    if (!FuocoCasella::inritorno() && !controlladataanno(data)) FuocoCasella::riporta(text1);
+}
+
+void MCFA::entratadatadocumento() {
+    text3->setInputMask(mascheracasella);
+    text3->setText(mascheradata);
+    text3->setCursorPosition(0);
+}
+
+void MCFA::uscitadatadocumento() {
+    if (vuota(testodatacasella(text3))) text3->setText(testodatacasella(text1));
+    QString data = testodatacasella(text3);
+    if (!FuocoCasella::inritorno() && !controlladata(data)) FuocoCasella::riporta(text3);
+}
+
+void MCFA::uscitafornitore() {
+    if (text5->text().isEmpty() || FuocoCasella::inritorno()) return;
+    RecPc voce;
+    QString codice;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice) != 0 ||
+        voce.tipo != QLatin1String("f")) {
+        QApplication::beep();
+        FuocoCasella::riporta(text5);
+        return;
+    }
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (Combo1->itemText(i) == voce.pagamento) Combo1->setCurrentIndex(i);
+    aprinx();
+    RecNx predefiniti;
+    RecPc conto;
+    QString nome;
+    if (statoarchivio == 0 &&
+        leggirecord(hnx, 0, vmx::ModeEqual, QStringLiteral("FA") + codice, predefiniti) == 0 &&
+        !predefiniti.conto.isEmpty() &&
+        leggirecord(hpc, 0, vmx::ModeEqual, predefiniti.conto, conto) == 0) {
+        controp[0]->setText(conto.descrizione);
+        codiva[0]->setText(predefiniti.codice_iva);
+    }
+    chiudinx();
+}
+
+void MCFA::entrataprotocollo() {
+    RecPr serie;
+    serieprotocollo = QStringLiteral("prot1");
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, serieprotocollo, serie);
+    if (statoarchivio != vmx::NotFound) erroriarchivio(OpLettura, 4, 274);
+    protocolloletto = statoarchivio == 0 ? serie.valore : 0;
+    protocolloproposto = protocolloletto + 1;
+    text7->setText(QString::number(protocolloproposto));
+    QTimer::singleShot(0, text7, [this] { text7->selectAll(); });
+}
+
+void MCFA::uscitaprotocollo() {
+    if (FuocoCasella::inritorno()) return;
+    apriia();
+    RecIa letto;
+    const bool registrato =
+        leggirecord(hia, 2, vmx::ModeEqual, protocollomemorizzato(text7->text()), letto) == 0;
+    chiudiia();
+    if (registrato) {
+        QApplication::beep();
+        messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
+        FuocoCasella::riporta(text7);
+    }
+}
+
+void MCFA::uscitaconto(int riga) {
+    QLineEdit* c = controp[static_cast<size_t>(riga)];
+    if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
+    RecPc voce;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, c->text(), voce) == 0 &&
+        voce.tipo == QLatin1String("cc"))
+        return;
+    QApplication::beep();
+    FuocoCasella::riporta(c);
+}
+
+void MCFA::uscitacodiva(int riga) {
+    const auto r = static_cast<size_t>(riga);
+    QLineEdit* c = codiva[r];
+    if (FuocoCasella::inritorno()) return;
+    if (c->text().isEmpty()) {
+        importoiva[r]->clear();
+        calcolatotali();
+        return;
+    }
+    const IvaRiga iva = ivadacodice(c->text(), valore(imponibile[r]), RegoleIva::Acquisto);
+    if (iva.esito == EsitoIva::Rifiutato) {
+        QApplication::beep();
+        FuocoCasella::riporta(c);
+        return;
+    }
+    const QString titolo = QStringLiteral("CODICE IVA");
+    if (iva.indetraibile > 0) messaggio(QStringLiteral("Iva indetraibile"), 64, titolo);
+    if (iva.esito == EsitoIva::AliquotaZero) messaggio(letturaciva.descrizione, 64, titolo);
+    importoiva[r]->setText(
+        iva.iva == Importo() ? QString() : formattaimporto(iva.iva).remove(QLatin1Char('.')));
+    calcolatotali();
+}
+
+bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress && (oggetto == text3 || oggetto == text7) && solocifre(evento))
+        return true;
+    if (tipo == QEvent::MouseButtonDblClick) {
+        for (QLineEdit* c : importoiva)
+            if (oggetto == c) {
+                c->setReadOnly(false);
+                c->setPalette(QPalette());
+                c->setFocusPolicy(Qt::StrongFocus);
+            }
+        return QWidget::eventFilter(oggetto, evento);
+    }
+    if (oggetto == Combo1) {
+        if (tipo == QEvent::FocusOut && fuoco_.proprio(oggetto, evento)) salvapagamentofornitore();
+        return QWidget::eventFilter(oggetto, evento);
+    }
+    if ((tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) || !fuoco_.proprio(oggetto, evento))
+        return QWidget::eventFilter(oggetto, evento);
+    const bool entra = tipo == QEvent::FocusIn;
+    if (oggetto == text1) {
+        if (entra && !std::exchange(mantienidata_, false))
+            text1->setText(mascheradata);
+        else if (!entra)
+            uscitadataregistrazione();
+    } else if (oggetto == text2 || oggetto == text6) {
+        if (entra)
+            QTimer::singleShot(0, static_cast<QLineEdit*>(oggetto),
+                               [oggetto] { static_cast<QLineEdit*>(oggetto)->selectAll(); });
+    } else if (oggetto == text3) {
+        entra ? entratadatadocumento() : uscitadatadocumento();
+    } else if (oggetto == text7) {
+        entra ? entrataprotocollo() : uscitaprotocollo();
+    }
+    for (int riga = 0; riga < righeacquisto; ++riga) {
+        const auto r = static_cast<size_t>(riga);
+        if (oggetto == codiva[r]) {
+            if (entra)
+                QTimer::singleShot(0, codiva[r], [c = codiva[r]] { c->selectAll(); });
+            else
+                uscitacodiva(riga);
+        } else if (!entra && (oggetto == imponibile[r] || oggetto == importoiva[r])) {
+            calcolatotali();
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+void MCFA::keyPressEvent(QKeyEvent* evento) {
+    // Enter moves on to the next box, and presses the button that has the focus.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget())) {
+            pulsante->click();
+        } else {
+            focusNextChild();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}

@@ -1,0 +1,73 @@
+// The window "Registrazione fattura acquisto": received purchase invoices into the purchase VAT
+// register, one after the other, optionally paid at once from the cash or a bank account.
+#pragma once
+
+#include "purchasereg/registrazione.h"
+#include "salesreg/grigliavendita.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class MCFA : public QWidget {
+    Q_OBJECT
+public:
+    explicit MCFA(QWidget* parent = nullptr);
+
+    QLineEdit* text1; // "Data reg.:"
+    QLineEdit* text2; // "N. fattura:"
+    QLineEdit* text3; // "Data fatt.:"
+    QLineEdit* text5; // "Fornitore:"
+    QLineEdit* text7; // "Protocollo:"
+    std::array<QLineEdit*, righeacquisto> controp{};
+    std::array<QLineEdit*, righeacquisto> imponibile{};
+    std::array<QLineEdit*, righeacquisto> codiva{};
+    std::array<QLineEdit*, righeacquisto> importoiva{};
+    QLineEdit* text6; // "Totale:"
+    QLineEdit* xxTotImp;
+    QLineEdit* xxTotIva;
+    QComboBox* Combo1;     // "Pagamento:"
+    QCheckBox* Check9;     // "Registrazione contestuale pagamento"
+    QRadioButton* Option5; // "Contanti"
+    QRadioButton* Option6; // "Conto corrente"
+    QComboBox* combo4;     // the bank account of the payment
+    QPushButton* command1; // "&Registra"
+    QPushButton* Command2; // "&Annulla"
+    // Never shown and without a handler: the purchase VAT archive exists from the company's
+    // creation.
+    QPushButton* Command3;
+
+    // The codes of the bank accounts, in the order of combo4's entries.
+    const QStringList& chiaviconticorrenti() const { return chiaviconticorrenti_; }
+
+    FatturaAcquisto fattura() const;
+    void registra();
+    void calcolatotali();
+    void memorizzapredefiniti();
+    void salvapagamentofornitore();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void uscitadataregistrazione();
+    void entratadatadocumento();
+    void uscitadatadocumento();
+    void uscitafornitore();
+    void entrataprotocollo();
+    void uscitaprotocollo();
+    void uscitaconto(int riga);
+    void uscitacodiva(int riga);
+    void svuota();
+
+    QStringList chiaviconticorrenti_;
+    FuocoCasella fuoco_;
+    bool mantienidata_ = false;
+};

@@ -1,0 +1,192 @@
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/rec_param.h"
+#include "common/shared.h"
+#include "purchasereg/MCFA.h"
+#include "support/archivio.h"
+#include "support/vendite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class FinestraAcquisti : public testsupport::AziendaVendite {
+protected:
+    void SetUp() override {
+        AziendaVendite::SetUp();
+        if (HasFatalFailure()) return;
+        letturaparam.pg_completamento_automatico = 0;
+    }
+    void TearDown() override {
+        w.reset();
+        AziendaVendite::TearDown();
+    }
+    void apri() {
+        w = std::make_unique<MCFA>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(fuoco(), k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static void scrivi(const QString& testo) {
+        QTest::keyClicks(fuoco(), testo);
+        QApplication::processEvents();
+    }
+    // Types over the box that has the focus and leaves it with Tab.
+    static void casella(const char* nome, const QString& testo) {
+        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasto(Qt::Key_Backspace);
+        scrivi(testo);
+        tasto(Qt::Key_Tab);
+    }
+    template <typename R> std::map<QString, R> tutti(const char* codice) const {
+        return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
+    }
+    // The head of the invoice, from the registration date to the protocol.
+    void scrivitestata() {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scrivi("1612");
+        tasto(Qt::Key_Tab);
+        casella("text2", "A/15");
+        ASSERT_EQ(nomefuoco(), "text3");
+        scrivi("1012");
+        tasto(Qt::Key_Tab);
+        casella("text5", fornitore);
+        ASSERT_EQ(nomefuoco(), "text7");
+        EXPECT_EQ(w->text7->text(), "1"); // the series' next number
+        casella("text7", "7");
+    }
+    std::unique_ptr<MCFA> w;
+};
+
+TEST_F(FinestraAcquisti, AnInvoiceTypedByKeyboardIsRegisteredAndTheWindowCleared) {
+    apri();
+    scrivitestata();
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "100");
+    casella("codiva(0)", "22");
+    EXPECT_EQ(w->importoiva[0]->text(), "22,00");
+    casella("controp(1)", rimborsi);
+    casella("imponibile(1)", "50");
+    casella("codiva(1)", "2I");
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Iva indetraibile"});
+    EXPECT_EQ(w->importoiva[1]->text(), "11,00");
+    EXPECT_EQ(w->text6->text(), "183,00");
+    EXPECT_EQ(w->xxTotImp->text(), "150,00");
+    EXPECT_EQ(w->xxTotIva->text(), "33,00");
+
+    for (int i = 0; i < 60 && fuoco() != w->command1 && fuoco(); ++i)
+        tasto(Qt::Key_Tab);
+    ASSERT_EQ(fuoco(), w->command1);
+    tasto(Qt::Key_Return);
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 2u);
+    EXPECT_EQ(ia.begin()->second.protocollo, "00007");
+    EXPECT_EQ(ia.begin()->second.data_documento, "10/12/2026");
+    EXPECT_EQ(ia.rbegin()->second.iva, 11);
+
+    // Cleared for the next invoice, the registration date kept.
+    EXPECT_EQ(nomefuoco(), "text1");
+    EXPECT_EQ(w->text1->text(), "16/12/2026");
+    for (QLineEdit* c : {w->text2, w->text5, w->text6, w->text7, w->controp[0], w->codiva[1]})
+        EXPECT_TRUE(c->text().isEmpty()) << c->objectName().toStdString();
+    EXPECT_EQ(w->xxTotIva->text(), "0,00");
+
+    // Row 0 remembered for the supplier, and offered again when the supplier is left.
+    aprinx();
+    RecNx ricordati;
+    EXPECT_EQ(leggirecord(hnx, 0, vmx::ModeEqual, QStringLiteral("FA09201"), ricordati), 0);
+    chiudinx();
+    EXPECT_EQ(ricordati.conto, codiceonorari);
+    EXPECT_EQ(ricordati.codice_iva, "22");
+    w->text5->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    casella("text5", fornitore);
+    EXPECT_EQ(w->controp[0]->text(), onorari);
+    EXPECT_EQ(w->codiva[0]->text(), "22");
+}
+
+TEST_F(FinestraAcquisti, VatCodesFollowThePurchaseRules) {
+    apri();
+    w->imponibile[0]->setText("100");
+    const struct {
+        const char* codice;
+        bool descrizione; // the rate-0 code shows its description
+        const char* iva;
+    } casi[] = {
+        {"E", true, ""},
+        {"99", false, ""},
+        {"", false, ""},
+    };
+    RecCiva esente;
+    ASSERT_EQ(leggirecord(hciva, 1, vmx::ModeEqual, QStringLiteral("E"), esente), 0);
+    ASSERT_FALSE(esente.descrizione.isEmpty());
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        w->importoiva[0]->setText("5,00");
+        w->codiva[0]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        messaggiotest::pulisci();
+        w->codiva[0]->setText(QString::fromLatin1(c.codice));
+        w->imponibile[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(messaggiotest::testi(),
+                  c.descrizione ? QStringList{esente.descrizione} : QStringList());
+        if (std::string(c.codice) == "99") {
+            EXPECT_EQ(w->importoiva[0]->text(), "5,00"); // a refused code changes nothing
+            EXPECT_EQ(nomefuoco(), "codiva(0)");
+        } else {
+            EXPECT_EQ(w->importoiva[0]->text(), c.iva);
+            EXPECT_EQ(w->text6->text(), "100,00");
+        }
+    }
+}
+
+TEST_F(FinestraAcquisti, LeavingThePaymentTermWritesItIntoTheSupplier) {
+    apri();
+    w->text5->setText(fornitore);
+    w->Combo1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->Combo1->setCurrentIndex(w->Combo1->findText(termine));
+    tasto(Qt::Key_Tab);
+    RecPc voce;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("09201"), voce), 0);
+    EXPECT_EQ(voce.pagamento, termine);
+}
+
+TEST_F(FinestraAcquisti, PaymentAtOnceEnablesItsChoices) {
+    apri();
+    for (bool spuntata : {true, false}) {
+        w->Check9->setChecked(spuntata);
+        for (QWidget* c : {static_cast<QWidget*>(w->Option5), static_cast<QWidget*>(w->Option6),
+                           static_cast<QWidget*>(w->combo4)})
+            EXPECT_EQ(c->isEnabled(), spuntata);
+    }
+    EXPECT_EQ(w->combo4->count(), 2);
+    EXPECT_EQ(w->chiaviconticorrenti().size(), 2);
+}
+
+} // namespace
