@@ -105,3 +105,19 @@ void aggiungiia() {
 void aggiungiiv() {
     aggiungi("iv", 244, true, hiv, scritturaiv, chiavebianco);
 }
+
+BlocchiContatori::~BlocchiContatori() {
+    const int16_t stato = statoarchivio;
+    for (auto it = presi_.rbegin(); it != presi_.rend(); ++it)
+        sbloccacontatore(*it);
+    statoarchivio = stato;
+}
+
+bool BlocchiContatori::prendi(const QString& nome, int16_t posizione) {
+    if (!bloccacontatore(nome)) {
+        if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, 4, posizione);
+        return false;
+    }
+    presi_.push_back(nome);
+    return true;
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 QString chiaveotto(int32_t numero);   // "00000012"
 QString chiavecinque(int32_t numero); // "00012"
@@ -13,6 +14,22 @@ QString chiavebianco(int32_t numero); // " 12"
 // user is asked whether to keep waiting; false when they gave up: nothing may then be written.
 bool bloccacontatore(const QString& nome);
 void sbloccacontatore(const QString& nome);
+
+// The counter locks of one save, taken in the caller's fixed order and released in the reverse
+// one when it ends, statoarchivio kept.
+class BlocchiContatori {
+public:
+    BlocchiContatori() = default;
+    BlocchiContatori(const BlocchiContatori&) = delete;
+    BlocchiContatori& operator=(const BlocchiContatori&) = delete;
+    ~BlocchiContatori();
+    // False when the wait was given up (the user's choice, not reported) or the lock failed
+    // (reported at (5, 4, posizione)).
+    bool prendi(const QString& nome, int16_t posizione);
+
+private:
+    std::vector<QString> presi_;
+};
 
 // Reads the counter, adds one, writes it back and (unless told otherwise) flushes "pr";
 // reports the read at (5, 4, posizione) and the write at (4, 4, posizione + 1). On success the

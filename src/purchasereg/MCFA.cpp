@@ -150,6 +150,33 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
     Command3->hide();
 
+    secondopasso = new QWidget(this);
+    secondopasso->setObjectName(QStringLiteral("secondopasso"));
+    auto* passo = new QGridLayout(secondopasso);
+    passo->setContentsMargins(0, 0, 0, 0);
+    text50 = creacasella(secondopasso, "text50", 30);
+    text60 = creanumero(secondopasso, "text60", 7, 2, true);
+    grigio(text60);
+    text200 = creacasella(secondopasso, "text200", 30);
+    aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);
+    aggiungiriga(passo, 1, "Label60", QStringLiteral("Importo:"), text60);
+    aggiungiriga(passo, 2, "Label200", QStringLiteral("Causale:"), text200);
+    Command5 = creapulsante(secondopasso, "Command5", QStringLiteral("&Registra"));
+    Command6 = creapulsante(secondopasso, "Command6", QStringLiteral("&Annulla"));
+    passo->addLayout(rigapulsanti({Command5, Command6}), 3, 0, 1, 2);
+    auto* contoindetraibile = new CasellaNome(text50, GenereNome::Conti);
+    connect(contoindetraibile, &CasellaNome::uscita, this, [this] {
+        if (text50->text().isEmpty() || FuocoCasella::inritorno()) return;
+        RecPc voce;
+        if (leggirecord(hpc, 1, vmx::ModeEqual, text50->text(), voce) == 0 &&
+            voce.tipo == QLatin1String("cc"))
+            return;
+        QApplication::beep();
+        FuocoCasella::riporta(text50);
+    });
+    text200->setText(causaleindetraibile());
+    secondopasso->hide();
+
     auto* pagamento = new QHBoxLayout;
     pagamento->addWidget(creaetichetta(this, "Label8", QStringLiteral("Pagamento:"), Combo1));
     pagamento->addWidget(Combo1, 1);
@@ -165,6 +192,7 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     colonna->addLayout(pagamento);
     colonna->addLayout(contestuale);
     colonna->addLayout(rigapulsanti({command1, Command2}));
+    colonna->addWidget(secondopasso);
 
     for (QLineEdit* c : {text1, text2, text3, text6, text7})
         c->installEventFilter(this);
@@ -184,6 +212,8 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     });
     connect(command1, &QPushButton::clicked, this, &MCFA::registra);
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    connect(Command5, &QPushButton::clicked, this, &MCFA::registraindetraibile);
+    connect(Command6, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 
     apricpag();
     if (statoarchivio == 0) {
@@ -238,7 +268,8 @@ FatturaAcquisto MCFA::fattura() const {
 }
 
 void MCFA::registra() {
-    const RisultatoAcquisto r = registraacquisto(fattura());
+    const FatturaAcquisto f = fattura();
+    const RisultatoAcquisto r = registraacquisto(f);
     if (r.esito != EsitoAcquisto::Registrata) {
         if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
@@ -272,8 +303,59 @@ void MCFA::registra() {
         if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (letturaparam.pg_test_indetraibile == 1) {
+        const OffertaIndetraibile offerta = offertaindetraibile(f);
+        text50->setText(offerta.conto);
+        if (offerta.importo != Importo()) {
+            posta_ = {};
+            posta_.fattura = f;
+            posta_.registrata = r;
+            Check9->setChecked(false);
+            abilitafattura(false);
+            secondopasso->show();
+            text60->setText(formattaimporto(offerta.importo).remove(QLatin1Char('.')));
+            (offerta.conto.isEmpty() ? text200 : text50)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     memorizzapredefiniti();
     svuota();
+}
+
+void MCFA::abilitafattura(bool abilitata) {
+    for (QWidget* c : findChildren<QWidget*>()) {
+        if (c == secondopasso || secondopasso->isAncestorOf(c) || c == Option5 || c == Option6 ||
+            c == combo4)
+            continue;
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QLabel*>(c) ||
+            qobject_cast<QPushButton*>(c) || qobject_cast<QComboBox*>(c) ||
+            qobject_cast<QCheckBox*>(c))
+            c->setEnabled(abilitata);
+    }
+}
+
+void MCFA::registraindetraibile() {
+    posta_.conto = text50->text();
+    posta_.importo = text60->text();
+    posta_.causale = text200->text();
+    const RisultatoIndetraibile r = ::registraindetraibile(posta_);
+    if (r.esito != EsitoAcquisto::Registrata) {
+        if (r.campo == CampoIndetraibile::Conto) text50->setFocus(Qt::OtherFocusReason);
+        if (r.campo == CampoIndetraibile::Causale) text200->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    abilitafattura(true);
+    Check9->setChecked(false);
+    secondopasso->hide();
+    text60->clear();
+    for (QLineEdit* c : {text2, text3, text5, text6, text7})
+        c->clear();
+    text3->setInputMask(QString());
+    for (size_t i = 0; i < righeacquisto; ++i)
+        for (QLineEdit* c : {controp[i], imponibile[i], codiva[i], importoiva[i]})
+            c->clear();
+    mantienidata_ = true;
+    text1->setFocus(Qt::OtherFocusReason);
 }
 
 void MCFA::memorizzapredefiniti() {

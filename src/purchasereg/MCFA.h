@@ -2,6 +2,7 @@
 // register, one after the other, optionally paid at once from the cash or a bank account.
 #pragma once
 
+#include "purchasereg/indetraibile.h"
 #include "purchasereg/registrazione.h"
 #include "salesreg/grigliavendita.h"
 
@@ -42,6 +43,13 @@ public:
     // Never shown and without a handler: the purchase VAT archive exists from the company's
     // creation.
     QPushButton* Command3;
+    // The second step, the non-deductible VAT posted as a cost of its own.
+    QWidget* secondopasso;
+    QLineEdit* text50;     // "Conto:"
+    QLineEdit* text60;     // "Importo:"
+    QLineEdit* text200;    // "Causale:"
+    QPushButton* Command5; // "&Registra"
+    QPushButton* Command6; // "&Annulla"
 
     // The codes of the bank accounts, in the order of combo4's entries.
     const QStringList& chiaviconticorrenti() const { return chiaviconticorrenti_; }
@@ -51,6 +59,7 @@ public:
     void calcolatotali();
     void memorizzapredefiniti();
     void salvapagamentofornitore();
+    void registraindetraibile();
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -66,8 +75,11 @@ private:
     void uscitaconto(int riga);
     void uscitacodiva(int riga);
     void svuota();
+    // The invoice fields while the second step is shown.
+    void abilitafattura(bool abilitata);
 
     QStringList chiaviconticorrenti_;
     FuocoCasella fuoco_;
     bool mantienidata_ = false;
+    PostaIndetraibile posta_; // the invoice the second step posts for
 };

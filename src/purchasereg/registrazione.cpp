@@ -217,27 +217,6 @@ private:
     std::vector<void (*)()> aperti_;
 };
 
-class Blocchi {
-public:
-    ~Blocchi() {
-        const int16_t stato = statoarchivio;
-        for (auto it = presi_.rbegin(); it != presi_.rend(); ++it)
-            sbloccacontatore(*it);
-        statoarchivio = stato;
-    }
-    bool prendi(const QString& nome, int16_t posizione) {
-        if (!bloccacontatore(nome)) {
-            if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, 4, posizione);
-            return false;
-        }
-        presi_.push_back(nome);
-        return true;
-    }
-
-private:
-    std::vector<QString> presi_;
-};
-
 bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
                     const QString& registrazione, const QString& pagamento) {
     for (size_t r = 0; r < righeacquisto; ++r) {
@@ -372,7 +351,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
     risultato.esito = EsitoAcquisto::Fallita;
     risultato.datadocumento = datadocumento;
     {
-        Blocchi blocchi;
+        BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
         if (f.pagamento && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("f")), 66))

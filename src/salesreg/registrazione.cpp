@@ -220,29 +220,6 @@ private:
     std::vector<void (*)()> aperti_;
 };
 
-// The counter locks, in the fixed order, released in the reverse one.
-class BlocchiFattura {
-public:
-    ~BlocchiFattura() {
-        const int16_t stato = statoarchivio;
-        for (auto it = presi_.rbegin(); it != presi_.rend(); ++it)
-            sbloccacontatore(*it);
-        statoarchivio = stato;
-    }
-    bool prendi(const QString& nome, int16_t posizione) {
-        if (!bloccacontatore(nome)) {
-            // Giving up the wait is the user's choice; any other refusal is an archive failure.
-            if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, 4, posizione);
-            return false;
-        }
-        presi_.push_back(nome);
-        return true;
-    }
-
-private:
-    std::vector<QString> presi_;
-};
-
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento) {
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
@@ -373,7 +350,7 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
     risultato.esito = EsitoFattura::Fallita;
     risultato.datadocumento = datadocumento;
     {
-        BlocchiFattura blocchi;
+        BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
         if (f.incasso && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))

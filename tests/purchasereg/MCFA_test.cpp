@@ -1,5 +1,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/contatori.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
@@ -126,6 +127,80 @@ TEST_F(FinestraAcquisti, AnInvoiceTypedByKeyboardIsRegisteredAndTheWindowCleared
     casella("text5", fornitore);
     EXPECT_EQ(w->controp[0]->text(), onorari);
     EXPECT_EQ(w->codiva[0]->text(), "22");
+}
+
+TEST_F(FinestraAcquisti, NonDeductibleVatIsPostedInASecondStep) {
+    letturaparam.pg_test_indetraibile = 1;
+    apri();
+    scrivitestata();
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "100");
+    casella("codiva(0)", "22");
+    casella("controp(1)", rimborsi);
+    casella("imponibile(1)", "50");
+    casella("codiva(1)", "2I");
+    messaggiotest::pulisci();
+    w->registra();
+    ASSERT_EQ(tutti<RecIa>("ia").size(), 2u);
+    const QString fattura = tutti<RecIa>("ia").begin()->second.numero_registrazione;
+
+    // The offer: the invoice stays shown and disabled, the second step proposes the VAT of
+    // the non-deductible row and its account.
+    EXPECT_TRUE(w->secondopasso->isVisible());
+    EXPECT_FALSE(w->text5->isEnabled());
+    EXPECT_FALSE(w->command1->isEnabled());
+    EXPECT_EQ(w->text5->text(), fornitore);
+    EXPECT_EQ(w->text60->text(), "11,00");
+    EXPECT_EQ(w->text50->text(), rimborsi);
+    EXPECT_EQ(nomefuoco(), "text50");
+
+    w->text200->clear();
+    w->Command5->click();
+    QApplication::processEvents();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"NON E' STATA INSERITA LA CAUSALE"});
+    EXPECT_EQ(nomefuoco(), "text200");
+    EXPECT_EQ(tutti<RecIa>("ia").size(), 2u);
+
+    scrivi("Iva indetraibile acquisti");
+    w->Command5->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 3u);
+    const RecIa& posta = ia.rbegin()->second;
+    EXPECT_EQ(posta.codice_iva, "");
+    EXPECT_EQ(posta.protocollo, "");
+    EXPECT_EQ(posta.fornitore, "");
+    EXPECT_EQ(posta.importo_indetraibile, 11);
+    EXPECT_EQ(posta.conto, codicerimborsi);
+    EXPECT_EQ(posta.causale, "Iva indetraibile acquisti");
+    EXPECT_EQ(posta.data_registrazione, "16/12/2026");
+    EXPECT_EQ(posta.data_protocollo, "2026121600007");
+    EXPECT_EQ(posta.numero_registrazione, chiaveotto(fattura.toInt() + 3));
+    EXPECT_EQ(posta.nonusato19, fattura);
+    EXPECT_EQ(posta.totale_documento, 183);
+
+    // Back to invoice entry, cleared; the description is kept for the next opening.
+    EXPECT_FALSE(w->secondopasso->isVisible());
+    EXPECT_TRUE(w->text5->isEnabled());
+    EXPECT_TRUE(w->text5->text().isEmpty());
+    EXPECT_EQ(nomefuoco(), "text1");
+    w.reset();
+    apri();
+    EXPECT_EQ(w->text200->text(), "Iva indetraibile acquisti");
+}
+
+TEST_F(FinestraAcquisti, WithoutNonDeductibleVatTheWindowIsClearedAsUsual) {
+    letturaparam.pg_test_indetraibile = 1;
+    apri();
+    scrivitestata();
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "100");
+    casella("codiva(0)", "22");
+    w->registra();
+    EXPECT_EQ(tutti<RecIa>("ia").size(), 1u);
+    EXPECT_FALSE(w->secondopasso->isVisible());
+    EXPECT_TRUE(w->text5->text().isEmpty());
 }
 
 TEST_F(FinestraAcquisti, VatCodesFollowThePurchaseRules) {
