@@ -415,3 +415,21 @@ void leggidocumentoxx() {
 int apertearchivio(const char* codice) {
     return voce(codice).aperture;
 }
+
+ArchiviAperti::ArchiviAperti(const std::vector<Passo>& passi) {
+    for (auto [apri, chiudi] : passi) {
+        apri();
+        aperti_.push_back(chiudi);
+        if (statoarchivio != 0) {
+            ok_ = false;
+            return;
+        }
+    }
+}
+
+ArchiviAperti::~ArchiviAperti() {
+    const int16_t stato = statoarchivio;
+    for (auto it = aperti_.rbegin(); it != aperti_.rend(); ++it)
+        (*it)();
+    statoarchivio = stato;
+}

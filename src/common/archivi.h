@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The archive password, passed on every open and create. An installation setting: the program
 // folder's file "chiavearchivi" may replace this default (see caricapasswordarchivio).
@@ -155,3 +157,19 @@ void leggidocumentoxx();
 // How many openers currently hold the archive of the code (for tests and the single-window
 // maintenance operations).
 int apertearchivio(const char* codice);
+
+// The archives a save writes, opened in order and open for its length, closed in the reverse
+// order with statoarchivio kept. ok() is false when an opener failed (it reported itself).
+class ArchiviAperti {
+public:
+    using Passo = std::pair<void (*)(), void (*)()>; // opener, closer
+    explicit ArchiviAperti(const std::vector<Passo>& passi);
+    ArchiviAperti(const ArchiviAperti&) = delete;
+    ArchiviAperti& operator=(const ArchiviAperti&) = delete;
+    ~ArchiviAperti();
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = true;
+    std::vector<void (*)()> aperti_;
+};

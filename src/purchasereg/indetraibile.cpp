@@ -83,16 +83,8 @@ RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(QStringLiteral("iv"), 244)) return risultato;
-        apriia();
-        const bool aperto = statoarchivio == 0;
-        struct Chiudi {
-            ~Chiudi() {
-                const int16_t stato = statoarchivio;
-                chiudiia();
-                statoarchivio = stato;
-            }
-        } chiudi;
-        if (!aperto) return risultato;
+        ArchiviAperti archivi({{apriia, chiudiia}});
+        if (!archivi.ok()) return risultato;
         vmx::Transaction transazione(hpr);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);

@@ -185,37 +185,16 @@ bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) 
     return true;
 }
 
-// The archives the save writes, open for its length; closed in the reverse order.
-class Archivi {
-public:
-    explicit Archivi(bool pagamento) {
-        std::vector<std::pair<void (*)(), void (*)()>> passi = {
-            {apriia, chiudiia}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisf, chiudisf}};
-        if (pagamento) {
-            passi.emplace_back(apricx, chiudicx);
-            passi.emplace_back(apricc, chiudicc);
-        }
-        for (auto [apri, chiudi] : passi) {
-            apri();
-            aperti_.push_back(chiudi);
-            if (statoarchivio != 0) {
-                ok_ = false;
-                return;
-            }
-        }
+// The archives the save writes.
+std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento) {
+    std::vector<ArchiviAperti::Passo> p = {
+        {apriia, chiudiia}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisf, chiudisf}};
+    if (pagamento) {
+        p.emplace_back(apricx, chiudicx);
+        p.emplace_back(apricc, chiudicc);
     }
-    ~Archivi() {
-        const int16_t stato = statoarchivio;
-        for (auto it = aperti_.rbegin(); it != aperti_.rend(); ++it)
-            (*it)();
-        statoarchivio = stato;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_ = true;
-    std::vector<void (*)()> aperti_;
-};
+    return p;
+}
 
 bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
                     const QString& registrazione, const QString& pagamento) {
@@ -356,7 +335,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
         if (f.pagamento && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("f")), 66))
             return risultato;
-        Archivi archivi(f.pagamento);
+        ArchiviAperti archivi(archiviacquisto(f.pagamento));
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);

@@ -184,41 +184,16 @@ bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) 
     return true;
 }
 
-// The archives the save writes, open for its length.
-class ArchiviFattura {
-public:
-    explicit ArchiviFattura(bool incasso) : incasso_(incasso) {
-        for (auto [apri, chiudi] : passi()) {
-            apri();
-            aperti_.push_back(chiudi);
-            if (statoarchivio != 0) {
-                ok_ = false;
-                return;
-            }
-        }
+// The archives the save writes.
+std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
+    std::vector<ArchiviAperti::Passo> p = {
+        {apriiv, chiudiiv}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisd, chiudisd}};
+    if (incasso) {
+        p.emplace_back(apricx, chiudicx);
+        p.emplace_back(apricc, chiudicc);
     }
-    ~ArchiviFattura() {
-        const int16_t stato = statoarchivio;
-        for (auto it = aperti_.rbegin(); it != aperti_.rend(); ++it)
-            (*it)();
-        statoarchivio = stato;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::vector<std::pair<void (*)(), void (*)()>> passi() const {
-        std::vector<std::pair<void (*)(), void (*)()>> p = {
-            {apriiv, chiudiiv}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisd, chiudisd}};
-        if (incasso_) {
-            p.emplace_back(apricx, chiudicx);
-            p.emplace_back(apricc, chiudicc);
-        }
-        return p;
-    }
-    bool incasso_;
-    bool ok_ = true;
-    std::vector<void (*)()> aperti_;
-};
+    return p;
+}
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento) {
@@ -355,7 +330,7 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
         if (f.incasso && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))
             return risultato;
-        ArchiviFattura archivi(f.incasso);
+        ArchiviAperti archivi(archivifattura(f.incasso));
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);
