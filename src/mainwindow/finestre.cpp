@@ -1,5 +1,7 @@
 #include "mainwindow/finestre.h"
 
+#include "assets/finestrabene.h"
+#include "assets/finestrebeni.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
 #include "company/APRIAZ.h"
@@ -153,17 +155,17 @@ std::vector<VoceFinestra>& tabella() {
         {"STRIV", "Stampa registro iva vendite", F, {}},
         {"STRIA", "Stampa registro iva acquisti", F, {}},
         // Depreciable assets.
-        {"REGBENE", "Registrazione bene ammortizzabile", F, {}},
-        {"VARBENE", "Variazione bene ammortizzabile", F, {}},
-        {"VISBENE", "Bene ammortizzabile", F, {}},
-        {"ANNBENE", "Annullamento bene ammortizzabile", M, {}},
-        {"STABENE", "Stampa schede beni ammortizzabili", F, {}},
-        {"AMMBENE", "Ammortamento beni ammortizzabili", F, {}},
-        {"ANNAMM", "Annullamento ammortamento beni ammortizzabili", F, {}},
-        {"RIEPBENE", "Riepilogo ammortamenti", F, {}},
-        {"ELENBENE", "Stampa elenco beni ammortizzabili", F, {}},
-        {"PIANOBENE", "Registrazione manuale piano ammortamento", F, {}},
-        {"DIMISBENE", "Dismissione bene ammortizzabile", F, {}},
+        {"REGBENE", "Registrazione bene ammortizzabile", F, crea<REGBENE>},
+        {"VARBENE", "Variazione bene ammortizzabile", F, crea<VARBENE>},
+        {"VISBENE", "Bene ammortizzabile", F, crea<VISBENE>},
+        {"ANNBENE", "Annullamento bene ammortizzabile", M, crea<ANNBENE>},
+        {"STABENE", "Stampa schede beni ammortizzabili", F, crea<STABENE>},
+        {"AMMBENE", "Ammortamento beni ammortizzabili", F, crea<AMMBENE>},
+        {"ANNAMM", "Annullamento ammortamento beni ammortizzabili", F, crea<ANNAMM>},
+        {"RIEPBENE", "Riepilogo ammortamenti", F, crea<RIEPBENE>},
+        {"ELENBENE", "Stampa elenco beni ammortizzabili", F, crea<ELENBENE>},
+        {"PIANOBENE", "Registrazione manuale piano ammortamento", F, crea<PIANOBENE>},
+        {"DIMISBENE", "Dismissione bene ammortizzabile", F, crea<DIMISBENE>},
         // Accounting reports and summaries.
         {"STASCHE", "Scheda contabile", F, {}},
         {"riepRE", "Riepilogo dati quadro RE", F, {}},

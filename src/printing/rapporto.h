@@ -47,6 +47,14 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima);
 
+// Sets the page up from the print settings, writes the pages (a new page before each but the
+// first) and ends the document (which then goes to the printer unless anteprima). For the
+// reports that make their own pages.
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima);
+// The pages on the preview window's surface with the hourglass pointer; then the preview
+// window shown modally, or the preview flag switched off after direct printing.
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
+
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima);
