@@ -87,9 +87,10 @@ QString testodatabene(const QLineEdit* casella) {
 }
 
 void entradata(QLineEdit* casella) {
+    // The year typed behind the day and month left blank.
     casella->clear();
-    casella->setCursorPosition(0);
-    casella->setText(QStringLiteral("    ") + annolavoro);
+    casella->setCursorPosition(6);
+    casella->insert(annolavoro);
     casella->setCursorPosition(0);
 }
 

@@ -1,3 +1,5 @@
+#include "assets/beni.h"
+#include "assets/caselle.h"
 #include "assets/finestrabene.h"
 #include "assets/finestrebeni.h"
 #include "assets/grigliapiano.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -302,6 +305,22 @@ TEST_F(FinestreBeni, SummaryWindowBuildsAndChecksTheYear) {
     f.text1->setText("2101");
     f.command3->click();
     EXPECT_EQ(f.List1->count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinestreBeni, DateBoxProposesTheYearThenToday) {
+    DIMISBENE f;
+    entradata(f.text4);
+    EXPECT_EQ(f.text4->displayText(), mascheradata);
+    EXPECT_TRUE(testodatabene(f.text4).isEmpty());
+    EXPECT_TRUE(escidata(f.text4));
+    EXPECT_EQ(testodatabene(f.text4), dataodierna);
+    f.text4->setText("31/04/2025");
+    EXPECT_FALSE(escidata(f.text4));
+    EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
 }
 
 } // namespace
