@@ -2,27 +2,19 @@
 // one answered in risultatoricerca ("" after Esc).
 #pragma once
 
-#include <QDialog>
+#include "common/listaricerca.h"
+
 #include <QString>
 #include <QStringList>
-
-class QListWidget;
 
 // The exact description first when there is one, then the 101 reads after it, every "&"
 // doubled.
 QStringList righericercab(const QString& chiave);
 
-class ricercab : public QDialog {
+class ricercab : public ListaRicerca {
     Q_OBJECT
 public:
     explicit ricercab(QWidget* parent = nullptr);
-    QListWidget* List1;
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    void scegli();
 };
 
 // Shows the lookup modally and unloads it.

@@ -3,12 +3,11 @@
 // risultatoricerca, "" when it was left with Esc or closed.
 #pragma once
 
-#include <QDialog>
+#include "common/listaricerca.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-class QListWidget;
 
 // The entries a list (and the name box that opens it) takes.
 enum class GenereNome {
@@ -33,20 +32,10 @@ constexpr int larghezzanome = 30;
 // text (in the name index, whatever its kind) is passed over.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
-// A line as the answer: "&&" back to "&".
-QString rispostaricerca(const QString& riga);
-
-class Ricerca : public QDialog {
+class Ricerca : public ListaRicerca {
     Q_OBJECT
-public:
-    QListWidget* List1;
-
 protected:
     Ricerca(GenereNome genere, const char* nome, QWidget* parent);
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    void scegli();
 };
 
 class ricerca1 : public Ricerca {

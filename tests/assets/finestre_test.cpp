@@ -324,3 +324,74 @@ TEST_F(FinestreBeni, DateBoxProposesTheYearThenToday) {
 }
 
 } // namespace
+
+namespace {
+
+// The editor commits Enter through the event loop, and the plan follows the commit: both run.
+void lasciafinire() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Keys to the control that has the focus, as a user types them.
+void digita(QWidget* finestra, const QString& testo) {
+    for (const QChar c : testo) {
+        QWidget* bersaglio = QApplication::focusWidget() ? QApplication::focusWidget() : finestra;
+        QTest::keyClick(bersaglio, c.toLatin1());
+    }
+}
+
+TEST_F(FinestreBeni, PlanGridByKeyboard) {
+    REGBENE f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.text4->setText("10/03/2025");
+    f.text6->setText("1000");
+    f.Text8->setText("1000");
+    f.text9->setText("20");
+    f.command1->click();
+    ModelloPiano* m = f.TDBGrid1->modello();
+    f.TDBGrid1->setFocus();
+    f.TDBGrid1->setCurrentIndex(m->index(1, ColRiduzione));
+    digita(f.TDBGrid1, "100"); // the third digit is refused
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    lasciafinire();
+    EXPECT_EQ(m->piano()[1].riduzione, 10);
+    EXPECT_EQ(m->rowCount(), 5); // 20 + 30 + 20 + 20 + 10
+    EXPECT_EQ(m->piano()[4].totale_perc, 10);
+    // After the edit the grid is on the same cell.
+    EXPECT_EQ(f.TDBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(f.TDBGrid1->currentIndex().column(), static_cast<int>(ColRiduzione));
+
+    // A minus only as the first character, and never in the anticipated percentage.
+    f.TDBGrid1->setCurrentIndex(m->index(2, ColAnticipata));
+    digita(f.TDBGrid1, "-5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    lasciafinire();
+    EXPECT_EQ(m->piano()[2].anticipata, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinestreBeni, AFailedRegistrationKeepsWhatWasTyped) {
+    contatore(0);
+    inserisci("00001", bene("A"));
+    inserisci("00201", bene("B"));
+    REGBENE f;
+    f.text1->setText("Computer");
+    f.text4->setText("10/03/2025");
+    f.text6->setText("1000");
+    f.Text8->setText("1000");
+    f.text9->setText("25");
+    f.command1->click();
+    f.Command2->click();
+    EXPECT_FALSE(messaggi().isEmpty()); // the failed insert, reported
+    EXPECT_EQ(contatore(), 0);
+    EXPECT_EQ(f.text1->text(), "Computer");
+    EXPECT_EQ(f.TDBGrid1->modello()->rowCount(), 4);
+}
+
+} // namespace
