@@ -2,6 +2,13 @@
 
 #include "assets/finestrabene.h"
 #include "assets/finestrebeni.h"
+#include "bank/ANNMOVCA.h"
+#include "bank/REGCC.h"
+#include "bank/REGMOVCC.h"
+#include "bank/SITCC.h"
+#include "bank/VISCC.h"
+#include "bank/VISMOVCA.h"
+#include "bank/VISMOVCC.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
 #include "company/APRIAZ.h"
@@ -132,18 +139,18 @@ std::vector<VoceFinestra>& tabella() {
         {"STSCAD", "Stampa scadenzario", F, {}},
         {"SOLL", "Stampa lettera di sollecito pagamenti", F, {}},
         // Bank accounts and cash.
-        {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, {}},
-        {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, {}},
-        {"VISMOVCC", "Movimenti conto corrente/cassa contante", F, {}},
-        {"STAMOVCC", "Stampa movimenti c/c e cassa contante", F, {}},
-        {"REGCC", "Registrazione conto corrente", F, {}},
-        {"VISCC", "Conto corrente", F, {}},
-        {"VARCC", "Variazione dati conto corrente", F, {}},
-        {"ANNCC", "Cancellazione conto corrente", M, {}},
-        {"SITCC", "Situazione conti correnti e cassa contante", F, {}},
-        {"VISMOVCA", "Movimenti cassa", F, {}},
-        {"STAMOVCA", "Stampa movimenti cassa", F, {}},
-        {"ANNMOVCA", "Annullamento movimenti cassa", M, {}},
+        {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, crea<REGMOVCC>},
+        {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, crea<REGMVCC2>},
+        {"VISMOVCC", "Movimenti conto corrente/cassa contante", F, crea<VISMOVCC>},
+        {"STAMOVCC", "Stampa movimenti c/c e cassa contante", F, crea<STAMOVCC>},
+        {"REGCC", "Registrazione conto corrente", F, crea<REGCC>},
+        {"VISCC", "Conto corrente", F, crea<VISCC>},
+        {"VARCC", "Variazione dati conto corrente", F, crea<VARCC>},
+        {"ANNCC", "Cancellazione conto corrente", M, crea<ANNCC>},
+        {"SITCC", "Situazione conti correnti e cassa contante", F, crea<SITCC>},
+        {"VISMOVCA", "Movimenti cassa", F, crea<VISMOVCA>},
+        {"STAMOVCA", "Stampa movimenti cassa", F, crea<STAMOVCA>},
+        {"ANNMOVCA", "Annullamento movimenti cassa", M, crea<ANNMOVCA>},
         // VAT settlement.
         {"LIQIVA", "Liquidazione Iva", F, {}},
         {"LIQIVAXX", "Liquidazione Iva", F, {}},

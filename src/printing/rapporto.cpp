@@ -42,7 +42,7 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
             contatorerighe = 5;
         }
     }
-    pagine.back().append(riga);
+    if (schema.chiusurafinale) pagine.back().append(riga);
     if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
     return pagine;
 }
@@ -50,7 +50,7 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
 void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostaorientamento(letturaparam.pg_orientamento);
+    superficie.impostaorientamento(schema.orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
     superficie.iniziadocumento();
     superficie.impostacarattere(caratterestampa, dimensionecarattere);

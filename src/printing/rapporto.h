@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +31,10 @@ struct SchemaRapporto {
     std::function<QStringList(int pagina)> intestazione;
     // A line after the last page's closing rule, for the listings that end on one.
     std::optional<QString> rigafinale;
+    // Listings that end on their last line leave out the last page's closing rule.
+    bool chiusurafinale = true;
+    // An orientation of the report's own in place of the parameters' one.
+    std::optional<int16_t> orientamento;
 };
 
 // A rule of n macrons (code 175).
