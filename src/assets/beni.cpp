@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiarecord.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/money.h"
@@ -153,7 +154,7 @@ EsitoBene registrapianomanuale(const QString& descrizione, const TabellaPiano& p
     QString chiave;
     EsitoBene esito = EsitoBene::Mancante;
     if (leggiperdescrizione(descrizione, &chiave) == 0) {
-        scritturaba = letturaba;
+        copiarecordba();
         scritturaba.piano_manuale = 1;
         pianoinbene(piano, scritturaba);
         statoarchivio = scrivirecord(hba, chiave, scritturaba, vmx::PutReplace);
@@ -181,7 +182,7 @@ EsitoBene dismettibene(const QString& descrizione, const QString& data, const QS
         if (letturaba.dismesso == 1) {
             esito = EsitoBene::Dismesso;
         } else {
-            scritturaba = letturaba;
+            copiarecordba();
             scritturaba.dismesso = 1;
             scritturaba.data_dismissione = data;
             scritturaba.note_dismissione = nota;

@@ -40,6 +40,10 @@
 #include "tables/anpc.h"
 #include "tables/rtiva.h"
 #include "tables/vistiva.h"
+#include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/LIQIVA1.h"
+#include "vatsettlement/REGCRED.h"
+#include "vatsettlement/VIVA.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -152,12 +156,12 @@ std::vector<VoceFinestra>& tabella() {
         {"STAMOVCA", "Stampa movimenti cassa", F, crea<STAMOVCA>},
         {"ANNMOVCA", "Annullamento movimenti cassa", M, crea<ANNMOVCA>},
         // VAT settlement.
-        {"LIQIVA", "Liquidazione Iva", F, {}},
-        {"LIQIVAXX", "Liquidazione Iva", F, {}},
-        {"LIQIVA1", "Liquidazione Iva annuale", M, {}},
-        {"VIVA", "Situazione Iva", F, {}},
-        {"REGCRED", "Registrazione credito Iva anno precedente", F, {}},
-        {"varsi", "Variazione saldo liquidazione iva", M, {}},
+        {"LIQIVA", "Liquidazione Iva", F, crea<LIQIVA>},
+        {"LIQIVAXX", "Liquidazione Iva", F, crea<LIQIVAXX>},
+        {"LIQIVA1", "Liquidazione Iva annuale", M, crea<LIQIVA1>},
+        {"VIVA", "Situazione Iva", F, crea<VIVA>},
+        {"REGCRED", "Registrazione credito Iva anno precedente", F, crea<REGCRED>},
+        {"varsi", "Variazione saldo liquidazione iva", M, crea<varsi>},
         // VAT registers.
         {"STRIV", "Stampa registro iva vendite", F, {}},
         {"STRIA", "Stampa registro iva acquisti", F, {}},

@@ -47,6 +47,11 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
+// The start of a text report: margins and orientation from the print settings, the preview
+// when asked, a new document in the print font. A report of its own orientation gives it.
+void iniziarapporto(Superficie& superficie, bool anteprima,
+                    std::optional<int16_t> orientamento = std::nullopt);
+
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
@@ -55,10 +60,12 @@ void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const
 // Sets the page up from the print settings, writes the pages (a new page before each but the
 // first) and ends the document (which then goes to the printer unless anteprima). For the
 // reports that make their own pages.
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima);
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   std::optional<int16_t> orientamento = std::nullopt);
 // The pages on the preview window's surface with the hourglass pointer; then the preview
 // window shown modally, or the preview flag switched off after direct printing.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento = std::nullopt);
 
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
