@@ -306,9 +306,8 @@ void FinestraBene::carica() {
     text10->setText(b.note);
     Check1->setChecked(b.riduzione_primo_anno == 1);
     cornicepiano->setTitle(b.piano_manuale == 1 ? titolopianomanuale : titolopiano);
-    FlagPiano contabilizzati;
-    const TabellaPiano piano = pianodabene(b, &contabilizzati);
-    TDBGrid1->modello()->impostapiano(piano, contabilizzati);
+    TDBGrid1->modello()->impostabene(b);
+    const FlagPiano& contabilizzati = TDBGrid1->modello()->contabilizzati();
     command1->setEnabled(std::none_of(contabilizzati.begin(), contabilizzati.end(),
                                       [](int16_t f) { return f == 1; }));
     text17->clear();

@@ -225,6 +225,12 @@ void ModelloPiano::impostapiano(const TabellaPiano& piano, const FlagPiano& cont
     endResetModel();
 }
 
+void ModelloPiano::impostabene(const RecBa& bene) {
+    FlagPiano contabilizzati;
+    const TabellaPiano piano = pianodabene(bene, &contabilizzati);
+    impostapiano(piano, contabilizzati);
+}
+
 void ModelloPiano::svuota() {
     impostapiano(TabellaPiano(1));
 }

@@ -27,6 +27,8 @@ public:
     // The table given to the grid again; flags are the rows' posted flags.
     void impostapiano(const TabellaPiano& piano, const FlagPiano& contabilizzati = {});
     const FlagPiano& contabilizzati() const { return contabilizzati_; }
+    // The asset's plan rows with their posted flags.
+    void impostabene(const RecBa& bene);
     // The table emptied to one blank row.
     void svuota();
     bool modificabile(int colonna) const;

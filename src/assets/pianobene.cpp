@@ -98,9 +98,7 @@ void PIANOBENE::caricapiano() {
         messaggio(QStringLiteral("Bene già dismesso"), 48, QString());
         return;
     }
-    FlagPiano contabilizzati;
-    const TabellaPiano piano = pianodabene(letturaba, &contabilizzati);
-    TDBGrid1->modello()->impostapiano(piano, contabilizzati);
+    TDBGrid1->modello()->impostabene(letturaba);
     mostrato_ = true;
 }
 
@@ -212,8 +210,6 @@ void VISBENE::mostrabene() {
     cornicepiano->setTitle(b.piano_manuale == 1
                                ? QStringLiteral("Piano ammortamento (registrato manualmente)")
                                : QStringLiteral("Piano ammortamento"));
-    FlagPiano contabilizzati;
-    const TabellaPiano piano = pianodabene(b, &contabilizzati);
-    TDBGrid1->modello()->impostapiano(piano, contabilizzati);
+    TDBGrid1->modello()->impostabene(b);
     text17->clear();
 }
