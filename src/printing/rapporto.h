@@ -47,8 +47,8 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
-// The start of a text report: margins and orientation from the print settings, the preview
-// when asked, a new document in the print font. A report of its own orientation gives it.
+// The start of a text report: margins and orientation from the print settings (or the report's
+// own orientation), the preview when asked, a new document in the print font.
 void iniziarapporto(Superficie& superficie, bool anteprima,
                     std::optional<int16_t> orientamento = std::nullopt);
 
