@@ -52,6 +52,16 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
 void iniziarapporto(Superficie& superficie, bool anteprima,
                     std::optional<int16_t> orientamento = std::nullopt);
 
+// Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
+// then the end of the document (which then goes to the printer unless anteprima).
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   std::optional<int16_t> orientamento = std::nullopt);
+
+// componipagine on the preview window's surface with the hourglass pointer; then the preview
+// window shown modally, or the preview flag switched off after direct printing.
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento = std::nullopt);
+
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,

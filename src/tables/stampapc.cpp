@@ -4,11 +4,13 @@
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/money.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
-#include "common/stato.h"
 #include "engine/vmx.h"
+#include "printing/ANTEP.h"
 #include "printing/superficie.h"
 
+#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -180,10 +182,8 @@ void componistampapc(Superficie& superficie, const std::vector<QStringList>& pag
 }
 
 void stampapianoconti(bool alfabetico, bool anteprima) {
-    std::vector<QStringList> pagine;
-    {
-        Clessidra clessidra;
-        pagine = paginestampapc(alfabetico, righepagina);
-    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto pagine = paginestampapc(alfabetico, righepagina);
+    QApplication::restoreOverrideCursor();
     stampapagine(pagine, anteprima);
 }
