@@ -67,16 +67,6 @@ void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima);
 
-// Sets the page up from the print settings, writes the pages (a new page before each but the
-// first) and ends the document (which then goes to the printer unless anteprima). For the
-// reports that make their own pages.
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
-                   std::optional<int16_t> orientamento = std::nullopt);
-// The pages on the preview window's surface with the hourglass pointer; then the preview
-// window shown modally, or the preview flag switched off after direct printing.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
-                  std::optional<int16_t> orientamento = std::nullopt);
-
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima);
