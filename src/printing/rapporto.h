@@ -32,6 +32,10 @@ struct SchemaRapporto {
     std::optional<QString> rigafinale;
 };
 
+// A text in n columns, left- or right-aligned, cut to its first n characters when longer.
+QString colonnasinistra(const QString& testo, int n);
+QString colonnadestra(const QString& testo, int n);
+
 // A rule of n macrons (code 175).
 QString rigarapporto(int lunghezza);
 
@@ -46,6 +50,38 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
 // then goes to the printer unless anteprima).
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima);
+
+// The pages of a report that keeps its own line counter: every line written counts one, a
+// report sets the counter where its rules want it (after a heading) and breaks pages itself.
+class Impaginazione {
+public:
+    Impaginazione() : pagine_(1) {}
+    void scrivi(const QString& linea) {
+        pagine_.back().append(linea);
+        ++contatore_;
+    }
+    void scrivi(const QStringList& linee) {
+        pagine_.back().append(linee);
+        contatore_ += static_cast<int>(linee.size());
+    }
+    // Lines that the report's rules leave out of the count.
+    void scrivisenzacontare(const QStringList& linee) { pagine_.back().append(linee); }
+    void nuovapagina() { pagine_.emplace_back(); }
+    int contatore() const { return contatore_; }
+    void azzera(int valore) { contatore_ = valore; }
+    const std::vector<QStringList>& pagine() const { return pagine_; }
+
+private:
+    std::vector<QStringList> pagine_;
+    int contatore_ = 0;
+};
+
+// Reports that count their own lines (official registers, summaries with their own page
+// rules) lay their pages out as plain data and hand them here: the same page set-up, one
+// surface page per list of lines, then the document ended.
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima);
+// The same on the preview window's surface, then the preview or the printer as below.
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
 
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
