@@ -14,6 +14,7 @@
 #include "printing/rapporto.h"
 #include "vatregisters/progresso.h"
 
+#include <QHash>
 #include <array>
 
 namespace {
@@ -60,11 +61,36 @@ void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, dou
         }
 }
 
-QString nomeconto(const QString& codice, const QString& alternativa) {
-    if (codice.isEmpty()) return alternativa;
-    if (leggirecord(hpc, 0, vmx::ModeEqual, codice, letturapc) != 0) return {};
-    return letturapc.descrizione;
-}
+// One print reads each client or supplier and each VAT code once: a register names the same
+// few hundred of them over and over.
+class Nomi {
+public:
+    QString conto(const QString& codice, const QString& alternativa) {
+        if (codice.isEmpty()) return alternativa;
+        const auto trovato = conti_.constFind(codice);
+        if (trovato != conti_.constEnd()) return *trovato;
+        RecPc r;
+        const QString nome =
+            leggirecord(hpc, 0, vmx::ModeEqual, codice, r) == 0 ? r.descrizione : QString();
+        conti_.insert(codice, nome);
+        return nome;
+    }
+    // The description of a row's code; statoarchivio and the report as for every read.
+    QString iva(const QString& codice, int16_t posizione) {
+        const auto trovato = iva_.constFind(codice);
+        if (trovato != iva_.constEnd()) return *trovato;
+        statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, codice, letturaciva);
+        erroriarchivio(OpLettura, 9, posizione);
+        const QString descrizione = statoarchivio == 0 ? letturaciva.descrizione : QString();
+        statoarchivio = 0;
+        iva_.insert(codice, descrizione);
+        return descrizione;
+    }
+
+private:
+    QHash<QString, QString> conti_;
+    QHash<QString, QString> iva_;
+};
 
 QString importovuoto(double importo) {
     return importo == 0.0 ? QString() : importoregistro(importo);
@@ -149,6 +175,7 @@ QString importoregistro(double importo) {
 RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina) {
     RegistroComposto esito;
     Aliquote slot = leggialiquote(777);
+    Nomi nomi;
     const QString regola = rigarapporto(97);
     const QString separatore(97, QLatin1Char('-'));
     const Intestazione intestazione{
@@ -180,7 +207,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
         if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
         if (opzioni.sezionale != r.numero_documento.startsWith(QLatin1Char('2'))) continue;
 
-        const QString nome = nomeconto(r.cliente, r.annotazione);
+        const QString nome = nomi.conto(r.cliente, r.annotazione);
         const QString imponibile = importovuoto(r.imponibile);
         const QString iva = importovuoto(r.iva);
         QString totale = importoregistro(r.ritenuta + r.totale_documento);
@@ -194,10 +221,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
         const QString aliquota = aliquotatesto(r.aliquota);
         QString nota;
         if (!r.codice_iva.isEmpty()) {
-            statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, r.codice_iva, letturaciva);
-            erroriarchivio(OpLettura, 9, 803);
-            if (statoarchivio == 0) nota = letturaciva.descrizione;
-            statoarchivio = 0;
+            nota = nomi.iva(r.codice_iva, 803);
             sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
         }
         if (r.split_payment == QLatin1String("1")) {
@@ -285,6 +309,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
 RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina) {
     RegistroComposto esito;
     Aliquote slot = leggialiquote(807);
+    Nomi nomi;
     const QString regola = rigarapporto(98);
     const QString separatore(98, QLatin1Char('-'));
     const Intestazione intestazione{
@@ -310,7 +335,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         const RecIa& r = letturaia;
         if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
 
-        const QString nome = nomeconto(r.fornitore, r.causale);
+        const QString nome = nomi.conto(r.fornitore, r.causale);
         const QString imponibile = importovuoto(r.imponibile);
         const QString iva = importovuoto(r.iva);
         const QString totale = importoregistro(r.totale_documento);
@@ -321,10 +346,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         const QString aliquota = aliquotatesto(r.aliquota);
         QString descrizione;
         if (!r.codice_iva.isEmpty()) {
-            statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, r.codice_iva, letturaciva);
-            erroriarchivio(OpLettura, 9, 833);
-            if (statoarchivio == 0) descrizione = letturaciva.descrizione;
-            statoarchivio = 0;
+            descrizione = nomi.iva(r.codice_iva, 833);
             sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
         }
         ++progressivo;
