@@ -120,8 +120,8 @@ void FinestraRegistro::completa(QGridLayout* extra) {
     opzionigriglia->addWidget(Check4, r, 0);
     opzionigriglia->addWidget(text10, r++, 1);
     opzionigriglia->addWidget(Check5, r++, 0, 1, 2);
-    auto* etichetta10 = creaetichetta(this, "Label10", QString(), text10);
-    etichetta10->hide(); // the caption of text10 is Check4's
+    // The box stands beside its check box, whose caption names it.
+    text10->setAccessibleName(Check4->text());
     aggiungiriga(opzionigriglia, r++, "Label40", QStringLiteral("Salto righe iniziali:"), text40);
     aggiungiriga(opzionigriglia, r++, "Label3", QStringLiteral("Numero progressivo:"), text2);
     opzionigriglia->addWidget(Check25, r++, 0, 1, 2);

@@ -266,6 +266,16 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
     chiudifiglie();
 }
 
+TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
+    EXPECT_EQ(comando("c5"), nullptr);
+    eseguimenu(QStringLiteral("c5"));
+    QWidget* w = finestraaperta(QStringLiteral("riep3"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Stampa bilancio previsionale");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    chiudifiglie();
+}
+
 TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {
     struct Caso {
         const char* nome;

@@ -22,6 +22,7 @@
 #include "support/righeregistro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -352,6 +353,59 @@ TEST_F(RiepiloghiTest, RunningNumbersWriteOnlyWhatChangedAndNeverOverAnotherWork
     EXPECT_EQ(valore("fv1").valore, 20);
     EXPECT_EQ(valore("fv1").testo, "testo");
     EXPECT_EQ(valore("prot1").valore, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiepiloghiTest, EveryBoxOfTheReportWindowsHasItsCaption) {
+    riepRE quadro;
+    STASCHE scheda;
+    riep2 costi;
+    riep3 bilancio;
+    PROGRES progressivi;
+    for (QWidget* finestra :
+         std::initializer_list<QWidget*>{&quadro, &scheda, &costi, &bilancio, &progressivi}) {
+        for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
+            if (!casella->isVisibleTo(finestra) || casella->parent() != finestra) continue;
+            bool conetichetta = false;
+            for (QLabel* l : finestra->findChildren<QLabel*>())
+                conetichetta |= l->buddy() == casella && !l->text().isEmpty();
+            EXPECT_TRUE(conetichetta) << finestra->objectName().toStdString() << " "
+                                      << casella->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(progressivi.Command1->text(), "&Variazione");
+    EXPECT_EQ(scheda.text2->text(), "01/01/2026");
+    EXPECT_EQ(scheda.text3->text(), "16/12/2026");
+    EXPECT_EQ(costi.text2->text(), "16/12/2026");
+    EXPECT_EQ(bilancio.Combo1->currentText(), "12");
+    EXPECT_TRUE(bilancio.Option1->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiepiloghiTest, TheCardWindowPrintsOnlyTheCardOfAnAccount) {
+    STASCHE finestra;
+    finestra.command1->click(); // empty box: nothing
+    finestra.text1->setText("Rossi Mario");
+    finestra.command1->click(); // a client has no card
+    EXPECT_TRUE(stampate.empty());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    finestra.text1->setText("Cancelleria");
+    finestra.text3->setText("31/12/2025");
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data finale è minore della data iniziale"});
+    finestra.text3->setText("31/12/2026");
+    finestra.command1->click();
+    EXPECT_EQ(stampate, std::vector<int>{1});
+    QStringList linee;
+    for (const TestoPagina& t : antep().superficie().testipagina(1))
+        linee.append(t.testo);
+    EXPECT_EQ(linee.last(), "Totale: 0,00");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "vatregisters/progresso.h"
 #include "vatregisters/registri.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,6 +339,36 @@ TEST_F(RegistriTest, TheProgressLabelReadsMonthsAndEndDates) {
     for (const auto& c : casi)
         EXPECT_EQ(testoprogresso(QString::fromLatin1(c.testo)), QString::fromLatin1(c.atteso))
             << c.testo;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistriTest, EveryBoxHasItsCaptionAndTheRangeBoxesStartFromTheYear) {
+    STRIV vendite;
+    STRIA acquisti;
+    for (QWidget* finestra : {static_cast<QWidget*>(&vendite), static_cast<QWidget*>(&acquisti)}) {
+        for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
+            if (casella->objectName() == QLatin1String("text10")) {
+                EXPECT_EQ(casella->accessibleName(), "Numerazione fogli dal n.:");
+                continue;
+            }
+            bool conetichetta = false;
+            for (QLabel* l : finestra->findChildren<QLabel*>())
+                conetichetta |= l->buddy() == casella && !l->text().isEmpty();
+            EXPECT_TRUE(conetichetta) << casella->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(vendite.Command2->text(), "&Annulla");
+    EXPECT_FALSE(vendite.text1x->isEnabled());
+    vendite.show();
+    vendite.Check25->click();
+    ASSERT_TRUE(vendite.text1x->isEnabled());
+    vendite.text1x->setText("05/03/2026");
+    vendite.text1x->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(vendite.text1x->displayText(), "__/__/2026");
 }
 
 } // namespace
