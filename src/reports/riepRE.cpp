@@ -21,9 +21,6 @@
 riepRE::riepRE(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("riepRE"));
     setWindowTitle(QStringLiteral("Riepilogo dati quadro RE"));
-    auto* nota = new QLabel(QStringLiteral("(registrazioni del registro incassi/pagamenti)"), this);
-    nota->setObjectName(QStringLiteral("Label4"));
-    nota->setAlignment(Qt::AlignCenter);
     text1 = creadata(this, "text1");
     text2 = creadata(this, "text2");
     Text3 = creadata(this, "Text3");
@@ -31,16 +28,8 @@ riepRE::riepRE(QWidget* parent) : QWidget(parent) {
     Check1 = creaspunta(this, "Check1", QStringLiteral("Anteprima di stampa"));
     command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
-    auto* griglia = new QGridLayout;
-    aggiungiriga(griglia, 0, "Label1", QStringLiteral("Dalla data:"), text1);
-    aggiungiriga(griglia, 1, "Label2", QStringLiteral("Alla data:"), text2);
-    aggiungiriga(griglia, 2, "Label3", QStringLiteral("Data stampa"), Text3);
-    griglia->addWidget(Check2, 3, 0, 1, 2);
-    griglia->addWidget(Check1, 4, 0, 1, 2);
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addWidget(nota);
-    corpo->addLayout(griglia);
-    corpo->addLayout(rigapulsanti({command1, Command2}));
+    disponiriepilogo(this, QStringLiteral("(registrazioni del registro incassi/pagamenti)"), text1,
+                     text2, Text3, {Check2, Check1}, command1, Command2);
     text1->setText(QStringLiteral("01/01/") + annolavoro);
     text2->setText(QStringLiteral("31/12/") + annolavoro);
     Text3->setText(dataodierna);

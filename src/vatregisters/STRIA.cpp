@@ -15,25 +15,11 @@ STRIA::STRIA(QWidget* parent)
     completa(extra);
     mostraprogresso(QStringLiteral("regia1"), 835);
     mesecorrente();
-    connect(command1, &QPushButton::clicked, this, [this] {
-        if (!periodovalido()) return;
-        if (Check25->isChecked())
-            stampaperiodo();
-        else
-            stampamese();
-    });
 }
 
-void STRIA::stampamese() {
+void STRIA::stampa(bool periodo) {
     OpzioniRegistro o = opzioni();
-    o.periodo = false;
-    o.totaliseparati = Check7->isChecked();
-    stamparegistroacquisti(o, Check2->isChecked(), Check1->isChecked());
-}
-
-void STRIA::stampaperiodo() {
-    OpzioniRegistro o = opzioni();
-    o.periodo = true;
+    o.periodo = periodo;
     o.totaliseparati = Check7->isChecked();
     stamparegistroacquisti(o, Check2->isChecked(), Check1->isChecked());
 }

@@ -11,6 +11,6 @@ public:
 
     QCheckBox* Check7; // "Stampa totali in pagina separata"
 
-    void stampamese();
-    void stampaperiodo();
+protected:
+    void stampa(bool periodo) override;
 };

@@ -20,26 +20,11 @@ STRIV::STRIV(QWidget* parent)
     connect(Check15, &QCheckBox::toggled, this, [this](bool on) {
         mostraprogresso(on ? QStringLiteral("regiv2") : QStringLiteral("regiv1"), 0);
     });
-    connect(command1, &QPushButton::clicked, this, [this] {
-        if (!periodovalido()) return;
-        if (Check25->isChecked())
-            stampaperiodo();
-        else
-            stampamese();
-    });
 }
 
-void STRIV::stampamese() {
+void STRIV::stampa(bool periodo) {
     OpzioniRegistro o = opzioni();
-    o.periodo = false;
-    o.numeroanno = Check9->isChecked();
-    o.sezionale = Check15->isChecked();
-    stamparegistrovendite(o, Check2->isChecked(), Check1->isChecked());
-}
-
-void STRIV::stampaperiodo() {
-    OpzioniRegistro o = opzioni();
-    o.periodo = true;
+    o.periodo = periodo;
     o.numeroanno = Check9->isChecked();
     o.sezionale = Check15->isChecked();
     stamparegistrovendite(o, Check2->isChecked(), Check1->isChecked());

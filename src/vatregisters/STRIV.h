@@ -12,6 +12,6 @@ public:
     QCheckBox* Check9;  // "Stampa numero fattura/anno"
     QCheckBox* Check15; // "Registro sezionale separato "
 
-    void stampamese();
-    void stampaperiodo();
+protected:
+    void stampa(bool periodo) override;
 };

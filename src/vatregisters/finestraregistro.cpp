@@ -105,6 +105,9 @@ FinestraRegistro::FinestraRegistro(const char* nome, const QString& titolo, QWid
         Check5->setEnabled(on);
     });
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    connect(command1, &QPushButton::clicked, this, [this] {
+        if (periodovalido()) stampa(Check25->isChecked());
+    });
     installaguida(this, QString::fromLatin1(nome));
 }
 

@@ -36,7 +36,12 @@ public:
     QPushButton* command1;                // "OK"
     QPushButton* Command2;                // "&Annulla"
 
+    void stampamese() { stampa(false); }
+    void stampaperiodo() { stampa(true); }
+
 protected:
+    // The print with the window's own choices added to opzioni().
+    virtual void stampa(bool periodo) = 0;
     FinestraRegistro(const char* nome, const QString& titolo, QWidget* parent);
     // Lays the controls out, with the window's own boxes in their rows of extra.
     void completa(QGridLayout* extra);

@@ -166,6 +166,64 @@ bool esalto(const QString& numero, const QString& precedente) {
     return valore != 0.0 && prima > 0.0 && numero != precedente && prima + 1 != valore;
 }
 
+// The walk of one print: its pages and page number, the progressive number and the previous
+// document or protocol, the gaps found.
+struct Corsa {
+    const OpzioniRegistro& opzioni;
+    const Intestazione& intestazione;
+    QStringList colonne; // the column heads under the heading
+    const char* testosalto;
+    int righeperpagina;
+    Impaginazione pagine;
+    int pagina = 0;
+    int32_t progressivo = 0;
+    QString precedente = QStringLiteral("0");
+    QStringList salti;
+
+    Corsa(const OpzioniRegistro& o, const Intestazione& i, QStringList c, const char* t, int r)
+        : opzioni(o), intestazione(i), colonne(std::move(c)), testosalto(t), righeperpagina(r) {}
+
+    void inizio() {
+        pagina = opzioni.pagina;
+        progressivo = opzioni.progressivo - 1;
+        pagine.scrivi(intestazione.blocco(pagina) + colonne);
+    }
+    // A new page with the heading; sotto follows the heading in place of the column heads.
+    void nuovapagina(const QStringList& sotto) {
+        pagine.nuovapagina();
+        if (opzioni.numerazione) ++pagina;
+        pagine.scrivi(intestazione.blocco(pagina) + sotto);
+        pagine.azzera(opzioni.righeiniziali + 9);
+    }
+    // One row: a separator before a new document; the document's two lines, or a continuation
+    // line under the same progressive number, or (propria) an entry of its own closed by a
+    // separator; then the gap check and the page break.
+    void voce(const QString& numero, bool propria, const QString& prima, const QString& seconda,
+              const QString& continuazione) {
+        const QString separatore(intestazione.regola.size(), QLatin1Char('-'));
+        if (!precedente.isEmpty() && precedente != numero) pagine.scrivi(separatore);
+        if (propria)
+            pagine.scrivi({prima, seconda, separatore});
+        else if (precedente != numero)
+            pagine.scrivi({prima, seconda});
+        else {
+            pagine.scrivi(continuazione);
+            --progressivo;
+        }
+        if (esalto(numero, precedente))
+            salti.append(salto(testosalto, valoretesto(precedente), valoretesto(numero)));
+        precedente = numero;
+        if (pagine.contatore() > righeperpagina) {
+            pagine.scrivi(intestazione.regola);
+            nuovapagina(colonne);
+        }
+    }
+    QString numeroprogressivo() const {
+        return QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0'));
+    }
+    RegistroComposto esito() const { return {pagine.pagine(), progressivo, salti}; }
+};
+
 } // namespace
 
 QString importoregistro(double importo) {
@@ -173,11 +231,9 @@ QString importoregistro(double importo) {
 }
 
 RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina) {
-    RegistroComposto esito;
     Aliquote slot = leggialiquote(777);
     Nomi nomi;
     const QString regola = rigarapporto(97);
-    const QString separatore(97, QLatin1Char('-'));
     const Intestazione intestazione{
         opzioni, regola,
         titoloregistro(opzioni, opzioni.sezionale ? QStringLiteral("REGISTRO IVA VENDITE 2")
@@ -189,13 +245,11 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
         QStringLiteral(
             "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta Tot.Fatt. Note") +
             blanchi(12)};
-    Impaginazione pagine;
-    int pagina = opzioni.pagina;
-    pagine.scrivi(intestazione.blocco(pagina) + colonne);
+    Corsa corsa{opzioni, intestazione, colonne, "Salto fattura dal numero:", righeperpagina};
+    corsa.inizio();
+    Impaginazione& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
-    int32_t progressivo = opzioni.progressivo - 1;
-    QString precedente = QStringLiteral("0");
     Importo splitimponibile, splitiva;
     apriiv();
     statoarchivio = 0;
@@ -229,10 +283,9 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
             splitiva += Importo::dadouble(r.iva);
             nota = QStringLiteral("Split payment");
         }
-        ++progressivo;
-        QString documento = QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0')) +
-                            QLatin1Char(' ') + r.data_registrazione + QStringLiteral("  ") +
-                            numero.rightJustified(5);
+        ++corsa.progressivo;
+        QString documento = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
+                            QStringLiteral("  ") + numero.rightJustified(5);
         if (opzioni.numeroanno && !r.numero_documento.isEmpty())
             documento += QLatin1Char('/') + annolavoro + QLatin1Char(' ') + r.data_documento;
         else
@@ -245,37 +298,12 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
             blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
         const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
 
-        if (!precedente.isEmpty() && precedente != r.numero_documento) pagine.scrivi(separatore);
-        if (r.importo_aggiuntivo == 0.0) {
-            if (precedente != r.numero_documento)
-                pagine.scrivi({documento, rigonome});
-            else {
-                pagine.scrivi(continuazione);
-                --progressivo;
-            }
-        } else {
-            pagine.scrivi({documento, rigonome, separatore});
-        }
-        if (esalto(r.numero_documento, precedente))
-            esito.salti.append(salto("Salto fattura dal numero:", valoretesto(precedente),
-                                     valoretesto(r.numero_documento)));
-        precedente = r.numero_documento;
-        if (pagine.contatore() > righeperpagina) {
-            pagine.scrivi(regola);
-            pagine.nuovapagina();
-            if (opzioni.numerazione) ++pagina;
-            pagine.scrivi(intestazione.blocco(pagina) + colonne);
-            pagine.azzera(opzioni.righeiniziali + 9);
-        }
+        corsa.voce(r.numero_documento, r.importo_aggiuntivo != 0.0, documento, rigonome,
+                   continuazione);
     }
 
     pagine.scrivi(regola);
-    if (pagine.contatore() > righeperpagina - 15) {
-        pagine.nuovapagina();
-        if (opzioni.numerazione) ++pagina;
-        pagine.scrivi(intestazione.blocco(pagina) + QStringList{QString()});
-        pagine.azzera(opzioni.righeiniziali + 9);
-    }
+    if (pagine.contatore() > righeperpagina - 15) corsa.nuovapagina({QString()});
     const QString corta = rigarapporto(50);
     pagine.scrivi({QStringLiteral("T O T A L I"),
                    QStringLiteral("Aliquota             Imponibile       Imposta")});
@@ -301,17 +329,13 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
                            formattaimporto(splitiva).rightJustified(14),
                        corta});
     chiudiiv();
-    esito.pagine = pagine.pagine();
-    esito.ultimoprogressivo = progressivo;
-    return esito;
+    return corsa.esito();
 }
 
 RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina) {
-    RegistroComposto esito;
     Aliquote slot = leggialiquote(807);
     Nomi nomi;
     const QString regola = rigarapporto(98);
-    const QString separatore(98, QLatin1Char('-'));
     const Intestazione intestazione{
         opzioni, regola, titoloregistro(opzioni, QStringLiteral("REGISTRO IVA ACQUISTI "))};
     const QStringList colonne = {
@@ -319,13 +343,11 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         QStringLiteral(
             "Ragione sociale/Descrizione         Imponibile Aliq.  Imposta  Tot.Fatt. Note")
             .leftJustified(88)};
-    Impaginazione pagine;
-    int pagina = opzioni.pagina;
-    pagine.scrivi(intestazione.blocco(pagina) + colonne);
+    Corsa corsa{opzioni, intestazione, colonne, "Salto protocollo dal numero:", righeperpagina};
+    corsa.inizio();
+    Impaginazione& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
-    int32_t progressivo = opzioni.progressivo - 1;
-    QString precedente = QStringLiteral("0");
     apriia();
     statoarchivio = 0;
     VmxBOF(hia, 14);
@@ -349,9 +371,8 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
             descrizione = nomi.iva(r.codice_iva, 833);
             sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
         }
-        ++progressivo;
-        const QString prima = QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0')) +
-                              QLatin1Char(' ') + r.data_registrazione +
+        ++corsa.progressivo;
+        const QString prima = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
                               protocollo.rightJustified(6) + blanchi(4) + r.data_documento +
                               QStringLiteral("  ") + r.numero_documento;
         const QString importi = imponibile.rightJustified(10) + QStringLiteral("  ") +
@@ -362,35 +383,10 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
             blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
         const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
 
-        if (!precedente.isEmpty() && precedente != r.protocollo) pagine.scrivi(separatore);
-        if (r.importo_indetraibile == 0.0) {
-            if (r.protocollo != precedente)
-                pagine.scrivi({prima, seconda});
-            else {
-                pagine.scrivi(continuazione);
-                --progressivo;
-            }
-        } else {
-            pagine.scrivi({prima, seconda, separatore});
-        }
-        if (esalto(r.protocollo, precedente))
-            esito.salti.append(salto("Salto protocollo dal numero:", valoretesto(precedente),
-                                     valoretesto(r.protocollo)));
-        precedente = r.protocollo;
-        if (pagine.contatore() > righeperpagina) {
-            pagine.scrivi(regola);
-            pagine.nuovapagina();
-            if (opzioni.numerazione) ++pagina;
-            pagine.scrivi(intestazione.blocco(pagina) + colonne);
-            pagine.azzera(opzioni.righeiniziali + 9);
-        }
+        corsa.voce(r.protocollo, r.importo_indetraibile != 0.0, prima, seconda, continuazione);
     }
     pagine.scrivi(regola);
-    if (opzioni.totaliseparati) {
-        pagine.nuovapagina();
-        if (opzioni.numerazione) ++pagina;
-        pagine.scrivi(intestazione.blocco(pagina));
-    }
+    if (opzioni.totaliseparati) corsa.nuovapagina({});
 
     const QString corta = rigarapporto(50);
     const QString testa = QStringLiteral("Aliquota             Imponibile       Imposta");
@@ -426,9 +422,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
     }
     pagine.scrivi({corta, blanchi(15) + totalerapporto(esente, true).rightJustified(14), corta});
     chiudiia();
-    esito.pagine = pagine.pagine();
-    esito.ultimoprogressivo = progressivo;
-    return esito;
+    return corsa.esito();
 }
 
 namespace {

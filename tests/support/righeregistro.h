@@ -10,8 +10,24 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& testo, std::ostream* os) {
+    *os << '"' << testo.toStdString() << '"';
+}
 
 namespace testregistri {
+
+// Report columns: n blanks, a text right-aligned in n, a text left-aligned in n.
+inline QString b(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+inline QString d(const char* t, int n) {
+    return QString::fromUtf8(t).rightJustified(n);
+}
+inline QString s(const char* t, int n) {
+    return QString::fromUtf8(t).leftJustified(n);
+}
 
 // A sales row: number "00001" (or "2" and four digits), dates "dd/mm/yyyy".
 inline RecIv vendita(const char* numero, const char* datareg, const char* cliente,

@@ -24,24 +24,14 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& testo, std::ostream* os) {
-    *os << '"' << testo.toStdString() << '"';
-}
-
 namespace {
 
 using testregistri::acquisto;
 using testregistri::vendita;
 
-QString b(int n) {
-    return QString(n, QLatin1Char(' '));
-}
-QString d(const char* t, int n) { // right-aligned in n
-    return QString::fromUtf8(t).rightJustified(n);
-}
-QString s(const char* t, int n) { // left-aligned in n
-    return QString::fromUtf8(t).leftJustified(n);
-}
+using testregistri::b;
+using testregistri::d;
+using testregistri::s;
 const QString macron(QChar(0x00AF));
 
 class RegistriTest : public testsupport::AziendaTest {
