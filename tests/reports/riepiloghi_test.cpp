@@ -250,6 +250,8 @@ TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
     scrivi(fattura);
     scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
     scrivi(vendita("00005", "20/03/2026", "80001", 40, "22", "22", 0, 0, "00301"));
+    // An account that is not in the chart: its failed read decides no mastro.
+    scrivi(vendita("00006", "21/03/2026", "80001", 5000, "22", "22", 0, 0, "99999"));
 
     std::vector<VoceRiepilogo> mastri = vocipiano("m");
     const auto mastro = [&mastri](const char* codice) {
