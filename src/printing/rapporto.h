@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +31,10 @@ struct SchemaRapporto {
     std::function<QStringList(int pagina)> intestazione;
     // A line after the last page's closing rule, for the listings that end on one.
     std::optional<QString> rigafinale;
+    // Listings that end on their last line leave out the last page's closing rule.
+    bool chiusurafinale = true;
+    // An orientation of the report's own in place of the parameters' one.
+    std::optional<int16_t> orientamento;
 };
 
 // A text in n columns, left- or right-aligned, cut to its first n characters when longer.
@@ -45,6 +50,12 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 // The lines of every page, heading, closing rule and final line included.
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
+
+// The start of a text report: margins and orientation from the print settings, the preview
+// when asked, a new document in the print font.
+// orientamento: a report's own in place of the parameters' one.
+void iniziarapporto(Superficie& superficie, bool anteprima,
+                    std::optional<int16_t> orientamento = std::nullopt);
 
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).
@@ -79,9 +90,11 @@ private:
 // Reports that count their own lines (official registers, summaries with their own page
 // rules) lay their pages out as plain data and hand them here: the same page set-up, one
 // surface page per list of lines, then the document ended.
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima);
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   std::optional<int16_t> orientamento = std::nullopt);
 // The same on the preview window's surface, then the preview or the printer as below.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento = std::nullopt);
 
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
