@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -54,7 +55,7 @@ Aliquote leggialiquote(int16_t primaposizione) {
 void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, double iva) {
     if (codice.isEmpty()) return;
     for (Aliquota& a : slot)
-        if (!a.codice.isEmpty() && a.codice.toUpper() == codice.toUpper()) {
+        if (!a.codice.isEmpty() && a.codice.compare(codice, Qt::CaseInsensitive) == 0) {
             a.imponibile += Importo::dadouble(imponibile);
             a.iva += Importo::dadouble(iva);
             return;
@@ -252,6 +253,8 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     Importo splitimponibile, splitiva;
     apriiv();
+    // The register of one state, also when another workstation registers meanwhile.
+    std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
     statoarchivio = 0;
     VmxBOF(hiv, 13);
     while (statoarchivio == 0) {
@@ -328,6 +331,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
                            formattaimporto(splitimponibile).rightJustified(14) +
                            formattaimporto(splitiva).rightJustified(14),
                        corta});
+    lettura.reset();
     chiudiiv();
     return corsa.esito();
 }
@@ -349,6 +353,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     apriia();
+    std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     statoarchivio = 0;
     VmxBOF(hia, 14);
     while (statoarchivio == 0) {
@@ -421,6 +426,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         esente += a.imponibile;
     }
     pagine.scrivi({corta, blanchi(15) + totalerapporto(esente, true).rightJustified(14), corta});
+    lettura.reset();
     chiudiia();
     return corsa.esito();
 }
