@@ -7,6 +7,7 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
 #include "vatregisters/STRIA.h"
@@ -359,6 +360,32 @@ TEST_F(RegistriTest, EveryBoxHasItsCaptionAndTheRangeBoxesStartFromTheYear) {
     vendite.text1x->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(vendite.text1x->displayText(), "__/__/2026");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistriTest, ADefinitivePrintOnlyPreviewedStillRecordsItsMonth) {
+    scrivi(acquisto("00012", "02/04/2026", "A/15", "01/04/2026", "90001", 1000, "22", "22", 220,
+                    1220));
+    STRIA finestra;
+    finestra.mese[4]->setChecked(true);
+    finestra.text2->setText("58");
+    finestra.Check2->setChecked(true);
+    finestra.Check1->setChecked(true);
+    bool scrittoprima = true;
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           // Nothing is recorded while the preview is open.
+                                           scrittoprima = leggiprogresso("regia1", 0).valore != 0;
+                                           anteprima->command3->click();
+                                       });
+    EXPECT_FALSE(scrittoprima);
+    EXPECT_TRUE(stampate.empty());
+    const ProgressoRegistro p = leggiprogresso("regia1", 0);
+    EXPECT_EQ(p.valore, 58);
+    EXPECT_EQ(p.testo, "04");
 }
 
 } // namespace
