@@ -40,6 +40,8 @@ EsitoProgressivi scriviprogressivi(const Progressivi& letti, const std::array<in
     for (size_t i : cambiati) {
         const QString nome = QString::fromLatin1(contatoriprogressivi[i]);
         if (!bloccacontatore(nome)) {
+            // Given up by the user while another workstation held it, or not lockable at all.
+            if (statoarchivio != vmx::Locked) erroriarchivio(OpRegistrazione, 4, 1336);
             sblocca();
             return EsitoProgressivi::Rinuncia;
         }
