@@ -75,12 +75,6 @@ void componipagine(Superficie& superficie, const std::vector<QStringList>& pagin
     superficie.chiudidocumento();
 }
 
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
-                     bool anteprima) {
-    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima,
-                  schema.orientamento);
-}
-
 void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -90,6 +84,12 @@ void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
         mostraantep();
     else
         antep().superficie().impostaanteprima(false);
+}
+
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima) {
+    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima,
+                  schema.orientamento);
 }
 
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {

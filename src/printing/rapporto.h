@@ -41,32 +41,11 @@ struct SchemaRapporto {
 QString colonnasinistra(const QString& testo, int n);
 QString colonnadestra(const QString& testo, int n);
 
-// A rule of n macrons (code 175).
-QString rigarapporto(int lunghezza);
-
-// The heading block of a page: rule, date/title/page line, company name, rule, columns.
-QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
-
-// The lines of every page, heading, closing rule and final line included.
-std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
-                                          int righeperpagina);
-
-// The start of a text report: margins and orientation from the print settings, the preview
-// when asked, a new document in the print font.
-// orientamento: a report's own in place of the parameters' one.
-void iniziarapporto(Superficie& superficie, bool anteprima,
-                    std::optional<int16_t> orientamento = std::nullopt);
-
-// Sets the page up from the print settings, composes the pages and ends the document (which
-// then goes to the printer unless anteprima).
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
-                     bool anteprima);
-
 // The pages of a report that keeps its own line counter: every line written counts one, a
 // report sets the counter where its rules want it (after a heading) and breaks pages itself.
-class Impaginazione {
+class PagineRapporto {
 public:
-    Impaginazione() : pagine_(1) {}
+    PagineRapporto() : pagine_(1) {}
     void scrivi(const QString& linea) {
         pagine_.back().append(linea);
         ++contatore_;
@@ -87,14 +66,35 @@ private:
     int contatore_ = 0;
 };
 
-// Reports that count their own lines (official registers, summaries with their own page
-// rules) lay their pages out as plain data and hand them here: the same page set-up, one
-// surface page per list of lines, then the document ended.
+// A rule of n macrons (code 175).
+QString rigarapporto(int lunghezza);
+
+// The heading block of a page: rule, date/title/page line, company name, rule, columns.
+QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
+
+// The lines of every page, heading, closing rule and final line included.
+std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
+                                          int righeperpagina);
+
+// The start of a text report: margins and orientation from the print settings (or the report's
+// own orientation), the preview when asked, a new document in the print font.
+void iniziarapporto(Superficie& superficie, bool anteprima,
+                    std::optional<int16_t> orientamento = std::nullopt);
+
+// Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
+// then the end of the document (which then goes to the printer unless anteprima).
 void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento = std::nullopt);
-// The same on the preview window's surface, then the preview or the printer as below.
+
+// componipagine on the preview window's surface with the hourglass pointer; then the preview
+// window shown modally, or the preview flag switched off after direct printing.
 void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento = std::nullopt);
+
+// Sets the page up from the print settings, composes the pages and ends the document (which
+// then goes to the printer unless anteprima).
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima);
 
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.

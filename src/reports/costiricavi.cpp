@@ -34,7 +34,7 @@ void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t in
 // The revenue and cost sections with their totals; riga writes an entry's line, totali the
 // totals line of a section after its label.
 template <typename Riga, typename Totali, typename Intestazione>
-void sezioni(Impaginazione& pagine, const std::vector<VoceRiepilogo>& voci, int trattini,
+void sezioni(PagineRapporto& pagine, const std::vector<VoceRiepilogo>& voci, int trattini,
              int righeperpagina, Intestazione intestazione, Riga riga, Totali totali) {
     const QString regola = rigarapporto(95);
     Importo registrati[2], previsti[2];
@@ -127,7 +127,7 @@ std::vector<QStringList> paginecostiricavi(const std::vector<VoceRiepilogo>& voc
                            QStringLiteral(" al ") + testata.al;
     const QString colonne = QStringLiteral("Descrizione").leftJustified(36) +
                             QStringLiteral("Totale importi registrati");
-    Impaginazione pagine;
+    PagineRapporto pagine;
     pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, letturadataz.indirizzo,
                    letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
                    colonne});
@@ -153,7 +153,7 @@ std::vector<QStringList> paginebilancio(const std::vector<VoceRiepilogo>& voci,
             QStringLiteral("BILANCIO PREVISIONALE"),
         letturadataz.ragione_sociale, regola,
         QStringLiteral("Descrizione                          Importo    Previsione           +/-")};
-    Impaginazione pagine;
+    PagineRapporto pagine;
     pagine.scrivi(intestazione);
     const auto tre = [](Importo a, Importo b) { return importo(a) + importo(b) + importo(a - b); };
     sezioni(

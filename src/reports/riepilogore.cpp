@@ -124,7 +124,7 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
     const QString colonne = QStringLiteral("Descrizione") + QString(61, QLatin1Char(' ')) +
                             (dettaglio ? QStringLiteral("       Importo      Totale")
                                        : QStringLiteral("       Importo"));
-    Impaginazione pagine;
+    PagineRapporto pagine;
     pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, letturadataz.indirizzo,
                    letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
                    colonne});

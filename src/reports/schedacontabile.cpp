@@ -102,7 +102,7 @@ std::vector<QStringList> paginescheda(const std::vector<RigaScheda>& righe, cons
         letturadataz.ragione_sociale, regola,
         QStringLiteral("Data reg.   Prot. Data doc.  Num.             Descrizione                  "
                        "        Importo")};
-    Impaginazione pagine;
+    PagineRapporto pagine;
     pagine.scrivi(intestazione);
     Importo totale;
     for (const RigaScheda& r : righe) {

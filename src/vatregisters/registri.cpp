@@ -175,7 +175,7 @@ struct Corsa {
     QStringList colonne; // the column heads under the heading
     const char* testosalto;
     int righeperpagina;
-    Impaginazione pagine;
+    PagineRapporto pagine;
     int pagina = 0;
     int32_t progressivo = 0;
     QString precedente = QStringLiteral("0");
@@ -248,7 +248,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
             blanchi(12)};
     Corsa corsa{opzioni, intestazione, colonne, "Salto fattura dal numero:", righeperpagina};
     corsa.inizio();
-    Impaginazione& pagine = corsa.pagine;
+    PagineRapporto& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     Importo splitimponibile, splitiva;
@@ -349,7 +349,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
             .leftJustified(88)};
     Corsa corsa{opzioni, intestazione, colonne, "Salto protocollo dal numero:", righeperpagina};
     corsa.inizio();
-    Impaginazione& pagine = corsa.pagine;
+    PagineRapporto& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     apriia();
