@@ -161,6 +161,13 @@ TEST_F(RiepiloghiTest, SectionRECountsEveryKindOfEntry) {
               QStringList({"", s("RE20  Totale spese", 85) + d("866,00", 13), "",
                            s("RE21  Reddito o perdita", 85) + d("1.254,50", 13)}));
     EXPECT_TRUE(p.contains(b(6) + s("Cancelleria", 66) + d("366,00", 14)));
+
+    // Both ends of the range count, the days outside it do not.
+    const DatiQuadroRE parte = raccogliquadrore("20260210", "20260301");
+    EXPECT_EQ(parte.totali[9], Importo::dacentesimi(50000));
+    EXPECT_EQ(parte.totali[3], Importo::dacentesimi(12050));
+    EXPECT_EQ(parte.totali[2], Importo());
+    EXPECT_EQ(parte.totali[19], Importo());
 }
 
 TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
