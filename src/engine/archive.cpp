@@ -34,8 +34,8 @@ std::string fieldColumn(size_t i) {
     return column('f', i + 1);
 }
 
-bool isPlainText(const FieldLayout& spec) {
-    return spec.kind == Kind::Text && spec.arrayLength == 0;
+bool isPlainText(const FieldLayout& layout) {
+    return layout.kind == Kind::Text && layout.arrayLength == 0;
 }
 
 std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLayout>& fields,
@@ -55,9 +55,9 @@ std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLa
     return keys;
 }
 
-const char* columnType(const FieldLayout& spec) {
-    if (spec.arrayLength > 0) return "BLOB";
-    switch (spec.kind) {
+const char* columnType(const FieldLayout& layout) {
+    if (layout.arrayLength > 0) return "BLOB";
+    switch (layout.kind) {
     case Kind::Text:
         return "TEXT";
     case Kind::Int16:
