@@ -274,6 +274,16 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
     chiudifiglie();
 }
 
+TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
+    EXPECT_EQ(comando("c5"), nullptr);
+    eseguimenu(QStringLiteral("c5"));
+    QWidget* w = finestraaperta(QStringLiteral("riep3"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Stampa bilancio previsionale");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    chiudifiglie();
+}
+
 TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
     const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
         {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},
