@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +54,14 @@ void Foglio::numerocella(int riga, int colonna, double numero) {
     auto* cella = new QTableWidgetItem;
     cella->setData(Qt::EditRole, numero);
     F1Book1->setItem(riga - 1, colonna - 1, cella);
+}
+
+void Foglio::formatonumero(int riga1, int colonna1, int riga2, int colonna2,
+                           const QString& formato) {
+    for (int r = std::max(riga1, 1); r <= std::min(riga2, F1Book1->rowCount()); ++r)
+        for (int c = std::max(colonna1, 1); c <= std::min(colonna2, F1Book1->columnCount()); ++c)
+            if (QTableWidgetItem* cella = F1Book1->item(r - 1, c - 1))
+                cella->setData(ruoloformato, formato);
 }
 
 QWidget* Foglio::cornice() {

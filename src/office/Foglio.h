@@ -17,6 +17,10 @@ public:
     // Cells as the sheet control numbers them, from 1; the sheet grows to hold them.
     void testocella(int riga, int colonna, const QString& testo);
     void numerocella(int riga, int colonna, double numero);
+    // The number format of the numbers in a range, as the sheet control writes it
+    // ("#.##0,00"); the workbook export takes it.
+    void formatonumero(int riga1, int colonna1, int riga2, int colonna2, const QString& formato);
+    static constexpr int ruoloformato = Qt::UserRole + 1;
 
     // The window the user sees: its sub-window when the main window hosts it.
     QWidget* cornice();

@@ -47,15 +47,15 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
     return pagine;
 }
 
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
-                     bool anteprima) {
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   bool orizzontale) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
     superficie.impostaorientamento(letturaparam.pg_orientamento);
+    if (orizzontale) superficie.impostaorientamento(1);
     if (anteprima) superficie.impostaanteprima(true);
     superficie.iniziadocumento();
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
-    const auto pagine = impaginarapporto(schema, corpo, righepagina);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
         for (const QString& linea : pagine[i])
@@ -64,12 +64,21 @@ void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const
     superficie.chiudidocumento();
 }
 
-void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima, bool orizzontale) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componirapporto(antep().superficie(), schema, corpo, anteprima);
+    componipagine(antep().superficie(), pagine, anteprima, orizzontale);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();
     else
         antep().superficie().impostaanteprima(false);
+}
+
+void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+                     bool anteprima) {
+    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima);
+}
+
+void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+    stampapagine(impaginarapporto(schema, corpo, righepagina), anteprima, false);
 }

@@ -42,6 +42,15 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
+// Sets the page up from the print settings (in landscape when orizzontale, whatever they
+// say), writes the lines of each page and ends the document (which then goes to the printer
+// unless anteprima).
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   bool orizzontale = false);
+// componipagine on the preview window's surface with the hourglass pointer; then the preview
+// window shown modally, or the preview flag switched off after direct printing.
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima, bool orizzontale);
+
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
