@@ -66,7 +66,9 @@ bool ElencoPeriodo::incassi() const {
 }
 
 void ElencoPeriodo::impostacolonne() {
-    XPLV1->setHeaderLabels(intestazionielenco(incassi()));
+    const QStringList intestazioni = intestazionielenco(incassi());
+    XPLV1->setColumnCount(static_cast<int>(intestazioni.size()));
+    XPLV1->setHeaderLabels(intestazioni);
     const std::vector<int> larghezze = larghezzeelenco(incassi());
     for (size_t c = 0; c < larghezze.size(); ++c)
         XPLV1->setColumnWidth(static_cast<int>(c), larghezze[c]);

@@ -1,0 +1,334 @@
+#include "cashbook/REGPF.h"
+#include "cashbook/REGXX.h"
+#include "cashbook/finestrecassa.h"
+#include "cashbook/manuale.h"
+#include "cashbook/registro.h"
+#include "cassa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using cassatest::Fattura;
+
+const QString parziale =
+    "L'importo della scadenza non corrisponde al totale della fattura, è un incasso/pagamento "
+    "parziale. La registrazione dell'incasso/pagamento deve essere effettuata con la funzione "
+    "di registrazione manuale";
+
+class Registro : public cassatest::Cassa {
+protected:
+    // A fee note with VAT on the pension-fund contribution and a withholding tax.
+    static Fattura parcella() {
+        Fattura f;
+        f.registrazione = "00000005";
+        f.numero = "00012";
+        f.data = "10/03/2026";
+        f.cliente = "90010";
+        f.compensi = 1000;
+        f.cassa = 40;
+        f.ritenuta = 200;
+        f.totale = 1068.80;
+        return f;
+    }
+    static void scegli(REGPF& w, const QString& parte) {
+        w.text1->setText(parte);
+        w.controllaparte();
+        ASSERT_GT(w.List1->count(), 0);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+    }
+};
+
+TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    scadenza("00000002", "00013", "90011", 50, "20260410", "00000006");     // another client
+    scadenza("00000003", "00014", "90010", 10, "20260101", "", "20260101"); // paid
+
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.List1->item(0)->text(), QString("12").leftJustified(16) + " 10/03/2026 " +
+                                            QString("1.068,80").rightJustified(14) + " 10/04/2026" +
+                                            QString(15, ' ') + "00000005 00000001");
+    EXPECT_EQ(w.text4->text(), "1068,8");
+    EXPECT_EQ(w.text5->text(), "Incasso fattura 12 10/03/2026");
+    w.text2->setText("15/04/2026");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    const RecSd chiusa = scadenze()["00000001"];
+    EXPECT_EQ(chiusa.scd_data_pag, "20260415");
+    EXPECT_EQ(chiusa.scd_movimento, "00000001");
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 1u);
+    const RecPp& v = registro.begin()->second;
+    EXPECT_EQ(v.data_registrazione, "20260415");
+    EXPECT_EQ(v.data_pagamento, "20260415");
+    EXPECT_EQ(v.tipo, "c");
+    EXPECT_EQ(v.anagrafica, "90010");
+    EXPECT_EQ(v.numero_documento, "00012");
+    EXPECT_EQ(v.ordinamento, QString("00012").leftJustified(16) + "10/03/2026" + "90010");
+    EXPECT_EQ(v.origine, 0);
+    EXPECT_DOUBLE_EQ(v.iva, 228.80); // every row's VAT
+    EXPECT_DOUBLE_EQ(v.importo_netto, 1000);
+    EXPECT_DOUBLE_EQ(v.ritenuta, 200);
+    EXPECT_DOUBLE_EQ(v.importo_pagato, 1068.80);
+    EXPECT_EQ(v.numero_registrazione, "00000005");
+    const auto mov = movimenti();
+    ASSERT_EQ(mov.size(), 1u);
+    EXPECT_EQ(mov.at("00000001").conto, "99999");
+    EXPECT_DOUBLE_EQ(mov.at("00000001").dare, 1068.80);
+    EXPECT_DOUBLE_EQ(mov.at("00000001").avere, 0);
+    EXPECT_DOUBLE_EQ(saldo("99999"), 1068.80);
+    EXPECT_TRUE(w.text1->text().isEmpty());
+    EXPECT_EQ(w.List1->count(), 0);
+
+    // The same due date a second time (another window still listing it): refused, nothing
+    // written, no number spent.
+    RegistrazioneCassa ancora;
+    ancora.voce = v;
+    ancora.scadenza = "00000001";
+    ancora.movimento = movimentodi(true, Importo::dacentesimi(106880), "99999", "20260416", "x");
+    EXPECT_EQ(registracassa(ancora).esito, EsitoCassa::ScadenzaPagata);
+    EXPECT_EQ(voci().size(), 1u);
+    EXPECT_EQ(movimenti().size(), 1u);
+    EXPECT_DOUBLE_EQ(saldo("99999"), 1068.80);
+    EXPECT_EQ(contatore("mcc"), 1);
+    EXPECT_EQ(scadenze()["00000001"].scd_data_pag, "20260415");
+}
+
+TEST_F(Registro, RefusalsWriteNothing) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    scadenza("00000002", "00015", "90010", 70, "20260411", "");         // typed by hand
+    scadenza("00000003", "00016", "90010", 80, "20260412", "00000099"); // cancelled since
+    REGPF w;
+    const struct {
+        const char* caso;
+        int riga;
+        const char* importo;
+        bool banca;
+        QString messaggio;
+    } casi[] = {
+        {"amount zero", 0, "0", false, ""},
+        {"bank without account", 0, "1068,8", true, "Non è stato inserito il conto corrente"},
+        {"amount changed by hand", 0, "1000", false, parziale},
+        {"registration missing", 2, "80", false,
+         "Non è stato trovata la registrazione corrispondente nel registro iva. La registrazione "
+         "dell'incasso/pagamento deve essere effettuata con la funzione di registrazione manuale"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        w.text1->setText("Rossi & Figli");
+        w.List1->clear();
+        w.controllaparte();
+        ASSERT_EQ(w.List1->count(), 3);
+        w.List1->setCurrentRow(caso.riga);
+        w.sceltascadenza();
+        w.text4->setText(caso.importo);
+        (caso.banca ? w.cassa->Option6 : w.cassa->Option5)->setChecked(true);
+        w.command1->click();
+        const QStringList mostrati = messaggiotest::prendi();
+        if (caso.messaggio.isEmpty())
+            EXPECT_TRUE(mostrati.isEmpty());
+        else
+            EXPECT_EQ(mostrati, QStringList{caso.messaggio});
+        EXPECT_TRUE(voci().empty());
+        EXPECT_TRUE(movimenti().empty());
+    }
+    // A due date typed by hand cannot be chosen.
+    w.List1->setCurrentRow(1);
+    w.sceltascadenza();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1u);
+    EXPECT_EQ(w.text4->text(), "0");
+    // A supplier's name is no client.
+    w.text1->setText("Carta Srl");
+    w.List1->clear();
+    w.controllaparte();
+    EXPECT_EQ(w.List1->count(), 0);
+}
+
+TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
+    Fattura f = parcella();
+    f.totale = 900;
+    f.compensi = 900;
+    f.cassa = 0;
+    f.ritenuta = 0;
+    registravendita(f, {{900, 0}});
+    scadenza("00000001", "00012", "90010", 300, "20260410", "00000005");
+    scadenza("00000002", "00012", "90010", 300, "20260510", "00000005");
+    scadenza("00000003", "00012", "90010", 300, "20260610", "00000005");
+    {
+        REGPF w;
+        scegli(w, "Rossi & Figli");
+        w.command1->click();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{parziale});
+        EXPECT_TRUE(voci().empty());
+    }
+    PAGINC w;
+    w.Check1->setChecked(true);
+    for (int rata = 0; rata < 3; ++rata) {
+        SCOPED_TRACE(rata);
+        w.text1->setText("Rossi & Figli");
+        w.entrataparte();
+        w.controllaparte();
+        ASSERT_EQ(w.List1->count(), 3 - rata);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+        EXPECT_EQ(w.text4->text(), "300");
+        EXPECT_EQ(w.Text2F->text(), "12");
+        EXPECT_TRUE(w.xxTotImp->text().isEmpty()); // an instalment proposes no split
+        w.xxTotImp->setText("300");
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+        w.command1->click();
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
+    for (const auto& [chiave, s] : scadenze())
+        EXPECT_FALSE(s.scd_data_pag.isEmpty()) << chiave.toStdString();
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 3u);
+    for (const auto& [chiave, v] : registro) {
+        EXPECT_EQ(v.origine, 1);
+        EXPECT_EQ(v.conto, "90020");
+        EXPECT_EQ(v.numero_documento, "12");
+        EXPECT_DOUBLE_EQ(v.importo_pagato, 300);
+    }
+    EXPECT_DOUBLE_EQ(saldo("99999"), 900);
+    EXPECT_EQ(movimenti().size(), 3u);
+}
+
+TEST_F(Registro, WholeInvoiceChecks) {
+    // Split payment: the due date holds the total less the VAT, marked on the VAT row only.
+    Fattura split = parcella();
+    split.registrazione = "00000007";
+    split.totale = 1220;
+    registravendita(split, {{0, 0}, {1000, 220, true}});
+    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    scadenza("00000002", "00012", "90010", 500, "20260410", "00000007");
+    // Ten rows of 0,10 add up to less than 1,00 as doubles.
+    Fattura decimi = parcella();
+    decimi.registrazione = "00000008";
+    double somma = 0;
+    for (int i = 0; i < 10; ++i)
+        somma += 0.1;
+    decimi.totale = somma;
+    registravendita(decimi, {{0.1, 0}});
+    scadenza("00000003", "90020", "90010", 1.0, "20260410", "00000008");
+    // A due date carried from the previous year: its registration is in last year's register.
+    ASSERT_EQ(creaarchivio<RecIv>(cartelladati + "2025ABiv"), 0);
+    Fattura vecchia = parcella();
+    vecchia.registrazione = "00000003";
+    vecchia.numero = "00099";
+    vecchia.data = "20/12/2025";
+    registravendita(vecchia, {{1000, 220}, {40, 8.80}}, cartelladati + "2025ABiv");
+    scadenza("00000004", "00099", "90010", 1068.80, "20260120", "00000003");
+
+    const struct {
+        const char* chiave;
+        int64_t centesimi;
+        ControlloFattura esito;
+    } casi[] = {
+        {"00000001", 100000, ControlloFattura::Intera},
+        {"00000002", 50000, ControlloFattura::Parziale},
+        {"00000003", 100, ControlloFattura::Intera},
+        {"00000004", 106880, ControlloFattura::Intera},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        const FatturaScadenza f =
+            controllascadenza(true, caso.chiave, Importo::dacentesimi(caso.centesimi));
+        EXPECT_EQ(f.esito, caso.esito);
+    }
+    const FatturaScadenza f = controllascadenza(true, "00000004", Importo::dacentesimi(106880));
+    EXPECT_EQ(f.voce.numero_documento, "00099");
+    EXPECT_EQ(f.voce.data_documento, "20/12/2025");
+    EXPECT_DOUBLE_EQ(f.voce.iva, 228.80);
+    // The split-payment invoice is collected without the refusal.
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(voci().size(), 1u);
+}
+
+TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {
+    Fattura nota = parcella();
+    nota.registrazione = "00000009";
+    nota.compensi = -50;
+    nota.cassa = 0;
+    nota.ritenuta = 0;
+    nota.totale = -50;
+    registravendita(nota, {{-50, 0}});
+    scadenza("00000001", "00012", "90010", -50, "20260410", "00000009");
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecCx m = movimenti().at("00000001");
+    EXPECT_DOUBLE_EQ(m.dare, 0);
+    EXPECT_DOUBLE_EQ(m.avere, 50);
+    EXPECT_DOUBLE_EQ(saldo("99999"), -50);
+
+    // A negative payment to a supplier brings money in.
+    PAGMAN p;
+    p.text1->setText("Carta Srl");
+    p.controllaparte();
+    EXPECT_EQ(p.text5->text(), "Pagamento Carta Srl");
+    p.text4->setText("-20");
+    p.Text2F->setText("A/7");
+    p.text3->setText("01/04/2026");
+    p.xxTotImp->setText("-20");
+    p.text10->setText("Cancelleria di prova");
+    p.controllaconto();
+    p.cassa->Option6->setChecked(true);
+    p.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stato inserito il conto corrente"});
+    p.cassa->combo4->setCurrentIndex(0);
+    p.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_DOUBLE_EQ(saldo("00001"), 20);
+    const RecCx b = movimenti().at("00000002");
+    EXPECT_EQ(b.conto, "00001");
+    EXPECT_DOUBLE_EQ(b.dare, 20);
+    EXPECT_DOUBLE_EQ(b.avere, 0);
+}
+
+TEST_F(Registro, OtherAmountsGoWithoutPartyAndMovementUnlessAsked) {
+    REGXX w;
+    const auto compila = [&w](const char* importo) {
+        w.text4->setText(importo);
+        w.text6->setText("Rimborso bollo");
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+    };
+    w.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stato inserito l'importo"});
+    compila("16");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(movimenti().empty());
+    w.Option1->setChecked(true);
+    w.cassa->Option5->setChecked(true);
+    compila("30");
+    w.command1->click();
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 2u);
+    const RecPp& pagamento = registro.begin()->second;
+    EXPECT_EQ(pagamento.tipo, "f");
+    EXPECT_EQ(pagamento.origine, 2);
+    EXPECT_EQ(pagamento.descrizione, "Rimborso bollo");
+    EXPECT_TRUE(pagamento.anagrafica.isEmpty());
+    EXPECT_EQ(std::next(registro.begin())->second.tipo, "c");
+    EXPECT_DOUBLE_EQ(saldo("99999"), 30);
+    EXPECT_TRUE(w.text4->text().isEmpty());
+}
+
+} // namespace
