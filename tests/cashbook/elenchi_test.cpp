@@ -278,3 +278,29 @@ TEST_F(Elenchi, DefinitiveMarkIsProposedPlusOne) {
 }
 
 } // namespace
+
+#include "printing/superficie.h"
+
+namespace {
+
+TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
+    OpzioniStampa o;
+    o.dal = "01/01/2026";
+    o.al = "31/12/2026";
+    const StampaComposta s = componiregistro(o);
+    caratterestampa = "Courier New";
+    dimensionecarattere = 7;
+    Superficie superficie;
+    componipagine(superficie, s.pagine, true, true);
+    const Documento& d = superficie.documento();
+    EXPECT_EQ(d.orientamento, 1);
+    EXPECT_GT(d.larghezzacarta, d.altezzacarta);
+    ASSERT_EQ(d.pagine.size(), s.pagine.size());
+    QStringList testi;
+    for (const ElementoPagina& e : d.pagine[0].elementi)
+        if (const auto* t = std::get_if<TestoPagina>(&e)) testi << t->testo;
+    EXPECT_TRUE(testi.contains(QString(52, ' ') + "REGISTRO INCASSI E PAGAMENTI") ||
+                testi.contains("REGISTRO INCASSI E PAGAMENTI"));
+}
+
+} // namespace

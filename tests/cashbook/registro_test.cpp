@@ -4,6 +4,7 @@
 #include "cashbook/manuale.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
+#include "common/date.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,6 +330,71 @@ TEST_F(Registro, OtherAmountsGoWithoutPartyAndMovementUnlessAsked) {
     EXPECT_EQ(std::next(registro.begin())->second.tipo, "c");
     EXPECT_DOUBLE_EQ(saldo("99999"), 30);
     EXPECT_TRUE(w.text4->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, SupplierDueDateIsPaidFromTheBank) {
+    RecIa ia;
+    ia.protocollo = "00007";
+    ia.numero_documento = "A/12";
+    ia.data_documento = "05/03/2026";
+    ia.fornitore = "90012";
+    ia.imponibile = 100;
+    ia.iva = 22;
+    ia.conto = "90021";
+    ia.numero_registrazione = "00000011";
+    ia.totale_documento = 122;
+    ia.totale_imponibile = 100;
+    ia.totale_iva = 22;
+    apriia();
+    ASSERT_EQ(scrivirecord(hia, " 30", ia, vmx::PutInsert), 0);
+    chiudiia();
+    RecSf s =
+        testsupport::scadenzafornitore("A/12", "20260305", "90012", 122, "20260405", "", "rd");
+    s.sfd_registrazione = "00000011";
+    // An earlier due date of the same supplier lists first.
+    RecSf prima =
+        testsupport::scadenzafornitore("A/1", "20260101", "90012", 10, "20260201", "", "rd");
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", s, vmx::PutInsert), 0);
+    ASSERT_EQ(scrivirecord(hsf, "00000002", prima, vmx::PutInsert), 0);
+    chiudisf();
+
+    REGPF w;
+    w.Option3->setChecked(true);
+    w.cassa->Option6->setChecked(true);
+    w.cassa->combo4->setCurrentIndex(0);
+    w.text1->setText("Carta Srl");
+    w.controllaparte();
+    ASSERT_EQ(w.List1->count(), 2);
+    EXPECT_TRUE(w.List1->item(0)->text().startsWith("A/1 "));
+    EXPECT_EQ(w.List1->item(1)->text(), QString("A/12").leftJustified(16) + " 05/03/2026 " +
+                                            QString("122,00").rightJustified(14) + " 05/04/2026" +
+                                            QString(13, ' ') + "00000011 00000001");
+    w.List1->setCurrentRow(1);
+    w.sceltascadenza();
+    EXPECT_EQ(w.text5->text(), "Pagamento Carta Srl");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecPp v = voci().begin()->second;
+    EXPECT_EQ(v.tipo, "f");
+    EXPECT_EQ(v.protocollo, "00007");
+    EXPECT_EQ(v.numero_documento, "A/12");
+    EXPECT_DOUBLE_EQ(v.importo_netto, 100);
+    EXPECT_DOUBLE_EQ(v.iva, 22);
+    EXPECT_DOUBLE_EQ(v.spese + v.cassa_previdenza + v.ritenuta, 0);
+    const RecCx m = movimenti().begin()->second;
+    EXPECT_EQ(m.conto, "00001");
+    EXPECT_DOUBLE_EQ(m.dare, 0);
+    EXPECT_DOUBLE_EQ(m.avere, 122);
+    EXPECT_DOUBLE_EQ(saldo("00001"), -122);
+    const auto pagate = testsupport::recordperchiave<RecSf>(nome("sf"));
+    EXPECT_EQ(pagate.at("00000001").sfd_data_pag, dataaaaammgg(dataodierna));
+    EXPECT_EQ(pagate.at("00000001").sfd_movimento, movimenti().begin()->first);
+    EXPECT_TRUE(pagate.at("00000002").sfd_data_pag.isEmpty());
 }
 
 } // namespace
