@@ -1,7 +1,8 @@
 // The chart of accounts as the windows read it, against plain SQLite doing the same reads with
 // prepared statements over the same database file: a company-year of 50,000 clients, 2,000
 // suppliers and 10,000 accounts under 50 mastri, each account with one row in each register.
-//   - a keystroke of the type-ahead against one indexed prefix query;
+//   - a keystroke of the type-ahead against one indexed prefix query (among accounts too, where
+//     clients are named as the text);
 //   - an F5 list against one indexed range query of the kind's names;
 //   - the chart printout against a plain read of the same rows;
 //   - an open, one read and a close of a register against the read alone;
@@ -179,6 +180,10 @@ void BM_KeystrokeNoNameAccounts(benchmark::State& state) {
 void BM_KeystrokeNoNameEveryKind(benchmark::State& state) {
     keystroke(state, GenereNome::Tutti, "Ros", 'z');
 }
+// No account begins with "Ross", about 1,700 clients do.
+void BM_KeystrokeNoAccountPastClients(benchmark::State& state) {
+    keystroke(state, GenereNome::Conti, "Ros", 's');
+}
 void BM_KeystrokeCompletesAccount(benchmark::State& state) {
     keystroke(state, GenereNome::Conti, "Spes", 'e');
 }
@@ -316,6 +321,7 @@ void BM_NormalStart(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeNoNameClients)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeNoNameAccounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeNoNameEveryKind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeNoAccountPastClients)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeCompletesAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselinePrefixQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListSuppliers)->Unit(benchmark::kMicrosecond);

@@ -106,18 +106,12 @@ void REGPF::pulisciscadenze() {
 }
 
 void REGPF::controllaparte() {
-    puliscistato();
-    if (text1->text().isEmpty()) return;
-    const VocePiano voce = vocepernome(text1->text());
-    if (voce.codice.isEmpty() ||
-        voce.tipo != (clienti() ? QStringLiteral("c") : QStringLiteral("f"))) {
-        QApplication::beep();
-        text1->setFocus();
-        return;
-    }
+    const QString codice =
+        cassa::accettavoce(text1, clienti() ? QStringLiteral("c") : QStringLiteral("f"));
+    if (codice.isEmpty()) return;
     Clessidra clessidra;
     // The list was emptied when the box was entered.
-    for (const ScadenzaAperta& s : scadenzeaperte(clienti(), voce.codice, clienti() ? 15 : 13)) {
+    for (const ScadenzaAperta& s : scadenzeaperte(clienti(), codice, clienti() ? 15 : 13)) {
         List1->addItem(s.riga);
         importiscadenze.push_back(s.importo);
     }

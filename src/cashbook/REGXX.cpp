@@ -75,15 +75,8 @@ REGXX::REGXX(QWidget* parent) : QWidget(parent) {
 }
 
 void REGXX::controllaconto() {
-    puliscistato();
-    if (text10->text().isEmpty()) return;
-    const VocePiano voce = vocepernome(text10->text());
-    if (voce.codice.isEmpty() || voce.tipo != u"cc") {
-        QApplication::beep();
-        text10->setFocus();
-        return;
-    }
-    Text10xx->setText(voce.codice);
+    const QString codice = cassa::accettavoce(text10, QStringLiteral("cc"));
+    if (!codice.isEmpty()) Text10xx->setText(codice);
 }
 
 void REGXX::registra() {

@@ -1,5 +1,6 @@
 #include "cashbook/STAPP.h"
 
+#include "cashbook/finestrecassa.h"
 #include "cashbook/stampe.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
@@ -30,6 +31,8 @@ StampaRegistro::StampaRegistro(bool registro, QWidget* parent)
         Text2 = creadata(this, "Text2");
         aggiungiriga(g, riga, "Label1", QStringLiteral("Dalla data:"), text1);
         aggiungiriga(g, riga++, "Label4", QStringLiteral("Alla data:"), Text2, 2);
+        cassa::installamascheraanno(text1);
+        cassa::installamascheraanno(Text2);
     } else {
         auto* titolo = new QLabel(QStringLiteral("Stampa elenco fatture non pagate/incassate anno "
                                                  "in corso (nel registro incassi e pagamenti)"),
@@ -125,7 +128,7 @@ void StampaRegistro::stampa() {
         Clessidra clessidra;
         composta = registro_ ? componiregistro(o) : componinonpagate(o);
     }
-    stampapagine(composta.pagine, Check2->isChecked(), true);
+    stampapagine(composta.pagine, Check2->isChecked(), int16_t{1}); // always landscape
     // After the preview is closed: the document is complete.
     if (Check1 && Check1->isChecked()) registraregia9(composta.ultimoprogressivo);
 }

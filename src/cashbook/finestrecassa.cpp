@@ -5,7 +5,9 @@
 #include "common/controllodata.h"
 #include "common/money.h"
 #include "common/shared.h"
+#include "common/stato.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
@@ -36,6 +38,21 @@ private:
     std::function<void()> azione_;
 };
 
+class FiltroEntrata : public QObject {
+public:
+    explicit FiltroEntrata(QLineEdit* casella) : QObject(casella), casella_(casella) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::FocusIn)
+            casella_->setText(QString(mascheradata).replace(u'_', u' '));
+        return false;
+    }
+
+private:
+    QLineEdit* casella_;
+};
+
 bool controlla(QLineEdit* data) {
     QString testo = testodata(data);
     if (controlladata(testo)) return true;
@@ -54,6 +71,22 @@ void installadatapagamento(QLineEdit* data) {
         if (testodata(data).isEmpty()) data->setText(dataodierna);
         controlla(data);
     });
+}
+
+QString accettavoce(QLineEdit* casella, const QString& tipo) {
+    puliscistato();
+    if (casella->text().isEmpty()) return {};
+    const VocePiano voce = vocepernome(casella->text());
+    if (voce.codice.isEmpty() || voce.tipo != tipo) {
+        QApplication::beep();
+        casella->setFocus();
+        return {};
+    }
+    return voce.codice;
+}
+
+void installamascheraanno(QLineEdit* data) {
+    data->installEventFilter(new FiltroEntrata(data));
 }
 
 void installadatavalida(QLineEdit* data) {

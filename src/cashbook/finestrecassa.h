@@ -20,9 +20,16 @@ namespace cassa {
 // lookup list).
 void allauscita(QWidget* casella, std::function<void()> azione);
 
+// The code of the chart entry named in the box when it is of that kind ("c", "f", "cc"); ""
+// for an empty box, and, with a beep and the focus back on the box, for a name that is none
+// of that kind. The status line is cleared first.
+QString accettavoce(QLineEdit* casella, const QString& tipo);
+
 // The payment date box: left as the empty mask it takes today's date; an invalid date
 // (the check tells the user) brings the focus back.
 void installadatapagamento(QLineEdit* data);
+// The box shows the working year's empty mask whenever it gets the focus.
+void installamascheraanno(QLineEdit* data);
 // A date that must be valid when the box is left.
 void installadatavalida(QLineEdit* data);
 

@@ -142,34 +142,21 @@ void RegistrazioneManuale::entrataparte() {
 }
 
 void RegistrazioneManuale::controllaparte() {
-    puliscistato();
-    if (text1->text().isEmpty()) return;
-    const VocePiano voce = vocepernome(text1->text());
-    if (voce.codice.isEmpty() ||
-        voce.tipo != (cliente_ ? QStringLiteral("c") : QStringLiteral("f"))) {
-        QApplication::beep();
-        text1->setFocus();
-        return;
-    }
-    Text1xx->setText(voce.codice);
+    const QString codice =
+        cassa::accettavoce(text1, cliente_ ? QStringLiteral("c") : QStringLiteral("f"));
+    if (codice.isEmpty()) return;
+    Text1xx->setText(codice);
     text5->setText(cliente_ ? QStringLiteral("Incasso ")
                             : QStringLiteral("Pagamento ") + text1->text().trimmed());
     Clessidra clessidra;
     List1->clear();
-    for (const ScadenzaAperta& s : scadenzeaperte(cliente_, voce.codice, cliente_ ? 15 : 21))
+    for (const ScadenzaAperta& s : scadenzeaperte(cliente_, codice, cliente_ ? 15 : 21))
         List1->addItem(s.riga);
 }
 
 void RegistrazioneManuale::controllaconto() {
-    puliscistato();
-    if (text10->text().isEmpty()) return;
-    const VocePiano voce = vocepernome(text10->text());
-    if (voce.codice.isEmpty() || voce.tipo != u"cc") {
-        QApplication::beep();
-        text10->setFocus();
-        return;
-    }
-    Text10xx->setText(voce.codice);
+    const QString codice = cassa::accettavoce(text10, QStringLiteral("cc"));
+    if (!codice.isEmpty()) Text10xx->setText(codice);
 }
 
 void RegistrazioneManuale::sceltascadenza() {

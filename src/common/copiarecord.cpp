@@ -9,8 +9,10 @@
 #include "common/rec_param.h"
 #include "common/shared.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,18 +32,27 @@ template <std::size_t Primo, std::size_t Ultimo, typename A> void copiaelementi(
         a[i] = da[i];
 }
 
-// Adds the two amounts of every row of an archive whose account field equals chiavetrovata,
-// walking the account's index from its first row.
-template <typename R, typename Conto, typename Importi>
+// Adds the two amounts of every row of an archive whose account field (the field the key
+// indexes) equals chiavetrovata, walking the account's index from its first row. Only the
+// account and the two amounts are read.
 void sommaregistro(void (*apri)(), void (*chiudi)(), const int32_t& handle, int16_t chiave,
-                   R& buffer, Conto conto, Importi importi) {
+                   int16_t primo, int16_t secondo) {
     apri();
-    statoarchivio = leggirecord(handle, chiave, vmx::ModeEqual, chiavetrovata, buffer);
-    if (statoarchivio == 0) totaleconto += importi(buffer);
+    const std::vector<int16_t> campi{chiave, primo, secondo};
+    const std::string conto = chiavetrovata.toStdString();
+    std::string trovata, primaria;
+    vmx::Record riga;
+    const auto somma = [&] {
+        totaleconto += std::get<double>(riga[1]) + std::get<double>(riga[2]);
+    };
+    statoarchivio =
+        VmxGetFields(handle, chiave, vmx::ModeEqual, conto, campi, trovata, primaria, riga);
+    if (statoarchivio == 0) somma();
     while (statoarchivio == 0) {
-        statoarchivio = leggirecord(handle, chiave, vmx::ModeNext, chiavetrovata, buffer);
-        if (statoarchivio != 0 || conto(buffer) != chiavetrovata) break;
-        totaleconto += importi(buffer);
+        statoarchivio =
+            VmxGetFields(handle, chiave, vmx::ModeNext, conto, campi, trovata, primaria, riga);
+        if (statoarchivio != 0 || std::get<std::string>(riga[0]) != conto) break;
+        somma();
     }
     chiudi();
 }
@@ -83,15 +94,11 @@ void copiarecordba() {
     scritturaba = letturaba;
 }
 
+// The fields: ia account 12, taxable 6 and non-deductible VAT 11; iv account 11, taxable 5 and
+// additional amount 10; ic account 9, taxable 4 and additional amount 8.
 void sommaimporticonto() {
     totaleconto = 0.0;
-    sommaregistro(
-        apriia, chiudiia, hia, 12, letturaia, [](const RecIa& r) { return r.conto; },
-        [](const RecIa& r) { return r.imponibile + r.importo_indetraibile; });
-    sommaregistro(
-        apriiv, chiudiiv, hiv, 11, letturaiv, [](const RecIv& r) { return r.conto; },
-        [](const RecIv& r) { return r.imponibile + r.importo_aggiuntivo; });
-    sommaregistro(
-        apriic, chiudiic, hic, 9, letturaic, [](const RecIc& r) { return r.conto; },
-        [](const RecIc& r) { return r.imponibile + r.importo_aggiuntivo; });
+    sommaregistro(apriia, chiudiia, hia, 12, 6, 11);
+    sommaregistro(apriiv, chiudiiv, hiv, 11, 5, 10);
+    sommaregistro(apriic, chiudiic, hic, 9, 4, 8);
 }

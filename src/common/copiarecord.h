@@ -11,5 +11,6 @@ void copiarecordsf();
 void copiarecordba();
 
 // Totals the amounts registered on the account chiavetrovata in "ia", "iv" and "ic" into
-// totaleconto.
+// totaleconto. It reads the account and the amounts of the rows only: the registers' read
+// buffers keep what they held.
 void sommaimporticonto();

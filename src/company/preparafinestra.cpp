@@ -28,6 +28,10 @@ void preparafinestra(QWidget* finestra, AltoFinestra alto) {
             finestra->setAutoFillBackground(true);
         }
     }
+    posizionafinestra(finestra, alto);
+}
+
+void posizionafinestra(QWidget* finestra, AltoFinestra alto) {
     const QScreen* schermo =
         finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
     if (!schermo) return;

@@ -18,6 +18,8 @@ void impostasfondofinestre(std::function<QPixmap()> fornitore);
 // Centres the window horizontally, sets its top, and gives it the background picture when
 // pg_stile_sfondo is above 0.
 void preparafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
+// The placement alone, for the windows that never take the background picture.
+void posizionafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
 
 // The colour of the tab controls for a background style (1 to 3); invalid for any other.
 QColor coloreschede(int stile);

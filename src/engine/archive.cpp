@@ -1,9 +1,11 @@
 #include "engine/archive.h"
 
+#include "engine/codec.h"
 #include "engine/descriptor.h"
 #include "engine/scope.h"
 #include "engine/vmx.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace vmx::detail {
@@ -14,6 +16,7 @@ constexpr const char* kCatalogue = "CREATE TABLE IF NOT EXISTS main.vmx_catalogu
                                    "code TEXT PRIMARY KEY, key_length INTEGER NOT NULL, "
                                    "option INTEGER NOT NULL, descriptor TEXT NOT NULL)";
 constexpr size_t kNameWidth = 30; // of the name in the kind-then-name order
+constexpr size_t kExactKind = 2;  // characters of the kind in the exact kind-then-name order
 
 // Table and index names come only from validated codes (letters and digits).
 std::string table(const std::string& code) {
@@ -46,7 +49,8 @@ std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLa
         }
     if (code == "pc" && fields.size() >= 11 && isPlainText(fields[0]) && isPlainText(fields[10])) {
         size_t name = fields[0].indexWidth > 0 ? fields[0].indexWidth : kNameWidth;
-        keys.push_back({KeyKindName, "i58", 1 + name, 0, 10});
+        keys.push_back({KeyKindName, "i58", 1 + name, 0, 10, 1});
+        keys.push_back({KeyExactKindName, "i59", kExactKind + name, 0, 10, kExactKind});
     }
     return keys;
 }
@@ -65,6 +69,11 @@ const char* columnType(const FieldLayout& spec) {
     return "BLOB";
 }
 
+std::string indexDefinition(const std::string& code, const KeyLayout& key) {
+    return "CREATE INDEX " + table(code + "_" + key.column) + " ON " + table(code) + " (" +
+           key.column + ") WHERE " + key.column + " IS NOT NULL";
+}
+
 // Insertion order is the row id; AUTOINCREMENT never gives a deleted record's id again, so
 // a cursor resting on it cannot skip a newcomer.
 std::vector<std::string> tableDefinition(const std::string& code,
@@ -79,9 +88,7 @@ std::vector<std::string> tableDefinition(const std::string& code,
     create += ")";
     std::vector<std::string> statements{create};
     for (size_t i = 1; i < keys.size(); ++i)
-        statements.push_back("CREATE INDEX " + table(code + "_" + keys[i].column) + " ON " +
-                             table(code) + " (" + keys[i].column + ") WHERE " + keys[i].column +
-                             " IS NOT NULL");
+        statements.push_back(indexDefinition(code, keys[i]));
     return statements;
 }
 
@@ -124,10 +131,34 @@ void Archive::dropStatements() {
         sqlite3_finalize(s);
         s = nullptr;
     }
-    for (auto& [number, statements] : reads_)
-        for (auto* s : statements)
-            sqlite3_finalize(s);
-    reads_.clear();
+    for (auto& [fields, selection] : selections_) {
+        for (auto& [number, statements] : selection.reads)
+            for (auto* s : statements)
+                sqlite3_finalize(s);
+        selection.reads.clear();
+    }
+}
+
+Selection& Archive::whole() {
+    if (whole_) return *whole_;
+    std::vector<int> all(fields.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    whole_ = &selections_[all];
+    whole_->fields = std::move(all);
+    return *whole_;
+}
+
+int16_t Archive::selection(const std::vector<int16_t>& numbers, Selection*& out) {
+    std::vector<int> chosen;
+    for (int16_t n : numbers) {
+        if (n < 1 || static_cast<size_t>(n) > fields.size()) return BadArgument;
+        chosen.push_back(n - 1);
+    }
+    auto& found = selections_[chosen];
+    found.fields = std::move(chosen);
+    out = &found;
+    return Ok;
 }
 
 const KeyLayout* Archive::key(int16_t number) const {
@@ -183,8 +214,9 @@ int16_t Archive::statement(Write kind, sqlite3_stmt*& out) {
     return status;
 }
 
-int16_t Archive::statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out) {
-    auto& cached = reads_[key.number][static_cast<size_t>(kind)];
+int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection,
+                           sqlite3_stmt*& out) {
+    auto& cached = selection.reads[key.number][static_cast<size_t>(kind)];
     if (cached) {
         out = cached;
         return Ok;
@@ -195,8 +227,8 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out) 
         sql = "SELECT " + c + " FROM " + table(*scope, code) + " WHERE id = ?2";
     } else {
         sql = "SELECT id, k, " + c;
-        for (size_t i = 0; i < fields.size(); ++i)
-            sql += ", " + fieldColumn(i);
+        for (int i : selection.fields)
+            sql += ", " + fieldColumn(static_cast<size_t>(i));
         sql += " FROM " + table(*scope, code);
         const std::string up = " ORDER BY " + c + ", id LIMIT ?3";
         const std::string down = " ORDER BY " + c + " DESC, id DESC LIMIT ?3";
@@ -231,13 +263,93 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out) 
     return status;
 }
 
-int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out) {
+namespace {
+
+// The key columns the archive's table has, as the scope's connection of now names it.
+int16_t tableColumns(Scope& scope, const std::string& code, std::vector<std::string>& columns) {
+    columns.clear();
+    sqlite3_stmt* select = nullptr;
+    const std::string sql = "SELECT name FROM pragma_table_info(?1, ?2)";
+    int rc = sqlite3_prepare_v2(scope.connection(), sql.c_str(), -1, &select, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, scope.schema.data(), static_cast<int>(scope.schema.size()),
+                          SQLITE_STATIC);
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+            columns.push_back(columnText(select, 0));
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? Ok : scope.status(rc);
+}
+
+// Adds the missing key columns and their indexes and fills them from the records, in one
+// transaction that checks again, under its lock, what another workstation may have added.
+int16_t addKeys(Scope& scope, const std::string& code, const std::vector<KeyLayout>& keys) {
+    AtomicWrite write(scope);
+    if (write.status() != Ok) return write.status();
+    std::vector<std::string> columns;
+    if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
+    for (const KeyLayout& key : keys) {
+        if (key.kindField < 0 ||
+            std::find(columns.begin(), columns.end(), key.column) != columns.end())
+            continue;
+        const std::string alter =
+            "ALTER TABLE " + table(code) + " ADD COLUMN " + key.column + " TEXT";
+        if (int16_t s = scope.exec(alter.c_str()); s != Ok) return s;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* update = nullptr;
+        const std::string read = "SELECT id, " + fieldColumn(static_cast<size_t>(key.kindField)) +
+                                 ", " + fieldColumn(static_cast<size_t>(key.field)) + " FROM " +
+                                 table(code);
+        const std::string fill =
+            "UPDATE " + table(code) + " SET " + key.column + " = ?1 WHERE id = ?2";
+        int rc = sqlite3_prepare_v2(scope.db, read.c_str(), -1, &select, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(scope.db, fill.c_str(), -1, &update, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+            std::string value = kindNameValue(key, columnText(select, 1), columnText(select, 2));
+            if (value.empty()) {
+                rc = SQLITE_OK;
+                continue;
+            }
+            sqlite3_bind_text(update, 1, value.data(), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(update, 2, sqlite3_column_int64(select, 0));
+            rc = sqlite3_step(update);
+            sqlite3_reset(update);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(select);
+        sqlite3_finalize(update);
+        if (rc != SQLITE_DONE) return scope.status(rc);
+        if (int16_t s = scope.exec(indexDefinition(code, key).c_str()); s != Ok) return s;
+    }
+    return write.commit();
+}
+
+} // namespace
+
+int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out,
+                    bool upgrade) {
     auto archive = std::make_unique<Archive>();
     if (int16_t s = catalogued(scope, code, archive->keyLength, archive->fields); s != Ok) return s;
-    if (int16_t s = scope.readSchemaVersion(archive->schemaVersion); s != Ok) return s;
     archive->scope = &scope;
     archive->code = code;
     archive->keys = keysOf(code, archive->fields, archive->keyLength);
+    std::vector<std::string> columns;
+    if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
+    // Kind-then-name keys came after some tables were made; a missing field index is damage,
+    // which the reads report.
+    const auto missing = [&](const KeyLayout& key) {
+        return key.kindField >= 0 &&
+               std::find(columns.begin(), columns.end(), key.column) == columns.end();
+    };
+    if (std::any_of(archive->keys.begin(), archive->keys.end(), missing)) {
+        if (upgrade && !scope.inTransaction && !scope.spanned() &&
+            addKeys(scope, code, archive->keys) == Ok)
+            if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
+        std::erase_if(archive->keys, missing);
+    }
+    if (int16_t s = scope.readSchemaVersion(archive->schemaVersion); s != Ok) return s;
     out = std::move(archive);
     return Ok;
 }

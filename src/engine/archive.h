@@ -18,11 +18,12 @@ struct Scope;
 
 // One order in which an archive can be read.
 struct KeyLayout {
-    int16_t number = 0; // 0 the primary key, N field N, 58 kind then name
-    std::string column; // "k", "i2", "i58"
-    size_t width = 0;   // characters of the value that count
-    int field = -1;     // source field, from 0; -1 for the primary key
-    int kindField = -1; // key 58: the field whose first character leads
+    int16_t number = 0;   // 0 the primary key, N field N, 58 and 59 kind then name
+    std::string column;   // "k", "i2", "i58"
+    size_t width = 0;     // characters of the value that count
+    int field = -1;       // source field, from 0; -1 for the primary key
+    int kindField = -1;   // keys 58 and 59: the field whose leading characters lead
+    size_t kindWidth = 0; // and how many of them: key 59 pads the kind with blanks to them
 };
 
 enum class Write { Insert, Upsert, Update, Delete, Count };
@@ -30,6 +31,13 @@ enum class Write { Insert, Upsert, Update, Delete, Count };
 // Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
 // ?2 insertion order, ?3 how many rows.
 enum class Read { First, Last, Equal, SameAfter, Greater, SameBefore, Less, Locate, Count };
+
+// The fields a read decodes, in the order the record gets them (numbered from 0), and the read
+// statements that select just those. The whole record's lists every field in stored order.
+struct Selection {
+    std::vector<int> fields;
+    std::map<int16_t, std::array<sqlite3_stmt*, static_cast<size_t>(Read::Count)>> reads; // by key
+};
 
 struct Archive {
     Scope* scope = nullptr;
@@ -48,7 +56,12 @@ struct Archive {
 
     const KeyLayout* key(int16_t number) const;
     int16_t statement(Write kind, sqlite3_stmt*& out);
-    int16_t statement(Read kind, const KeyLayout& key, sqlite3_stmt*& out);
+    int16_t statement(Read kind, const KeyLayout& key, Selection& selection, sqlite3_stmt*& out);
+    // Every field, in stored order.
+    Selection& whole();
+    // The fields numbered as the keys number them (from 1); BadArgument for a number the
+    // archive has no field of. The selection stays with the archive.
+    int16_t selection(const std::vector<int16_t>& numbers, Selection*& out);
     // Finalizes the prepared statements; the next use prepares them on the scope's connection
     // of then.
     void dropStatements();
@@ -57,11 +70,15 @@ private:
     int16_t prepare(const std::string& sql, sqlite3_stmt*& out);
 
     std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
-    std::map<int16_t, std::array<sqlite3_stmt*, static_cast<size_t>(Read::Count)>> reads_;
+    std::map<std::vector<int>, Selection> selections_; // by their fields
+    Selection* whole_ = nullptr;
 };
 
-// Loads a catalogued archive; Missing when the scope holds none of that code.
-int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out);
+// Loads a catalogued archive; Missing when the scope holds none of that code. A table made
+// before one of its archive's keys existed is read without that key; with upgrade, outside
+// any transaction, the key's column and index are added and filled first.
+int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archive>& out,
+                    bool upgrade = false);
 
 // Makes the table and its indexes and catalogues it; an existing archive of the same layout
 // is kept as it is.

@@ -190,9 +190,7 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
                 bindText(statement, index, utf8Prefix(text, key.width));
             continue;
         }
-        const auto& kind = std::get<std::string>(record[key.kindField]);
-        std::string value(utf8Prefix(kind, 1));
-        value += utf8Prefix(text, key.width - 1);
+        std::string value = kindNameValue(key, std::get<std::string>(record[key.kindField]), text);
         if (value.empty())
             sqlite3_bind_null(statement, index);
         else
@@ -201,39 +199,66 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
     }
 }
 
+std::string kindNameValue(const KeyLayout& key, std::string_view kind, std::string_view name) {
+    if (kind.empty() && name.empty()) return {};
+    std::string value(utf8Prefix(kind, key.kindWidth));
+    if (key.kindWidth > 1) value.append(key.kindWidth - utf8Length(value), ' ');
+    value += utf8Prefix(name, key.width - key.kindWidth);
+    return value;
+}
+
 std::string columnText(sqlite3_stmt* statement, int column) {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
 }
 
+namespace {
+
+int16_t readField(sqlite3_stmt* statement, int column, const FieldLayout& spec, Field& out) {
+    if (spec.arrayLength > 0) {
+        auto data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        std::string_view blob(data ? data : "",
+                              static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        return decodeArray(blob, spec, out) ? Ok : IoError;
+    }
+    switch (spec.kind) {
+    case Kind::Text:
+        out = columnText(statement, column);
+        break;
+    case Kind::Int16:
+        out = static_cast<int16_t>(sqlite3_column_int(statement, column));
+        break;
+    case Kind::Int32:
+        out = static_cast<int32_t>(sqlite3_column_int(statement, column));
+        break;
+    case Kind::Double:
+        out = sqlite3_column_double(statement, column);
+        break;
+    }
+    return Ok;
+}
+
+} // namespace
+
 int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive, Record& record) {
     record.resize(archive.fields.size());
-    for (size_t i = 0; i < archive.fields.size(); ++i) {
-        const FieldLayout& spec = archive.fields[i];
-        int column = first + static_cast<int>(i);
-        if (spec.arrayLength > 0) {
-            auto data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-            std::string_view blob(data ? data : "",
-                                  static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-            if (!decodeArray(blob, spec, record[i])) return IoError;
-            continue;
-        }
-        switch (spec.kind) {
-        case Kind::Text:
-            record[i] = columnText(statement, column);
-            break;
-        case Kind::Int16:
-            record[i] = static_cast<int16_t>(sqlite3_column_int(statement, column));
-            break;
-        case Kind::Int32:
-            record[i] = static_cast<int32_t>(sqlite3_column_int(statement, column));
-            break;
-        case Kind::Double:
-            record[i] = sqlite3_column_double(statement, column);
-            break;
-        }
-    }
+    for (size_t i = 0; i < archive.fields.size(); ++i)
+        if (int16_t s =
+                readField(statement, first + static_cast<int>(i), archive.fields[i], record[i]);
+            s != Ok)
+            return s;
+    return Ok;
+}
+
+int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive,
+                   const std::vector<int>& fields, Record& record) {
+    record.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (int16_t s = readField(statement, first + static_cast<int>(i),
+                                  archive.fields[static_cast<size_t>(fields[i])], record[i]);
+            s != Ok)
+            return s;
     return Ok;
 }
 

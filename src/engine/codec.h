@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -32,10 +33,17 @@ bool shapedLike(const Archive& archive, const Record& record);
 void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
                 const Record& record);
 
+// The value of a kind-then-name key for a record's kind and name; "" (no entry) when both are
+// empty.
+std::string kindNameValue(const KeyLayout& key, std::string_view kind, std::string_view name);
+
 // A text result column; "" for NULL.
 std::string columnText(sqlite3_stmt* statement, int column);
 
 // Reads the archive's fields from column first on; IoError when a stored array is damaged.
 int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive, Record& record);
+// The same for the listed fields (numbered from 0), in their order.
+int16_t readFields(sqlite3_stmt* statement, int first, const Archive& archive,
+                   const std::vector<int>& fields, Record& record);
 
 } // namespace vmx::detail

@@ -22,7 +22,8 @@ void bindValue(sqlite3_stmt* statement, const std::string& value) {
 }
 
 // Steps a read and appends its rows.
-int16_t collect(Archive& archive, sqlite3_stmt* statement, size_t limit, std::vector<Row>& rows) {
+int16_t collect(Archive& archive, const Selection& selection, sqlite3_stmt* statement, size_t limit,
+                std::vector<Row>& rows) {
     sqlite3_bind_int64(statement, 3, static_cast<sqlite3_int64>(limit));
     StatementUse use(statement);
     int rc;
@@ -31,7 +32,8 @@ int16_t collect(Archive& archive, sqlite3_stmt* statement, size_t limit, std::ve
         row.id = sqlite3_column_int64(statement, 0);
         row.primaryKey = columnText(statement, 1);
         row.keyValue = columnText(statement, 2);
-        if (int16_t s = readFields(statement, 3, archive, row.record); s != Ok) return s;
+        if (int16_t s = readFields(statement, 3, archive, selection.fields, row.record); s != Ok)
+            return s;
         rows.push_back(std::move(row));
     }
     return rc == SQLITE_DONE ? Ok : archive.scope->status(rc);
@@ -40,41 +42,45 @@ int16_t collect(Archive& archive, sqlite3_stmt* statement, size_t limit, std::ve
 // Up to n records beyond the position, nearest first. Equal values keep insertion order, so
 // from a record the same value's later (earlier) records come before the greater (lesser)
 // values.
-int16_t fetch(Archive& archive, const KeyLayout& key, int direction, const Cursor& cursor, size_t n,
-              std::vector<Row>& rows) {
+int16_t fetch(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
+              const Cursor& cursor, size_t n, std::vector<Row>& rows) {
     sqlite3_stmt* statement = nullptr;
     int16_t status = Ok;
     if (cursor.place != Cursor::Place::Value) {
-        status = archive.statement(direction > 0 ? Read::First : Read::Last, key, statement);
-        return status == Ok ? collect(archive, statement, n, rows) : status;
+        status =
+            archive.statement(direction > 0 ? Read::First : Read::Last, key, selection, statement);
+        return status == Ok ? collect(archive, selection, statement, n, rows) : status;
     }
     bool unique = key.number == 0 && cursor.id > 0;
     bool sameValue = direction > 0 ? !unique : cursor.id > 0 && !unique;
     if (sameValue) {
-        status =
-            archive.statement(direction > 0 ? Read::SameAfter : Read::SameBefore, key, statement);
+        status = archive.statement(direction > 0 ? Read::SameAfter : Read::SameBefore, key,
+                                   selection, statement);
         if (status != Ok) return status;
         bindValue(statement, cursor.value);
         sqlite3_bind_int64(statement, 2, cursor.id);
-        if (status = collect(archive, statement, n, rows); status != Ok) return status;
+        if (status = collect(archive, selection, statement, n, rows); status != Ok) return status;
     }
     if (rows.size() >= n) return Ok;
-    status = archive.statement(direction > 0 ? Read::Greater : Read::Less, key, statement);
+    status =
+        archive.statement(direction > 0 ? Read::Greater : Read::Less, key, selection, statement);
     if (status != Ok) return status;
     bindValue(statement, cursor.value);
-    return collect(archive, statement, n - rows.size(), rows);
+    return collect(archive, selection, statement, n - rows.size(), rows);
 }
 
-size_t batchLimit(const Archive& archive) {
+size_t batchLimit(const Archive& archive, const Selection& selection) {
     size_t elements = 0;
-    for (const auto& field : archive.fields)
-        elements += std::max(1, field.arrayLength);
+    for (int field : selection.fields)
+        elements += std::max(1, archive.fields[static_cast<size_t>(field)].arrayLength);
     return std::clamp(kBatchElements / std::max<size_t>(elements, 1), kFirstBatch, kMaxBatch);
 }
 
-bool stillFresh(const ReadAhead& ahead, const Archive& archive, int direction) {
+bool stillFresh(const ReadAhead& ahead, const Archive& archive, const Selection& selection,
+                int direction) {
     const Scope& scope = *archive.scope;
-    return ahead.direction == direction && ahead.archiveGeneration == archive.generation &&
+    return ahead.direction == direction && ahead.selection == &selection &&
+           ahead.archiveGeneration == archive.generation &&
            ahead.scopeGeneration == scope.generation &&
            (scope.inTransaction || std::chrono::steady_clock::now() - ahead.taken < kFreshFor);
 }
@@ -93,7 +99,8 @@ void place(Cursor& cursor, int16_t key, Cursor::Place where, std::string value =
 int16_t reanchor(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor) {
     if (cursor.place == Cursor::Place::Value && cursor.id > 0) {
         sqlite3_stmt* locate = nullptr;
-        if (int16_t s = archive.statement(Read::Locate, key, locate); s != Ok) return s;
+        if (int16_t s = archive.statement(Read::Locate, key, archive.whole(), locate); s != Ok)
+            return s;
         sqlite3_bind_int64(locate, 2, cursor.id);
         StatementUse use(locate);
         int rc = sqlite3_step(locate);
@@ -113,14 +120,14 @@ void rewind(Cursor& cursor, int16_t key) {
     place(cursor, key, Cursor::Place::Start);
 }
 
-int16_t readEqual(Archive& archive, const KeyLayout& key, const std::string& value, Cursor& cursor,
-                  Row& row) {
+int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
+                  const std::string& value, Cursor& cursor, Row& row) {
     std::string wanted(utf8Prefix(value, key.width));
     sqlite3_stmt* equal = nullptr;
-    if (int16_t s = archive.statement(Read::Equal, key, equal); s != Ok) return s;
+    if (int16_t s = archive.statement(Read::Equal, key, selection, equal); s != Ok) return s;
     bindValue(equal, wanted);
     std::vector<Row> rows;
-    if (int16_t s = collect(archive, equal, 1, rows); s != Ok) return s;
+    if (int16_t s = collect(archive, selection, equal, 1, rows); s != Ok) return s;
     if (rows.empty()) {
         place(cursor, key.number, Cursor::Place::Value, std::move(wanted));
         return NotFound;
@@ -130,18 +137,21 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, const std::string& val
     return Ok;
 }
 
-int16_t readStep(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor, Row& row) {
+int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
+                 Cursor& cursor, Row& row) {
     if (cursor.key != key.number)
         if (int16_t s = reanchor(archive, key, direction, cursor); s != Ok) return s;
     if (cursor.place == (direction > 0 ? Cursor::Place::End : Cursor::Place::Start))
         return NotFound;
 
     ReadAhead& ahead = cursor.ahead;
-    bool fresh = stillFresh(ahead, archive, direction);
+    bool fresh = stillFresh(ahead, archive, selection, direction);
     if (!fresh || (ahead.rows.empty() && !ahead.last)) {
-        size_t batch = fresh ? std::min(ahead.batch * 2, batchLimit(archive)) : kFirstBatch;
+        size_t batch =
+            fresh ? std::min(ahead.batch * 2, batchLimit(archive, selection)) : kFirstBatch;
         std::vector<Row> rows;
-        if (int16_t s = fetch(archive, key, direction, cursor, batch, rows); s != Ok) return s;
+        if (int16_t s = fetch(archive, key, selection, direction, cursor, batch, rows); s != Ok)
+            return s;
         std::reverse(rows.begin(), rows.end());
         ahead.rows = std::move(rows);
         ahead.last = ahead.rows.size() < batch;
@@ -150,6 +160,7 @@ int16_t readStep(Archive& archive, const KeyLayout& key, int direction, Cursor& 
         ahead.scopeGeneration = archive.scope->generation;
         ahead.taken = std::chrono::steady_clock::now();
         ahead.batch = batch;
+        ahead.selection = &selection;
     }
     if (ahead.rows.empty()) {
         cursor.place = direction > 0 ? Cursor::Place::End : Cursor::Place::Start;

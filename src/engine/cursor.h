@@ -12,12 +12,13 @@ namespace vmx::detail {
 
 struct Archive;
 struct KeyLayout;
+struct Selection;
 
 struct Row {
     int64_t id = 0; // insertion order
     std::string primaryKey;
     std::string keyValue;
-    Record record;
+    Record record; // the selection's fields
 };
 
 // The records that follow the position in one direction, read at once: valid while no write
@@ -30,7 +31,8 @@ struct ReadAhead {
     uint64_t archiveGeneration = 0;
     uint64_t scopeGeneration = 0;
     std::chrono::steady_clock::time_point taken;
-    size_t batch = 0; // grows while the reads go on in one direction
+    size_t batch = 0;                     // grows while the reads go on in one direction
+    const Selection* selection = nullptr; // the fields its rows hold
 };
 
 struct Cursor {
@@ -46,10 +48,12 @@ struct Cursor {
 void rewind(Cursor& cursor, int16_t key);
 
 // Mode 1: the first record whose key equals value; a miss positions where value would stand.
-int16_t readEqual(Archive& archive, const KeyLayout& key, const std::string& value, Cursor& cursor,
-                  Row& row);
+// The row's record holds the selection's fields.
+int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
+                  const std::string& value, Cursor& cursor, Row& row);
 
 // Modes 2 (direction 1) and 4 (direction -1).
-int16_t readStep(Archive& archive, const KeyLayout& key, int direction, Cursor& cursor, Row& row);
+int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
+                 Cursor& cursor, Row& row);
 
 } // namespace vmx::detail

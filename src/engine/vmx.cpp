@@ -79,7 +79,7 @@ int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, cons
     }
     if (found == scope->archives.end()) {
         std::unique_ptr<Archive> loaded;
-        if (int16_t s = loadArchive(*scope, parsed->code, loaded); s != Ok) {
+        if (int16_t s = loadArchive(*scope, parsed->code, loaded, true); s != Ok) {
             releaseScope(scope);
             return s;
         }
@@ -105,24 +105,23 @@ int16_t VmxClose(int32_t handle) {
     return Ok;
 }
 
-int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
-               std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
-    Handle* h = findHandle(handle);
-    if (!h) return BadHandle;
-    const KeyLayout* spec = h->archive->key(key);
-    if (!spec || !validUtf8(value)) return BadArgument;
+namespace {
+
+int16_t get(Handle& h, const KeyLayout& spec, Selection& selection, int16_t mode,
+            const std::string& value, std::string& foundKey, std::string& foundPrimary,
+            vmx::Record& record) {
     Row row;
     int16_t status;
     switch (mode) {
     case ModeEqualAlias:
     case ModeEqual:
-        status = readEqual(*h->archive, *spec, value, h->cursor, row);
+        status = readEqual(*h.archive, spec, selection, value, h.cursor, row);
         break;
     case ModeNext:
-        status = readStep(*h->archive, *spec, 1, h->cursor, row);
+        status = readStep(*h.archive, spec, selection, 1, h.cursor, row);
         break;
     case ModePrevious:
-        status = readStep(*h->archive, *spec, -1, h->cursor, row);
+        status = readStep(*h.archive, spec, selection, -1, h.cursor, row);
         break;
     default:
         return BadArgument;
@@ -132,6 +131,29 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
     foundKey = std::move(row.keyValue);
     foundPrimary = std::move(row.primaryKey);
     return Ok;
+}
+
+} // namespace
+
+int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
+               std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    const KeyLayout* spec = h->archive->key(key);
+    if (!spec || !validUtf8(value)) return BadArgument;
+    return get(*h, *spec, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
+}
+
+int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::string& value,
+                     const std::vector<int16_t>& fields, std::string& foundKey,
+                     std::string& foundPrimary, vmx::Record& record) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    const KeyLayout* spec = h->archive->key(key);
+    Selection* selection = nullptr;
+    if (!spec || !validUtf8(value) || h->archive->selection(fields, selection) != Ok)
+        return BadArgument;
+    return get(*h, *spec, *selection, mode, value, foundKey, foundPrimary, record);
 }
 
 int16_t VmxBOF(int32_t handle, int16_t key) {

@@ -12,7 +12,10 @@
 // blanks significant. Key N is the index on field N (an indexed text) on its first width
 // characters; a record whose indexed text is empty has no entry in that index. On "pc", key 58
 // orders by kind then name: the first character of field 11 (the entry type) followed by the
-// first 30 characters of field 1; accounts ("cc") and clients ("c") share the letter "c". Keys
+// first 30 characters of field 1; accounts ("cc") and clients ("c") share the letter "c". Key
+// 59 orders by the whole kind instead, padded with blanks to two characters ("c " clients, "cc"
+// accounts), then by the same name; a chart made before it had that key gets it at its first
+// open outside a transaction, and without it answers BadArgument for key 59. Keys
 // compare by the bytes of their UTF-8 text; equal values come back in insertion order. A search
 // value is cut to the key's width before it is compared.
 //
@@ -70,8 +73,10 @@ enum Mode : int16_t { ModeEqualAlias = 0, ModeEqual = 1, ModeNext = 2, ModePrevi
 // Write modes of VmxPut.
 enum PutMode : int16_t { PutInsertOrReplace = 0, PutInsert = 1, PutReplace = 2 };
 
-// The chart of accounts' kind-then-name order.
+// The chart of accounts' kind-then-name orders: by the kind's first letter, and by the kind
+// itself (padded with blanks to two characters), each then by name.
 constexpr int16_t KeyKindName = 58;
+constexpr int16_t KeyExactKindName = 59;
 
 } // namespace vmx
 
@@ -87,6 +92,13 @@ int16_t VmxClose(int32_t handle);
 // value and the found primary key; on any other status they are left untouched.
 int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record);
+// As VmxGet, but the record holds only the listed fields (numbered from 1, as the keys number
+// them), in the order listed: a walk that needs the names and kinds of a wide record decodes
+// nothing else. An empty list reads the found key and primary key alone. The position moves as
+// VmxGet moves it; a number the archive has no field of answers BadArgument.
+int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::string& value,
+                     const std::vector<int16_t>& fields, std::string& foundKey,
+                     std::string& foundPrimary, vmx::Record& record);
 int16_t VmxBOF(int32_t handle, int16_t key);
 
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,

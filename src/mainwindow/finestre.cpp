@@ -1,5 +1,12 @@
 #include "mainwindow/finestre.h"
 
+#include "bank/ANNMOVCA.h"
+#include "bank/REGCC.h"
+#include "bank/REGMOVCC.h"
+#include "bank/SITCC.h"
+#include "bank/VISCC.h"
+#include "bank/VISMOVCA.h"
+#include "bank/VISMOVCC.h"
 #include "cashbook/ELRIT.h"
 #include "cashbook/REGPF.h"
 #include "cashbook/REGXX.h"
@@ -37,6 +44,10 @@
 #include "tables/anpc.h"
 #include "tables/rtiva.h"
 #include "tables/vistiva.h"
+#include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/LIQIVA1.h"
+#include "vatsettlement/REGCRED.h"
+#include "vatsettlement/VIVA.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -136,25 +147,25 @@ std::vector<VoceFinestra>& tabella() {
         {"STSCAD", "Stampa scadenzario", F, {}},
         {"SOLL", "Stampa lettera di sollecito pagamenti", F, {}},
         // Bank accounts and cash.
-        {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, {}},
-        {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, {}},
-        {"VISMOVCC", "Movimenti conto corrente/cassa contante", F, {}},
-        {"STAMOVCC", "Stampa movimenti c/c e cassa contante", F, {}},
-        {"REGCC", "Registrazione conto corrente", F, {}},
-        {"VISCC", "Conto corrente", F, {}},
-        {"VARCC", "Variazione dati conto corrente", F, {}},
-        {"ANNCC", "Cancellazione conto corrente", M, {}},
-        {"SITCC", "Situazione conti correnti e cassa contante", F, {}},
-        {"VISMOVCA", "Movimenti cassa", F, {}},
-        {"STAMOVCA", "Stampa movimenti cassa", F, {}},
-        {"ANNMOVCA", "Annullamento movimenti cassa", M, {}},
+        {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, crea<REGMOVCC>},
+        {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, crea<REGMVCC2>},
+        {"VISMOVCC", "Movimenti conto corrente/cassa contante", F, crea<VISMOVCC>},
+        {"STAMOVCC", "Stampa movimenti c/c e cassa contante", F, crea<STAMOVCC>},
+        {"REGCC", "Registrazione conto corrente", F, crea<REGCC>},
+        {"VISCC", "Conto corrente", F, crea<VISCC>},
+        {"VARCC", "Variazione dati conto corrente", F, crea<VARCC>},
+        {"ANNCC", "Cancellazione conto corrente", M, crea<ANNCC>},
+        {"SITCC", "Situazione conti correnti e cassa contante", F, crea<SITCC>},
+        {"VISMOVCA", "Movimenti cassa", F, crea<VISMOVCA>},
+        {"STAMOVCA", "Stampa movimenti cassa", F, crea<STAMOVCA>},
+        {"ANNMOVCA", "Annullamento movimenti cassa", M, crea<ANNMOVCA>},
         // VAT settlement.
-        {"LIQIVA", "Liquidazione Iva", F, {}},
-        {"LIQIVAXX", "Liquidazione Iva", F, {}},
-        {"LIQIVA1", "Liquidazione Iva annuale", M, {}},
-        {"VIVA", "Situazione Iva", F, {}},
-        {"REGCRED", "Registrazione credito Iva anno precedente", F, {}},
-        {"varsi", "Variazione saldo liquidazione iva", M, {}},
+        {"LIQIVA", "Liquidazione Iva", F, crea<LIQIVA>},
+        {"LIQIVAXX", "Liquidazione Iva", F, crea<LIQIVAXX>},
+        {"LIQIVA1", "Liquidazione Iva annuale", M, crea<LIQIVA1>},
+        {"VIVA", "Situazione Iva", F, crea<VIVA>},
+        {"REGCRED", "Registrazione credito Iva anno precedente", F, crea<REGCRED>},
+        {"varsi", "Variazione saldo liquidazione iva", M, crea<varsi>},
         // VAT registers.
         {"STRIV", "Stampa registro iva vendite", F, {}},
         {"STRIA", "Stampa registro iva acquisti", F, {}},

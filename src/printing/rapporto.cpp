@@ -42,20 +42,23 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
             contatorerighe = 5;
         }
     }
-    pagine.back().append(riga);
+    if (schema.chiusurafinale) pagine.back().append(riga);
     if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
     return pagine;
 }
 
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
-                   bool orizzontale) {
+void iniziarapporto(Superficie& superficie, bool anteprima, std::optional<int16_t> orientamento) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostaorientamento(letturaparam.pg_orientamento);
-    if (orizzontale) superficie.impostaorientamento(1);
+    superficie.impostaorientamento(orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
     superficie.iniziadocumento();
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
+}
+
+void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+                   std::optional<int16_t> orientamento) {
+    iniziarapporto(superficie, anteprima, orientamento);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
         for (const QString& linea : pagine[i])
@@ -64,9 +67,10 @@ void componipagine(Superficie& superficie, const std::vector<QStringList>& pagin
     superficie.chiudidocumento();
 }
 
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima, bool orizzontale) {
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componipagine(antep().superficie(), pagine, anteprima, orizzontale);
+    componipagine(antep().superficie(), pagine, anteprima, orientamento);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();
@@ -76,9 +80,10 @@ void stampapagine(const std::vector<QStringList>& pagine, bool anteprima, bool o
 
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima) {
-    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima);
+    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima,
+                  schema.orientamento);
 }
 
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
-    stampapagine(impaginarapporto(schema, corpo, righepagina), anteprima, false);
+    stampapagine(impaginarapporto(schema, corpo, righepagina), anteprima, schema.orientamento);
 }

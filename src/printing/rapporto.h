@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +31,10 @@ struct SchemaRapporto {
     std::function<QStringList(int pagina)> intestazione;
     // A line after the last page's closing rule, for the listings that end on one.
     std::optional<QString> rigafinale;
+    // Listings that end on their last line leave out the last page's closing rule.
+    bool chiusurafinale = true;
+    // An orientation of the report's own in place of the parameters' one.
+    std::optional<int16_t> orientamento;
 };
 
 // A rule of n macrons (code 175).
@@ -42,14 +47,20 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
-// Sets the page up from the print settings (in landscape when orizzontale, whatever they
-// say), writes the lines of each page and ends the document (which then goes to the printer
-// unless anteprima).
+// The start of a text report: margins and orientation from the print settings (or the
+// report's own orientation), the preview when asked, a new document in the print font.
+void iniziarapporto(Superficie& superficie, bool anteprima,
+                    std::optional<int16_t> orientamento = std::nullopt);
+
+// A report whose pages are already laid out (registers with a page break of their own): the
+// start of a text report, the lines of each page, the end of the document (which then goes to
+// the printer unless anteprima).
 void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
-                   bool orizzontale = false);
+                   std::optional<int16_t> orientamento = std::nullopt);
 // componipagine on the preview window's surface with the hourglass pointer; then the preview
 // window shown modally, or the preview flag switched off after direct printing.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima, bool orizzontale);
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+                  std::optional<int16_t> orientamento = std::nullopt);
 
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).

@@ -97,10 +97,9 @@ bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere
         if (statoarchivio == 0 && inizia()) return completa(casella, letturapc.descrizione, t);
         return lasciascritto(casella, t);
     }
-    // A box of one kind reads only the names of its kind's letter.
-    const QString lettera = letteraunica(genere);
-    const int16_t chiave = lettera.isEmpty() ? int16_t{1} : vmx::KeyKindName;
-    statoarchivio = leggirecord(hpc, chiave, vmx::ModeEqual, lettera + t, letturapc);
+    // A box of one kind reads only the names of its kind.
+    const IndiceGenere indice = indicegenere(genere);
+    statoarchivio = leggirecord(hpc, indice.chiave, vmx::ModeEqual, indice.prefisso + t, letturapc);
     if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo))
         return lasciascritto(casella, t);
     // Names come in index order (by their bytes), so the names that begin with a spelling of
@@ -108,13 +107,16 @@ bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere
     // runs of the text as typed, capitalised and in small letters are read, those that lie
     // after the text, in index order.
     for (const QString& inizio : grafie(t)) {
+        QString trovata;
         if (inizio != t) {
-            statoarchivio = leggirecord(hpc, chiave, vmx::ModeEqual, lettera + inizio, letturapc);
+            statoarchivio = leggirecord(hpc, indice.chiave, vmx::ModeEqual,
+                                        indice.prefisso + inizio, letturapc);
             if (statoarchivio == 0 && inizia()) return completa(casella, letturapc.descrizione, t);
         }
         for (;;) {
-            statoarchivio = leggirecord(hpc, chiave, vmx::ModeNext, QString(), letturapc);
-            if (statoarchivio != 0 || !letturapc.tipo.startsWith(lettera) ||
+            statoarchivio =
+                leggirecord(hpc, indice.chiave, vmx::ModeNext, QString(), letturapc, &trovata);
+            if (statoarchivio != 0 || !nellindice(indice, trovata, letturapc.tipo) ||
                 !nelprefisso(letturapc.descrizione, maiuscolo))
                 break;
             if (inizia()) return completa(casella, letturapc.descrizione, t);

@@ -1,11 +1,10 @@
 #include "tables/ricerca.h"
 
-#include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
-#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
+#include "engine/vmx.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -66,31 +65,71 @@ QString letteraunica(GenereNome genere) {
     return QString();
 }
 
+IndiceGenere indicegenere(GenereNome genere) {
+    const QString lettera = letteraunica(genere);
+    if (lettera.isEmpty()) return {1, QString()};
+    if (VmxBOF(hpc, vmx::KeyExactKindName) != 0) return {vmx::KeyKindName, lettera};
+    switch (genere) {
+    case GenereNome::Fornitori:
+        return {vmx::KeyExactKindName, QStringLiteral("f ")};
+    case GenereNome::Conti:
+        return {vmx::KeyExactKindName, QStringLiteral("cc")};
+    default:
+        return {vmx::KeyExactKindName, QStringLiteral("c ")};
+    }
+}
+
+bool nellindice(const IndiceGenere& indice, const QString& chiavetrovata, const QString& tipo) {
+    if (indice.chiave == vmx::KeyExactKindName) return chiavetrovata.startsWith(indice.prefisso);
+    return tipo.startsWith(indice.prefisso);
+}
+
 namespace {
 
-// The lists of one kind walk that kind's letter only. The exact find in the name index tells
+// What a list needs of an entry: the 41 fields of "pc" are not decoded for it.
+struct Voce {
+    QString chiave; // the found key value
+    QString codice;
+    bool nominata = false;
+    QString tipo;
+};
+
+int16_t leggivoce(int16_t chiave, int16_t modo, const QString& valore, Voce& voce) {
+    std::string trovata, primaria;
+    vmx::Record campi;
+    const int16_t stato =
+        VmxGetFields(hpc, chiave, modo, valore.toStdString(), {1, 11}, trovata, primaria, campi);
+    if (stato == 0) {
+        voce.chiave = QString::fromStdString(trovata);
+        voce.codice = QString::fromStdString(primaria);
+        voce.nominata = !std::get<std::string>(campi[0]).empty();
+        voce.tipo = QString::fromStdString(std::get<std::string>(campi[1]));
+    }
+    return stato;
+}
+
+QString riga(const QString& nome) {
+    QString testo = nome;
+    return testo.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The lists of one kind walk that kind's entries only. The exact find in the name index tells
 // which entry the name-index walk would pass over.
 QStringList righediungenere(GenereNome genere, const QString& chiave) {
     QStringList righe;
-    const QString lettera = letteraunica(genere);
-    QString saltata;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, chiave, letturapc, nullptr, &saltata) != 0)
-        saltata.clear();
-    QString trovata, codice;
+    const IndiceGenere indice = indicegenere(genere);
+    Voce voce;
+    const QString saltata =
+        leggivoce(1, vmx::ModeEqual, chiave, voce) == 0 ? voce.codice : QString();
     const auto aggiungi = [&] {
-        if (!generecomprende(genere, letturapc.tipo) || letturapc.descrizione.isEmpty() ||
-            codice == saltata)
-            return;
-        QString riga = trovata.mid(lettera.size());
-        righe.append(riga.replace(QLatin1Char('&'), QLatin1String("&&")));
+        if (generecomprende(genere, voce.tipo) && voce.nominata && voce.codice != saltata)
+            righe.append(riga(voce.chiave.mid(indice.prefisso.size())));
     };
-    statoarchivio = leggirecord(hpc, vmx::KeyKindName, vmx::ModeEqual, lettera + chiave, letturapc,
-                                &trovata, &codice);
+    statoarchivio = leggivoce(indice.chiave, vmx::ModeEqual, indice.prefisso + chiave, voce);
     if (statoarchivio == 0) aggiungi();
     while (righe.size() < 100) {
-        statoarchivio = leggirecord(hpc, vmx::KeyKindName, vmx::ModeNext, QString(), letturapc,
-                                    &trovata, &codice);
-        if (statoarchivio != 0 || !letturapc.tipo.startsWith(lettera)) break;
+        statoarchivio = leggivoce(indice.chiave, vmx::ModeNext, QString(), voce);
+        if (statoarchivio != 0 || !nellindice(indice, voce.chiave, voce.tipo)) break;
         aggiungi();
     }
     return righe;
@@ -105,14 +144,14 @@ QStringList righericerca(GenereNome genere, const QString& chiave) {
     if (!letturelimitate(genere)) return righediungenere(genere, chiave);
     // The exact find positions the index; a name equal to the text is passed over by the
     // first next-read.
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, chiave, letturapc, &chiavericerca);
-    const auto aggiungi = [&] {
-        QString riga = chiavericerca;
-        righe.append(riga.replace(QLatin1Char('&'), QLatin1String("&&")));
-    };
+    Voce voce;
+    statoarchivio = leggivoce(1, vmx::ModeEqual, chiave, voce);
+    if (statoarchivio == 0) chiavericerca = voce.chiave;
     for (int lettura = 0; lettura < 101; ++lettura) {
-        statoarchivio = leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, &chiavericerca);
-        if (statoarchivio == 0 && generecomprende(genere, letturapc.tipo)) aggiungi();
+        statoarchivio = leggivoce(1, vmx::ModeNext, QString(), voce);
+        if (statoarchivio != 0) continue;
+        chiavericerca = voce.chiave;
+        if (generecomprende(genere, voce.tipo)) righe.append(riga(chiavericerca));
     }
     return righe;
 }

@@ -26,11 +26,24 @@ QString letteraunica(GenereNome genere);
 // Characters of the name that the name index holds.
 constexpr int larghezzanome = 30;
 
+// The order a list or name box of one kind walks in "pc": the exact kind-then-name key with
+// the kind as that key holds it ("c ", "f ", "cc"), so that accounts and clients are apart; on
+// a chart that lacks that key, the kind's letter of the kind-then-name key. The lists of
+// several kinds walk the name index with no prefix.
+struct IndiceGenere {
+    int16_t chiave;
+    QString prefisso;
+};
+IndiceGenere indicegenere(GenereNome genere);
+// Whether an entry read through the order, with its found key and kind, is still among the
+// entries of the order's prefix.
+bool nellindice(const IndiceGenere& indice, const QString& chiavetrovata, const QString& tipo);
+
 // The lines of the list for the typed text, from the name index of "pc" (hpc): the names that
 // follow the text, every "&" doubled. ricerca1 and ricerca9 make exactly 101 next-reads;
-// the others read until 100 lines or the end of the index, through the kind-then-name index,
-// so that they read only names of their kind's letter. The first entry named exactly as the
-// text (in the name index, whatever its kind) is passed over.
+// the others read until 100 lines or the end of their kind, in the order of indicegenere. The
+// first entry named exactly as the text (in the name index, whatever its kind) is passed over.
+// Only names and kinds are read: the read buffer letturapc is left as it was.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
 // A line as the answer: "&&" back to "&".

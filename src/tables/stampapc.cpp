@@ -1,17 +1,18 @@
 #include "tables/stampapc.h"
 
-#include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/money.h"
-#include "common/rec_conti.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "engine/vmx.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,35 @@ private:
     int contatore_ = 0;
 };
 
+// What the printout shows of an entry; the other fields of "pc" are not decoded.
+struct VocePiano {
+    QString codice;
+    QString descrizione;
+    QString mastro;
+    QString tipo;
+    QString costi_ricavi;
+    QString quadro_re;
+};
+
+int16_t leggivocepiano(int16_t chiave, int16_t modo, const QString& valore, VocePiano& voce) {
+    static const std::vector<int16_t> campi{1, 10, 11, 12, 32};
+    std::string trovata, primaria;
+    vmx::Record letti;
+    const int16_t stato =
+        VmxGetFields(hpc, chiave, modo, valore.toStdString(), campi, trovata, primaria, letti);
+    if (stato != 0) return stato;
+    const auto testo = [&](size_t i) {
+        return QString::fromStdString(std::get<std::string>(letti[i]));
+    };
+    voce.codice = QString::fromStdString(primaria);
+    voce.descrizione = testo(0);
+    voce.mastro = testo(1);
+    voce.tipo = testo(2);
+    voce.costi_ricavi = testo(3);
+    voce.quadro_re = testo(4);
+    return stato;
+}
+
 // The account's total; sommaimporticonto reads the registers only, so the chart's cursor
 // stays where it was.
 QString importoconto(const QString& codice) {
@@ -64,13 +94,12 @@ QString importoconto(const QString& codice) {
 
 void ordinealfabetico(Composizione& stampa) {
     VmxBOF(hpc, 1);
-    leggirecord(hpc, 1, vmx::ModeEqual, QString(), letturapc);
-    QString codice;
-    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), letturapc, nullptr, &codice) == 0) {
-        const RecPc voce = letturapc;
-        chiavetrovata = codice;
+    VocePiano voce;
+    leggivocepiano(1, vmx::ModeEqual, QString(), voce);
+    while (leggivocepiano(1, vmx::ModeNext, QString(), voce) == 0) {
+        chiavetrovata = voce.codice;
         if (voce.tipo == QLatin1String("cc")) {
-            const QString importo = importoconto(codice);
+            const QString importo = importoconto(voce.codice);
             stampa.riga(QLatin1Char(' ') + voce.descrizione.leftJustified(30) + importo +
                         blanchi(28) + voce.quadro_re);
         } else if (voce.tipo == QLatin1String("m")) {
@@ -83,12 +112,11 @@ void ordinealfabetico(Composizione& stampa) {
 
 void permastro(Composizione& stampa, const QString& segno) {
     VmxBOF(hpc, 13);
-    leggirecord(hpc, 13, vmx::ModeEqual, QStringLiteral("0"), letturapc);
-    QString codice;
+    VocePiano voce;
+    leggivocepiano(13, vmx::ModeEqual, QStringLiteral("0"), voce);
     QString mastrocorrente;
     bool primo = true;
-    while (leggirecord(hpc, 13, vmx::ModeNext, QString(), letturapc, nullptr, &codice) == 0) {
-        const RecPc voce = letturapc;
+    while (leggivocepiano(13, vmx::ModeNext, QString(), voce) == 0) {
         if (voce.costi_ricavi != segno) continue;
         if (voce.tipo != QLatin1String("m") && voce.tipo != QLatin1String("cc")) continue;
         if (primo || voce.mastro != mastrocorrente) stampa.riga(QString());
@@ -97,7 +125,7 @@ void permastro(Composizione& stampa, const QString& segno) {
         if (voce.tipo == QLatin1String("m")) {
             stampa.riga(voce.descrizione.leftJustified(32) + blanchi(48) + voce.quadro_re);
         } else {
-            const QString importo = importoconto(codice);
+            const QString importo = importoconto(voce.codice);
             stampa.riga((QLatin1Char(' ') + voce.descrizione + QLatin1Char(' ')).leftJustified(32) +
                         importo + blanchi(28) + voce.quadro_re);
         }

@@ -291,7 +291,7 @@ TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
     caratterestampa = "Courier New";
     dimensionecarattere = 7;
     Superficie superficie;
-    componipagine(superficie, s.pagine, true, true);
+    componipagine(superficie, s.pagine, true, int16_t{1});
     const Documento& d = superficie.documento();
     EXPECT_EQ(d.orientamento, 1);
     EXPECT_GT(d.larghezzacarta, d.altezzacarta);

@@ -82,6 +82,12 @@ TEST_F(Ricerche, ListsOfOneKindListTheSameRows) {
     EXPECT_EQ(righericerca(GenereNome::Conti, "Ross"), QStringList({"Rossi", "Verdone"}));
     EXPECT_TRUE(righericerca(GenereNome::Fornitori, "Rossi").isEmpty());
     EXPECT_EQ(righericerca(GenereNome::Fornitori, "A"), QStringList({"Rossi"}));
+    // Names and kinds only are read: the read buffer keeps what it held.
+    letturapc = RecPc{};
+    letturapc.descrizione = "Segno";
+    EXPECT_EQ(righericerca(GenereNome::Clienti, "").size(), 4);
+    EXPECT_EQ(righericerca(GenereNome::MastriConti, "").size(), 2);
+    EXPECT_EQ(letturapc.descrizione, "Segno");
 }
 
 TEST_F(Ricerche, AmpersandsAreDoubledAndAnsweredSingle) {
@@ -264,6 +270,34 @@ TEST_F(Ricerche, TypeAheadStopsPastTheNamesThatBeginWithTheText) {
         EXPECT_EQ(casella.inizio, caso.dopo.inizio);
         EXPECT_EQ(casella.lunghezza, caso.dopo.lunghezza);
     }
+}
+
+// Accounts and clients share the first letter of their kinds; among accounts the type-ahead
+// reads accounts only, so the clients named as the text are not read (the read buffer holds
+// the last entry read).
+TEST_F(Ricerche, AccountsTypeAheadReadsNoClient) {
+    aggiungi("Banca", "cc");
+    aggiungi("Rossi Anna", "c");
+    aggiungi("Rossi Mario", "c");
+    aggiungi("rossi srl", "c");
+    letturaparam.pg_completamento_automatico = 1;
+    letturapc = RecPc{};
+    letturapc.descrizione = "Segno";
+    TestoCasella casella{"Ros", 3, 0};
+    EXPECT_TRUE(completadescrizione(casella, 's', GenereNome::Conti));
+    EXPECT_EQ(casella.testo, "Ross");
+    EXPECT_EQ(casella.lunghezza, 0);
+    EXPECT_EQ(letturapc.descrizione, "Segno");
+
+    aggiungi("Rossini", "cc");
+    casella = TestoCasella{"Ros", 3, 0};
+    EXPECT_TRUE(completadescrizione(casella, 's', GenereNome::Conti));
+    EXPECT_EQ(casella.testo, "Rossini");
+    EXPECT_EQ(casella.lunghezza, 50);
+    // Clients still find clients only.
+    casella = TestoCasella{"Ros", 3, 0};
+    EXPECT_TRUE(completadescrizione(casella, 's', GenereNome::Clienti));
+    EXPECT_EQ(casella.testo, "Rossi Anna");
 }
 
 TEST_F(Ricerche, TypeAheadInTheBox) {

@@ -1,0 +1,58 @@
+#include "bank/ANNMOVCA.h"
+
+#include "bank/caselle.h"
+#include "bank/movimentibanca.h"
+#include "common/controlli.h"
+#include "common/date.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/preparafinestra.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ANNMOVCA::ANNMOVCA(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ANNMOVCA"));
+    setWindowTitle(QStringLiteral("Annullamento movimenti cassa"));
+    setModal(true);
+    auto* colonna = new QVBoxLayout(this);
+    Text1 = creadata(this, "Text1");
+    List1 = crealista(this, "List1", 150);
+    Label2 = creaetichetta(this, "Label2", intestazioneannullamento, List1);
+    Label2->setFont(caratterefisso());
+    Label2->setTextFormat(Qt::PlainText);
+    colonna->addWidget(creaetichetta(this, "Label1", QStringLiteral("&Dalla data:"), Text1));
+    colonna->addWidget(Text1);
+    colonna->addWidget(Label2);
+    colonna->addWidget(List1);
+    Command1 = creapulsante(this, "Command1", QStringLiteral("&Elimina"), false);
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
+    colonna->addLayout(rigapulsanti({Command1, Command2}));
+    installadatabanca(
+        Text1, true, [] { return dataodierna; }, [this] { riempi(); });
+    installaguida(this, QStringLiteral("ANNMOVCA"));
+    preparafinestra(this, AltoFinestra::Meta);
+    connect(Command1, &QPushButton::clicked, this, &ANNMOVCA::elimina);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ANNMOVCA::riempi() {
+    List1->clear();
+    for (const RigaMovimento& r : movimentidalla(dataaaaammgg(testodatabanca(Text1))))
+        List1->addItem(rigaannullamento(r));
+}
+
+void ANNMOVCA::elimina() {
+    QListWidgetItem* scelta = List1->currentItem();
+    const QString chiave =
+        scelta && scelta->isSelected() ? scelta->text().right(8).trimmed() : QString();
+    QString domanda = QStringLiteral("Cancellare il movimento selezionato?");
+    if (!chiave.isEmpty() && scadenzepagate(chiave) > 0)
+        domanda += QStringLiteral("\nLe scadenze pagate con questo movimento tornano da pagare.");
+    if (messaggio(domanda, 292, QStringLiteral("Attenzione")) != RispostaSi) return;
+    if (!chiave.isEmpty()) annullamovimento(chiave);
+    riempi();
+}

@@ -1,0 +1,338 @@
+#include "bank/movimentibanca.h"
+
+#include "bank/conti.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/shared.h"
+#include "printing/rapporto.h"
+
+#include <QDate>
+#include <functional>
+
+namespace {
+
+const QString contatoremcc = QStringLiteral("mcc");
+
+// One transaction of the company year around lavoro, with "cx" and "cc" open and, when asked,
+// the "mcc" lock held around it. lavoro answers false to roll back.
+bool intransazione(bool blocco, const std::function<bool()>& lavoro) {
+    apricx();
+    const int16_t aperturacx = statoarchivio;
+    apricc();
+    bool riuscito = false;
+    if (aperturacx == 0 && statoarchivio == 0) {
+        if (!blocco || bloccacontatore(contatoremcc)) {
+            {
+                vmx::Transaction transazione(hcx);
+                statoarchivio = transazione.status();
+                erroriarchivio(OpRegistrazione, 36, 1148);
+                if (statoarchivio == 0 && lavoro()) {
+                    statoarchivio = transazione.commit();
+                    erroriarchivio(OpRegistrazione, 36, 1148);
+                    riuscito = statoarchivio == 0;
+                }
+            }
+            const int16_t stato = statoarchivio;
+            if (blocco) sbloccacontatore(contatoremcc);
+            statoarchivio = stato;
+        } else if (statoarchivio != vmx::Locked) {
+            erroriarchivio(OpLettura, 4, 1137);
+        }
+    }
+    const int16_t stato = statoarchivio;
+    chiudicc();
+    chiudicx();
+    statoarchivio = stato;
+    return riuscito;
+}
+
+RigaMovimento riga(const RecCx& m, const QString& chiave) {
+    RigaMovimento r;
+    r.chiave = chiave;
+    r.conto = m.conto;
+    r.data = m.data;
+    r.descrizione = m.descrizione;
+    r.dare = Importo::dadouble(m.dare);
+    r.avere = Importo::dadouble(m.avere);
+    return r;
+}
+
+QString data(const QString& aaaammgg) {
+    return dataconbarre(dataggmmaaaa(aaaammgg));
+}
+
+QString descrizione41(const QString& testo) {
+    return testo.left(41).leftJustified(41);
+}
+
+QString colonna(Importo importo, int larghezza) {
+    return colonnaimporto(importo2(importo), larghezza);
+}
+
+QString spazi(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+// The due dates of "sd" or "sf" that the movement paid: their keys.
+template <typename R>
+std::vector<QString> pagatecon(int32_t handle, QString R::*movimento, const QString& chiave) {
+    std::vector<QString> chiavi;
+    VmxBOF(handle, 5);
+    R scadenza;
+    QString trovata;
+    while (leggirecord(handle, 5, vmx::ModeNext, QString(), scadenza, nullptr, &trovata) == 0)
+        if (scadenza.*movimento == chiave) chiavi.push_back(trovata);
+    return chiavi;
+}
+
+template <typename R>
+bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
+            int16_t archivio, int16_t posizione) {
+    for (const QString& scadenza : pagatecon<R>(handle, movimento, chiave)) {
+        R r;
+        statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, scadenza, r);
+        if (statoarchivio == 0) {
+            r.*datapagamento = QString();
+            r.*movimento = QString();
+            statoarchivio = scrivirecord(handle, scadenza, r, vmx::PutReplace);
+        }
+        erroriarchivio(OpRegistrazione, archivio, posizione);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString registramovimento(const Movimento& movimento) {
+    QString chiave;
+    const bool riuscito = intransazione(true, [&] {
+        chiave = scrivimovimento(movimento);
+        return !chiave.isEmpty();
+    });
+    return riuscito ? chiave : QString();
+}
+
+ChiaviGiroconto registragiroconto(const Giroconto& g) {
+    ChiaviGiroconto chiavi;
+    const bool riuscito = intransazione(true, [&] {
+        chiavi.dare = scrivimovimento({g.contodare, g.data, g.descrizione, g.importo, {}});
+        if (chiavi.dare.isEmpty()) return false;
+        // A second number already taken by another writer sends the counter 1000 on.
+        RecCx presente;
+        const int32_t prossimo = letturapr.valore + 1;
+        if (leggirecord(hcx, 0, vmx::ModeEqual, chiaveotto(prossimo), presente) == 0) {
+            scritturapr.valore = prossimo + 1000 - 1;
+            statoarchivio = scrivirecord(hpr, contatoremcc, scritturapr, vmx::PutInsertOrReplace);
+            erroriarchivio(OpRegistrazione, 4, 1138);
+            if (statoarchivio != 0) return false;
+        }
+        chiavi.avere = scrivimovimento({g.contoavere, g.data, g.descrizione, {}, g.importo});
+        return !chiavi.avere.isEmpty();
+    });
+    if (!riuscito) chiavi = {};
+    return chiavi;
+}
+
+std::vector<RigaMovimento> movimenticonto(const QString& codice, const QString& dal,
+                                          const QString& al) {
+    std::vector<RigaMovimento> righe;
+    apricx();
+    if (statoarchivio == 0) {
+        // The bare code is never a whole key of index 3: the find leaves the reading at the
+        // account's first movement.
+        RecCx m;
+        leggirecord(hcx, 3, vmx::ModeEqual, codice, m);
+        Importo saldo;
+        QString chiave;
+        while (leggirecord(hcx, 3, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0) {
+            if (m.conto != codice) break;
+            if (!al.isEmpty() && m.data > al) break;
+            RigaMovimento r = riga(m, chiave);
+            saldo += r.dare - r.avere;
+            if (m.data < dal) continue;
+            r.saldo = saldo;
+            righe.push_back(r);
+        }
+    }
+    chiudicx();
+    return righe;
+}
+
+std::vector<RigaMovimento> movimentiperdata(const QString& dal, const QString& al) {
+    std::vector<RigaMovimento> righe;
+    apricx();
+    const int16_t apertura = statoarchivio;
+    apricc();
+    if (apertura == 0) {
+        VmxBOF(hcx, 2);
+        Importo saldo;
+        RecCx m;
+        QString chiave;
+        while (leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0) {
+            if (m.data > al) break;
+            RigaMovimento r = riga(m, chiave);
+            saldo += r.dare - r.avere;
+            if (m.data < dal) continue;
+            r.saldo = saldo;
+            RecCc conto;
+            if (leggirecord(hcc, 0, vmx::ModeEqual, m.conto, conto) == 0)
+                r.riferimento = conto.descrizione;
+            righe.push_back(r);
+        }
+    }
+    chiudicc();
+    chiudicx();
+    return righe;
+}
+
+std::vector<RigaMovimento> movimentidalla(const QString& dal) {
+    std::vector<RigaMovimento> righe;
+    apricx();
+    if (statoarchivio == 0) {
+        RecCx m;
+        QString chiave;
+        leggirecord(hcx, 2, vmx::ModeEqual, dal, m, nullptr, &chiave);
+        if (m.data >= dal && !chiave.isEmpty()) righe.push_back(riga(m, chiave));
+        while (leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0)
+            if (m.data >= dal) righe.push_back(riga(m, chiave));
+    }
+    chiudicx();
+    return righe;
+}
+
+QString rigastampaconto(const RigaMovimento& r) {
+    const Importo zero;
+    return data(r.data) + u' ' + descrizione41(r.descrizione) +
+           (r.dare == zero ? spazi(14) : colonna(r.dare, 14)) +
+           (r.avere == zero ? spazi(14) : colonna(r.avere, 14)) +
+           (r.saldo == zero ? QString() : colonna(r.saldo, 14));
+}
+
+QString rigastampacassa(const RigaMovimento& r, bool riferimento) {
+    const Importo zero;
+    QString linea = data(r.data) + u' ' + descrizione41(r.descrizione) +
+                    (r.dare == zero ? spazi(14) : colonna(r.dare, 12)) +
+                    (r.avere == zero ? spazi(14) : colonna(r.avere, 12)) +
+                    (r.saldo == zero ? spazi(12) : colonna(r.saldo, 12));
+    if (riferimento) linea += spazi(2) + r.riferimento;
+    return linea;
+}
+
+QString colonnestampacassa(bool riferimento) {
+    QString colonne = QStringLiteral("Data") + spazi(7) + QStringLiteral("Descrizione") +
+                      spazi(38) + QStringLiteral("Dare") + spazi(9) + QStringLiteral("Avere") +
+                      spazi(7) + QStringLiteral("Saldo");
+    if (riferimento) colonne += spazi(2) + QStringLiteral("Riferimento");
+    return colonne;
+}
+
+QString rigaannullamento(const RigaMovimento& r) {
+    const Importo zero;
+    return data(r.data) + u' ' + descrizione41(r.descrizione) +
+           (r.dare == zero ? spazi(12) : colonna(r.dare, 12)) +
+           (r.avere == zero ? spazi(12) : colonna(r.avere, 12)) + spazi(8) + r.chiave;
+}
+
+int scadenzepagate(const QString& chiave) {
+    int numero = 0;
+    aprisd();
+    if (statoarchivio == 0)
+        numero += static_cast<int>(pagatecon<RecSd>(hsd, &RecSd::scd_movimento, chiave).size());
+    chiudisd();
+    aprisf();
+    if (statoarchivio == 0)
+        numero += static_cast<int>(pagatecon<RecSf>(hsf, &RecSf::sfd_movimento, chiave).size());
+    chiudisf();
+    return numero;
+}
+
+bool annullamovimento(const QString& chiave) {
+    aprisd();
+    const int16_t aperturasd = statoarchivio;
+    aprisf();
+    const int16_t aperturasf = statoarchivio;
+    const bool riuscito = aperturasd == 0 && aperturasf == 0 && intransazione(false, [&] {
+                              return cancellamovimento(chiave) &&
+                                     riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento,
+                                                   chiave, 17, 8505) &&
+                                     riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento,
+                                                   chiave, 19, 8506);
+                          });
+    const int16_t stato = statoarchivio;
+    chiudisf();
+    chiudisd();
+    statoarchivio = stato;
+    return riuscito;
+}
+
+namespace {
+
+SchemaRapporto schemaconto(const QString& conto) {
+    SchemaRapporto schema;
+    schema.lunghezzariga = 94;
+    schema.chiusurafinale = false;
+    const QString titolo = QStringLiteral("Data: ") +
+                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + spazi(20) +
+                           conto.left(30);
+    schema.intestazione = [titolo](int) {
+        const QString regola = rigarapporto(94);
+        return QStringList{regola, titolo, letturadataz.ragione_sociale, regola,
+                           colonnestampaconto};
+    };
+    return schema;
+}
+
+QStringList corpoconto(const QString& codice, const QString& dal, const QString& al) {
+    QStringList corpo;
+    for (const RigaMovimento& r : movimenticonto(codice, dal, al))
+        corpo.append(rigastampaconto(r));
+    return corpo;
+}
+
+SchemaRapporto schemacassa(bool riferimento) {
+    SchemaRapporto schema;
+    schema.lunghezzariga = riferimento ? 122 : 94;
+    schema.chiusurafinale = false;
+    if (riferimento) schema.orientamento = 1;
+    schema.intestazione = [riferimento](int) {
+        const QString regola = rigarapporto(riferimento ? 122 : 94);
+        return QStringList{regola, spazi(46) + QStringLiteral("MOVIMENTI CASSA"),
+                           letturadataz.ragione_sociale, regola, colonnestampacassa(riferimento)};
+    };
+    return schema;
+}
+
+QStringList corpocassa(const QString& dal, const QString& al, bool riferimento) {
+    QStringList corpo;
+    for (const RigaMovimento& r : movimentiperdata(dal, al))
+        corpo.append(rigastampacassa(r, riferimento));
+    return corpo;
+}
+
+} // namespace
+
+std::vector<QStringList> paginestampaconto(const QString& conto, const QString& codice,
+                                           const QString& dal, const QString& al, int righe) {
+    return impaginarapporto(schemaconto(conto), corpoconto(codice, dal, al), righe);
+}
+
+std::vector<QStringList> paginestampacassa(const QString& dal, const QString& al, bool riferimento,
+                                           int righe) {
+    return impaginarapporto(schemacassa(riferimento), corpocassa(dal, al, riferimento), righe);
+}
+
+void stampamovimenticonto(const QString& conto, const QString& codice, const QString& dal,
+                          const QString& al, bool anteprima) {
+    stamparapporto(schemaconto(conto), corpoconto(codice, dal, al), anteprima);
+}
+
+void stampamovimenticassa(const QString& dal, const QString& al, bool riferimento, bool anteprima) {
+    stamparapporto(schemacassa(riferimento), corpocassa(dal, al, riferimento), anteprima);
+}

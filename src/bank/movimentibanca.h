@@ -1,0 +1,81 @@
+// Movements as the bank windows register, list, print and cancel them. Every registration and
+// cancellation is one transaction of the company year under the "mcc" lock, through the
+// movement writer of common/movimenti.h.
+#pragma once
+
+#include "common/money.h"
+#include "common/movimenti.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One movement, its balance and its account: deposit or withdrawal. Answers the key, or ""
+// after a failure reported through erroriarchivio (nothing is then written).
+QString registramovimento(const Movimento& movimento);
+
+struct Giroconto {
+    QString contodare, contoavere; // account codes
+    QString data;                  // yyyymmdd
+    QString descrizione;
+    Importo importo;
+};
+struct ChiaviGiroconto {
+    QString dare, avere; // "" both after a failure
+};
+// The two movements and the two balances of a transfer in one transaction. When the second
+// movement's next number is already in "cx", the counter jumps past it by 1000.
+ChiaviGiroconto registragiroconto(const Giroconto& giroconto);
+
+struct RigaMovimento {
+    QString chiave;
+    QString conto;
+    QString data; // yyyymmdd
+    QString descrizione;
+    Importo dare, avere;
+    Importo saldo;       // after this movement
+    QString riferimento; // the account's description, where asked for
+};
+
+// The movements of one account in date order, with a balance running from its first movement;
+// those dated before dal (yyyymmdd, "" for all) count in the balance and are left out, the
+// reading stops after al ("" for no end).
+std::vector<RigaMovimento> movimenticonto(const QString& codice, const QString& dal,
+                                          const QString& al);
+// The movements of every account in the date range, in date order, each with its account's
+// description and the balance running over all accounts from the first movement of the year.
+std::vector<RigaMovimento> movimentiperdata(const QString& dal, const QString& al);
+// Every movement dated on or after dal, for the cancellation list.
+std::vector<RigaMovimento> movimentidalla(const QString& dal);
+
+// Lines of the print of one account, 94 columns.
+QString rigastampaconto(const RigaMovimento& riga);
+inline const QString colonnestampaconto = QStringLiteral(
+    "Data       Descrizione                                        Dare         Avere         "
+    "Saldo");
+// Lines of the print of the cash movements, with the account column on request.
+QString rigastampacassa(const RigaMovimento& riga, bool riferimento);
+QString colonnestampacassa(bool riferimento);
+// A line of the cancellation list: it ends with the movement's key.
+QString rigaannullamento(const RigaMovimento& riga);
+inline const QString intestazioneannullamento =
+    QStringLiteral("Data") + QString(20, QLatin1Char(' ')) + QStringLiteral("Descrizione") +
+    QString(107, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(19, QLatin1Char(' ')) +
+    QStringLiteral("Avere");
+
+// The paid due dates (client and supplier) that the movement of that key paid.
+int scadenzepagate(const QString& chiave);
+
+// Deletes the movement, takes it back out of its account's balance and reopens the due dates
+// it paid, in one transaction. false after a failure reported through erroriarchivio.
+bool annullamovimento(const QString& chiave);
+
+// The prints, through the preview when anteprima.
+void stampamovimenticonto(const QString& conto, const QString& codice, const QString& dal,
+                          const QString& al, bool anteprima);
+void stampamovimenticassa(const QString& dal, const QString& al, bool riferimento, bool anteprima);
+// Their pages, for the tests and the prints.
+std::vector<QStringList> paginestampaconto(const QString& conto, const QString& codice,
+                                           const QString& dal, const QString& al, int righe);
+std::vector<QStringList> paginestampacassa(const QString& dal, const QString& al, bool riferimento,
+                                           int righe);

@@ -1,0 +1,138 @@
+// The VAT settlement as data: the VAT codes in their 25 slots, the register totals of the
+// period by code sorted into classes, the split-payment deduction, the previous balance, the
+// deductible VAT, the balance, the interest on a quarterly debit, and what a final run carries
+// into the balances record "si". The printout lays these out (stampaliquidazione.h); nothing
+// here draws.
+#pragma once
+
+#include "common/money.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct RecSi;
+
+// One slot of the VAT code table, as "civa" holds it under the slot's key.
+struct CodiceIva {
+    QString codice; // "" when the slot is empty
+    double aliquota = 0.0;
+    int16_t indetraibile = 0;
+    QString descrizione;
+};
+using TabellaCodiciIva = std::array<CodiceIva, 25>;
+
+// The key of slot 0..24 in "civa": "0", then "01".."24".
+QString chiaveslotiva(int slot);
+
+// Reads the slots from "civa" (hciva, kept open for the run); each read reported as operation 5
+// on archive 9 at its position.
+using PosizioniCodici = std::array<int16_t, 25>;
+TabellaCodiciIva leggicodiciiva(const PosizioniCodici& posizioni);
+PosizioniCodici posizioniperiodiche(); // 971..993, "07"/"08" and "09"/"10" sharing one
+PosizioniCodici posizioniannuali();    // 1001..1025
+
+// Element 1..13 of the balances record.
+double elementosi(const RecSi& saldi, int elemento);
+void impostaelementosi(RecSi& saldi, int elemento, double valore);
+
+// Opens "si", reads the record "1" into letturasi (reported at posizione) and closes it. A
+// failed read answers all balances 0 rather than whatever the buffer held before.
+RecSi leggisaldiiva(int16_t posizione);
+
+// Replaces one element of the balances record (or, when elemento is 13, the previous-year
+// credit) in one transaction, on a fresh read of the record; the read reported at
+// posizionelettura, the write and the commit at posizionescrittura. Nothing is written when
+// the read fails. Answers whether the change was committed.
+bool scrivielementosi(int elemento, double valore, int16_t posizionelettura,
+                      int16_t posizionescrittura);
+
+enum class PeriodoIva { Mese, Trimestre, Anno };
+
+struct SceltaLiquidazione {
+    PeriodoIva periodo = PeriodoIva::Mese;
+    int mese = 1;      // 1..12, read when monthly
+    int trimestre = 1; // 1..4, read when quarterly
+    bool arrotondaeuro = false;
+    bool prorata = false;
+    double percentualeprorata = 0.0;
+    bool interessi = false;
+    double tassointeressi = 0.0;
+    bool definitiva = false;
+};
+
+// The element of "si" that holds the balance brought into the period, and the one a final run
+// writes (0 for the year, which writes nothing).
+int elementoprecedente(const SceltaLiquidazione& scelta);
+int elementoperiodo(const SceltaLiquidazione& scelta);
+
+// The month texts "01".."12" whose rows belong to the period; none for the year, whose rows
+// all count whatever their month field holds.
+std::vector<QString> mesiperiodo(const SceltaLiquidazione& scelta);
+bool meseinperiodo(const std::vector<QString>& mesi, const QString& mese);
+
+struct TotaleCodice {
+    int slot = 0;
+    Importo imponibile;
+    Importo iva;
+};
+
+struct ClasseIva {
+    std::vector<TotaleCodice> righe; // in slot order
+    Importo imponibile;
+    Importo iva;
+};
+
+struct Liquidazione {
+    TabellaCodiciIva codici;
+    ClasseIva acquistinormale, acquistiindetraibile, acquistiesente;
+    ClasseIva venditenormale; // its totals after the split-payment deduction
+    ClasseIva venditeesente;
+    Importo splitimponibile, splitiva;
+
+    Importo precedente; // P
+    Importo acquisti;   // A, after the whole-euro rounding when chosen
+    Importo detraibile; // D
+    Importo vendite;    // V, after the whole-euro rounding when chosen
+    Importo saldo;      // B: a credit when >= 0
+
+    bool coninteressi = false;
+    Importo interessi;    // I
+    Importo totaledebito; // T
+
+    // What a final run writes: the element and its new value.
+    int elementoscritto = 0;
+    std::optional<Importo> dascrivere;
+};
+
+// Whole euros, halves up also below zero (-2,5 gives -2).
+Importo euriintero(Importo importo);
+// Cents, halves up also below zero.
+Importo centesimiinsu(Importo importo);
+
+// The totals by code of the rows of "ia" or "iv" in the period, read in primary-key order.
+struct TotaliRegistro {
+    std::array<Importo, 25> imponibile{};
+    std::array<Importo, 25> iva{};
+    Importo splitimponibile, splitiva; // sales only
+};
+// splitsenzacodice: a split-payment row with an empty code still counts in the split-payment
+// totals (the annual settlement).
+TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<QString>& mesi);
+TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QString>& mesi,
+                            bool splitsenzacodice);
+
+// Steps that need no archive: classes from the totals, then rounding, deduction, balance,
+// interest and the value a final run writes. minimo is pg_importo_liquidazione_iva.
+void classifica(Liquidazione& l, const TotaliRegistro& acquisti, const TotaliRegistro& vendite);
+void chiudiliquidazione(Liquidazione& l, const SceltaLiquidazione& scelta, double minimo);
+
+// The whole computation over the archives: the VAT codes, the balances record, both
+// registers. Writes nothing.
+Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo);
+
+// The final write of a computed periodic settlement (nothing for the year or a provisional
+// run). Answers whether "si" was changed.
+bool scriviliquidazione(const Liquidazione& l);
