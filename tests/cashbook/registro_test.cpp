@@ -398,3 +398,37 @@ TEST_F(Registro, SupplierDueDateIsPaidFromTheBank) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Registro, AFailureHalfwayLeavesNothingWritten) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    const FatturaScadenza f = controllascadenza(true, "00000001", Importo::dacentesimi(106880));
+    ASSERT_EQ(f.esito, ControlloFattura::Intera);
+    RegistrazioneCassa r;
+    r.voce = f.voce;
+    r.voce.data_registrazione = r.voce.data_pagamento = "20260415";
+    r.scadenza = "00000001";
+    r.movimento = movimentodi(true, Importo::dacentesimi(106880), "99999", "20260415", "x");
+    // The register's counter is missing: the movement, its balance and the closed due date
+    // written before it are rolled back.
+    ASSERT_EQ(cancellarecord(hpr, "pp"), 0);
+    EXPECT_EQ(registracassa(r).esito, EsitoCassa::Errore);
+    EXPECT_FALSE(messaggiotest::prendi().isEmpty()); // the archive error report
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_EQ(contatore("mcc"), 0);
+    // With no due date chosen REGPF writes nothing.
+    REGPF w;
+    w.text1->setText("Rossi & Figli");
+    w.controllaparte();
+    w.text4->setText("1068,8");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(movimenti().empty());
+}
+
+} // namespace
