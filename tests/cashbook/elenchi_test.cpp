@@ -2,9 +2,12 @@
 #include "cashbook/VISPP.h"
 #include "cashbook/elenchi.h"
 #include "cassa.h"
+#include "common/guida.h"
 #include "common/rec_param.h"
 #include "office/Foglio.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +110,31 @@ TEST_F(Elenchi, ViewListsAPeriodWithItsTotalAndExportsNumbers) {
     w.caricadati();
     EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
     EXPECT_TRUE(w.elenco.Label3->text().isEmpty());
+}
+
+TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {
+    VISPP w;
+    w.caricadati();
+    letturaparam.pg_test_excel = 1;
+    letturaparam.pg_percorso_excel = "/opt/foglio/foglio";
+    QStringList avviati;
+    bool riesce = true;
+    impostaavviatoreprogramma([&](const QString& programma, const QStringList& argomenti) {
+        avviati << programma << argomenti;
+        return riesce;
+    });
+    w.riempifoglio();
+    const QString file = cartelladati + "Temp/Foglio1.xlsx";
+    EXPECT_EQ(avviati, QStringList({"/opt/foglio/foglio", QDir::toNativeSeparators(file)}));
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_EQ(foglioaperto(), nullptr);
+    // When the program cannot start, the list stays in the sheet window, shown.
+    riesce = false;
+    w.riempifoglio();
+    ASSERT_NE(foglioaperto(), nullptr);
+    EXPECT_TRUE(foglioaperto()->isVisible());
+    EXPECT_EQ(foglioaperto()->F1Book1->item(1, 3)->text(), "Bianchi Anna");
+    impostaavviatoreprogramma({});
 }
 
 TEST_F(Elenchi, CancellationRemovesOnlyTheEntryAndSaysSo) {
