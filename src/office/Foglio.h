@@ -27,13 +27,17 @@ public:
 
     QTableWidget* F1Book1;
     QLineEdit* text1;
-    QString nomefoglio; // the sheet's name inside the control
+    QString nomefoglio;      // the sheet's name inside the control
+    bool modificato = false; // the user edited the sheet since it was loaded
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    // An edited sheet asks before it closes, and stays on "NO".
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void assicuracella(int riga, int colonna);
+    bool scrivendo_ = false; // the program writes cells: no user edit
 };
 
 // The window is loaded once: foglioaperto answers it or nullptr, caricafoglio loads it when
@@ -41,6 +45,9 @@ private:
 Foglio* foglioaperto();
 Foglio* caricafoglio();
 void scaricafoglio();
+// Closes the loaded window as the user's close box does: an edited sheet asks first. False
+// when the user kept it.
+bool chiudifoglio();
 
 // Where the main window places a window it has just loaded (its MDI area); unset, the window
 // stands on its own.

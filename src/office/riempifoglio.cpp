@@ -19,8 +19,9 @@ QString senzaeraddoppiate(QString testo) {
 
 void riempifoglio(const ElencoFoglio& elenco) {
     Clessidra clessidra;
-    // Every export starts from a fresh sheet that holds only the list.
-    if (Foglio* aperto = foglioaperto(); aperto && aperto->cornice()->isVisible()) scaricafoglio();
+    // Every export starts from a fresh sheet that holds only the list; an edited sheet the user
+    // keeps takes the list over its first cells.
+    if (Foglio* aperto = foglioaperto(); aperto && aperto->cornice()->isVisible()) chiudifoglio();
     const bool excel = letturaparam.pg_test_excel == 1.0;
     if (excel) nascondifoglio();
     Foglio* foglio = caricafoglio();

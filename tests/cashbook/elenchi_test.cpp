@@ -137,6 +137,32 @@ TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {
     impostaavviatoreprogramma({});
 }
 
+TEST_F(Elenchi, AnEditedSheetAsksBeforeTheExportReplacesIt) {
+    VISPP w;
+    w.caricadati();
+    letturaparam.pg_test_excel = 0;
+    w.riempifoglio();
+    Foglio* foglio = foglioaperto();
+    ASSERT_NE(foglio, nullptr);
+    EXPECT_FALSE(foglio->modificato);
+    foglio->F1Book1->setRowCount(40);
+    foglio->F1Book1->setItem(30, 0, new QTableWidgetItem("nota"));
+    foglio->F1Book1->item(30, 0)->setText("nota mia"); // the user's edit
+    ASSERT_TRUE(foglio->modificato);
+    messaggiotest::accoda(RispostaNo);
+    w.riempifoglio();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo, "Uscire senza registrare il foglio Foglio1");
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 308);
+    ASSERT_EQ(foglioaperto(), foglio); // kept, the list written over its first cells
+    EXPECT_EQ(foglio->F1Book1->item(30, 0)->text(), "nota mia");
+    EXPECT_EQ(foglio->F1Book1->item(1, 3)->text(), "Bianchi Anna");
+    messaggiotest::accoda(RispostaSi);
+    w.riempifoglio();
+    ASSERT_NE(foglioaperto(), nullptr);
+    EXPECT_EQ(foglioaperto()->F1Book1->item(30, 0), nullptr); // a fresh sheet
+}
+
 TEST_F(Elenchi, CancellationRemovesOnlyTheEntryAndSaysSo) {
     ANNPP w;
     w.elenco.carica(); // the whole year of collections
