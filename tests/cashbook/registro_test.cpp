@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -429,6 +430,67 @@ TEST_F(Registro, AFailureHalfwayLeavesNothingWritten) {
     w.command1->click();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_TRUE(movimenti().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, ManualCollectionChecksInOrder) {
+    PAGINC w;
+    const auto compila = [&w] {
+        w.text4->setText("100");
+        w.text1->setText("Rossi & Figli");
+        w.controllaparte();
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+        w.Text2F->setText("12");
+        w.text3->setText("10/03/2026");
+        w.xxTotImp->setText("100");
+    };
+    const struct {
+        const char* messaggio;
+        std::function<void()> guasta;
+    } casi[] = {
+        {"Non è stato inserito l'importo", [&w] { w.text4->setText("0"); }},
+        {"Non è stato inserito il cliente", [&w] { w.text1->clear(); }},
+        // A name that is no client is not accepted, so it counts as none.
+        {"Non è stato inserito il cliente",
+         [&w] {
+             w.text1->setText("Carta Srl");
+             w.Text1xx->clear();
+             w.controllaparte();
+         }},
+        {"Non è stato inserito il conto ricavi",
+         [&w] {
+             w.text10->setText("Rossi & Figli");
+             w.Text10xx->clear();
+             w.controllaconto();
+         }},
+        {"Non è stato inserito il numero fattura", [&w] { w.Text2F->clear(); }},
+        {"Non è stata inserita la data fattura", [&w] { w.text3->clear(); }},
+        {"Non è stato inserito l'importo netto", [&w] { w.xxTotImp->setText("0"); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        compila();
+        caso.guasta();
+        w.command1->click();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(caso.messaggio)});
+    }
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    compila();
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecPp v = voci().begin()->second;
+    EXPECT_EQ(v.ordinamento, QString("12").leftJustified(16) + "10/03/2026" + "90010");
+    EXPECT_EQ(v.data_documento, "10/03/2026");
+    EXPECT_EQ(v.conto, "90020");
+    // The client stays for the next collection; the rest is emptied.
+    EXPECT_EQ(w.text1->text(), "Rossi & Figli");
+    EXPECT_TRUE(w.text4->text().isEmpty());
+    EXPECT_TRUE(w.text10->text().isEmpty());
 }
 
 } // namespace
