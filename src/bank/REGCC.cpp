@@ -8,9 +8,11 @@
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,21 @@ protected:
 private:
     QLineEdit* casella_;
     std::function<void()> uscita_;
+};
+
+// Digits only: anything else typed beeps and does not appear; editing keys pass.
+class SoloCifre : public QObject {
+public:
+    explicit SoloCifre(QObject* genitore) : QObject(genitore) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const QString testo = static_cast<QKeyEvent*>(evento)->text();
+        if (testo.isEmpty() || !testo[0].isPrint() || testo[0].isDigit()) return false;
+        QApplication::beep();
+        return true;
+    }
 };
 
 } // namespace
@@ -69,8 +86,10 @@ SchedaConto::SchedaConto(bool variazione, QWidget* parent)
     Text4 = casella("Text4", 30);
     Text5 = creanumero(pagina, "Text5", 5);
     Text6 = creanumero(pagina, "Text6", 5);
-    installamenumodifica(Text5);
-    installamenumodifica(Text6);
+    for (QLineEdit* c : {Text5, Text6}) {
+        installamenumodifica(c);
+        c->installEventFilter(new SoloCifre(c));
+    }
     Text7 = casella("Text7", 20);
     Text9 = casella("Text9", 20);
     Text8 = casella("Text8", 20);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,6 +31,10 @@ public:
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         if (oggetto != casella_) return false;
+        if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut) return false;
+        // The edit popup and the switch to another window neither enter nor leave the box.
+        const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
+        if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
         if (evento->type() == QEvent::FocusIn && mascheraentrata_) {
             mettimascheradata(casella_);
             QTimer::singleShot(0, casella_, [c = QPointer<QLineEdit>(casella_)] {

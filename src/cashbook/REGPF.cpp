@@ -57,11 +57,7 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(List1, 3, 0, 1, 4);
     aggiungiriga(griglia, 4, "Label3", QStringLiteral("Data pagamento:"), text2);
     aggiungiriga(griglia, 5, "Label8", QStringLiteral("Importo pagato:"), text4);
-    griglia->addWidget(cassa->Option5, 6, 0);
-    aggiungiriga(griglia, 6, "Label1", QStringLiteral("Descrizione"), text5, 1, 2);
-    griglia->addWidget(cassa->Option6, 7, 0);
-    griglia->addWidget(cassa->Label12, 7, 1);
-    griglia->addWidget(cassa->combo4, 7, 2, 1, 2);
+    cassa->disponi(griglia, 6, text5, "Label1");
     griglia->addLayout(rigapulsanti({command1, Command2}), 8, 0, 1, 4);
 
     installaguida(this, QStringLiteral("REGPF"));

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -122,6 +123,14 @@ void SceltaCassa::aggiorna() {
     }
     combo4->setEnabled(attivo);
     Label12->setEnabled(attivo);
+}
+
+void SceltaCassa::disponi(QGridLayout* g, int riga, QLineEdit* descrizione, const char* etichetta) {
+    g->addWidget(Option5, riga, 0);
+    aggiungiriga(g, riga, etichetta, QStringLiteral("Descrizione"), descrizione, 1, 2);
+    g->addWidget(Option6, riga + 1, 0);
+    g->addWidget(Label12, riga + 1, 1);
+    g->addWidget(combo4, riga + 1, 2, 1, 2);
 }
 
 bool SceltaCassa::conmovimento() const {

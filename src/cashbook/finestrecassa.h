@@ -52,6 +52,9 @@ public:
     QString conto() const;
     bool banca() const;
     bool conmovimento() const;
+    // Two rows of a four-column grid from riga: "Contanti" with the movement's description,
+    // "Conto corrente" with the accounts.
+    void disponi(QGridLayout* griglia, int riga, QLineEdit* descrizione, const char* etichetta);
 
 private:
     void aggiorna();

@@ -99,11 +99,7 @@ RegistrazioneManuale::RegistrazioneManuale(bool cliente, QWidget* parent)
                  cliente ? QStringLiteral("Conto ricavi (importo netto)")
                          : QStringLiteral("Conto costo (importo netto)"),
                  text10, 0, 3);
-    g->addWidget(cassa->Option5, 10, 0);
-    aggiungiriga(g, 10, "Label11", QStringLiteral("Descrizione"), text5, 1, 2);
-    g->addWidget(cassa->Option6, 11, 0);
-    g->addWidget(cassa->Label12, 11, 1);
-    g->addWidget(cassa->combo4, 11, 2, 1, 2);
+    cassa->disponi(g, 10, text5, "Label11");
     g->addLayout(rigapulsanti({command1, Command2}), 12, 0, 1, 4);
 
     installaguida(this, objectName());

@@ -38,6 +38,10 @@ void mostraricercaf5() {
     if (linea) linea(QStringLiteral("F5 ricerca facilitata"));
 }
 
+void mostrastato(const QString& testo) {
+    if (linea) linea(testo);
+}
+
 int contafinestre() {
     int finestre = 0;
     for (const QWidget* w : QApplication::allWidgets())

@@ -11,6 +11,8 @@ class QWidget;
 void puliscistato();
 // Shows the lookup hint in the status line; name boxes with an F5 lookup call it on entry.
 void mostraricercaf5();
+// Shows a window's notice in the status line.
+void mostrastato(const QString& testo);
 
 // The main window installs where the status line is; unset, both do nothing.
 using LineaStato = std::function<void(const QString& testo)>;

@@ -34,8 +34,8 @@ std::string fieldColumn(size_t i) {
     return column('f', i + 1);
 }
 
-bool isPlainText(const FieldLayout& spec) {
-    return spec.kind == Kind::Text && spec.arrayLength == 0;
+bool isPlainText(const FieldLayout& layout) {
+    return layout.kind == Kind::Text && layout.arrayLength == 0;
 }
 
 std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLayout>& fields,
@@ -55,9 +55,9 @@ std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLa
     return keys;
 }
 
-const char* columnType(const FieldLayout& spec) {
-    if (spec.arrayLength > 0) return "BLOB";
-    switch (spec.kind) {
+const char* columnType(const FieldLayout& layout) {
+    if (layout.arrayLength > 0) return "BLOB";
+    switch (layout.kind) {
     case Kind::Text:
         return "TEXT";
     case Kind::Int16:
@@ -150,6 +150,10 @@ Selection& Archive::whole() {
 }
 
 int16_t Archive::selection(const std::vector<int16_t>& numbers, Selection*& out) {
+    if (lastSelection_ && numbers == lastAsked_) {
+        out = lastSelection_;
+        return Ok;
+    }
     std::vector<int> chosen;
     for (int16_t n : numbers) {
         if (n < 1 || static_cast<size_t>(n) > fields.size()) return BadArgument;
@@ -157,7 +161,8 @@ int16_t Archive::selection(const std::vector<int16_t>& numbers, Selection*& out)
     }
     auto& found = selections_[chosen];
     found.fields = std::move(chosen);
-    out = &found;
+    out = lastSelection_ = &found;
+    lastAsked_ = numbers;
     return Ok;
 }
 
@@ -241,6 +246,9 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection
             break;
         case Read::Equal:
             sql += " WHERE " + c + " = ?1 ORDER BY id LIMIT 1";
+            break;
+        case Read::AtLeast:
+            sql += " WHERE " + c + " >= ?1" + up;
             break;
         case Read::SameAfter:
             sql += " WHERE " + c + " = ?1 AND id > ?2 ORDER BY id LIMIT ?3";

@@ -30,7 +30,18 @@ enum class Write { Insert, Upsert, Update, Delete, Count };
 
 // Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
 // ?2 insertion order, ?3 how many rows.
-enum class Read { First, Last, Equal, SameAfter, Greater, SameBefore, Less, Locate, Count };
+enum class Read {
+    First,
+    Last,
+    Equal,
+    AtLeast, // the first records from the value on, in key order
+    SameAfter,
+    Greater,
+    SameBefore,
+    Less,
+    Locate,
+    Count
+};
 
 // The fields a read decodes, in the order the record gets them (numbered from 0), and the read
 // statements that select just those. The whole record's lists every field in stored order.
@@ -72,6 +83,8 @@ private:
     std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
     std::map<std::vector<int>, Selection> selections_; // by their fields
     Selection* whole_ = nullptr;
+    std::vector<int16_t> lastAsked_; // a walk asks for the same fields at every read
+    Selection* lastSelection_ = nullptr;
 };
 
 // Loads a catalogued archive; Missing when the scope holds none of that code. A table made

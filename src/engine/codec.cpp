@@ -70,9 +70,9 @@ bool decodeTexts(std::string_view in, size_t n, Field& out) {
     return in.empty();
 }
 
-bool decodeArray(std::string_view in, const FieldLayout& spec, Field& out) {
-    auto n = static_cast<size_t>(spec.arrayLength);
-    switch (spec.kind) {
+bool decodeArray(std::string_view in, const FieldLayout& layout, Field& out) {
+    auto n = static_cast<size_t>(layout.arrayLength);
+    switch (layout.kind) {
     case Kind::Text:
         return decodeTexts(in, n, out);
     case Kind::Int16:
@@ -215,14 +215,14 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 namespace {
 
-int16_t readField(sqlite3_stmt* statement, int column, const FieldLayout& spec, Field& out) {
-    if (spec.arrayLength > 0) {
+int16_t readField(sqlite3_stmt* statement, int column, const FieldLayout& layout, Field& out) {
+    if (layout.arrayLength > 0) {
         auto data = static_cast<const char*>(sqlite3_column_blob(statement, column));
         std::string_view blob(data ? data : "",
                               static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-        return decodeArray(blob, spec, out) ? Ok : IoError;
+        return decodeArray(blob, layout, out) ? Ok : IoError;
     }
-    switch (spec.kind) {
+    switch (layout.kind) {
     case Kind::Text:
         out = columnText(statement, column);
         break;

@@ -15,6 +15,7 @@ namespace {
 constexpr size_t kFirstBatch = 1;       // a lookup then one next-read decodes only what it uses
 constexpr size_t kBatchElements = 8192; // values decoded at most per read-ahead
 constexpr size_t kMaxBatch = 256;
+constexpr size_t kFewElements = 8; // a lookup of no more also reads the record after it
 constexpr auto kFreshFor = std::chrono::milliseconds(20);
 
 void bindValue(sqlite3_stmt* statement, const std::string& value) {
@@ -69,11 +70,17 @@ int16_t fetch(Archive& archive, const KeyLayout& key, Selection& selection, int 
     return collect(archive, selection, statement, n - rows.size(), rows);
 }
 
-size_t batchLimit(const Archive& archive, const Selection& selection) {
+size_t elementsOf(const Archive& archive, const Selection& selection) {
     size_t elements = 0;
     for (int field : selection.fields)
-        elements += std::max(1, archive.fields[static_cast<size_t>(field)].arrayLength);
-    return std::clamp(kBatchElements / std::max<size_t>(elements, 1), kFirstBatch, kMaxBatch);
+        elements += static_cast<size_t>(
+            std::max(1, archive.fields[static_cast<size_t>(field)].arrayLength));
+    return elements;
+}
+
+size_t batchLimit(const Archive& archive, const Selection& selection) {
+    return std::clamp(kBatchElements / std::max<size_t>(elementsOf(archive, selection), 1),
+                      kFirstBatch, kMaxBatch);
 }
 
 bool stillFresh(const ReadAhead& ahead, const Archive& archive, const Selection& selection,
@@ -123,18 +130,39 @@ void rewind(Cursor& cursor, int16_t key) {
 int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
                   const std::string& value, Cursor& cursor, Row& row) {
     std::string wanted(utf8Prefix(value, key.width));
+    // A lookup of a few fields reads the record that follows with it, in the same statement,
+    // for the next-read that a walk makes next; a whole record's lookup decodes only its own.
+    const size_t limit = elementsOf(archive, selection) <= kFewElements ? 2 : 1;
     sqlite3_stmt* equal = nullptr;
-    if (int16_t s = archive.statement(Read::Equal, key, selection, equal); s != Ok) return s;
+    if (int16_t s =
+            archive.statement(limit > 1 ? Read::AtLeast : Read::Equal, key, selection, equal);
+        s != Ok)
+        return s;
     bindValue(equal, wanted);
     std::vector<Row> rows;
-    if (int16_t s = collect(archive, selection, equal, 1, rows); s != Ok) return s;
-    if (rows.empty()) {
+    if (int16_t s = collect(archive, selection, equal, limit, rows); s != Ok) return s;
+    const bool found = !rows.empty() && rows.front().keyValue == wanted;
+    if (found) {
+        row = std::move(rows.front());
+        place(cursor, key.number, Cursor::Place::Value, row.keyValue, row.id);
+        rows.erase(rows.begin());
+    } else {
         place(cursor, key.number, Cursor::Place::Value, std::move(wanted));
-        return NotFound;
     }
-    row = std::move(rows.front());
-    place(cursor, key.number, Cursor::Place::Value, row.keyValue, row.id);
-    return Ok;
+    if (limit > 1) {
+        // What follows the position, as a next-read would have fetched it.
+        ReadAhead& ahead = cursor.ahead;
+        ahead.last = rows.size() + (found ? 1 : 0) < limit;
+        std::reverse(rows.begin(), rows.end());
+        ahead.rows = std::move(rows);
+        ahead.direction = 1;
+        ahead.archiveGeneration = archive.generation;
+        ahead.scopeGeneration = archive.scope->generation;
+        ahead.taken = std::chrono::steady_clock::now();
+        ahead.batch = kFirstBatch;
+        ahead.selection = &selection;
+    }
+    return found ? Ok : NotFound;
 }
 
 int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, int direction,

@@ -44,30 +44,30 @@ std::optional<std::vector<FieldLayout>> parseDescriptor(const std::string& descr
             ++pos;
             continue;
         }
-        FieldLayout spec;
+        FieldLayout layout;
         if (c == 'x' || c == 'X') {
             ++pos;
-            spec.indexWidth = readNumber(descriptor, pos);
-            if (spec.indexWidth == 0 || pos >= descriptor.size() || descriptor[pos] != '$')
+            layout.indexWidth = readNumber(descriptor, pos);
+            if (layout.indexWidth == 0 || pos >= descriptor.size() || descriptor[pos] != '$')
                 return std::nullopt;
         } else if (c == 'A' || c == 'a') {
             ++pos;
-            spec.arrayLength = readNumber(descriptor, pos);
-            if (spec.arrayLength == 0 || pos >= descriptor.size()) return std::nullopt;
+            layout.arrayLength = readNumber(descriptor, pos);
+            if (layout.arrayLength == 0 || pos >= descriptor.size()) return std::nullopt;
         }
         auto kind = kindOf(descriptor[pos]);
         if (!kind) return std::nullopt;
-        spec.kind = *kind;
+        layout.kind = *kind;
         ++pos;
-        fields.push_back(spec);
+        fields.push_back(layout);
     }
     return fields;
 }
 
-Field emptyField(const FieldLayout& spec) {
-    if (spec.arrayLength > 0) {
-        auto n = static_cast<size_t>(spec.arrayLength);
-        switch (spec.kind) {
+Field emptyField(const FieldLayout& layout) {
+    if (layout.arrayLength > 0) {
+        auto n = static_cast<size_t>(layout.arrayLength);
+        switch (layout.kind) {
         case Kind::Text:
             return std::vector<std::string>(n);
         case Kind::Int16:
@@ -78,7 +78,7 @@ Field emptyField(const FieldLayout& spec) {
             return std::vector<double>(n, 0.0);
         }
     }
-    switch (spec.kind) {
+    switch (layout.kind) {
     case Kind::Text:
         return std::string();
     case Kind::Int16:
@@ -91,10 +91,10 @@ Field emptyField(const FieldLayout& spec) {
     return std::string();
 }
 
-bool fieldMatches(const Field& value, const FieldLayout& spec) {
-    auto sized = [&](const auto& v) { return v.size() == static_cast<size_t>(spec.arrayLength); };
-    if (spec.arrayLength > 0) {
-        switch (spec.kind) {
+bool fieldMatches(const Field& value, const FieldLayout& layout) {
+    auto sized = [&](const auto& v) { return v.size() == static_cast<size_t>(layout.arrayLength); };
+    if (layout.arrayLength > 0) {
+        switch (layout.kind) {
         case Kind::Text:
             return std::holds_alternative<std::vector<std::string>>(value) &&
                    sized(std::get<std::vector<std::string>>(value));
@@ -110,7 +110,7 @@ bool fieldMatches(const Field& value, const FieldLayout& spec) {
         }
         return false;
     }
-    switch (spec.kind) {
+    switch (layout.kind) {
     case Kind::Text:
         return std::holds_alternative<std::string>(value);
     case Kind::Int16:
@@ -126,8 +126,8 @@ bool fieldMatches(const Field& value, const FieldLayout& spec) {
 Record emptyRecord(const std::vector<FieldLayout>& fields) {
     Record record;
     record.reserve(fields.size());
-    for (const auto& spec : fields)
-        record.push_back(emptyField(spec));
+    for (const auto& layout : fields)
+        record.push_back(emptyField(layout));
     return record;
 }
 

@@ -126,7 +126,8 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
 
     auto opened = std::make_unique<Scope>();
     opened->path = path;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The engine is used from one thread: the connection needs no mutex of its own.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, nullptr);
     int16_t status = rc == SQLITE_OK ? configure(*opened) : statusOf(rc, opened->db);
     if (status != Ok) return status; // the destructor closes the connection

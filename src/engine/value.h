@@ -24,10 +24,10 @@ struct FieldLayout {
     bool operator==(const FieldLayout&) const = default;
 };
 
-// An empty field of the given spec: "" / 0 / arrays of N of them.
-Field emptyField(const FieldLayout& spec);
+// An empty field of the given layout: "" / 0 / arrays of N of them.
+Field emptyField(const FieldLayout& layout);
 
 // True when the value has the field's kind (and length, for arrays).
-bool fieldMatches(const Field& value, const FieldLayout& spec);
+bool fieldMatches(const Field& value, const FieldLayout& layout);
 
 } // namespace vmx

@@ -107,7 +107,7 @@ int16_t VmxClose(int32_t handle) {
 
 namespace {
 
-int16_t get(Handle& h, const KeyLayout& spec, Selection& selection, int16_t mode,
+int16_t get(Handle& h, const KeyLayout& layout, Selection& selection, int16_t mode,
             const std::string& value, std::string& foundKey, std::string& foundPrimary,
             vmx::Record& record) {
     Row row;
@@ -115,13 +115,13 @@ int16_t get(Handle& h, const KeyLayout& spec, Selection& selection, int16_t mode
     switch (mode) {
     case ModeEqualAlias:
     case ModeEqual:
-        status = readEqual(*h.archive, spec, selection, value, h.cursor, row);
+        status = readEqual(*h.archive, layout, selection, value, h.cursor, row);
         break;
     case ModeNext:
-        status = readStep(*h.archive, spec, selection, 1, h.cursor, row);
+        status = readStep(*h.archive, layout, selection, 1, h.cursor, row);
         break;
     case ModePrevious:
-        status = readStep(*h.archive, spec, selection, -1, h.cursor, row);
+        status = readStep(*h.archive, layout, selection, -1, h.cursor, row);
         break;
     default:
         return BadArgument;
@@ -139,9 +139,9 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
-    const KeyLayout* spec = h->archive->key(key);
-    if (!spec || !validUtf8(value)) return BadArgument;
-    return get(*h, *spec, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
+    const KeyLayout* layout = h->archive->key(key);
+    if (!layout || !validUtf8(value)) return BadArgument;
+    return get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
 }
 
 int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::string& value,
@@ -149,11 +149,11 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
-    const KeyLayout* spec = h->archive->key(key);
+    const KeyLayout* layout = h->archive->key(key);
     Selection* selection = nullptr;
-    if (!spec || !validUtf8(value) || h->archive->selection(fields, selection) != Ok)
+    if (!layout || !validUtf8(value) || h->archive->selection(fields, selection) != Ok)
         return BadArgument;
-    return get(*h, *spec, *selection, mode, value, foundKey, foundPrimary, record);
+    return get(*h, *layout, *selection, mode, value, foundKey, foundPrimary, record);
 }
 
 int16_t VmxBOF(int32_t handle, int16_t key) {

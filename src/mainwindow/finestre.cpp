@@ -24,6 +24,11 @@
 #include "company/REGDATI.h"
 #include "company/VALL2.h"
 #include "company/cancella.h"
+#include "duedates/REGSCA.h"
+#include "duedates/SOLL.h"
+#include "duedates/STSCAD.h"
+#include "duedates/VARSCA.h"
+#include "duedates/VISSCA.h"
 #include "mainwindow/ABOUT.h"
 #include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
@@ -141,11 +146,11 @@ std::vector<VoceFinestra>& tabella() {
         {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
         {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},
         // Due dates and payment reminders.
-        {"REGSCA", "Registrazione scadenzario", F, {}},
-        {"VARSCA", "Variazione scadenzario", F, {}},
-        {"VISSCA", "Scadenzario", F, {}},
-        {"STSCAD", "Stampa scadenzario", F, {}},
-        {"SOLL", "Stampa lettera di sollecito pagamenti", F, {}},
+        {"REGSCA", "Registrazione scadenzario", F, crea<REGSCA>},
+        {"VARSCA", "Variazione scadenzario", F, crea<VARSCA>},
+        {"VISSCA", "Scadenzario", F, crea<VISSCA>},
+        {"STSCAD", "Stampa scadenzario", F, crea<STSCAD>},
+        {"SOLL", "Stampa lettera di sollecito pagamenti", F, crea<SOLL>},
         // Bank accounts and cash.
         {"REGMOVCC", "Registrazione movimenti c/c e cassa contante", F, crea<REGMOVCC>},
         {"REGMVCC2", "Registrazione giroconto  c/c e cassa contante", F, crea<REGMVCC2>},

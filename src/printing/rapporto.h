@@ -47,16 +47,16 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
-// The start of a text report: margins and orientation from the print settings (or the
-// report's own orientation), the preview when asked, a new document in the print font.
+// The start of a text report: margins and orientation from the print settings (or the report's
+// own orientation), the preview when asked, a new document in the print font.
 void iniziarapporto(Superficie& superficie, bool anteprima,
                     std::optional<int16_t> orientamento = std::nullopt);
 
-// A report whose pages are already laid out (registers with a page break of their own): the
-// start of a text report, the lines of each page, the end of the document (which then goes to
-// the printer unless anteprima).
+// Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
+// then the end of the document (which then goes to the printer unless anteprima).
 void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento = std::nullopt);
+
 // componipagine on the preview window's surface with the hourglass pointer; then the preview
 // window shown modally, or the preview flag switched off after direct printing.
 void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,

@@ -139,6 +139,8 @@ QStringList righediungenere(GenereNome genere, const QString& chiave) {
 
 QStringList righericerca(GenereNome genere, const QString& chiave) {
     QStringList righe;
+    // The list's reads see one state of the chart and take its lock once.
+    const vmx::Snapshot lettura(hpc);
     statoarchivio = VmxBOF(hpc, 1);
     erroriarchivio(OpLettura, 1, posizionericerca(genere));
     if (!letturelimitate(genere)) return righediungenere(genere, chiave);

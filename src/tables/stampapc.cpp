@@ -178,26 +178,12 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
 
 void componistampapc(Superficie& superficie, const std::vector<QStringList>& pagine,
                      bool anteprima) {
-    superficie.impostamargini(Margine::Alto, marginealto);
-    superficie.impostamargini(Margine::Sinistro, marginesinistro);
-    superficie.impostaorientamento(letturaparam.pg_orientamento);
-    if (anteprima) superficie.impostaanteprima(true);
-    superficie.iniziadocumento();
-    superficie.impostacarattere(caratterestampa, dimensionecarattere);
-    for (size_t pagina = 0; pagina < pagine.size(); ++pagina) {
-        if (pagina > 0) superficie.nuovapagina();
-        for (const QString& linea : pagine[pagina])
-            superficie.scrivitesto(linea);
-    }
-    superficie.chiudidocumento();
+    componipagine(superficie, pagine, anteprima);
 }
 
 void stampapianoconti(bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componistampapc(antep().superficie(), paginestampapc(alfabetico, righepagina), anteprima);
+    const auto pagine = paginestampapc(alfabetico, righepagina);
     QApplication::restoreOverrideCursor();
-    if (anteprima)
-        mostraantep();
-    else
-        antep().superficie().impostaanteprima(false);
+    stampapagine(pagine, anteprima);
 }

@@ -12,11 +12,18 @@
 #include "common/archivi.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
+#include "support/modale.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +61,13 @@ TEST_F(FinestreBanca, DateBoxTakesTheYearMaskAndToday) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     finestra.Text1->setFocus(); // back in: the mask again, whatever it held
     EXPECT_EQ(finestra.Text1->displayText(), "__/__/2026");
+    // The edit popup opening and closing neither leaves nor enters the box.
+    finestra.Text1->setText("05/01/2026");
+    QFocusEvent uscita(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(finestra.Text1, &uscita);
+    QFocusEvent entrata(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(finestra.Text1, &entrata);
+    EXPECT_EQ(finestra.Text1->displayText(), "05/01/2026");
 }
 
 TEST_F(FinestreBanca, MovementRegistrationByTheWindow) {
@@ -141,6 +155,44 @@ TEST_F(FinestreBanca, AFailedRegistrationKeepsTheWindow) {
     EXPECT_TRUE(movimenti().empty());
 }
 
+struct CasoGiroconto {
+    const char* caso;
+    const char* dare;
+    const char* avere;
+    const char* descrizione;
+    const char* importo;
+    const char* messaggio;
+};
+
+TEST_F(FinestreBanca, TransferChecksInTheirOrder) {
+    nuovoconto("Banca Uno");
+    const CasoGiroconto casi[] = {
+        {"no debit account", "", "Banca Uno", "", "0",
+         "Non è stato inserito nessun conto corrente"},
+        {"no credit account", "Banca Uno", "", "G", "5",
+         "Non è stato inserito nessun conto corrente"},
+        {"no description", "Cassa contante", "Banca Uno", "", "0",
+         "Non è stata inserita nessuna descrizione"},
+        {"amount last", "Cassa contante", "Banca Uno", "G", "0",
+         "Non è stato inserito nessun importo"},
+    };
+    REGMVCC2 finestra;
+    finestra.Text1->setText("07/01/2026");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        finestra.Combo1->setEditText(QString::fromUtf8(c.dare));
+        finestra.Combo2->setEditText(QString::fromUtf8(c.avere));
+        finestra.Text2->setText(QString::fromUtf8(c.descrizione));
+        finestra.Text3->setText(c.importo);
+        finestra.Command1->click();
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "Errore");
+        messaggiotest::pulisci();
+    }
+    EXPECT_TRUE(movimenti().empty());
+}
+
 TEST_F(FinestreBanca, TransferByTheWindow) {
     const QString uno = nuovoconto("Banca Uno");
     REGMVCC2 finestra;
@@ -172,7 +224,10 @@ TEST_F(FinestreBanca, AccountRegistrationAndDuplicate) {
     finestra.Command1->click();
     EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stata inserita la descrizione "});
     finestra.Text1->setText("  Banca Uno ");
-    finestra.Text5->setText("03069");
+    QTest::keyClicks(finestra.Text5, "03a06x9");
+    EXPECT_EQ(finestra.Text5->text(), "03069");
+    QTest::keyClick(finestra.Text5, Qt::Key_Backspace);
+    QTest::keyClick(finestra.Text5, Qt::Key_9);
     finestra.RichTextBox1->setPlainText("nota");
     finestra.Command1->click();
     EXPECT_TRUE(messaggiotest::mostrati().empty());
@@ -307,6 +362,35 @@ TEST_F(FinestreBanca, ViewsShowTheMovements) {
     SITCC situazione;
     ASSERT_EQ(situazione.List1->count(), 8); // one account, the cash and the totals
     EXPECT_EQ(situazione.Label1->text(), QString(37, ' ') + "Saldo");
+}
+
+// The cash print with the account column goes landscape whatever the parameter, through the
+// preview when asked for.
+TEST_F(FinestreBanca, CashPrintWithTheAccountColumn) {
+    const QString uno = nuovoconto("Banca Uno");
+    registramovimento({uno, "20260105", "Versamento", Importo::dacentesimi(10000), {}});
+    letturaparam.pg_orientamento = 0;
+    righepagina = 65;
+    STAMOVCA finestra;
+    finestra.Text1->setText("01/01/2026");
+    finestra.Text2->setText("31/12/2026");
+    finestra.Check1->setChecked(true);
+    finestra.Check2->setChecked(true);
+    int16_t orientamento = -1;
+    QStringList testi;
+    testsupport::rispondimodale<ANTEP>([&] { finestra.Command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           orientamento = anteprima->superficie().orientamento();
+                                           for (const auto& t :
+                                                anteprima->superficie().testipagina(1))
+                                               testi.append(t.testo);
+                                           anteprima->command3->click();
+                                       });
+    EXPECT_EQ(orientamento, 1);
+    ASSERT_EQ(testi.size(), 6); // no closing rule after the last line
+    EXPECT_EQ(testi[1], QString(46, ' ') + "MOVIMENTI CASSA");
+    EXPECT_TRUE(testi[5].endsWith("  Banca Uno"));
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
 } // namespace

@@ -46,7 +46,9 @@ protected:
             vmx::Transaction transazione(hcx);
             EXPECT_EQ(transazione.status(), 0);
             chiave = scrivimovimento(m);
-            if (!chiave.isEmpty()) EXPECT_EQ(transazione.commit(), 0);
+            if (!chiave.isEmpty()) {
+                EXPECT_EQ(transazione.commit(), 0);
+            }
         }
         sbloccacontatore("mcc");
         return chiave;
@@ -54,7 +56,9 @@ protected:
     bool annulla(const QString& chiave) {
         vmx::Transaction transazione(hcx);
         const bool riuscito = cancellamovimento(chiave);
-        if (riuscito) EXPECT_EQ(transazione.commit(), 0);
+        if (riuscito) {
+            EXPECT_EQ(transazione.commit(), 0);
+        }
         return riuscito;
     }
 

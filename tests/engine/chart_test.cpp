@@ -143,6 +143,33 @@ TEST_F(Chart, ReadOfSomeFields) {
     }
     EXPECT_EQ(met, kExactOrder);
 
+    // A lookup of a few fields reads on with it; the next-read still finds what lies after it
+    // then, also a record another handle has just written there.
+    const auto next = [&](int16_t mode) {
+        return VmxGetFields(h, 1, mode, "", {1}, key, primary, record) == vmx::Ok ? primary : "";
+    };
+    ASSERT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Rosa", {1}, key, primary, record), vmx::Ok);
+    int32_t writer = open("2015ABpc");
+    ASSERT_EQ(VmxPut(writer, "00060", entry("Rosb", "c"), vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(next(vmx::ModeNext), "00060");
+    EXPECT_EQ(next(vmx::ModeNext), "00051");
+    ASSERT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Zeta", {1}, key, primary, record), vmx::Ok);
+    EXPECT_EQ(next(vmx::ModeNext), "");
+    EXPECT_EQ(next(vmx::ModePrevious), "00057");
+    EXPECT_EQ(next(vmx::ModePrevious), "00058");
+    EXPECT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Rosz", {1}, key, primary, record), vmx::NotFound);
+    EXPECT_EQ(next(vmx::ModePrevious), "00058");
+    EXPECT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Rosz", {1}, key, primary, record), vmx::NotFound);
+    EXPECT_EQ(next(vmx::ModeNext), "00057");
+    ASSERT_EQ(VmxGetFields(h, 0, vmx::ModeEqual, "00055", {}, key, primary, record), vmx::Ok);
+    EXPECT_EQ(VmxGetFields(h, 0, vmx::ModeNext, "", {}, key, primary, record), vmx::Ok);
+    EXPECT_EQ(primary, "00056");
+    ASSERT_EQ(VmxGetFields(h, 0, vmx::ModeEqual, "00058", {}, key, primary, record), vmx::Ok);
+    EXPECT_EQ(VmxGetFields(h, 0, vmx::ModeNext, "", {}, key, primary, record), vmx::Ok);
+    EXPECT_EQ(primary, "00060");
+    EXPECT_EQ(VmxGetFields(h, 0, vmx::ModeNext, "", {}, key, primary, record), vmx::NotFound);
+    ASSERT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Rossini", {1}, key, primary, record), vmx::Ok);
+
     // Fields the archive does not have; the caller's values stay.
     for (const std::vector<int16_t>& wrong : {std::vector<int16_t>{0}, {42}, {1, -1}})
         EXPECT_EQ(VmxGetFields(h, 1, vmx::ModeEqual, "Rossi", wrong, key, primary, record),
@@ -151,5 +178,5 @@ TEST_F(Chart, ReadOfSomeFields) {
               vmx::BadArgument);
     EXPECT_EQ(VmxGetFields(0, 1, vmx::ModeEqual, "Rossi", {1}, key, primary, record),
               vmx::BadHandle);
-    EXPECT_EQ(primary, "00055");
+    EXPECT_EQ(primary, "00058");
 }

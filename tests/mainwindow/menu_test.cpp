@@ -4,6 +4,11 @@
 #include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "duedates/REGSCA.h"
+#include "duedates/SOLL.h"
+#include "duedates/STSCAD.h"
+#include "duedates/VARSCA.h"
+#include "duedates/VISSCA.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/finestre.h"
@@ -26,7 +31,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -282,6 +289,24 @@ TEST_F(Menu, TheCashBookKeysOpenTheirOwnWindows) {
         ASSERT_NE(riga, nullptr);
         EXPECT_TRUE(riga->fabbrica);
     }
+}
+
+TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
+    const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
+        {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},
+        {"f2", [](QWidget* w) { return qobject_cast<VARSCA*>(w) != nullptr; }},
+        {"f3", [](QWidget* w) { return qobject_cast<VISSCA*>(w) != nullptr; }},
+        {"f4", [](QWidget* w) { return qobject_cast<STSCAD*>(w) != nullptr; }},
+        {"g5", [](QWidget* w) { return qobject_cast<SOLL*>(w) != nullptr; }},
+    };
+    for (const auto& [chiave, tipo] : casi) {
+        SCOPED_TRACE(chiave);
+        chiudifiglie();
+        comando(chiave)->trigger();
+        ASSERT_NE(principale->area->currentSubWindow(), nullptr);
+        EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
+    }
+    chiudifiglie();
 }
 
 TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {

@@ -119,6 +119,34 @@ TEST_F(FinestreLiquidazione, FinalRunPrintsAndWrites) {
     EXPECT_EQ(stampati.size(), 1u);
 }
 
+// The period, the boxes and the confirm by keyboard alone.
+TEST_F(FinestreLiquidazione, StandardWindowByKeyboard) {
+    esempiomarzo("06");
+    vendita("05", "22", 10000, 2200); // a debit for the second quarter
+    LIQIVA f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Option1->setFocus();
+    QTest::keyClick(f.Option1, Qt::Key_Down);
+    EXPECT_TRUE(f.Option2->isChecked());
+    EXPECT_TRUE(f.Check5->isEnabled());
+    f.trim[2]->setFocus();
+    QTest::keyClick(f.trim[2], Qt::Key_Down);
+    EXPECT_TRUE(f.trim[3]->isChecked());
+    QTest::keyClick(f.trim[3], Qt::Key_Up);
+    EXPECT_TRUE(f.trim[2]->isChecked());
+    f.Check5->setFocus();
+    QTest::keyClick(f.Check5, Qt::Key_Space);
+    EXPECT_TRUE(f.Check5->isChecked());
+    EXPECT_EQ(f.text600->text(), "1,00");
+    f.command1->setFocus();
+    QTest::keyClick(f.command1, Qt::Key_Space);
+    ASSERT_EQ(stampati.size(), 1u);
+    EXPECT_TRUE(stampati[0][1].contains("2° Trimestre"));
+    EXPECT_EQ(stampati[0].filter("Interessi:").size(), 1);
+}
+
 TEST_F(FinestreLiquidazione, AlternativeWindowOptions) {
     LIQIVAXX f;
     f.show();

@@ -271,4 +271,20 @@ TEST_F(Liquidazioni, WriteWithoutABalancesRecordWritesNothing) {
     chiudisi();
 }
 
+// Without a balances record the run counts no previous balance, not what the read buffer held
+// from an earlier read, and its final write leaves nothing half done.
+TEST_F(Liquidazioni, MissingBalancesRecordBringsNoStaleBalance) {
+    letturasi = elementi({{2, 999}});
+    aprisi();
+    ASSERT_EQ(cancellarecord(hsi, QStringLiteral("1")), 0);
+    chiudisi();
+    vendita("03", "22", 100, 22);
+    messaggiotest::pulisci();
+    const Liquidazione l = calcola(mese(3, true));
+    EXPECT_FALSE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(l.precedente, Importo());
+    EXPECT_EQ(l.saldo, euro(-22));
+    EXPECT_FALSE(scriviliquidazione(l));
+}
+
 } // namespace

@@ -1,0 +1,61 @@
+// The payment reminder letter: to one client or to every client with open due dates up to a
+// date, each letter its own document with the client's address, twelve lines of text kept in
+// the installation's parameters and the table of the open due dates with their total.
+#pragma once
+
+#include "common/money.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct RecPc;
+
+inline constexpr int massimorighesollecito = 200;
+
+// One client's open due dates up to the limit, in due-date order.
+struct ScadenzeSollecito {
+    QStringList righe;           // the table lines of the first 200
+    int conteggio = 0;           // every qualifying due date, listed or not
+    Importo totale;              // of every qualifying due date
+    bool letturafallita = false; // a read failed and was reported
+};
+
+// The client's (code) due dates of "sd" (open) whose due date is not after limite (yyyymmdd).
+ScadenzeSollecito raccoglisollecito(const QString& codice, const QString& limite);
+
+// A table line of 50 characters.
+QString rigasollecito(const QString& numero, const QString& datafattura, double importo,
+                      const QString& scadenza);
+
+struct TestoSollecito {
+    std::array<QString, 12> righe;
+    int16_t salto = 0;   // empty lines before the letter
+    QString datalettera; // as typed; no date line when its leading number is 0
+};
+
+// The lines of one letter.
+QStringList letterasollecito(const RecPc& cliente, const ScadenzeSollecito& scadenze,
+                             const TestoSollecito& testo);
+
+struct Solleciti {
+    std::vector<QStringList> lettere;
+    bool letturafallita = false;
+};
+
+// Every client in name order with at least one qualifying due date gets a letter (generale);
+// otherwise the client named gets one, due dates or not.
+Solleciti componisolleciti(bool generale, const QString& nome, const QString& limite,
+                           const TestoSollecito& testo);
+
+// Writes the twelve lines and the skip count into "param" on a fresh read, in one transaction,
+// every other field as stored; the read buffer then holds the record written. False when
+// nothing was written (reported).
+bool salvatestosollecito(const TestoSollecito& testo);
+
+// "OK" of the window: the letters, each previewed or printed as its own document, the message
+// when in general mode none was due, then the text saved.
+void stampasolleciti(bool generale, const QString& nome, const QString& limite,
+                     const TestoSollecito& testo, bool anteprima);

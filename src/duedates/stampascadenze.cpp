@@ -1,0 +1,241 @@
+#include "duedates/stampascadenze.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/shared.h"
+#include "duedates/letturascadenze.h"
+
+#include <QApplication>
+#include <utility>
+
+namespace {
+
+QString bianchi(int n) {
+    return QString(std::max(0, n), QLatin1Char(' '));
+}
+
+QString importo(double valore) {
+    return formattaimporto(Importo::dadouble(valore)).rightJustified(14);
+}
+
+QString numerofattura(const VistaScadenza& s, bool cliente) {
+    return cliente ? numerosenzazeri(s.numero).leftJustified(6) : s.numero.leftJustified(16);
+}
+
+QString nomeconto(const QString& codice) {
+    RecPc conto; // a missing account prints a blank name
+    leggirecord(hpc, 0, vmx::ModeEqual, codice, conto);
+    return conto.descrizione;
+}
+
+bool ammessa(const VistaScadenza& s, SelezionePagamento selezione) {
+    switch (selezione) {
+    case SelezionePagamento::NonPagate:
+        return s.pagamento.isEmpty();
+    case SelezionePagamento::Pagate:
+        return !s.pagamento.isEmpty();
+    default:
+        return true;
+    }
+}
+
+QString rigascadenzario(const VistaScadenza& s, bool cliente) {
+    return numerofattura(s, cliente) + QLatin1Char(' ') + datamostrata(s.datafattura) + bianchi(2) +
+           nomeconto(s.conto).leftJustified(30, QLatin1Char(' '), true) + importo(s.importo) +
+           bianchi(2) + datamostrata(s.scadenza) + QLatin1Char(' ') +
+           datamostratavuota(s.pagamento) + bianchi(cliente ? 3 : 2) + s.tipo;
+}
+
+QString rigaestratto(const VistaScadenza& s, bool cliente, bool avere) {
+    const QString cifra = importo(s.importo);
+    return numerofattura(s, cliente) + QLatin1Char(' ') + datamostrata(s.datafattura) +
+           QLatin1Char(' ') + (avere ? bianchi(14) + cifra : cifra + bianchi(14)) + bianchi(2) +
+           datamostrata(s.scadenza) + bianchi(2) + datamostratavuota(s.pagamento) + bianchi(3) +
+           s.tipo;
+}
+
+QString titolo(TipoScadenza tipo) {
+    return tipo == TipoScadenza::Clienti
+               ? QStringLiteral("     SCADENZARIO CLIENTI           ") + bianchi(15)
+               : QStringLiteral("SCADENZARIO FORNITORI") + bianchi(40);
+}
+
+// The two dates as the window's boxes hold them, as keys.
+std::pair<QString, QString> intervallo(const RichiestaStampa& r) {
+    return {dataaaaammggbreve(r.dallascadenza), dataaaaammggbreve(r.allascadenza)};
+}
+
+void scadenzario(TipoScadenza tipo, SelezionePagamento selezione, const RichiestaStampa& r) {
+    const auto [inizio, fine] = intervallo(r);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto pagine = paginescadenzario(tipo, selezione, inizio, fine, righepagina);
+    QApplication::restoreOverrideCursor();
+    stampapagine(pagine, r.anteprima);
+}
+
+void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
+    if (r.nome.isEmpty()) return;
+    const auto [inizio, fine] = intervallo(r);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto pagine = pagineestratto(tipo, r.nome, inizio, fine, righepagina);
+    QApplication::restoreOverrideCursor();
+    stampapagine(pagine, r.anteprima);
+}
+
+} // namespace
+
+SchemaRapporto schemascadenzario(TipoScadenza tipo) {
+    SchemaRapporto schema;
+    const bool cliente = tipo == TipoScadenza::Clienti;
+    schema.titolo = titolo(tipo);
+    schema.lunghezzariga = cliente ? 92 : 100;
+    schema.spaziprimatitolo = 10;
+    schema.spazidopotitolo = 0;
+    schema.numeropagina = NumeroPagina::ConSpazio;
+    schema.colonne =
+        cliente
+            ? QStringLiteral(" N. e data fatt.   Cliente                              Importo  "
+                             "Scadenza   Data pag.   Tipo")
+            : QStringLiteral("N. fatt.         Data fatt.  Fornitore                            "
+                             "Importo  Scadenza   Data pag.  Tipo");
+    return schema;
+}
+
+SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome) {
+    const bool cliente = tipo == TipoScadenza::Clienti;
+    SchemaRapporto schema;
+    schema.lunghezzariga = 87;
+    schema.colonne = cliente ? QStringLiteral("N. e data fatt.             Dare         Avere  "
+                                              "Scadenza    Data pag.    Tipo")
+                             : QStringLiteral("N. fatt.         Data fatt.           Dare         "
+                                              "Avere  Scadenza    Data pag.    Tipo");
+    const QString later = cliente
+                              ? QStringLiteral("     SCADENZARIO CLIENTI           ") + bianchi(15)
+                              : QStringLiteral("SCADENZARIO FORNITORI") + bianchi(20);
+    const QString etichetta = cliente ? QStringLiteral("CLIENTE: ") : QStringLiteral("Fornitore: ");
+    schema.intestazione = [later, etichetta, nome, colonne = schema.colonne](int pagina) {
+        const QString riga = rigarapporto(87);
+        QString data = QStringLiteral("Data: ") + dataodierna + bianchi(10);
+        data += pagina == 1
+                    ? etichetta + nome
+                    : later + QStringLiteral("Pag. ") + QLatin1Char(' ') + QString::number(pagina);
+        return QStringList{riga, data, letturadataz.ragione_sociale, riga, colonne};
+    };
+    return schema;
+}
+
+Impaginazione::Impaginazione(SchemaRapporto schema, int righeperpagina)
+    : schema_(std::move(schema)), righeperpagina_(righeperpagina) {
+    pagine_.push_back(intestazionerapporto(schema_, pagina_));
+}
+
+void Impaginazione::scrivi(const QString& riga) {
+    pagine_.back().append(riga);
+    ++contatore_;
+}
+
+void Impaginazione::salto() {
+    if (contatore_ <= righeperpagina_) return;
+    pagine_.back().append(rigarapporto(schema_.lunghezzariga));
+    pagine_.push_back(intestazionerapporto(schema_, ++pagina_));
+    contatore_ = 5;
+}
+
+std::vector<QStringList> Impaginazione::chiudi(const QString& finale) {
+    pagine_.back().append(rigarapporto(schema_.lunghezzariga));
+    pagine_.back().append(finale);
+    return std::move(pagine_);
+}
+
+std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
+                                           const QString& inizio, const QString& fine,
+                                           int righeperpagina) {
+    const bool cliente = tipo == TipoScadenza::Clienti;
+    Impaginazione pagine(schemascadenzario(tipo), righeperpagina);
+    Importo totale;
+    const auto stampa = [&](const VistaScadenza& s) {
+        pagine.scrivi(rigascadenzario(s, cliente));
+        totale += Importo::dadouble(s.importo);
+    };
+    const ArchivioScadenze& a = archivioscadenze(tipo);
+    a.apri();
+    LetturaScadenze lettura(tipo);
+    // The due date found on the start date itself, with no page-break test after it.
+    if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && ammessa(lettura.scadenza(), selezione))
+        stampa(lettura.scadenza());
+    // The walk reads to the end of the index: the records after the end date are passed over.
+    while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
+        const VistaScadenza& s = lettura.scadenza();
+        if (ammessa(s, selezione) && s.scadenza <= fine) stampa(s);
+        pagine.salto();
+    }
+    a.chiudi();
+    return pagine.chiudi(QStringLiteral("Totale importo: ") + formattaimporto(totale));
+}
+
+std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
+                                        const QString& inizio, const QString& fine,
+                                        int righeperpagina) {
+    if (nome.isEmpty()) return {};
+    const bool cliente = tipo == TipoScadenza::Clienti;
+    QString codice;
+    RecPc conto;
+    // A name no account carries matches no due date.
+    leggirecord(hpc, 1, vmx::ModeEqual, nome, conto, nullptr, &codice);
+
+    Impaginazione pagine(schemaestratto(tipo, nome), righeperpagina);
+    Importo dare, avere;
+    const auto stampa = [&](const VistaScadenza& s) {
+        pagine.scrivi(rigaestratto(s, cliente, false));
+        dare += Importo::dadouble(s.importo);
+        if (s.pagamento.isEmpty()) return;
+        pagine.scrivi(rigaestratto(s, cliente, true));
+        avere += Importo::dadouble(s.importo);
+    };
+    const ArchivioScadenze& a = archivioscadenze(tipo);
+    a.apri();
+    LetturaScadenze lettura(tipo);
+    if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && !codice.isEmpty() &&
+        lettura.scadenza().conto == codice)
+        stampa(lettura.scadenza());
+    while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
+        const VistaScadenza& s = lettura.scadenza();
+        if (codice.isEmpty() || s.conto != codice || s.scadenza > fine) continue;
+        stampa(s);
+        pagine.salto();
+    }
+    a.chiudi();
+    const Importo saldo = dare - avere;
+    return pagine.chiudi(saldo >= Importo()
+                             ? QStringLiteral("Totale a debito: ") + formattaimporto(saldo)
+                             : QStringLiteral("Totale a credito: ") + formattaimporto(-saldo));
+}
+
+void stampascadenzeclienti(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte, r);
+}
+void stampascadenzeclientinonpagate(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Clienti, SelezionePagamento::NonPagate, r);
+}
+void stampascadenzeclientipagate(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Clienti, SelezionePagamento::Pagate, r);
+}
+void stampascadenzefornitori(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Fornitori, SelezionePagamento::Tutte, r);
+}
+void stampascadenzefornitorinonpagate(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Fornitori, SelezionePagamento::NonPagate, r);
+}
+void stampascadenzefornitoripagate(const RichiestaStampa& r) {
+    scadenzario(TipoScadenza::Fornitori, SelezionePagamento::Pagate, r);
+}
+void stampasingolocliente(const RichiestaStampa& r) {
+    estratto(TipoScadenza::Clienti, r);
+}
+void stampasingolofornitore(const RichiestaStampa& r) {
+    estratto(TipoScadenza::Fornitori, r);
+}

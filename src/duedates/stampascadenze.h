@@ -1,0 +1,67 @@
+// The printed due dates: the schedules of every client's or supplier's due dates over a range
+// of due dates (all, not paid or paid) and the statement of one client or supplier with its
+// Dare and Avere columns and its balance. Each is composed as plain lines page by page in the
+// standard report frame, then laid out on the page surface.
+#pragma once
+
+#include "duedates/scadenzario.h"
+#include "printing/rapporto.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class SelezionePagamento { Tutte, NonPagate, Pagate };
+
+SchemaRapporto schemascadenzario(TipoScadenza tipo);
+// Page 1 names the party; the later pages carry the title and their number.
+SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome);
+
+// The page frame of these reports: a page breaks when the line counter, tested where the
+// report tests it, is greater than the lines per page.
+class Impaginazione {
+public:
+    Impaginazione(SchemaRapporto schema, int righeperpagina);
+    void scrivi(const QString& riga);
+    // The page-break rule: the closing rule, a new page and its heading.
+    void salto();
+    // The closing rule and the final line.
+    std::vector<QStringList> chiudi(const QString& finale);
+
+private:
+    SchemaRapporto schema_;
+    int righeperpagina_;
+    int contatore_ = 5;
+    int pagina_ = 1;
+    std::vector<QStringList> pagine_;
+};
+
+// Due dates from inizio to fine (yyyymmdd) in due-date order, their total at the end.
+std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
+                                           const QString& inizio, const QString& fine,
+                                           int righeperpagina);
+
+// The party named (an account of "pc" by its name): every due date of it from inizio to fine,
+// a paid one on a second line in Avere, then the balance. Nothing when the name is empty; a
+// name no account carries gives a statement without lines.
+std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
+                                        const QString& inizio, const QString& fine,
+                                        int righeperpagina);
+
+// What the print window hands a report: its date boxes as typed, the party box, the preview.
+struct RichiestaStampa {
+    QString dallascadenza;
+    QString allascadenza;
+    QString nome;
+    bool anteprima = false;
+};
+
+// The report procedures of the print window.
+void stampascadenzeclienti(const RichiestaStampa& r);
+void stampascadenzeclientinonpagate(const RichiestaStampa& r);
+void stampascadenzeclientipagate(const RichiestaStampa& r);
+void stampascadenzefornitori(const RichiestaStampa& r);
+void stampascadenzefornitorinonpagate(const RichiestaStampa& r);
+void stampascadenzefornitoripagate(const RichiestaStampa& r);
+void stampasingolocliente(const RichiestaStampa& r);
+void stampasingolofornitore(const RichiestaStampa& r);

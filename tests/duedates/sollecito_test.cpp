@@ -1,0 +1,205 @@
+#include "cartellascadenze.h"
+#include "common/rec_param.h"
+#include "duedates/SOLL.h"
+#include "duedates/sollecito.h"
+#include "printing/ANTEP.h"
+#include "printing/rapporto.h"
+#include "printing/uscita.h"
+#include "support/modale.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using testsupport::scadenzacliente;
+
+QString b(int n) {
+    return QString(n, ' ');
+}
+
+class Sollecito : public CartellaScadenze {
+protected:
+    void SetUp() override {
+        CartellaScadenze::SetUp();
+        impostastampa();
+        RecPc rossi;
+        ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("00101"), rossi), 0);
+        rossi.descrizione2 = "di Mario Rossi";
+        rossi.indirizzo = "Via Po 3";
+        rossi.cap = "20100";
+        rossi.citta = "Milano";
+        rossi.provincia = "MI";
+        ASSERT_EQ(scrivirecord(hpc, QStringLiteral("00101"), rossi, vmx::PutReplace), 0);
+        conto("00103", "Azzurri snc", "c"); // no due dates
+        sd("00000001", scadenzacliente("00012", "20260110", "00101", 1234.5, "20260315", "", "rd"));
+        sd("00000002", scadenzacliente("7", "20260111", "00102", 100, "20260314", "", "rb"));
+        sd("00000003", scadenzacliente("8", "20260112", "00101", 50, "20260310", "20260320", "rb"));
+        sd("00000004", scadenzacliente("123456", "20260113", "00101", 200, "20260401", "", "rb"));
+        sd("00000005", scadenzacliente("10", "20260114", "00101", 10, "20260402", "", "rd"));
+    }
+    void TearDown() override {
+        uscita::ripristina();
+        CartellaScadenze::TearDown();
+    }
+    static TestoSollecito testo() {
+        TestoSollecito t;
+        t.righe[0] = "Gentile cliente,";
+        t.righe[1] = "risultano non pagate:";
+        t.salto = 2;
+        t.datalettera = "16/12/2026";
+        return t;
+    }
+    static QStringList tabella(const QStringList& righe) {
+        QStringList t{b(10) + b(3) + rigarapporto(50),
+                      b(10) + "     N.Fatt.  Data            Importo   Scadenza"};
+        for (const QString& r : righe)
+            t.append(b(10) + r);
+        t.append(b(10) + b(3) + rigarapporto(50));
+        return t;
+    }
+};
+
+TEST_F(Sollecito, TableLinesUpToTheLimit) {
+    aprisd();
+    const ScadenzeSollecito s = raccoglisollecito("00101", "20260401");
+    chiudisd();
+    EXPECT_EQ(s.conteggio, 2); // the paid one and the one after the limit are left out
+    EXPECT_EQ(s.totale, Importo::dacentesimi(143450));
+    const QString prima = rigasollecito("00012", "20260110", 1234.5, "20260315");
+    EXPECT_EQ(prima, b(5) + "   12" + b(3) + "10/01/2026" +
+                         QString(" 1.234,50").rightJustified(14) + b(3) + "15/03/2026");
+    EXPECT_EQ(prima.size(), 50);
+    EXPECT_EQ(s.righe, (QStringList{prima, rigasollecito("123456", "20260113", 200, "20260401")}));
+    EXPECT_EQ(s.righe[1].mid(5, 5), "23456"); // the last five characters
+    EXPECT_EQ(rigasollecito("0", "20260101", 100000000, "20260101").mid(23, 14), " 100.000.000,0");
+}
+
+TEST_F(Sollecito, LetterLayout) {
+    RecPc rossi;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, QStringLiteral("00101"), rossi), 0);
+    ScadenzeSollecito s;
+    s.righe = {"uno", "due"};
+    s.conteggio = 2;
+    s.totale = Importo::dacentesimi(123456);
+    QStringList attese{"",
+                       "",
+                       b(10) + "16/12/2026",
+                       b(50) + "Spett.",
+                       b(50) + "Rossi & Figli",
+                       b(50) + "di Mario Rossi",
+                       b(50) + "Via Po 3",
+                       b(50) + "20100 Milano  MI",
+                       "",
+                       "",
+                       "",
+                       ""};
+    attese.append(b(10) + "Gentile cliente,");
+    attese.append(b(10) + "risultano non pagate:");
+    for (int i = 2; i < 12; ++i)
+        attese.append(b(10));
+    attese += QStringList{"", "", ""};
+    attese += tabella({"uno", "due"});
+    attese.append(b(10) + "   Totale: 1.234,56");
+    EXPECT_EQ(letterasollecito(rossi, s, testo()), attese);
+
+    // One due date: no total; no letter date, no second name line, no skipped lines.
+    TestoSollecito t = testo();
+    t.datalettera = "__/__/____";
+    t.salto = 0;
+    rossi.descrizione2.clear();
+    s.righe = {"uno"};
+    const QStringList una = letterasollecito(rossi, s, t);
+    EXPECT_EQ(una.mid(0, 5), (QStringList{b(50) + "Spett.", b(50) + "Rossi & Figli",
+                                          b(50) + "Via Po 3", b(50) + "20100 Milano  MI", ""}));
+    EXPECT_EQ(una.last(), b(10) + b(3) + rigarapporto(50));
+}
+
+TEST_F(Sollecito, EveryClientWithOpenDueDatesGetsALetterInNameOrder) {
+    const Solleciti s = componisolleciti(true, QString(), "20261231", testo());
+    ASSERT_EQ(s.lettere.size(), 2u); // "Azzurri snc" has none
+    EXPECT_EQ(s.lettere[0][4], b(50) + "Bianchi srl");
+    EXPECT_EQ(s.lettere[1][4], b(50) + "Rossi & Figli");
+    EXPECT_EQ(s.lettere[1].last(), b(10) + "   Totale: 1.444,50");
+    EXPECT_EQ(s.lettere[0].last(), b(10) + b(3) + rigarapporto(50)); // one due date, no total
+    // A single client gets a letter even with nothing due.
+    const Solleciti uno = componisolleciti(false, "Azzurri snc", "20261231", testo());
+    ASSERT_EQ(uno.lettere.size(), 1u);
+    EXPECT_EQ(uno.lettere[0].mid(uno.lettere[0].size() - 3), tabella({}));
+}
+
+TEST_F(Sollecito, TwoHundredListedTheTotalCoversAll) {
+    moltesd(250, [](int i) {
+        return scadenzacliente("1", "20260101", "00103", 2, "20260601", "", i % 2 ? "rd" : "rb");
+    });
+    aprisd();
+    const ScadenzeSollecito s = raccoglisollecito("00103", "20261231");
+    chiudisd();
+    EXPECT_EQ(s.conteggio, 250);
+    EXPECT_EQ(s.righe.size(), 200);
+    EXPECT_EQ(s.totale, Importo::dacentesimi(50000));
+}
+
+TEST_F(Sollecito, WindowPrintsEachLetterAndKeepsTheText) {
+    letturaparam.pg_testo_soll[1] = "Vecchio testo";
+    letturaparam.pg_salto_righe_soll = 4;
+    SOLL f;
+    EXPECT_EQ(f.Testo[1]->text(), "Vecchio testo");
+    EXPECT_EQ(f.text4->text(), "4");
+    EXPECT_EQ(f.text2->text(), "16/12/2026");
+    EXPECT_EQ(f.text3->text(), "16/12/2026");
+
+    // Single client mode with an empty box: a beep, nothing saved.
+    f.Testo[1]->setText("Nuovo testo");
+    f.command1->click();
+    apriparam();
+    RecParam p;
+    ASSERT_EQ(leggirecord(hparam, 0, vmx::ModeEqual, QStringLiteral("1"), p), 0);
+    chiudiparam();
+    EXPECT_NE(p.pg_testo_soll[1], "Nuovo testo");
+
+    // Every client, previewed: one document each.
+    f.Option2->click();
+    EXPECT_FALSE(f.text1->isEnabled());
+    f.Check1->setChecked(true);
+    f.text4->setText("0");
+    f.Testo[2]->setText("Seconda riga");
+    const QString prima = p.pg_carattere_stampa;
+    std::vector<QString> destinatari;
+    std::unique_ptr<testsupport::AttesaModale> seconda;
+    {
+        auto prima = testsupport::quandomodale<ANTEP>([&](ANTEP* a) {
+            destinatari.push_back(a->superficie().testipagina(1).at(2).testo.trimmed());
+            seconda = testsupport::quandomodale<ANTEP>([&](ANTEP* s) {
+                destinatari.push_back(s->superficie().testipagina(1).at(2).testo.trimmed());
+                s->command3->click();
+            });
+            a->command3->click();
+        });
+        f.command1->click();
+    }
+    seconda.reset();
+    EXPECT_EQ(destinatari, (std::vector<QString>{"Bianchi srl", "Rossi & Figli"}));
+    EXPECT_EQ(letturaparam.pg_testo_soll[1], "Nuovo testo");
+    EXPECT_EQ(letturaparam.pg_testo_soll[2], "Seconda riga");
+    EXPECT_EQ(letturaparam.pg_salto_righe_soll, 0);
+    EXPECT_EQ(letturaparam.pg_carattere_stampa, prima); // the rest as stored
+
+    // Reopened, the window shows them.
+    SOLL dopo;
+    EXPECT_EQ(dopo.Testo[1]->text(), "Nuovo testo");
+    EXPECT_EQ(dopo.Testo[2]->text(), "Seconda riga");
+
+    // Nothing due up to the limit: the message, and the text still saved.
+    dopo.Option2->click();
+    dopo.text2->setText("01/01/2026");
+    dopo.Testo[3]->setText("Terza");
+    dopo.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non ci sono scadenze."});
+    EXPECT_EQ(letturaparam.pg_testo_soll[3], "Terza");
+}
+
+} // namespace
