@@ -7,6 +7,7 @@
 //   - the chart printout against a plain read of the same rows;
 //   - an open, one read and a close of a register against the read alone;
 //   - the first start (installation archives made and filled) against a normal start.
+#include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/rec_conti.h"
@@ -31,24 +32,6 @@ constexpr int kClients = 50000;
 constexpr int kSuppliers = 2000;
 constexpr int kAccounts = 10000;
 constexpr int kMastri = 50;
-
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        auto pattern = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        dir_ = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(dir_); }
-    QString folder() const { return QString::fromStdString(dir_.string() + "/"); }
-
-private:
-    std::filesystem::path dir_;
-};
 
 const char* const kWords[] = {"Rossi",    "Bianchi",  "Verdi",   "Esposito", "Romano",   "Colombo",
                               "Ricci",    "Marino",   "Greco",   "Bruno",    "Gallo",    "Conti",

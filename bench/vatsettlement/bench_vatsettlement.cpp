@@ -4,6 +4,7 @@
 //   - the quarterly settlement (both registers read once, a quarter's rows totalled);
 //   - the annual settlement (every row totalled);
 //   - the baseline: both registers read through, record by record, nothing decoded.
+#include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/rec_installazione.h"
@@ -21,24 +22,6 @@
 namespace {
 
 constexpr int kRowsPerRegister = 50000;
-
-void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(what);
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        auto pattern = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        dir_ = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(dir_); }
-    QString folder() const { return QString::fromStdString(dir_.string() + "/"); }
-
-private:
-    std::filesystem::path dir_;
-};
 
 const char* const kCodes[] = {"22", "22", "22", "10", "4", "E", "N8", "2I"};
 

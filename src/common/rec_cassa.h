@@ -37,7 +37,7 @@ struct RecPp {
     int16_t origine = 0;           // 18: 0 registration/document/due date, 1 by hand, 2 other
     QString numero_registrazione;  // 19: of the VAT registration it belongs to
     QString conto;                 // 20: cost or revenue account of a manual or other entry
-    QString nonusato21;
+    QString movimento;             // 21: RecCx key of the movement written with it
     QString nonusato22;
     QString nonusato23;
     double nonusato24 = 0.0;
@@ -50,7 +50,7 @@ struct RecPp {
                         r.data_documento, r.tipo, r.anagrafica, r.descrizione, r.protocollo,
                         r.totale_documento, r.importo_netto, r.iva, r.spese, r.cassa_previdenza,
                         r.ritenuta, r.importo_pagato, r.nonusato17, r.origine,
-                        r.numero_registrazione, r.conto, r.nonusato21, r.nonusato22, r.nonusato23,
+                        r.numero_registrazione, r.conto, r.movimento, r.nonusato22, r.nonusato23,
                         r.nonusato24, r.nonusato25, r.nonusato26, r.nonusato27);
     }
     vmx::Record toRecord() const;

@@ -63,11 +63,11 @@ const Destinazione clienti{"scaclird", 17, &hsd, aprisd, chiudisd, 66, 69};
 const Destinazione fornitori{"scafornrd", 19, &hsf, aprisf, chiudisf, 78, 81};
 
 // "sd" and "sf" share their first ten fields, named apart; fields 11 to 13 of "sd" keep what
-// the buffer held.
+// the buffer held. Field 9 is the movement that paid the document with its registration.
 template <typename R>
 void riempi(R& r, const QString& numero, const QString& data, const QString& codice,
             const Rata& rata, const QString& pagamento, const QString& tipo,
-            const QString& registrazione) {
+            const QString& registrazione, const QString& movimento) {
     auto campi = R::campi(r);
     std::get<0>(campi) = numero;
     std::get<1>(campi) = data;
@@ -77,7 +77,7 @@ void riempi(R& r, const QString& numero, const QString& data, const QString& cod
     std::get<5>(campi) = pagamento;
     std::get<6>(campi) = codice + rata.scadenza;
     std::get<7>(campi) = tipo;
-    std::get<8>(campi).clear();
+    std::get<8>(campi) = movimento;
     std::get<9>(campi) = registrazione;
 }
 
@@ -93,11 +93,27 @@ bool inserisci(const Destinazione& d, int16_t posizione, R& buffer, void (*aggiu
     return statoarchivio == 0;
 }
 
+// The facts of one document's due dates.
+struct Documento {
+    QString numero, data, codice, pagamento, tipo, registrazione, movimento;
+};
+
+// Inserts every instalment; false at the first failure (reported).
+template <typename R>
+bool inseriscirate(const Destinazione& d, R& buffer, void (*aggiungi)(),
+                   const std::vector<Rata>& rate, int16_t posizione, const Documento& doc) {
+    for (const Rata& rata : rate) {
+        riempi(buffer, doc.numero, doc.data, doc.codice, rata, doc.pagamento, doc.tipo,
+               doc.registrazione, doc.movimento);
+        if (!inserisci(d, posizione, buffer, aggiungi)) return false;
+    }
+    return true;
+}
+
 // Writes the instalments under the counter lock, in one transaction: all of them or none.
 template <typename R>
 void scrivi(const Destinazione& d, R& buffer, void (*aggiungi)(), const std::vector<Rata>& rate,
-            int16_t posizione, const QString& numero, const QString& data, const QString& codice,
-            const QString& pagamento, const QString& tipo, const QString& registrazione) {
+            int16_t posizione, const Documento& doc) {
     const QString contatore = QString::fromLatin1(d.contatore);
     d.apri();
     if (statoarchivio != 0) return; // reported by the opener
@@ -113,13 +129,7 @@ void scrivi(const Destinazione& d, R& buffer, void (*aggiungi)(), const std::vec
         vmx::Transaction transazione(*d.handle);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, d.archivio, static_cast<int16_t>(posizione + 2));
-        bool riuscito = statoarchivio == 0;
-        for (const Rata& rata : rate) {
-            if (!riuscito) break;
-            riempi(buffer, numero, data, codice, rata, pagamento, tipo, registrazione);
-            riuscito = inserisci(d, posizione, buffer, aggiungi);
-        }
-        if (riuscito) {
+        if (statoarchivio == 0 && inseriscirate(d, buffer, aggiungi, rate, posizione, doc)) {
             statoarchivio = transazione.commit();
             erroriarchivio(OpRegistrazione, d.archivio, static_cast<int16_t>(posizione + 2));
         }
@@ -129,6 +139,40 @@ void scrivi(const Destinazione& d, R& buffer, void (*aggiungi)(), const std::vec
     sbloccacontatore(contatore);
     d.chiudi();
     statoarchivio = stato;
+}
+
+// What both forms read first: the account and its term. Answers whether due dates are to be
+// written; ok false when something failed (reported or told).
+struct Termine {
+    bool scrivere = false;
+    bool ok = true;
+    QString codice;
+};
+
+Termine leggitermine(const QString& conto) {
+    Termine t;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, conto, letturapc, nullptr, &t.codice);
+    erroriarchivio(OpLettura, 1, 64);
+    if (statoarchivio != 0) {
+        t.ok = false;
+        return t;
+    }
+    if (letturapc.pagamento.isEmpty()) return t;
+
+    apricpag();
+    const int16_t statotermine =
+        leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
+    chiudicpag();
+    statoarchivio = statotermine;
+    if (statotermine != 0) {
+        messaggio(QStringLiteral("La condizione di pagamento ") + letturapc.pagamento +
+                      QStringLiteral(" non risulta più registrata"),
+                  48, QString());
+        t.ok = false;
+        return t;
+    }
+    t.scrivere = !letturacpag.pag_tipo.isEmpty();
+    return t;
 }
 
 } // namespace
@@ -192,40 +236,65 @@ std::vector<Rata> calcolarate(const RecCpag& termine, double importo,
     return rate;
 }
 
-void generascadenze(const QString& conto, double importo, const QString& numerodocumento,
+namespace {
+
+// Both forms after the term was read: the instalments and where they go. dentro: inside the
+// caller's transaction, with the counter lock already held.
+bool scriviscadenze(const Termine& t, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
-                    const QString& numeroregistrazione) {
-    QString codice;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, conto, letturapc, nullptr, &codice);
-    erroriarchivio(OpLettura, 1, 64);
-    if (statoarchivio != 0) return;
-    if (letturapc.pagamento.isEmpty()) return;
-
-    apricpag();
-    const int16_t statotermine =
-        leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
-    chiudicpag();
-    statoarchivio = statotermine;
-    if (statotermine != 0) {
-        messaggio(QStringLiteral("La condizione di pagamento ") + letturapc.pagamento +
-                      QStringLiteral(" non risulta più registrata"),
-                  48, QString());
-        return;
-    }
-    if (letturacpag.pag_tipo.isEmpty()) return;
-
+                    const QString& numeroregistrazione, const QString& movimento, bool dentro) {
     const QString tipo = importo < 0 ? QStringLiteral("rd") : letturacpag.pag_tipo;
     const std::vector<Rata> rate = calcolarate(letturacpag, importo, datadocumento);
     const bool singola = importo < 0 || letturacpag.pag_rate <= 0;
+    const Documento doc{numerodocumento,     datadocumento, t.codice, datapagamento, tipo,
+                        numeroregistrazione, movimento};
 
     const QString& tipoconto = letturapc.tipo;
-    if (tipoconto == QLatin1String("c")) {
-        scrivi(clienti, scritturasd, aggiungisd, rate,
-               singola ? clienti.posizionesingola : clienti.posizionerate, numerodocumento,
-               datadocumento, codice, datapagamento, tipo, numeroregistrazione);
-    } else if (tipoconto == QLatin1String("f") || tipoconto == QLatin1String("ag")) {
-        scrivi(fornitori, scritturasf, aggiungisf, rate,
-               singola ? fornitori.posizionesingola : fornitori.posizionerate, numerodocumento,
-               datadocumento, codice, datapagamento, tipo, numeroregistrazione);
-    }
+    const auto scrivinel = [&](const Destinazione& d, auto& buffer, void (*aggiungi)()) {
+        const int16_t posizione = singola ? d.posizionesingola : d.posizionerate;
+        if (!dentro) {
+            scrivi(d, buffer, aggiungi, rate, posizione, doc);
+            return statoarchivio == 0;
+        }
+        d.apri();
+        if (statoarchivio != 0) return false; // reported by the opener
+        const bool riuscito = inseriscirate(d, buffer, aggiungi, rate, posizione, doc);
+        const int16_t stato = statoarchivio;
+        d.chiudi();
+        statoarchivio = stato;
+        return riuscito;
+    };
+    if (tipoconto == QLatin1String("c")) return scrivinel(clienti, scritturasd, aggiungisd);
+    if (tipoconto == QLatin1String("f") || tipoconto == QLatin1String("ag"))
+        return scrivinel(fornitori, scritturasf, aggiungisf);
+    return true;
+}
+
+} // namespace
+
+void generascadenze(const QString& conto, double importo, const QString& numerodocumento,
+                    const QString& datadocumento, const QString& datapagamento,
+                    const QString& numeroregistrazione) {
+    const Termine t = leggitermine(conto);
+    if (!t.ok || !t.scrivere) return;
+    scriviscadenze(t, importo, numerodocumento, datadocumento, datapagamento, numeroregistrazione,
+                   QString(), false);
+}
+
+bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
+                    const QString& datadocumento, const QString& datapagamento,
+                    const QString& numeroregistrazione, const QString& movimento,
+                    NellaTransazione) {
+    const Termine t = leggitermine(conto);
+    if (!t.ok) return false;
+    if (!t.scrivere) return true;
+    return scriviscadenze(t, importo, numerodocumento, datadocumento, datapagamento,
+                          numeroregistrazione, movimento, true);
+}
+
+QString contatorescadenze(const QString& tipoconto) {
+    if (tipoconto == QLatin1String("c")) return QString::fromLatin1(clienti.contatore);
+    if (tipoconto == QLatin1String("f") || tipoconto == QLatin1String("ag"))
+        return QString::fromLatin1(fornitori.contatore);
+    return QString();
 }

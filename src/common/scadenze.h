@@ -30,3 +30,20 @@ std::vector<Rata> calcolarate(const RecCpag& termine, double importo, const QStr
 void generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
                     const QString& numeroregistrazione);
+
+// The same inside the caller's transaction, for a save that writes the due dates with the rest
+// of its registration: the caller holds the lock of the due-date counter of the account's kind
+// (contatorescadenze) and has a transaction of the company-year database open; nothing is
+// locked, begun or committed here. movimento is the key of the bank or cash movement written
+// with the document ("" when none), kept in each due date. False when something failed: an
+// archive error (reported, statoarchivio holds its status) or a term no longer registered
+// (told to the user); the caller then rolls back. An account without a term writes nothing
+// and answers true.
+struct NellaTransazione {};
+bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
+                    const QString& datadocumento, const QString& datapagamento,
+                    const QString& numeroregistrazione, const QString& movimento, NellaTransazione);
+
+// The counter that numbers the due dates of an account of that type ("c" clients: "scaclird";
+// "f" suppliers and "ag" agents: "scafornrd"; "" for any other).
+QString contatorescadenze(const QString& tipoconto);

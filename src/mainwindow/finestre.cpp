@@ -42,6 +42,12 @@
 #include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
+#include "reports/PROGRES.h"
+#include "reports/STASCHE.h"
+#include "reports/riep2.h"
+#include "reports/riep3.h"
+#include "reports/riepRE.h"
+#include "salesreg/mcfv.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -49,6 +55,8 @@
 #include "tables/anpc.h"
 #include "tables/rtiva.h"
 #include "tables/vistiva.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIV.h"
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/REGCRED.h"
@@ -115,7 +123,7 @@ std::vector<VoceFinestra>& tabella() {
         // Print layouts.
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.
-        {"mcfv", "Registrazione fattura/parcella", F, {}},
+        {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, {}},
         {"ANN", "Revisione/annullamento registrazioni", M, {}},
         {"VISREG", "Visualizzazione registrazioni", F, {}},
@@ -172,8 +180,8 @@ std::vector<VoceFinestra>& tabella() {
         {"REGCRED", "Registrazione credito Iva anno precedente", F, crea<REGCRED>},
         {"varsi", "Variazione saldo liquidazione iva", M, crea<varsi>},
         // VAT registers.
-        {"STRIV", "Stampa registro iva vendite", F, {}},
-        {"STRIA", "Stampa registro iva acquisti", F, {}},
+        {"STRIV", "Stampa registro iva vendite", F, crea<STRIV>},
+        {"STRIA", "Stampa registro iva acquisti", F, crea<STRIA>},
         // Depreciable assets.
         {"REGBENE", "Registrazione bene ammortizzabile", F, {}},
         {"VARBENE", "Variazione bene ammortizzabile", F, {}},
@@ -187,10 +195,11 @@ std::vector<VoceFinestra>& tabella() {
         {"PIANOBENE", "Registrazione manuale piano ammortamento", F, {}},
         {"DIMISBENE", "Dismissione bene ammortizzabile", F, {}},
         // Accounting reports and summaries.
-        {"STASCHE", "Scheda contabile", F, {}},
-        {"riepRE", "Riepilogo dati quadro RE", F, {}},
-        {"riep2", "Stampa riepilogo generale costi e ricavi", F, {}},
-        {"PROGRES", "Progressivi contabili", F, {}},
+        {"STASCHE", "Scheda contabile", F, crea<STASCHE>},
+        {"riepRE", "Riepilogo dati quadro RE", F, crea<riepRE>},
+        {"riep2", "Stampa riepilogo generale costi e ricavi", F, crea<riep2>},
+        {"PROGRES", "Progressivi contabili", F, crea<PROGRES>},
+        {"riep3", "Stampa bilancio previsionale", F, crea<riep3>},
         // Electronic invoice.
         {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, {}},
         // VAT operations communication.

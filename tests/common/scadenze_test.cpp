@@ -434,3 +434,62 @@ TEST_F(GeneraScadenze, RefusedInsideAnOpenTransaction) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeneraScadenze, InsideTheCallersTransactionTheyCommitOrRollBackWithIt) {
+    contatore("scaclird", 7);
+    for (bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma ? "committed" : "rolled back");
+        ASSERT_TRUE(bloccacontatore("scaclird"));
+        {
+            vmx::Transaction transazione(hpr);
+            ASSERT_EQ(transazione.status(), 0);
+            EXPECT_TRUE(generascadenze("Rossi Mario", 1000.0, "00012", "20111125", "20111130",
+                                       "00000031", "00000004", NellaTransazione{}));
+            EXPECT_EQ(statoarchivio, 0);
+            if (conferma) {
+                EXPECT_EQ(transazione.commit(), 0);
+            }
+        }
+        sbloccacontatore("scaclird");
+        nessunoaperto();
+    }
+    const auto righe = tutti<RecSd>("sd");
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(righe.begin()->first, "00000008"); // the rolled-back numbers are free again
+    for (const auto& [chiave, r] : righe) {
+        SCOPED_TRACE(chiave.toStdString());
+        EXPECT_EQ(r.scd_movimento, "00000004");
+        EXPECT_EQ(r.scd_data_pag, "20111130");
+        EXPECT_EQ(r.scd_registrazione, "00000031");
+    }
+    EXPECT_EQ(valorecontatore("scaclird"), 10);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+TEST_F(GeneraScadenze, InsideATransactionAMissingTermAnswersFalseAndNoTermTrue) {
+    ASSERT_TRUE(bloccacontatore("scaclird"));
+    {
+        vmx::Transaction transazione(hpr);
+        EXPECT_FALSE(generascadenze("Gialli Sara", 100.0, "00001", "20150110", "", "00000001", "",
+                                    NellaTransazione{}));
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{"La condizione di pagamento Termine cancellato non risulta più "
+                              "registrata"});
+        EXPECT_TRUE(generascadenze("Neri Luca", 100.0, "00001", "20150110", "", "00000001", "",
+                                   NellaTransazione{}));
+        EXPECT_TRUE(generascadenze("Verdi Anna", 100.0, "00001", "20150110", "", "00000001", "",
+                                   NellaTransazione{}));
+        EXPECT_FALSE(generascadenze("Nessuno", 100.0, "00001", "20150110", "", "00000001", "",
+                                    NellaTransazione{}));
+        messaggiotest::pulisci();
+    }
+    sbloccacontatore("scaclird");
+    EXPECT_TRUE(tutti<RecSd>("sd").empty());
+    EXPECT_EQ(contatorescadenze("c"), "scaclird");
+    EXPECT_EQ(contatorescadenze("ag"), "scafornrd");
+    EXPECT_EQ(contatorescadenze("cc"), "");
+}
+
+} // namespace

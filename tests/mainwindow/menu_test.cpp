@@ -15,6 +15,7 @@
 #include "mainwindow/menu.h"
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
+#include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 
@@ -291,6 +292,16 @@ TEST_F(Menu, TheCashBookKeysOpenTheirOwnWindows) {
     }
 }
 
+TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
+    EXPECT_EQ(comando("c5"), nullptr);
+    eseguimenu(QStringLiteral("c5"));
+    QWidget* w = finestraaperta(QStringLiteral("riep3"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Stampa bilancio previsionale");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    chiudifiglie();
+}
+
 TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
     const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
         {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},
@@ -334,7 +345,8 @@ TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {
 TEST_F(Menu, ASecondChoiceBringsTheSameWindowToTheFront) {
     comando("b1")->trigger();
     QWidget* fattura = finestraaperta("mcfv");
-    ASSERT_NE(fattura, nullptr);
+    ASSERT_NE(qobject_cast<mcfv*>(fattura), nullptr);
+    EXPECT_NE(fattura->findChild<QPushButton*>(QStringLiteral("command1")), nullptr);
     comando("b3")->trigger();
     EXPECT_EQ(principale->area->currentSubWindow()->widget(), finestraaperta("MCFA"));
     // The load step does not run again: what the window holds stays.

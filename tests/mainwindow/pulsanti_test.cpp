@@ -9,6 +9,7 @@
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
+#include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 #include "tables/finestre.h"
@@ -92,6 +93,8 @@ TEST_F(Pulsanti, ButtonsOpenTheirWindowsOnce) {
         pulsante(c.indice)->click();
         EXPECT_EQ(finestraaperta(c.finestra), w);
     }
+    // The invoice registration is the real window, no stand-in.
+    EXPECT_NE(qobject_cast<mcfv*>(finestraaperta("mcfv")), nullptr);
     EXPECT_EQ(principale->area->subWindowList().size(), 10);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass of "Parametri" is gone
     EXPECT_TRUE(messaggiotest::mostrati().empty());

@@ -1,0 +1,260 @@
+// The save of a fee note against plain SQLite doing the same writes with prepared statements:
+// the worked example collected in cash for a client with three instalments, in one
+// transaction of the company year with synchronous=FULL (three VAT rows, the collection, five
+// typed rows, three due dates, the movement, the balance and five counters), then the ten
+// remembered rows of the company's database.
+//   - BM_SaveFeeNote: registrafattura, checks and locks included;
+//   - BM_BaselineRawSqlite: the same rows inserted and updated by plain SQLite, in one
+//     transaction of each database.
+#include "../support/cartella.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/shared.h"
+#include "company/installazione.h"
+#include "company/nuovaazienda.h"
+#include "salesreg/registrazione.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The company "AB" of 2026 with the fee note's client, accounts and term.
+struct Azienda {
+    TempFolder folder;
+    Azienda() {
+        messaggiotest::attiva();
+        cartelladati = folder.folder();
+        dataodierna = QStringLiteral("16/12/2026");
+        preparainstallazione();
+        apridataz(0);
+        apriciva(0);
+        QString creato;
+        const DatiNuovaAzienda dati{QStringLiteral("Studio"), QStringLiteral("Via Roma 1"),
+                                    QStringLiteral("Milano"), QStringLiteral("01234567890"),
+                                    QStringLiteral("2026")};
+        check(creanuovaazienda(dati, &creato) == EsitoNuovaAzienda::Creata, "company");
+        codiceazienda = creato;
+        annolavoro = QStringLiteral("2026");
+        mascheradata = QStringLiteral("__/__/2026");
+        apripr(0);
+        aprict(0);
+        apripc(0);
+        apricpag();
+        RecCpag t;
+        t.pag_descrizione = QStringLiteral("3 RB fine mese");
+        t.pag_tipo = QStringLiteral("rb");
+        t.pag_rate = 3;
+        t.pag_salto = 1;
+        t.pag_scadenza = 30;
+        check(scrivirecord(hcpag, QStringLiteral("9001"), t, vmx::PutInsert) == 0, "term");
+        chiudicpag();
+        const auto voce = [](const char* codice, const char* nome, const char* tipo,
+                             const QString& termine = {}) {
+            RecPc r;
+            r.descrizione = QString::fromLatin1(nome);
+            r.tipo = QString::fromLatin1(tipo);
+            r.pagamento = termine;
+            check(scrivirecord(hpc, QString::fromLatin1(codice), r, vmx::PutInsert) == 0, "pc");
+        };
+        voce("09001", "Rossi Mario", "c", t.pag_descrizione);
+        voce("09101", "Onorari professionali", "cc");
+        voce("09102", "Rimborsi spese", "cc");
+        voce("09103", "Contributo cassa", "cc");
+        apricc(); // the cash account
+        chiudicc();
+    }
+};
+
+Azienda& azienda() {
+    static Azienda fatta;
+    return fatta;
+}
+
+FatturaVendita esempio(int numero) {
+    FatturaVendita f;
+    f.dataregistrazione = QStringLiteral("16/12/2026");
+    f.numero = QString::number(numero);
+    f.datadocumento = f.dataregistrazione;
+    f.cliente = QStringLiteral("Rossi Mario");
+    f.totale = QStringLiteral("1168,80");
+    f.totaleiva = QStringLiteral("228,80");
+    f.righe[0] = {QStringLiteral("Onorari professionali"), "1000", "22", "220,00", "", ""};
+    f.righe[1] = {QStringLiteral("Rimborsi spese"), "100", "E", "", "", ""};
+    f.righe[2] = {QStringLiteral("Contributo cassa"), "1000", "22", "8,80", "4", "40,00"};
+    f.righe[4] = {"", "1000", "", "", "20", "200,00"};
+    f.incasso = true;
+    return f;
+}
+
+void BM_SaveFeeNote(benchmark::State& state) {
+    azienda();
+    int numero = 1;
+    for (auto _ : state) {
+        // Numbers of the main series run to 19999; start again in a new year of numbers.
+        if (numero > 19999) state.SkipWithError("out of numbers");
+        const RisultatoFattura r = registrafattura(esempio(numero++));
+        if (r.esito != EsitoFattura::Registrata) state.SkipWithError("not registered");
+    }
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The same rows through plain SQLite, in tables of the same columns as the engine's.
+struct Grezzo {
+    TempFolder folder;
+    sqlite3* anno = nullptr;
+    sqlite3* ditta = nullptr;
+    sqlite3_stmt* iv = nullptr;
+    sqlite3_stmt* pp = nullptr;
+    sqlite3_stmt* tt = nullptr;
+    sqlite3_stmt* sd = nullptr;
+    sqlite3_stmt* cx = nullptr;
+    sqlite3_stmt* cc = nullptr;
+    sqlite3_stmt* pr = nullptr;
+    sqlite3_stmt* nx = nullptr;
+
+    static void esegui(sqlite3* db, const char* sql) {
+        check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+    }
+    static sqlite3_stmt* prepara(sqlite3* db, const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+        return s;
+    }
+    static sqlite3* apri(const std::string& nome) {
+        sqlite3* db = nullptr;
+        check(sqlite3_open(nome.c_str(), &db) == SQLITE_OK, "open");
+        esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        return db;
+    }
+    // A table of n text columns and m real columns with the key and one indexed column.
+    static std::string tabella(const char* nome, int testi, int numeri) {
+        std::string sql = std::string("CREATE TABLE ") + nome +
+                          " (id INTEGER PRIMARY KEY AUTOINCREMENT, k TEXT UNIQUE, x TEXT";
+        for (int i = 0; i < testi; ++i)
+            sql += ", t" + std::to_string(i) + " TEXT";
+        for (int i = 0; i < numeri; ++i)
+            sql += ", n" + std::to_string(i) + " REAL";
+        sql +=
+            "); CREATE INDEX " + std::string(nome) + "_x ON " + nome + "(x) WHERE x IS NOT NULL;";
+        return sql;
+    }
+    static std::string inserimento(const char* nome, int testi, int numeri) {
+        std::string sql = std::string("INSERT INTO ") + nome + " VALUES (NULL, ?, ?";
+        for (int i = 0; i < testi + numeri; ++i)
+            sql += ", ?";
+        return sql + ")";
+    }
+
+    Grezzo() {
+        const std::string cartella = folder.folder().toStdString();
+        anno = apri(cartella + "2026AB.db");
+        ditta = apri(cartella + "AB.db");
+        const struct {
+            const char* nome;
+            int testi, numeri;
+            sqlite3_stmt** s;
+        } tabelle[] = {{"iv", 18, 16, &iv},
+                       {"pp", 13, 13, &pp},
+                       {"tt", 8, 0, &tt},
+                       {"sd", 10, 3, &sd},
+                       {"cx", 6, 4, &cx}};
+        for (const auto& t : tabelle) {
+            esegui(anno, tabella(t.nome, t.testi, t.numeri).c_str());
+            *t.s = prepara(anno, inserimento(t.nome, t.testi, t.numeri).c_str());
+        }
+        esegui(anno, "CREATE TABLE cc (k TEXT PRIMARY KEY, saldo REAL);"
+                     "INSERT INTO cc VALUES ('99999', 0);"
+                     "CREATE TABLE pr (k TEXT PRIMARY KEY, valore INTEGER);"
+                     "INSERT INTO pr VALUES ('iv', 0), ('pp', 0), ('dati', 0), ('mcc', 0),"
+                     " ('scaclird', 0);");
+        esegui(ditta, "CREATE TABLE nx (k TEXT PRIMARY KEY, conto TEXT, iva TEXT, p TEXT)");
+        cc = prepara(anno, "UPDATE cc SET saldo = saldo + ? WHERE k = ?");
+        pr = prepara(anno, "UPDATE pr SET valore = valore + 1 WHERE k = ? RETURNING valore");
+        nx = prepara(ditta, "INSERT OR REPLACE INTO nx VALUES (?, ?, ?, ?)");
+    }
+    ~Grezzo() {
+        for (sqlite3_stmt* s : {iv, pp, tt, sd, cx, cc, pr, nx})
+            sqlite3_finalize(s);
+        sqlite3_close(anno);
+        sqlite3_close(ditta);
+    }
+    int prendi(const char* nome) {
+        sqlite3_bind_text(pr, 1, nome, -1, SQLITE_STATIC);
+        check(sqlite3_step(pr) == SQLITE_ROW, "counter");
+        const int valore = sqlite3_column_int(pr, 0);
+        sqlite3_step(pr);
+        sqlite3_reset(pr);
+        return valore;
+    }
+    void inserisci(sqlite3_stmt* s, int chiave, int testi, int numeri) {
+        const std::string k = std::to_string(chiave);
+        sqlite3_bind_text(s, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, "00012", -1, SQLITE_STATIC);
+        for (int i = 0; i < testi; ++i)
+            sqlite3_bind_text(s, 3 + i, "testo", -1, SQLITE_STATIC);
+        for (int i = 0; i < numeri; ++i)
+            sqlite3_bind_double(s, 3 + testi + i, 389.6);
+        check(sqlite3_step(s) == SQLITE_DONE, "insert");
+        sqlite3_reset(s);
+    }
+    void salva() {
+        esegui(anno, "BEGIN IMMEDIATE");
+        prendi("iv");
+        prendi("pp");
+        inserisci(pp, prendi("pp"), 13, 13);
+        for (int i = 0; i < 3; ++i)
+            inserisci(iv, prendi("iv"), 18, 16);
+        for (int i = 0; i < 5; ++i)
+            inserisci(tt, prendi("dati"), 8, 0);
+        for (int i = 0; i < 3; ++i)
+            inserisci(sd, prendi("scaclird"), 10, 3);
+        inserisci(cx, prendi("mcc"), 6, 4);
+        sqlite3_bind_double(cc, 1, 1168.8);
+        sqlite3_bind_text(cc, 2, "99999", -1, SQLITE_STATIC);
+        check(sqlite3_step(cc) == SQLITE_DONE, "balance");
+        sqlite3_reset(cc);
+        esegui(anno, "COMMIT");
+        esegui(ditta, "BEGIN IMMEDIATE");
+        for (const char* k :
+             {"FV09001", "FV109001", "FV209001", "FV409001", "FV00", "FV100", "FV200", "FV400"}) {
+            sqlite3_bind_text(nx, 1, k, -1, SQLITE_STATIC);
+            for (int i = 2; i <= 4; ++i)
+                sqlite3_bind_text(nx, i, "09101", -1, SQLITE_STATIC);
+            check(sqlite3_step(nx) == SQLITE_DONE, "nx");
+            sqlite3_reset(nx);
+        }
+        esegui(ditta, "COMMIT");
+    }
+};
+
+void BM_BaselineRawSqlite(benchmark::State& state) {
+    static Grezzo grezzo;
+    for (auto _ : state)
+        grezzo.salva();
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_BaselineRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "salesreg/contiricordati.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/shared.h"
+#include "salesreg/registrazione.h"
+
+namespace {
+
+void ricordaconti(const QString& codice, const std::array<RigaVendita, righeimporti>& righe) {
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        const RigaVendita& r = righe[static_cast<size_t>(riga)];
+        QString conto;
+        if (riga == RigaRitenuta) {
+            // The withholding row has no account: its percentage is what it remembers.
+            if (r.percentuale.isEmpty()) continue;
+        } else {
+            if (riga != RigaRicavi && r.conto.isEmpty()) continue;
+            RecPc voce;
+            leggirecord(hpc, 1, vmx::ModeEqual, r.conto, voce, nullptr, &conto);
+        }
+        RecNx& w = scritturanx;
+        w = RecNx{};
+        w.conto = conto;
+        w.codice_iva = r.codiceiva;
+        if (riga >= RigaCassa1) w.percentuale = r.percentuale;
+        statoarchivio = scrivirecord(hnx, generericordo(riga) + codice, w, vmx::PutInsertOrReplace);
+    }
+}
+
+} // namespace
+
+QString generericordo(int riga) {
+    return riga == 0 ? QStringLiteral("FV") : QStringLiteral("FV") + QString::number(riga);
+}
+
+ContiRicordati proponiconti(const QString& codice) {
+    ContiRicordati conti;
+    aprinx();
+    if (statoarchivio != 0) return conti;
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        RecNx ricordo;
+        if (leggirecord(hnx, 0, vmx::ModeEqual, generericordo(riga) + codice, ricordo) != 0)
+            continue;
+        ContoRicordato c;
+        if (riga != RigaRitenuta || !ricordo.conto.isEmpty()) {
+            RecPc voce;
+            if (leggirecord(hpc, 0, vmx::ModeEqual, ricordo.conto, voce) != 0) continue;
+            c.conto = voce.descrizione;
+        }
+        c.codiceiva = ricordo.codice_iva;
+        if (riga >= RigaCassa1) c.percentuale = ricordo.percentuale;
+        conti[static_cast<size_t>(riga)] = c;
+    }
+    chiudinx();
+    return conti;
+}
+
+void ricordaconticliente(const QString& cliente,
+                         const std::array<RigaVendita, righeimporti>& righe) {
+    QString codice;
+    RecPc voce;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
+    aprinx();
+    if (statoarchivio != 0) return;
+    {
+        // One commit for all the rows; a failed write leaves the earlier records.
+        vmx::Transaction transazione(hnx);
+        ricordaconti(codice, righe);
+        ricordaconti(codiceazienda00, righe);
+        transazione.commit();
+    }
+    chiudinx();
+}

@@ -1,0 +1,36 @@
+// The accounts remembered per client and per company ("nx"): after an invoice or fee note is
+// saved its rows' accounts, VAT codes and percentages are stored, and put back into the rows
+// of the next document. The document window reads and writes the same records.
+#pragma once
+
+#include "common/importi.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+struct RigaVendita;
+
+// What one row gets back: the account's name, the VAT code and (rows 2 to 4) the percentage.
+struct ContoRicordato {
+    QString conto;
+    QString codiceiva;
+    QString percentuale;
+    bool operator==(const ContoRicordato&) const = default;
+};
+using ContiRicordati = std::array<std::optional<ContoRicordato>, righeimporti>;
+
+// The row kinds: "FV", "FV1" ... "FV4".
+QString generericordo(int riga);
+// The company's default ("00") or a client's code.
+inline const QString codiceazienda00 = QStringLiteral("00");
+
+// The rows remembered under that code; a row without a record, or whose account is no longer
+// in the chart, is empty. Reads are not reported.
+ContiRicordati proponiconti(const QString& codice);
+
+// Stores the rows for the client of that name, then as the company's default. Row 0 always;
+// rows 1 to 4 when their account box is filled, and the withholding row (which has no account
+// box) when its percentage is. Failed writes are not told: the registration stands.
+void ricordaconticliente(const QString& cliente,
+                         const std::array<RigaVendita, righeimporti>& righe);

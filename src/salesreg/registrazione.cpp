@@ -1,0 +1,432 @@
+#include "salesreg/registrazione.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/controllodata.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/movimenti.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/scadenze.h"
+#include "common/shared.h"
+#include "salesreg/contiricordati.h"
+
+#include <QApplication>
+#include <vector>
+
+namespace {
+
+const QString contatoreiv = QStringLiteral("iv");
+const QString contatoremcc = QStringLiteral("mcc");
+
+RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
+                         bool suono = true) {
+    if (suono) QApplication::beep();
+    messaggio(testo, 48, QString());
+    RisultatoFattura r;
+    r.esito = EsitoFattura::Rifiutata;
+    r.campo = campo;
+    r.riga = riga;
+    return r;
+}
+
+bool datavuota(const QString& data) {
+    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
+}
+
+// The rate as the register keeps it: a blank, then the digits, a point before any decimals.
+QString aliquotatesto(double aliquota) {
+    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
+}
+
+bool numeroregistrato(const QString& numero) {
+    RecIv letto;
+    return leggirecord(hiv, 2, vmx::ModeEqual, numero, letto) == 0;
+}
+
+// The chart entry of that exact name, of that type.
+bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
+    RecPc voce;
+    QString chiave;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
+    if (voce.tipo != QLatin1String(tipo)) return false;
+    if (codice) *codice = chiave;
+    return true;
+}
+
+bool codiceivanoto(const QString& codice) {
+    RecCiva letto;
+    return leggirecord(hciva, 1, vmx::ModeEqual, codice, letto) == 0;
+}
+
+// The values the records take, formed once.
+struct Valori {
+    std::array<Importo, righeimporti> imponibile{};
+    std::array<Importo, righeimporti> iva{};
+    std::array<Importo, righeimporti> importo{};
+    Importo totale;
+    Importo totaleiva;
+    Importo incassato; // A: the total, less the VAT with split payment
+    QString numero;    // N
+    QString dataregistrazione, datadocumento;
+};
+
+Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
+    Valori v;
+    for (size_t r = 0; r < righeimporti; ++r) {
+        v.imponibile[r] = valoretesto(f.righe[r].imponibile);
+        v.iva[r] = valoretesto(f.righe[r].iva);
+        v.importo[r] = valoretesto(f.righe[r].importo);
+    }
+    v.totale = valoretesto(f.totale);
+    v.totaleiva = valoretesto(f.totaleiva);
+    v.incassato = f.splitpayment ? v.totale - v.totaleiva : v.totale;
+    v.numero = numeromemorizzato(f.numero, f.sezionale);
+    v.dataregistrazione = f.dataregistrazione;
+    v.datadocumento = datadocumento;
+    return v;
+}
+
+// Checks before anything is locked; they only read.
+std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
+                                          QString& codicebanca) {
+    QString registrazione = f.dataregistrazione;
+    if (!controlladataanno(registrazione)) {
+        RisultatoFattura r;
+        r.campo = CampoFattura::DataRegistrazione;
+        return r;
+    }
+    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
+    QString documento = datadocumento;
+    if (!controlladata(documento)) {
+        RisultatoFattura r;
+        r.campo = CampoFattura::DataDocumento;
+        return r;
+    }
+    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
+        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
+                                      "documento"),
+                       CampoFattura::Nessuno);
+    if (f.cliente.isEmpty())
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), CampoFattura::Cliente);
+    const int numero = f.numero.toInt();
+    if (numero == 0)
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"),
+                       CampoFattura::Numero);
+    // "2" and four digits is how the separate register stores its numbers.
+    if (!f.sezionale && numero > 19999)
+        return rifiuto(QStringLiteral("Nel registro principale il numero del documento non può "
+                                      "superare 19999"),
+                       CampoFattura::Numero);
+    apriiv();
+    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
+    chiudiiv();
+    if (registrato) return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
+    if (!vocedeltipo(f.cliente, "c"))
+        return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
+                       CampoFattura::Cliente);
+    if (valoretesto(f.righe[RigaRicavi].imponibile) == Importo())
+        return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"),
+                       CampoFattura::Nessuno, 0, false);
+    const Importo zero;
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
+        const Importo imponibile = valoretesto(r.imponibile);
+        const Importo iva = valoretesto(r.iva);
+        if (riga < RigaRitenuta) {
+            if (imponibile > zero && r.codiceiva.isEmpty())
+                return rifiuto(
+                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                    CampoFattura::CodiceIva, riga);
+            if (!r.conto.isEmpty() && imponibile == zero)
+                return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
+                               CampoFattura::Imponibile, riga);
+            if (r.conto.isEmpty() && imponibile > zero)
+                return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                               CampoFattura::Conto, riga);
+        }
+        if (iva > zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                           CampoFattura::Conto, riga);
+        if (iva > zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoFattura::CodiceIva, riga);
+        // A row that makes a VAT row needs its account and code to exist when it is saved.
+        if (riga < RigaRitenuta && imponibile != zero) {
+            if (!vocedeltipo(r.conto, "cc"))
+                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
+                               CampoFattura::Conto, riga);
+            if (!codiceivanoto(r.codiceiva))
+                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
+                                   QStringLiteral("\" non risulta registrato"),
+                               CampoFattura::CodiceIva, riga);
+        }
+    }
+    if (f.incasso && !f.contanti) {
+        if (f.testobanca.isEmpty() || f.banca.isEmpty())
+            return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
+                           CampoFattura::Nessuno);
+    }
+    codicebanca = f.contanti ? QStringLiteral("99999") : f.banca;
+    return std::nullopt;
+}
+
+// Takes a counter inside the transaction; its number in letturapr.
+bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) {
+    if (!prendicontatore(nome, posizione)) return false;
+    chiave = otto ? chiaveotto(letturapr.valore) : chiavebianco(letturapr.valore);
+    return true;
+}
+
+// The archives the save writes, open for its length.
+class ArchiviFattura {
+public:
+    explicit ArchiviFattura(bool incasso) : incasso_(incasso) {
+        for (auto [apri, chiudi] : passi()) {
+            apri();
+            aperti_.push_back(chiudi);
+            if (statoarchivio != 0) {
+                ok_ = false;
+                return;
+            }
+        }
+    }
+    ~ArchiviFattura() {
+        const int16_t stato = statoarchivio;
+        for (auto it = aperti_.rbegin(); it != aperti_.rend(); ++it)
+            (*it)();
+        statoarchivio = stato;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::vector<std::pair<void (*)(), void (*)()>> passi() const {
+        std::vector<std::pair<void (*)(), void (*)()>> p = {
+            {apriiv, chiudiiv}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisd, chiudisd}};
+        if (incasso_) {
+            p.emplace_back(apricx, chiudicx);
+            p.emplace_back(apricc, chiudicc);
+        }
+        return p;
+    }
+    bool incasso_;
+    bool ok_ = true;
+    std::vector<void (*)()> aperti_;
+};
+
+// The counter locks, in the fixed order, released in the reverse one.
+class BlocchiFattura {
+public:
+    ~BlocchiFattura() {
+        const int16_t stato = statoarchivio;
+        for (auto it = presi_.rbegin(); it != presi_.rend(); ++it)
+            sbloccacontatore(*it);
+        statoarchivio = stato;
+    }
+    bool prendi(const QString& nome, int16_t posizione) {
+        if (!bloccacontatore(nome)) {
+            // Giving up the wait is the user's choice; any other refusal is an archive failure.
+            if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, 4, posizione);
+            return false;
+        }
+        presi_.push_back(nome);
+        return true;
+    }
+
+private:
+    std::vector<QString> presi_;
+};
+
+bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
+                    const QString& registrazione, const QString& pagamento) {
+    for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
+        const auto r = static_cast<size_t>(riga);
+        if (v.imponibile[r] == Importo()) continue;
+        QString chiave;
+        if (!prendi(contatoreiv, 244, chiave, false)) return false;
+        RecCiva codice;
+        const bool notocodice =
+            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0;
+        QString conto;
+        RecPc voce;
+        statoarchivio =
+            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+        erroriarchivio(OpLettura, 1, 236);
+        if (statoarchivio != 0) return false;
+
+        RecIv& w = scritturaiv;
+        w = RecIv{};
+        w.mese = f.dataregistrazione.mid(3, 2);
+        w.numero_documento = v.numero;
+        w.data_documento = v.datadocumento;
+        w.cliente = cliente;
+        w.imponibile = (riga <= RigaSpese ? v.imponibile[r] : v.importo[r]).adouble();
+        w.codice_iva = f.righe[r].codiceiva;
+        w.aliquota = notocodice ? aliquotatesto(codice.aliquota) : QString();
+        w.iva = v.iva[r].adouble();
+        w.data_registrazione = f.dataregistrazione;
+        w.conto = conto;
+        w.data_numero = dataaaaammgg(f.dataregistrazione) + v.numero;
+        w.numero_registrazione = registrazione;
+        w.split_payment = f.splitpayment && v.iva[r] != Importo() ? QStringLiteral("1") : QString();
+        w.chiave_pp = pagamento;
+        w.imponibile_compensi = v.imponibile[RigaRicavi].adouble();
+        w.imponibile_spese = v.imponibile[RigaSpese].adouble();
+        w.cassa_previdenza = (v.importo[RigaCassa2] + v.importo[RigaCassa1]).adouble();
+        w.ritenuta = v.importo[RigaRitenuta].adouble();
+        w.totale_documento = v.totale.adouble();
+        statoarchivio = scrivirecord(hiv, chiave, w, vmx::PutInsert);
+        if (statoarchivio == vmx::Duplicate) aggiungiiv();
+        erroriarchivio(OpRegistrazione, 5, 246);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+// The collection under P, or the next free key; answers the key used, "" on failure.
+QString scriviincasso(const FatturaVendita& f, const Valori& v, const QString& cliente,
+                      const QString& registrazione, const QString& chiave,
+                      const QString& movimento) {
+    RecPp& w = scritturapp;
+    w = RecPp{};
+    w.data_registrazione = dataaaaammgg(f.dataregistrazione);
+    w.data_pagamento = w.data_registrazione;
+    w.numero_documento = f.sezionale ? numeromemorizzato(f.numero, true) : f.numero;
+    w.ordinamento =
+        w.numero_documento.leftJustified(16, QLatin1Char(' '), true) + v.datadocumento + cliente;
+    w.data_documento = v.datadocumento;
+    w.tipo = QStringLiteral("c");
+    w.anagrafica = cliente;
+    w.totale_documento = v.totale.adouble();
+    w.importo_netto = v.imponibile[RigaRicavi].adouble();
+    w.iva = v.totaleiva.adouble();
+    w.spese = v.imponibile[RigaSpese].adouble();
+    w.cassa_previdenza = (v.importo[RigaCassa2] + v.importo[RigaCassa1]).adouble();
+    w.ritenuta = v.importo[RigaRitenuta].adouble();
+    w.importo_pagato = v.totale.adouble();
+    w.origine = 0;
+    w.numero_registrazione = registrazione;
+    w.movimento = movimento;
+    QString usata = chiave;
+    statoarchivio = scrivirecord(hpp, chiave, w, vmx::PutInsert);
+    if (statoarchivio == vmx::Duplicate) {
+        aggiungipp();
+        usata = valorepassato;
+    }
+    erroriarchivio(OpRegistrazione, 40, 268);
+    return statoarchivio == 0 ? usata : QString();
+}
+
+bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) {
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
+        QString chiave;
+        if (!prendi(QStringLiteral("dati"), 247, chiave, false)) return false;
+        RecTt& w = scritturatt;
+        w = RecTt{};
+        w.numero_registrazione = registrazione;
+        w.conto = r.conto;
+        w.imponibile = r.imponibile;
+        w.codice_iva = r.codiceiva;
+        w.iva = r.iva;
+        if (riga >= RigaCassa1) {
+            w.percentuale = r.percentuale;
+            w.importo = r.importo;
+        }
+        statoarchivio = scrivirecord(htt, chiave, w, vmx::PutInsert);
+        if (statoarchivio == vmx::Duplicate) aggiungitt();
+        erroriarchivio(OpRegistrazione, 25, 250);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Importo valoretesto(const QString& testo) {
+    return leggiimporto(testo).value_or(Importo());
+}
+
+QString numeromemorizzato(const QString& numero, bool sezionale) {
+    const QString cifre = QString::number(numero.toInt());
+    if (sezionale) return QLatin1Char('2') + cifre.rightJustified(4, QLatin1Char('0'));
+    return cifre.rightJustified(5, QLatin1Char('0'));
+}
+
+RisultatoFattura registrafattura(const FatturaVendita& f) {
+    QString datadocumento = f.datadocumento;
+    QString banca;
+    if (auto refuso = controlla(f, datadocumento, banca)) {
+        refuso->datadocumento = datadocumento;
+        return *refuso;
+    }
+    const Valori v = formavalori(f, datadocumento);
+    const bool scadenze = v.totale != Importo();
+
+    RisultatoFattura risultato;
+    risultato.esito = EsitoFattura::Fallita;
+    risultato.datadocumento = datadocumento;
+    {
+        BlocchiFattura blocchi;
+        if (!blocchi.prendi(contatoreiv, 244)) return risultato;
+        if (f.incasso && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))
+            return risultato;
+        ArchiviFattura archivi(f.incasso);
+        if (!archivi.ok()) return risultato;
+
+        vmx::Transaction transazione(hpr);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, 5, 246);
+        if (statoarchivio != 0) return risultato;
+
+        // Another workstation may have registered the number since the check.
+        if (numeroregistrato(v.numero)) {
+            QApplication::beep();
+            messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
+            risultato.esito = EsitoFattura::Rifiutata;
+            risultato.campo = CampoFattura::Numero;
+            return risultato;
+        }
+        QString cliente;
+        RecPc voce;
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.cliente, voce, nullptr, &cliente);
+        erroriarchivio(OpLettura, 1, 235);
+        if (statoarchivio != 0) return risultato;
+        const QString termine = voce.pagamento;
+
+        QString registrazione, pagamento, movimento;
+        if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
+        if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        // The movement first: its key goes into the collection and the due dates.
+        if (f.incasso) {
+            const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
+                              QStringLiteral("Incasso ") + f.cliente, v.incassato, Importo()};
+            movimento = scrivimovimento(m);
+            if (movimento.isEmpty()) return risultato;
+            pagamento = scriviincasso(f, v, cliente, registrazione, pagamento, movimento);
+            if (pagamento.isEmpty()) return risultato;
+        }
+        if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString()))
+            return risultato;
+        if (!scrivirighedigitate(f, registrazione)) return risultato;
+        if (!termine.isEmpty() && scadenze &&
+            !generascadenze(f.cliente, v.incassato.adouble(), v.numero, dataaaaammgg(datadocumento),
+                            f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(),
+                            registrazione, movimento, NellaTransazione{}))
+            return risultato;
+        statoarchivio = transazione.commit();
+        erroriarchivio(OpRegistrazione, 5, 246);
+        if (statoarchivio != 0) return risultato;
+        risultato.registrazione = registrazione;
+    }
+    risultato.esito = EsitoFattura::Registrata;
+    ricordaconticliente(f.cliente, f.righe);
+    return risultato;
+}

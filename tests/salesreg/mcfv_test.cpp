@@ -1,0 +1,326 @@
+#include "common/contatori.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_param.h"
+#include "salesreg/mcfv.h"
+#include "support/modale.h"
+#include "tables/ricerca.h"
+#include "vendite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class Finestra : public Vendite {
+protected:
+    void SetUp() override {
+        Vendite::SetUp();
+        if (HasFatalFailure()) return;
+        letturaparam.pg_completamento_automatico = 0;
+        letturaparam.pg_ritenuta_su_cassa = 0;
+    }
+    void TearDown() override {
+        w.reset();
+        Vendite::TearDown();
+    }
+    void apri() {
+        w = std::make_unique<mcfv>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    // The keyboard: what is typed goes to the box that has the focus.
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(fuoco(), k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static void scrivi(const QString& testo) {
+        QTest::keyClicks(fuoco(), testo);
+        QApplication::processEvents();
+    }
+    // Types the text over the box's proposal and leaves it with Tab.
+    static void casella(const char* nome, const QString& testo) {
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(nome));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasto(Qt::Key_Backspace);
+        scrivi(testo);
+        tasto(Qt::Key_Tab);
+    }
+    QLineEdit* box(const char* nome) const {
+        return w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+    }
+    void ricorda(const QString& chiave, const QString& conto, const QString& codice,
+                 const QString& percentuale = {}) {
+        aprinx();
+        RecNx r;
+        r.conto = conto;
+        r.codice_iva = codice;
+        r.percentuale = percentuale;
+        ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
+        chiudinx();
+    }
+    // The worked example typed from the registration date to the total.
+    void scriviesempio() {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(w->text1->displayText(), "__/__/2026");
+        scrivi("1612");
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(w->text1->displayText(), "16/12/2026");
+        casella("text2", "12");
+        tasto(Qt::Key_Tab); // the document date is the registration date
+        EXPECT_EQ(w->text3->displayText(), "16/12/2026");
+        casella("text5", rossi);
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "1000");
+        casella("codiva(0)", "22");
+        EXPECT_EQ(box("importoiva(0)")->text(), "220,00");
+        casella("controp(1)", rimborsi);
+        casella("imponibile(1)", "100");
+        casella("codiva(1)", "E");
+        EXPECT_EQ(box("importoiva(1)")->text(), "");
+        casella("controp(2)", cassaprev);
+        EXPECT_EQ(box("imponibile(2)")->text(), "1000,00"); // the fees are offered
+        tasto(Qt::Key_Tab);
+        casella("PercPrev(2)", "4");
+        casella("codiva(2)", "22");
+        EXPECT_EQ(box("importoPrev(2)")->text(), "40,00");
+        EXPECT_EQ(box("importoiva(2)")->text(), "8,80");
+        tasto(Qt::Key_Tab); // no second welfare-fund row
+        casella("imponibile(3)", "");
+        tasto(Qt::Key_Tab);
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(nomefuoco(), "imponibile(4)");
+        EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+        tasto(Qt::Key_Tab);
+        casella("PercRA(4)", "20");
+        EXPECT_EQ(box("importoRA(4)")->text(), "200,00");
+        EXPECT_EQ(w->text6->text(), "1168,80");
+        EXPECT_EQ(valoretesto(w->xxTotIva->text()), valoretesto("228,80"));
+    }
+
+    std::unique_ptr<mcfv> w;
+};
+
+TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
+    apri();
+    scriviesempio();
+    EXPECT_EQ(nomefuoco(), "text6");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(nomefuoco(), "Check99");
+    tasto(Qt::Key_Space);
+    EXPECT_TRUE(w->Check99->isChecked());
+    EXPECT_TRUE(w->Option5->isEnabled());
+    EXPECT_TRUE(w->Option5->isChecked());
+    while (fuoco() != w->command1 && fuoco())
+        tasto(Qt::Key_Tab);
+    tasto(Qt::Key_Return);
+    ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+
+    EXPECT_EQ(quanti(), (std::vector<size_t>{3, 1, 5, 3, 1}));
+    EXPECT_DOUBLE_EQ(saldo(cassa), 1168.8);
+    for (const auto& [chiave, r] : tutti<RecTt>("tt"))
+        if (r.conto == onorari) {
+            EXPECT_EQ(r.iva, "220,00");
+        }
+    // Cleared for the next document, the collection choice kept.
+    EXPECT_EQ(w->text2->text(), "");
+    EXPECT_EQ(w->text5->text(), "");
+    EXPECT_EQ(w->text6->text(), "");
+    EXPECT_EQ(box("controp(0)")->text(), "");
+    EXPECT_EQ(box("PercRA(4)")->text(), "");
+    EXPECT_TRUE(w->Check99->isChecked());
+    EXPECT_EQ(fuoco(), w->text1);
+    EXPECT_EQ(w->text1->displayText(), "__/__/2026");
+
+    // The next document of the client gets its rows back.
+    w->text5->setFocus(Qt::TabFocusReason);
+    scrivi(rossi);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("codiva(1)")->text(), "E");
+    EXPECT_EQ(box("PercPrev(2)")->text(), "4");
+    EXPECT_EQ(box("PercRA(4)")->text(), "20");
+}
+
+TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {
+    ricorda("FV00", codiceonorari, "22");
+    ricorda("FV200", "09999", "22", "4"); // an account no longer in the chart
+    ricorda("FV400", "", "", "20");
+    apri();
+    EXPECT_EQ(w->combo4->count(), 2);
+    EXPECT_EQ(w->combo4->itemText(0), bancaa);
+    EXPECT_EQ(w->combo4->itemText(1), bancab);
+    EXPECT_EQ(w->codicibanche(), (QStringList{codicebancaa, codicebancab}));
+    EXPECT_EQ(w->combo4->currentIndex(), 0);
+    EXPECT_FALSE(w->Option5->isEnabled());
+    EXPECT_FALSE(w->combo4->isEnabled());
+    EXPECT_TRUE(w->Option5->isChecked());
+    EXPECT_FALSE(w->Command3->isVisible());
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("codiva(0)")->text(), "22");
+    EXPECT_EQ(box("controp(2)")->text(), "");
+    EXPECT_EQ(box("PercPrev(2)")->text(), "");
+    EXPECT_EQ(box("PercRA(4)")->text(), "20");
+    EXPECT_FALSE(box("controp(4)")->isVisible());
+    EXPECT_FALSE(w->xxTotIva->isVisible());
+
+    // Every box has its caption, every button its mnemonic.
+    for (QLineEdit* c : w->findChildren<QLineEdit*>()) {
+        if (!c->isVisible() || c->parentWidget() != w.get()) continue;
+        bool buddy = !c->accessibleName().isEmpty();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            buddy = buddy || l->buddy() == c;
+        EXPECT_TRUE(buddy) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(w->command1->text(), "&Registra");
+    EXPECT_EQ(w->Command2->text(), "&Annulla");
+}
+
+TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
+    apri();
+    // A supplier is no client: beep, focus back, rows untouched.
+    w->text5->setFocus(Qt::TabFocusReason);
+    scrivi(fornitore);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->text5);
+    EXPECT_EQ(box("controp(0)")->text(), "");
+    w->text5->clear();
+    // A client's name as account is refused, an empty account accepted.
+    box("controp(0)")->setFocus(Qt::TabFocusReason);
+    scrivi(bianchi);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(nomefuoco(), "controp(0)");
+    box("controp(0)")->clear();
+    // A VAT code the table does not hold, or a non-deductible one, keeps the focus.
+    for (const char* codice : {"QQ", "2I"}) {
+        box("codiva(1)")->setFocus(Qt::TabFocusReason);
+        box("codiva(1)")->clear();
+        scrivi(codice);
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(nomefuoco(), "codiva(1)") << codice;
+    }
+    box("codiva(1)")->clear();
+    // The keypad's decimal key types a comma in every box, the code boxes too.
+    for (const char* nome : {"codiva(1)", "imponibile(0)"}) {
+        box(nome)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box(nome), Qt::Key_Period, Qt::KeypadModifier);
+        EXPECT_EQ(box(nome)->text(), ",") << nome;
+        box(nome)->clear();
+    }
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+
+    // A number already registered is told when the box is left; the document date takes the
+    // registration date.
+    FatturaVendita f = esempio();
+    ASSERT_EQ(registrafattura(f).esito, EsitoFattura::Registrata);
+    w->text1->setFocus(Qt::TabFocusReason);
+    scrivi("0112");
+    w->text3->setText("01/01/2026");
+    w->text2->setFocus(Qt::TabFocusReason);
+    scrivi("1a,2");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Fattura già registrata"});
+    EXPECT_EQ(fuoco(), w->text2);
+    EXPECT_EQ(w->text3->text(), "01/12/2026");
+
+    // The separate register: the box is emptied and takes four digits.
+    w->Check15->setChecked(true);
+    EXPECT_EQ(w->text2->text(), "");
+    EXPECT_EQ(w->text2->maxLength(), 4);
+    w->Check15->setChecked(false);
+    EXPECT_EQ(w->text2->maxLength(), 5);
+}
+
+TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
+    apri();
+    scriviesempio();
+    apricpag();
+    ASSERT_EQ(cancellarecord(hcpag, QStringLiteral("9001")), 0);
+    chiudicpag();
+    w->Check99->setChecked(true);
+    w->command1->click();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(w->text2->text(), "12");
+    EXPECT_EQ(w->text5->text(), rossi);
+    EXPECT_EQ(w->text6->text(), "1168,80");
+    EXPECT_EQ(box("imponibile(0)")->text(), "1000");
+}
+
+TEST_F(Finestra, F5ChoosesTheClientAndTheTotalFollowsAZeroRateCode) {
+    apri();
+    w->text5->setFocus(Qt::TabFocusReason);
+    scrivi("Ro");
+    {
+        const auto attesa = testsupport::quandomodale<ricerca2>([](ricerca2* r) {
+            ASSERT_GT(r->List1->count(), 0);
+            EXPECT_EQ(r->List1->currentItem()->text(), rossi);
+            QTest::keyClick(r->List1, Qt::Key_Return);
+        });
+        tasto(Qt::Key_F5);
+    }
+    EXPECT_EQ(w->text5->text(), rossi);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    scrivi("100");
+    tasto(Qt::Key_Tab);
+    scrivi("22");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(w->text6->text(), "122,00");
+    // A zero-rate code empties the VAT and the total follows at once.
+    box("codiva(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_Backspace);
+    scrivi("E");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("importoiva(0)")->text(), "");
+    EXPECT_EQ(w->text6->text(), "100,00");
+    EXPECT_EQ(w->xxTotIva->text(), "0,0000");
+}
+
+TEST_F(Finestra, TodayByDefaultAndTheWithholdingBaseWithTheWelfareFund) {
+    letturaparam.pg_ritenuta_su_cassa = 1;
+    apri();
+    // A registration date left as the empty mask is today.
+    ASSERT_EQ(fuoco(), w->text1);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(w->text1->displayText(), dataodierna);
+    EXPECT_EQ(fuoco(), w->text2);
+
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    scrivi("1000");
+    box("imponibile(2)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+    tasto(Qt::Key_Tab);
+    scrivi("4");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("importoPrev(2)")->text(), "40,00");
+    // The fees and the contribution, not the fees twice.
+    box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    tasto(Qt::Key_Tab);
+    scrivi("20");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
+    EXPECT_EQ(w->text6->text(), "832,00");
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "support/vendite.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/shared.h"
+#include "support/record.h"
+
+namespace testsupport {
+
+void AziendaVendite::SetUp() {
+    AziendaTest::SetUp();
+    if (HasFatalFailure()) return;
+
+    apricpag();
+    RecCpag t = terminepagamento("rb", 3, 1, 30);
+    t.pag_descrizione = termine;
+    ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9001"), t, vmx::PutInsert), 0);
+    chiudicpag();
+
+    RecPc r = vocepiano(codicerossi, rossi, QStringLiteral("c"), QStringLiteral("00001"));
+    r.codice_fiscale = QStringLiteral("RSSMRA70A01F205X");
+    r.pagamento = termine;
+    RecPc b = vocepiano(codicebianchi, bianchi, QStringLiteral("c"), QStringLiteral("00001"));
+    b.partita_iva = QStringLiteral("01234567890");
+    const std::pair<QString, RecPc> voci[] = {
+        {codicerossi, r},
+        {codicebianchi, b},
+        {codiceonorari, vocepiano(codiceonorari, onorari, QStringLiteral("cc"),
+                                  QStringLiteral("00003"), QStringLiteral("r"))},
+        {codicerimborsi, vocepiano(codicerimborsi, rimborsi, QStringLiteral("cc"),
+                                   QStringLiteral("00003"), QStringLiteral("r"))},
+        {codicecassaprev, vocepiano(codicecassaprev, cassaprev, QStringLiteral("cc"),
+                                    QStringLiteral("00003"), QStringLiteral("r"))},
+        {QStringLiteral("09201"), vocepiano(QStringLiteral("09201"), fornitore, QStringLiteral("f"),
+                                            QStringLiteral("00002"))},
+    };
+    for (const auto& [codice, voce] : voci)
+        ASSERT_EQ(scrivirecord(hpc, codice, voce, vmx::PutInsert), 0) << codice.toStdString();
+
+    apricc();
+    ASSERT_EQ(statoarchivio, 0);
+    for (const auto& [codice, nome] : {std::pair{codicebancab, bancab}, {codicebancaa, bancaa}}) {
+        RecCc c;
+        c.descrizione = nome;
+        ASSERT_EQ(scrivirecord(hcc, codice, c, vmx::PutInsert), 0);
+    }
+    chiudicc();
+    statoarchivio = 0;
+}
+
+} // namespace testsupport

@@ -1,0 +1,42 @@
+// The company "AB" of AziendaTest ready for sales registrations: two clients, the accounts of a
+// fee note's rows, the installation's VAT codes, two bank accounts beside the cash account, and
+// one payment term.
+//   "Rossi Mario"  (client 09001, tax code, term "3 RB fine mese": three "rb" instalments at
+//                   month end, one month apart)
+//   "Bianchi Srl"  (client 09002, VAT number, no term)
+//   "Onorari professionali" 09101, "Rimborsi spese" 09102, "Contributo cassa" 09103 (accounts)
+//   "Fornitore Uno" 09201 (a supplier, for the boxes that refuse one)
+//   "Banca A" 00001, "Banca B" 00002, and the cash account 99999 "Cassa contante"
+//   VAT codes "22", "10", "4", "E" (exempt, rate 0), "2I" (22 %, not deductible)
+#pragma once
+
+#include "support/azienda.h"
+
+#include <QString>
+
+namespace testsupport {
+
+class AziendaVendite : public AziendaTest {
+protected:
+    void SetUp() override;
+
+    static inline const QString rossi = QStringLiteral("Rossi Mario");
+    static inline const QString bianchi = QStringLiteral("Bianchi Srl");
+    static inline const QString codicerossi = QStringLiteral("09001");
+    static inline const QString codicebianchi = QStringLiteral("09002");
+    static inline const QString onorari = QStringLiteral("Onorari professionali");
+    static inline const QString rimborsi = QStringLiteral("Rimborsi spese");
+    static inline const QString cassaprev = QStringLiteral("Contributo cassa");
+    static inline const QString codiceonorari = QStringLiteral("09101");
+    static inline const QString codicerimborsi = QStringLiteral("09102");
+    static inline const QString codicecassaprev = QStringLiteral("09103");
+    static inline const QString fornitore = QStringLiteral("Fornitore Uno");
+    static inline const QString bancaa = QStringLiteral("Banca A");
+    static inline const QString bancab = QStringLiteral("Banca B");
+    static inline const QString codicebancaa = QStringLiteral("00001");
+    static inline const QString codicebancab = QStringLiteral("00002");
+    static inline const QString cassa = QStringLiteral("99999");
+    static inline const QString termine = QStringLiteral("3 RB fine mese");
+};
+
+} // namespace testsupport
