@@ -9,6 +9,12 @@
 #include "bank/VISCC.h"
 #include "bank/VISMOVCA.h"
 #include "bank/VISMOVCC.h"
+#include "cashbook/ELRIT.h"
+#include "cashbook/REGPF.h"
+#include "cashbook/REGXX.h"
+#include "cashbook/STAPP.h"
+#include "cashbook/VISPP.h"
+#include "cashbook/manuale.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
 #include "company/APRIAZ.h"
@@ -133,15 +139,15 @@ std::vector<VoceFinestra>& tabella() {
         {"ANNDOC", "Annullamento documento", M, {}},
         {"REGSCHE2", "Registrazione schema documento", F, {}},
         // Income and payment register.
-        {"VISPP", "Incassi e pagamenti", F, {}},
-        {"REGPF", "Registrazione Incassi/Pagamenti", F, {}},
-        {"REGXX", "Registrazione altri importi nel registro incasssi/pagamenti", F, {}},
-        {"PAGINC", "Registrazione manuale incasso", F, {}},
-        {"PAGMAN", "Registrazione manuale pagamento", F, {}},
-        {"ANNPP", "Annullamento registrazione incasso/pagamento", M, {}},
-        {"STAPP", "Stampa registro incassi/pagamenti", F, {}},
-        {"STAPP2", "Elenco fatture non pagate/incassate", F, {}},
-        {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, {}},
+        {"VISPP", "Incassi e pagamenti", F, crea<VISPP>},
+        {"REGPF", "Registrazione Incassi/Pagamenti", F, crea<REGPF>},
+        {"REGXX", "Registrazione altri importi nel registro incasssi/pagamenti", F, crea<REGXX>},
+        {"PAGINC", "Registrazione manuale incasso", F, crea<PAGINC>},
+        {"PAGMAN", "Registrazione manuale pagamento", F, crea<PAGMAN>},
+        {"ANNPP", "Annullamento registrazione incasso/pagamento", M, crea<ANNPP>},
+        {"STAPP", "Stampa registro incassi/pagamenti", F, crea<STAPP>},
+        {"STAPP2", "Elenco fatture non pagate/incassate", F, crea<STAPP2>},
+        {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, crea<ELRIT>},
         // Purchase invoices and supplier credit notes.
         {"MCFA", "Registrazione fattura acquisto", F, {}},
         {"MCCA", "Registrazione nota di credito fornitore", F, {}},
