@@ -181,6 +181,7 @@ VISBENE::VISBENE(QWidget* parent) : QWidget(parent) {
     installaesc(this);
     installamenumodifica(this);
     preparafinestra(this);
+    spostainaltoasinistra(this);
     installaricercabene(text17, [this] { mostrabene(); });
     suuscita(text17, [this] { mostrabene(); });
 }
