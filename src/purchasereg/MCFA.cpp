@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/controllistampa.h"
 #include "common/controllodata.h"
 #include "common/errori.h"
 #include "common/importi.h"
@@ -405,7 +406,9 @@ void MCFA::svuota() {
 void MCFA::uscitadataregistrazione() {
     if (vuota(testodatacasella(text1))) text1->setText(dataodierna);
     QString data = testodatacasella(text1);
-    if (!FuocoCasella::inritorno() && !controlladataanno(data)) FuocoCasella::riporta(text1);
+    if (FuocoCasella::inritorno()) return;
+    if (!controlladataanno(data)) FuocoCasella::riporta(text1);
+    controllastampagiornale(testodatacasella(text1));
 }
 
 void MCFA::entratadatadocumento() {
@@ -468,7 +471,9 @@ void MCFA::uscitaprotocollo() {
         QApplication::beep();
         messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
         FuocoCasella::riporta(text7);
+        return;
     }
+    controllastampaia(testodatacasella(text1));
 }
 
 void MCFA::uscitaconto(int riga) {
