@@ -111,7 +111,7 @@ std::vector<VoceFinestra>& tabella() {
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
-        {"mcCV", "Registrazione nota credito", F, {}},
+        {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
         {"ANN", "Revisione/annullamento registrazioni", M, {}},
         {"VISREG", "Visualizzazione registrazioni", F, {}},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},

@@ -71,9 +71,13 @@ BancheIncasso leggibanche() {
     return banche;
 }
 
-mcfv::mcfv(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("mcfv"));
-    setWindowTitle(QStringLiteral("Registrazione fattura/parcella"));
+mcfv::mcfv(QWidget* parent) : mcfv(parent, false) {}
+
+mcfv::mcfv(QWidget* parent, bool notacredito) : QWidget(parent), notacredito_(notacredito) {
+    const QString nome = notacredito ? QStringLiteral("mcCV") : QStringLiteral("mcfv");
+    setObjectName(nome);
+    setWindowTitle(notacredito ? QStringLiteral("Registrazione nota credito")
+                               : QStringLiteral("Registrazione fattura/parcella"));
 
     auto* griglia = new QGridLayout;
     text1 = creadata(this, "text1");
@@ -82,8 +86,11 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     text3 = creacasella(this, "text3", 10);
     text5 = creacasella(this, "text5", 30);
     aggiungiriga(griglia, 0, "Label1", QStringLiteral("Data reg.:"), text1);
-    aggiungiriga(griglia, 0, "Label2", QStringLiteral("N. fattura:"), text2, 2);
-    aggiungiriga(griglia, 0, "Label3", QStringLiteral("Data fattura:"), text3, 4);
+    aggiungiriga(griglia, 0, "Label2",
+                 notacredito ? QStringLiteral("Numero:") : QStringLiteral("N. fattura:"), text2, 2);
+    aggiungiriga(griglia, 0, "Label3",
+                 notacredito ? QStringLiteral("Data nota cr.:") : QStringLiteral("Data fattura:"),
+                 text3, 4);
     aggiungiriga(griglia, 1, "Label5", QStringLiteral("Cliente:"), text5, 0, 3);
 
     righe = new GrigliaVendita(this, griglia, 2);
@@ -91,28 +98,34 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     xxTotImp = righe->xxTotImp;
     xxTotIva = righe->xxTotIva;
 
-    Check99 = creaspunta(this, "Check99", QStringLiteral("Registrazione contestuale incasso"));
-    auto* gruppo = new QButtonGroup(this);
-    Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
-    Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
-    combo4 = creacombo(this, "combo4", {}, true);
-    combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    if (!notacredito) {
+        Check99 = creaspunta(this, "Check99", QStringLiteral("Registrazione contestuale incasso"));
+        auto* gruppo = new QButtonGroup(this);
+        Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
+        Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
+        combo4 = creacombo(this, "combo4", {}, true);
+        combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    }
     Check9 = creaspunta(this, "Check9", QStringLiteral("Split payment iva"));
     Check15 =
         creaspunta(this, "Check15", QStringLiteral("Registra in registro sezionale separato "));
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
-    Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
-    Command3->hide();
+    if (!notacredito) {
+        Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
+        Command3->hide();
+    }
 
-    auto* incasso = new QHBoxLayout;
-    incasso->addWidget(Check99);
-    incasso->addWidget(Option5);
-    incasso->addWidget(Option6);
-    incasso->addWidget(combo4, 1);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
-    colonna->addLayout(incasso);
+    if (!notacredito) {
+        auto* incasso = new QHBoxLayout;
+        incasso->addWidget(Check99);
+        incasso->addWidget(Option5);
+        incasso->addWidget(Option6);
+        incasso->addWidget(combo4, 1);
+        colonna->addLayout(incasso);
+    }
     colonna->addWidget(Check9);
     colonna->addWidget(Check15);
     colonna->addLayout(rigapulsanti({command1, Command2}));
@@ -125,21 +138,23 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     // The keypad's decimal key types a comma in every box, the code boxes included.
     for (QLineEdit* c : findChildren<QLineEdit*>())
         installavirgoladecimale(c);
-    installaguida(this, QStringLiteral("mcfv"));
+    installaguida(this, nome);
     preparafinestra(this);
 
     connect(Check15, &QCheckBox::toggled, this, [this](bool spuntata) {
         text2->clear();
         text2->setMaxLength(spuntata ? 4 : 5);
     });
+    connect(command1, &QPushButton::clicked, this, &mcfv::registra);
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    // A credit note opens with empty rows: the client's accounts come with the client.
+    if (notacredito) return;
+
     connect(Check99, &QCheckBox::toggled, this, [this](bool spuntata) {
         Option5->setEnabled(spuntata);
         Option6->setEnabled(spuntata);
         combo4->setEnabled(spuntata);
     });
-    connect(command1, &QPushButton::clicked, this, &mcfv::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
-
     caricabanche();
     righe->applicaconti(proponiconti(codiceazienda00));
     if (combo4->count() > 0) combo4->setCurrentIndex(0);
@@ -166,6 +181,8 @@ FatturaVendita mcfv::fattura() const {
     f.righe = righe->righe();
     f.splitpayment = Check9->isChecked();
     f.sezionale = Check15->isChecked();
+    f.notacredito = notacredito_;
+    if (notacredito_) return f;
     f.incasso = Check99->isChecked();
     f.contanti = Option5->isChecked();
     f.testobanca = combo4->currentText();

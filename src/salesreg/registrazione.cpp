@@ -123,6 +123,10 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         return rifiuto(QStringLiteral("Nel registro principale il numero del documento non può "
                                       "superare 19999"),
                        CampoFattura::Numero);
+    if (f.sezionale && numero > 9999)
+        return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
+                                      "superare 9999"),
+                       CampoFattura::Numero);
     apriiv();
     const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
     chiudiiv();
@@ -139,7 +143,9 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         const Importo imponibile = valoretesto(r.imponibile);
         const Importo iva = valoretesto(r.iva);
         if (riga < RigaRitenuta) {
-            if (imponibile > zero && r.codiceiva.isEmpty())
+            const bool senzacodice = imponibile > zero && r.codiceiva.isEmpty();
+            // The invoice names a missing VAT code first, the credit note a missing account.
+            if (senzacodice && !f.notacredito)
                 return rifiuto(
                     QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
                     CampoFattura::CodiceIva, riga);
@@ -149,6 +155,10 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
             if (r.conto.isEmpty() && imponibile > zero)
                 return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
                                CampoFattura::Conto, riga);
+            if (senzacodice)
+                return rifiuto(
+                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                    CampoFattura::CodiceIva, riga);
         }
         if (iva > zero && r.conto.isEmpty())
             return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
@@ -168,7 +178,7 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                                CampoFattura::CodiceIva, riga);
         }
     }
-    if (f.incasso && !f.contanti) {
+    if (f.incasso && !f.notacredito && !f.contanti) {
         if (f.testobanca.isEmpty() || f.banca.isEmpty())
             return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
                            CampoFattura::Nessuno);
@@ -245,6 +255,7 @@ private:
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento) {
+    const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (v.imponibile[r] == Importo()) continue;
@@ -266,21 +277,21 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         w.numero_documento = v.numero;
         w.data_documento = v.datadocumento;
         w.cliente = cliente;
-        w.imponibile = (riga <= RigaSpese ? v.imponibile[r] : v.importo[r]).adouble();
+        w.imponibile = segno(riga <= RigaSpese ? v.imponibile[r] : v.importo[r]);
         w.codice_iva = f.righe[r].codiceiva;
         w.aliquota = notocodice ? aliquotatesto(codice.aliquota) : QString();
-        w.iva = v.iva[r].adouble();
+        w.iva = segno(v.iva[r]);
         w.data_registrazione = f.dataregistrazione;
         w.conto = conto;
         w.data_numero = dataaaaammgg(f.dataregistrazione) + v.numero;
         w.numero_registrazione = registrazione;
         w.split_payment = f.splitpayment && v.iva[r] != Importo() ? QStringLiteral("1") : QString();
         w.chiave_pp = pagamento;
-        w.imponibile_compensi = v.imponibile[RigaRicavi].adouble();
-        w.imponibile_spese = v.imponibile[RigaSpese].adouble();
-        w.cassa_previdenza = (v.importo[RigaCassa2] + v.importo[RigaCassa1]).adouble();
-        w.ritenuta = v.importo[RigaRitenuta].adouble();
-        w.totale_documento = v.totale.adouble();
+        w.imponibile_compensi = segno(v.imponibile[RigaRicavi]);
+        w.imponibile_spese = segno(v.imponibile[RigaSpese]);
+        w.cassa_previdenza = segno(v.importo[RigaCassa2] + v.importo[RigaCassa1]);
+        w.ritenuta = segno(v.importo[RigaRitenuta]);
+        w.totale_documento = segno(v.totale);
         statoarchivio = scrivirecord(hiv, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungiiv();
         erroriarchivio(OpRegistrazione, 5, 246);
@@ -359,7 +370,9 @@ QString numeromemorizzato(const QString& numero, bool sezionale) {
     return cifre.rightJustified(5, QLatin1Char('0'));
 }
 
-RisultatoFattura registrafattura(const FatturaVendita& f) {
+RisultatoFattura registrafattura(const FatturaVendita& documento) {
+    FatturaVendita f = documento;
+    if (f.notacredito) f.incasso = false;
     QString datadocumento = f.datadocumento;
     QString banca;
     if (auto refuso = controlla(f, datadocumento, banca)) {
@@ -403,7 +416,7 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
 
         QString registrazione, pagamento, movimento;
         if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        if (!f.notacredito && !prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
         // The movement first: its key goes into the collection and the due dates.
         if (f.incasso) {
             const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
@@ -417,7 +430,8 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
             return risultato;
         if (!scrivirighedigitate(f, registrazione)) return risultato;
         if (!termine.isEmpty() && scadenze &&
-            !generascadenze(f.cliente, v.incassato.adouble(), v.numero, dataaaaammgg(datadocumento),
+            !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(),
+                            v.numero, dataaaaammgg(datadocumento),
                             f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(),
                             registrazione, movimento, NellaTransazione{}))
             return risultato;
@@ -427,6 +441,6 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
         risultato.registrazione = registrazione;
     }
     risultato.esito = EsitoFattura::Registrata;
-    ricordaconticliente(f.cliente, f.righe);
+    if (!f.notacredito) ricordaconticliente(f.cliente, f.righe);
     return risultato;
 }
