@@ -37,6 +37,7 @@
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
 #include "salesreg/mcfv.h"
+#include "salesreg/visreg.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -113,7 +114,7 @@ std::vector<VoceFinestra>& tabella() {
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
         {"ANN", "Revisione/annullamento registrazioni", M, {}},
-        {"VISREG", "Visualizzazione registrazioni", F, {}},
+        {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},
         // Document issuing.
         {"EMSERV", "Emissione documento", F, {}},
