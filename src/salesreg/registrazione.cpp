@@ -15,6 +15,7 @@
 #include "common/scadenze.h"
 #include "common/shared.h"
 #include "salesreg/contiricordati.h"
+#include "salesreg/revisione.h"
 
 #include <QApplication>
 #include <vector>
@@ -44,9 +45,16 @@ QString aliquotatesto(double aliquota) {
     return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
-bool numeroregistrato(const QString& numero) {
+// The revised registration's own rows do not count.
+bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr) {
     RecIv letto;
-    return leggirecord(hiv, 2, vmx::ModeEqual, numero, letto) == 0;
+    QString trovato;
+    int16_t stato = leggirecord(hiv, 2, vmx::ModeEqual, numero, letto, &trovato);
+    while (stato == 0 && trovato == numero) {
+        if (!revisione || letto.numero_registrazione != revisione->registrazione) return true;
+        stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
+    }
+    return false;
 }
 
 // The chart entry of that exact name, of that type.
@@ -94,7 +102,7 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
 
 // Checks before anything is locked; they only read.
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
-                                          QString& codicebanca) {
+                                          QString& codicebanca, const Revisione* revisione) {
     QString registrazione = f.dataregistrazione;
     if (!controlladataanno(registrazione)) {
         RisultatoFattura r;
@@ -128,7 +136,7 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                                       "superare 9999"),
                        CampoFattura::Numero);
     apriiv();
-    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
+    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
     chiudiiv();
     if (registrato) return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
     if (!vocedeltipo(f.cliente, "c"))
@@ -370,12 +378,12 @@ QString numeromemorizzato(const QString& numero, bool sezionale) {
     return cifre.rightJustified(5, QLatin1Char('0'));
 }
 
-RisultatoFattura registrafattura(const FatturaVendita& documento) {
+RisultatoFattura registrafattura(const FatturaVendita& documento, const Revisione* revisione) {
     FatturaVendita f = documento;
     if (f.notacredito) f.incasso = false;
     QString datadocumento = f.datadocumento;
     QString banca;
-    if (auto refuso = controlla(f, datadocumento, banca)) {
+    if (auto refuso = controlla(f, datadocumento, banca, revisione)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
@@ -388,16 +396,18 @@ RisultatoFattura registrafattura(const FatturaVendita& documento) {
     {
         BlocchiFattura blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
-        if (f.incasso && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
+        if (movimenti && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))
             return risultato;
-        ArchiviFattura archivi(f.incasso);
+        ArchiviFattura archivi(movimenti);
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 5, 246);
         if (statoarchivio != 0) return risultato;
+        if (revisione && !cancellarevisione(*revisione)) return risultato;
 
         // Another workstation may have registered the number since the check.
         if (numeroregistrato(v.numero)) {
@@ -443,4 +453,20 @@ RisultatoFattura registrafattura(const FatturaVendita& documento) {
     risultato.esito = EsitoFattura::Registrata;
     if (!f.notacredito) ricordaconticliente(f.cliente, f.righe);
     return risultato;
+}
+
+bool eliminaregistrazione(const Revisione& revisione) {
+    const bool movimento = !revisione.movimento.isEmpty();
+    BlocchiFattura blocchi;
+    if (!blocchi.prendi(contatoreiv, 244)) return false;
+    if (movimento && !blocchi.prendi(contatoremcc, 1137)) return false;
+    ArchiviFattura archivi(movimento);
+    if (!archivi.ok()) return false;
+    vmx::Transaction transazione(hpr);
+    statoarchivio = transazione.status();
+    erroriarchivio(OpCancellazione, 5, 601);
+    if (statoarchivio != 0 || !cancellarevisione(revisione)) return false;
+    statoarchivio = transazione.commit();
+    erroriarchivio(OpCancellazione, 5, 601);
+    return statoarchivio == 0;
 }

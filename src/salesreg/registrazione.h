@@ -73,4 +73,10 @@ struct RisultatoFattura {
 // Checks the document and registers it. Every refusal beeps and shows its message (style 48)
 // before it answers. After a commit of an invoice or fee note the accounts of the rows are
 // remembered for the client and the company ("nx").
-RisultatoFattura registrafattura(const FatturaVendita& fattura);
+// With sostituisce, the revised registration is deleted in the same transaction, its own
+// document number passing the duplicate checks.
+struct Revisione;
+RisultatoFattura registrafattura(const FatturaVendita& fattura,
+                                 const Revisione* sostituisce = nullptr);
+// Deletes a registration read for revision in one transaction; false when nothing was deleted.
+bool eliminaregistrazione(const Revisione& revisione);
