@@ -1,12 +1,15 @@
 // The window "Registrazione fattura/parcella": issued invoices and fee notes into the sales VAT
 // register, one after the other, optionally collected at once in cash or into a bank account.
-// Its variant mcCV registers credit notes: no collection, amounts negated in the register.
+// Its variant mcCV registers credit notes: no collection, amounts negated in the register. The
+// revision windows mcfv2 and mccv2 (modal) load a registration by chiavericerca and replace or
+// delete it.
 #pragma once
 
 #include "salesreg/grigliavendita.h"
+#include "salesreg/revisione.h"
 
+#include <QDialog>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 
 class QCheckBox;
@@ -15,10 +18,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class mcfv : public QWidget {
+class mcfv : public QDialog {
     Q_OBJECT
 public:
     explicit mcfv(QWidget* parent = nullptr);
+
+    enum class Variante { Fattura, NotaCredito, Revisione, RevisioneNota };
 
     QLineEdit* text1; // "Data reg.:"
     QLineEdit* text2; // "N. fattura:" ("Numero:")
@@ -49,9 +54,11 @@ public:
     // The document as the save reads it from the boxes.
     FatturaVendita fattura() const;
     void registra();
+    // A revision window whose registration could not be taken back (told to the user).
+    bool rifiutata() const { return rifiutata_; }
 
 protected:
-    mcfv(QWidget* parent, bool notacredito);
+    mcfv(QWidget* parent, Variante variante);
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
@@ -64,8 +71,13 @@ private:
     void uscitadatadocumento();
     void uscitacliente();
     void svuota();
+    void carica();
+    void elimina();
 
     const bool notacredito_;
+    const bool inrevisione_;
+    bool rifiutata_ = false;
+    Revisione revisione_;
     QStringList codicibanche_;
     FuocoCasella fuoco_;
 };
@@ -74,7 +86,19 @@ private:
 class mcCV : public mcfv {
     Q_OBJECT
 public:
-    explicit mcCV(QWidget* parent = nullptr) : mcfv(parent, true) {}
+    explicit mcCV(QWidget* parent = nullptr) : mcfv(parent, Variante::NotaCredito) {}
+};
+
+// "Revisione fattura/parcella" and "Revisione nota credito": the registration of chiavericerca.
+class mcfv2 : public mcfv {
+    Q_OBJECT
+public:
+    explicit mcfv2(QWidget* parent = nullptr) : mcfv(parent, Variante::Revisione) {}
+};
+class mccv2 : public mcfv {
+    Q_OBJECT
+public:
+    explicit mccv2(QWidget* parent = nullptr) : mcfv(parent, Variante::RevisioneNota) {}
 };
 
 // The bank accounts of "cc" in description order, without the cash account: their

@@ -6,6 +6,7 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/money.h"
 #include "common/movimenti.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -99,6 +100,9 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
             r.incasso.clear();
         } else {
             r.movimento = incasso.movimento;
+            r.nomeincasso = QStringLiteral("l'incasso del ") + datastampa(incasso.data_pagamento) +
+                            QStringLiteral(" di ") +
+                            formattaimporto(Importo::dadouble(incasso.importo_pagato));
             apricx();
             RecCx movimento;
             const bool noto = !r.movimento.isEmpty() &&

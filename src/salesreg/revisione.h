@@ -13,6 +13,7 @@ struct Revisione {
     QString cliente;       // the client's code
     QString incasso;       // key of the collection ("pp") saved with it, "" when none
     QString movimento;     // key of that collection's movement ("cx"), "" when none
+    QString nomeincasso;   // the collection as the questions name it
 };
 
 struct RegistrazioneLetta {

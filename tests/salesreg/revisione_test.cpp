@@ -1,7 +1,13 @@
 #include "common/contatori.h"
 #include "common/messaggio.h"
+#include "salesreg/mcfv.h"
 #include "salesreg/revisione.h"
 #include "vendite.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -134,6 +140,113 @@ TEST_F(Revisioni, ACreditNoteReadsBackAsACreditNote) {
     EXPECT_EQ(letta->fattura.righe[0].imponibile, "100");
     ASSERT_TRUE(eliminaregistrazione(letta->revisione));
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+class FinestraRevisione : public Revisioni {
+protected:
+    void TearDown() override {
+        w.reset();
+        Revisioni::TearDown();
+    }
+    template <typename W> void apri(const QString& registrazione) {
+        chiavericerca = registrazione;
+        w = std::make_unique<W>();
+        w->show();
+    }
+    QLineEdit* box(const char* nome) const {
+        return w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+    }
+    std::unique_ptr<mcfv> w;
+};
+
+TEST_F(FinestraRevisione, OpeningLoadsTheRowsAndClosingChangesNothing) {
+    FatturaVendita f = esempio();
+    f.sezionale = true;
+    const RisultatoFattura r = registra(f);
+    const auto iv = tutti<RecIv>("iv");
+    const auto sd = tutti<RecSd>("sd");
+    apri<mcfv2>(r.registrazione);
+    EXPECT_FALSE(w->rifiutata());
+    EXPECT_EQ(w->windowTitle(), "Revisione fattura/parcella");
+    EXPECT_EQ(w->Command2->text(), "&Elimina");
+    EXPECT_EQ(w->Check99, nullptr);
+    EXPECT_EQ(w->text1->text(), "16/12/2026");
+    EXPECT_EQ(w->text2->text(), "12");
+    EXPECT_TRUE(w->Check15->isChecked());
+    EXPECT_EQ(w->text5->text(), rossi);
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("PercPrev(2)")->text(), "4");
+    EXPECT_EQ(box("PercRA(4)")->text(), "20");
+    EXPECT_EQ(w->text6->text(), "1168,80");
+    w->close();
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+    EXPECT_EQ(tutti<RecSd>("sd"), sd);
+
+    // "&Elimina" answered No leaves it too.
+    apri<mcfv2>(r.registrazione);
+    messaggiotest::accoda(RispostaNo);
+    w->Command2->click();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+
+    // Saved unchanged: a new registration, the window closed.
+    w->command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    EXPECT_FALSE(w->isVisible());
+    const auto dopo = tutti<RecIv>("iv");
+    ASSERT_EQ(dopo.size(), 3u);
+    EXPECT_NE(dopo.begin()->second.numero_registrazione, r.registrazione);
+    EXPECT_EQ(dopo.begin()->second.numero_documento, "20012");
+    EXPECT_DOUBLE_EQ(dopo.begin()->second.totale_documento, 1168.8);
+}
+
+TEST_F(FinestraRevisione, ACollectedFeeNoteAsksNamingItsCollection) {
+    FatturaVendita f = esempio();
+    f.incasso = true;
+    const RisultatoFattura r = registra(f);
+    apri<mcfv2>(r.registrazione);
+    messaggiotest::accoda(RispostaNo);
+    w->command1->click();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
+    EXPECT_TRUE(messaggiotest::prendi()[0].contains("l'incasso del 16/12/2026 di 1.168,80"));
+    EXPECT_DOUBLE_EQ(saldo(cassa), 1168.8);
+
+    messaggiotest::accoda(RispostaSi);
+    w->Command2->click();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(saldo(cassa), 0.0);
+}
+
+TEST_F(FinestraRevisione, ACreditNoteRevisedStaysACreditNote) {
+    FatturaVendita n;
+    n.notacredito = true;
+    n.dataregistrazione = "16/12/2026";
+    n.numero = "7";
+    n.cliente = rossi;
+    n.totale = "122,00";
+    n.righe[0] = {onorari, "100", "22", "22,00", "", ""};
+    const RisultatoFattura r = registra(n);
+    apri<mccv2>(r.registrazione);
+    EXPECT_EQ(w->windowTitle(), "Revisione nota credito");
+    EXPECT_EQ(w->text6->text(), "122,00");
+    w->command1->click();
+    EXPECT_FALSE(w->isVisible());
+    const auto iv = tutti<RecIv>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_DOUBLE_EQ(iv.begin()->second.totale_documento, -122.0);
+    const auto sd = tutti<RecSd>("sd");
+    ASSERT_EQ(sd.size(), 1u);
+    EXPECT_DOUBLE_EQ(sd.begin()->second.scd_importo, -122.0);
+    EXPECT_EQ(sd.begin()->second.scd_registrazione, iv.begin()->second.numero_registrazione);
 }
 
 } // namespace
