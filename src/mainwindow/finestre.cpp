@@ -36,6 +36,7 @@
 #include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
+#include "salesreg/ann.h"
 #include "salesreg/mcfv.h"
 #include "salesreg/visreg.h"
 #include "tables/REGPAG.h"
@@ -113,7 +114,10 @@ std::vector<VoceFinestra>& tabella() {
         // Sales document registration.
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
-        {"ANN", "Revisione/annullamento registrazioni", M, {}},
+        {"ANN", "Revisione/annullamento registrazioni", M, crea<ANN>},
+        {"MCFA2", "Revisione fattura acquisto", M, {}},
+        {"MCCA2", "Revisione nota di credito fornitore", M, {}},
+        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, {}},
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},
         // Document issuing.
