@@ -37,6 +37,7 @@
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
 #include "salesreg/ann.h"
+#include "salesreg/esportafv.h"
 #include "salesreg/mcfv.h"
 #include "salesreg/visreg.h"
 #include "tables/REGPAG.h"
@@ -119,7 +120,7 @@ std::vector<VoceFinestra>& tabella() {
         {"MCCA2", "Revisione nota di credito fornitore", M, {}},
         {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, {}},
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
-        {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},
+        {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
         {"EMSERV", "Emissione documento", F, {}},
         {"VISDOC", "Visualizzazione documento", F, {}},
