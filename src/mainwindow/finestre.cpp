@@ -1,5 +1,7 @@
 #include "mainwindow/finestre.h"
 
+#include "assets/finestrabene.h"
+#include "assets/finestrebeni.h"
 #include "bank/ANNMOVCA.h"
 #include "bank/REGCC.h"
 #include "bank/REGMOVCC.h"
@@ -7,6 +9,12 @@
 #include "bank/VISCC.h"
 #include "bank/VISMOVCA.h"
 #include "bank/VISMOVCC.h"
+#include "cashbook/ELRIT.h"
+#include "cashbook/REGPF.h"
+#include "cashbook/REGXX.h"
+#include "cashbook/STAPP.h"
+#include "cashbook/VISPP.h"
+#include "cashbook/manuale.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
 #include "company/APRIAZ.h"
@@ -36,6 +44,11 @@
 #include "parties/VISCLI.h"
 #include "parties/sps.h"
 #include "printing/REGVISUAL.h"
+#include "reports/PROGRES.h"
+#include "reports/STASCHE.h"
+#include "reports/riep2.h"
+#include "reports/riep3.h"
+#include "reports/riepRE.h"
 #include "salesreg/ann.h"
 #include "salesreg/esportafv.h"
 #include "salesreg/mcfv.h"
@@ -47,6 +60,8 @@
 #include "tables/anpc.h"
 #include "tables/rtiva.h"
 #include "tables/vistiva.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIV.h"
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/REGCRED.h"
@@ -130,15 +145,15 @@ std::vector<VoceFinestra>& tabella() {
         {"ANNDOC", "Annullamento documento", M, {}},
         {"REGSCHE2", "Registrazione schema documento", F, {}},
         // Income and payment register.
-        {"VISPP", "Incassi e pagamenti", F, {}},
-        {"REGPF", "Registrazione Incassi/Pagamenti", F, {}},
-        {"REGXX", "Registrazione altri importi nel registro incasssi/pagamenti", F, {}},
-        {"PAGINC", "Registrazione manuale incasso", F, {}},
-        {"PAGMAN", "Registrazione manuale pagamento", F, {}},
-        {"ANNPP", "Annullamento registrazione incasso/pagamento", M, {}},
-        {"STAPP", "Stampa registro incassi/pagamenti", F, {}},
-        {"STAPP2", "Elenco fatture non pagate/incassate", F, {}},
-        {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, {}},
+        {"VISPP", "Incassi e pagamenti", F, crea<VISPP>},
+        {"REGPF", "Registrazione Incassi/Pagamenti", F, crea<REGPF>},
+        {"REGXX", "Registrazione altri importi nel registro incasssi/pagamenti", F, crea<REGXX>},
+        {"PAGINC", "Registrazione manuale incasso", F, crea<PAGINC>},
+        {"PAGMAN", "Registrazione manuale pagamento", F, crea<PAGMAN>},
+        {"ANNPP", "Annullamento registrazione incasso/pagamento", M, crea<ANNPP>},
+        {"STAPP", "Stampa registro incassi/pagamenti", F, crea<STAPP>},
+        {"STAPP2", "Elenco fatture non pagate/incassate", F, crea<STAPP2>},
+        {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, crea<ELRIT>},
         // Purchase invoices and supplier credit notes.
         {"MCFA", "Registrazione fattura acquisto", F, {}},
         {"MCCA", "Registrazione nota di credito fornitore", F, {}},
@@ -173,25 +188,26 @@ std::vector<VoceFinestra>& tabella() {
         {"REGCRED", "Registrazione credito Iva anno precedente", F, crea<REGCRED>},
         {"varsi", "Variazione saldo liquidazione iva", M, crea<varsi>},
         // VAT registers.
-        {"STRIV", "Stampa registro iva vendite", F, {}},
-        {"STRIA", "Stampa registro iva acquisti", F, {}},
+        {"STRIV", "Stampa registro iva vendite", F, crea<STRIV>},
+        {"STRIA", "Stampa registro iva acquisti", F, crea<STRIA>},
         // Depreciable assets.
-        {"REGBENE", "Registrazione bene ammortizzabile", F, {}},
-        {"VARBENE", "Variazione bene ammortizzabile", F, {}},
-        {"VISBENE", "Bene ammortizzabile", F, {}},
-        {"ANNBENE", "Annullamento bene ammortizzabile", M, {}},
-        {"STABENE", "Stampa schede beni ammortizzabili", F, {}},
-        {"AMMBENE", "Ammortamento beni ammortizzabili", F, {}},
-        {"ANNAMM", "Annullamento ammortamento beni ammortizzabili", F, {}},
-        {"RIEPBENE", "Riepilogo ammortamenti", F, {}},
-        {"ELENBENE", "Stampa elenco beni ammortizzabili", F, {}},
-        {"PIANOBENE", "Registrazione manuale piano ammortamento", F, {}},
-        {"DIMISBENE", "Dismissione bene ammortizzabile", F, {}},
+        {"REGBENE", "Registrazione bene ammortizzabile", F, crea<REGBENE>},
+        {"VARBENE", "Variazione bene ammortizzabile", F, crea<VARBENE>},
+        {"VISBENE", "Bene ammortizzabile", F, crea<VISBENE>},
+        {"ANNBENE", "Annullamento bene ammortizzabile", M, crea<ANNBENE>},
+        {"STABENE", "Stampa schede beni ammortizzabili", F, crea<STABENE>},
+        {"AMMBENE", "Ammortamento beni ammortizzabili", F, crea<AMMBENE>},
+        {"ANNAMM", "Annullamento ammortamento beni ammortizzabili", F, crea<ANNAMM>},
+        {"RIEPBENE", "Riepilogo ammortamenti", F, crea<RIEPBENE>},
+        {"ELENBENE", "Stampa elenco beni ammortizzabili", F, crea<ELENBENE>},
+        {"PIANOBENE", "Registrazione manuale piano ammortamento", F, crea<PIANOBENE>},
+        {"DIMISBENE", "Dismissione bene ammortizzabile", F, crea<DIMISBENE>},
         // Accounting reports and summaries.
-        {"STASCHE", "Scheda contabile", F, {}},
-        {"riepRE", "Riepilogo dati quadro RE", F, {}},
-        {"riep2", "Stampa riepilogo generale costi e ricavi", F, {}},
-        {"PROGRES", "Progressivi contabili", F, {}},
+        {"STASCHE", "Scheda contabile", F, crea<STASCHE>},
+        {"riepRE", "Riepilogo dati quadro RE", F, crea<riepRE>},
+        {"riep2", "Stampa riepilogo generale costi e ricavi", F, crea<riep2>},
+        {"PROGRES", "Progressivi contabili", F, crea<PROGRES>},
+        {"riep3", "Stampa bilancio previsionale", F, crea<riep3>},
         // Electronic invoice.
         {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, {}},
         // VAT operations communication.

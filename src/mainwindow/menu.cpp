@@ -217,9 +217,16 @@ QString testo(const char* t) {
     return QString::fromUtf8(t);
 }
 
+// Keys that the dispatcher knows although no item of the bar carries them.
+constexpr Voce senzavoce[] = {
+    voce("c5", "", "riep3"),
+};
+
 const Voce* cerca(const QString& chiave) {
     for (const Voce& v : menu)
         if (v.tipo == Tipo::Comando && chiave == testo(v.chiave)) return &v;
+    for (const Voce& v : senzavoce)
+        if (chiave == testo(v.chiave)) return &v;
     return nullptr;
 }
 

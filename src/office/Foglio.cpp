@@ -1,13 +1,16 @@
 #include "office/Foglio.h"
 
 #include "common/guida.h"
+#include "common/messaggio.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,19 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
 
     nomefoglio = QStringLiteral("Foglio1");
     text1->setText(nomefoglio);
+    connect(F1Book1, &QTableWidget::itemChanged, this, [this] {
+        if (!scrivendo_) modificato = true;
+    });
+}
+
+void Foglio::closeEvent(QCloseEvent* evento) {
+    if (modificato &&
+        messaggio(QStringLiteral("Uscire senza registrare il foglio ") + text1->text(), 308,
+                  QString()) != RispostaSi) {
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
 }
 
 void Foglio::assicuracella(int riga, int colonna) {
@@ -44,7 +60,9 @@ void Foglio::testocella(int riga, int colonna, const QString& testo) {
     assicuracella(riga, colonna);
     auto* cella = new QTableWidgetItem;
     cella->setData(Qt::EditRole, testo);
+    scrivendo_ = true;
     F1Book1->setItem(riga - 1, colonna - 1, cella);
+    scrivendo_ = false;
 }
 
 void Foglio::numerocella(int riga, int colonna, double numero) {
@@ -52,7 +70,20 @@ void Foglio::numerocella(int riga, int colonna, double numero) {
     assicuracella(riga, colonna);
     auto* cella = new QTableWidgetItem;
     cella->setData(Qt::EditRole, numero);
+    scrivendo_ = true;
     F1Book1->setItem(riga - 1, colonna - 1, cella);
+    scrivendo_ = false;
+}
+
+void Foglio::formatonumero(int riga1, int colonna1, int riga2, int colonna2,
+                           const QString& formato) {
+    for (int r = std::max(riga1, 1); r <= std::min(riga2, F1Book1->rowCount()); ++r)
+        for (int c = std::max(colonna1, 1); c <= std::min(colonna2, F1Book1->columnCount()); ++c)
+            if (QTableWidgetItem* cella = F1Book1->item(r - 1, c - 1)) {
+                scrivendo_ = true;
+                cella->setData(ruoloformato, formato);
+                scrivendo_ = false;
+            }
 }
 
 QWidget* Foglio::cornice() {
@@ -83,6 +114,13 @@ Foglio* caricafoglio() {
 void scaricafoglio() {
     if (!aperto) return;
     delete aperto->cornice();
+}
+
+bool chiudifoglio() {
+    if (!aperto) return true;
+    if (!aperto->cornice()->close()) return false;
+    scaricafoglio();
+    return true;
 }
 
 void impostaospitefoglio(std::function<void(Foglio*)> o) {

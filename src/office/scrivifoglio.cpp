@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTableWidget>
+#include <map>
 #include <xlsxwriter.h>
 
 namespace {
@@ -20,6 +21,14 @@ bool numerico(const QVariant& valore) {
     }
 }
 
+// The sheet control's Italian pattern ("#.##0,00") as the workbook writes it ("#,##0.00").
+QByteArray formatoxlsx(const QString& formato) {
+    QString f;
+    for (const QChar c : formato)
+        f += c == u'.' ? QChar(u',') : c == u',' ? QChar(u'.') : c;
+    return f.toUtf8();
+}
+
 } // namespace
 
 bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
@@ -34,6 +43,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     lxw_worksheet* pagina =
         workbook_add_worksheet(cartella, nomevalido ? nome.constData() : nullptr);
     bool riuscito = pagina != nullptr;
+    std::map<QString, lxw_format*> formati;
 
     for (int r = 0; riuscito && r < foglio.rowCount(); ++r) {
         for (int c = 0; riuscito && c < foglio.columnCount(); ++c) {
@@ -42,7 +52,14 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
             const QVariant valore = cella->data(Qt::EditRole);
             lxw_error esito = LXW_NO_ERROR;
             if (numerico(valore)) {
-                esito = worksheet_write_number(pagina, r, c, valore.toDouble(), nullptr);
+                // The number format Foglio::formatonumero gave the cell.
+                const QString testoformato = cella->data(Qt::UserRole + 1).toString();
+                lxw_format*& formato = formati[testoformato];
+                if (!testoformato.isEmpty() && !formato) {
+                    formato = workbook_add_format(cartella);
+                    format_set_num_format(formato, formatoxlsx(testoformato).constData());
+                }
+                esito = worksheet_write_number(pagina, r, c, valore.toDouble(), formato);
             } else {
                 const QString testo = valore.toString();
                 if (testo.isEmpty()) continue;

@@ -9,6 +9,14 @@
 
 #include <QApplication>
 
+QString colonnasinistra(const QString& testo, int n) {
+    return testo.leftJustified(n, QLatin1Char(' '), true);
+}
+
+QString colonnadestra(const QString& testo, int n) {
+    return testo.left(n).rightJustified(n);
+}
+
 QString rigarapporto(int lunghezza) {
     return QString(std::max(0, lunghezza), QChar(0x00AF));
 }

@@ -37,6 +37,35 @@ struct SchemaRapporto {
     std::optional<int16_t> orientamento;
 };
 
+// A text in n columns, left- or right-aligned, cut to its first n characters when longer.
+QString colonnasinistra(const QString& testo, int n);
+QString colonnadestra(const QString& testo, int n);
+
+// The pages of a report that keeps its own line counter: every line written counts one, a
+// report sets the counter where its rules want it (after a heading) and breaks pages itself.
+class PagineRapporto {
+public:
+    PagineRapporto() : pagine_(1) {}
+    void scrivi(const QString& linea) {
+        pagine_.back().append(linea);
+        ++contatore_;
+    }
+    void scrivi(const QStringList& linee) {
+        pagine_.back().append(linee);
+        contatore_ += static_cast<int>(linee.size());
+    }
+    // Lines that the report's rules leave out of the count.
+    void scrivisenzacontare(const QStringList& linee) { pagine_.back().append(linee); }
+    void nuovapagina() { pagine_.emplace_back(); }
+    int contatore() const { return contatore_; }
+    void azzera(int valore) { contatore_ = valore; }
+    const std::vector<QStringList>& pagine() const { return pagine_; }
+
+private:
+    std::vector<QStringList> pagine_;
+    int contatore_ = 0;
+};
+
 // A rule of n macrons (code 175).
 QString rigarapporto(int lunghezza);
 

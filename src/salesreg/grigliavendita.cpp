@@ -37,7 +37,7 @@ void calcolato(QLineEdit* casella) {
 }
 
 Importo valore(const QLineEdit* casella) {
-    return casella ? valoretesto(casella->text()) : Importo();
+    return casella ? importocasella(casella->text()) : Importo();
 }
 
 QPointer<QWidget> ritorno;

@@ -87,12 +87,12 @@ struct Valori {
 Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
     Valori v;
     for (size_t r = 0; r < righeimporti; ++r) {
-        v.imponibile[r] = valoretesto(f.righe[r].imponibile);
-        v.iva[r] = valoretesto(f.righe[r].iva);
-        v.importo[r] = valoretesto(f.righe[r].importo);
+        v.imponibile[r] = importocasella(f.righe[r].imponibile);
+        v.iva[r] = importocasella(f.righe[r].iva);
+        v.importo[r] = importocasella(f.righe[r].importo);
     }
-    v.totale = valoretesto(f.totale);
-    v.totaleiva = valoretesto(f.totaleiva);
+    v.totale = importocasella(f.totale);
+    v.totaleiva = importocasella(f.totaleiva);
     v.incassato = f.splitpayment ? v.totale - v.totaleiva : v.totale;
     v.numero = numeromemorizzato(f.numero, f.sezionale);
     v.dataregistrazione = f.dataregistrazione;
@@ -142,14 +142,14 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
     if (!vocedeltipo(f.cliente, "c"))
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
                        CampoFattura::Cliente);
-    if (valoretesto(f.righe[RigaRicavi].imponibile) == Importo())
+    if (importocasella(f.righe[RigaRicavi].imponibile) == Importo())
         return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"),
                        CampoFattura::Nessuno, 0, false);
     const Importo zero;
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
-        const Importo imponibile = valoretesto(r.imponibile);
-        const Importo iva = valoretesto(r.iva);
+        const Importo imponibile = importocasella(r.imponibile);
+        const Importo iva = importocasella(r.iva);
         if (riga < RigaRitenuta) {
             const bool senzacodice = imponibile > zero && r.codiceiva.isEmpty();
             // The invoice names a missing VAT code first, the credit note a missing account.
@@ -368,7 +368,7 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 
 } // namespace
 
-Importo valoretesto(const QString& testo) {
+Importo importocasella(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
 }
 

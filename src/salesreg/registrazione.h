@@ -38,7 +38,7 @@ struct FatturaVendita {
 };
 
 // The amounts a document's texts hold (an empty or unreadable box counts 0).
-Importo valoretesto(const QString& testo);
+Importo importocasella(const QString& testo);
 
 // The document number as the sales register stores it: five digits, or "2" and four digits in
 // the separate register.

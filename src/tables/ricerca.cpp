@@ -6,10 +6,6 @@
 #include "company/preparafinestra.h"
 #include "engine/vmx.h"
 
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QVBoxLayout>
-
 namespace {
 
 // Position of the rewind's error report, by list.
@@ -158,53 +154,10 @@ QStringList righericerca(GenereNome genere, const QString& chiave) {
     return righe;
 }
 
-QString rispostaricerca(const QString& riga) {
-    QString risposta = riga;
-    return risposta.replace(QLatin1String("&&"), QLatin1String("&"));
-}
-
-Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent) : QDialog(parent) {
-    setObjectName(QString::fromLatin1(nome));
-    setModal(true);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    QFont carattere(QStringLiteral("Courier New"));
-    carattere.setStyleHint(QFont::TypeWriter);
-    List1->setFont(carattere);
-    auto* disposizione = new QVBoxLayout(this);
-    disposizione->setContentsMargins(0, 0, 0, 0);
-    disposizione->addWidget(List1);
-    resize(420, 300);
+Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent)
+    : ListaRicerca(nome, parent) {
     preparafinestra(this);
-
-    risultatoricerca.clear();
-    List1->addItems(righericerca(genere, chiavericerca));
-    if (List1->count() > 0) List1->setCurrentRow(0);
-
-    List1->installEventFilter(this);
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { scegli(); });
-}
-
-void Ricerca::scegli() {
-    QListWidgetItem* riga = List1->currentItem();
-    risultatoricerca = riga ? rispostaricerca(riga->text()) : QString();
-    accept();
-}
-
-bool Ricerca::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == List1 && evento->type() == QEvent::KeyPress) {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            scegli();
-            return true;
-        }
-        if (tasto == Qt::Key_Escape) {
-            risultatoricerca.clear();
-            reject();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(oggetto, evento);
+    riempi(righericerca(genere, chiavericerca));
 }
 
 void mostraricerca(GenereNome genere, QWidget* parent) {

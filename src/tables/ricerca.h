@@ -3,12 +3,11 @@
 // risultatoricerca, "" when it was left with Esc or closed.
 #pragma once
 
-#include <QDialog>
+#include "common/listaricerca.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-class QListWidget;
 
 // The entries a list (and the name box that opens it) takes.
 enum class GenereNome {
@@ -46,20 +45,10 @@ bool nellindice(const IndiceGenere& indice, const QString& chiavetrovata, const 
 // Only names and kinds are read: the read buffer letturapc is left as it was.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
-// A line as the answer: "&&" back to "&".
-QString rispostaricerca(const QString& riga);
-
-class Ricerca : public QDialog {
+class Ricerca : public ListaRicerca {
     Q_OBJECT
-public:
-    QListWidget* List1;
-
 protected:
     Ricerca(GenereNome genere, const char* nome, QWidget* parent);
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    void scegli();
 };
 
 class ricerca1 : public Ricerca {

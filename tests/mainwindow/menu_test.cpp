@@ -274,6 +274,34 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
     chiudifiglie();
 }
 
+TEST_F(Menu, TheCashBookKeysOpenTheirOwnWindows) {
+    const std::pair<const char*, const char*> voci[] = {
+        {"f5y", "REGPF"}, {"f6y", "PAGINC"}, {"f7y", "PAGMAN"}, {"f5ya", "REGXX"}, {"f8y", "ANNPP"},
+        {"c1x", "VISPP"}, {"c1y", "STAPP"},  {"c1z", "STAPP2"}, {"c3w", "ELRIT"}};
+    for (const auto& [chiave, nome] : voci) {
+        SCOPED_TRACE(chiave);
+        const auto trovata =
+            std::find_if(aperture().begin(), aperture().end(), [&](const Apertura& a) {
+                return QLatin1String(a.chiave) == QLatin1String(chiave);
+            });
+        ASSERT_NE(trovata, aperture().end());
+        EXPECT_EQ(QString::fromLatin1(trovata->finestra), QString::fromLatin1(nome));
+        const VoceFinestra* riga = cercafinestra(QString::fromLatin1(nome));
+        ASSERT_NE(riga, nullptr);
+        EXPECT_TRUE(riga->fabbrica);
+    }
+}
+
+TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
+    EXPECT_EQ(comando("c5"), nullptr);
+    eseguimenu(QStringLiteral("c5"));
+    QWidget* w = finestraaperta(QStringLiteral("riep3"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Stampa bilancio previsionale");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    chiudifiglie();
+}
+
 TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
     const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
         {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},

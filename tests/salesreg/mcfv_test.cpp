@@ -109,7 +109,7 @@ protected:
         casella("PercRA(4)", "20");
         EXPECT_EQ(box("importoRA(4)")->text(), "200,00");
         EXPECT_EQ(w->text6->text(), "1168,80");
-        EXPECT_EQ(valoretesto(w->xxTotIva->text()), valoretesto("228,80"));
+        EXPECT_EQ(importocasella(w->xxTotIva->text()), importocasella("228,80"));
     }
 
     std::unique_ptr<mcfv> w;

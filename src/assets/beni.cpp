@@ -1,0 +1,302 @@
+#include "assets/beni.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/copiarecord.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/shared.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int16_t archiviobeni = 34;
+constexpr int16_t archivioprogressivi = 4;
+const QString contatorebeni = QStringLiteral("ba");
+
+// The asset of exactly that description into letturaba, with "ba" already open.
+int16_t leggiperdescrizione(const QString& descrizione, QString* chiave) {
+    return leggirecord(hba, 1, vmx::ModeEqual, descrizione, letturaba, nullptr, chiave);
+}
+
+// The counter read, moved by passo and written back; reported at 1150 and 1151.
+bool muovicontatore(int32_t passo) {
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, contatorebeni, letturapr);
+    erroriarchivio(OpLettura, archivioprogressivi, 1150);
+    if (statoarchivio != 0) return false;
+    letturapr.valore += passo;
+    scritturapr = letturapr;
+    statoarchivio = scrivirecord(hpr, contatorebeni, scritturapr, vmx::PutInsertOrReplace);
+    erroriarchivio(OpRegistrazione, archivioprogressivi, 1151);
+    return statoarchivio == 0;
+}
+
+// Ends a transaction: commit when every step went well, the report either way.
+bool concludi(vmx::Transaction& transazione, bool riuscito, int16_t posizione) {
+    if (riuscito) {
+        statoarchivio = transazione.commit();
+        erroriarchivio(OpRegistrazione, archiviobeni, posizione);
+        return statoarchivio == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+bool trovabene(const QString& descrizione, QString* chiave) {
+    apriba();
+    statoarchivio = leggiperdescrizione(descrizione, chiave);
+    const bool trovato = statoarchivio == 0;
+    chiudiba();
+    if (trovato) statoarchivio = 0;
+    return trovato;
+}
+
+EsitoBene registrabene(const RecBa& bene, QString* chiave) {
+    if (!bloccacontatore(contatorebeni)) {
+        if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, archivioprogressivi, 1150);
+        return EsitoBene::NonFatto;
+    }
+    apriba();
+    EsitoBene esito = EsitoBene::NonFatto;
+    if (statoarchivio == 0) {
+        // The counter and the asset are one transaction: a failed insert gives the number back.
+        vmx::Transaction transazione({hba, hpr});
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, archiviobeni, 1152);
+        bool riuscito = statoarchivio == 0;
+        // Another workstation may have registered the description since the box was left.
+        if (riuscito && leggiperdescrizione(bene.descrizione, nullptr) == 0) {
+            esito = EsitoBene::Presente;
+            riuscito = false;
+        }
+        QString usata;
+        if (riuscito && muovicontatore(1)) {
+            scritturaba = bene;
+            usata = chiavecinque(letturapr.valore);
+            statoarchivio = scrivirecord(hba, usata, scritturaba, vmx::PutInsert);
+            if (statoarchivio == vmx::Duplicate && muovicontatore(200)) {
+                usata = chiavecinque(letturapr.valore);
+                statoarchivio = scrivirecord(hba, usata, scritturaba, vmx::PutInsert);
+            }
+            erroriarchivio(OpRegistrazione, archiviobeni, 1152);
+            riuscito = statoarchivio == 0;
+        } else {
+            riuscito = false;
+        }
+        if (concludi(transazione, riuscito, 1152)) {
+            esito = EsitoBene::Fatto;
+            if (chiave) *chiave = usata;
+        }
+    }
+    chiudiba();
+    sbloccacontatore(contatorebeni);
+    if (esito == EsitoBene::Fatto) statoarchivio = VmxFlush(hpr);
+    return esito;
+}
+
+EsitoBene variabene(const QString& chiave, const RecBa& bene) {
+    if (chiave.isEmpty()) return EsitoBene::Mancante;
+    apriba();
+    if (statoarchivio != 0) return EsitoBene::NonFatto;
+    EsitoBene esito = EsitoBene::NonFatto;
+    {
+        vmx::Transaction transazione(hba);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, archiviobeni, 1153);
+        bool riuscito = statoarchivio == 0;
+        if (riuscito) {
+            statoarchivio = leggirecord(hba, 0, vmx::ModeEqual, chiave, letturaba);
+            if (statoarchivio != 0) {
+                esito = EsitoBene::Mancante;
+                riuscito = false;
+            } else if (letturaba.dismesso == 1) {
+                // A dismissal made meanwhile stays: the change would undo it.
+                esito = EsitoBene::Dismesso;
+                riuscito = false;
+            }
+        }
+        if (riuscito) {
+            scritturaba = bene;
+            scritturaba.dismesso = 0;
+            scritturaba.data_dismissione.clear();
+            scritturaba.note_dismissione.clear();
+            scritturaba.piano_manuale = letturaba.piano_manuale;
+            scritturaba.piano_contabilizzato.fill(0);
+            for (int i = 0; i <= scritturaba.ultima_riga && i < righemassimepiano; ++i)
+                scritturaba.piano_contabilizzato[static_cast<size_t>(i)] =
+                    letturaba.piano_contabilizzato[static_cast<size_t>(i)];
+            scritturaba.nonusato28 = letturaba.nonusato28;
+            scritturaba.nonusato29 = letturaba.nonusato29;
+            scritturaba.nonusato30 = letturaba.nonusato30;
+            scritturaba.nonusato31 = letturaba.nonusato31;
+            scritturaba.nonusato32 = letturaba.nonusato32;
+            scritturaba.nonusato33 = letturaba.nonusato33;
+            statoarchivio = scrivirecord(hba, chiave, scritturaba, vmx::PutReplace);
+            erroriarchivio(OpRegistrazione, archiviobeni, 1153);
+            riuscito = statoarchivio == 0;
+        }
+        if (concludi(transazione, riuscito, 1153)) esito = EsitoBene::Fatto;
+    }
+    chiudiba();
+    return esito;
+}
+
+EsitoBene registrapianomanuale(const QString& descrizione, const TabellaPiano& piano) {
+    apriba();
+    if (statoarchivio != 0) return EsitoBene::NonFatto;
+    QString chiave;
+    EsitoBene esito = EsitoBene::Mancante;
+    if (leggiperdescrizione(descrizione, &chiave) == 0) {
+        copiarecordba();
+        scritturaba.piano_manuale = 1;
+        pianoinbene(piano, scritturaba);
+        statoarchivio = scrivirecord(hba, chiave, scritturaba, vmx::PutReplace);
+        erroriarchivio(OpRegistrazione, archiviobeni, 1159);
+        esito = statoarchivio == 0 ? EsitoBene::Fatto : EsitoBene::NonFatto;
+    }
+    chiudiba();
+    return esito;
+}
+
+ControlloDismissione controlladismissione(const QString& descrizione, const QString& data) {
+    if (!trovabene(descrizione)) return ControlloDismissione::Mancante;
+    if (letturaba.dismesso == 1) return ControlloDismissione::GiaDismesso;
+    if (dataaaaammgg(data) < dataaaaammgg(letturaba.data_acquisto))
+        return ControlloDismissione::DataPrecedente;
+    return ControlloDismissione::Possibile;
+}
+
+EsitoBene dismettibene(const QString& descrizione, const QString& data, const QString& nota) {
+    apriba();
+    if (statoarchivio != 0) return EsitoBene::NonFatto;
+    EsitoBene esito = EsitoBene::Mancante;
+    QString chiave;
+    if (leggiperdescrizione(descrizione, &chiave) == 0) {
+        if (letturaba.dismesso == 1) {
+            esito = EsitoBene::Dismesso;
+        } else {
+            copiarecordba();
+            scritturaba.dismesso = 1;
+            scritturaba.data_dismissione = data;
+            scritturaba.note_dismissione = nota;
+            statoarchivio = scrivirecord(hba, chiave, scritturaba, vmx::PutReplace);
+            erroriarchivio(OpRegistrazione, archiviobeni, 1154);
+            esito = statoarchivio == 0 ? EsitoBene::Fatto : EsitoBene::NonFatto;
+        }
+    }
+    chiudiba();
+    return esito;
+}
+
+EsitoBene eliminabene(const QString& descrizione) {
+    apriba();
+    QString chiave;
+    statoarchivio = leggiperdescrizione(descrizione, &chiave);
+    if (statoarchivio != 0) {
+        chiudiba();
+        return EsitoBene::Mancante;
+    }
+    statoarchivio = cancellarecord(hba, chiave);
+    erroriarchivio(OpCancellazione, archiviobeni, 9221);
+    const bool riuscito = statoarchivio == 0;
+    chiudiba();
+    if (!riuscito) return EsitoBene::NonFatto;
+    rigalog = QStringLiteral("Cancellato dai beni ammortizzabili ") + descrizione;
+    scrivilog();
+    return EsitoBene::Fatto;
+}
+
+bool filtrocorrisponde(const QString& filtro, const QString& valore) {
+    return filtro.isEmpty() || filtro.toUpper() == valore.toUpper();
+}
+
+bool annoammortamentovalido(int anno) {
+    return anno >= 1940 && anno <= 2100;
+}
+
+namespace {
+
+bool beneselezionato(const RecBa& bene, const QString& categoria, const QString& classe) {
+    return bene.dismesso == 0 && filtrocorrisponde(categoria, bene.categoria) &&
+           filtrocorrisponde(classe, bene.classe);
+}
+
+template <typename F> void perogniriga(const RecBa& bene, int anno, int16_t contabilizzato, F f) {
+    const int ultima = std::min<int>(bene.ultima_riga, righemassimepiano - 1);
+    for (int i = 0; i <= ultima; ++i) {
+        const auto u = static_cast<size_t>(i);
+        if (bene.piano_anno[u] == anno && bene.piano_contabilizzato[u] == contabilizzato) f(u);
+    }
+}
+
+} // namespace
+
+std::vector<RigaAnno> righeanno(int anno, const QString& categoria, const QString& classe,
+                                int16_t contabilizzato) {
+    std::vector<RigaAnno> righe;
+    apriba();
+    statoarchivio = 0;
+    QString indice;
+    while (statoarchivio == 0) {
+        statoarchivio = leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba, &indice);
+        if (statoarchivio != 0) break;
+        if (!beneselezionato(letturaba, categoria, classe)) continue;
+        perogniriga(letturaba, anno, contabilizzato, [&](size_t i) {
+            righe.push_back({indice, letturaba.piano_totale[i]});
+        });
+    }
+    chiudiba();
+    return righe;
+}
+
+QString rigalistaammortamento(const RigaAnno& riga) {
+    QString linea = riga.descrizione.left(30).leftJustified(31) +
+                    formattaimporto(Importo::dadouble(riga.quota)).rightJustified(14).left(14);
+    return linea.replace(u'&', QStringLiteral("&&"));
+}
+
+bool contabilizzaanno(int anno, const QString& categoria, const QString& classe, int16_t valore) {
+    apriba();
+    if (statoarchivio != 0) return false;
+    const int16_t cercato = valore == 1 ? 0 : 1;
+    // Keys first, then the writes: the rows of one asset change together, in one write.
+    std::map<QString, RecBa> modificati;
+    bool riuscito = true;
+    {
+        vmx::Transaction transazione(hba);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, archiviobeni, 1155);
+        riuscito = statoarchivio == 0;
+        QString chiave;
+        while (riuscito) {
+            statoarchivio =
+                leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba, nullptr, &chiave);
+            if (statoarchivio != 0) break;
+            if (!beneselezionato(letturaba, categoria, classe)) continue;
+            bool cambiato = false;
+            RecBa bene = letturaba;
+            perogniriga(letturaba, anno, cercato, [&](size_t i) {
+                bene.piano_contabilizzato[i] = valore;
+                cambiato = true;
+            });
+            if (cambiato) modificati.emplace(chiave, bene);
+        }
+        for (auto& [chiavebene, bene] : modificati) {
+            if (!riuscito) break;
+            scritturaba = bene;
+            statoarchivio = scrivirecord(hba, chiavebene, scritturaba, vmx::PutReplace);
+            erroriarchivio(OpRegistrazione, archiviobeni, 1155);
+            riuscito = statoarchivio == 0;
+        }
+        riuscito = concludi(transazione, riuscito, 1155);
+    }
+    chiudiba();
+    return riuscito;
+}

@@ -1,0 +1,274 @@
+#include "assets/grigliapiano.h"
+
+#include "common/controlli.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+struct Colonna {
+    const char* titolo;
+    int larghezza; // twips
+    bool importo;  // "###,###,##0.00", else "#0.00" for the numbers
+};
+const Colonna colonne[ColonnePiano] = {
+    {"", 400, false},           {"Anno", 600, false},    {"Costo", 1500, true},
+    {"% Ord.", 870, false},     {"-Ri +Ac", 975, false}, {"% Tot.", 854, false},
+    {"Quota ord.", 1500, true}, {"% Ant.", 824, false},  {"Quota ant.", 1365, true},
+    {"Totale", 1500, true},     {"Note", 4200, false},
+};
+
+double valore(const RigaPiano& r, int colonna) {
+    switch (colonna) {
+    case ColCosto:
+        return r.costo;
+    case ColOrdinaria:
+        return r.ordinaria;
+    case ColRiduzione:
+        return r.riduzione;
+    case ColTotalePerc:
+        return r.totale_perc;
+    case ColQuotaOrdinaria:
+        return r.quota_ordinaria;
+    case ColAnticipata:
+        return r.anticipata;
+    case ColQuotaAnticipata:
+        return r.quota_anticipata;
+    case ColTotale:
+        return r.totale;
+    default:
+        return 0.0;
+    }
+}
+
+double* campo(RigaPiano& r, int colonna) {
+    switch (colonna) {
+    case ColCosto:
+        return &r.costo;
+    case ColOrdinaria:
+        return &r.ordinaria;
+    case ColRiduzione:
+        return &r.riduzione;
+    case ColAnticipata:
+        return &r.anticipata;
+    default:
+        return nullptr;
+    }
+}
+
+// The cell editor: the longest entry of the column and the plan's key filter.
+class EditoreCella : public QStyledItemDelegate {
+public:
+    EditoreCella(std::vector<int> percentuali, QObject* parent)
+        : QStyledItemDelegate(parent), percentuali_(std::move(percentuali)) {}
+
+    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem&,
+                          const QModelIndex& indice) const override {
+        auto* casella = new QLineEdit(genitore);
+        casella->setObjectName(QStringLiteral("editorecella"));
+        casella->setFrame(false);
+        casella->setMaxLength(indice.column() == ColNota ? 40
+                                                         : (indice.column() == ColCosto ? 16 : 5));
+        casella->setProperty("colonna", indice.column());
+        casella->installEventFilter(const_cast<EditoreCella*>(this));
+        return casella;
+    }
+    void setEditorData(QWidget* editore, const QModelIndex& indice) const override {
+        static_cast<QLineEdit*>(editore)->setText(indice.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editore, QAbstractItemModel* modello,
+                      const QModelIndex& indice) const override {
+        modello->setData(indice, static_cast<QLineEdit*>(editore)->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        auto* casella = qobject_cast<QLineEdit*>(oggetto);
+        if (casella && evento->type() == QEvent::KeyPress) {
+            auto* tasto = static_cast<QKeyEvent*>(evento);
+            QChar k;
+            if (tasto->key() == Qt::Key_Backspace)
+                k = u'\b';
+            else if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab)
+                k = u'\t';
+            else if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
+                k = u'\r';
+            else if ((tasto->modifiers() & Qt::KeypadModifier) &&
+                     (tasto->key() == Qt::Key_Period || tasto->key() == Qt::Key_Comma))
+                k = u',';
+            else if (!tasto->text().isEmpty() && tasto->text().at(0).isPrint())
+                k = tasto->text().at(0);
+            if (!k.isNull()) {
+                QString testo = casella->text();
+                if (casella->hasSelectedText())
+                    testo.remove(casella->selectionStart(), casella->selectedText().size());
+                const int colonna = casella->property("colonna").toInt();
+                if (!filtrotastipiano(colonna, testo, k, percentuali_)) {
+                    QApplication::beep();
+                    return true;
+                }
+                if (k == u',' && tasto->text() != QStringLiteral(",")) {
+                    casella->insert(QStringLiteral(","));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::vector<int> percentuali_;
+};
+
+} // namespace
+
+ModelloPiano::ModelloPiano(std::vector<int> modificabili, QObject* parent)
+    : QAbstractTableModel(parent), piano_(1), modificabili_(std::move(modificabili)) {}
+
+int ModelloPiano::rowCount(const QModelIndex& genitore) const {
+    return genitore.isValid() ? 0 : static_cast<int>(piano_.size());
+}
+
+bool ModelloPiano::modificabile(int colonna) const {
+    return std::find(modificabili_.begin(), modificabili_.end(), colonna) != modificabili_.end();
+}
+
+bool ModelloPiano::bloccata(const QModelIndex& indice) const {
+    const auto riga = static_cast<size_t>(indice.row());
+    return indice.column() != ColNota && riga < contabilizzati_.size() &&
+           contabilizzati_[riga] == 1;
+}
+
+QVariant ModelloPiano::data(const QModelIndex& indice, int ruolo) const {
+    if (!indice.isValid() || indice.row() >= rowCount()) return {};
+    const RigaPiano& r = piano_[static_cast<size_t>(indice.row())];
+    const int c = indice.column();
+    const bool contabilizzata = contabilizzati_[static_cast<size_t>(indice.row())] == 1;
+    // The blank row of an empty grid shows nothing.
+    const bool vuota = piano_.size() == 1 && r.numero.isEmpty();
+    switch (ruolo) {
+    case Qt::DisplayRole:
+        if (c == ColNumero) return r.numero;
+        if (c == ColAnno) return r.anno;
+        if (c == ColNota) return r.nota;
+        if (vuota) return QString();
+        return formattaimporto(Importo::dadouble(valore(r, c)));
+    case Qt::EditRole:
+        if (c == ColNumero) return r.numero;
+        if (c == ColAnno) return r.anno;
+        if (c == ColNota) return r.nota;
+        return valore(r, c) == 0.0 ? QString() : testocasella(valore(r, c));
+    case Qt::TextAlignmentRole:
+        if (c == ColNumero) return int(Qt::AlignCenter);
+        if (c == ColAnno || c == ColNota) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (contabilizzata || !modificabile(c) || c == ColNumero)
+            return QApplication::palette().brush(QPalette::Button);
+        return {};
+    case Qt::FontRole:
+        if (contabilizzata) {
+            // The style of the posted rows.
+            QFont carattere(QStringLiteral("courier new"), 10);
+            carattere.setItalic(true);
+            carattere.setBold(false);
+            return carattere;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ModelloPiano::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const {
+    if (orientamento == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 &&
+        sezione < ColonnePiano)
+        return QString::fromUtf8(colonne[sezione].titolo);
+    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+}
+
+Qt::ItemFlags ModelloPiano::flags(const QModelIndex& indice) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(indice);
+    if (indice.isValid() && modificabile(indice.column()) && !bloccata(indice))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModelloPiano::setData(const QModelIndex& indice, const QVariant& dato, int ruolo) {
+    if (ruolo != Qt::EditRole || !indice.isValid() || !modificabile(indice.column()) ||
+        bloccata(indice))
+        return false;
+    RigaPiano& r = piano_[static_cast<size_t>(indice.row())];
+    const QString testo = dato.toString();
+    if (indice.column() == ColNota)
+        r.nota = testo;
+    else if (double* numero = campo(r, indice.column()))
+        *numero = numerocella(testo);
+    else
+        return false;
+    emit dataChanged(indice, indice);
+    emit modificata(indice.column(), indice.row());
+    return true;
+}
+
+void ModelloPiano::impostapiano(const TabellaPiano& piano, const FlagPiano& contabilizzati) {
+    beginResetModel();
+    piano_ = piano.empty() ? TabellaPiano(1) : piano;
+    contabilizzati_ = contabilizzati;
+    endResetModel();
+}
+
+void ModelloPiano::impostabene(const RecBa& bene) {
+    FlagPiano contabilizzati;
+    const TabellaPiano piano = pianodabene(bene, &contabilizzati);
+    impostapiano(piano, contabilizzati);
+}
+
+void ModelloPiano::svuota() {
+    impostapiano(TabellaPiano(1));
+}
+
+GrigliaPiano::GrigliaPiano(QWidget* parent, std::vector<int> modificabili,
+                           std::vector<int> percentuali)
+    : QTableView(parent) {
+    setObjectName(QStringLiteral("TDBGrid1"));
+    modello_ = new ModelloPiano(std::move(modificabili), this);
+    setModel(modello_);
+    setItemDelegate(new EditoreCella(std::move(percentuali), this));
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < ColonnePiano; ++c)
+        setColumnWidth(c, colonne[c].larghezza / 15);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setMinimumHeight(180);
+}
+
+void GrigliaPiano::ripristina(const TabellaPiano& piano) {
+    const int primavisibile = verticalScrollBar()->value();
+    const QModelIndex corrente = currentIndex();
+    modello_->impostapiano(piano, modello_->contabilizzati());
+    if (corrente.isValid() && corrente.row() < modello_->rowCount())
+        setCurrentIndex(modello_->index(corrente.row(), corrente.column()));
+    verticalScrollBar()->setValue(primavisibile);
+    setFocus();
+}
+
+bool GrigliaPiano::edit(const QModelIndex& indice, EditTrigger trigger, QEvent* evento) {
+    if (trigger != NoEditTriggers && trigger != CurrentChanged && trigger != SelectedClicked &&
+        indice.isValid() && modello_->modificabile(indice.column()) && modello_->bloccata(indice)) {
+        QApplication::beep();
+        return false;
+    }
+    return QTableView::edit(indice, trigger, evento);
+}

@@ -1,0 +1,132 @@
+#include "cashbook/elenchi.h"
+
+#include "cashbook/scadenzeaperte.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/rec_conti.h"
+#include "common/shared.h"
+
+#include <map>
+
+namespace {
+
+QString importo(double valore) {
+    return formattaimporto(Importo::dadouble(valore));
+}
+
+} // namespace
+
+std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool incassi) {
+    std::vector<VocePp> voci;
+    const QString tipo = incassi ? QStringLiteral("c") : QStringLiteral("f");
+    apripp();
+    RecPp v;
+    QString chiave;
+    VmxBOF(hpp, 1);
+    while (leggirecord(hpp, 1, vmx::ModeNext, QString(), v, nullptr, &chiave) == 0) {
+        if (v.data_registrazione.isEmpty() || v.data_registrazione < dal ||
+            v.data_registrazione > al || v.tipo != tipo)
+            continue;
+        voci.push_back({chiave, v});
+    }
+    chiudipp();
+    return voci;
+}
+
+QStringList intestazionielenco(bool incassi) {
+    if (incassi)
+        return {QStringLiteral("Data"),
+                QStringLiteral("N. fatt."),
+                QStringLiteral("Data fatt."),
+                QStringLiteral("Nominativo/Descrizione"),
+                QStringLiteral("Incasso"),
+                QStringLiteral("Importo compenso"),
+                QStringLiteral("Ritenuta acconto"),
+                QStringLiteral("Rimborso spese"),
+                QStringLiteral("Cassa previd."),
+                QStringLiteral("Iva"),
+                QString()};
+    return {QStringLiteral("Data"),
+            QStringLiteral("N. fatt."),
+            QStringLiteral("Data fatt."),
+            QStringLiteral("Prot."),
+            QStringLiteral("Nominativo/Descrizione"),
+            QStringLiteral("Pagamento"),
+            QStringLiteral("Imponibile"),
+            QStringLiteral("Iva"),
+            QString()};
+}
+
+std::vector<int> larghezzeelenco(bool incassi) {
+    if (incassi) return {85, 70, 85, 210, 90, 120, 120, 110, 100, 80, 30};
+    return {85, 120, 85, 60, 210, 90, 90, 90, 30};
+}
+
+QStringList celleelenco(const RecPp& v, bool incassi) {
+    const bool altro = v.origine == 2;
+    const QString nome = altro ? v.descrizione : nomepercodice(v.anagrafica);
+    const QString data = dataconbarre(dataggmmaaaa(v.data_registrazione));
+    if (incassi) {
+        const long long numero = numeroiniziale(v.numero_documento);
+        QStringList celle{data, numero == 0 ? QString() : QString::number(numero), v.data_documento,
+                          nome, importo(v.importo_pagato)};
+        if (altro)
+            celle << QString() << QString() << QString() << QString() << QString();
+        else
+            celle << importo(v.importo_netto) << importo(v.ritenuta) << importo(v.spese)
+                  << importo(v.cassa_previdenza) << importo(v.iva);
+        celle << QString();
+        return celle;
+    }
+    const long long protocollo = numeroiniziale(v.protocollo);
+    QStringList celle{data,
+                      v.numero_documento,
+                      v.data_documento,
+                      v.protocollo.isEmpty() ? QString() : QString::number(protocollo),
+                      nome,
+                      importo(v.importo_pagato)};
+    if (altro)
+        celle << QString() << QString();
+    else
+        celle << importo(v.importo_netto) << importo(v.iva);
+    celle << QString();
+    return celle;
+}
+
+Importo totaleelenco(const std::vector<VocePp>& voci) {
+    Importo totale;
+    for (const VocePp& v : voci)
+        totale += Importo::dadouble(v.voce.importo_pagato);
+    return totale;
+}
+
+bool colonnanumericaelenco(bool incassi, int colonna) {
+    return incassi ? colonna >= 5 : colonna >= 6;
+}
+
+RitenuteSubite ritenutesubite() {
+    // The withholding of every collection, by client.
+    std::map<QString, Importo> perclienti;
+    apripp();
+    RecPp v;
+    VmxBOF(hpp, 0);
+    while (leggirecord(hpp, 0, vmx::ModeNext, QString(), v) == 0)
+        if (v.tipo == u"c") perclienti[v.anagrafica] += Importo::dadouble(v.ritenuta);
+    chiudipp();
+
+    RitenuteSubite r;
+    RecPc c;
+    QString codice;
+    QString nome;
+    VmxBOF(hpc, 1);
+    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), c, &nome, &codice) == 0) {
+        if (c.tipo != u"c") continue;
+        const auto trovato = perclienti.find(codice);
+        if (trovato == perclienti.end()) continue;
+        const Importo somma = trovato->second;
+        if (somma != Importo()) r.righe.push_back({codice, c.descrizione, somma});
+        r.totale += somma;
+    }
+    return r;
+}

@@ -1,0 +1,270 @@
+#include "cashbook/registro.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/errori.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int16_t archiviopp = 40;
+constexpr int16_t archiviosd = 17;
+constexpr int16_t archiviosf = 19;
+
+// The rows of one registration, through its registration-number index.
+template <typename R>
+std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString& numero) {
+    std::vector<R> righe;
+    R riga;
+    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
+    while (stato == 0 && riga.numero_registrazione == numero) {
+        righe.push_back(riga);
+        stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
+    }
+    return righe;
+}
+
+// The rows in the previous year's register of the same company, on a handle of its own; a
+// missing year gives none, and nothing is reported.
+template <typename R>
+std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QString& numero) {
+    const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
+    int32_t handle = 0;
+    const QString nome = cartelladati + anno + codiceazienda + QString::fromLatin1(codice);
+    if (apriarchivio(nome, handle, passwordarchivio) != 0) return {};
+    auto righe = righeregistrazione<R>(handle, indice, numero);
+    statoarchivio = VmxClose(handle);
+    return righe;
+}
+
+template <typename R>
+std::vector<R> righefattura(const char* codice, int16_t indice, const QString& numero,
+                            void (*apri)(), void (*chiudi)(), int32_t& handle) {
+    if (numero.trimmed().isEmpty()) return {};
+    apri();
+    auto righe = righeregistrazione<R>(handle, indice, numero);
+    chiudi();
+    if (righe.empty()) righe = righeannoprecedente<R>(codice, indice, numero);
+    return righe;
+}
+
+Importo importo(double valore) {
+    return Importo::dadouble(valore).arrotondato();
+}
+
+void aprimovimenti(bool conmovimento) {
+    if (!conmovimento) return;
+    apricx();
+    apricc();
+}
+
+void chiudimovimenti(bool conmovimento) {
+    if (!conmovimento) return;
+    chiudicc();
+    chiudicx();
+}
+
+// The due date read again inside the transaction and closed; letturasd/letturasf hold it.
+// With no movement key it only checks that the due date is still open.
+EsitoCassa chiudiscadenza(const RegistrazioneCassa& r, const QString* chiavemovimento) {
+    if (r.cliente) {
+        statoarchivio = leggirecord(hsd, 0, vmx::ModeEqual, r.scadenza, letturasd);
+        if (statoarchivio == vmx::NotFound) return EsitoCassa::ScadenzaMancante;
+        erroriarchivio(OpLettura, archiviosd, 1801);
+        if (statoarchivio != 0) return EsitoCassa::Errore;
+        if (!letturasd.scd_data_pag.isEmpty()) return EsitoCassa::ScadenzaPagata;
+        if (!chiavemovimento) return EsitoCassa::Registrata;
+        scritturasd = letturasd;
+        scritturasd.scd_data_pag = r.voce.data_pagamento;
+        scritturasd.scd_movimento = *chiavemovimento;
+        statoarchivio = scrivirecord(hsd, r.scadenza, scritturasd, vmx::PutReplace);
+        erroriarchivio(OpRegistrazione, archiviosd, 1802);
+    } else {
+        statoarchivio = leggirecord(hsf, 0, vmx::ModeEqual, r.scadenza, letturasf);
+        if (statoarchivio == vmx::NotFound) return EsitoCassa::ScadenzaMancante;
+        erroriarchivio(OpLettura, archiviosf, 1805);
+        if (statoarchivio != 0) return EsitoCassa::Errore;
+        if (!letturasf.sfd_data_pag.isEmpty()) return EsitoCassa::ScadenzaPagata;
+        if (!chiavemovimento) return EsitoCassa::Registrata;
+        scritturasf = letturasf;
+        scritturasf.sfd_data_pag = r.voce.data_pagamento;
+        scritturasf.sfd_movimento = *chiavemovimento;
+        statoarchivio = scrivirecord(hsf, r.scadenza, scritturasf, vmx::PutReplace);
+        erroriarchivio(OpRegistrazione, archiviosf, 1806);
+    }
+    return statoarchivio == 0 ? EsitoCassa::Registrata : EsitoCassa::Errore;
+}
+
+// The entry under the next free number of "pp".
+QString inseriscivoce(const RecPp& voce) {
+    scritturapp = voce;
+    QString chiave;
+    do {
+        if (!prendicontatore(QStringLiteral("pp"), 244, false)) return {};
+        chiave = chiaveotto(letturapr.valore);
+        statoarchivio = scrivirecord(hpp, chiave, scritturapp, vmx::PutInsert);
+    } while (statoarchivio == vmx::Duplicate);
+    erroriarchivio(OpRegistrazione, archiviopp, 268);
+    return statoarchivio == 0 ? chiave : QString();
+}
+
+RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
+    RisultatoCassa risultato;
+    vmx::Transaction transazione(hpp);
+    statoarchivio = transazione.status();
+    erroriarchivio(OpRegistrazione, archiviopp, 268);
+    if (statoarchivio != 0) return risultato;
+
+    const bool conscadenza = !r.scadenza.isEmpty();
+    if (conscadenza) {
+        // A due date paid meanwhile (another workstation, another window) is not paid twice.
+        risultato.esito = chiudiscadenza(r, nullptr);
+        if (risultato.esito != EsitoCassa::Registrata) return risultato;
+    }
+    risultato.esito = EsitoCassa::Errore;
+    QString chiavemovimento;
+    if (r.conmovimento) {
+        chiavemovimento = scrivimovimento(r.movimento);
+        if (chiavemovimento.isEmpty()) return risultato;
+    }
+    if (conscadenza && chiudiscadenza(r, &chiavemovimento) != EsitoCassa::Registrata)
+        return risultato;
+    const QString chiave = inseriscivoce(r.voce);
+    if (chiave.isEmpty()) return risultato;
+    statoarchivio = transazione.commit();
+    erroriarchivio(OpRegistrazione, archiviopp, 268);
+    if (statoarchivio != 0) return risultato;
+    return {EsitoCassa::Registrata, chiave, chiavemovimento};
+}
+
+} // namespace
+
+Movimento movimentodi(bool incasso, Importo importo, const QString& conto, const QString& data,
+                      const QString& descrizione) {
+    Movimento m;
+    m.conto = conto;
+    m.data = data;
+    m.descrizione = descrizione;
+    (incasso ? m.dare : m.avere) = importo;
+    return m;
+}
+
+QString ordinamentopp(const QString& numero, const QString& data, const QString& parte) {
+    return numero.left(16).leftJustified(16, u' ') + data + parte;
+}
+
+RisultatoCassa registracassa(const RegistrazioneCassa& r) {
+    const bool conscadenza = !r.scadenza.isEmpty();
+    apripp();
+    aprimovimenti(r.conmovimento);
+    if (conscadenza) (r.cliente ? aprisd : aprisf)();
+
+    RisultatoCassa risultato;
+    // The lock before the transaction: "mcc" is the only counter locked here.
+    if (!r.conmovimento || bloccacontatore(QStringLiteral("mcc"))) {
+        risultato = registrainiziata(r);
+        if (r.conmovimento) sbloccacontatore(QStringLiteral("mcc"));
+    }
+    if (risultato.esito == EsitoCassa::Registrata) {
+        statoarchivio = VmxFlush(hpr);
+    }
+
+    if (conscadenza) (r.cliente ? chiudisd : chiudisf)();
+    chiudimovimenti(r.conmovimento);
+    chiudipp();
+    return risultato;
+}
+
+QString messaggioesito(EsitoCassa esito) {
+    switch (esito) {
+    case EsitoCassa::ScadenzaPagata:
+        return QStringLiteral("La scadenza selezionata risulta già incassata/pagata. La "
+                              "registrazione non è stata effettuata");
+    case EsitoCassa::ScadenzaMancante:
+        return QStringLiteral("La scadenza selezionata non risulta più registrata. La "
+                              "registrazione non è stata effettuata");
+    default:
+        return {};
+    }
+}
+
+FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, Importo pagato) {
+    FatturaScadenza f;
+    QString numero;
+    if (cliente) {
+        aprisd();
+        statoarchivio = leggirecord(hsd, 0, vmx::ModeEqual, chiavescadenza, letturasd);
+        erroriarchivio(OpLettura, archiviosd, 1801);
+        const bool trovata = statoarchivio == 0;
+        chiudisd();
+        if (!trovata) return f;
+        numero = letturasd.scd_registrazione;
+        const auto righe = righefattura<RecIv>("iv", 14, numero, apriiv, chiudiiv, hiv);
+        if (righe.empty()) return f;
+        const RecIv& prima = righe.front();
+        Importo iva;
+        bool split = false;
+        for (const RecIv& riga : righe) {
+            iva += importo(riga.iva);
+            split = split || riga.split_payment == u"1";
+        }
+        RecPp& v = f.voce;
+        v.numero_documento = prima.numero_documento;
+        v.data_documento = prima.data_documento;
+        v.tipo = QStringLiteral("c");
+        v.anagrafica = prima.cliente;
+        v.totale_documento = prima.totale_documento;
+        v.importo_netto = prima.imponibile_compensi;
+        v.iva = iva.adouble();
+        v.spese = prima.imponibile_spese;
+        v.cassa_previdenza = prima.cassa_previdenza;
+        v.ritenuta = prima.ritenuta;
+        f.contoregistrazione = prima.conto;
+        // A split-payment invoice is collected less its VAT, which the public body pays.
+        f.importoatteso = importo(prima.totale_documento) - (split ? iva : Importo());
+    } else {
+        aprisf();
+        statoarchivio = leggirecord(hsf, 0, vmx::ModeEqual, chiavescadenza, letturasf);
+        erroriarchivio(OpLettura, archiviosf, 1801);
+        const bool trovata = statoarchivio == 0;
+        chiudisf();
+        if (!trovata) return f;
+        numero = letturasf.sfd_registrazione;
+        const auto righe = righefattura<RecIa>("ia", 15, numero, apriia, chiudiia, hia);
+        if (righe.empty()) return f;
+        const RecIa& prima = righe.front();
+        RecPp& v = f.voce;
+        v.numero_documento = prima.numero_documento;
+        v.data_documento = prima.data_documento;
+        v.tipo = QStringLiteral("f");
+        v.anagrafica = prima.fornitore;
+        v.protocollo = prima.protocollo;
+        v.totale_documento = prima.totale_documento;
+        v.importo_netto = prima.totale_imponibile;
+        v.iva = prima.totale_iva;
+        f.contoregistrazione = prima.conto;
+        f.importoatteso = importo(prima.totale_documento);
+    }
+    RecPp& v = f.voce;
+    v.ordinamento = ordinamentopp(v.numero_documento, v.data_documento, v.anagrafica);
+    v.importo_pagato = pagato.arrotondato().adouble();
+    v.origine = 0;
+    v.numero_registrazione = numero;
+    f.esito = pagato.arrotondato() == f.importoatteso ? ControlloFattura::Intera
+                                                      : ControlloFattura::Parziale;
+    return f;
+}
+
+bool cancellavocepp(const QString& chiave) {
+    if (chiave.isEmpty()) return false;
+    apripp();
+    statoarchivio = cancellarecord(hpp, chiave);
+    const bool riuscito = statoarchivio == 0;
+    chiudipp();
+    return riuscito;
+}

@@ -1,0 +1,56 @@
+#include "common/listaricerca.h"
+
+#include "common/shared.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+QString rispostaricerca(const QString& riga) {
+    QString risposta = riga;
+    return risposta.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+ListaRicerca::ListaRicerca(const char* nome, QWidget* parent) : QDialog(parent) {
+    setObjectName(QString::fromLatin1(nome));
+    setModal(true);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    QFont carattere(QStringLiteral("Courier New"));
+    carattere.setStyleHint(QFont::TypeWriter);
+    List1->setFont(carattere);
+    disposizione_ = new QVBoxLayout(this);
+    disposizione_->setContentsMargins(0, 0, 0, 0);
+    disposizione_->addWidget(List1);
+    resize(420, 300);
+    List1->installEventFilter(this);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { scegli(); });
+}
+
+void ListaRicerca::riempi(const QStringList& righe) {
+    risultatoricerca.clear();
+    List1->addItems(righe);
+    if (List1->count() > 0) List1->setCurrentRow(0);
+}
+
+void ListaRicerca::scegli() {
+    QListWidgetItem* riga = List1->currentItem();
+    risultatoricerca = riga ? rispostaricerca(riga->text()) : QString();
+    accept();
+}
+
+bool ListaRicerca::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == List1 && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            scegli();
+            return true;
+        }
+        if (tasto == Qt::Key_Escape) {
+            risultatoricerca.clear();
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,168 @@
+#include "reports/costiricavi.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+#include "printing/rapporto.h"
+
+namespace {
+
+QString blanchi(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+QString importo(Importo v) {
+    return formattaimporto(v).rightJustified(14);
+}
+
+template <typename R, typename F>
+void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indice, F riga) {
+    apri();
+    statoarchivio = 0;
+    VmxBOF(handle, indice);
+    R r;
+    while ((statoarchivio = leggirecord(handle, indice, vmx::ModeNext, QString(), r)) == 0)
+        riga(r);
+    chiudi();
+}
+
+// The revenue and cost sections with their totals; riga writes an entry's line, totali the
+// totals line of a section after its label.
+template <typename Riga, typename Totali, typename Intestazione>
+void sezioni(PagineRapporto& pagine, const std::vector<VoceRiepilogo>& voci, int trattini,
+             int righeperpagina, Intestazione intestazione, Riga riga, Totali totali) {
+    const QString regola = rigarapporto(95);
+    Importo registrati[2], previsti[2];
+    const char* classi[2] = {"r", "c"};
+    for (int s = 0; s < 2; ++s) {
+        for (const VoceRiepilogo& v : voci) {
+            if (v.classe == QLatin1String(classi[s])) {
+                pagine.scrivi(riga(v));
+                registrati[s] += v.importo;
+                previsti[s] += v.previsione;
+            }
+            if (pagine.contatore() > righeperpagina) {
+                pagine.scrivi(regola);
+                pagine.nuovapagina();
+                pagine.scrivi(intestazione());
+                pagine.azzera(5);
+            }
+        }
+        pagine.scrivi(QString(trattini, QLatin1Char('-')));
+        pagine.scrivi(
+            totali(s == 0 ? QStringLiteral("Totale ricavi:") : QStringLiteral("Totale costi:"),
+                   registrati[s], previsti[s]));
+        if (s == 0)
+            pagine.scrivi({QString(), QString()});
+        else
+            pagine.scrivisenzacontare({QString(), QString()});
+    }
+    pagine.scrivisenzacontare({QStringLiteral("Ricavi - Costi:").leftJustified(30) +
+                               importo(registrati[0] - registrati[1])});
+}
+
+} // namespace
+
+std::vector<VoceRiepilogo> vocipiano(const QString& tipo) {
+    std::vector<VoceRiepilogo> voci;
+    RecPc r;
+    QString codice;
+    VmxBOF(hpc, 11);
+    int16_t stato = leggirecord(hpc, 11, vmx::ModeEqual, tipo, r, nullptr, &codice);
+    while (stato == 0 && r.tipo == tipo) {
+        voci.push_back({codice, r.descrizione, r.costi_ricavi, Importo(), Importo()});
+        stato = leggirecord(hpc, 11, vmx::ModeNext, QString(), r, nullptr, &codice);
+    }
+    return voci;
+}
+
+void sommaregistri(std::vector<VoceRiepilogo>& voci, const QString& dal, const QString& al,
+                   bool permastro) {
+    const auto somma = [&](const QString& data, const QString& conto, double a, double b) {
+        if (data < dal || data > al) return;
+        QString voce = conto;
+        if (permastro) {
+            RecPc r;
+            if (leggirecord(hpc, 0, vmx::ModeEqual, conto, r) != 0) return;
+            voce = r.mastro;
+        }
+        const Importo valore = Importo::dadoublepari(a) + Importo::dadoublepari(b);
+        for (VoceRiepilogo& v : voci)
+            if (v.codice == voce) {
+                v.importo += valore;
+                break;
+            }
+    };
+    leggiregistro<RecIa>(hia, apriia, chiudiia, 12, [&](const RecIa& r) {
+        somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_indetraibile);
+    });
+    leggiregistro<RecIv>(hiv, apriiv, chiudiiv, 11, [&](const RecIv& r) {
+        somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_aggiuntivo);
+    });
+    leggiregistro<RecIc>(hic, apriic, chiudiic, 9, [&](const RecIc& r) {
+        somma(r.data, r.conto, r.imponibile, r.importo_aggiuntivo);
+    });
+}
+
+void leggiprevisioni(std::vector<VoceRiepilogo>& voci, int mese) {
+    apribp();
+    for (VoceRiepilogo& v : voci) {
+        RecBp r;
+        if (mese >= 0 && mese <= 12 && leggirecord(hbp, 0, vmx::ModeEqual, v.codice, r) == 0)
+            v.previsione = Importo::dadoublepari(r.importi[static_cast<size_t>(mese)]);
+    }
+    chiudibp();
+}
+
+std::vector<QStringList> paginecostiricavi(const std::vector<VoceRiepilogo>& voci,
+                                           const TestataRiepilogo& testata, int righeperpagina) {
+    const QString regola = rigarapporto(95);
+    const QString titolo = QStringLiteral("Data: ") + testata.datastampa + blanchi(16) +
+                           QStringLiteral("RIEPILOGO RICAVI E COSTI       dal ") + testata.dal +
+                           QStringLiteral(" al ") + testata.al;
+    const QString colonne = QStringLiteral("Descrizione").leftJustified(36) +
+                            QStringLiteral("Totale importi registrati");
+    PagineRapporto pagine;
+    pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, letturadataz.indirizzo,
+                   letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
+                   colonne});
+    pagine.azzera(5);
+    sezioni(
+        pagine, voci, 45, righeperpagina,
+        [&] {
+            return QStringList{regola, titolo, letturadataz.ragione_sociale, regola, colonne};
+        },
+        [](const VoceRiepilogo& v) { return colonnasinistra(v.nome, 30) + importo(v.importo); },
+        [](const QString& etichetta, Importo registrato, Importo) {
+            return etichetta.leftJustified(30) + importo(registrato);
+        });
+    return pagine.pagine();
+}
+
+std::vector<QStringList> paginebilancio(const std::vector<VoceRiepilogo>& voci,
+                                        int righeperpagina) {
+    const QString regola = rigarapporto(95);
+    const QStringList intestazione = {
+        regola,
+        QStringLiteral("Data: ") + dataodierna + blanchi(26) +
+            QStringLiteral("BILANCIO PREVISIONALE"),
+        letturadataz.ragione_sociale, regola,
+        QStringLiteral("Descrizione                          Importo    Previsione           +/-")};
+    PagineRapporto pagine;
+    pagine.scrivi(intestazione);
+    const auto tre = [](Importo a, Importo b) { return importo(a) + importo(b) + importo(a - b); };
+    sezioni(
+        pagine, voci, 73, righeperpagina, [&] { return intestazione; },
+        [&](const VoceRiepilogo& v) {
+            return colonnasinistra(v.nome, 30) + tre(v.importo, v.previsione);
+        },
+        [&](const QString& etichetta, Importo registrato, Importo previsto) {
+            return etichetta.leftJustified(30) + tre(registrato, previsto);
+        });
+    return pagine.pagine();
+}

@@ -1,0 +1,467 @@
+#include "vatregisters/registri.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+#include "common/valore.h"
+#include "printing/rapporto.h"
+#include "vatregisters/progresso.h"
+
+#include <QHash>
+#include <array>
+#include <optional>
+
+namespace {
+
+QString blanchi(int n) {
+    return QString(std::max(0, n), QLatin1Char(' '));
+}
+
+// One of the 25 VAT-code slots ("0", "01".."24"), with the month's totals of its code.
+struct Aliquota {
+    QString codice;
+    double aliquota = 0.0;
+    int16_t indetraibile = 0;
+    QString descrizione;
+    Importo imponibile;
+    Importo iva;
+};
+using Aliquote = std::array<Aliquota, 25>;
+
+Aliquote leggialiquote(int16_t primaposizione) {
+    Aliquote slot;
+    for (int i = 0; i < 25; ++i) {
+        const QString chiave =
+            i == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        statoarchivio = leggirecord(hciva, 0, vmx::ModeEqual, chiave, letturaciva);
+        erroriarchivio(OpLettura, 9, static_cast<int16_t>(primaposizione + i));
+        if (statoarchivio != 0 || letturaciva.codice.isEmpty()) continue;
+        slot[i].codice = letturaciva.codice;
+        slot[i].aliquota = letturaciva.aliquota;
+        slot[i].indetraibile = letturaciva.indetraibile;
+        slot[i].descrizione = letturaciva.descrizione;
+    }
+    return slot;
+}
+
+// The row's amounts go to the first slot of its code: each row counts once.
+void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, double iva) {
+    if (codice.isEmpty()) return;
+    for (Aliquota& a : slot)
+        if (!a.codice.isEmpty() && a.codice.compare(codice, Qt::CaseInsensitive) == 0) {
+            a.imponibile += Importo::dadouble(imponibile);
+            a.iva += Importo::dadouble(iva);
+            return;
+        }
+}
+
+// One print reads each client or supplier and each VAT code once: a register names the same
+// few hundred of them over and over.
+class Nomi {
+public:
+    QString conto(const QString& codice, const QString& alternativa) {
+        if (codice.isEmpty()) return alternativa;
+        const auto trovato = conti_.constFind(codice);
+        if (trovato != conti_.constEnd()) return *trovato;
+        RecPc r;
+        const QString nome =
+            leggirecord(hpc, 0, vmx::ModeEqual, codice, r) == 0 ? r.descrizione : QString();
+        conti_.insert(codice, nome);
+        return nome;
+    }
+    // The description of a row's code; statoarchivio and the report as for every read.
+    QString iva(const QString& codice, int16_t posizione) {
+        const auto trovato = iva_.constFind(codice);
+        if (trovato != iva_.constEnd()) return *trovato;
+        statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, codice, letturaciva);
+        erroriarchivio(OpLettura, 9, posizione);
+        const QString descrizione = statoarchivio == 0 ? letturaciva.descrizione : QString();
+        statoarchivio = 0;
+        iva_.insert(codice, descrizione);
+        return descrizione;
+    }
+
+private:
+    QHash<QString, QString> conti_;
+    QHash<QString, QString> iva_;
+};
+
+QString importovuoto(double importo) {
+    return importo == 0.0 ? QString() : importoregistro(importo);
+}
+
+QString aliquotatesto(const QString& aliquota) {
+    const double valore = valoretesto(aliquota);
+    return valore == 0.0 ? QString() : testovalore(valore);
+}
+
+QString totalerapporto(Importo importo, bool vuotoazero) {
+    return vuotoazero && importo == Importo() ? QString() : formattaimporto(importo);
+}
+
+// The heading of the registers: the optional blank lines, the rule, the title, the company
+// block (with the page number on the name line), the rule, then the column heads.
+struct Intestazione {
+    const OpzioniRegistro& opzioni;
+    QString regola;
+    QString titolo;
+    int larghezzanome = 88;
+
+    QStringList blocco(int pagina) const {
+        QStringList linee;
+        for (int i = 0; i < opzioni.righeiniziali; ++i)
+            linee.append(QString());
+        linee.append(regola);
+        linee.append(titolo);
+        if (opzioni.intestazione) {
+            QString nome = letturadataz.ragione_sociale;
+            if (opzioni.numerazione) {
+                if (opzioni.annopagina)
+                    nome = colonnasinistra(nome, 84) + annolavoro + QLatin1Char('/') +
+                           QString::number(pagina);
+                else
+                    nome = colonnasinistra(nome, larghezzanome) + numerotesto(pagina);
+            }
+            linee << nome << letturadataz.indirizzo << letturadataz.citta
+                  << QStringLiteral("P.IVA ") + letturadataz.partita_iva;
+        } else {
+            linee << QString() << QString() << QString() << QString();
+        }
+        linee.append(regola);
+        return linee;
+    }
+};
+
+QString titoloregistro(const OpzioniRegistro& opzioni, const QString& registro) {
+    if (opzioni.periodo) return blanchi(30) + registro;
+    const QString mese =
+        opzioni.mese >= 1 && opzioni.mese <= 12 ? nomimesi[opzioni.mese] : QString();
+    return blanchi(23) + registro + QStringLiteral("   Mese: ") + mese +
+           QStringLiteral("  Anno: ") + annolavoro;
+}
+
+// The row's registration date inside the print: the month, or the range (both ends included).
+bool nelperiodo(const OpzioniRegistro& opzioni, const QString& mese, const QString& data,
+                const QString& dal, const QString& al) {
+    if (!opzioni.periodo)
+        return mese == QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
+    const QString d = dataaaaammgg(data);
+    return d >= dal && d <= al;
+}
+
+QString salto(const char* testo, double precedente, double numero) {
+    return QString::fromUtf8(testo) + numerotesto(static_cast<long>(precedente)) +
+           QLatin1Char('-') + numerotesto(static_cast<long>(numero));
+}
+
+bool esalto(const QString& numero, const QString& precedente) {
+    const double valore = valoretesto(numero);
+    const double prima = valoretesto(precedente);
+    return valore != 0.0 && prima > 0.0 && numero != precedente && prima + 1 != valore;
+}
+
+// The walk of one print: its pages and page number, the progressive number and the previous
+// document or protocol, the gaps found.
+struct Corsa {
+    const OpzioniRegistro& opzioni;
+    const Intestazione& intestazione;
+    QStringList colonne; // the column heads under the heading
+    const char* testosalto;
+    int righeperpagina;
+    PagineRapporto pagine;
+    int pagina = 0;
+    int32_t progressivo = 0;
+    QString precedente = QStringLiteral("0");
+    QStringList salti;
+
+    Corsa(const OpzioniRegistro& o, const Intestazione& i, QStringList c, const char* t, int r)
+        : opzioni(o), intestazione(i), colonne(std::move(c)), testosalto(t), righeperpagina(r) {}
+
+    void inizio() {
+        pagina = opzioni.pagina;
+        progressivo = opzioni.progressivo - 1;
+        pagine.scrivi(intestazione.blocco(pagina) + colonne);
+    }
+    // A new page with the heading; sotto follows the heading in place of the column heads.
+    void nuovapagina(const QStringList& sotto) {
+        pagine.nuovapagina();
+        if (opzioni.numerazione) ++pagina;
+        pagine.scrivi(intestazione.blocco(pagina) + sotto);
+        pagine.azzera(opzioni.righeiniziali + 9);
+    }
+    // One row: a separator before a new document; the document's two lines, or a continuation
+    // line under the same progressive number, or (propria) an entry of its own closed by a
+    // separator; then the gap check and the page break.
+    void voce(const QString& numero, bool propria, const QString& prima, const QString& seconda,
+              const QString& continuazione) {
+        const QString separatore(intestazione.regola.size(), QLatin1Char('-'));
+        if (!precedente.isEmpty() && precedente != numero) pagine.scrivi(separatore);
+        if (propria)
+            pagine.scrivi({prima, seconda, separatore});
+        else if (precedente != numero)
+            pagine.scrivi({prima, seconda});
+        else {
+            pagine.scrivi(continuazione);
+            --progressivo;
+        }
+        if (esalto(numero, precedente))
+            salti.append(salto(testosalto, valoretesto(precedente), valoretesto(numero)));
+        precedente = numero;
+        if (pagine.contatore() > righeperpagina) {
+            pagine.scrivi(intestazione.regola);
+            nuovapagina(colonne);
+        }
+    }
+    QString numeroprogressivo() const {
+        return QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0'));
+    }
+    RegistroComposto esito() const { return {pagine.pagine(), progressivo, salti}; }
+};
+
+} // namespace
+
+QString importoregistro(double importo) {
+    return formattaimporto(Importo::dadouble(importo)).remove(QLatin1Char('.'));
+}
+
+RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina) {
+    Aliquote slot = leggialiquote(777);
+    Nomi nomi;
+    const QString regola = rigarapporto(97);
+    const Intestazione intestazione{
+        opzioni, regola,
+        titoloregistro(opzioni, opzioni.sezionale ? QStringLiteral("REGISTRO IVA VENDITE 2")
+                                                  : QStringLiteral("REGISTRO IVA VENDITE "))};
+    const QStringList colonne = {
+        (opzioni.numeroanno ? QStringLiteral("N.    Data reg.   Fatt.      Data")
+                            : QStringLiteral("N.    Data reg.   Fatt. Data"))
+            .leftJustified(91),
+        QStringLiteral(
+            "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta Tot.Fatt. Note") +
+            blanchi(12)};
+    Corsa corsa{opzioni, intestazione, colonne, "Salto fattura dal numero:", righeperpagina};
+    corsa.inizio();
+    PagineRapporto& pagine = corsa.pagine;
+
+    const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
+    Importo splitimponibile, splitiva;
+    apriiv();
+    // The register of one state, also when another workstation registers meanwhile.
+    std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
+    statoarchivio = 0;
+    VmxBOF(hiv, 13);
+    while (statoarchivio == 0) {
+        statoarchivio = leggirecord(hiv, 13, vmx::ModeNext, QString(), letturaiv);
+        if (statoarchivio != 0) break;
+        const RecIv& r = letturaiv;
+        if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
+        if (opzioni.sezionale != r.numero_documento.startsWith(QLatin1Char('2'))) continue;
+
+        const QString nome = nomi.conto(r.cliente, r.annotazione);
+        const QString imponibile = importovuoto(r.imponibile);
+        const QString iva = importovuoto(r.iva);
+        QString totale = importoregistro(r.ritenuta + r.totale_documento);
+        if (totale.size() > 10) totale = totale.right(10);
+        const QString extra = importovuoto(r.importo_aggiuntivo);
+        const double valorenumero = r.numero_documento.startsWith(QLatin1Char('2'))
+                                        ? valoretesto(r.numero_documento.right(4))
+                                        : valoretesto(r.numero_documento);
+        const QString numero =
+            valoretesto(r.numero_documento) == 0.0 ? QString() : testovalore(valorenumero);
+        const QString aliquota = aliquotatesto(r.aliquota);
+        QString nota;
+        if (!r.codice_iva.isEmpty()) {
+            nota = nomi.iva(r.codice_iva, 803);
+            sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
+        }
+        if (r.split_payment == QLatin1String("1")) {
+            splitimponibile += Importo::dadouble(r.imponibile);
+            splitiva += Importo::dadouble(r.iva);
+            nota = QStringLiteral("Split payment");
+        }
+        ++corsa.progressivo;
+        QString documento = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
+                            QStringLiteral("  ") + numero.rightJustified(5);
+        if (opzioni.numeroanno && !r.numero_documento.isEmpty())
+            documento += QLatin1Char('/') + annolavoro + QLatin1Char(' ') + r.data_documento;
+        else
+            documento += QLatin1Char(' ') + r.data_documento;
+        const QString importi = imponibile.rightJustified(10) + QLatin1Char(' ') +
+                                aliquota.rightJustified(4) + iva.rightJustified(10);
+        const QString coda =
+            QLatin1Char(' ') + colonnasinistra(nota, 15) + extra.rightJustified(10);
+        const QString rigonome =
+            blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
+        const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
+
+        corsa.voce(r.numero_documento, r.importo_aggiuntivo != 0.0, documento, rigonome,
+                   continuazione);
+    }
+
+    pagine.scrivi(regola);
+    if (pagine.contatore() > righeperpagina - 15) corsa.nuovapagina({QString()});
+    const QString corta = rigarapporto(50);
+    pagine.scrivi({QStringLiteral("T O T A L I"),
+                   QStringLiteral("Aliquota             Imponibile       Imposta")});
+    Importo totaleimponibile, totaleiva;
+    for (const Aliquota& a : slot) {
+        if (a.imponibile == Importo() && a.iva == Importo()) continue;
+        const QString testa = a.aliquota == 0.0
+                                  ? colonnasinistra(a.descrizione, 17)
+                                  : testovalore(a.aliquota).leftJustified(4) + blanchi(13);
+        pagine.scrivi(testa + totalerapporto(a.imponibile, true).rightJustified(14) +
+                      totalerapporto(a.iva, true).rightJustified(14));
+        totaleimponibile += a.imponibile;
+        totaleiva += a.iva;
+    }
+    pagine.scrivi({corta,
+                   blanchi(17) + totalerapporto(totaleimponibile, true).rightJustified(14) +
+                       totalerapporto(totaleiva, true).rightJustified(14),
+                   corta});
+    if (splitiva != Importo())
+        pagine.scrivi({QString(),
+                       QStringLiteral("Split payment    ") +
+                           formattaimporto(splitimponibile).rightJustified(14) +
+                           formattaimporto(splitiva).rightJustified(14),
+                       corta});
+    lettura.reset();
+    chiudiiv();
+    return corsa.esito();
+}
+
+RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina) {
+    Aliquote slot = leggialiquote(807);
+    Nomi nomi;
+    const QString regola = rigarapporto(98);
+    const Intestazione intestazione{
+        opzioni, regola, titoloregistro(opzioni, QStringLiteral("REGISTRO IVA ACQUISTI "))};
+    const QStringList colonne = {
+        QStringLiteral("N.    Data Reg.   N.Prot. Data doc.   N.doc.").leftJustified(90),
+        QStringLiteral(
+            "Ragione sociale/Descrizione         Imponibile Aliq.  Imposta  Tot.Fatt. Note")
+            .leftJustified(88)};
+    Corsa corsa{opzioni, intestazione, colonne, "Salto protocollo dal numero:", righeperpagina};
+    corsa.inizio();
+    PagineRapporto& pagine = corsa.pagine;
+
+    const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
+    apriia();
+    std::optional<vmx::Snapshot> lettura(std::in_place, hia);
+    statoarchivio = 0;
+    VmxBOF(hia, 14);
+    while (statoarchivio == 0) {
+        statoarchivio = leggirecord(hia, 14, vmx::ModeNext, QString(), letturaia);
+        if (statoarchivio != 0) break;
+        const RecIa& r = letturaia;
+        if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
+
+        const QString nome = nomi.conto(r.fornitore, r.causale);
+        const QString imponibile = importovuoto(r.imponibile);
+        const QString iva = importovuoto(r.iva);
+        const QString totale = importoregistro(r.totale_documento);
+        const QString registrazione = importovuoto(r.importo_indetraibile);
+        const double numeroprotocollo = valoretesto(r.protocollo);
+        const QString protocollo =
+            numeroprotocollo == 0.0 ? QString() : testovalore(numeroprotocollo);
+        const QString aliquota = aliquotatesto(r.aliquota);
+        QString descrizione;
+        if (!r.codice_iva.isEmpty()) {
+            descrizione = nomi.iva(r.codice_iva, 833);
+            sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
+        }
+        ++corsa.progressivo;
+        const QString prima = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
+                              protocollo.rightJustified(6) + blanchi(4) + r.data_documento +
+                              QStringLiteral("  ") + r.numero_documento;
+        const QString importi = imponibile.rightJustified(10) + QStringLiteral("  ") +
+                                aliquota.leftJustified(4) + iva.rightJustified(10);
+        const QString coda =
+            QLatin1Char(' ') + colonnasinistra(descrizione, 15) + registrazione.rightJustified(10);
+        const QString seconda =
+            blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
+        const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
+
+        corsa.voce(r.protocollo, r.importo_indetraibile != 0.0, prima, seconda, continuazione);
+    }
+    pagine.scrivi(regola);
+    if (opzioni.totaliseparati) corsa.nuovapagina({});
+
+    const QString corta = rigarapporto(50);
+    const QString testa = QStringLiteral("Aliquota             Imponibile       Imposta");
+    const auto sezione = [&](const QString& titolo, bool indetraibile) {
+        pagine.scrivi({titolo, testa});
+        Importo somma, sommaiva;
+        for (const Aliquota& a : slot) {
+            if (a.aliquota == 0.0 || (a.indetraibile > 0) != indetraibile) continue;
+            if (a.imponibile == Importo() && a.iva == Importo()) continue;
+            pagine.scrivi(testovalore(a.aliquota).leftJustified(4) + blanchi(13) +
+                          totalerapporto(a.imponibile, indetraibile).rightJustified(14) +
+                          totalerapporto(a.iva, indetraibile).rightJustified(14));
+            somma += a.imponibile;
+            sommaiva += a.iva;
+        }
+        pagine.scrivi({corta,
+                       blanchi(17) + totalerapporto(somma, indetraibile).rightJustified(14) +
+                           totalerapporto(sommaiva, indetraibile).rightJustified(14),
+                       corta});
+    };
+    pagine.scrivi(blanchi(2));
+    sezione(QStringLiteral("IVA NORMALE"), false);
+    pagine.scrivi({blanchi(2), blanchi(2)});
+    sezione(QStringLiteral("IVA INDETRAIBILE"), true);
+    pagine.scrivi({blanchi(2), blanchi(2), QStringLiteral("ESENTE - NON SOGGETTO"),
+                   QStringLiteral("Articolo           Imponibile  ")});
+    Importo esente;
+    for (const Aliquota& a : slot) {
+        if (a.aliquota != 0.0 || a.imponibile == Importo()) continue;
+        pagine.scrivi(colonnasinistra(a.descrizione, 15) +
+                      formattaimporto(a.imponibile).rightJustified(14));
+        esente += a.imponibile;
+    }
+    pagine.scrivi({corta, blanchi(15) + totalerapporto(esente, true).rightJustified(14), corta});
+    lettura.reset();
+    chiudiia();
+    return corsa.esito();
+}
+
+namespace {
+
+bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, bool vendite) {
+    if (opzioni.numerazione && opzioni.pagina == 0) {
+        messaggio(QStringLiteral("Il numero di pagina iniziale non può essere zero"), 48,
+                  QStringLiteral("Errore"));
+        return false;
+    }
+    const RegistroComposto registro = vendite ? componiregistrovendite(opzioni, righepagina)
+                                              : componiregistroacquisti(opzioni, righepagina);
+    for (const QString& s : registro.salti)
+        messaggio(s, 64, QStringLiteral("Tarvo"));
+    stampapagine(registro.pagine, anteprima);
+    if (definitiva) {
+        const QString chiave = !vendite            ? QStringLiteral("regia1")
+                               : opzioni.sezionale ? QStringLiteral("regiv2")
+                                                   : QStringLiteral("regiv1");
+        const QString testo = opzioni.periodo
+                                  ? opzioni.al
+                                  : QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
+        scriviprogresso(chiave, registro.ultimoprogressivo, testo, vendite ? 804 : 834);
+    }
+    return true;
+}
+
+} // namespace
+
+bool stamparegistrovendite(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva) {
+    return stampa(opzioni, anteprima, definitiva, true);
+}
+
+bool stamparegistroacquisti(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva) {
+    return stampa(opzioni, anteprima, definitiva, false);
+}

@@ -1,0 +1,360 @@
+#include "cashbook/ELRIT.h"
+#include "cashbook/VISPP.h"
+#include "cashbook/elenchi.h"
+#include "cassa.h"
+#include "common/guida.h"
+#include "common/rec_param.h"
+#include "office/Foglio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class Elenchi : public cassatest::Cassa {
+protected:
+    void SetUp() override {
+        Cassa::SetUp();
+        apripp();
+        // Out of date order on purpose, with an other amount and a payment among them.
+        inserisci("00000001", voce("20260415", "c", "90010", "00012", 1068.80, 200, 228.80, 0));
+        inserisci("00000002", voce("20260301", "c", "90011", "7", 500, 100, 0, 1));
+        RecPp altro = voce("20260320", "c", "", "", 30, 0, 0, 2);
+        altro.descrizione = "Interessi & spese";
+        inserisci("00000003", altro);
+        RecPp pagamento = voce("20260310", "f", "90012", "00012", 122, 0, 22, 1);
+        pagamento.protocollo = "00007";
+        inserisci("00000004", pagamento);
+        inserisci("00000005", voce("20270101", "c", "90010", "1", 5, 5, 0, 1)); // not this year
+        chiudipp();
+    }
+    void TearDown() override {
+        scaricafoglio();
+        Cassa::TearDown();
+    }
+    static RecPp voce(const char* data, const char* tipo, const char* parte, const char* numero,
+                      double pagato, double ritenuta, double iva, int16_t origine) {
+        RecPp v;
+        v.data_registrazione = data;
+        v.data_pagamento = data;
+        v.tipo = tipo;
+        v.anagrafica = parte;
+        v.numero_documento = numero;
+        v.data_documento = "10/03/2026";
+        v.importo_pagato = pagato;
+        v.importo_netto = origine == 2 ? pagato : pagato - iva;
+        v.iva = iva;
+        v.ritenuta = ritenuta;
+        v.origine = origine;
+        return v;
+    }
+    static void inserisci(const char* chiave, const RecPp& v) {
+        ASSERT_EQ(scrivirecord(hpp, chiave, v, vmx::PutInsert), 0);
+    }
+    static QStringList riga(const QTreeWidget* lista, int r) {
+        QStringList celle;
+        for (int c = 0; c < lista->columnCount(); ++c)
+            celle << lista->topLevelItem(r)->text(c);
+        return celle;
+    }
+};
+
+TEST_F(Elenchi, ViewListsAPeriodWithItsTotalAndExportsNumbers) {
+    VISPP w;
+    w.elenco.text1->setText("01/03/2026");
+    w.elenco.Text2->setText("31/03/2026");
+    w.caricadati();
+    const QTreeWidget* lista = w.elenco.XPLV1;
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(riga(lista, 0),
+              QStringList({"01/03/2026", "7", "10/03/2026", "Bianchi Anna", "500,00", "500,00",
+                           "100,00", "0,00", "0,00", "0,00", ""}));
+    EXPECT_EQ(riga(lista, 1), QStringList({"20/03/2026", "", "10/03/2026", "Interessi & spese",
+                                           "30,00", "", "", "", "", "", ""}));
+    EXPECT_EQ(w.elenco.Label3->text(), "530,00");
+
+    letturaparam.pg_test_excel = 0;
+    w.riempifoglio();
+    Foglio* foglio = foglioaperto();
+    ASSERT_NE(foglio, nullptr);
+    const QTableWidget* f = foglio->F1Book1;
+    EXPECT_EQ(f->item(0, 3)->text(), "Nominativo/Descrizione");
+    EXPECT_EQ(f->item(2, 3)->text(), "Interessi & spese");
+    EXPECT_EQ(f->item(1, 4)->data(Qt::EditRole).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(f->item(1, 4)->data(Qt::EditRole).toDouble(), 500.0);
+    EXPECT_EQ(f->item(1, 4)->data(Foglio::ruoloformato).toString(), "#.##0,00");
+    EXPECT_EQ(f->item(2, 5), nullptr); // empty cells of an other amount stay empty
+    EXPECT_EQ(f->item(1, 0)->data(Qt::EditRole).typeId(), QMetaType::QString);
+
+    // Payments: the protocol as a number, the invoice number as stored.
+    w.elenco.Option2->setChecked(true);
+    EXPECT_EQ(lista->topLevelItemCount(), 0);
+    w.caricadati();
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    EXPECT_EQ(riga(lista, 0), QStringList({"10/03/2026", "00012", "10/03/2026", "7", "Carta Srl",
+                                           "122,00", "100,00", "22,00", ""}));
+
+    // An empty period, and a date outside the year.
+    w.elenco.text1->setText("01/01/2026");
+    w.elenco.Text2->setText("02/01/2026");
+    w.caricadati();
+    EXPECT_EQ(lista->topLevelItemCount(), 0);
+    EXPECT_EQ(w.elenco.Label3->text(), "0,00");
+    w.elenco.Text2->setText("02/01/2027");
+    w.caricadati();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_TRUE(w.elenco.Label3->text().isEmpty());
+}
+
+TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {
+    VISPP w;
+    w.caricadati();
+    letturaparam.pg_test_excel = 1;
+    letturaparam.pg_percorso_excel = "/opt/foglio/foglio";
+    QStringList avviati;
+    bool riesce = true;
+    impostaavviatoreprogramma([&](const QString& programma, const QStringList& argomenti) {
+        avviati << programma << argomenti;
+        return riesce;
+    });
+    w.riempifoglio();
+    const QString file = cartelladati + "Temp/Foglio1.xlsx";
+    EXPECT_EQ(avviati, QStringList({"/opt/foglio/foglio", QDir::toNativeSeparators(file)}));
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_EQ(foglioaperto(), nullptr);
+    // When the program cannot start, the list stays in the sheet window, shown.
+    riesce = false;
+    w.riempifoglio();
+    ASSERT_NE(foglioaperto(), nullptr);
+    EXPECT_TRUE(foglioaperto()->isVisible());
+    EXPECT_EQ(foglioaperto()->F1Book1->item(1, 3)->text(), "Bianchi Anna");
+    impostaavviatoreprogramma({});
+}
+
+TEST_F(Elenchi, AnEditedSheetAsksBeforeTheExportReplacesIt) {
+    VISPP w;
+    w.caricadati();
+    letturaparam.pg_test_excel = 0;
+    w.riempifoglio();
+    Foglio* foglio = foglioaperto();
+    ASSERT_NE(foglio, nullptr);
+    EXPECT_FALSE(foglio->modificato);
+    foglio->F1Book1->setRowCount(40);
+    foglio->F1Book1->setItem(30, 0, new QTableWidgetItem("nota"));
+    foglio->F1Book1->item(30, 0)->setText("nota mia"); // the user's edit
+    ASSERT_TRUE(foglio->modificato);
+    messaggiotest::accoda(RispostaNo);
+    w.riempifoglio();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo, "Uscire senza registrare il foglio Foglio1");
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 308);
+    ASSERT_EQ(foglioaperto(), foglio); // kept, the list written over its first cells
+    EXPECT_EQ(foglio->F1Book1->item(30, 0)->text(), "nota mia");
+    EXPECT_EQ(foglio->F1Book1->item(1, 3)->text(), "Bianchi Anna");
+    messaggiotest::accoda(RispostaSi);
+    w.riempifoglio();
+    ASSERT_NE(foglioaperto(), nullptr);
+    EXPECT_EQ(foglioaperto()->F1Book1->item(30, 0), nullptr); // a fresh sheet
+}
+
+TEST_F(Elenchi, CancellationRemovesOnlyTheEntryAndSaysSo) {
+    ANNPP w;
+    w.elenco.carica(); // the whole year of collections
+    ASSERT_EQ(w.elenco.XPLV1->topLevelItemCount(), 3);
+    EXPECT_EQ(w.elenco.Label3->text(), "1.598,80");
+    messaggiotest::accoda(RispostaNo);
+    w.elenco.XPLV1->topLevelItem(2)->setSelected(true);
+    w.elimina();
+    EXPECT_EQ(voci().size(), 5u);
+    messaggiotest::accoda(RispostaSi);
+    w.elimina();
+    const auto& mostrati = messaggiotest::mostrati();
+    ASSERT_EQ(mostrati.size(), 2u);
+    EXPECT_EQ(mostrati[1].testo,
+              "Eliminare la registrazione selezionata? La registrazione viene solamente eliminata "
+              "dal registro incassi/pagamenti, la cassa, il conto corrente e lo scadenzario non "
+              "saranno aggiornati.");
+    EXPECT_EQ(mostrati[1].stile, 292);
+    const auto rimaste = voci();
+    EXPECT_EQ(rimaste.size(), 4u);
+    EXPECT_FALSE(rimaste.count("00000001"));
+    EXPECT_EQ(w.elenco.XPLV1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.elenco.Label3->text(), "1.598,80"); // until the list is loaded again
+    // Nothing selected: nothing deleted.
+    messaggiotest::accoda(RispostaSi);
+    w.elenco.XPLV1->clearSelection();
+    w.elimina();
+    EXPECT_EQ(voci().size(), 4u);
+}
+
+TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {
+    ELRIT w;
+    w.caricadati();
+    w.caricadati();
+    ASSERT_EQ(w.XPLV1->topLevelItemCount(), 2);
+    EXPECT_EQ(w.XPLV1->topLevelItem(0)->text(0), "Bianchi Anna");
+    EXPECT_EQ(w.XPLV1->topLevelItem(0)->text(1), "100,00");
+    EXPECT_EQ(w.XPLV1->topLevelItem(1)->text(0), "Rossi & Figli");
+    EXPECT_EQ(w.XPLV1->topLevelItem(1)->text(1), "205,00");
+    EXPECT_EQ(w.Label3->text(), "305,00");
+    letturaparam.pg_test_excel = 0;
+    w.riempifoglio();
+    const QTableWidget* f = foglioaperto()->F1Book1;
+    EXPECT_EQ(f->item(0, 0)->text(), "Nominativo");
+    EXPECT_EQ(f->item(2, 0)->text(), "Rossi & Figli");
+    EXPECT_DOUBLE_EQ(f->item(2, 1)->data(Qt::EditRole).toDouble(), 205.0);
+}
+
+} // namespace
+
+#include "cashbook/STAPP.h"
+#include "cashbook/stampe.h"
+#include "printing/rapporto.h"
+
+namespace {
+
+QString riga140() {
+    return rigarapporto(140);
+}
+
+TEST_F(Elenchi, RegisterPrintoutLinesAndTotalsOfTheWholeYear) {
+    OpzioniStampa o;
+    o.dal = "01/03/2026";
+    o.al = "31/03/2026";
+    o.progressivo = 4;
+    const StampaComposta s = componiregistro(o);
+    ASSERT_EQ(s.pagine.size(), 1u);
+    const QStringList& p = s.pagine[0];
+    EXPECT_EQ(p[0], riga140());
+    EXPECT_EQ(p[1], QString(52, ' ') + "REGISTRO INCASSI E PAGAMENTI");
+    EXPECT_EQ(p[2], "Azienda di prova");
+    EXPECT_EQ(p[5], "P.IVA 01234567890");
+    EXPECT_EQ(p[7], "N.    Data       N. documento     Data doc. ");
+    EXPECT_EQ(p[8].size(), 139);
+    EXPECT_EQ(p[9], QString(140, '-'));
+    EXPECT_EQ(p[10], "00004 01/03/2026 " + QString("7").leftJustified(17) + "10/03/2026 ");
+    EXPECT_EQ(p[11], QString(6, ' ') + QString("Bianchi Anna").leftJustified(43) +
+                         QString("500,00").rightJustified(13) + QString(13, ' ') +
+                         QString("500,00").rightJustified(13) +
+                         QString("100,00").rightJustified(13) + QString(39, ' '));
+    EXPECT_EQ(p[12], "      Via Bianc");
+    EXPECT_EQ(p[13], "      20100 Milano MI");
+    // The payment: the number as stored, the amount under "Pagamento".
+    EXPECT_EQ(p[15].mid(17, 17), QString("00012").leftJustified(17));
+    EXPECT_EQ(p[16].mid(62, 13), QString("122,00").rightJustified(13));
+    // The other amount: no number, no date, its description, no address.
+    EXPECT_EQ(p[20], "00006 20/03/2026 " + QString(28, ' '));
+    EXPECT_EQ(p[21].mid(6, 43), QString("Interessi & spese").leftJustified(43));
+    EXPECT_EQ(p[22], riga140());
+    EXPECT_EQ(p[23], QString("Totali progressivi:").leftJustified(49) +
+                         QString("1.603,80").rightJustified(13) +
+                         QString("122,00").rightJustified(13) +
+                         QString("1.475,00").rightJustified(13) +
+                         QString("305,00").rightJustified(13) + QString("0,00").rightJustified(13) +
+                         QString("0,00").rightJustified(13) + QString("250,80").rightJustified(13));
+    EXPECT_EQ(p.size(), 24);
+    EXPECT_EQ(s.ultimoprogressivo, 6);
+}
+
+TEST_F(Elenchi, RegisterPageClosesAfterTheEntryThatReaches55) {
+    OpzioniStampa o;
+    o.dal = "01/01/2026";
+    o.al = "31/12/2026";
+    o.saltorighe = 30; // 39 lines of heading: the fourth entry reaches 57
+    o.numerazione = true;
+    o.annonumero = true;
+    o.primapagina = 7;
+    const StampaComposta s = componiregistro(o);
+    ASSERT_EQ(s.pagine.size(), 2u);
+    EXPECT_EQ(s.pagine[0].size(), 57 + 1);
+    EXPECT_EQ(s.pagine[0].last(), riga140());
+    EXPECT_TRUE(s.pagine[0][29].isEmpty());
+    EXPECT_EQ(s.pagine[0][32], QString("Azienda di prova").leftJustified(120) + "2026/7");
+    // The totals stand alone on the next page.
+    const QStringList& ultima = s.pagine[1];
+    EXPECT_EQ(ultima.size(), 30 + 9 + 2);
+    EXPECT_EQ(ultima[32], QString("Azienda di prova").leftJustified(120) + "2026/8");
+    EXPECT_TRUE(ultima.last().startsWith("Totali progressivi:"));
+    // Without the company heading the four lines stay, empty.
+    o.saltorighe = 0;
+    o.intestazione = false;
+    const StampaComposta senza = componiregistro(o);
+    EXPECT_TRUE(senza.pagine[0][2].isEmpty());
+    EXPECT_TRUE(senza.pagine[0][5].isEmpty());
+}
+
+TEST_F(Elenchi, UnpaidInvoicesInDateThenNumberOrder) {
+    scadenza("00000001", "0010", "90010", 300, "20260410", "00000005");
+    scadenza("00000002", "9", "90011", 150.5, "20260410", "");
+    scadenza("00000003", "90011", "90010", 99, "20260410", "", "20260401"); // paid
+    RecSf f = testsupport::scadenzafornitore("F-1", "20260201", "90012", 80, "20260301", "", "rd");
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", f, vmx::PutInsert), 0);
+    chiudisf();
+    OpzioniStampa o;
+    o.progressivo = 41;
+    const StampaComposta s = componinonpagate(o);
+    ASSERT_EQ(s.pagine.size(), 1u);
+    const QStringList& p = s.pagine[0];
+    EXPECT_EQ(p[1], QString(29, ' ') +
+                        "REGISTRO INCASSI E PAGAMENTI - ELENCO FATTURE NON INCASSATE/PAGATE "
+                        "NELL'ANNO 2026");
+    EXPECT_EQ(p[7], "N.    Data doc.  N. documento     Generalità                       Non "
+                    "incassato    Non pagato");
+    EXPECT_EQ(p[8], QString(140, '-'));
+    EXPECT_EQ(p[9], "00041 01/02/2026 " + QString("F-1").leftJustified(17) +
+                        QString("Carta Srl").leftJustified(32) + QString(14, ' ') +
+                        QString("80,00").rightJustified(14) + " ");
+    EXPECT_EQ(p[10], QString(34, ' ') + "Via Carta");
+    // Number 10 sorts before number 9.
+    EXPECT_EQ(p[13].mid(17, 17), QString("10").leftJustified(17));
+    EXPECT_EQ(p[13].mid(66, 14), QString("300,00").rightJustified(14));
+    EXPECT_EQ(p[17].mid(17, 17), QString("9").leftJustified(17));
+    EXPECT_EQ(p.last(), QString("Totali progressivi:").leftJustified(66) +
+                            QString("450,50").rightJustified(14) +
+                            QString("80,00").rightJustified(14));
+}
+
+TEST_F(Elenchi, DefinitiveMarkIsProposedPlusOne) {
+    EXPECT_TRUE(registraregia9(12));
+    EXPECT_EQ(leggiregia9(), 12);
+    STAPP w;
+    EXPECT_EQ(w.text2x->text(), "13");
+    STAPP2 elenco;
+    EXPECT_EQ(elenco.text2x->text(), "13");
+    EXPECT_EQ(elenco.text1, nullptr);
+}
+
+} // namespace
+
+#include "printing/superficie.h"
+
+namespace {
+
+TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
+    OpzioniStampa o;
+    o.dal = "01/01/2026";
+    o.al = "31/12/2026";
+    const StampaComposta s = componiregistro(o);
+    caratterestampa = "Courier New";
+    dimensionecarattere = 7;
+    Superficie superficie;
+    componipagine(superficie, s.pagine, true, int16_t{1});
+    const Documento& d = superficie.documento();
+    EXPECT_EQ(d.orientamento, 1);
+    EXPECT_GT(d.larghezzacarta, d.altezzacarta);
+    ASSERT_EQ(d.pagine.size(), s.pagine.size());
+    QStringList testi;
+    for (const ElementoPagina& e : d.pagine[0].elementi)
+        if (const auto* t = std::get_if<TestoPagina>(&e)) testi << t->testo;
+    EXPECT_TRUE(testi.contains(QString(52, ' ') + "REGISTRO INCASSI E PAGAMENTI") ||
+                testi.contains("REGISTRO INCASSI E PAGAMENTI"));
+}
+
+} // namespace

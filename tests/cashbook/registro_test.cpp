@@ -1,0 +1,496 @@
+#include "cashbook/REGPF.h"
+#include "cashbook/REGXX.h"
+#include "cashbook/finestrecassa.h"
+#include "cashbook/manuale.h"
+#include "cashbook/registro.h"
+#include "cassa.h"
+#include "common/date.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+namespace {
+
+using cassatest::Fattura;
+
+const QString parziale =
+    "L'importo della scadenza non corrisponde al totale della fattura, è un incasso/pagamento "
+    "parziale. La registrazione dell'incasso/pagamento deve essere effettuata con la funzione "
+    "di registrazione manuale";
+
+class Registro : public cassatest::Cassa {
+protected:
+    // A fee note with VAT on the pension-fund contribution and a withholding tax.
+    static Fattura parcella() {
+        Fattura f;
+        f.registrazione = "00000005";
+        f.numero = "00012";
+        f.data = "10/03/2026";
+        f.cliente = "90010";
+        f.compensi = 1000;
+        f.cassa = 40;
+        f.ritenuta = 200;
+        f.totale = 1068.80;
+        return f;
+    }
+    static void scegli(REGPF& w, const QString& parte) {
+        w.text1->setText(parte);
+        w.controllaparte();
+        ASSERT_GT(w.List1->count(), 0);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+    }
+};
+
+TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    scadenza("00000002", "00013", "90011", 50, "20260410", "00000006");     // another client
+    scadenza("00000003", "00014", "90010", 10, "20260101", "", "20260101"); // paid
+
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.List1->item(0)->text(), QString("12").leftJustified(16) + " 10/03/2026 " +
+                                            QString("1.068,80").rightJustified(14) + " 10/04/2026" +
+                                            QString(15, ' ') + "00000005 00000001");
+    EXPECT_EQ(w.text4->text(), "1068,8");
+    EXPECT_EQ(w.text5->text(), "Incasso fattura 12 10/03/2026");
+    w.text2->setText("15/04/2026");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    const RecSd chiusa = scadenze()["00000001"];
+    EXPECT_EQ(chiusa.scd_data_pag, "20260415");
+    EXPECT_EQ(chiusa.scd_movimento, "00000001");
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 1u);
+    const RecPp& v = registro.begin()->second;
+    EXPECT_EQ(v.data_registrazione, "20260415");
+    EXPECT_EQ(v.data_pagamento, "20260415");
+    EXPECT_EQ(v.tipo, "c");
+    EXPECT_EQ(v.anagrafica, "90010");
+    EXPECT_EQ(v.numero_documento, "00012");
+    EXPECT_EQ(v.ordinamento, QString("00012").leftJustified(16) + "10/03/2026" + "90010");
+    EXPECT_EQ(v.origine, 0);
+    EXPECT_DOUBLE_EQ(v.iva, 228.80); // every row's VAT
+    EXPECT_DOUBLE_EQ(v.importo_netto, 1000);
+    EXPECT_DOUBLE_EQ(v.ritenuta, 200);
+    EXPECT_DOUBLE_EQ(v.importo_pagato, 1068.80);
+    EXPECT_EQ(v.numero_registrazione, "00000005");
+    const auto mov = movimenti();
+    ASSERT_EQ(mov.size(), 1u);
+    EXPECT_EQ(mov.at("00000001").conto, "99999");
+    EXPECT_DOUBLE_EQ(mov.at("00000001").dare, 1068.80);
+    EXPECT_DOUBLE_EQ(mov.at("00000001").avere, 0);
+    EXPECT_DOUBLE_EQ(saldo("99999"), 1068.80);
+    EXPECT_TRUE(w.text1->text().isEmpty());
+    EXPECT_EQ(w.List1->count(), 0);
+
+    // The same due date a second time (another window still listing it): refused, nothing
+    // written, no number spent.
+    RegistrazioneCassa ancora;
+    ancora.voce = v;
+    ancora.scadenza = "00000001";
+    ancora.movimento = movimentodi(true, Importo::dacentesimi(106880), "99999", "20260416", "x");
+    EXPECT_EQ(registracassa(ancora).esito, EsitoCassa::ScadenzaPagata);
+    EXPECT_EQ(voci().size(), 1u);
+    EXPECT_EQ(movimenti().size(), 1u);
+    EXPECT_DOUBLE_EQ(saldo("99999"), 1068.80);
+    EXPECT_EQ(contatore("mcc"), 1);
+    EXPECT_EQ(scadenze()["00000001"].scd_data_pag, "20260415");
+}
+
+TEST_F(Registro, RefusalsWriteNothing) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    scadenza("00000002", "00015", "90010", 70, "20260411", "");         // typed by hand
+    scadenza("00000003", "00016", "90010", 80, "20260412", "00000099"); // cancelled since
+    REGPF w;
+    const struct {
+        const char* caso;
+        int riga;
+        const char* importo;
+        bool banca;
+        QString messaggio;
+    } casi[] = {
+        {"amount zero", 0, "0", false, ""},
+        {"bank without account", 0, "1068,8", true, "Non è stato inserito il conto corrente"},
+        {"amount changed by hand", 0, "1000", false, parziale},
+        {"registration missing", 2, "80", false,
+         "Non è stato trovata la registrazione corrispondente nel registro iva. La registrazione "
+         "dell'incasso/pagamento deve essere effettuata con la funzione di registrazione manuale"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        w.text1->setText("Rossi & Figli");
+        w.List1->clear();
+        w.controllaparte();
+        ASSERT_EQ(w.List1->count(), 3);
+        w.List1->setCurrentRow(caso.riga);
+        w.sceltascadenza();
+        w.text4->setText(caso.importo);
+        (caso.banca ? w.cassa->Option6 : w.cassa->Option5)->setChecked(true);
+        w.command1->click();
+        const QStringList mostrati = messaggiotest::prendi();
+        if (caso.messaggio.isEmpty())
+            EXPECT_TRUE(mostrati.isEmpty());
+        else
+            EXPECT_EQ(mostrati, QStringList{caso.messaggio});
+        EXPECT_TRUE(voci().empty());
+        EXPECT_TRUE(movimenti().empty());
+    }
+    // A due date typed by hand cannot be chosen.
+    w.List1->setCurrentRow(1);
+    w.sceltascadenza();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1u);
+    EXPECT_EQ(w.text4->text(), "0");
+    // A supplier's name is no client.
+    w.text1->setText("Carta Srl");
+    w.List1->clear();
+    w.controllaparte();
+    EXPECT_EQ(w.List1->count(), 0);
+}
+
+TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
+    Fattura f = parcella();
+    f.totale = 900;
+    f.compensi = 900;
+    f.cassa = 0;
+    f.ritenuta = 0;
+    registravendita(f, {{900, 0}});
+    scadenza("00000001", "00012", "90010", 300, "20260410", "00000005");
+    scadenza("00000002", "00012", "90010", 300, "20260510", "00000005");
+    scadenza("00000003", "00012", "90010", 300, "20260610", "00000005");
+    {
+        REGPF w;
+        scegli(w, "Rossi & Figli");
+        w.command1->click();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{parziale});
+        EXPECT_TRUE(voci().empty());
+    }
+    PAGINC w;
+    w.Check1->setChecked(true);
+    for (int rata = 0; rata < 3; ++rata) {
+        SCOPED_TRACE(rata);
+        w.text1->setText("Rossi & Figli");
+        w.entrataparte();
+        w.controllaparte();
+        ASSERT_EQ(w.List1->count(), 3 - rata);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+        EXPECT_EQ(w.text4->text(), "300");
+        EXPECT_EQ(w.Text2F->text(), "12");
+        EXPECT_TRUE(w.xxTotImp->text().isEmpty()); // an instalment proposes no split
+        w.xxTotImp->setText("300");
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+        w.command1->click();
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
+    for (const auto& [chiave, s] : scadenze())
+        EXPECT_FALSE(s.scd_data_pag.isEmpty()) << chiave.toStdString();
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 3u);
+    for (const auto& [chiave, v] : registro) {
+        EXPECT_EQ(v.origine, 1);
+        EXPECT_EQ(v.conto, "90020");
+        EXPECT_EQ(v.numero_documento, "12");
+        EXPECT_DOUBLE_EQ(v.importo_pagato, 300);
+    }
+    EXPECT_DOUBLE_EQ(saldo("99999"), 900);
+    EXPECT_EQ(movimenti().size(), 3u);
+}
+
+TEST_F(Registro, WholeInvoiceChecks) {
+    // Split payment: the due date holds the total less the VAT, marked on the VAT row only.
+    Fattura split = parcella();
+    split.registrazione = "00000007";
+    split.totale = 1220;
+    registravendita(split, {{0, 0}, {1000, 220, true}});
+    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    scadenza("00000002", "00012", "90010", 500, "20260410", "00000007");
+    // Ten rows of 0,10 add up to less than 1,00 as doubles.
+    Fattura decimi = parcella();
+    decimi.registrazione = "00000008";
+    double somma = 0;
+    for (int i = 0; i < 10; ++i)
+        somma += 0.1;
+    decimi.totale = somma;
+    registravendita(decimi, {{0.1, 0}});
+    scadenza("00000003", "90020", "90010", 1.0, "20260410", "00000008");
+    // A due date carried from the previous year: its registration is in last year's register.
+    ASSERT_EQ(creaarchivio<RecIv>(cartelladati + "2025ABiv"), 0);
+    Fattura vecchia = parcella();
+    vecchia.registrazione = "00000003";
+    vecchia.numero = "00099";
+    vecchia.data = "20/12/2025";
+    registravendita(vecchia, {{1000, 220}, {40, 8.80}}, cartelladati + "2025ABiv");
+    scadenza("00000004", "00099", "90010", 1068.80, "20260120", "00000003");
+
+    const struct {
+        const char* chiave;
+        int64_t centesimi;
+        ControlloFattura esito;
+    } casi[] = {
+        {"00000001", 100000, ControlloFattura::Intera},
+        {"00000002", 50000, ControlloFattura::Parziale},
+        {"00000003", 100, ControlloFattura::Intera},
+        {"00000004", 106880, ControlloFattura::Intera},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        const FatturaScadenza f =
+            controllascadenza(true, caso.chiave, Importo::dacentesimi(caso.centesimi));
+        EXPECT_EQ(f.esito, caso.esito);
+    }
+    const FatturaScadenza f = controllascadenza(true, "00000004", Importo::dacentesimi(106880));
+    EXPECT_EQ(f.voce.numero_documento, "00099");
+    EXPECT_EQ(f.voce.data_documento, "20/12/2025");
+    EXPECT_DOUBLE_EQ(f.voce.iva, 228.80);
+    // The split-payment invoice is collected without the refusal.
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(voci().size(), 1u);
+}
+
+TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {
+    Fattura nota = parcella();
+    nota.registrazione = "00000009";
+    nota.compensi = -50;
+    nota.cassa = 0;
+    nota.ritenuta = 0;
+    nota.totale = -50;
+    registravendita(nota, {{-50, 0}});
+    scadenza("00000001", "00012", "90010", -50, "20260410", "00000009");
+    REGPF w;
+    scegli(w, "Rossi & Figli");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecCx m = movimenti().at("00000001");
+    EXPECT_DOUBLE_EQ(m.dare, 0);
+    EXPECT_DOUBLE_EQ(m.avere, 50);
+    EXPECT_DOUBLE_EQ(saldo("99999"), -50);
+
+    // A negative payment to a supplier brings money in.
+    PAGMAN p;
+    p.text1->setText("Carta Srl");
+    p.controllaparte();
+    EXPECT_EQ(p.text5->text(), "Pagamento Carta Srl");
+    p.text4->setText("-20");
+    p.Text2F->setText("A/7");
+    p.text3->setText("01/04/2026");
+    p.xxTotImp->setText("-20");
+    p.text10->setText("Cancelleria di prova");
+    p.controllaconto();
+    p.cassa->Option6->setChecked(true);
+    p.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stato inserito il conto corrente"});
+    p.cassa->combo4->setCurrentIndex(0);
+    p.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_DOUBLE_EQ(saldo("00001"), 20);
+    const RecCx b = movimenti().at("00000002");
+    EXPECT_EQ(b.conto, "00001");
+    EXPECT_DOUBLE_EQ(b.dare, 20);
+    EXPECT_DOUBLE_EQ(b.avere, 0);
+}
+
+TEST_F(Registro, OtherAmountsGoWithoutPartyAndMovementUnlessAsked) {
+    REGXX w;
+    const auto compila = [&w](const char* importo) {
+        w.text4->setText(importo);
+        w.text6->setText("Rimborso bollo");
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+    };
+    w.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Non è stato inserito l'importo"});
+    compila("16");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(movimenti().empty());
+    w.Option1->setChecked(true);
+    w.cassa->Option5->setChecked(true);
+    compila("30");
+    w.command1->click();
+    const auto registro = voci();
+    ASSERT_EQ(registro.size(), 2u);
+    const RecPp& pagamento = registro.begin()->second;
+    EXPECT_EQ(pagamento.tipo, "f");
+    EXPECT_EQ(pagamento.origine, 2);
+    EXPECT_EQ(pagamento.descrizione, "Rimborso bollo");
+    EXPECT_TRUE(pagamento.anagrafica.isEmpty());
+    EXPECT_EQ(std::next(registro.begin())->second.tipo, "c");
+    EXPECT_DOUBLE_EQ(saldo("99999"), 30);
+    EXPECT_TRUE(w.text4->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, SupplierDueDateIsPaidFromTheBank) {
+    RecIa ia;
+    ia.protocollo = "00007";
+    ia.numero_documento = "A/12";
+    ia.data_documento = "05/03/2026";
+    ia.fornitore = "90012";
+    ia.imponibile = 100;
+    ia.iva = 22;
+    ia.conto = "90021";
+    ia.numero_registrazione = "00000011";
+    ia.totale_documento = 122;
+    ia.totale_imponibile = 100;
+    ia.totale_iva = 22;
+    apriia();
+    ASSERT_EQ(scrivirecord(hia, " 30", ia, vmx::PutInsert), 0);
+    chiudiia();
+    RecSf s =
+        testsupport::scadenzafornitore("A/12", "20260305", "90012", 122, "20260405", "", "rd");
+    s.sfd_registrazione = "00000011";
+    // An earlier due date of the same supplier lists first.
+    RecSf prima =
+        testsupport::scadenzafornitore("A/1", "20260101", "90012", 10, "20260201", "", "rd");
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", s, vmx::PutInsert), 0);
+    ASSERT_EQ(scrivirecord(hsf, "00000002", prima, vmx::PutInsert), 0);
+    chiudisf();
+
+    REGPF w;
+    w.Option3->setChecked(true);
+    w.cassa->Option6->setChecked(true);
+    w.cassa->combo4->setCurrentIndex(0);
+    w.text1->setText("Carta Srl");
+    w.controllaparte();
+    ASSERT_EQ(w.List1->count(), 2);
+    EXPECT_TRUE(w.List1->item(0)->text().startsWith("A/1 "));
+    EXPECT_EQ(w.List1->item(1)->text(), QString("A/12").leftJustified(16) + " 05/03/2026 " +
+                                            QString("122,00").rightJustified(14) + " 05/04/2026" +
+                                            QString(13, ' ') + "00000011 00000001");
+    w.List1->setCurrentRow(1);
+    w.sceltascadenza();
+    EXPECT_EQ(w.text5->text(), "Pagamento Carta Srl");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecPp v = voci().begin()->second;
+    EXPECT_EQ(v.tipo, "f");
+    EXPECT_EQ(v.protocollo, "00007");
+    EXPECT_EQ(v.numero_documento, "A/12");
+    EXPECT_DOUBLE_EQ(v.importo_netto, 100);
+    EXPECT_DOUBLE_EQ(v.iva, 22);
+    EXPECT_DOUBLE_EQ(v.spese + v.cassa_previdenza + v.ritenuta, 0);
+    const RecCx m = movimenti().begin()->second;
+    EXPECT_EQ(m.conto, "00001");
+    EXPECT_DOUBLE_EQ(m.dare, 0);
+    EXPECT_DOUBLE_EQ(m.avere, 122);
+    EXPECT_DOUBLE_EQ(saldo("00001"), -122);
+    const auto pagate = testsupport::recordperchiave<RecSf>(nome("sf"));
+    EXPECT_EQ(pagate.at("00000001").sfd_data_pag, dataaaaammgg(dataodierna));
+    EXPECT_EQ(pagate.at("00000001").sfd_movimento, movimenti().begin()->first);
+    EXPECT_TRUE(pagate.at("00000002").sfd_data_pag.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, AFailureHalfwayLeavesNothingWritten) {
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}});
+    scadenza("00000001", "00012", "90010", 1068.80, "20260410", "00000005");
+    const FatturaScadenza f = controllascadenza(true, "00000001", Importo::dacentesimi(106880));
+    ASSERT_EQ(f.esito, ControlloFattura::Intera);
+    RegistrazioneCassa r;
+    r.voce = f.voce;
+    r.voce.data_registrazione = r.voce.data_pagamento = "20260415";
+    r.scadenza = "00000001";
+    r.movimento = movimentodi(true, Importo::dacentesimi(106880), "99999", "20260415", "x");
+    // The register's counter is missing: the movement, its balance and the closed due date
+    // written before it are rolled back.
+    ASSERT_EQ(cancellarecord(hpr, "pp"), 0);
+    EXPECT_EQ(registracassa(r).esito, EsitoCassa::Errore);
+    EXPECT_FALSE(messaggiotest::prendi().isEmpty()); // the archive error report
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_EQ(contatore("mcc"), 0);
+    // With no due date chosen REGPF writes nothing.
+    REGPF w;
+    w.text1->setText("Rossi & Figli");
+    w.controllaparte();
+    w.text4->setText("1068,8");
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(movimenti().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registro, ManualCollectionChecksInOrder) {
+    PAGINC w;
+    const auto compila = [&w] {
+        w.text4->setText("100");
+        w.text1->setText("Rossi & Figli");
+        w.controllaparte();
+        w.text10->setText("Compensi di prova");
+        w.controllaconto();
+        w.Text2F->setText("12");
+        w.text3->setText("10/03/2026");
+        w.xxTotImp->setText("100");
+    };
+    const struct {
+        const char* messaggio;
+        std::function<void()> guasta;
+    } casi[] = {
+        {"Non è stato inserito l'importo", [&w] { w.text4->setText("0"); }},
+        {"Non è stato inserito il cliente", [&w] { w.text1->clear(); }},
+        // A name that is no client is not accepted, so it counts as none.
+        {"Non è stato inserito il cliente",
+         [&w] {
+             w.text1->setText("Carta Srl");
+             w.Text1xx->clear();
+             w.controllaparte();
+         }},
+        {"Non è stato inserito il conto ricavi",
+         [&w] {
+             w.text10->setText("Rossi & Figli");
+             w.Text10xx->clear();
+             w.controllaconto();
+         }},
+        {"Non è stato inserito il numero fattura", [&w] { w.Text2F->clear(); }},
+        {"Non è stata inserita la data fattura", [&w] { w.text3->clear(); }},
+        {"Non è stato inserito l'importo netto", [&w] { w.xxTotImp->setText("0"); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        compila();
+        caso.guasta();
+        w.command1->click();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(caso.messaggio)});
+    }
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    compila();
+    w.command1->click();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    const RecPp v = voci().begin()->second;
+    EXPECT_EQ(v.ordinamento, QString("12").leftJustified(16) + "10/03/2026" + "90010");
+    EXPECT_EQ(v.data_documento, "10/03/2026");
+    EXPECT_EQ(v.conto, "90020");
+    // The client stays for the next collection; the rest is emptied.
+    EXPECT_EQ(w.text1->text(), "Rossi & Figli");
+    EXPECT_TRUE(w.text4->text().isEmpty());
+    EXPECT_TRUE(w.text10->text().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/messaggio.h"
+#include "common/quadrore.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
+#include "printing/uscita.h"
+#include "reports/PROGRES.h"
+#include "reports/STASCHE.h"
+#include "reports/costiricavi.h"
+#include "reports/riep2.h"
+#include "reports/riep3.h"
+#include "reports/riepRE.h"
+#include "reports/riepilogore.h"
+#include "reports/schedacontabile.h"
+#include "support/azienda.h"
+#include "support/record.h"
+#include "support/righeregistro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+using testregistri::acquisto;
+using testregistri::vendita;
+
+using testregistri::b;
+using testregistri::d;
+using testregistri::s;
+
+class RiepiloghiTest : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        impostacostanti();
+        riempiquadrore();
+        righepagina = 65;
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [this](QPrinter&, const Documento& documento) {
+            stampate.push_back(static_cast<int>(documento.pagine.size()));
+            return true;
+        };
+        voce("00100", "Ricavi", "m", "", "r");
+        voce("00101", "Compensi professionali", "cc", "00100", "r", "RE2");
+        voce("00102", "Altri proventi", "cc", "00100", "r", "RE3");
+        voce("00200", "Costi", "m", "", "c");
+        voce("00201", "Affitti passivi", "cc", "00200", "c", "RE9");
+        voce("00202", "Cancelleria", "cc", "00200", "c", "RE19");
+        voce("00300", "Mastro senza classe", "m", "", "");
+        voce("00301", "Conto senza classe", "cc", "00300", "");
+        voce("80001", "Rossi Mario", "c", "00001");
+        voce("90001", "Fornitore Uno", "f", "00002");
+    }
+    void TearDown() override {
+        uscita::ripristina();
+        AziendaTest::TearDown();
+    }
+    static void voce(const char* codice, const char* nome, const char* tipo, const char* mastro,
+                     const char* classe = "", const char* quadro = "") {
+        RecPc r = testsupport::vocepiano(codice, nome, tipo, mastro, classe, quadro);
+        if (QLatin1String(tipo) == QLatin1String("m")) r.mastro = QString::fromLatin1(codice);
+        ASSERT_EQ(scrivirecord(hpc, QString::fromLatin1(codice), r, vmx::PutInsert), 0);
+    }
+    void incasso(const char* data, const char* tipo, int16_t origine, const char* registrazione,
+                 const char* conto, double netto) {
+        RecPp p;
+        p.data_registrazione = QString::fromLatin1(data);
+        p.tipo = QString::fromLatin1(tipo);
+        p.origine = origine;
+        p.numero_registrazione = QString::fromLatin1(registrazione);
+        p.conto = QString::fromLatin1(conto);
+        p.importo_netto = netto;
+        apripp();
+        ASSERT_EQ(scrivirecord(hpp, chiaveotto(++chiavepp_), p, vmx::PutInsert), 0);
+        chiudipp();
+    }
+    static RecIv registrata(RecIv r, const char* numero) {
+        r.numero_registrazione = QString::fromLatin1(numero);
+        return r;
+    }
+    static RecIa registrata(RecIa r, const char* numero) {
+        r.numero_registrazione = QString::fromLatin1(numero);
+        return r;
+    }
+    // Section RE: a manual payment (origin 1), an other amount (origin 2), a collection of an
+    // invoice of two rows, a collection of last year's invoice, and a paid purchase whose
+    // non-deductible VAT was posted to its cost account.
+    void quadro() {
+        incasso("20260210", "f", 1, "", "00201", 500);
+        incasso("20260301", "", 2, "", "00102", 120.5);
+        scrivi(registrata(
+            vendita("00001", "10/03/2026", "80001", 1000, "22", "22", 220, 1420, "00101"),
+            "00000001"));
+        scrivi(
+            registrata(vendita("00001", "10/03/2026", "80001", 200, "22", "22", 44, 1420, "00102"),
+                       "00000001"));
+        incasso("20260315", "c", 0, "00000001", "", 1000);
+        // Registered in 2025, collected in 2026.
+        const QString nome = cartelladati + "2025ABiv";
+        ASSERT_EQ(creaarchivio<RecIv>(nome), 0);
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(nome, h, passwordarchivio), 0);
+        ASSERT_EQ(scrivirecord(h, " 1",
+                               registrata(vendita("00090", "20/12/2025", "80001", 800, "22", "22",
+                                                  176, 976, "00101"),
+                                          "00000090"),
+                               vmx::PutInsert),
+                  0);
+        VmxClose(h);
+        incasso("20260120", "c", 0, "00000090", "", 800);
+        RecIa fattura = registrata(acquisto("00001", "05/04/2026", "A1", "01/04/2026", "90001", 300,
+                                            "2I", "22", 66, 366, "00202"),
+                                   "00000002");
+        scrivi(fattura);
+        scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
+        incasso("20260410", "f", 0, "00000002", "", 300);
+    }
+
+    testregistri::Scrittore scrivi;
+    std::vector<int> stampate;
+    int chiavepp_ = 0;
+};
+
+TEST_F(RiepiloghiTest, SectionRECountsEveryKindOfEntry) {
+    quadro();
+    const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
+    EXPECT_EQ(dati.totali[2], Importo::dacentesimi(180000));
+    EXPECT_EQ(dati.totali[3], Importo::dacentesimi(32050));
+    EXPECT_EQ(dati.totali[9], Importo::dacentesimi(50000));
+    EXPECT_EQ(dati.totali[19], Importo::dacentesimi(36600)); // taxable and non-deductible VAT
+    const TestataQuadroRE testata{"16/12/2026", "01/01/2026", "31/12/2026"};
+    const auto pagine = paginequadrore(dati, testata, true, righepagina);
+    ASSERT_EQ(pagine.size(), 1u);
+    const QStringList& p = pagine[0];
+    EXPECT_EQ(p[0], QString(98, QChar(0x00AF)));
+    EXPECT_EQ(p[1], "Data: 16/12/2026" + b(16) +
+                        "RIEPILOGO DATI QUADRO RE       dal 01/01/2026 al 31/12/2026");
+    EXPECT_EQ(p[7], "Descrizione" + b(61) + "       Importo      Totale");
+    EXPECT_EQ(p[8], s("RE2", 6) +
+                        s("Compensi derivanti dall’attività professionale o artistica", 79) +
+                        d("1.800,00", 13));
+    EXPECT_EQ(p[9], b(6) + s("Compensi professionali", 66) + d("1.800,00", 14));
+    EXPECT_EQ(p[10], s("RE3", 6) + s("Altri proventi lordi", 79) + d("320,50", 13));
+    EXPECT_EQ(p[11], b(6) + s("Altri proventi", 66) + d("320,50", 14));
+    EXPECT_EQ(p[12], s("RE4", 6) + s("Plusvalenze patrimoniali", 79) + d("0,00", 13));
+    EXPECT_EQ(p[15], s("RE6   Totale compensi", 85) + d("2.120,50", 13));
+    EXPECT_EQ(p.mid(p.size() - 4),
+              QStringList({"", s("RE20  Totale spese", 85) + d("866,00", 13), "",
+                           s("RE21  Reddito o perdita", 85) + d("1.254,50", 13)}));
+    EXPECT_TRUE(p.contains(b(6) + s("Cancelleria", 66) + d("366,00", 14)));
+
+    // Both ends of the range count, the days outside it do not.
+    const DatiQuadroRE parte = raccogliquadrore("20260210", "20260301");
+    EXPECT_EQ(parte.totali[9], Importo::dacentesimi(50000));
+    EXPECT_EQ(parte.totali[3], Importo::dacentesimi(12050));
+    EXPECT_EQ(parte.totali[2], Importo());
+    EXPECT_EQ(parte.totali[19], Importo());
+}
+
+TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
+    const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
+    EXPECT_TRUE(dati.conti.size() == 4u); // the accounts "cc" that carry a line
+    const auto pagine = paginequadrore(dati, {"16/12/2026", "01/01/2026", "31/12/2026"}, false, 20);
+    ASSERT_EQ(pagine.size(), 2u);
+    // 8 heading lines, RE2..RE5, the RE6 block, RE7..RE15, the closing rule.
+    ASSERT_EQ(pagine[0].size(), 8 + 4 + 3 + 9 + 1);
+    EXPECT_EQ(pagine[0][23], s("RE15", 6) +
+                                 s("Spese per prestazioni alberghiere e somministraz. alimenti "
+                                   "bevande",
+                                   66) +
+                                 d("0,00", 14));
+    EXPECT_EQ(pagine[0][24], QString(95, QChar(0x00AF)));
+    EXPECT_EQ(pagine[1][2], "Azienda di prova");
+    EXPECT_EQ(pagine[1][4], "Descrizione" + b(61) + "       Importo");
+    EXPECT_EQ(pagine[1][5].left(6), "RE16  ");
+    EXPECT_EQ(pagine[1].last(), s("RE21  Reddito o perdita", 72) + d("0,00", 14));
+}
+
+TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
+    riepRE finestra;
+    EXPECT_EQ(finestra.text1->text(), "01/01/2026");
+    EXPECT_EQ(finestra.text2->text(), "31/12/2026");
+    EXPECT_EQ(finestra.Text3->text(), "16/12/2026");
+    finestra.text2->setText("31/12/2025");
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data finale è minore della data iniziale"});
+    EXPECT_TRUE(stampate.empty());
+    finestra.text2->setText("31/12/2026");
+    finestra.command1->click();
+    EXPECT_EQ(stampate, std::vector<int>{1});
+}
+
+TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
+    RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22", "22",
+                             66, 366, "00202");
+    scrivi(fattura);
+    scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
+    scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
+    scrivi(vendita("00002", "02/03/2026", "80001", -40, "22", "22", -8.8, -48.8, "00202"));
+    scrivi(vendita("00003", "05/03/2026", "80001", 999, "22", "22", 0, 0, "00101"));
+    RecIc ricevuta;
+    ricevuta.data = "20260305";
+    ricevuta.descrizione = "Corrispettivi";
+    ricevuta.imponibile = 10;
+    ricevuta.conto = "00202";
+    apriic();
+    ASSERT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
+    chiudiic();
+
+    EXPECT_FALSE(contoscheda("Rossi Mario"));
+    const auto conto = contoscheda("Cancelleria");
+    ASSERT_TRUE(conto);
+    const auto righe = righescheda(*conto, "20260101", "20261231");
+    const auto pagine = paginescheda(righe, "Cancelleria", righepagina);
+    ASSERT_EQ(pagine.size(), 1u);
+    const QString colonne = "Data reg.   Prot. Data doc.  Num.             Descrizione             "
+                            "             Importo";
+    EXPECT_EQ(colonne.size(), 90);
+    QStringList attese = {QString(95, QChar(0x00AF)),
+                          "Data: 16/12/2026" + b(26) + "SCHEDA CONTABILE: Cancelleria",
+                          "Azienda di prova", QString(95, QChar(0x00AF)), colonne};
+    attese << "02/03/2026        02/03/2026 00002            " + s("Rossi Mario", 31) +
+                  d("-40,00", 13)
+           << "05/03/2026     12 01/03/2026 A/7              " + s("Fornitore Uno", 31) +
+                  d("300,00", 13)
+           << "05/03/2026        " + b(10) + " " + b(16) + " " + s("Iva indetraibile", 31) +
+                  d("66,00", 13)
+           << "05/03/2026        05/03/2026 00001            " + s("Rossi Mario", 31) +
+                  d("150,00", 13)
+           << "05/03/2026        " + b(10) + " " + b(16) + " " + s("Corrispettivi", 31) +
+                  d("10,00", 13)
+           << ""
+           << "Totale: 486,00";
+    EXPECT_EQ(pagine[0], attese);
+}
+
+TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
+    scrivi(vendita("00001", "01/03/2026", "80001", 1000, "22", "22", 220, 1220, "00101"));
+    scrivi(vendita("00002", "31/03/2026", "80001", 500, "22", "22", 110, 610, "00102"));
+    scrivi(vendita("00003", "01/04/2026", "80001", 7000, "22", "22", 0, 0, "00101")); // after
+    scrivi(vendita("00004", "15/03/2026", "80001", -100, "22", "22", -22, -122, "00101"));
+    RecIa fattura = acquisto("00001", "10/03/2026", "A1", "10/03/2026", "90001", 300, "2I", "22",
+                             66, 366, "00202");
+    scrivi(fattura);
+    scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
+    scrivi(vendita("00005", "20/03/2026", "80001", 40, "22", "22", 0, 0, "00301"));
+    // An account that is not in the chart: its failed read decides no mastro.
+    scrivi(vendita("00006", "21/03/2026", "80001", 5000, "22", "22", 0, 0, "99999"));
+
+    std::vector<VoceRiepilogo> mastri = vocipiano("m");
+    const auto mastro = [&mastri](const char* codice) {
+        const auto i = std::find_if(mastri.begin(), mastri.end(), [codice](const VoceRiepilogo& v) {
+            return v.codice == codice;
+        });
+        return i == mastri.end() ? VoceRiepilogo{} : *i;
+    };
+    sommaregistri(mastri, "20260301", "20260331", true);
+    EXPECT_EQ(mastro("00300").importo, Importo::dacentesimi(4000)); // summed, never printed
+    const auto pagine =
+        paginecostiricavi(mastri, {"16/12/2026", "01/03/2026", "31/03/2026"}, righepagina);
+    ASSERT_EQ(pagine.size(), 1u);
+    const QStringList& p = pagine[0];
+    EXPECT_EQ(p[1], "Data: 16/12/2026" + b(16) +
+                        "RIEPILOGO RICAVI E COSTI       dal 01/03/2026 al 31/03/2026");
+    EXPECT_EQ(p[7], "Descrizione                         Totale importi registrati");
+    EXPECT_TRUE(p.contains(s("Ricavi", 30) + d("1.400,00", 14)));
+    const auto ricavi = p.indexOf(s("Totale ricavi:", 30) + d("1.400,00", 14));
+    ASSERT_GT(ricavi, 0);
+    EXPECT_EQ(p.mid(ricavi - 1, 4), QStringList({QString(45, '-'), p[ricavi], "", ""}));
+    EXPECT_TRUE(p.contains(s("Costi", 30) + d("366,00", 14)));
+    EXPECT_EQ(p.mid(p.size() - 5),
+              QStringList({QString(45, '-'), s("Totale costi:", 30) + d("366,00", 14), "", "",
+                           s("Ricavi - Costi:", 30) + d("1.034,00", 14)}));
+    EXPECT_EQ(p.filter("Mastro senza classe").size(), 0);
+}
+
+TEST_F(RiepiloghiTest, TheBudgetComparisonWithTheEmptyBudgetArchive) {
+    scrivi(vendita("00001", "16/12/2026", "80001", 1000, "22", "22", 220, 1220, "00101"));
+    scrivi(vendita("00002", "17/12/2026", "80001", 500, "22", "22", 110, 610, "00101"));
+    riep3 finestra;
+    EXPECT_EQ(finestra.text2->text(), "16/12/2026");
+    finestra.Option2->setChecked(true);
+    finestra.command1->click();
+    ASSERT_EQ(stampate, std::vector<int>{1});
+    QStringList linee;
+    for (const TestoPagina& t : antep().superficie().testipagina(1))
+        linee.append(t.testo);
+    EXPECT_EQ(linee[1], "Data: 16/12/2026" + b(26) + "BILANCIO PREVISIONALE");
+    const QString zero = d("0,00", 14);
+    EXPECT_EQ(linee[5],
+              s("Compensi professionali", 30) + d("1.000,00", 14) + zero + d("1.000,00", 14));
+    EXPECT_EQ(linee[6], s("Altri proventi", 30) + zero + zero + zero);
+    EXPECT_EQ(linee[7], QString(73, '-'));
+    EXPECT_EQ(linee.last(), s("Ricavi - Costi:", 30) + d("1.000,00", 14));
+    int32_t h = 0; // the first print made the budget archive
+    EXPECT_EQ(apriarchivio(cartelladati + "2026ABbp", h, passwordarchivio), 0);
+    VmxClose(h);
+}
+
+TEST_F(RiepiloghiTest, RunningNumbersWriteOnlyWhatChangedAndNeverOverAnotherWorkstation) {
+    const auto valore = [](const char* chiave) {
+        RecPr r;
+        EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(chiave), r), 0);
+        return r;
+    };
+    RecPr marcatore;
+    marcatore.valore = 57;
+    marcatore.testo = "03";
+    ASSERT_EQ(scrivirecord(hpr, "regiv1", marcatore, vmx::PutInsertOrReplace), 0);
+    RecPr fattura = valore("fv1");
+    fattura.valore = 12;
+    fattura.testo = "testo";
+    ASSERT_EQ(scrivirecord(hpr, "fv1", fattura, vmx::PutInsertOrReplace), 0);
+    {
+        PROGRES finestra;
+        EXPECT_EQ(finestra.riv->text(), "Marzo");
+        EXPECT_EQ(finestra.ria->text(), "");
+        EXPECT_EQ(finestra.fv->text(), "12");
+        EXPECT_TRUE(finestra.fv->isReadOnly());
+        finestra.command2->click(); // no change asked: nothing written
+        finestra.Command1->click();
+        EXPECT_FALSE(finestra.fv->isReadOnly());
+        finestra.fv->setText("20");
+        finestra.nprot->setText("7");
+        // Meanwhile another workstation takes protocol 1.
+        RecPr protocollo = valore("prot1");
+        protocollo.valore = 1;
+        ASSERT_EQ(scrivirecord(hpr, "prot1", protocollo, vmx::PutInsertOrReplace), 0);
+        finestra.command2->click();
+        EXPECT_EQ(messaggiotest::prendi().size(), 1u);
+        EXPECT_EQ(valore("fv1").valore, 12); // all or nothing
+        EXPECT_EQ(valore("prot1").valore, 1);
+        EXPECT_EQ(finestra.nprot->text(), "1");
+        finestra.Command1->click();
+        finestra.fv->setText("20");
+        finestra.command2->click();
+    }
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(valore("fv1").valore, 20);
+    EXPECT_EQ(valore("fv1").testo, "testo");
+    EXPECT_EQ(valore("prot1").valore, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiepiloghiTest, EveryBoxOfTheReportWindowsHasItsCaption) {
+    riepRE quadro;
+    STASCHE scheda;
+    riep2 costi;
+    riep3 bilancio;
+    PROGRES progressivi;
+    for (QWidget* finestra :
+         std::initializer_list<QWidget*>{&quadro, &scheda, &costi, &bilancio, &progressivi}) {
+        for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
+            if (!casella->isVisibleTo(finestra) || casella->parent() != finestra) continue;
+            bool conetichetta = false;
+            for (QLabel* l : finestra->findChildren<QLabel*>())
+                conetichetta |= l->buddy() == casella && !l->text().isEmpty();
+            EXPECT_TRUE(conetichetta) << finestra->objectName().toStdString() << " "
+                                      << casella->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(progressivi.Command1->text(), "&Variazione");
+    EXPECT_EQ(scheda.text2->text(), "01/01/2026");
+    EXPECT_EQ(scheda.text3->text(), "16/12/2026");
+    EXPECT_EQ(costi.text2->text(), "16/12/2026");
+    EXPECT_EQ(bilancio.Combo1->currentText(), "12");
+    EXPECT_TRUE(bilancio.Option1->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RiepiloghiTest, TheCardWindowPrintsOnlyTheCardOfAnAccount) {
+    STASCHE finestra;
+    finestra.command1->click(); // empty box: nothing
+    finestra.text1->setText("Rossi Mario");
+    finestra.command1->click(); // a client has no card
+    EXPECT_TRUE(stampate.empty());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    finestra.text1->setText("Cancelleria");
+    finestra.text3->setText("31/12/2025");
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data finale è minore della data iniziale"});
+    finestra.text3->setText("31/12/2026");
+    finestra.command1->click();
+    EXPECT_EQ(stampate, std::vector<int>{1});
+    QStringList linee;
+    for (const TestoPagina& t : antep().superficie().testipagina(1))
+        linee.append(t.testo);
+    EXPECT_EQ(linee.last(), "Totale: 0,00");
+}
+
+} // namespace

@@ -1,0 +1,391 @@
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/superficie.h"
+#include "printing/uscita.h"
+#include "support/azienda.h"
+#include "support/modale.h"
+#include "support/record.h"
+#include "support/righeregistro.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIV.h"
+#include "vatregisters/progresso.h"
+#include "vatregisters/registri.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+using testregistri::acquisto;
+using testregistri::vendita;
+
+using testregistri::b;
+using testregistri::d;
+using testregistri::s;
+const QString macron(QChar(0x00AF));
+
+class RegistriTest : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        impostacostanti();
+        righepagina = 65;
+        caratterestampa = QStringLiteral("Courier New");
+        dimensionecarattere = 8;
+        marginesinistro = QStringLiteral("10mm");
+        marginealto = QStringLiteral("10mm");
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [this](QPrinter&, const Documento& documento) {
+            stampate.push_back(static_cast<int>(documento.pagine.size()));
+            return true;
+        };
+        conto("80001", "Rossi Mario", "c");
+        conto("80002", "Enti Pubblici Spa", "c");
+        conto("90001", "Fornitore Uno", "f");
+    }
+    void TearDown() override {
+        uscita::ripristina();
+        AziendaTest::TearDown();
+    }
+    static void conto(const char* codice, const char* nome, const char* tipo) {
+        ASSERT_EQ(scrivirecord(hpc, QString::fromLatin1(codice),
+                               testsupport::vocepiano(QString::fromLatin1(codice),
+                                                      QString::fromLatin1(nome),
+                                                      QString::fromLatin1(tipo), "00001"),
+                               vmx::PutInsert),
+                  0);
+    }
+    // March: an invoice of three rows, a gap (1 then 3) with a split-payment invoice, a credit
+    // note, a document of the separate register and an April row that belongs to no March print.
+    void marzo() {
+        scrivi(vendita("00001", "05/03/2026", "80001", 1000, "22", "22", 220, 1970));
+        scrivi(vendita("00001", "05/03/2026", "80001", 500, "10", "10", 50, 1970));
+        scrivi(vendita("00001", "05/03/2026", "80001", 200, "E", "0", 0, 1970));
+        RecIv split = vendita("00003", "10/03/2026", "80002", 1000, "22", "22", 220, 1000);
+        split.split_payment = QStringLiteral("1");
+        scrivi(split);
+        scrivi(vendita("20005", "12/03/2026", "80001", 300, "22", "22", 66, 366));
+        scrivi(vendita("00004", "15/03/2026", "80001", -100, "22", "22", -22, -122));
+        scrivi(vendita("00005", "01/04/2026", "80001", 50, "22", "22", 11, 61));
+    }
+    static OpzioniRegistro mese(int m) {
+        OpzioniRegistro o;
+        o.mese = m;
+        return o;
+    }
+    static QStringList testata(const QString& titolo, int larghezza) {
+        return {QString(larghezza, QChar(0x00AF)),
+                titolo,
+                "Azienda di prova",
+                "Via Roma 1",
+                "Milano",
+                "P.IVA 01234567890",
+                QString(larghezza, QChar(0x00AF))};
+    }
+    static QStringList testipagina(int pagina) {
+        QStringList linee;
+        for (const TestoPagina& t : antep().superficie().testipagina(pagina))
+            linee.append(t.testo);
+        return linee;
+    }
+
+    testregistri::Scrittore scrivi;
+    std::vector<int> stampate;
+};
+
+TEST_F(RegistriTest, SalesMonthLinesAtTheirColumnsAndTotalsByCode) {
+    marzo();
+    const RegistroComposto r = componiregistrovendite(mese(3), righepagina);
+    ASSERT_EQ(r.pagine.size(), 1u);
+    const QString sep(97, QLatin1Char('-'));
+    const QString nota22 = s("Ordinaria 22%", 15) + b(10);
+    QStringList attese = testata(b(23) + "REGISTRO IVA VENDITE    Mese: Marzo  Anno: 2026", 97);
+    attese << s("N.    Data reg.   Fatt. Data", 91)
+           << "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta Tot.Fatt. Note" +
+                  b(12);
+    attese << sep << "00001 05/03/2026      1 05/03/2026"
+           << b(6) + s("Rossi Mario", 30) + "   1000,00" + "   22" + "    220,00" + "   1970,00 " +
+                  nota22
+           << b(36) + "    500,00" + "   10" + "     50,00" + b(10) + " " + s("Ridotta 10%", 15) +
+                  b(10)
+           << b(36) + "    200,00" + b(5) + b(10) + b(10) + " " + s("Esente art. 10", 15) + b(10)
+           << sep << "00002 10/03/2026      3 10/03/2026"
+           << b(6) + s("Enti Pubblici Spa", 30) + "   1000,00   22    220,00   1000,00 " +
+                  s("Split payment", 15) + b(10)
+           << sep << "00003 15/03/2026      4 15/03/2026"
+           << b(6) + s("Rossi Mario", 30) + "   -100,00   22    -22,00   -122,00 " + nota22
+           << QString(97, QChar(0x00AF)) << "T O T A L I"
+           << "Aliquota             Imponibile       Imposta"
+           << "22  " + b(13) + d("1.900,00", 14) + d("418,00", 14)
+           << "10  " + b(13) + d("500,00", 14) + d("50,00", 14)
+           << s("Esente art. 10", 17) + d("200,00", 14) + b(14) << QString(50, QChar(0x00AF))
+           << b(17) + d("2.600,00", 14) + d("468,00", 14) << QString(50, QChar(0x00AF)) << ""
+           << "Split payment    " + d("1.000,00", 14) + d("220,00", 14)
+           << QString(50, QChar(0x00AF));
+    EXPECT_EQ(r.pagine[0], attese);
+    for (const QString& linea : r.pagine[0])
+        EXPECT_LE(linea.size(), 97) << linea.toStdString();
+    EXPECT_EQ(r.ultimoprogressivo, 3);
+    EXPECT_EQ(r.salti, QStringList{"Salto fattura dal numero: 1- 3"});
+}
+
+TEST_F(RegistriTest, TheSeparateRegisterHoldsOnlyTheSeriesOfTwo) {
+    marzo();
+    OpzioniRegistro o = mese(3);
+    o.sezionale = true;
+    o.numeroanno = true;
+    o.progressivo = 8;
+    const RegistroComposto r = componiregistrovendite(o, righepagina);
+    const QStringList& p = r.pagine[0];
+    EXPECT_EQ(p[1], b(23) + "REGISTRO IVA VENDITE 2   Mese: Marzo  Anno: 2026");
+    EXPECT_EQ(p[7], s("N.    Data reg.   Fatt.      Data", 91));
+    EXPECT_EQ(p[9], QString(97, QLatin1Char('-')));
+    EXPECT_EQ(p[10], "00008 12/03/2026      5/2026 12/03/2026");
+    EXPECT_EQ(p[12], QString(97, QChar(0x00AF))); // one document, then the closing rule
+    EXPECT_EQ(r.ultimoprogressivo, 8);
+    EXPECT_TRUE(r.salti.isEmpty());
+}
+
+TEST_F(RegistriTest, PurchaseMonthWithNonDeductibleAndExemptRowsAndTotalsApart) {
+    RecIa fattura =
+        acquisto("00012", "02/04/2026", "A/15", "01/04/2026", "90001", 1000, "22", "22", 220, 1586);
+    scrivi(fattura);
+    scrivi(
+        acquisto("00012", "02/04/2026", "A/15", "01/04/2026", "90001", 300, "2I", "22", 66, 1586));
+    scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66));
+    scrivi(acquisto("00013", "05/04/2026", "B1", "05/04/2026", "90001", 500, "E", "", 0, 500));
+    scrivi(
+        acquisto("00015", "20/04/2026", "NC1", "18/04/2026", "90001", -100, "22", "22", -22, -122));
+    const RegistroComposto r = componiregistroacquisti(mese(4), righepagina);
+    ASSERT_EQ(r.pagine.size(), 2u);
+    const QString sep(98, QLatin1Char('-'));
+    const QString titolo = b(23) + "REGISTRO IVA ACQUISTI    Mese: Aprile  Anno: 2026";
+    QStringList attese = testata(titolo, 98);
+    attese << s("N.    Data Reg.   N.Prot. Data doc.   N.doc.", 90)
+           << s("Ragione sociale/Descrizione         Imponibile Aliq.  Imposta  Tot.Fatt. Note", 88)
+           << sep << "00001 02/04/2026    12    01/04/2026  A/15"
+           << b(6) + s("Fornitore Uno", 30) + "   1000,00  22      220,00   1586,00 " +
+                  s("Ordinaria 22%", 15) + b(10)
+           << b(36) + "    300,00  22       66,00" + b(10) + " " + s("22% indetraib.", 15) + b(10)
+           // the non-deductible posting: an entry of its own with a separator under it
+           << sep << "00002 02/04/2026" + b(6) + b(4) + b(2)
+           << b(6) + s("Iva indetraibile", 30) + b(10) + b(2) + b(4) + b(10) + "   1586,00 " +
+                  b(15) + "     66,00"
+           << sep
+           // no separator and no gap check after it
+           << "00003 05/04/2026    13    05/04/2026  B1"
+           << b(6) + s("Fornitore Uno", 30) + "    500,00" + b(2) + b(4) + b(10) + "    500,00 " +
+                  s("Esente art. 10", 15) + b(10)
+           << sep << "00004 20/04/2026    15    18/04/2026  NC1"
+           << b(6) + s("Fornitore Uno", 30) + "   -100,00  22      -22,00   -122,00 " +
+                  s("Ordinaria 22%", 15) + b(10)
+           << QString(98, QChar(0x00AF));
+    EXPECT_EQ(r.pagine[0], attese);
+    const QString corta(50, QChar(0x00AF));
+    const QString testa = "Aliquota             Imponibile       Imposta";
+    QStringList totali = testata(titolo, 98);
+    totali << "  "
+           << "IVA NORMALE" << testa << "22  " + b(13) + d("900,00", 14) + d("198,00", 14) << corta
+           << b(17) + d("900,00", 14) + d("198,00", 14) << corta << "  "
+           << "  "
+           << "IVA INDETRAIBILE" << testa << "22  " + b(13) + d("300,00", 14) + d("66,00", 14)
+           << corta << b(17) + d("300,00", 14) + d("66,00", 14) << corta << "  "
+           << "  "
+           << "ESENTE - NON SOGGETTO"
+           << "Articolo           Imponibile  " << s("Esente art. 10", 15) + d("500,00", 14)
+           << corta << b(15) + d("500,00", 14) << corta;
+    EXPECT_EQ(r.pagine[1], totali);
+    EXPECT_EQ(r.ultimoprogressivo, 4);
+    EXPECT_EQ(r.salti, QStringList{"Salto protocollo dal numero: 13- 15"});
+}
+
+TEST_F(RegistriTest, AnEmptyPurchaseMonthPrintsItsSectionsOnTheSamePage) {
+    OpzioniRegistro o = mese(5);
+    o.totaliseparati = false;
+    o.righeiniziali = 2;
+    o.numerazione = true;
+    o.annopagina = true;
+    o.pagina = 5;
+    const RegistroComposto r = componiregistroacquisti(o, righepagina);
+    ASSERT_EQ(r.pagine.size(), 1u);
+    const QStringList& p = r.pagine[0];
+    EXPECT_EQ(p[0], "");
+    EXPECT_EQ(p[1], "");
+    EXPECT_EQ(p[4], s("Azienda di prova", 84) + "2026/5");
+    EXPECT_EQ(p[4].indexOf(QLatin1Char('5'), 84), 89); // the digits from column 90
+    EXPECT_EQ(p[11], QString(98, QChar(0x00AF)));
+    EXPECT_EQ(p[12], "  ");
+    EXPECT_EQ(p[13], "IVA NORMALE");
+    EXPECT_EQ(p[16], b(17) + d("0,00", 14) + d("0,00", 14)); // zero sums print here
+    EXPECT_EQ(p[23], b(45));                                 // and are blank in the others
+    EXPECT_EQ(r.ultimoprogressivo, 0);
+}
+
+TEST_F(RegistriTest, PagesBreakAfterTheRowThatPassesTheLastLine) {
+    for (int i = 1; i <= 30; ++i)
+        scrivi(vendita(QString::asprintf("%05d", i).toLatin1().constData(), "05/03/2026", "80001",
+                       100, "22", "22", 22, 122));
+    OpzioniRegistro o = mese(3);
+    o.numerazione = true;
+    o.pagina = 3;
+    const RegistroComposto r = componiregistrovendite(o, 60);
+    ASSERT_EQ(r.pagine.size(), 3u);
+    // 9 heading lines, then 3 lines a document: the 18th brings the counter to 63.
+    EXPECT_EQ(r.pagine[0].size(), 9 + 18 * 3 + 1);
+    EXPECT_EQ(r.pagine[0].last(), QString(97, QChar(0x00AF)));
+    EXPECT_EQ(r.pagine[0][2], s("Azienda di prova", 88) + " 3");
+    EXPECT_EQ(r.pagine[1][2], s("Azienda di prova", 88) + " 4");
+    EXPECT_EQ(r.pagine[1][10], "00019 05/03/2026     19 05/03/2026");
+    // 12 documents and the rule leave fewer than 15 lines: the totals go on a page of their own,
+    // whose heading has an empty line in place of the column heads.
+    EXPECT_EQ(r.pagine[1].size(), 9 + 12 * 3 + 1);
+    EXPECT_EQ(r.pagine[2][2], s("Azienda di prova", 88) + " 5");
+    EXPECT_EQ(r.pagine[2].mid(7, 3),
+              QStringList({"", "T O T A L I", "Aliquota             Imponibile       Imposta"}));
+}
+
+TEST_F(RegistriTest, ARangePrintStoresItsEndDateAndTheMonthPrintTellsTheFormsApart) {
+    marzo();
+    {
+        STRIV finestra;
+        EXPECT_EQ(finestra.Label2->text(), "");
+        EXPECT_EQ(finestra.text2->text(), "1");
+        finestra.Check25->setChecked(true);
+        finestra.text1x->setText("10/03/2026"); // the first and the last day are in the range
+        finestra.text2x->setText("15/03/2026");
+        finestra.Check1->setChecked(true);
+        finestra.command1->click();
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty()); // the gap check starts afresh
+        ASSERT_EQ(stampate, std::vector<int>{1});
+        const QStringList pagina = testipagina(1);
+        EXPECT_EQ(pagina[1], b(30) + "REGISTRO IVA VENDITE ");
+        EXPECT_EQ(pagina[10], "00001 10/03/2026      3 10/03/2026");
+        EXPECT_EQ(pagina[13], "00002 15/03/2026      4 15/03/2026");
+    }
+    ProgressoRegistro p = leggiprogresso("regiv1", 0);
+    EXPECT_EQ(p.valore, 2);
+    EXPECT_EQ(p.testo, "15/03/2026");
+    {
+        STRIV finestra;
+        EXPECT_EQ(finestra.Label2->text(), "fino al 15/03/2026");
+        EXPECT_EQ(finestra.text2->text(), "3");
+        finestra.mese[4]->setChecked(true);
+        finestra.Check1->setChecked(true);
+        finestra.command1->click();
+    }
+    p = leggiprogresso("regiv1", 0);
+    EXPECT_EQ(p.valore, 3);
+    EXPECT_EQ(p.testo, "04");
+    STRIV finestra;
+    EXPECT_EQ(finestra.Label2->text(), "Aprile");
+    EXPECT_EQ(finestra.text2->text(), "4");
+    // The separate register keeps its own counter.
+    finestra.Check15->setChecked(true);
+    EXPECT_EQ(finestra.text2->text(), "1");
+    EXPECT_EQ(finestra.Label2->text(), "");
+}
+
+TEST_F(RegistriTest, TheWindowsRefuseAPageZeroAndABadRangeDate) {
+    STRIA finestra;
+    EXPECT_EQ(finestra.windowTitle(), "Stampa registro iva acquisti");
+    EXPECT_TRUE(finestra.Check7->isChecked());
+    finestra.Check4->setChecked(true);
+    finestra.text10->setText("0");
+    finestra.Check1->setChecked(true);
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"Il numero di pagina iniziale non può essere zero"});
+    finestra.Check25->setChecked(true);
+    finestra.text1x->setText("31/02/2026");
+    finestra.text2x->setText("31/03/2026");
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_TRUE(stampate.empty());
+    EXPECT_EQ(leggiprogresso("regia1", 0).testo, ""); // nothing recorded
+    // Without the company block there is no page numbering.
+    finestra.Check3->setChecked(false);
+    EXPECT_FALSE(finestra.Check4->isChecked());
+    EXPECT_FALSE(finestra.Check4->isEnabled());
+    EXPECT_FALSE(finestra.Check5->isEnabled());
+}
+
+TEST_F(RegistriTest, TheProgressLabelReadsMonthsAndEndDates) {
+    const struct {
+        const char* testo;
+        const char* atteso;
+    } casi[] = {{"03", "Marzo"}, {"12", "Dicembre"}, {"", ""},
+                {"0", ""},       {"13", ""},         {"31/03/2024", "fino al 31/03/2024"},
+                {"2024", ""}};
+    for (const auto& c : casi)
+        EXPECT_EQ(testoprogresso(QString::fromLatin1(c.testo)), QString::fromLatin1(c.atteso))
+            << c.testo;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistriTest, EveryBoxHasItsCaptionAndTheRangeBoxesStartFromTheYear) {
+    STRIV vendite;
+    STRIA acquisti;
+    for (QWidget* finestra : {static_cast<QWidget*>(&vendite), static_cast<QWidget*>(&acquisti)}) {
+        for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
+            if (casella->objectName() == QLatin1String("text10")) {
+                EXPECT_EQ(casella->accessibleName(), "Numerazione fogli dal n.:");
+                continue;
+            }
+            bool conetichetta = false;
+            for (QLabel* l : finestra->findChildren<QLabel*>())
+                conetichetta |= l->buddy() == casella && !l->text().isEmpty();
+            EXPECT_TRUE(conetichetta) << casella->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(vendite.Command2->text(), "&Annulla");
+    EXPECT_FALSE(vendite.text1x->isEnabled());
+    vendite.show();
+    vendite.Check25->click();
+    ASSERT_TRUE(vendite.text1x->isEnabled());
+    vendite.text1x->setText("05/03/2026");
+    vendite.text1x->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(vendite.text1x->displayText(), "__/__/2026");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistriTest, ADefinitivePrintOnlyPreviewedStillRecordsItsMonth) {
+    scrivi(acquisto("00012", "02/04/2026", "A/15", "01/04/2026", "90001", 1000, "22", "22", 220,
+                    1220));
+    STRIA finestra;
+    finestra.mese[4]->setChecked(true);
+    finestra.text2->setText("58");
+    finestra.Check2->setChecked(true);
+    finestra.Check1->setChecked(true);
+    bool scrittoprima = true;
+    testsupport::rispondimodale<ANTEP>([&] { finestra.command1->click(); },
+                                       [&](ANTEP* anteprima) {
+                                           // Nothing is recorded while the preview is open.
+                                           scrittoprima = leggiprogresso("regia1", 0).valore != 0;
+                                           anteprima->command3->click();
+                                       });
+    EXPECT_FALSE(scrittoprima);
+    EXPECT_TRUE(stampate.empty());
+    const ProgressoRegistro p = leggiprogresso("regia1", 0);
+    EXPECT_EQ(p.valore, 58);
+    EXPECT_EQ(p.testo, "04");
+}
+
+} // namespace
