@@ -160,29 +160,11 @@ TEST_F(NotaCredito, RefusalsNameTheAccountFirstAndShareTheInvoiceNumbers) {
     nessunblocco();
 }
 
-class FinestraNota : public NotaCredito {
+class FinestraNota : public NotaCredito, protected Tastiera {
 protected:
     void TearDown() override {
         w.reset();
         NotaCredito::TearDown();
-    }
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void scrivi(const QString& testo) {
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-    }
-    static void casella(const char* nome, const QString& testo) {
-        ASSERT_TRUE(fuoco());
-        EXPECT_EQ(fuoco()->objectName(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        scrivi(testo);
-        tasto(Qt::Key_Tab);
     }
     std::unique_ptr<mcCV> w;
 };
