@@ -101,6 +101,7 @@ FinestraBene::FinestraBene(bool variazione, QWidget* parent) : QWidget(parent) {
     installaguida(this, QString::fromLatin1(nome));
     installamenumodifica(this);
     preparafinestra(this);
+    spostainaltoasinistra(this);
 
     if (variazione) {
         installaricercabene(text17);

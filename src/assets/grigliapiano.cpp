@@ -6,8 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -86,6 +88,22 @@ public:
     void setModelData(QWidget* editore, QAbstractItemModel* modello,
                       const QModelIndex& indice) const override {
         modello->setData(indice, static_cast<QLineEdit*>(editore)->text(), Qt::EditRole);
+    }
+    // Column 0 is drawn as a row of buttons captioned with the row number; pressing one does
+    // nothing.
+    void paint(QPainter* pittore, const QStyleOptionViewItem& opzione,
+               const QModelIndex& indice) const override {
+        if (indice.column() != 0) {
+            QStyledItemDelegate::paint(pittore, opzione, indice);
+            return;
+        }
+        QStyleOptionButton pulsante;
+        pulsante.rect = opzione.rect;
+        pulsante.text = indice.data(Qt::DisplayRole).toString();
+        pulsante.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* vista = opzione.widget;
+        QStyle* stile = vista ? vista->style() : QApplication::style();
+        stile->drawControl(QStyle::CE_PushButton, &pulsante, pittore, vista);
     }
 
 protected:
@@ -252,6 +270,76 @@ GrigliaPiano::GrigliaPiano(QWidget* parent, std::vector<int> modificabili,
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setMinimumHeight(180);
+    preparacolonnefisse();
+}
+
+// Columns 0 and 1 stay in a left pane of their own over the grid, on the same model, selection
+// and delegate, scrolling down with it; the keyboard stays in the grid, whose current cell the
+// pane shows.
+void GrigliaPiano::preparacolonnefisse() {
+    fisse_ = new QTableView(this);
+    fisse_->setObjectName(QStringLiteral("TDBGrid1Fisse"));
+    fisse_->setModel(modello_);
+    fisse_->setSelectionModel(selectionModel());
+    fisse_->setItemDelegate(itemDelegate());
+    fisse_->setFocusPolicy(Qt::NoFocus);
+    fisse_->setEditTriggers(NoEditTriggers);
+    fisse_->verticalHeader()->hide();
+    fisse_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fisse_->horizontalHeader()->setHighlightSections(false);
+    fisse_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fisse_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fisse_->setVerticalScrollMode(verticalScrollMode());
+    for (int c = 0; c < ColonnePiano; ++c) {
+        fisse_->setColumnHidden(c, c >= ColonneFisse);
+        fisse_->setColumnWidth(c, columnWidth(c));
+    }
+    for (int c = 0; c < ColonneFisse; ++c)
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, fisse_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(fisse_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(fisse_, &QTableView::clicked, this, [this](const QModelIndex& indice) {
+        setCurrentIndex(indice);
+        setFocus();
+    });
+    connect(modello_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int r = 0; r < modello_->rowCount(); ++r)
+            fisse_->setRowHeight(r, rowHeight(r));
+    });
+    posizionacolonnefisse();
+    fisse_->show();
+}
+
+int GrigliaPiano::larghezzafisse() const {
+    int larghezza = 0;
+    for (int c = 0; c < ColonneFisse; ++c)
+        larghezza += columnWidth(c);
+    return larghezza;
+}
+
+void GrigliaPiano::posizionacolonnefisse() {
+    fisse_->setGeometry(frameWidth(), frameWidth(), larghezzafisse() + fisse_->frameWidth() * 2,
+                        viewport()->height() + horizontalHeader()->height());
+}
+
+void GrigliaPiano::resizeEvent(QResizeEvent* evento) {
+    QTableView::resizeEvent(evento);
+    posizionacolonnefisse();
+}
+
+// A cell of the scrolling columns is never left under the fixed pane.
+void GrigliaPiano::scrollTo(const QModelIndex& indice, ScrollHint suggerimento) {
+    if (!indice.isValid() || indice.column() < ColonneFisse) {
+        QTableView::scrollTo(indice, suggerimento);
+        return;
+    }
+    QTableView::scrollTo(indice, suggerimento);
+    const int sinistra = columnViewportPosition(indice.column());
+    if (sinistra < larghezzafisse())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                        (larghezzafisse() - sinistra));
 }
 
 void GrigliaPiano::ripristina(const TabellaPiano& piano) {

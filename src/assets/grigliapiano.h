@@ -56,9 +56,21 @@ public:
     // still exist.
     void ripristina(const TabellaPiano& piano);
 
+    // The left pane of the columns that do not scroll sideways (0 and 1).
+    QTableView* colonnefisse() const { return fisse_; }
+    static constexpr int ColonneFisse = 2;
+
+    void scrollTo(const QModelIndex& indice, ScrollHint suggerimento = EnsureVisible) override;
+
 protected:
     bool edit(const QModelIndex& indice, EditTrigger trigger, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void preparacolonnefisse();
+    void posizionacolonnefisse();
+    int larghezzafisse() const;
+
     ModelloPiano* modello_;
+    QTableView* fisse_ = nullptr;
 };

@@ -21,6 +21,18 @@
 
 namespace {
 
+// The asset named in the box, read into letturaba; an unknown name beeps and keeps the focus.
+bool beneindicato(QLineEdit* casella) {
+    puliscistato();
+    if (casella->text().isEmpty()) return false;
+    if (!trovabene(casella->text())) {
+        QApplication::beep();
+        rimettifuoco(casella);
+        return false;
+    }
+    return true;
+}
+
 QLabel* valore(QWidget* finestra, const char* nome) {
     auto* l = new QLabel(finestra);
     l->setObjectName(QString::fromLatin1(nome));
@@ -87,13 +99,7 @@ void PIANOBENE::svuota() {
 }
 
 void PIANOBENE::caricapiano() {
-    puliscistato();
-    if (text17->text().isEmpty()) return;
-    if (!trovabene(text17->text())) {
-        QApplication::beep();
-        rimettifuoco(text17);
-        return;
-    }
+    if (!beneindicato(text17)) return;
     if (letturaba.dismesso == 1) {
         messaggio(QStringLiteral("Bene già dismesso"), 48, QString());
         return;
@@ -181,18 +187,13 @@ VISBENE::VISBENE(QWidget* parent) : QWidget(parent) {
     installaesc(this);
     installamenumodifica(this);
     preparafinestra(this);
+    spostainaltoasinistra(this);
     installaricercabene(text17, [this] { mostrabene(); });
     suuscita(text17, [this] { mostrabene(); });
 }
 
 void VISBENE::mostrabene() {
-    puliscistato();
-    if (text17->text().isEmpty()) return;
-    if (!trovabene(text17->text())) {
-        QApplication::beep();
-        rimettifuoco(text17);
-        return;
-    }
+    if (!beneindicato(text17)) return;
     const RecBa b = letturaba;
     Label12->setText(b.dismesso == 1 ? QStringLiteral("Bene dismesso") : QString());
     Label1->setText(b.descrizione);

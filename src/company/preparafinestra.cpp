@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -42,6 +43,12 @@ void posizionafinestra(QWidget* finestra, AltoFinestra alto) {
     const int sinistra = (area.width() - misura.width()) / 2;
     const int cima = alto == AltoFinestra::Meta ? sparso / 2 : sparso / 8;
     finestra->move(area.x() + sinistra, area.y() + cima);
+}
+
+void spostainaltoasinistra(QWidget* finestra) {
+    QTimer::singleShot(0, finestra, [finestra] {
+        if (QWidget* cornice = finestra->parentWidget()) cornice->move(0, 0);
+    });
 }
 
 QColor coloreschede(int stile) {

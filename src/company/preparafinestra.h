@@ -20,6 +20,9 @@ void impostasfondofinestre(std::function<QPixmap()> fornitore);
 void preparafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
 // The placement alone, for the windows that never take the background picture.
 void posizionafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
+// Once the child window is shown in its frame, moves the frame to the top left corner of the
+// main window's working area.
+void spostainaltoasinistra(QWidget* finestra);
 
 // The colour of the tab controls for a background style (1 to 3); invalid for any other.
 QColor coloreschede(int stile);

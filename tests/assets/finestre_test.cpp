@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -370,6 +373,46 @@ TEST_F(FinestreBeni, PlanGridByKeyboard) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     lasciafinire();
     EXPECT_EQ(m->piano()[2].anticipata, 5);
+}
+
+// Row number and year stay in their own left pane while the grid scrolls sideways; the pane
+// follows the grid down and shows its current cell. The window goes to the top left corner of
+// the working area.
+TEST_F(FinestreBeni, PlanGridKeepsNumberAndYearInTheirPane) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto* f = new REGBENE;
+    QMdiSubWindow* cornice = area.addSubWindow(f);
+    cornice->move(200, 150);
+    area.show();
+    cornice->show();
+    lasciafinire();
+    EXPECT_EQ(cornice->pos(), QPoint(0, 0));
+
+    f->text4->setText("10/03/2025");
+    f->text6->setText("1000");
+    f->Text8->setText("1000");
+    f->text9->setText("2"); // fifty rows, more than the grid shows
+    f->command1->click();
+    GrigliaPiano* g = f->TDBGrid1;
+    QTableView* fisse = g->colonnefisse();
+    ASSERT_NE(fisse, nullptr);
+    for (int c = 0; c < ColonnePiano; ++c)
+        EXPECT_EQ(fisse->isColumnHidden(c), c >= GrigliaPiano::ColonneFisse) << c;
+    EXPECT_EQ(fisse->focusPolicy(), Qt::NoFocus);
+
+    g->setCurrentIndex(g->modello()->index(40, ColNota));
+    lasciafinire();
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(g->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(fisse->verticalScrollBar()->value(), g->verticalScrollBar()->value());
+    EXPECT_EQ(fisse->currentIndex(), g->currentIndex());
+    EXPECT_TRUE(
+        fisse->visualRect(g->modello()->index(40, 1)).intersects(fisse->viewport()->rect()));
+    // A scrolling column is never left under the pane.
+    g->setCurrentIndex(g->modello()->index(40, ColCosto));
+    lasciafinire();
+    EXPECT_GE(g->columnViewportPosition(ColCosto), g->columnWidth(0) + g->columnWidth(1));
 }
 
 } // namespace
