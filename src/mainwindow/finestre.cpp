@@ -50,7 +50,10 @@
 #include "reports/riep2.h"
 #include "reports/riep3.h"
 #include "reports/riepRE.h"
+#include "salesreg/ann.h"
+#include "salesreg/esportafv.h"
 #include "salesreg/mcfv.h"
+#include "salesreg/visreg.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -127,10 +130,13 @@ std::vector<VoceFinestra>& tabella() {
         {"REGVISUAL", "Registrazione modulo", F, crea<REGVISUAL>},
         // Sales document registration.
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
-        {"mcCV", "Registrazione nota credito", F, {}},
-        {"ANN", "Revisione/annullamento registrazioni", M, {}},
-        {"VISREG", "Visualizzazione registrazioni", F, {}},
-        {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, {}},
+        {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
+        {"ANN", "Revisione/annullamento registrazioni", M, crea<ANN>},
+        {"MCFA2", "Revisione fattura acquisto", M, {}},
+        {"MCCA2", "Revisione nota di credito fornitore", M, {}},
+        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, {}},
+        {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
+        {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
         {"EMSERV", "Emissione documento", F, {}},
         {"VISDOC", "Visualizzazione documento", F, {}},

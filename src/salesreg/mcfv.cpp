@@ -71,9 +71,21 @@ BancheIncasso leggibanche() {
     return banche;
 }
 
-mcfv::mcfv(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("mcfv"));
-    setWindowTitle(QStringLiteral("Registrazione fattura/parcella"));
+mcfv::mcfv(QWidget* parent) : mcfv(parent, Variante::Fattura) {}
+
+mcfv::mcfv(QWidget* parent, Variante variante)
+    : QDialog(parent),
+      notacredito_(variante == Variante::NotaCredito || variante == Variante::RevisioneNota),
+      inrevisione_(variante == Variante::Revisione || variante == Variante::RevisioneNota) {
+    const char* nomi[] = {"mcfv", "mcCV", "mcfv2", "mccv2"};
+    const char* titoli[] = {"Registrazione fattura/parcella", "Registrazione nota credito",
+                            "Revisione fattura/parcella", "Revisione nota credito"};
+    const QString nome = QString::fromLatin1(nomi[static_cast<int>(variante)]);
+    setObjectName(nome);
+    setWindowTitle(QString::fromUtf8(titoli[static_cast<int>(variante)]));
+    // The revision windows keep the invoice's wording.
+    const bool notacredito = variante == Variante::NotaCredito;
+    const bool incasso = variante == Variante::Fattura;
 
     auto* griglia = new QGridLayout;
     text1 = creadata(this, "text1");
@@ -82,8 +94,11 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     text3 = creacasella(this, "text3", 10);
     text5 = creacasella(this, "text5", 30);
     aggiungiriga(griglia, 0, "Label1", QStringLiteral("Data reg.:"), text1);
-    aggiungiriga(griglia, 0, "Label2", QStringLiteral("N. fattura:"), text2, 2);
-    aggiungiriga(griglia, 0, "Label3", QStringLiteral("Data fattura:"), text3, 4);
+    aggiungiriga(griglia, 0, "Label2",
+                 notacredito ? QStringLiteral("Numero:") : QStringLiteral("N. fattura:"), text2, 2);
+    aggiungiriga(griglia, 0, "Label3",
+                 notacredito ? QStringLiteral("Data nota cr.:") : QStringLiteral("Data fattura:"),
+                 text3, 4);
     aggiungiriga(griglia, 1, "Label5", QStringLiteral("Cliente:"), text5, 0, 3);
 
     righe = new GrigliaVendita(this, griglia, 2);
@@ -91,28 +106,35 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     xxTotImp = righe->xxTotImp;
     xxTotIva = righe->xxTotIva;
 
-    Check99 = creaspunta(this, "Check99", QStringLiteral("Registrazione contestuale incasso"));
-    auto* gruppo = new QButtonGroup(this);
-    Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
-    Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
-    combo4 = creacombo(this, "combo4", {}, true);
-    combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    if (incasso) {
+        Check99 = creaspunta(this, "Check99", QStringLiteral("Registrazione contestuale incasso"));
+        auto* gruppo = new QButtonGroup(this);
+        Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
+        Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
+        combo4 = creacombo(this, "combo4", {}, true);
+        combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    }
     Check9 = creaspunta(this, "Check9", QStringLiteral("Split payment iva"));
     Check15 =
         creaspunta(this, "Check15", QStringLiteral("Registra in registro sezionale separato "));
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
-    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
-    Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
-    Command3->hide();
+    Command2 = creapulsante(this, "Command2",
+                            inrevisione_ ? QStringLiteral("&Elimina") : QStringLiteral("&Annulla"));
+    if (incasso) {
+        Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
+        Command3->hide();
+    }
 
-    auto* incasso = new QHBoxLayout;
-    incasso->addWidget(Check99);
-    incasso->addWidget(Option5);
-    incasso->addWidget(Option6);
-    incasso->addWidget(combo4, 1);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
-    colonna->addLayout(incasso);
+    if (incasso) {
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(Check99);
+        riga->addWidget(Option5);
+        riga->addWidget(Option6);
+        riga->addWidget(combo4, 1);
+        colonna->addLayout(riga);
+    }
     colonna->addWidget(Check9);
     colonna->addWidget(Check15);
     colonna->addLayout(rigapulsanti({command1, Command2}));
@@ -125,21 +147,29 @@ mcfv::mcfv(QWidget* parent) : QWidget(parent) {
     // The keypad's decimal key types a comma in every box, the code boxes included.
     for (QLineEdit* c : findChildren<QLineEdit*>())
         installavirgoladecimale(c);
-    installaguida(this, QStringLiteral("mcfv"));
-    preparafinestra(this);
+    installaguida(this, nome);
+    preparafinestra(this, inrevisione_ ? AltoFinestra::Meta : AltoFinestra::Ottavo);
 
     connect(Check15, &QCheckBox::toggled, this, [this](bool spuntata) {
-        text2->clear();
+        // A revision keeps the number loaded or typed.
+        if (!inrevisione_) text2->clear();
         text2->setMaxLength(spuntata ? 4 : 5);
     });
+    connect(command1, &QPushButton::clicked, this, &mcfv::registra);
+    if (inrevisione_) {
+        connect(Command2, &QPushButton::clicked, this, &mcfv::elimina);
+        carica();
+        return;
+    }
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    // A credit note opens with empty rows: the client's accounts come with the client.
+    if (!incasso) return;
+
     connect(Check99, &QCheckBox::toggled, this, [this](bool spuntata) {
         Option5->setEnabled(spuntata);
         Option6->setEnabled(spuntata);
         combo4->setEnabled(spuntata);
     });
-    connect(command1, &QPushButton::clicked, this, &mcfv::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
-
     caricabanche();
     righe->applicaconti(proponiconti(codiceazienda00));
     if (combo4->count() > 0) combo4->setCurrentIndex(0);
@@ -166,6 +196,8 @@ FatturaVendita mcfv::fattura() const {
     f.righe = righe->righe();
     f.splitpayment = Check9->isChecked();
     f.sezionale = Check15->isChecked();
+    f.notacredito = notacredito_;
+    if (!Check99) return f;
     f.incasso = Check99->isChecked();
     f.contanti = Option5->isChecked();
     f.testobanca = combo4->currentText();
@@ -175,8 +207,18 @@ FatturaVendita mcfv::fattura() const {
     return f;
 }
 
+// The question a revision asks before it takes a collection's money back.
+static bool confermaincasso(const Revisione& r, const QString& azione) {
+    if (r.incasso.isEmpty()) return true;
+    return messaggio(azione + QStringLiteral(" eliminerà anche ") + r.nomeincasso +
+                         QStringLiteral(" e il movimento di cassa o banca che lo ha registrato, "
+                                        "con il suo effetto sul saldo. Confermi?"),
+                     292, QStringLiteral("Attenzione")) == RispostaSi;
+}
+
 void mcfv::registra() {
-    const RisultatoFattura r = registrafattura(fattura());
+    if (inrevisione_ && !confermaincasso(revisione_, QStringLiteral("La revisione"))) return;
+    const RisultatoFattura r = registrafattura(fattura(), inrevisione_ ? &revisione_ : nullptr);
     if (r.esito != EsitoFattura::Registrata) {
         if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
@@ -200,7 +242,47 @@ void mcfv::registra() {
         if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (inrevisione_) {
+        accept();
+        return;
+    }
     svuota();
+}
+
+void mcfv::carica() {
+    const auto letta = leggiregistrazione(chiavericerca);
+    if (!letta) {
+        rifiutata_ = true;
+        return;
+    }
+    revisione_ = letta->revisione;
+    const FatturaVendita& f = letta->fattura;
+    text1->setText(f.dataregistrazione);
+    Check15->setChecked(f.sezionale);
+    text2->setText(f.numero);
+    text3->setText(f.datadocumento);
+    text5->setText(f.cliente);
+    Check9->setChecked(f.splitpayment);
+    for (size_t i = 0; i < righeimporti; ++i) {
+        const RigaVendita& r = f.righe[i];
+        const std::pair<QLineEdit*, QString> caselle[] = {
+            {righe->controp[i], r.conto},        {righe->imponibile[i], r.imponibile},
+            {righe->codiva[i], r.codiceiva},     {righe->importoiva[i], r.iva},
+            {righe->PercPrev[i], r.percentuale}, {righe->importoPrev[i], r.importo},
+            {righe->PercRA[i], r.percentuale},   {righe->importoRA[i], r.importo}};
+        for (const auto& [casella, testo] : caselle)
+            if (casella && !testo.isEmpty()) casella->setText(testo);
+    }
+    righe->calcolatotali();
+}
+
+void mcfv::elimina() {
+    const bool domanda = revisione_.incasso.isEmpty();
+    if (domanda && messaggio(QStringLiteral("Confermi l'eliminazione della registrazione?"), 292,
+                             QStringLiteral("Attenzione")) != RispostaSi)
+        return;
+    if (!confermaincasso(revisione_, QStringLiteral("L'eliminazione"))) return;
+    if (eliminaregistrazione(revisione_)) accept();
 }
 
 void mcfv::svuota() {
@@ -214,6 +296,7 @@ void mcfv::svuota() {
 }
 
 void mcfv::entratadataregistrazione() {
+    if (inrevisione_) return;
     scrividata(text1, mascheradata);
 }
 
@@ -240,8 +323,9 @@ void mcfv::uscitanumero() {
 }
 
 void mcfv::entratadatadocumento() {
+    const QString data = testodatacasella(text3);
     text3->setInputMask(mascheracasella);
-    scrividata(text3, mascheradata);
+    scrividata(text3, inrevisione_ ? data : mascheradata);
 }
 
 void mcfv::uscitadatadocumento() {
@@ -275,7 +359,7 @@ bool mcfv::eventFilter(QObject* oggetto, QEvent* evento) {
         }
     }
     if ((tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) || !fuoco_.proprio(oggetto, evento))
-        return QWidget::eventFilter(oggetto, evento);
+        return QDialog::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;
     if (oggetto == text1) {
         entra ? entratadataregistrazione() : uscitadataregistrazione();
@@ -287,7 +371,7 @@ bool mcfv::eventFilter(QObject* oggetto, QEvent* evento) {
     } else if (oggetto == text3) {
         entra ? entratadatadocumento() : uscitadatadocumento();
     }
-    return QWidget::eventFilter(oggetto, evento);
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void mcfv::keyPressEvent(QKeyEvent* evento) {
@@ -300,5 +384,6 @@ void mcfv::keyPressEvent(QKeyEvent* evento) {
         }
         return;
     }
+    // Past the dialog's own handling: Esc closes none of these windows.
     QWidget::keyPressEvent(evento);
 }

@@ -15,6 +15,7 @@
 #include "common/scadenze.h"
 #include "common/shared.h"
 #include "salesreg/contiricordati.h"
+#include "salesreg/revisione.h"
 
 #include <QApplication>
 #include <vector>
@@ -44,9 +45,16 @@ QString aliquotatesto(double aliquota) {
     return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
-bool numeroregistrato(const QString& numero) {
+// The revised registration's own rows do not count.
+bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr) {
     RecIv letto;
-    return leggirecord(hiv, 2, vmx::ModeEqual, numero, letto) == 0;
+    QString trovato;
+    int16_t stato = leggirecord(hiv, 2, vmx::ModeEqual, numero, letto, &trovato);
+    while (stato == 0 && trovato == numero) {
+        if (!revisione || letto.numero_registrazione != revisione->registrazione) return true;
+        stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
+    }
+    return false;
 }
 
 // The chart entry of that exact name, of that type.
@@ -94,7 +102,7 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
 
 // Checks before anything is locked; they only read.
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
-                                          QString& codicebanca) {
+                                          QString& codicebanca, const Revisione* revisione) {
     QString registrazione = f.dataregistrazione;
     if (!controlladataanno(registrazione)) {
         RisultatoFattura r;
@@ -123,8 +131,12 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         return rifiuto(QStringLiteral("Nel registro principale il numero del documento non può "
                                       "superare 19999"),
                        CampoFattura::Numero);
+    if (f.sezionale && numero > 9999)
+        return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
+                                      "superare 9999"),
+                       CampoFattura::Numero);
     apriiv();
-    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
+    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
     chiudiiv();
     if (registrato) return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
     if (!vocedeltipo(f.cliente, "c"))
@@ -139,7 +151,9 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
         if (riga < RigaRitenuta) {
-            if (imponibile > zero && r.codiceiva.isEmpty())
+            const bool senzacodice = imponibile > zero && r.codiceiva.isEmpty();
+            // The invoice names a missing VAT code first, the credit note a missing account.
+            if (senzacodice && !f.notacredito)
                 return rifiuto(
                     QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
                     CampoFattura::CodiceIva, riga);
@@ -149,6 +163,10 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
             if (r.conto.isEmpty() && imponibile > zero)
                 return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
                                CampoFattura::Conto, riga);
+            if (senzacodice)
+                return rifiuto(
+                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                    CampoFattura::CodiceIva, riga);
         }
         if (iva > zero && r.conto.isEmpty())
             return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
@@ -168,7 +186,7 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                                CampoFattura::CodiceIva, riga);
         }
     }
-    if (f.incasso && !f.contanti) {
+    if (f.incasso && !f.notacredito && !f.contanti) {
         if (f.testobanca.isEmpty() || f.banca.isEmpty())
             return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
                            CampoFattura::Nessuno);
@@ -197,6 +215,7 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento) {
+    const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (v.imponibile[r] == Importo()) continue;
@@ -218,21 +237,21 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         w.numero_documento = v.numero;
         w.data_documento = v.datadocumento;
         w.cliente = cliente;
-        w.imponibile = (riga <= RigaSpese ? v.imponibile[r] : v.importo[r]).adouble();
+        w.imponibile = segno(riga <= RigaSpese ? v.imponibile[r] : v.importo[r]);
         w.codice_iva = f.righe[r].codiceiva;
         w.aliquota = notocodice ? aliquotatesto(codice.aliquota) : QString();
-        w.iva = v.iva[r].adouble();
+        w.iva = segno(v.iva[r]);
         w.data_registrazione = f.dataregistrazione;
         w.conto = conto;
         w.data_numero = dataaaaammgg(f.dataregistrazione) + v.numero;
         w.numero_registrazione = registrazione;
         w.split_payment = f.splitpayment && v.iva[r] != Importo() ? QStringLiteral("1") : QString();
         w.chiave_pp = pagamento;
-        w.imponibile_compensi = v.imponibile[RigaRicavi].adouble();
-        w.imponibile_spese = v.imponibile[RigaSpese].adouble();
-        w.cassa_previdenza = (v.importo[RigaCassa2] + v.importo[RigaCassa1]).adouble();
-        w.ritenuta = v.importo[RigaRitenuta].adouble();
-        w.totale_documento = v.totale.adouble();
+        w.imponibile_compensi = segno(v.imponibile[RigaRicavi]);
+        w.imponibile_spese = segno(v.imponibile[RigaSpese]);
+        w.cassa_previdenza = segno(v.importo[RigaCassa2] + v.importo[RigaCassa1]);
+        w.ritenuta = segno(v.importo[RigaRitenuta]);
+        w.totale_documento = segno(v.totale);
         statoarchivio = scrivirecord(hiv, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungiiv();
         erroriarchivio(OpRegistrazione, 5, 246);
@@ -311,10 +330,12 @@ QString numeromemorizzato(const QString& numero, bool sezionale) {
     return cifre.rightJustified(5, QLatin1Char('0'));
 }
 
-RisultatoFattura registrafattura(const FatturaVendita& f) {
+RisultatoFattura registrafattura(const FatturaVendita& documento, const Revisione* revisione) {
+    FatturaVendita f = documento;
+    if (f.notacredito) f.incasso = false;
     QString datadocumento = f.datadocumento;
     QString banca;
-    if (auto refuso = controlla(f, datadocumento, banca)) {
+    if (auto refuso = controlla(f, datadocumento, banca, revisione)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
@@ -327,16 +348,18 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
-        if (f.incasso && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
+        if (movimenti && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))
             return risultato;
-        ArchiviAperti archivi(archivifattura(f.incasso));
+        ArchiviAperti archivi(archivifattura(movimenti));
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 5, 246);
         if (statoarchivio != 0) return risultato;
+        if (revisione && !cancellarevisione(*revisione)) return risultato;
 
         // Another workstation may have registered the number since the check.
         if (numeroregistrato(v.numero)) {
@@ -355,7 +378,7 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
 
         QString registrazione, pagamento, movimento;
         if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        if (!f.notacredito && !prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
         // The movement first: its key goes into the collection and the due dates.
         if (f.incasso) {
             const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
@@ -369,7 +392,8 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
             return risultato;
         if (!scrivirighedigitate(f, registrazione)) return risultato;
         if (!termine.isEmpty() && scadenze &&
-            !generascadenze(f.cliente, v.incassato.adouble(), v.numero, dataaaaammgg(datadocumento),
+            !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(),
+                            v.numero, dataaaaammgg(datadocumento),
                             f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(),
                             registrazione, movimento, NellaTransazione{}))
             return risultato;
@@ -379,6 +403,22 @@ RisultatoFattura registrafattura(const FatturaVendita& f) {
         risultato.registrazione = registrazione;
     }
     risultato.esito = EsitoFattura::Registrata;
-    ricordaconticliente(f.cliente, f.righe);
+    if (!f.notacredito) ricordaconticliente(f.cliente, f.righe);
     return risultato;
+}
+
+bool eliminaregistrazione(const Revisione& revisione) {
+    const bool movimento = !revisione.movimento.isEmpty();
+    BlocchiContatori blocchi;
+    if (!blocchi.prendi(contatoreiv, 244)) return false;
+    if (movimento && !blocchi.prendi(contatoremcc, 1137)) return false;
+    ArchiviAperti archivi(archivifattura(movimento));
+    if (!archivi.ok()) return false;
+    vmx::Transaction transazione(hpr);
+    statoarchivio = transazione.status();
+    erroriarchivio(OpCancellazione, 5, 601);
+    if (statoarchivio != 0 || !cancellarevisione(revisione)) return false;
+    statoarchivio = transazione.commit();
+    erroriarchivio(OpCancellazione, 5, 601);
+    return statoarchivio == 0;
 }

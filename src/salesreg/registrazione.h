@@ -33,6 +33,8 @@ struct FatturaVendita {
     bool contanti = true;      // Option5; false: Option6 "Conto corrente"
     QString testobanca;        // combo4's text
     QString banca;             // the code of the bank account chosen in combo4, "" when none
+    // A credit note: amounts stored negated, never collected, accounts not remembered.
+    bool notacredito = false;
 };
 
 // The amounts a document's texts hold (an empty or unreadable box counts 0).
@@ -69,6 +71,12 @@ struct RisultatoFattura {
 };
 
 // Checks the document and registers it. Every refusal beeps and shows its message (style 48)
-// before it answers. After a commit the accounts of the rows are remembered for the client
-// and the company ("nx").
-RisultatoFattura registrafattura(const FatturaVendita& fattura);
+// before it answers. After a commit of an invoice or fee note the accounts of the rows are
+// remembered for the client and the company ("nx").
+// With sostituisce, the revised registration is deleted in the same transaction, its own
+// document number passing the duplicate checks.
+struct Revisione;
+RisultatoFattura registrafattura(const FatturaVendita& fattura,
+                                 const Revisione* sostituisce = nullptr);
+// Deletes a registration read for revision in one transaction; false when nothing was deleted.
+bool eliminaregistrazione(const Revisione& revisione);

@@ -21,7 +21,7 @@
 
 namespace {
 
-class Finestra : public Vendite {
+class Finestra : public Vendite, protected Tastiera {
 protected:
     void SetUp() override {
         Vendite::SetUp();
@@ -38,26 +38,6 @@ protected:
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    // The keyboard: what is typed goes to the box that has the focus.
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void scrivi(const QString& testo) {
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-    }
-    // Types the text over the box's proposal and leaves it with Tab.
-    static void casella(const char* nome, const QString& testo) {
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        scrivi(testo);
-        tasto(Qt::Key_Tab);
     }
     QLineEdit* box(const char* nome) const {
         return w->findChild<QLineEdit*>(QString::fromLatin1(nome));

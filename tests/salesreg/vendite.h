@@ -15,6 +15,8 @@
 #include "support/record.h"
 #include "support/vendite.h"
 
+#include <QApplication>
+#include <QTest>
 #include <map>
 
 class Vendite : public testsupport::AziendaVendite {
@@ -70,5 +72,29 @@ protected:
         VmxClose(altro);
         for (const char* codice : {"iv", "pp", "tt", "sd", "cx", "cc", "nx"})
             EXPECT_EQ(apertearchivio(codice), 0) << codice;
+    }
+};
+
+// The keyboard of the registration windows' tests: what is typed goes to the box that has the
+// focus.
+struct Tastiera {
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(fuoco(), k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static void scrivi(const QString& testo) {
+        QTest::keyClicks(fuoco(), testo);
+        QApplication::processEvents();
+    }
+    // Types the text over the box's proposal and leaves it with Tab.
+    static void casella(const char* nome, const QString& testo) {
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(nome));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasto(Qt::Key_Backspace);
+        scrivi(testo);
+        tasto(Qt::Key_Tab);
     }
 };

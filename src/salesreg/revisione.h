@@ -1,0 +1,34 @@
+// A registered sales document taken back for revision: read without deleting anything, then
+// replaced or removed in one transaction together with the collection its save wrote, that
+// collection's movement and its effect on the balance.
+#pragma once
+
+#include "salesreg/registrazione.h"
+
+#include <QString>
+#include <optional>
+
+struct Revisione {
+    QString registrazione; // eight digits
+    QString cliente;       // the client's code
+    QString incasso;       // key of the collection ("pp") saved with it, "" when none
+    QString movimento;     // key of that collection's movement ("cx"), "" when none
+    QString nomeincasso;   // the collection as the questions name it
+};
+
+struct RegistrazioneLetta {
+    FatturaVendita fattura; // as the boxes show it: the typed rows, the header of the first row
+    Revisione revisione;
+};
+
+// Reads the registration of that number. Refuses, telling the user, one whose money cannot be
+// taken back with it: a collection without an identifiable movement, or a due date paid by a
+// movement registered apart (the message names it). A number without VAT rows gives an empty
+// document with the revision's number only.
+std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazione);
+
+// Inside the caller's transaction, with the "iv" lock and, when a movement goes, the "mcc"
+// lock held and "iv", "pp", "tt", "sd" (and "cx", "cc") open: deletes the VAT rows, the typed
+// rows, the registration's own due dates, the collection and its movement with its balance
+// effect. false on an archive failure (reported).
+bool cancellarevisione(const Revisione& revisione);
