@@ -87,6 +87,12 @@ bool prendicontatore(const QString& nome, int16_t posizione, bool flush) {
     return true;
 }
 
+bool prendichiave(const QString& nome, int16_t posizione, QString& chiave, bool otto) {
+    if (!prendicontatore(nome, posizione)) return false;
+    chiave = otto ? chiaveotto(letturapr.valore) : chiavebianco(letturapr.valore);
+    return true;
+}
+
 void aggiungitt() {
     aggiungi("dati", 228, false, htt, scritturatt, chiavebianco);
 }

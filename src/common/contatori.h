@@ -37,6 +37,10 @@ private:
 // a stale buffer is never written back.
 bool prendicontatore(const QString& nome, int16_t posizione, bool flush = true);
 
+// prendicontatore inside a save's transaction, giving the number as a record key: eight digits
+// ("00000012") or blank-led (" 12").
+bool prendichiave(const QString& nome, int16_t posizione, QString& chiave, bool otto);
+
 // Called after an insert into the archive answered 2, with the record still in its write
 // buffer: take the next number until the insert no longer answers 2. statoarchivio ends with
 // the last insert's status; aggiungipp also leaves the key used in valorepassato.

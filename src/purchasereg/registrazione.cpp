@@ -179,12 +179,6 @@ std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& da
     return std::nullopt;
 }
 
-bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) {
-    if (!prendicontatore(nome, posizione)) return false;
-    chiave = otto ? chiaveotto(letturapr.valore) : chiavebianco(letturapr.valore);
-    return true;
-}
-
 // The archives the save writes.
 std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento) {
     std::vector<ArchiviAperti::Passo> p = {
@@ -201,7 +195,7 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
     for (size_t r = 0; r < righeacquisto; ++r) {
         if (v.imponibile[r] == Importo()) continue;
         QString chiave;
-        if (!prendi(contatoreiv, 267, chiave, false)) return false;
+        if (!prendichiave(contatoreiv, 267, chiave, false)) return false;
         RecCiva codice;
         const bool noto = codiceivanoto(f.righe[r].codiceiva, &codice);
         QString conto;
@@ -275,7 +269,7 @@ bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione)
     for (const RigaAcquisto& r : f.righe) {
         if (r.conto.isEmpty()) continue;
         QString chiave;
-        if (!prendi(QStringLiteral("dati"), 269, chiave, false)) return false;
+        if (!prendichiave(QStringLiteral("dati"), 269, chiave, false)) return false;
         RecTt& w = scritturatt;
         w = RecTt{};
         w.numero_registrazione = registrazione;
@@ -355,8 +349,8 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
         if (statoarchivio != 0) return risultato;
 
         QString registrazione, pagamento, movimento;
-        if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
+        if (!prendichiave(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
         // The movement first: its key goes into the payment and the due dates, so that a
         // revision finds it.
         if (f.pagamento) {

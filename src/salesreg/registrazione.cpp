@@ -195,13 +195,6 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
     return std::nullopt;
 }
 
-// Takes a counter inside the transaction; its number in letturapr.
-bool prendi(const QString& nome, int16_t posizione, QString& chiave, bool otto) {
-    if (!prendicontatore(nome, posizione)) return false;
-    chiave = otto ? chiaveotto(letturapr.valore) : chiavebianco(letturapr.valore);
-    return true;
-}
-
 // The archives the save writes.
 std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
     std::vector<ArchiviAperti::Passo> p = {
@@ -220,7 +213,7 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         const auto r = static_cast<size_t>(riga);
         if (v.imponibile[r] == Importo()) continue;
         QString chiave;
-        if (!prendi(contatoreiv, 244, chiave, false)) return false;
+        if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
         RecCiva codice;
         const bool notocodice =
             leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0;
@@ -298,7 +291,7 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
         QString chiave;
-        if (!prendi(QStringLiteral("dati"), 247, chiave, false)) return false;
+        if (!prendichiave(QStringLiteral("dati"), 247, chiave, false)) return false;
         RecTt& w = scritturatt;
         w = RecTt{};
         w.numero_registrazione = registrazione;
@@ -377,8 +370,9 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
         const QString termine = voce.pagamento;
 
         QString registrazione, pagamento, movimento;
-        if (!prendi(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!f.notacredito && !prendi(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
+        if (!f.notacredito && !prendichiave(QStringLiteral("pp"), 244, pagamento, true))
+            return risultato;
         // The movement first: its key goes into the collection and the due dates.
         if (f.incasso) {
             const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
