@@ -25,6 +25,7 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
 
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
+    text1->setAccessibleName(QStringLiteral("Nome foglio"));
     F1Book1 = new QTableWidget(this);
     F1Book1->setObjectName(QStringLiteral("F1Book1"));
     F1Book1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));

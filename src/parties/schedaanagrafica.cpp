@@ -74,6 +74,8 @@ void disponipaginaanagrafica(QWidget* pagina, const CampiPaginaAnagrafica& c) {
     g->addWidget(didascalia(QStringLiteral("Ragione sociale"), c.nome), 0, 0, 1, 2);
     g->addWidget(c.nome, 1, 0, 1, 2);
     g->addWidget(c.nome2, 2, 0, 1, 2);
+    // The second line of the name has no caption of its own.
+    c.nome2->setAccessibleName(QStringLiteral("Ragione sociale: seconda riga"));
     g->addWidget(didascalia(QStringLiteral("Indirizzo"), c.indirizzo), 3, 0, 1, 2);
     g->addWidget(c.indirizzo, 4, 0, 1, 2);
     g->addWidget(didascalia(QStringLiteral("Città"), c.citta), 5, 0);

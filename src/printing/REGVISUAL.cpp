@@ -168,6 +168,7 @@ void REGVISUAL::costruisci() {
     modulo->addRow(Combo100);
     Check4 = crea<QCheckBox>(pannello, "Check4", QStringLiteral("Immagine:"));
     combo250 = crea<QComboBox>(pannello, "combo250");
+    combo250->setAccessibleName(QStringLiteral("Immagine")); // its caption is the tick box
     modulo->addRow(Check4, combo250);
     Command5 = crea<QPushButton>(pannello, "Command5", QStringLiteral("Inserisci campo"));
     command6 = crea<QPushButton>(pannello, "command6", QStringLiteral("Elimina campo"));
@@ -189,6 +190,7 @@ void REGVISUAL::costruisci() {
     etichetta(QStringLiteral("X:"), text53);
     etichetta(QStringLiteral("Y:"), text54);
     Combo8 = crea<QComboBox>(pannello, "Combo8");
+    Combo8->setAccessibleName(QStringLiteral("Griglia"));
     modulo->addRow(Combo8);
     Label18 = campione("Label18", "Command10", QStringLiteral("Colore bordo:"), Command10);
     Command7 = crea<QPushButton>(pannello, "Command7", QStringLiteral("Inserisci righe centrali"));

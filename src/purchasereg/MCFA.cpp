@@ -105,15 +105,20 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
         grigio(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
-        if (r == 0) {
-            const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
-                                                                 {"Imponibile", imponibile[i]},
-                                                                 {"Codice iva", codiva[i]},
-                                                                 {"Importo iva", importoiva[i]}};
-            int colonna = 0;
-            for (auto [titolo, compagno] : titoli)
-                righe->addWidget(creaetichetta(this, "", QString::fromLatin1(titolo), compagno), 0,
-                                 colonna++);
+        const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
+                                                             {"Imponibile", imponibile[i]},
+                                                             {"Codice iva", codiva[i]},
+                                                             {"Importo iva", importoiva[i]}};
+        int colonna = 0;
+        for (auto [titolo, compagno] : titoli) {
+            const QString testo = QString::fromLatin1(titolo);
+            // The column headings are the first row's captions; the later rows are named.
+            if (r == 0)
+                righe->addWidget(creaetichetta(this, "", testo, compagno), 0, colonna);
+            else
+                compagno->setAccessibleName(testo + QStringLiteral(" riga ") +
+                                            QString::number(r + 1));
+            ++colonna;
         }
         righe->addWidget(controp[i], r + 1, 0);
         righe->addWidget(imponibile[i], r + 1, 1);

@@ -1,0 +1,66 @@
+// Every box of every child window built so far has its caption: a label whose buddy it is, or
+// an accessible name where the caption is not a label (a check box, a column heading).
+#include "mainwindow/finestre.h"
+#include "principale.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using testsupport::PrincipaleTest;
+
+class Didascalie : public PrincipaleTest {};
+
+// The boxes a user types into or chooses from, leaving out the editors that belong to another
+// control (a combo box's line, a spin box's line, a table's cell editor) and read-only boxes.
+std::vector<QWidget*> caselle(QWidget* finestra) {
+    std::vector<QWidget*> v;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(finestra) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            if (l->isReadOnly()) continue;
+            if (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                continue;
+            if (w->objectName() == QLatin1String("editorecella")) continue;
+            v.push_back(w);
+        } else if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            v.push_back(w);
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            if (!t->isReadOnly()) v.push_back(w);
+        }
+    }
+    return v;
+}
+
+TEST_F(Didascalie, EveryBoxOfEveryChildWindowHasItsCaption) {
+    QStringList senza;
+    for (const QString& nome : nomifinestre()) {
+        const VoceFinestra* voce = cercafinestra(nome);
+        if (!voce || !voce->fabbrica || voce->apertura != Apertura::Figlia) continue;
+        messaggiotest::pulisci();
+        if (mostrafinestra(nome, principale->area, principale.get()) != 0) continue;
+        QWidget* finestra = finestraaperta(nome);
+        if (!finestra) continue;
+        std::set<QWidget*> compagni;
+        for (QLabel* l : finestra->findChildren<QLabel*>())
+            if (l->buddy()) compagni.insert(l->buddy());
+        for (QWidget* c : caselle(finestra))
+            if (!compagni.count(c) && c->accessibleName().isEmpty())
+                senza << nome + QLatin1Char('.') + c->objectName();
+        chiudifiglie();
+    }
+    EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
