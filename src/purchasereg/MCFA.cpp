@@ -19,6 +19,7 @@
 #include "company/preparafinestra.h"
 #include "salesreg/mcfv.h"
 #include "tables/casellanome.h"
+#include "tables/ricerca.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -173,10 +174,7 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     auto* contoindetraibile = new CasellaNome(text50, GenereNome::Conti);
     connect(contoindetraibile, &CasellaNome::uscita, this, [this] {
         if (text50->text().isEmpty() || FuocoCasella::inritorno()) return;
-        RecPc voce;
-        if (leggirecord(hpc, 1, vmx::ModeEqual, text50->text(), voce) == 0 &&
-            voce.tipo == QLatin1String("cc"))
-            return;
+        if (nomedelgenere(text50->text(), GenereNome::Conti)) return;
         QApplication::beep();
         FuocoCasella::riporta(text50);
     });
@@ -484,10 +482,7 @@ void MCFA::uscitaprotocollo() {
 void MCFA::uscitaconto(int riga) {
     QLineEdit* c = controp[static_cast<size_t>(riga)];
     if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
-    RecPc voce;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, c->text(), voce) == 0 &&
-        voce.tipo == QLatin1String("cc"))
-        return;
+    if (nomedelgenere(c->text(), GenereNome::Conti)) return;
     QApplication::beep();
     FuocoCasella::riporta(c);
 }

@@ -8,6 +8,7 @@
 #include "common/shared.h"
 #include "salesreg/registrazione.h"
 #include "tables/casellanome.h"
+#include "tables/ricerca.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -289,10 +290,7 @@ void GrigliaVendita::uscitacodiva(int riga) {
 void GrigliaVendita::uscitaconto(int riga) {
     QLineEdit* c = controp[static_cast<size_t>(riga)];
     if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
-    RecPc voce;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, c->text(), voce) == 0 &&
-        voce.tipo == QLatin1String("cc"))
-        return;
+    if (nomedelgenere(c->text(), GenereNome::Conti)) return;
     QApplication::beep();
     riporta(c);
 }

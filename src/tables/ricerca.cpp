@@ -1,7 +1,9 @@
 #include "tables/ricerca.h"
 
+#include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "engine/vmx.h"
@@ -45,6 +47,12 @@ bool generecomprende(GenereNome genere, const QString& tipo) {
         return tipo == QLatin1String("m") || tipo == QLatin1String("cc");
     }
     return false;
+}
+
+bool nomedelgenere(const QString& nome, GenereNome genere) {
+    RecPc voce;
+    return leggirecord(hpc, 1, vmx::ModeEqual, nome, voce) == 0 &&
+           generecomprende(genere, voce.tipo);
 }
 
 QString letteraunica(GenereNome genere) {

@@ -19,6 +19,8 @@ enum class GenereNome {
 };
 
 bool generecomprende(GenereNome genere, const QString& tipo);
+// The name is an entry of the chart of that kind (a box's check when it is left).
+bool nomedelgenere(const QString& nome, GenereNome genere);
 // The letter that leads a list's kind in the kind-then-name index of "pc" (clients and
 // accounts share "c"); "" for the lists of several kinds.
 QString letteraunica(GenereNome genere);
