@@ -41,7 +41,7 @@ struct RecIv {
     double nonusato24 = 0.0;
     double nonusato25 = 0.0;
     double nonusato26 = 0.0;
-    QString nonusato27;
+    QString registrazione_collegata; // 27: of a self-invoice, its purchase's registration
     QString nonusato28;
     QString nonusato29;
 
@@ -51,8 +51,8 @@ struct RecIv {
                         r.conto, r.annotazione, r.data_numero, r.numero_registrazione, r.origine,
                         r.nonusato16, r.split_payment, r.chiave_pp, r.imponibile_compensi,
                         r.imponibile_spese, r.cassa_previdenza, r.ritenuta, r.totale_documento,
-                        r.nonusato24, r.nonusato25, r.nonusato26, r.nonusato27, r.nonusato28,
-                        r.nonusato29);
+                        r.nonusato24, r.nonusato25, r.nonusato26, r.registrazione_collegata,
+                        r.nonusato28, r.nonusato29);
     }
     vmx::Record toRecord() const;
     static RecIv fromRecord(const vmx::Record& record);
@@ -83,10 +83,12 @@ struct RecIa {
     double senza_conto = 0.0;           // 16: 1 = registered by VAT code only
     double pagamento_contestuale = 0.0; // 17: 1 = paid together with the invoice
     QString chiave_pp;                  // 18: RecPp key when 17 is 1
-    QString nonusato19;
-    double totale_documento = 0.0;  // 20
-    double totale_imponibile = 0.0; // 21
-    double totale_iva = 0.0;        // 22
+    QString registrazione_collegata;    // 19: of a non-deductible VAT posting, its invoice's
+                                        // registration; of a reverse-charge purchase row, its
+                                        // self-invoice's
+    double totale_documento = 0.0;      // 20
+    double totale_imponibile = 0.0;     // 21
+    double totale_iva = 0.0;            // 22
     double nonusato23 = 0.0;
     double nonusato24 = 0.0;
 
@@ -95,8 +97,8 @@ struct RecIa {
                         r.imponibile, r.codice_iva, r.aliquota, r.iva, r.data_registrazione,
                         r.importo_indetraibile, r.conto, r.causale, r.data_protocollo,
                         r.numero_registrazione, r.senza_conto, r.pagamento_contestuale, r.chiave_pp,
-                        r.nonusato19, r.totale_documento, r.totale_imponibile, r.totale_iva,
-                        r.nonusato23, r.nonusato24);
+                        r.registrazione_collegata, r.totale_documento, r.totale_imponibile,
+                        r.totale_iva, r.nonusato23, r.nonusato24);
     }
     vmx::Record toRecord() const;
     static RecIa fromRecord(const vmx::Record& record);

@@ -111,7 +111,7 @@ RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
         // The invoice's own values: it and its posting are revised together.
         w.pagamento_contestuale = f.pagamento ? 1.0 : 0.0;
         w.chiave_pp = p.registrata.pagamento;
-        w.nonusato19 = p.registrata.registrazione;
+        w.registrazione_collegata = p.registrata.registrazione;
         w.totale_documento = valore(f.totale).adouble();
         w.totale_imponibile = totali.imponibile.adouble();
         w.totale_iva = totali.iva.adouble();

@@ -177,7 +177,7 @@ TEST_F(FinestraAcquisti, NonDeductibleVatIsPostedInASecondStep) {
     EXPECT_EQ(posta.data_registrazione, "16/12/2026");
     EXPECT_EQ(posta.data_protocollo, "2026121600007");
     EXPECT_EQ(posta.numero_registrazione, chiaveotto(fattura.toInt() + 3));
-    EXPECT_EQ(posta.nonusato19, fattura);
+    EXPECT_EQ(posta.registrazione_collegata, fattura);
     EXPECT_EQ(posta.totale_documento, 183);
 
     // Back to invoice entry, cleared; the description is kept for the next opening.
