@@ -373,6 +373,34 @@ TEST_F(Emissione, ThePreviewShowsTheDocumentOnScreenWithoutPrintOrPdf) {
         << messaggiotest::testi().join("|").toStdString();
 }
 
+TEST_F(Emissione, EveryKindPrintsTheStoredDocumentThroughItsLayout) {
+    const TipoDocumento tipi[] = {TipoDocumento::Fattura, TipoDocumento::NotaCredito,
+                                  TipoDocumento::Proforma, TipoDocumento::Ddt};
+    int numero = 30;
+    for (TipoDocumento tipo : tipi) {
+        SCOPED_TRACE(static_cast<int>(tipo));
+        stampati.clear();
+        DatiDocumento d = parcella();
+        d.tipo = tipo;
+        d.numero = QString::number(numero++);
+        const RisultatoDocumento r = registradocumento(d);
+        ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+        EXPECT_TRUE(stampadocumento(r.chiave, tipostampa(tipo), 1));
+        EXPECT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+        EXPECT_EQ(stampati.size(), 1u);
+        QStringList testi;
+        const Superficie& s = antep().superficie();
+        for (int p = 1; p <= s.numeropagine(); ++p)
+            for (const TestoPagina& t : s.testipagina(p))
+                testi << t.testo;
+        EXPECT_TRUE(testi.contains(rossi));
+        EXPECT_TRUE(testi.contains("1.168,80"));
+        // A delivery note keeps no number: none is printed for it.
+        EXPECT_EQ(testi.contains(d.numero + "/2026"), tipo != TipoDocumento::Ddt);
+    }
+}
+
 TEST_F(Emissione, AMissingDocumentBeepsAndPrintsNothing) {
     for (const char* chiave : {"", "00000077"}) {
         messaggiotest::pulisci();

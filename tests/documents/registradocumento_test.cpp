@@ -220,3 +220,223 @@ TEST_F(Registrazione, EachKindWritesWhatItsSeriesNeeds) {
 }
 
 } // namespace
+
+namespace {
+
+using Preparazione = void (*)();
+
+void ivregistrata() {
+    apriiv();
+    RecIv altra;
+    altra.numero_documento = "00012";
+    EXPECT_EQ(scrivirecord(hiv, " 900", altra, vmx::PutInsert), 0);
+    chiudiiv();
+}
+
+void proformaemessa() {
+    aprixx();
+    RecXx altro;
+    altro.numero_proforma = "00012";
+    EXPECT_EQ(scrivirecord(hxx, "00000900", altro, vmx::PutInsert), 0);
+    chiudixx();
+}
+
+TEST_F(Registrazione, EachRefusalIsToldAndWritesNothing) {
+    struct Caso {
+        const char* messaggio;
+        void (*modifica)(DatiDocumento&);
+        Preparazione prepara = nullptr;
+        CampoDocumento campo = CampoDocumento::Nessuno;
+        int riga = 0;
+    };
+    const Caso casi[] = {
+        {"Totale fattura zero", [](DatiDocumento& d) { d.totale = "0"; }},
+        {"Totale fattura zero", [](DatiDocumento& d) { d.totale = "-5"; }},
+        {"Non è stato inserito il numero del documento", [](DatiDocumento& d) { d.numero = ""; }},
+        {"Non è stata inserito il cliente", [](DatiDocumento& d) { d.cliente = ""; }},
+        {"Fattura già registrata nel registro iva vendite", [](DatiDocumento&) {}, ivregistrata},
+        {"Fattura già registrata nel registro iva vendite",
+         [](DatiDocumento& d) { d.tipo = TipoDocumento::NotaCredito; }, ivregistrata},
+        {"Fattura proforma già emessa con questo numero",
+         [](DatiDocumento& d) { d.tipo = TipoDocumento::Proforma; }, proformaemessa},
+        {"Non è stato inserito imponibile ricavi",
+         [](DatiDocumento& d) { d.righe[0].imponibile = ""; }},
+        {"E' stato inserito l'imponibile ma non il conto ",
+         [](DatiDocumento& d) { d.righe[1].conto = ""; }, nullptr, CampoDocumento::Conto, 1},
+        {"E' stato inserito l'imponibile ma non il codice iva",
+         [](DatiDocumento& d) { d.righe[2].codiceiva = ""; }, nullptr, CampoDocumento::CodiceIva,
+         2},
+        {"E' stato inserito un importo ma non il conto",
+         [](DatiDocumento& d) { d.righe[3] = {"", "", "22", "5,00", "", ""}; }, nullptr,
+         CampoDocumento::Conto, 3},
+        {"E' stato inserito un importo iva ma non il codice iva",
+         [](DatiDocumento& d) { d.righe[0] = {onorari, "-10", "", "5,00", "", ""}; }, nullptr,
+         CampoDocumento::CodiceIva, 0},
+        {"Non è stato inserito il conto corrente",
+         [](DatiDocumento& d) {
+             d.incasso = true;
+             d.contanti = false;
+         }},
+        {"Il numero del documento non può essere maggiore di 99999",
+         [](DatiDocumento& d) {
+             d.tipo = TipoDocumento::Proforma;
+             d.numero = "100000";
+         }},
+        {"Nel registro principale il numero del documento non può superare 19999",
+         [](DatiDocumento& d) { d.numero = "20000"; }},
+        {"Nel registro sezionale il numero del documento non può superare 9999",
+         [](DatiDocumento& d) {
+             d.sezionale = true;
+             d.numero = "10000";
+         }},
+        {"La contropartita non risulta registrata nel piano dei conti. Il presente documento non "
+         "può essere emesso. Registrare la contropartita.",
+         [](DatiDocumento& d) { d.righe[2].conto = "Conto inesistente"; }},
+        {"Non è stata inserita la data del documento", [](DatiDocumento& d) { d.data = ""; },
+         nullptr, CampoDocumento::Data},
+        {"La data inserita non è valida", [](DatiDocumento& d) { d.data = "16/12/2025"; }, nullptr,
+         CampoDocumento::Data},
+        {"Non è stato selezionato il modulo di stampa", [](DatiDocumento& d) { d.modulo = ""; }},
+        {"Il cliente indicato non risulta registrato",
+         [](DatiDocumento& d) { d.cliente = fornitore; }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        if (caso.prepara) caso.prepara();
+        const Contatori prima = contatori();
+        const std::vector<size_t> archivi = quanti();
+        DatiDocumento d = parcella();
+        caso.modifica(d);
+        const RisultatoDocumento r = registradocumento(d);
+        EXPECT_EQ(r.esito, EsitoDocumento::Rifiutato);
+        EXPECT_EQ(r.campo, caso.campo);
+        EXPECT_EQ(r.riga, caso.riga);
+        const auto mostrati = messaggiotest::mostrati();
+        ASSERT_EQ(mostrati.size(), 1u);
+        EXPECT_EQ(mostrati[0].testo, QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(mostrati[0].stile, 48);
+        messaggiotest::pulisci();
+        EXPECT_EQ(contatori(), prima);
+        EXPECT_EQ(quanti(), archivi);
+        nessunblocco();
+        // Undo the preparation for the next case.
+        for (const char* codice : {"iv", "xx"}) {
+            const QString nome = nomeannoazienda(QString::fromLatin1(codice));
+            int32_t h = 0;
+            ASSERT_EQ(apriarchivio(nome, h, passwordarchivio), 0);
+            VmxDelete(h, codice == std::string("iv") ? " 900" : "00000900");
+            VmxClose(h);
+        }
+    }
+}
+
+TEST_F(Registrazione, AnAccountWithoutTaxableIsEmptiedAndNotRegistered) {
+    DatiDocumento d = parcella();
+    d.righe[3].conto = cassaprev; // no base in row 3
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    EXPECT_EQ(d.righe[3].conto, "");
+    EXPECT_EQ(tutti<RecIv>("iv").size(), 3u);
+    EXPECT_EQ(tutti<RecXx>("xx").at(r.chiave).conto3, "");
+    const auto nx = testsupport::recordperchiave<RecNx>(nomeazienda(QStringLiteral("nx")));
+    EXPECT_EQ(nx.count("FV309001"), 0u);
+}
+
+TEST_F(Registrazione, TheSeriesOfANumberDecideItsDuplicates) {
+    // A sales invoice 12 of the register and a proforma 13 already stored.
+    ivregistrata();
+    aprixx();
+    RecXx proforma;
+    proforma.numero_proforma = "00013";
+    ASSERT_EQ(scrivirecord(hxx, "00000900", proforma, vmx::PutInsert), 0);
+    chiudixx();
+    struct Caso {
+        TipoDocumento tipo;
+        bool sezionale;
+        const char* numero;
+        bool accettato;
+    };
+    const Caso casi[] = {
+        {TipoDocumento::Proforma, false, "12", true},  // the register does not number proformas
+        {TipoDocumento::Fattura, false, "13", true},   // nor proformas fee notes
+        {TipoDocumento::Fattura, true, "12", true},    // "20012" is another number
+        {TipoDocumento::Ddt, false, "12", true},       // a delivery note keeps no number
+        {TipoDocumento::Ddt, false, "12", true},       // not even twice
+        {TipoDocumento::Fattura, false, "13", false},  // issued just above
+        {TipoDocumento::Proforma, false, "13", false}, // the proforma of the archive
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.numero) + " " + std::to_string(static_cast<int>(caso.tipo)));
+        DatiDocumento d = parcella();
+        d.tipo = caso.tipo;
+        d.sezionale = caso.sezionale;
+        d.numero = QString::fromLatin1(caso.numero);
+        const RisultatoDocumento r = registradocumento(d);
+        EXPECT_EQ(r.esito == EsitoDocumento::Registrato, caso.accettato)
+            << messaggiotest::testi().join("|").toStdString();
+        messaggiotest::pulisci();
+    }
+}
+
+TEST_F(Registrazione, AFailureWritingTheDocumentLeavesNoRegistration) {
+    const Contatori prima = contatori();
+    // The archive refuses the document when it is inserted.
+    sqlite3* db = nullptr;
+    const std::string file = cartelladati.toStdString() + "2026AB.db";
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER guasto BEFORE INSERT ON xx BEGIN "
+                           "SELECT RAISE(ABORT, 'guasto'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    DatiDocumento d = parcella();
+    d.incasso = true;
+    const RisultatoDocumento r = registradocumento(d);
+    EXPECT_EQ(r.esito, EsitoDocumento::Fallito);
+    const QStringList testi = messaggiotest::prendi();
+    ASSERT_EQ(testi.size(), 1);
+    EXPECT_TRUE(testi[0].contains("1568")) << testi[0].toStdString();
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(contatori(), prima);
+    EXPECT_EQ(tutti<RecCc>("cc")[cassa].saldo, 0.0);
+    nessunblocco();
+    // Nothing is remembered for a document that was not issued.
+    EXPECT_FALSE(proponiconti(codicerossi)[0]);
+}
+
+TEST_F(Registrazione, ANumberIssuedWhileWaitingForTheLockIsRefused) {
+    // Another workstation holds the lock of "iv" and issues number 12 meanwhile.
+    int32_t altro = 0;
+    ASSERT_EQ(apriarchivio(nomeannoazienda(QStringLiteral("pr")), altro, passwordarchivio), 0);
+    ASSERT_EQ(VmxLock(altro, "iv"), 0);
+    const Contatori prima = contatori();
+    impostaattesacontatore(1, 0);
+    messaggiotest::disattiva();
+    QStringList mostrati;
+    impostapresentatoremessaggio([&] {
+        mostrati << messaggiotesto;
+        messaggiorisposta = RispostaOk;
+        if (!messaggiotesto.startsWith(QStringLiteral("Il contatore \"iv\""))) return;
+        ivregistrata();
+        VmxUnlock(altro, "iv");
+        messaggiorisposta = RispostaSi;
+    });
+    DatiDocumento d = parcella();
+    d.incasso = true;
+    const RisultatoDocumento r = registradocumento(d);
+    impostapresentatoremessaggio({});
+    messaggiotest::attiva();
+    impostaattesacontatore(50, 10000);
+    VmxClose(altro);
+
+    EXPECT_EQ(r.esito, EsitoDocumento::Rifiutato);
+    ASSERT_EQ(mostrati.size(), 2);
+    EXPECT_EQ(mostrati[1], "Fattura già registrata nel registro iva vendite");
+    EXPECT_EQ(contatori(), prima);
+    EXPECT_EQ(quanti(), (std::vector<size_t>{1, 0, 0, 0, 0, 0}));
+    nessunblocco();
+}
+
+} // namespace
