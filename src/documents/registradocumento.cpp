@@ -216,13 +216,5 @@ RisultatoDocumento registradocumento(DatiDocumento& d) {
 }
 
 void salvapredefiniti(const DatiDocumento& d) {
-    ricordaconticliente(d.cliente, d.righe);
-    const QString chiave = chiavemodulodocumento(d.tipo);
-    if (chiave.isEmpty()) return;
-    aprinx();
-    if (statoarchivio != 0) return;
-    scritturanx = RecNx{};
-    scritturanx.conto = d.modulo;
-    statoarchivio = scrivirecord(hnx, chiave, scritturanx, vmx::PutInsertOrReplace);
-    chiudinx();
+    ricordaconticliente(d.cliente, d.righe, {chiavemodulodocumento(d.tipo), d.modulo});
 }
