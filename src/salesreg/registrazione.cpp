@@ -40,11 +40,6 @@ bool datavuota(const QString& data) {
     return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
 }
 
-// The rate as the register keeps it: a blank, then the digits, a point before any decimals.
-QString aliquotatesto(double aliquota) {
-    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
-}
-
 // The chart entry of that exact name, of that type.
 bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
     RecPc voce;
@@ -306,10 +301,8 @@ Importo importocasella(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
 }
 
-QString numeromemorizzato(const QString& numero, bool sezionale) {
-    const QString cifre = QString::number(numero.toInt());
-    if (sezionale) return QLatin1Char('2') + cifre.rightJustified(4, QLatin1Char('0'));
-    return cifre.rightJustified(5, QLatin1Char('0'));
+QString aliquotatesto(double aliquota) {
+    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
 bool numeroregistrato(const QString& numero, const Revisione* revisione) {
@@ -321,6 +314,12 @@ bool numeroregistrato(const QString& numero, const Revisione* revisione) {
         stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
     }
     return false;
+}
+
+QString numeromemorizzato(const QString& numero, bool sezionale) {
+    const QString cifre = QString::number(numero.toInt());
+    if (sezionale) return QLatin1Char('2') + cifre.rightJustified(4, QLatin1Char('0'));
+    return cifre.rightJustified(5, QLatin1Char('0'));
 }
 
 TurnoRegistrazione::TurnoRegistrazione(bool movimenti, bool scadenze,
