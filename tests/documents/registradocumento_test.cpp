@@ -407,30 +407,12 @@ TEST_F(Registrazione, AFailureWritingTheDocumentLeavesNoRegistration) {
 }
 
 TEST_F(Registrazione, ANumberIssuedWhileWaitingForTheLockIsRefused) {
-    // Another workstation holds the lock of "iv" and issues number 12 meanwhile.
-    int32_t altro = 0;
-    ASSERT_EQ(apriarchivio(nomeannoazienda(QStringLiteral("pr")), altro, passwordarchivio), 0);
-    ASSERT_EQ(VmxLock(altro, "iv"), 0);
+    // Another workstation holds the lock of "iv" and registers number 12 meanwhile.
     const Contatori prima = contatori();
-    impostaattesacontatore(1, 0);
-    messaggiotest::disattiva();
-    QStringList mostrati;
-    impostapresentatoremessaggio([&] {
-        mostrati << messaggiotesto;
-        messaggiorisposta = RispostaOk;
-        if (!messaggiotesto.startsWith(QStringLiteral("Il contatore \"iv\""))) return;
-        ivregistrata();
-        VmxUnlock(altro, "iv");
-        messaggiorisposta = RispostaSi;
-    });
     DatiDocumento d = parcella();
     d.incasso = true;
-    const RisultatoDocumento r = registradocumento(d);
-    impostapresentatoremessaggio({});
-    messaggiotest::attiva();
-    impostaattesacontatore(50, 10000);
-    VmxClose(altro);
-
+    RisultatoDocumento r;
+    const QStringList mostrati = numeroregistratoaltrove([&] { r = registradocumento(d); });
     EXPECT_EQ(r.esito, EsitoDocumento::Rifiutato);
     ASSERT_EQ(mostrati.size(), 2);
     EXPECT_EQ(mostrati[1], "Fattura già registrata nel registro iva vendite");
