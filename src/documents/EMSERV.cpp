@@ -44,6 +44,13 @@ EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
     incasso->addWidget(Option6);
     incasso->addWidget(combo4, 1);
     documento->zonafinestra->addLayout(incasso);
+    // The collection comes between the total and the layout, as it stands.
+    setTabOrder(documento->text6, Check99);
+    setTabOrder(Check99, Option5);
+    setTabOrder(Option5, Option6);
+    setTabOrder(Option6, combo4);
+    setTabOrder(combo4, documento->Combo66);
+    setTabOrder(documento->Combo66, documento->Combo3);
 
     Command1 = creapulsante(this, "Command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Stampa"));

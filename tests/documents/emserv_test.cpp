@@ -85,11 +85,10 @@ protected:
         EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
         compila("PercPrev(2)", "4");
         compila("codiva(2)", "22");
+        // The withholding on the base the window offers.
         box("imponibile(4)")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
         compila("PercRA(4)", "20");
-        EXPECT_EQ(w->documento->text6->text(), "1168,80");
     }
 
     std::unique_ptr<EMSERV> w;
@@ -123,6 +122,37 @@ TEST_F(Emissione, OpeningShowsAFeeNoteOfTodayWithTheListsAndTheCompanyDefaults) 
         {w->Command4, "&Annulla"}};
     for (const auto& [pulsante, testo] : pulsanti)
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testo));
+}
+
+TEST_F(Emissione, TheKeyboardWalksTheCollectionBeforeTheLayout) {
+    ricorda("mod1", "Altro modulo", ""); // a layout no longer in the list changes nothing
+    apri();
+    DocumentoVideo* d = w->documento;
+    EXPECT_EQ(d->Combo66->currentText(), nomemodulostandard);
+    d->text6->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Check99);
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Option5);
+    w->combo4->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), d->Combo66);
+    tasto(Qt::Key_Delete);
+    EXPECT_EQ(d->Combo66->currentIndex(), -1);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), d->Combo3);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Command1);
+}
+
+TEST_F(Emissione, TheWithholdingBaseOffersTheContributionWhenTheParametersSaySo) {
+    letturaparam.pg_ritenuta_su_cassa = 1;
+    apri();
+    scriviparcella(); // 1.000,00 of fees and 40,00 of contribution
+    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
+    EXPECT_EQ(w->documento->text6->text(), "1160,80");
 }
 
 TEST_F(Emissione, EachKindHasItsEffects) {
@@ -296,6 +326,8 @@ TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
 TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
+    EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+    EXPECT_EQ(w->documento->text6->text(), "1168,80");
     w->Check99->setChecked(true);
     w->documento->Combo3->setCurrentIndex(2);
     w->Command1->setFocus(Qt::TabFocusReason);

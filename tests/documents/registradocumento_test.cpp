@@ -125,6 +125,30 @@ TEST_F(Registrazione, AFeeNoteIssuedAndCollectedWritesItsRegistrationAndItsDocum
     nessunblocco();
 }
 
+TEST_F(Registrazione, ATakenCollectionKeyMovesOnAndEveryPointerFollowsIt) {
+    // A collection written meanwhile by the income and payment register holds the next key.
+    const Contatori prima = contatori();
+    const QString presa = chiaveotto(prima.pp + 1);
+    apripp();
+    RecPp altrui;
+    altrui.tipo = "c";
+    ASSERT_EQ(scrivirecord(hpp, presa, altrui, vmx::PutInsert), 0);
+    chiudipp();
+    DatiDocumento d = parcella();
+    d.incasso = true;
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    const QString finale = chiaveotto(prima.pp + 2);
+    EXPECT_EQ(r.incasso, finale);
+    const auto pp = tutti<RecPp>("pp");
+    ASSERT_EQ(pp.size(), 2u);
+    EXPECT_EQ(pp.at(finale).numero_registrazione, r.registrazione);
+    EXPECT_EQ(pp.at(presa).numero_registrazione, "");
+    for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+        EXPECT_EQ(riga.chiave_pp, finale) << chiave.toStdString();
+    EXPECT_EQ(tutti<RecXx>("xx").at(r.chiave).chiave_pp, finale);
+}
+
 TEST_F(Registrazione, EachKindWritesWhatItsSeriesNeeds) {
     using Attesi = Contatori (*)(const Contatori&, int numero);
     struct Caso {
