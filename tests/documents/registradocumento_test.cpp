@@ -149,6 +149,23 @@ TEST_F(Registrazione, ATakenCollectionKeyMovesOnAndEveryPointerFollowsIt) {
     EXPECT_EQ(tutti<RecXx>("xx").at(r.chiave).chiave_pp, finale);
 }
 
+TEST_F(Registrazione, TheDocumentKeySkipsTheKeysAlreadyUsed) {
+    // Counter "xx" at 41 with documents 42 and 43 stored meanwhile.
+    RecPr c;
+    c.valore = 41;
+    ASSERT_EQ(scrivirecord(hpr, "xx", c, vmx::PutReplace), 0);
+    aprixx();
+    for (const char* chiave : {"00000042", "00000043"})
+        ASSERT_EQ(scrivirecord(hxx, QString::fromLatin1(chiave), RecXx{}, vmx::PutInsert), 0);
+    chiudixx();
+    DatiDocumento d = parcella();
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    EXPECT_EQ(r.chiave, "00000044");
+    EXPECT_EQ(contatore("xx").valore, 44);
+    EXPECT_EQ(tutti<RecXx>("xx").at("00000044").numero_fattura, "00012");
+}
+
 TEST_F(Registrazione, EachKindWritesWhatItsSeriesNeeds) {
     using Attesi = Contatori (*)(const Contatori&, int numero);
     struct Caso {
