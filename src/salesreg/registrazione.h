@@ -135,4 +135,3 @@ struct RegistrazioneScritta {
 bool scriviregistrazione(const FatturaVendita& fattura, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
                          RegistrazioneScritta& scritta);
-
