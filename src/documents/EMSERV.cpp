@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -223,12 +224,22 @@ bool EMSERV::eventFilter(QObject* oggetto, QEvent* evento) {
     return QWidget::eventFilter(oggetto, evento);
 }
 
-void EMSERV::changeEvent(QEvent* evento) {
+void EMSERV::attivata() {
     // Coming back to the window refreshes the client's data lines; it fills no defaults.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !documento->text3->text().isEmpty())
-        documento->controllacliente(false);
+    if (!documento->text3->text().isEmpty()) documento->controllacliente(false);
+}
+
+void EMSERV::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) attivata();
     QWidget::changeEvent(evento);
+}
+
+void EMSERV::showEvent(QShowEvent* evento) {
+    // Inside the main window the frame is what becomes active.
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(cornice, &QMdiSubWindow::aboutToActivate, this, &EMSERV::attivata,
+                Qt::UniqueConnection);
+    QWidget::showEvent(evento);
 }
 
 void EMSERV::keyPressEvent(QKeyEvent* evento) {

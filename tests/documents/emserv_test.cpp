@@ -365,6 +365,31 @@ TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(atteso))) << atteso;
 }
 
+TEST_F(Emissione, ARefusedDocumentStaysOnScreenWithTheFocusOnItsBox) {
+    apri();
+    scriviparcella();
+    DocumentoVideo* d = w->documento;
+    box("codiva(2)")->clear();
+    d->Combo66->setFocus(Qt::TabFocusReason);
+    w->Command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stato inserito l'imponibile ma non il codice iva"});
+    QApplication::processEvents();
+    EXPECT_EQ(nomefuoco(), "codiva(2)");
+    // A row account without a base is emptied on screen as in the registration.
+    compila("codiva(2)", "22");
+    box("controp(3)")->setText(cassaprev);
+    d->text2->setText("01/01/2025");
+    w->Command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(fuoco(), d->text2);
+    EXPECT_EQ(box("controp(3)")->text(), "");
+    EXPECT_EQ(d->text3->text(), rossi);
+    EXPECT_EQ(d->Des[1]->text(), "Consulenza");
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(w->Command2->isEnabled());
+}
+
 TEST_F(Emissione, ThePreviewShowsTheDocumentOnScreenWithoutPrintOrPdf) {
     apri();
     scriviparcella();
