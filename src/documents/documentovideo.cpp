@@ -121,6 +121,7 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
 
     auto* grigliarighe = new QGridLayout;
     righe = new GrigliaVendita(this, grigliarighe, 0);
+    righe->impostaivamanuale(false);
     text6 = righe->text6;
     xxTotIva = righe->xxTotIva;
     righe->xxTotImp->setObjectName(QStringLiteral("xxTotImp"));
