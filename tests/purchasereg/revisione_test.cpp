@@ -1,0 +1,431 @@
+#include "acquisti.h"
+#include "common/messaggio.h"
+#include "common/stato.h"
+#include "purchasereg/MCFA.h"
+#include "purchasereg/indetraibile.h"
+#include "salesreg/ann.h"
+#include "support/modale.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+using testsupport::rispondimodale;
+
+// The purchase revisions as the user reaches them: the chooser ANN, its list from a date, a
+// row chosen and "&Varia", the revision window shown modally, its buttons, its questions
+// answered through the message hook.
+class RevisioniAcquisto : public Acquisti {
+protected:
+    void SetUp() override {
+        Acquisti::SetUp();
+        if (HasFatalFailure()) return;
+        letturaparam.pg_completamento_automatico = 0;
+        // As the window registry does: made by name, shown modally.
+        impostariapertura([](const QString& nome) {
+            std::unique_ptr<MCFA> w;
+            if (nome == QLatin1String("MCFA2")) w = std::make_unique<MCFA2>();
+            if (nome == QLatin1String("MCCA2")) w = std::make_unique<MCCA2>();
+            if (nome == QLatin1String("MCFAW2")) w = std::make_unique<MCFAW2>();
+            ASSERT_TRUE(w) << nome.toStdString();
+            w->exec();
+        });
+    }
+    void TearDown() override {
+        impostariapertura(nullptr);
+        scelta.reset();
+        Acquisti::TearDown();
+    }
+    RisultatoAcquisto registra(const FatturaAcquisto& f) {
+        const RisultatoAcquisto r = registraacquisto(f);
+        EXPECT_EQ(r.esito, EsitoAcquisto::Registrata)
+            << messaggiotest::testi().join("|").toStdString();
+        return r;
+    }
+    // The chooser, listing the purchases from the registration date.
+    void elenca() {
+        if (!scelta) {
+            scelta = std::make_unique<ANN>();
+            scelta->show();
+            scelta->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(scelta.get()));
+        }
+        scelta->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scelta->text1->setText(QStringLiteral("01/12/2026"));
+        QTest::keyClick(scelta->text1, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // The rows of the list that belong to the registration.
+    int righe(const QString& registrazione) const {
+        int n = 0;
+        for (int i = 0; i < scelta->List1->count(); ++i)
+            n += scelta->List1->item(i)->text().endsWith(registrazione);
+        return n;
+    }
+    // Chooses the registration's first row and presses "&Varia"; azione runs on the window.
+    template <typename W>
+    void rivedi(const QString& registrazione, std::function<void(W*)> azione) {
+        for (int i = 0; i < scelta->List1->count(); ++i)
+            if (scelta->List1->item(i)->text().endsWith(registrazione)) {
+                scelta->List1->setCurrentRow(i);
+                break;
+            }
+        ASSERT_TRUE(scelta->List1->currentItem());
+        rispondimodale<W>([&] { scelta->command1->click(); }, std::move(azione));
+    }
+    FatturaAcquisto pagata() const {
+        FatturaAcquisto f = esempio();
+        f.pagamento = true;
+        f.contanti = false;
+        f.testobanca = bancaa;
+        f.banca = codicebancaa;
+        return f;
+    }
+    double saldo(const QString& conto) const { return tutti<RecCc>("cc")[conto].saldo; }
+    static void scadenza(const QString& chiave, const RecSf& s) {
+        aprisf();
+        EXPECT_EQ(scrivirecord(hsf, chiave, s, vmx::PutInsert), 0);
+        chiudisf();
+    }
+    // The registration numbers of the VAT rows.
+    std::set<QString> registrazioni() const {
+        std::set<QString> n;
+        for (const auto& [chiave, r] : tutti<RecIa>("ia"))
+            n.insert(r.numero_registrazione);
+        return n;
+    }
+
+    std::unique_ptr<ANN> scelta;
+};
+
+TEST_F(RevisioniAcquisto, APaidInvoiceIsRevisedWithItsPaymentMovementAndBalance) {
+    const double saldoprima = saldo(codicebancaa);
+    const RisultatoAcquisto r = registra(pagata());
+    // Another registration of the supplier with the same number keeps its due date.
+    RecSf altra =
+        testsupport::scadenzafornitore("A/15", "20251110", "09201", 50, "20260110", "", "rd");
+    altra.sfd_registrazione = QStringLiteral("00000999");
+    scadenza(QStringLiteral("99999999"), altra);
+    const auto ia = tutti<RecIa>("ia");
+    const auto sf = tutti<RecSf>("sf");
+    elenca();
+    ASSERT_EQ(righe(r.registrazione), 2);
+
+    rivedi<MCFA2>(r.registrazione, [&](MCFA2* w) {
+        EXPECT_EQ(w->windowTitle(), "Revisione fattura acquisto");
+        EXPECT_EQ(w->Command2->text(), "&Elimina");
+        EXPECT_EQ(w->Check9, nullptr);
+        EXPECT_EQ(w->text1->text(), "16/12/2026");
+        EXPECT_EQ(w->text2->text(), "A/15");
+        EXPECT_EQ(w->text3->text(), "10/12/2026");
+        EXPECT_EQ(w->text5->text(), fornitore);
+        EXPECT_EQ(w->text7->text(), "7");
+        EXPECT_EQ(w->controp[1]->text(), rimborsi);
+        EXPECT_EQ(w->importoiva[1]->text(), "11,00");
+        EXPECT_EQ(w->text6->text(), "183,00");
+        // Opening deleted nothing.
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        EXPECT_EQ(tutti<RecSf>("sf"), sf);
+
+        // The question names the payment; No changes nothing.
+        messaggiotest::accoda(RispostaNo);
+        w->command1->click();
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
+        EXPECT_TRUE(messaggiotest::prendi()[0].contains("il pagamento del 16/12/2026 di 183,00"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        EXPECT_DOUBLE_EQ(saldo(codicebancaa), saldoprima - 183);
+
+        // Yes, with the protocol of its own rows.
+        messaggiotest::accoda(RispostaSi);
+        w->command1->click();
+        EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    });
+    const auto dopo = tutti<RecIa>("ia");
+    ASSERT_EQ(dopo.size(), 2u);
+    const QString nuova = dopo.begin()->second.numero_registrazione;
+    EXPECT_NE(nuova, r.registrazione);
+    for (const auto& [chiave, riga] : dopo) {
+        EXPECT_EQ(riga.numero_registrazione, nuova);
+        EXPECT_EQ(riga.protocollo, "00007");
+        EXPECT_EQ(riga.pagamento_contestuale, 0);
+        EXPECT_EQ(riga.chiave_pp, "");
+        EXPECT_EQ(riga.totale_documento, 183);
+    }
+    EXPECT_TRUE(tutti<RecPp>("pp").empty());
+    EXPECT_TRUE(tutti<RecCx>("cx").empty());
+    EXPECT_DOUBLE_EQ(saldo(codicebancaa), saldoprima);
+    // Its own due dates written anew, open; the other registration's stays.
+    const auto scadenze = tutti<RecSf>("sf");
+    ASSERT_EQ(scadenze.size(), 4u);
+    EXPECT_EQ(scadenze.at("99999999"), altra);
+    for (const auto& [chiave, s] : scadenze)
+        if (chiave != "99999999") {
+            EXPECT_EQ(s.sfd_registrazione, nuova);
+            EXPECT_EQ(s.sfd_data_pag, "");
+            EXPECT_EQ(s.sfd_movimento, "");
+        }
+    // The typed rows follow the registration.
+    for (const auto& [chiave, t] : tutti<RecTt>("tt"))
+        EXPECT_EQ(t.numero_registrazione, nuova);
+    EXPECT_EQ(contatore("prot1"), 7);
+    // The list is rebuilt under the new number.
+    EXPECT_EQ(righe(r.registrazione), 0);
+    EXPECT_EQ(righe(nuova), 2);
+    nessunblocco();
+}
+
+TEST_F(RevisioniAcquisto, DeletingAsksFirstAndTheCloseBoxChangesNothing) {
+    letturaparam.pg_test_indetraibile = 1;
+    const RisultatoAcquisto r = registra(esempio());
+    PostaIndetraibile posta;
+    posta.conto = rimborsi;
+    posta.importo = QStringLiteral("11,00");
+    posta.causale = QStringLiteral("Iva indetraibile");
+    posta.fattura = esempio();
+    posta.registrata = r;
+    const RisultatoIndetraibile p = registraindetraibile(posta);
+    ASSERT_EQ(p.esito, EsitoAcquisto::Registrata);
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 3u);
+    elenca();
+
+    // The posting alone is refused.
+    for (int i = 0; i < scelta->List1->count(); ++i)
+        if (scelta->List1->item(i)->text().endsWith(p.registrazione))
+            scelta->List1->setCurrentRow(i);
+    ASSERT_TRUE(scelta->List1->currentItem());
+    EXPECT_EQ(testsupport::nomemodale([&] { scelta->command1->click(); }), "");
+    EXPECT_TRUE(messaggiotest::prendi()[0].contains("insieme alla sua fattura"));
+
+    rivedi<MCFA2>(r.registrazione, [](MCFA2* w) { w->close(); });
+    EXPECT_EQ(tutti<RecIa>("ia"), ia);
+    rivedi<MCFA2>(r.registrazione, [&](MCFA2* w) {
+        messaggiotest::accoda(RispostaNo);
+        w->Command2->click();
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
+        EXPECT_EQ(messaggiotest::prendi()[0],
+                  "Confermi l'eliminazione della registrazione, con la registrazione della sua "
+                  "iva indetraibile?");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        messaggiotest::accoda(RispostaSi);
+        w->Command2->click();
+    });
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(scelta->List1->count(), 0);
+    nessunblocco();
+}
+
+TEST_F(RevisioniAcquisto, ARevisedInvoiceRepostsItsNonDeductibleVat) {
+    const RisultatoAcquisto r = registra(esempio());
+    PostaIndetraibile posta;
+    posta.conto = onorari;
+    posta.importo = QStringLiteral("11,00");
+    posta.causale = QStringLiteral("Iva non detraibile");
+    posta.fattura = esempio();
+    posta.registrata = r;
+    const RisultatoIndetraibile p = registraindetraibile(posta);
+    ASSERT_EQ(p.esito, EsitoAcquisto::Registrata);
+    elenca();
+    // The non-deductible row doubled: 100,00 at "2I".
+    rivedi<MCFA2>(r.registrazione, [](MCFA2* w) {
+        w->imponibile[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w->imponibile[1]->setText(QStringLiteral("100"));
+        QTest::keyClick(w->imponibile[1], Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClick(w->codiva[1], Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w->importoiva[1]->text(), "22,00");
+        EXPECT_EQ(w->text6->text(), "244,00");
+        messaggiotest::pulisci();
+        w->command1->click();
+        EXPECT_TRUE(messaggiotest::testi().isEmpty())
+            << messaggiotest::testi().join("|").toStdString();
+    });
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 3u);
+    QString nuova;
+    std::vector<RecIa> poste;
+    for (const auto& [chiave, riga] : ia) {
+        if (riga.codice_iva.isEmpty())
+            poste.push_back(riga);
+        else
+            nuova = riga.numero_registrazione;
+    }
+    ASSERT_EQ(poste.size(), 1u);
+    EXPECT_NE(poste[0].numero_registrazione, p.registrazione);
+    EXPECT_EQ(poste[0].registrazione_collegata, nuova);
+    EXPECT_EQ(poste[0].importo_indetraibile, 22);
+    EXPECT_EQ(poste[0].conto, codiceonorari);
+    EXPECT_EQ(poste[0].causale, "Iva non detraibile");
+    EXPECT_EQ(poste[0].totale_documento, 244);
+    EXPECT_EQ(poste[0].data_protocollo, "2026121600007");
+}
+
+TEST_F(RevisioniAcquisto, AnotherRegistrationsProtocolIsRefused) {
+    registra(esempio());
+    FatturaAcquisto seconda = esempio();
+    seconda.numero = QStringLiteral("A/16");
+    seconda.protocollo = QStringLiteral("9");
+    const RisultatoAcquisto r = registra(seconda);
+    const auto ia = tutti<RecIa>("ia");
+    elenca();
+    rivedi<MCFA2>(r.registrazione, [&](MCFA2* w) {
+        w->text7->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(w->text7->text(), "9"); // nothing proposed
+        w->text7->setText(QStringLiteral("7"));
+        QTest::keyClick(w->text7, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("Protocollo già registrato")});
+        w->command1->click();
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("Protocollo già registrato")});
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        w->close();
+    });
+    EXPECT_EQ(tutti<RecIa>("ia"), ia);
+}
+
+TEST_F(RevisioniAcquisto, ACreditNoteRevisedStaysNegatedWithItsDueDate) {
+    letturaparam.pg_registra_nota_credito_scad = 1;
+    FatturaAcquisto n;
+    n.tipo = TipoAcquisto::NotaCredito;
+    n.dataregistrazione = QStringLiteral("16/12/2026");
+    n.numero = QStringLiteral("NC/3");
+    n.datadocumento = QStringLiteral("12/12/2026");
+    n.fornitore = fornitore;
+    n.protocollo = QStringLiteral("8");
+    n.totale = QStringLiteral("122,00");
+    n.righe[0] = {onorari, "100", "22", "22,00"};
+    const RisultatoAcquisto r = registra(n);
+    ASSERT_EQ(tutti<RecSf>("sf").size(), 1u);
+    elenca();
+    rivedi<MCCA2>(r.registrazione, [](MCCA2* w) {
+        EXPECT_EQ(w->windowTitle(), "Revisione nota di credito fornitore");
+        EXPECT_EQ(w->imponibile[0]->text(), "100");
+        EXPECT_EQ(w->text6->text(), "122,00");
+        w->command1->click();
+        EXPECT_TRUE(messaggiotest::testi().isEmpty())
+            << messaggiotest::testi().join("|").toStdString();
+    });
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 1u);
+    const RecIa& riga = ia.begin()->second;
+    EXPECT_NE(riga.numero_registrazione, r.registrazione);
+    EXPECT_EQ(riga.imponibile, -100);
+    EXPECT_EQ(riga.totale_documento, -122);
+    const auto sf = tutti<RecSf>("sf");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf.begin()->second.sfd_importo, -122);
+    EXPECT_EQ(sf.begin()->second.sfd_tipo, "rd");
+    EXPECT_EQ(sf.begin()->second.sfd_registrazione, riga.numero_registrazione);
+    nessunblocco();
+}
+
+TEST_F(RevisioniAcquisto, AnInvoiceByVatCodeOnlyTakesItsDueDatesByNumberAndDate) {
+    FatturaAcquisto f;
+    f.tipo = TipoAcquisto::SenzaConto;
+    f.dataregistrazione = QStringLiteral("16/12/2026");
+    f.numero = QStringLiteral("B-44");
+    f.datadocumento = QStringLiteral("11/12/2026");
+    f.fornitore = fornitore;
+    f.protocollo = QStringLiteral("12");
+    f.totale = QStringLiteral("122,00");
+    f.righe[0] = {"", "100", "22", "22,00"};
+    const RisultatoAcquisto r = registra(f);
+    ASSERT_EQ(tutti<RecSf>("sf").size(), 3u);
+    // Last year's invoice of the same number keeps its due date.
+    const RecSf vecchia =
+        testsupport::scadenzafornitore("B-44", "20251111", "09201", 70, "20260111", "", "rd");
+    scadenza(QStringLiteral("99999999"), vecchia);
+    elenca();
+    rivedi<MCFAW2>(r.registrazione, [](MCFAW2* w) {
+        EXPECT_EQ(w->windowTitle(), "Revisione fattura acquisto senza indicazione del conto");
+        EXPECT_EQ(w->controp[0], nullptr);
+        EXPECT_EQ(w->text7->text(), "12");
+        EXPECT_EQ(w->codiva[0]->text(), "22");
+        EXPECT_EQ(w->text6->text(), "122,00");
+        messaggiotest::accoda(RispostaSi);
+        w->Command2->click();
+    });
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+    EXPECT_TRUE(tutti<RecTt>("tt").empty());
+    const auto sf = tutti<RecSf>("sf");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf.begin()->second, vecchia);
+}
+
+TEST_F(RevisioniAcquisto, MoneyThatCannotBeTakenBackRefusesTheRevision) {
+    const struct {
+        const char* caso;
+        void (*guasta)(const QString& registrazione);
+        const char* testo;
+    } casi[] = {
+        {"the payment's movement deleted meanwhile",
+         [](const QString&) {
+             apricx();
+             VmxBOF(hcx, 0);
+             RecCx m;
+             QString chiave;
+             ASSERT_EQ(leggirecord(hcx, 0, vmx::ModeNext, QString(), m, nullptr, &chiave), 0);
+             ASSERT_EQ(cancellarecord(hcx, chiave), 0);
+             chiudicx();
+         },
+         "non ha un movimento di cassa o banca riconoscibile"},
+        {"a due date paid later from the cash book",
+         [](const QString& registrazione) {
+             aprisf();
+             RecSf s;
+             QString chiave;
+             int16_t stato =
+                 leggirecord(hsf, 3, vmx::ModeEqual, QStringLiteral("09201"), s, nullptr, &chiave);
+             while (stato == 0 && s.sfd_registrazione != registrazione)
+                 stato = leggirecord(hsf, 3, vmx::ModeNext, QString(), s, nullptr, &chiave);
+             ASSERT_EQ(stato, 0);
+             s.sfd_data_pag = QStringLiteral("20261220");
+             s.sfd_movimento = QStringLiteral("00000077");
+             ASSERT_EQ(scrivirecord(hsf, chiave, s, vmx::PutReplace), 0);
+             chiudisf();
+         },
+         "risulta pagata il 20/12/2026"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const bool pagamento = std::string(c.caso).starts_with("the payment");
+        FatturaAcquisto f = pagamento ? pagata() : esempio();
+        f.protocollo = pagamento ? QStringLiteral("21") : QStringLiteral("22");
+        f.numero = f.protocollo;
+        const RisultatoAcquisto r = registra(f);
+        c.guasta(r.registrazione);
+        const auto ia = tutti<RecIa>("ia");
+        const auto sf = tutti<RecSf>("sf");
+        elenca();
+        for (int i = 0; i < scelta->List1->count(); ++i)
+            if (scelta->List1->item(i)->text().endsWith(r.registrazione))
+                scelta->List1->setCurrentRow(i);
+        messaggiotest::pulisci();
+        EXPECT_EQ(testsupport::nomemodale([&] { scelta->command1->click(); }), "");
+        ASSERT_EQ(messaggiotest::testi().size(), 1);
+        EXPECT_TRUE(messaggiotest::testi()[0].contains(QString::fromUtf8(c.testo)))
+            << messaggiotest::testi()[0].toStdString();
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        EXPECT_EQ(tutti<RecSf>("sf"), sf);
+    }
+}
+
+} // namespace
