@@ -18,6 +18,7 @@
 #include "common/shared.h"
 #include "purchasereg/indetraibile.h"
 #include "purchasereg/revisione.h"
+#include "salesreg/registrazione.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -46,10 +47,6 @@ Importo valore(const QString& testo) {
 
 bool datavuota(const QString& data) {
     return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
-QString aliquotatesto(double aliquota) {
-    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
 bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,

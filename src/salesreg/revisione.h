@@ -38,7 +38,8 @@ bool cancellarevisione(const Revisione& revisione);
 // What the sales and the purchase revisions share: the money a registration's save wrote and
 // the records of one registration found by an index.
 
-// The primary keys of the records whose index value equals valore and that pass the test.
+// The primary keys of the records of an open archive whose index value equals valore and that
+// pass the test.
 template <typename R, typename T>
 std::vector<QString> chiaviindice(int32_t handle, int16_t indice, const QString& valore,
                                   T accetta) {
@@ -66,7 +67,8 @@ std::optional<R> primoindice(int32_t handle, int16_t indice, const QString& valo
     return std::nullopt;
 }
 
-// Deletes the records of those keys, each deletion reported at (6, archivio, 601).
+// Deletes the records of those keys, each reported at (6, archivio, 601); false at the first
+// failure.
 bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio);
 
 // A collection (sales) or a payment (purchases), as the messages name it.
