@@ -16,6 +16,7 @@
 #include "common/rec_param.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
+#include "purchasereg/autofattura.h"
 #include "purchasereg/indetraibile.h"
 #include "purchasereg/revisione.h"
 #include "salesreg/registrazione.h"
@@ -375,6 +376,10 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
+    if (revisione && !revisione->autofattura.isEmpty() && revisione->coppia.numero.isEmpty())
+        return rifiuto(QStringLiteral("L'autofattura collegata non risulta nel registro iva "
+                                      "vendite: eliminare la registrazione e registrarla di nuovo"),
+                       CampoAcquisto::Nessuno);
     const Valori v = formavalori(f, datadocumento);
     RecPc voce;
     vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce);
@@ -443,6 +448,18 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
                             f.tipo == TipoAcquisto::SenzaConto ? QString() : registrazione,
                             movimento, NellaTransazione{}))
             return risultato;
+        // The self-invoice of a reverse-charge purchase is written again from the new rows.
+        if (revisione && !revisione->autofattura.isEmpty()) {
+            Autofattura a = revisione->coppia;
+            a.dataregistrazione = f.dataregistrazione;
+            a.imponibile = v.totali.imponibile;
+            a.iva = v.totali.iva;
+            const RisultatoAutofattura scritta = scriviautofattura(a, registrazione);
+            if (scritta.esito != EsitoAcquisto::Registrata) {
+                risultato.esito = scritta.esito;
+                return risultato;
+            }
+        }
         // A revised invoice's non-deductible VAT is posted again with it, on its account and
         // with its description, or goes when the invoice has none left.
         if (revisione && !revisione->indetraibili.empty()) {

@@ -81,6 +81,22 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
     }
     chiudiia();
 
+    if (!r.autofattura.isEmpty()) {
+        apriiv();
+        RecIv riga;
+        QString trovata;
+        if (statoarchivio == 0 &&
+            leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata) == 0 &&
+            trovata == r.autofattura) {
+            r.coppia.numero = QString::number(riga.numero_documento.toInt());
+            r.coppia.codiceiva = riga.codice_iva;
+            RecPc voce;
+            if (leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce) == 0)
+                r.coppia.cliente = voce.descrizione;
+        }
+        chiudiiv();
+    }
+
     apritt();
     if (statoarchivio == 0) {
         RecTt t;
@@ -134,12 +150,7 @@ bool cancellaacquisto(const RevisioneAcquisto& r) {
                                 [&](const RecSf& s) { return scadenzadellarevisione(r, s); }),
             19))
         return false;
-    if (!r.autofattura.isEmpty()) {
-        if (!cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, r.autofattura, tutte), 5))
-            return false;
-        if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, r.autofattura, tutte), 25))
-            return false;
-    }
+    if (!r.autofattura.isEmpty() && !cancellaautofattura(r.autofattura)) return false;
     return cancelladenaro(r.denaro);
 }
 

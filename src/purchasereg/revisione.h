@@ -7,6 +7,7 @@
 #include "common/archivi.h"
 #include "common/rec_cassa.h"
 #include "common/rec_iva.h"
+#include "purchasereg/autofattura.h"
 #include "purchasereg/registrazione.h"
 #include "salesreg/revisione.h"
 
@@ -24,8 +25,11 @@ struct RevisioneAcquisto {
     // The keys of the non-deductible VAT postings that name this registration.
     std::vector<QString> indetraibili;
     RecIa indetraibile; // the first of them: its account and description go to the new one
-    // The self-invoice of a reverse-charge purchase (its registration number), "" when none.
+    // The self-invoice of a reverse-charge purchase (its registration number), "" when none,
+    // and what it is registered again with: its number, client and VAT code (no amounts). An
+    // empty number when its sales row could not be read.
     QString autofattura;
+    Autofattura coppia;
 };
 
 struct AcquistoLetto {

@@ -2,6 +2,7 @@
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "purchasereg/MCFA.h"
+#include "purchasereg/autofattura.h"
 #include "purchasereg/indetraibile.h"
 #include "salesreg/ann.h"
 #include "support/modale.h"
@@ -102,6 +103,23 @@ protected:
         for (const auto& [chiave, r] : tutti<RecIa>("ia"))
             n.insert(r.numero_registrazione);
         return n;
+    }
+
+    // A reverse-charge purchase: the invoice of the example and its self-invoice number 12 for
+    // Rossi Mario at 22 %, written together. Answers the two registration numbers.
+    std::pair<QString, QString> coppia() {
+        const RisultatoAcquisto r = registra(esempio());
+        BlocchiContatori blocchi;
+        EXPECT_TRUE(blocchi.prendi(QStringLiteral("iv"), 244));
+        ArchiviAperti archivi({{apriia, chiudiia}, {apriiv, chiudiiv}, {apritt, chiuditt}});
+        vmx::Transaction transazione(hpr);
+        const Autofattura a{
+            QStringLiteral("16/12/2026"), QStringLiteral("12"),        rossi,
+            QStringLiteral("22"),         Importo::dacentesimi(15000), Importo::dacentesimi(3300)};
+        const RisultatoAutofattura s = scriviautofattura(a, r.registrazione);
+        EXPECT_EQ(s.esito, EsitoAcquisto::Registrata);
+        EXPECT_EQ(transazione.commit(), 0);
+        return {r.registrazione, s.registrazione};
     }
 
     std::unique_ptr<ANN> scelta;
@@ -426,6 +444,95 @@ TEST_F(RevisioniAcquisto, MoneyThatCannotBeTakenBackRefusesTheRevision) {
         EXPECT_EQ(tutti<RecIa>("ia"), ia);
         EXPECT_EQ(tutti<RecSf>("sf"), sf);
     }
+}
+
+TEST_F(RevisioniAcquisto, AReverseChargePurchaseIsRevisedTogetherWithItsSelfInvoice) {
+    const auto [acquisto, autofattura] = coppia();
+    elenca();
+    // The first row raised to 200,00: the self-invoice follows the new sums.
+    rivedi<MCFA2>(acquisto, [](MCFA2* w) {
+        w->imponibile[0]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w->imponibile[0]->setText(QStringLiteral("200"));
+        QTest::keyClick(w->imponibile[0], Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClick(w->codiva[0], Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w->text6->text(), "305,00");
+        w->command1->click();
+        EXPECT_TRUE(messaggiotest::testi().isEmpty())
+            << messaggiotest::testi().join("|").toStdString();
+    });
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 2u);
+    const QString nuovo = ia.begin()->second.numero_registrazione;
+    const auto iv = tutti<RecIv>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    const RecIv& vendita = iv.begin()->second;
+    EXPECT_NE(vendita.numero_registrazione, autofattura);
+    EXPECT_EQ(vendita.numero_documento, "00012");
+    EXPECT_EQ(vendita.cliente, codicerossi);
+    EXPECT_EQ(vendita.codice_iva, "22");
+    EXPECT_EQ(vendita.imponibile, 250);
+    EXPECT_EQ(vendita.iva, 55);
+    EXPECT_EQ(vendita.registrazione_collegata, nuovo);
+    for (const auto& [chiave, riga] : ia)
+        EXPECT_EQ(riga.registrazione_collegata, vendita.numero_registrazione);
+    // The typed rows: the purchase's two and the self-invoice's one, all new.
+    const auto tt = tutti<RecTt>("tt");
+    ASSERT_EQ(tt.size(), 3u);
+    for (const auto& [chiave, t] : tt)
+        EXPECT_TRUE(t.numero_registrazione == nuovo ||
+                    t.numero_registrazione == vendita.numero_registrazione);
+    nessunblocco();
+}
+
+TEST_F(RevisioniAcquisto, DeletingAReverseChargePurchaseDeletesBothHalves) {
+    const auto [acquisto, autofattura] = coppia();
+    elenca();
+    rivedi<MCFA2>(acquisto, [&](MCFA2* w) {
+        messaggiotest::accoda(RispostaSi);
+        w->Command2->click();
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("Confermi l'eliminazione della registrazione, con la "
+                                             "sua autofattura (registrazione ") +
+                              autofattura + QStringLiteral(")?")});
+    });
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+    EXPECT_TRUE(tutti<RecIv>("iv").empty());
+    EXPECT_TRUE(tutti<RecTt>("tt").empty());
+    EXPECT_TRUE(tutti<RecSf>("sf").empty());
+}
+
+TEST_F(RevisioniAcquisto, AFailingSelfInvoiceLeavesBothHalvesAsTheyWere) {
+    const auto [acquisto, autofattura] = coppia();
+    // Another workstation registers a sales invoice under the self-invoice's number meanwhile.
+    apriiv();
+    RecIv altra = tutti<RecIv>("iv").begin()->second;
+    altra.numero_registrazione = QStringLiteral("00000999");
+    altra.origine = 0;
+    altra.registrazione_collegata.clear();
+    ASSERT_EQ(scrivirecord(hiv, QStringLiteral(" 999"), altra, vmx::PutInsert), 0);
+    chiudiiv();
+    const auto ia = tutti<RecIa>("ia");
+    const auto iv = tutti<RecIv>("iv");
+    const auto tt = tutti<RecTt>("tt");
+    const auto sf = tutti<RecSf>("sf");
+    const Contatori prima = contatori();
+    elenca();
+    rivedi<MCFA2>(acquisto, [](MCFA2* w) {
+        w->command1->click();
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("Fattura vendita già registrata")});
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
+    EXPECT_EQ(tutti<RecIa>("ia"), ia);
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+    EXPECT_EQ(tutti<RecTt>("tt"), tt);
+    EXPECT_EQ(tutti<RecSf>("sf"), sf);
+    EXPECT_EQ(contatori(), prima);
+    nessunblocco();
 }
 
 } // namespace
