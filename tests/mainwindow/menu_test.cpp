@@ -15,6 +15,7 @@
 #include "mainwindow/menu.h"
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
+#include "purchasereg/MCFA.h"
 #include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
@@ -318,6 +319,39 @@ TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
         EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
     }
     chiudifiglie();
+}
+
+TEST_F(Menu, ThePurchaseKeysOpenTheirWindowsAndTheRegistryTheRevisions) {
+    const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
+        {"b3", [](QWidget* w) { return qobject_cast<MCFA*>(w) != nullptr; }},
+        {"b4", [](QWidget* w) { return qobject_cast<MCFAW*>(w) != nullptr; }},
+        {"b7", [](QWidget* w) { return qobject_cast<MCCA*>(w) != nullptr; }},
+    };
+    for (const auto& [chiave, tipo] : casi) {
+        SCOPED_TRACE(chiave);
+        chiudifiglie();
+        comando(chiave)->trigger();
+        ASSERT_NE(principale->area->currentSubWindow(), nullptr);
+        EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
+    }
+    chiudifiglie();
+    // The revisions the chooser opens by name, modally; with no registration handed over
+    // they open empty.
+    const std::pair<const char*, std::function<bool(QWidget*)>> revisioni[] = {
+        {"MCFA2", [](QWidget* w) { return qobject_cast<MCFA2*>(w) != nullptr; }},
+        {"MCCA2", [](QWidget* w) { return qobject_cast<MCCA2*>(w) != nullptr; }},
+        {"MCFAW2", [](QWidget* w) { return qobject_cast<MCFAW2*>(w) != nullptr; }},
+    };
+    for (const auto& [nome, tipo] : revisioni) {
+        SCOPED_TRACE(nome);
+        const VoceFinestra* v = cercafinestra(QString::fromLatin1(nome));
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->fabbrica);
+        chiavericerca = QStringLiteral("00000999");
+        std::unique_ptr<QWidget> w(v->fabbrica(nullptr));
+        EXPECT_TRUE(tipo(w.get()));
+        EXPECT_EQ(v->apertura, ::Apertura::Modale);
+    }
 }
 
 TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {
