@@ -6,10 +6,13 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/importi.h"
+#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -63,6 +66,7 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
         QString trovata;
         int16_t stato = leggirecord(hia, 15, vmx::ModeEqual, registrazione, riga, &trovata);
         if (stato == 0 && trovata == registrazione) {
+            r.letta = true;
             leggiintestazione(riga, letta);
             const QString dataprotocollo = riga.data_protocollo;
             // The self-invoice of a reverse-charge purchase is named in every VAT row.
@@ -140,7 +144,15 @@ std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& r) {
 
 bool cancellaacquisto(const RevisioneAcquisto& r) {
     const QString& numero = r.denaro.registrazione;
-    if (!cancellachiavi(hia, chiaviindice<RecIa>(hia, 15, numero, tutte), 6)) return false;
+    const std::vector<QString> righe = chiaviindice<RecIa>(hia, 15, numero, tutte);
+    if (r.letta && righe.empty()) {
+        QApplication::beep();
+        messaggio(QStringLiteral("La registrazione è stata eliminata da un'altra postazione dopo "
+                                 "la sua lettura: nulla è stato registrato"),
+                  48, QString());
+        return false;
+    }
+    if (!cancellachiavi(hia, righe, 6)) return false;
     if (!cancellachiavi(hia, r.indetraibili, 6)) return false;
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
     if (!r.denaro.cliente.isEmpty() &&

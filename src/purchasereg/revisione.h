@@ -20,6 +20,7 @@ struct RevisioneAcquisto {
     // movement.
     Revisione denaro;
     TipoAcquisto tipo = TipoAcquisto::Fattura;
+    bool letta = false;    // its VAT rows were there when it was read
     QString numero;        // the document number, as stored
     QString datadocumento; // yyyymmdd
     // The keys of the non-deductible VAT postings that name this registration.
@@ -45,7 +46,8 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione);
 
 // Inside the caller's transaction, with the "iv" lock (and, when a movement goes, the "mcc"
 // lock) held and "ia", "tt", "sf", "pp" (and "iv", "cx", "cc") open: deletes the registration
-// and everything that goes with it. false on an archive failure (reported).
+// and everything that goes with it. false on an archive failure (reported) or when another
+// workstation deleted the registration since it was read (told to the user).
 bool cancellaacquisto(const RevisioneAcquisto& revisione);
 
 // The archives cancellaacquisto needs open.

@@ -535,4 +535,30 @@ TEST_F(RevisioniAcquisto, AFailingSelfInvoiceLeavesBothHalvesAsTheyWere) {
     nessunblocco();
 }
 
+TEST_F(RevisioniAcquisto, ARegistrationDeletedMeanwhileIsNotWrittenAgain) {
+    const RisultatoAcquisto r = registra(esempio());
+    const Contatori prima = contatori();
+    elenca();
+    rivedi<MCFA2>(r.registrazione, [&](MCFA2* w) {
+        // Esc closes nothing.
+        QTest::keyClick(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(w->isVisible());
+        // Another workstation deletes the registration.
+        apriia();
+        for (const auto& [chiave, riga] : tutti<RecIa>("ia"))
+            ASSERT_EQ(cancellarecord(hia, chiave), 0);
+        chiudiia();
+        w->command1->click();
+        ASSERT_EQ(messaggiotest::testi().size(), 1);
+        EXPECT_TRUE(messaggiotest::prendi()[0].contains("eliminata da un'altra postazione"));
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+    EXPECT_EQ(tutti<RecTt>("tt").size(), 2u);
+    EXPECT_EQ(contatori(), prima);
+    nessunblocco();
+}
+
 } // namespace
