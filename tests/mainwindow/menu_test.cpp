@@ -303,8 +303,11 @@ TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
     chiudifiglie();
 }
 
-TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
+TEST_F(Menu, TheDueDateAndPurchaseKeysOpenTheirWindows) {
     const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
+        {"b3", [](QWidget* w) { return qobject_cast<MCFA*>(w) != nullptr; }},
+        {"b4", [](QWidget* w) { return qobject_cast<MCFAW*>(w) != nullptr; }},
+        {"b7", [](QWidget* w) { return qobject_cast<MCCA*>(w) != nullptr; }},
         {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},
         {"f2", [](QWidget* w) { return qobject_cast<VARSCA*>(w) != nullptr; }},
         {"f3", [](QWidget* w) { return qobject_cast<VISSCA*>(w) != nullptr; }},
@@ -321,22 +324,9 @@ TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
     chiudifiglie();
 }
 
-TEST_F(Menu, ThePurchaseKeysOpenTheirWindowsAndTheRegistryTheRevisions) {
-    const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
-        {"b3", [](QWidget* w) { return qobject_cast<MCFA*>(w) != nullptr; }},
-        {"b4", [](QWidget* w) { return qobject_cast<MCFAW*>(w) != nullptr; }},
-        {"b7", [](QWidget* w) { return qobject_cast<MCCA*>(w) != nullptr; }},
-    };
-    for (const auto& [chiave, tipo] : casi) {
-        SCOPED_TRACE(chiave);
-        chiudifiglie();
-        comando(chiave)->trigger();
-        ASSERT_NE(principale->area->currentSubWindow(), nullptr);
-        EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
-    }
-    chiudifiglie();
-    // The revisions the chooser opens by name, modally; with no registration handed over
-    // they open empty.
+TEST_F(Menu, TheRegistryMakesThePurchaseRevisions) {
+    // The revisions the chooser opens by name, modally; for a number the register does not
+    // hold they open empty.
     const std::pair<const char*, std::function<bool(QWidget*)>> revisioni[] = {
         {"MCFA2", [](QWidget* w) { return qobject_cast<MCFA2*>(w) != nullptr; }},
         {"MCCA2", [](QWidget* w) { return qobject_cast<MCCA2*>(w) != nullptr; }},

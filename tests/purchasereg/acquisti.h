@@ -10,13 +10,18 @@
 #include "common/rec_iva.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "purchasereg/MCFA.h"
 #include "purchasereg/registrazione.h"
 #include "support/archivio.h"
 #include "support/record.h"
 #include "support/vendite.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Acquisti : public testsupport::AziendaVendite {
@@ -42,6 +47,33 @@ protected:
         f.totale = QStringLiteral("183,00");
         f.righe[0] = {onorari, "100", "22", "22,00"};
         f.righe[1] = {rimborsi, "50", "2I", "11,00"};
+        return f;
+    }
+
+    // 100,00 at 22 % on "Onorari professionali": 122,00, protocol 8.
+    FatturaAcquisto nota() const {
+        FatturaAcquisto f;
+        f.tipo = TipoAcquisto::NotaCredito;
+        f.dataregistrazione = QStringLiteral("16/12/2026");
+        f.numero = QStringLiteral("NC/3");
+        f.datadocumento = QStringLiteral("12/12/2026");
+        f.fornitore = fornitore;
+        f.protocollo = QStringLiteral("8");
+        f.totale = QStringLiteral("122,00");
+        f.righe[0] = {onorari, "100", "22", "22,00"};
+        return f;
+    }
+    // 100,00 at 22 % and 50,00 exempt, by VAT code only: 172,00, no protocol.
+    FatturaAcquisto senzaconto() const {
+        FatturaAcquisto f;
+        f.tipo = TipoAcquisto::SenzaConto;
+        f.dataregistrazione = QStringLiteral("16/12/2026");
+        f.numero = QStringLiteral("B-44");
+        f.datadocumento = QStringLiteral("11/12/2026");
+        f.fornitore = fornitore;
+        f.totale = QStringLiteral("172,00");
+        f.righe[0] = {"", "100", "22", "22,00"};
+        f.righe[1] = {"", "50", "E", ""};
         return f;
     }
 
@@ -74,4 +106,56 @@ protected:
     }
 
     static inline const QString codicefornitore = QStringLiteral("09201");
+};
+
+// Types a row's taxable amount into the window and leaves its VAT code, as the VAT is computed.
+inline void scriviimponibile(MCFA* w, int riga, const char* testo) {
+    const auto r = static_cast<size_t>(riga);
+    w->imponibile[r]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w->imponibile[r]->setText(QString::fromLatin1(testo));
+    QTest::keyClick(w->imponibile[r], Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::keyClick(w->codiva[r], Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// A purchase window driven by keyboard, as the user types into it.
+class FinestraAcquisto : public Acquisti {
+protected:
+    void SetUp() override {
+        Acquisti::SetUp();
+        if (HasFatalFailure()) return;
+        letturaparam.pg_completamento_automatico = 0;
+    }
+    void TearDown() override {
+        w.reset();
+        Acquisti::TearDown();
+    }
+    template <typename W> void mostra() {
+        w = std::make_unique<W>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(fuoco(), k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static void scrivi(const QString& testo) {
+        QTest::keyClicks(fuoco(), testo);
+        QApplication::processEvents();
+    }
+    // Types over the box that has the focus and leaves it with Tab.
+    static void casella(const char* nome, const QString& testo) {
+        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasto(Qt::Key_Backspace);
+        scrivi(testo);
+        tasto(Qt::Key_Tab);
+    }
+    std::unique_ptr<MCFA> w;
 };

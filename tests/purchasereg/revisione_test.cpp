@@ -259,13 +259,7 @@ TEST_F(RevisioniAcquisto, ARevisedInvoiceRepostsItsNonDeductibleVat) {
     elenca();
     // The non-deductible row doubled: 100,00 at "2I".
     rivedi<MCFA2>(r.registrazione, [](MCFA2* w) {
-        w->imponibile[1]->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        w->imponibile[1]->setText(QStringLiteral("100"));
-        QTest::keyClick(w->imponibile[1], Qt::Key_Tab);
-        QApplication::processEvents();
-        QTest::keyClick(w->codiva[1], Qt::Key_Tab);
-        QApplication::processEvents();
+        scriviimponibile(w, 1, "100");
         EXPECT_EQ(w->importoiva[1]->text(), "22,00");
         EXPECT_EQ(w->text6->text(), "244,00");
         messaggiotest::pulisci();
@@ -321,15 +315,7 @@ TEST_F(RevisioniAcquisto, AnotherRegistrationsProtocolIsRefused) {
 
 TEST_F(RevisioniAcquisto, ACreditNoteRevisedStaysNegatedWithItsDueDate) {
     letturaparam.pg_registra_nota_credito_scad = 1;
-    FatturaAcquisto n;
-    n.tipo = TipoAcquisto::NotaCredito;
-    n.dataregistrazione = QStringLiteral("16/12/2026");
-    n.numero = QStringLiteral("NC/3");
-    n.datadocumento = QStringLiteral("12/12/2026");
-    n.fornitore = fornitore;
-    n.protocollo = QStringLiteral("8");
-    n.totale = QStringLiteral("122,00");
-    n.righe[0] = {onorari, "100", "22", "22,00"};
+    const FatturaAcquisto n = nota();
     const RisultatoAcquisto r = registra(n);
     ASSERT_EQ(tutti<RecSf>("sf").size(), 1u);
     elenca();
@@ -356,15 +342,8 @@ TEST_F(RevisioniAcquisto, ACreditNoteRevisedStaysNegatedWithItsDueDate) {
 }
 
 TEST_F(RevisioniAcquisto, AnInvoiceByVatCodeOnlyTakesItsDueDatesByNumberAndDate) {
-    FatturaAcquisto f;
-    f.tipo = TipoAcquisto::SenzaConto;
-    f.dataregistrazione = QStringLiteral("16/12/2026");
-    f.numero = QStringLiteral("B-44");
-    f.datadocumento = QStringLiteral("11/12/2026");
-    f.fornitore = fornitore;
+    FatturaAcquisto f = senzaconto();
     f.protocollo = QStringLiteral("12");
-    f.totale = QStringLiteral("122,00");
-    f.righe[0] = {"", "100", "22", "22,00"};
     const RisultatoAcquisto r = registra(f);
     ASSERT_EQ(tutti<RecSf>("sf").size(), 3u);
     // Last year's invoice of the same number keeps its due date.
@@ -376,8 +355,8 @@ TEST_F(RevisioniAcquisto, AnInvoiceByVatCodeOnlyTakesItsDueDatesByNumberAndDate)
         EXPECT_EQ(w->windowTitle(), "Revisione fattura acquisto senza indicazione del conto");
         EXPECT_EQ(w->controp[0], nullptr);
         EXPECT_EQ(w->text7->text(), "12");
-        EXPECT_EQ(w->codiva[0]->text(), "22");
-        EXPECT_EQ(w->text6->text(), "122,00");
+        EXPECT_EQ(w->codiva[1]->text(), "E");
+        EXPECT_EQ(w->text6->text(), "172,00");
         messaggiotest::accoda(RispostaSi);
         w->Command2->click();
     });
@@ -451,13 +430,7 @@ TEST_F(RevisioniAcquisto, AReverseChargePurchaseIsRevisedTogetherWithItsSelfInvo
     elenca();
     // The first row raised to 200,00: the self-invoice follows the new sums.
     rivedi<MCFA2>(acquisto, [](MCFA2* w) {
-        w->imponibile[0]->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        w->imponibile[0]->setText(QStringLiteral("200"));
-        QTest::keyClick(w->imponibile[0], Qt::Key_Tab);
-        QApplication::processEvents();
-        QTest::keyClick(w->codiva[0], Qt::Key_Tab);
-        QApplication::processEvents();
+        scriviimponibile(w, 0, "200");
         EXPECT_EQ(w->text6->text(), "305,00");
         w->command1->click();
         EXPECT_TRUE(messaggiotest::testi().isEmpty())

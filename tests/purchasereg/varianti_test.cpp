@@ -14,35 +14,7 @@
 
 namespace {
 
-class Varianti : public Acquisti {
-protected:
-    // 100,00 at 22 % on "Onorari professionali": 122,00, protocol 8.
-    FatturaAcquisto nota() const {
-        FatturaAcquisto f;
-        f.tipo = TipoAcquisto::NotaCredito;
-        f.dataregistrazione = QStringLiteral("16/12/2026");
-        f.numero = QStringLiteral("NC/3");
-        f.datadocumento = QStringLiteral("12/12/2026");
-        f.fornitore = fornitore;
-        f.protocollo = QStringLiteral("8");
-        f.totale = QStringLiteral("122,00");
-        f.righe[0] = {onorari, "100", "22", "22,00"};
-        return f;
-    }
-    // 100,00 at 22 % and 50,00 exempt, by VAT code only: 172,00, no protocol.
-    FatturaAcquisto senzaconto() const {
-        FatturaAcquisto f;
-        f.tipo = TipoAcquisto::SenzaConto;
-        f.dataregistrazione = QStringLiteral("16/12/2026");
-        f.numero = QStringLiteral("B-44");
-        f.datadocumento = QStringLiteral("11/12/2026");
-        f.fornitore = fornitore;
-        f.totale = QStringLiteral("172,00");
-        f.righe[0] = {"", "100", "22", "22,00"};
-        f.righe[1] = {"", "50", "E", ""};
-        return f;
-    }
-};
+class Varianti : public Acquisti {};
 
 TEST_F(Varianti, ACreditNoteIsStoredNegatedWithADueDateOnlyWhenAsked) {
     for (int16_t scadenza : {0, 1}) {
@@ -195,48 +167,16 @@ TEST_F(Varianti, EachKindRefusesWithItsOwnChecks) {
     }
 }
 
-class FinestreVarianti : public Varianti {
+class FinestreVarianti : public FinestraAcquisto {
 protected:
-    void SetUp() override {
-        Varianti::SetUp();
-        if (HasFatalFailure()) return;
-        letturaparam.pg_completamento_automatico = 0;
-    }
-    void TearDown() override {
-        w.reset();
-        Varianti::TearDown();
-    }
-    template <typename W> void apri() {
-        w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    // Types over the box that has the focus and leaves it with Tab.
-    static void casella(const char* nome, const QString& testo) {
-        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-        tasto(Qt::Key_Tab);
-    }
     QString etichetta(const char* nome) const {
         auto* l = w->findChild<QLabel*>(QString::fromLatin1(nome));
         return l ? l->text() : QString();
     }
-    std::unique_ptr<MCFA> w;
 };
 
 TEST_F(FinestreVarianti, ACreditNoteTypedByKeyboard) {
-    apri<MCCA>();
+    mostra<MCCA>();
     EXPECT_EQ(w->windowTitle(), "Registrazione nota di credito fornitore");
     EXPECT_EQ(etichetta("Label2"), "N. nota cr.:");
     EXPECT_EQ(etichetta("Label3"), "Data n.c.:");
@@ -278,7 +218,7 @@ TEST_F(FinestreVarianti, ACreditNoteTypedByKeyboard) {
 }
 
 TEST_F(FinestreVarianti, AnInvoiceByVatCodeOnlyTypedByKeyboard) {
-    apri<MCFAW>();
+    mostra<MCFAW>();
     EXPECT_EQ(w->windowTitle(), "Registrazione fattura acquisto senza indicazione del conto ");
     for (QLineEdit* c : w->controp)
         EXPECT_EQ(c, nullptr);
