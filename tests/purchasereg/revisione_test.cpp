@@ -534,4 +534,27 @@ TEST_F(RevisioniAcquisto, ARegistrationDeletedMeanwhileIsNotWrittenAgain) {
     nessunblocco();
 }
 
+TEST_F(RevisioniAcquisto, ARevisionEmptiedOfItsAmountsIsRefusedNotDeleted) {
+    const RisultatoAcquisto n = registra(nota());
+    FatturaAcquisto f = senzaconto();
+    f.protocollo = QStringLiteral("9");
+    const RisultatoAcquisto s = registra(f);
+    const auto ia = tutti<RecIa>("ia");
+    elenca();
+    const auto svuota = [](MCFA* w) {
+        for (size_t i = 0; i < righeacquisto; ++i)
+            for (QLineEdit* c : {w->controp[i], w->imponibile[i], w->codiva[i], w->importoiva[i]})
+                if (c) c->clear();
+        w->calcolatotali();
+        w->command1->click();
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA")});
+        EXPECT_EQ(w->focusWidget(), w->text6);
+        w->close();
+    };
+    rivedi<MCCA2>(n.registrazione, svuota);
+    rivedi<MCFAW2>(s.registrazione, svuota);
+    EXPECT_EQ(tutti<RecIa>("ia"), ia);
+}
+
 } // namespace
