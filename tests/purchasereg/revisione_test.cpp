@@ -557,4 +557,26 @@ TEST_F(RevisioniAcquisto, ARevisionEmptiedOfItsAmountsIsRefusedNotDeleted) {
     EXPECT_EQ(tutti<RecIa>("ia"), ia);
 }
 
+TEST_F(RevisioniAcquisto, APurchaseWhoseSelfInvoiceIsGoneCanOnlyBeDeleted) {
+    const auto [acquisto, autofattura] = coppia();
+    apriiv();
+    for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+        ASSERT_EQ(cancellarecord(hiv, chiave), 0);
+    chiudiiv();
+    const auto ia = tutti<RecIa>("ia");
+    elenca();
+    rivedi<MCFA2>(acquisto, [&](MCFA2* w) {
+        w->command1->click();
+        ASSERT_EQ(messaggiotest::testi().size(), 1);
+        EXPECT_TRUE(messaggiotest::prendi()[0].startsWith(
+            "L'autofattura collegata non risulta nel registro iva vendite"));
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        messaggiotest::accoda(RispostaSi);
+        w->Command2->click();
+    });
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+    // The purchase's typed rows and the self-invoice's went with it.
+    EXPECT_TRUE(tutti<RecTt>("tt").empty());
+}
+
 } // namespace
