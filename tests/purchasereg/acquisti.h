@@ -14,6 +14,7 @@
 #include "purchasereg/registrazione.h"
 #include "support/archivio.h"
 #include "support/record.h"
+#include "support/tastiera.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -121,7 +122,7 @@ inline void scriviimponibile(MCFA* w, int riga, const char* testo) {
 }
 
 // A purchase window driven by keyboard, as the user types into it.
-class FinestraAcquisto : public Acquisti {
+class FinestraAcquisto : public Acquisti, protected Tastiera {
 protected:
     void SetUp() override {
         Acquisti::SetUp();
@@ -137,25 +138,6 @@ protected:
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void scrivi(const QString& testo) {
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-    }
-    // Types over the box that has the focus and leaves it with Tab.
-    static void casella(const char* nome, const QString& testo) {
-        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        scrivi(testo);
-        tasto(Qt::Key_Tab);
     }
     std::unique_ptr<MCFA> w;
 };

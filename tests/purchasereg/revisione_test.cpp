@@ -91,6 +91,17 @@ protected:
         f.banca = codicebancaa;
         return f;
     }
+    // The example's non-deductible VAT, 11,00, posted after it on that account.
+    RisultatoIndetraibile indetraibile(const RisultatoAcquisto& fattura, const QString& conto,
+                                       const char* causale) const {
+        PostaIndetraibile posta;
+        posta.conto = conto;
+        posta.importo = QStringLiteral("11,00");
+        posta.causale = QString::fromUtf8(causale);
+        posta.fattura = esempio();
+        posta.registrata = fattura;
+        return registraindetraibile(posta);
+    }
     double saldo(const QString& conto) const { return tutti<RecCc>("cc")[conto].saldo; }
     static void scadenza(const QString& chiave, const RecSf& s) {
         aprisf();
@@ -206,13 +217,7 @@ TEST_F(RevisioniAcquisto, APaidInvoiceIsRevisedWithItsPaymentMovementAndBalance)
 TEST_F(RevisioniAcquisto, DeletingAsksFirstAndTheCloseBoxChangesNothing) {
     letturaparam.pg_test_indetraibile = 1;
     const RisultatoAcquisto r = registra(esempio());
-    PostaIndetraibile posta;
-    posta.conto = rimborsi;
-    posta.importo = QStringLiteral("11,00");
-    posta.causale = QStringLiteral("Iva indetraibile");
-    posta.fattura = esempio();
-    posta.registrata = r;
-    const RisultatoIndetraibile p = registraindetraibile(posta);
+    const RisultatoIndetraibile p = indetraibile(r, rimborsi, "Iva indetraibile");
     ASSERT_EQ(p.esito, EsitoAcquisto::Registrata);
     const auto ia = tutti<RecIa>("ia");
     ASSERT_EQ(ia.size(), 3u);
@@ -248,13 +253,7 @@ TEST_F(RevisioniAcquisto, DeletingAsksFirstAndTheCloseBoxChangesNothing) {
 
 TEST_F(RevisioniAcquisto, ARevisedInvoiceRepostsItsNonDeductibleVat) {
     const RisultatoAcquisto r = registra(esempio());
-    PostaIndetraibile posta;
-    posta.conto = onorari;
-    posta.importo = QStringLiteral("11,00");
-    posta.causale = QStringLiteral("Iva non detraibile");
-    posta.fattura = esempio();
-    posta.registrata = r;
-    const RisultatoIndetraibile p = registraindetraibile(posta);
+    const RisultatoIndetraibile p = indetraibile(r, onorari, "Iva non detraibile");
     ASSERT_EQ(p.esito, EsitoAcquisto::Registrata);
     elenca();
     // The non-deductible row doubled: 100,00 at "2I".
