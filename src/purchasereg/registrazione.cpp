@@ -152,8 +152,8 @@ std::optional<RisultatoAcquisto> controllariga(const FatturaAcquisto& f, int rig
 // Checks before anything is locked; they only read. A revision is checked against every
 // registration but its own.
 std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento,
-                                           const QString& rivista) {
-    const bool revisione = !rivista.isNull();
+                                           const RevisioneAcquisto* rivista) {
+    const bool revisione = rivista != nullptr;
     QString registrazione = f.dataregistrazione;
     if (!controlladataanno(registrazione)) return campovuoto(CampoAcquisto::DataRegistrazione);
     if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
@@ -174,7 +174,9 @@ std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& da
     // the lock only.
     if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
         apriia();
-        const bool registrato = protocolloregistrato(protocollomemorizzato(f.protocollo), rivista);
+        const bool registrato =
+            protocolloregistrato(protocollomemorizzato(f.protocollo),
+                                 revisione ? rivista->denaro.registrazione : QString());
         chiudiia();
         if (registrato)
             return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
@@ -371,8 +373,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
     // Only a new invoice with accounts is paid at once.
     if (f.tipo != TipoAcquisto::Fattura || revisione) f.pagamento = false;
     QString datadocumento = f.datadocumento;
-    const QString rivista = revisione ? revisione->denaro.registrazione : QString();
-    if (auto refuso = controlla(f, datadocumento, rivista)) {
+    if (auto refuso = controlla(f, datadocumento, revisione)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
