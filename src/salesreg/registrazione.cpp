@@ -401,17 +401,22 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
     return risultato;
 }
 
-bool eliminaregistrazione(const Revisione& revisione) {
+bool eliminaregistrazione(const Revisione& revisione,
+                          const std::vector<ArchiviAperti::Passo>& altriarchivi,
+                          const std::function<bool()>& altropasso) {
     const bool movimento = !revisione.movimento.isEmpty();
     BlocchiContatori blocchi;
     if (!blocchi.prendi(contatoreiv, 244)) return false;
     if (movimento && !blocchi.prendi(contatoremcc, 1137)) return false;
-    ArchiviAperti archivi(archivifattura(movimento));
+    std::vector<ArchiviAperti::Passo> passi = archivifattura(movimento);
+    passi.insert(passi.end(), altriarchivi.begin(), altriarchivi.end());
+    ArchiviAperti archivi(passi);
     if (!archivi.ok()) return false;
     vmx::Transaction transazione(hpr);
     statoarchivio = transazione.status();
     erroriarchivio(OpCancellazione, 5, 601);
     if (statoarchivio != 0 || !cancellarevisione(revisione)) return false;
+    if (altropasso && !altropasso()) return false;
     statoarchivio = transazione.commit();
     erroriarchivio(OpCancellazione, 5, 601);
     return statoarchivio == 0;

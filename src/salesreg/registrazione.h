@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // One amount row as the window holds it: the texts as typed (the typed rows keep them) and the
 // values the boxes hold.
@@ -79,4 +82,8 @@ struct Revisione;
 RisultatoFattura registrafattura(const FatturaVendita& fattura,
                                  const Revisione* sostituisce = nullptr);
 // Deletes a registration read for revision in one transaction; false when nothing was deleted.
-bool eliminaregistrazione(const Revisione& revisione);
+// A caller whose record goes with the registration names its archives and its step, which runs
+// last in the same transaction.
+bool eliminaregistrazione(const Revisione& revisione,
+                          const std::vector<std::pair<void (*)(), void (*)()>>& altriarchivi = {},
+                          const std::function<bool()>& altropasso = {});

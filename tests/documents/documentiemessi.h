@@ -1,0 +1,75 @@
+// The issued documents of the suites that find, view, reprint, list and cancel them: records of
+// "xx" written as the issue window stores them, and invoices registered with them.
+#pragma once
+
+#include "common/messaggio.h"
+#include "common/rec_documenti.h"
+#include "documents/trovadocumento.h"
+#include "salesreg/vendite.h"
+#include "support/cartellaazienda.h"
+
+#include <QString>
+
+using testsupport::oggiprova;
+
+class DocumentiEmessi : public Vendite {
+protected:
+    // A document of the kind (1 invoice, 2 credit note, 3 proforma) with its number text, its
+    // date (yyyymmdd), the client's code and one line of fees.
+    static RecXx documento(int tipo, const QString& numero, const QString& data,
+                           const QString& cliente, double totale) {
+        RecXx d;
+        (tipo == TipoFattura       ? d.numero_fattura
+         : tipo == TipoNotaCredito ? d.numero_nota_credito
+                                   : d.numero_proforma) = numero;
+        (tipo == TipoFattura       ? d.data_fattura
+         : tipo == TipoNotaCredito ? d.data_nota_credito
+                                   : d.data_proforma) = data;
+        d.sezionale = numero.size() == 5 && numero.startsWith(QLatin1Char('2')) ? 1 : 0;
+        d.cliente = cliente;
+        d.righe_descrizione[1] = QStringLiteral("Consulenza");
+        d.righe_importo[1] = totale;
+        d.righe_tipo[1] = QStringLiteral("0");
+        d.totale_documento = totale;
+        d.modulo = QStringLiteral("Prova");
+        return d;
+    }
+
+    // Stores the document under the next key of counter "xx"; answers the key.
+    QString memorizza(const RecXx& d) {
+        RecPr c;
+        EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, QStringLiteral("xx"), c), 0);
+        ++c.valore;
+        EXPECT_EQ(scrivirecord(hpr, QStringLiteral("xx"), c, vmx::PutInsertOrReplace), 0);
+        const QString chiave = QString::number(c.valore).rightJustified(8, u'0');
+        aprixx();
+        EXPECT_EQ(scrivirecord(hxx, chiave, d, vmx::PutInsert), 0);
+        chiudixx();
+        return chiave;
+    }
+
+    // The worked fee note registered as number, collected in cash when incasso, and stored as
+    // the issue window stores it with its registration number and collection key.
+    QString fatturaemessa(const QString& numero, bool incasso, const QString& cliente = rossi) {
+        FatturaVendita f = esempio();
+        f.numero = numero;
+        f.cliente = cliente;
+        f.incasso = incasso;
+        const RisultatoFattura r = registrafattura(f);
+        EXPECT_EQ(r.esito, EsitoFattura::Registrata);
+        RecIv riga;
+        apriiv();
+        EXPECT_EQ(leggirecord(hiv, 14, vmx::ModeEqual, r.registrazione, riga), 0);
+        chiudiiv();
+        RecPc voce;
+        QString codice;
+        EXPECT_EQ(leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice), 0);
+        RecXx d = documento(TipoFattura, riga.numero_documento, QStringLiteral("20261216"), codice,
+                            1168.80);
+        d.numero_registrazione = r.registrazione;
+        d.chiave_pp = riga.chiave_pp;
+        return memorizza(d);
+    }
+
+    std::map<QString, RecXx> documenti() const { return tutti<RecXx>("xx"); }
+};
