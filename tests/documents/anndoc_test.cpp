@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,25 @@ TEST_F(Annullamento, ACollectedInvoiceGoesWithItsMovementAndItsOwnDueDates) {
     // The same number is no longer found.
     cerca(w, "12");
     EXPECT_TRUE(w.Label4->text().isEmpty());
+}
+
+TEST_F(Annullamento, TheWholeCancellationGoesByKeyboard) {
+    fatturaemessa("12", false);
+    ANNDOC w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.scelta->text3->setFocus(Qt::TabFocusReason);
+    Tastiera::scrivi("12");
+    Tastiera::tasto(Qt::Key_Tab);
+    EXPECT_EQ(w.Label3->text(), rossi);
+    messaggiotest::accoda(RispostaSi);
+    EXPECT_EQ(Tastiera::nomefuoco(), "command1");
+    Tastiera::tasto(Qt::Key_Space);
+    EXPECT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(documenti().empty());
+    EXPECT_TRUE(tutti<RecIv>("iv").empty());
+    EXPECT_EQ(Tastiera::nomefuoco(), "text3");
 }
 
 TEST_F(Annullamento, AProformaLosesOnlyItsRecord) {

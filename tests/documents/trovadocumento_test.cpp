@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,22 @@ TEST_F(TrovaDocumento, TheViewFindsShowsAndEmptiesOnEveryChange) {
     // The series box empties the number too.
     w.scelta->Check15->click();
     EXPECT_TRUE(w.scelta->text3->text().isEmpty());
+}
+
+TEST_F(TrovaDocumento, TheViewSearchesWhenTheNumberIsLeft) {
+    VISDOC w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.scelta->text3->setFocus(Qt::TabFocusReason);
+    Tastiera::scrivi("42");
+    Tastiera::tasto(Qt::Key_Tab);
+    EXPECT_EQ(w.Label5->text(), rossi);
+    EXPECT_EQ(w.List1->count(), 1);
+    // Back into the box: the display empties until it is left again.
+    w.scelta->text3->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w.List1->count(), 0);
 }
 
 class Ristampa : public TrovaDocumento {
