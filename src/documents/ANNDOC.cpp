@@ -2,7 +2,6 @@
 
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/rec_conti.h"
 #include "company/preparafinestra.h"
 #include "documents/rimozionedocumento.h"
 #include "documents/trovadocumento.h"
@@ -49,21 +48,11 @@ void ANNDOC::deseleziona() {
 void ANNDOC::cerca() {
     if (scelta->numero() == 0) return;
     deseleziona();
-    const QString chiave = scelta->trova();
-    if (chiave.isEmpty()) {
-        QApplication::beep();
-        scelta->text3->setFocus();
-        return;
-    }
+    const QString chiave = scelta->cercaemostra(Label3);
+    if (chiave.isEmpty()) return;
+    // The document stays selected also when its client is gone from the chart.
     Label4->setText(chiave);
     selezionato_ = letturaxx;
-    RecPc cliente;
-    if (clientedocumento(selezionato_.cliente, cliente)) {
-        Label3->setText(cliente.descrizione);
-    } else {
-        nominativomancante();
-        scelta->text3->setFocus();
-    }
 }
 
 void ANNDOC::elimina() {

@@ -2,7 +2,6 @@
 
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "documents/trovadocumento.h"
@@ -45,14 +44,7 @@ void CARPROF::cerca() {
     }
     trovato_ = numero;
     proforma_ = letturaxx;
-    RecPc cliente;
-    if (clientedocumento(proforma_.cliente, cliente)) {
-        Label3->setText(cliente.descrizione);
-    } else {
-        Label3->clear();
-        nominativomancante();
-        text3->setFocus();
-    }
+    mostraclientedocumento(proforma_.cliente, Label3, text3);
 }
 
 void CARPROF::conferma() {

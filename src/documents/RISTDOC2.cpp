@@ -2,7 +2,6 @@
 
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -10,7 +9,6 @@
 #include "documents/trovadocumento.h"
 #include "printing/ANTEP.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,20 +62,7 @@ void RISTDOC2::svuota() {
 void RISTDOC2::cerca() {
     if (scelta->numero() == 0) return;
     svuota();
-    if (scelta->trova().isEmpty()) {
-        QApplication::beep();
-        scelta->text3->setFocus();
-        return;
-    }
-    const RecXx documento = letturaxx;
-    RecPc cliente;
-    if (clientedocumento(documento.cliente, cliente)) {
-        Label5->setText(cliente.descrizione);
-    } else {
-        nominativomancante();
-        scelta->text3->setFocus();
-    }
-    Label3->setText(datadocumento(documento, scelta->tipo()));
+    scelta->cercaemostra(Label5, Label3);
 }
 
 void RISTDOC2::stampa() {

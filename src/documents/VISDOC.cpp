@@ -3,12 +3,10 @@
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/money.h"
-#include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "company/preparafinestra.h"
 #include "documents/trovadocumento.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -81,20 +79,7 @@ void VISDOC::svuota() {
 void VISDOC::cerca() {
     if (scelta->numero() == 0) return;
     svuota();
-    if (scelta->trova().isEmpty()) {
-        QApplication::beep();
-        scelta->text3->setFocus();
-        return;
-    }
-    const RecXx documento = letturaxx;
-    RecPc cliente;
-    if (clientedocumento(documento.cliente, cliente)) {
-        Label5->setText(cliente.descrizione);
-    } else {
-        nominativomancante();
-        scelta->text3->setFocus();
-    }
-    Label3->setText(datadocumento(documento, scelta->tipo()));
-    List1->addItems(righevisualizzazione(documento));
-    Label12->setText(formattaimporto(Importo::dadouble(documento.totale_documento)));
+    if (scelta->cercaemostra(Label5, Label3).isEmpty()) return;
+    List1->addItems(righevisualizzazione(letturaxx));
+    Label12->setText(formattaimporto(Importo::dadouble(letturaxx.totale_documento)));
 }

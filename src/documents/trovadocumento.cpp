@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -65,10 +66,17 @@ bool clientedocumento(const QString& codice, RecPc& voce) {
     return statoarchivio == 0;
 }
 
-void nominativomancante() {
+void mostraclientedocumento(const QString& codice, QLabel* etichetta, QWidget* casella) {
+    RecPc cliente;
+    if (clientedocumento(codice, cliente)) {
+        etichetta->setText(cliente.descrizione);
+        return;
+    }
+    etichetta->clear();
     QApplication::beep();
     messaggio(QStringLiteral("Il nominativo non risulta registrato nel piano dei conti"), 48,
               QStringLiteral("Errore"));
+    casella->setFocus();
 }
 
 QString numerodocumento(const RecXx& d, int tipo) {
@@ -158,4 +166,18 @@ bool SceltaDocumento::sezionale() const {
 
 QString SceltaDocumento::trova() const {
     return trovadocumento(tipo(), numero(), sezionale());
+}
+
+QString SceltaDocumento::cercaemostra(QLabel* cliente, QLabel* data) {
+    const QString chiave = trova();
+    if (chiave.isEmpty()) {
+        QApplication::beep();
+        text3->setFocus();
+        return chiave;
+    }
+    const RecXx documento = letturaxx;
+    mostraclientedocumento(documento.cliente, cliente, text3);
+    if (data) data->setText(datadocumento(documento, tipo()));
+    letturaxx = documento;
+    return chiave;
 }

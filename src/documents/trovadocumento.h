@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -30,8 +31,10 @@ QString trovadocumento(int tipo, int numero, bool sezionale);
 
 // The chart entry of a document's client; false when it is no longer in the chart.
 bool clientedocumento(const QString& codice, RecPc& voce);
-// A beep and "Il nominativo non risulta registrato nel piano dei conti".
-void nominativomancante();
+// A found document's client by its code into the label; when it is no longer in the chart, a
+// beep, "Il nominativo non risulta registrato nel piano dei conti" and the focus back on the
+// number box.
+void mostraclientedocumento(const QString& codice, QLabel* etichetta, QWidget* casella);
 
 // Of a document read as kind tipo: its number field and its date as "dd/mm/yyyy" ("" when
 // empty).
@@ -63,6 +66,10 @@ public:
     bool sezionale() const;
     // trovadocumento with the boxes' values.
     QString trova() const;
+    // The search of the number box left with a number: not found, a beep and the focus back
+    // (""); found, its client in cliente and, when given, its date in data. Answers the key,
+    // with the document in letturaxx.
+    QString cercaemostra(QLabel* cliente, QLabel* data = nullptr);
 
 signals:
     void tipocambiato();  // another option chosen
