@@ -73,10 +73,14 @@ void mostraclientedocumento(const QString& codice, QLabel* etichetta, QWidget* c
         return;
     }
     etichetta->clear();
+    nominativomancante();
+    casella->setFocus();
+}
+
+void nominativomancante() {
     QApplication::beep();
     messaggio(QStringLiteral("Il nominativo non risulta registrato nel piano dei conti"), 48,
               QStringLiteral("Errore"));
-    casella->setFocus();
 }
 
 QString numerodocumento(const RecXx& d, int tipo) {

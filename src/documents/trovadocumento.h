@@ -31,6 +31,8 @@ QString trovadocumento(int tipo, int numero, bool sezionale);
 
 // The chart entry of a document's client; false when it is no longer in the chart.
 bool clientedocumento(const QString& codice, RecPc& voce);
+// A beep and "Il nominativo non risulta registrato nel piano dei conti".
+void nominativomancante();
 // A found document's client by its code into the label; when it is no longer in the chart, a
 // beep, "Il nominativo non risulta registrato nel piano dei conti" and the focus back on the
 // number box.
