@@ -35,6 +35,31 @@ protected:
         return d;
     }
 
+    // The worked fee note of the sales suites as the issue window stores it: two lines, fees
+    // 1.000,00 and expenses 100,00, its five rows and the total 1.168,80.
+    RecXx parcellaesempio(int tipo, const QString& numero) const {
+        RecXx d = documento(tipo, numero, QStringLiteral("20261216"), codicerossi, 1168.80);
+        d.righe_descrizione[1] = QStringLiteral("Onorari");
+        d.righe_importo[1] = 1000;
+        d.righe_descrizione[2] = QStringLiteral("Spese");
+        d.righe_importo[2] = 100;
+        d.righe_tipo[2] = QStringLiteral("1");
+        d.conto0 = onorari;
+        d.conto1 = rimborsi;
+        d.conto2 = cassaprev;
+        d.imponibile0 = d.imponibile2 = d.imponibile4 = 1000;
+        d.imponibile1 = 100;
+        d.codice_iva0 = d.codice_iva2 = QStringLiteral("22");
+        d.codice_iva1 = QStringLiteral("E");
+        d.iva0 = 220;
+        d.iva2 = 8.80;
+        d.percentuale_cassa2 = 4;
+        d.percentuale_ritenuta = 20;
+        d.importo_cassa2 = 40;
+        d.importo_ritenuta = 200;
+        return d;
+    }
+
     // Stores the document under the next key of counter "xx"; answers the key.
     QString memorizza(const RecXx& d) {
         RecPr c;
