@@ -118,6 +118,11 @@ TEST_F(ElencoDocumenti, TheWindowChecksTheDatesOnlyForARange) {
 }
 
 TEST_F(ElencoDocumenti, TheSheetTakesTheTotalsAsNumbers) {
+    // The grid shows a name as it is: the sheet takes it so, "&&" included.
+    RecPc b;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicebianchi, b), 0);
+    b.descrizione = "Bianchi && Co";
+    ASSERT_EQ(scrivirecord(hpc, codicebianchi, b, vmx::PutReplace), 0);
     ELDOC w;
     w.command2->click();
     letturaparam.pg_test_excel = 0;
@@ -128,6 +133,7 @@ TEST_F(ElencoDocumenti, TheSheetTakesTheTotalsAsNumbers) {
     EXPECT_EQ(f->item(0, 4)->text(), "Tot. fattura");
     EXPECT_EQ(f->item(1, 0)->text(), "12");
     EXPECT_EQ(f->item(1, 2)->text(), rossi);
+    EXPECT_EQ(f->item(3, 2)->text(), "Bianchi && Co");
     const QVariant totale = f->item(1, 4)->data(Qt::EditRole);
     EXPECT_EQ(totale.typeId(), QMetaType::Double);
     EXPECT_DOUBLE_EQ(totale.toDouble(), 1234.5);
