@@ -32,9 +32,11 @@ bool cancellarecordxx(const QString& chiavexx) {
 }
 
 bool rimuovidocumento(const QString& chiavexx, const Revisione& revisione) {
-    const auto record = [&chiavexx] { return cancellarecordxx(chiavexx); };
-    if (!revisione.registrazione.isEmpty())
-        return eliminaregistrazione(revisione, {{aprixx, chiudixx}}, record);
-    ArchiviAperti archivi({{aprixx, chiudixx}});
-    return archivi.ok() && record();
+    if (revisione.registrazione.isEmpty()) {
+        ArchiviAperti archivi({{aprixx, chiudixx}});
+        return archivi.ok() && cancellarecordxx(chiavexx);
+    }
+    TurnoRegistrazione turno(!revisione.movimento.isEmpty(), false, {{aprixx, chiudixx}});
+    return turno.ok() && cancellarevisione(revisione) && cancellarecordxx(chiavexx) &&
+           turno.commit();
 }

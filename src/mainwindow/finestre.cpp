@@ -28,6 +28,7 @@
 #include "company/cancella.h"
 #include "documents/ANNDOC.h"
 #include "documents/ELDOC.h"
+#include "documents/EMSERV.h"
 #include "documents/REGSCHE2.h"
 #include "documents/RISTDOC2.h"
 #include "documents/VISDOC.h"
@@ -143,7 +144,7 @@ std::vector<VoceFinestra>& tabella() {
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
-        {"EMSERV", "Emissione documento", F, {}},
+        {"EMSERV", "Emissione documento", F, crea<EMSERV>},
         {"VISDOC", "Visualizzazione documento", F, crea<VISDOC>},
         {"REVERV", "Revisione documento", F, {}},
         {"RISTDOC2", "Ristampa documento", F, crea<RISTDOC2>},
