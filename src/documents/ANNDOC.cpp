@@ -61,7 +61,7 @@ void ANNDOC::elimina() {
         return;
     }
     if (Label4->text().isEmpty()) return;
-    const bool registrata = scelta->tipo() != TipoProforma;
+    const bool registrata = scelta->tipo() != TipoDocumento::Proforma;
     const auto revisione = registrazionedocumento(selezionato_, registrata);
     if (!revisione) return;
     if (!confermarimozione(QStringLiteral("Annullare il documento?"), *revisione)) return;

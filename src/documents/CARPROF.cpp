@@ -37,7 +37,7 @@ void CARPROF::cerca() {
     const int numero = text3->text().toInt();
     if (numero == 0) return;
     trovato_ = 0;
-    if (trovadocumento(TipoProforma, numero, false).isEmpty()) {
+    if (trovadocumento(TipoDocumento::Proforma, numero, false).isEmpty()) {
         QApplication::beep();
         text3->setFocus();
         return;

@@ -50,7 +50,8 @@ bool datavuota(const QString& testo) {
 
 } // namespace
 
-std::vector<QStringList> elencodocumentiemessi(int tipo, const QString& dal, const QString& al) {
+std::vector<QStringList> elencodocumentiemessi(TipoDocumento tipo, const QString& dal,
+                                               const QString& al) {
     std::vector<QStringList> righe;
     aprixx();
     if (statoarchivio != 0) {
@@ -60,11 +61,11 @@ std::vector<QStringList> elencodocumentiemessi(int tipo, const QString& dal, con
     VmxBOF(hxx, static_cast<int16_t>(tipo));
     RecXx d;
     while (leggirecord(hxx, static_cast<int16_t>(tipo), vmx::ModeNext, QString(), d) == 0) {
-        const QString numero = numerodocumento(d, tipo);
+        const QString numero = numerorecord(d, tipo);
         if (numero.isEmpty()) continue;
-        const QString data = tipo == TipoFattura       ? d.data_fattura
-                             : tipo == TipoNotaCredito ? d.data_nota_credito
-                                                       : d.data_proforma;
+        const QString data = tipo == TipoDocumento::Fattura       ? d.data_fattura
+                             : tipo == TipoDocumento::NotaCredito ? d.data_nota_credito
+                                                                  : d.data_proforma;
         if (!dal.isEmpty() && (data < dal || data > al)) continue;
         RecPc cliente;
         const bool noto = clientedocumento(d.cliente, cliente);
@@ -128,10 +129,10 @@ ELDOC::ELDOC(QWidget* parent) : QWidget(parent) {
     connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 
-int ELDOC::tipo() const {
-    if (Option2->isChecked()) return TipoNotaCredito;
-    if (Option3->isChecked()) return TipoProforma;
-    return TipoFattura;
+TipoDocumento ELDOC::tipo() const {
+    if (Option2->isChecked()) return TipoDocumento::NotaCredito;
+    if (Option3->isChecked()) return TipoDocumento::Proforma;
+    return TipoDocumento::Fattura;
 }
 
 void ELDOC::svuotagriglia() {

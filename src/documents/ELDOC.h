@@ -2,6 +2,8 @@
 // dates, with its copy into the spreadsheet.
 #pragma once
 
+#include "documents/documento.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -15,7 +17,7 @@ class QTableWidget;
 // One row per document of the kind, in the order of its number index: number, date, client's
 // name, client's city and total as the list shows them. dal and al (yyyymmdd, both included)
 // filter by the document's date; empty, every document of the kind.
-std::vector<QStringList> elencodocumentiemessi(int tipo, const QString& dal = QString(),
+std::vector<QStringList> elencodocumentiemessi(TipoDocumento tipo, const QString& dal = QString(),
                                                const QString& al = QString());
 
 class ELDOC : public QWidget {
@@ -39,5 +41,5 @@ public:
 
 private:
     void svuotagriglia();
-    int tipo() const;
+    TipoDocumento tipo() const;
 };

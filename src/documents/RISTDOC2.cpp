@@ -6,8 +6,8 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "documents/stampadocumento.h"
 #include "documents/trovadocumento.h"
-#include "printing/ANTEP.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,12 +70,6 @@ void RISTDOC2::stampa() {
     const QString chiave = scelta->trova();
     // A number without a document hands nothing to print.
     if (chiave.isEmpty()) return;
-    const int copie = Combo2->currentText().toInt();
-    for (int n = 0; n < copie; ++n) {
-        tipodocumento = tipostampa(scelta->tipo());
-        chiavedocumento = chiave;
-        documentoinmemoria = 0;
-        mostraanteprima = Check1->isChecked() ? 1 : 0;
-        antep().stampamodulo();
-    }
+    stampadocumento(chiave, tipostampa(scelta->tipo()), Combo2->currentText().toInt(),
+                    Check1->isChecked());
 }

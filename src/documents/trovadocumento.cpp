@@ -45,7 +45,7 @@ QString testonumerodocumento(int numero, bool sezionale) {
     return QString::number(numero).rightJustified(5, u'0');
 }
 
-QString trovadocumento(int tipo, int numero, bool sezionale) {
+QString trovadocumento(TipoDocumento tipo, int numero, bool sezionale) {
     if (numero <= 0) return {};
     indicedocumento = static_cast<int16_t>(tipo);
     valorepassato = testonumerodocumento(numero, sezionale);
@@ -83,29 +83,29 @@ void nominativomancante() {
               QStringLiteral("Errore"));
 }
 
-QString numerodocumento(const RecXx& d, int tipo) {
+QString numerorecord(const RecXx& d, TipoDocumento tipo) {
     switch (tipo) {
-    case TipoFattura:
+    case TipoDocumento::Fattura:
         return d.numero_fattura;
-    case TipoNotaCredito:
+    case TipoDocumento::NotaCredito:
         return d.numero_nota_credito;
-    case TipoProforma:
+    case TipoDocumento::Proforma:
         return d.numero_proforma;
     default:
         return {};
     }
 }
 
-QString datadocumento(const RecXx& d, int tipo) {
+QString datadocumento(const RecXx& d, TipoDocumento tipo) {
     QString data;
     switch (tipo) {
-    case TipoFattura:
+    case TipoDocumento::Fattura:
         data = d.data_fattura;
         break;
-    case TipoNotaCredito:
+    case TipoDocumento::NotaCredito:
         data = d.data_nota_credito;
         break;
-    case TipoProforma:
+    case TipoDocumento::Proforma:
         data = d.data_proforma;
         break;
     default:
@@ -113,17 +113,6 @@ QString datadocumento(const RecXx& d, int tipo) {
     }
     if (data.isEmpty()) return {};
     return dataconbarre(dataggmmaaaa(data));
-}
-
-QString tipostampa(int tipo) {
-    switch (tipo) {
-    case TipoNotaCredito:
-        return QStringLiteral("nc");
-    case TipoProforma:
-        return QStringLiteral("fp");
-    default:
-        return QStringLiteral("fv");
-    }
 }
 
 void allauscitadocumento(QWidget* casella, std::function<void()> azione) {
@@ -154,10 +143,10 @@ SceltaDocumento::SceltaDocumento(QWidget* f, QGridLayout* g, int riga) : QObject
     connect(Check15, &QCheckBox::clicked, this, [this] { emit seriecambiata(); });
 }
 
-int SceltaDocumento::tipo() const {
-    if (Option2->isChecked()) return TipoNotaCredito;
-    if (Option3->isChecked()) return TipoProforma;
-    return TipoFattura;
+TipoDocumento SceltaDocumento::tipo() const {
+    if (Option2->isChecked()) return TipoDocumento::NotaCredito;
+    if (Option3->isChecked()) return TipoDocumento::Proforma;
+    return TipoDocumento::Fattura;
 }
 
 int SceltaDocumento::numero() const {

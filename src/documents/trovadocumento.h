@@ -3,6 +3,8 @@
 // and number boxes they all carry.
 #pragma once
 
+#include "documents/documento.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -17,17 +19,15 @@ class QWidget;
 struct RecPc;
 struct RecXx;
 
-// The numbered kinds, each the index key of "xx" that holds its numbers.
-enum TipoNumerato : int16_t { TipoFattura = 1, TipoNotaCredito = 2, TipoProforma = 3 };
-
 // The number as "xx" indexes it: five digits ("00012"), or in the separate series "2" and four
 // digits ("20012").
 QString testonumerodocumento(int numero, bool sezionale);
 
-// Reads the document of that kind, series and number into letturaxx, leaving the key text in
-// valorepassato, the index in indicedocumento and the status in esitodocumento. Answers the
-// document's primary key; "" when there is none (or the number is 0).
-QString trovadocumento(int tipo, int numero, bool sezionale);
+// Reads the document of that kind (1 to 3: the index key of "xx" that holds its numbers), series
+// and number into letturaxx, leaving the key text in valorepassato, the index in indicedocumento
+// and the status in esitodocumento. Answers the document's primary key; "" when there is none (or
+// the number is 0).
+QString trovadocumento(TipoDocumento tipo, int numero, bool sezionale);
 
 // The chart entry of a document's client; false when it is no longer in the chart.
 bool clientedocumento(const QString& codice, RecPc& voce);
@@ -40,10 +40,8 @@ void mostraclientedocumento(const QString& codice, QLabel* etichetta, QWidget* c
 
 // Of a document read as kind tipo: its number field and its date as "dd/mm/yyyy" ("" when
 // empty).
-QString numerodocumento(const RecXx& documento, int tipo);
-QString datadocumento(const RecXx& documento, int tipo);
-// "fv", "nc", "fp": the kind the print takes.
-QString tipostampa(int tipo);
+QString numerorecord(const RecXx& documento, TipoDocumento tipo);
+QString datadocumento(const RecXx& documento, TipoDocumento tipo);
 
 // Runs azione when the box is left for another box of its window (not for a message box).
 void allauscitadocumento(QWidget* casella, std::function<void()> azione);
@@ -63,7 +61,7 @@ public:
     QCheckBox* Check15;
     QLineEdit* text3;
 
-    int tipo() const;
+    TipoDocumento tipo() const;
     int numero() const;
     bool sezionale() const;
     // trovadocumento with the boxes' values.

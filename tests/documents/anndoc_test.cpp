@@ -104,7 +104,7 @@ TEST_F(Annullamento, TheWholeCancellationGoesByKeyboard) {
 TEST_F(Annullamento, AProformaLosesOnlyItsRecord) {
     const QString fattura = fatturaemessa("7", false);
     const QString proforma =
-        memorizza(documento(TipoProforma, "00007", "20260301", codicerossi, 100));
+        memorizza(documento(TipoDocumento::Proforma, "00007", "20260301", codicerossi, 100));
     const auto iv = tutti<RecIv>("iv");
     const auto sd = tutti<RecSd>("sd");
     ANNDOC w;
@@ -121,7 +121,7 @@ TEST_F(Annullamento, AProformaLosesOnlyItsRecord) {
 }
 
 TEST_F(Annullamento, NothingIsSelectedWithoutADocument) {
-    memorizza(documento(TipoFattura, "20012", "20260301", "09999", 100));
+    memorizza(documento(TipoDocumento::Fattura, "20012", "20260301", "09999", 100));
     ANNDOC w;
     // Number 0: leaving does nothing, "&Elimina" only beeps.
     cerca(w, "0");

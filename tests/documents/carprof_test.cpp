@@ -14,12 +14,12 @@ class CaricaProforma : public DocumentiEmessi {
 protected:
     void SetUp() override {
         DocumentiEmessi::SetUp();
-        RecXx p = documento(TipoProforma, "00007", "20260301", codicerossi, 300);
+        RecXx p = documento(TipoDocumento::Proforma, "00007", "20260301", codicerossi, 300);
         p.righe_descrizione[2] = "Seconda";
         proforma = p;
         memorizza(p);
-        memorizza(documento(TipoFattura, "00008", "20260301", codicerossi, 100));
-        memorizza(documento(TipoProforma, "00009", "20260301", "09999", 100));
+        memorizza(documento(TipoDocumento::Fattura, "00008", "20260301", codicerossi, 100));
+        memorizza(documento(TipoDocumento::Proforma, "00009", "20260301", "09999", 100));
     }
     RecXx proforma;
 };

@@ -16,15 +16,15 @@ class DocumentiEmessi : public Vendite {
 protected:
     // A document of the kind (1 invoice, 2 credit note, 3 proforma) with its number text, its
     // date (yyyymmdd), the client's code and one line of fees.
-    static RecXx documento(int tipo, const QString& numero, const QString& data,
+    static RecXx documento(TipoDocumento tipo, const QString& numero, const QString& data,
                            const QString& cliente, double totale) {
         RecXx d;
-        (tipo == TipoFattura       ? d.numero_fattura
-         : tipo == TipoNotaCredito ? d.numero_nota_credito
-                                   : d.numero_proforma) = numero;
-        (tipo == TipoFattura       ? d.data_fattura
-         : tipo == TipoNotaCredito ? d.data_nota_credito
-                                   : d.data_proforma) = data;
+        (tipo == TipoDocumento::Fattura       ? d.numero_fattura
+         : tipo == TipoDocumento::NotaCredito ? d.numero_nota_credito
+                                              : d.numero_proforma) = numero;
+        (tipo == TipoDocumento::Fattura       ? d.data_fattura
+         : tipo == TipoDocumento::NotaCredito ? d.data_nota_credito
+                                              : d.data_proforma) = data;
         d.sezionale = numero.size() == 5 && numero.startsWith(QLatin1Char('2')) ? 1 : 0;
         d.cliente = cliente;
         d.righe_descrizione[1] = QStringLiteral("Consulenza");
@@ -37,7 +37,7 @@ protected:
 
     // The worked fee note of the sales suites as the issue window stores it: two lines, fees
     // 1.000,00 and expenses 100,00, its five rows and the total 1.168,80.
-    RecXx parcellaesempio(int tipo, const QString& numero) const {
+    RecXx parcellaesempio(TipoDocumento tipo, const QString& numero) const {
         RecXx d = documento(tipo, numero, QStringLiteral("20261216"), codicerossi, 1168.80);
         d.righe_descrizione[1] = QStringLiteral("Onorari");
         d.righe_importo[1] = 1000;
@@ -89,8 +89,8 @@ protected:
         RecPc voce;
         QString codice;
         EXPECT_EQ(leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice), 0);
-        RecXx d = documento(TipoFattura, riga.numero_documento, QStringLiteral("20261216"), codice,
-                            1168.80);
+        RecXx d = documento(TipoDocumento::Fattura, riga.numero_documento,
+                            QStringLiteral("20261216"), codice, 1168.80);
         d.numero_registrazione = r.registrazione;
         d.chiave_pp = riga.chiave_pp;
         return memorizza(d);

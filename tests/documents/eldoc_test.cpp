@@ -21,11 +21,11 @@ class ElencoDocumenti : public DocumentiEmessi {
 protected:
     void SetUp() override {
         DocumentiEmessi::SetUp();
-        memorizza(documento(TipoFattura, "20015", "20260310", codicebianchi, 50));
-        memorizza(documento(TipoFattura, "00012", "20260301", codicerossi, 1234.5));
-        memorizza(documento(TipoNotaCredito, "00003", "20260305", codicerossi, 10));
-        memorizza(documento(TipoFattura, "00013", "20260331", "09999", 200));
-        memorizza(documento(TipoProforma, "00012", "20260301", codicerossi, 7));
+        memorizza(documento(TipoDocumento::Fattura, "20015", "20260310", codicebianchi, 50));
+        memorizza(documento(TipoDocumento::Fattura, "00012", "20260301", codicerossi, 1234.5));
+        memorizza(documento(TipoDocumento::NotaCredito, "00003", "20260305", codicerossi, 10));
+        memorizza(documento(TipoDocumento::Fattura, "00013", "20260331", "09999", 200));
+        memorizza(documento(TipoDocumento::Proforma, "00012", "20260301", codicerossi, 7));
     }
     void TearDown() override {
         scaricafoglio();
@@ -46,13 +46,13 @@ protected:
 };
 
 TEST_F(ElencoDocumenti, OneKindInTheOrderOfItsNumbers) {
-    const auto righe = elencodocumentiemessi(TipoFattura);
+    const auto righe = elencodocumentiemessi(TipoDocumento::Fattura);
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[0], QStringList({"12", "01/03/2026", rossi, "", "1.234,50"}));
     EXPECT_EQ(righe[1], QStringList({"13", "31/03/2026", "", "", "200,00"}));
     EXPECT_EQ(righe[2], QStringList({"20015", "10/03/2026", bianchi, "", "50,00"}));
-    EXPECT_EQ(elencodocumentiemessi(TipoNotaCredito).size(), 1u);
-    EXPECT_EQ(elencodocumentiemessi(TipoProforma).at(0).at(4), "7,00");
+    EXPECT_EQ(elencodocumentiemessi(TipoDocumento::NotaCredito).size(), 1u);
+    EXPECT_EQ(elencodocumentiemessi(TipoDocumento::Proforma).at(0).at(4), "7,00");
     EXPECT_EQ(apertearchivio("xx"), 0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ElencoDocumenti, TheDateRangeIncludesBothEnds) {
     };
     for (const Caso& c : casi) {
         QStringList numeri;
-        for (const QStringList& r : elencodocumentiemessi(TipoFattura, c.dal, c.al))
+        for (const QStringList& r : elencodocumentiemessi(TipoDocumento::Fattura, c.dal, c.al))
             numeri << r[0];
         EXPECT_EQ(numeri, c.numeri) << c.dal << " " << c.al;
     }

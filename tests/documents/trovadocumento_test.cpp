@@ -22,9 +22,12 @@ class TrovaDocumento : public DocumentiEmessi {
 protected:
     void SetUp() override {
         DocumentiEmessi::SetUp();
-        fattura = memorizza(documento(TipoFattura, "00042", "20260315", codicerossi, 1220));
-        nota = memorizza(documento(TipoNotaCredito, "20007", "20260401", codicebianchi, 50));
-        proforma = memorizza(documento(TipoProforma, "00007", "20260502", codicerossi, 300));
+        fattura =
+            memorizza(documento(TipoDocumento::Fattura, "00042", "20260315", codicerossi, 1220));
+        nota = memorizza(
+            documento(TipoDocumento::NotaCredito, "20007", "20260401", codicebianchi, 50));
+        proforma =
+            memorizza(documento(TipoDocumento::Proforma, "00007", "20260502", codicerossi, 300));
     }
     QString fattura, nota, proforma;
 };
@@ -32,33 +35,34 @@ protected:
 TEST_F(TrovaDocumento, KindSeriesAndNumberMakeTheKeyOfTheKindsIndex) {
     struct Caso {
         const char* nome;
-        int tipo, numero;
+        TipoDocumento tipo;
+        int numero;
         bool sezionale;
         QString testo, chiave;
     };
     const Caso casi[] = {
-        {"fee note 42", TipoFattura, 42, false, "00042", fattura},
-        {"separate-series credit note 7", TipoNotaCredito, 7, true, "20007", nota},
-        {"credit note 7 of the main series", TipoNotaCredito, 7, false, "00007", ""},
-        {"proforma 7", TipoProforma, 7, false, "00007", proforma},
-        {"a proforma has no separate series", TipoProforma, 7, true, "20007", ""},
-        {"an invoice number is no credit note", TipoNotaCredito, 42, false, "00042", ""},
+        {"fee note 42", TipoDocumento::Fattura, 42, false, "00042", fattura},
+        {"separate-series credit note 7", TipoDocumento::NotaCredito, 7, true, "20007", nota},
+        {"credit note 7 of the main series", TipoDocumento::NotaCredito, 7, false, "00007", ""},
+        {"proforma 7", TipoDocumento::Proforma, 7, false, "00007", proforma},
+        {"a proforma has no separate series", TipoDocumento::Proforma, 7, true, "20007", ""},
+        {"an invoice number is no credit note", TipoDocumento::NotaCredito, 42, false, "00042", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         letturaxx = RecXx{};
         EXPECT_EQ(trovadocumento(c.tipo, c.numero, c.sezionale), c.chiave);
         EXPECT_EQ(valorepassato, c.testo);
-        EXPECT_EQ(indicedocumento, c.tipo);
+        EXPECT_EQ(indicedocumento, static_cast<int16_t>(c.tipo));
         EXPECT_EQ(esitodocumento == 0, !c.chiave.isEmpty());
         if (!c.chiave.isEmpty()) EXPECT_EQ(letturaxx, documenti()[c.chiave]);
     }
-    EXPECT_TRUE(trovadocumento(TipoFattura, 0, false).isEmpty());
+    EXPECT_TRUE(trovadocumento(TipoDocumento::Fattura, 0, false).isEmpty());
     EXPECT_EQ(apertearchivio("xx"), 0);
 }
 
 TEST_F(TrovaDocumento, TheViewShowsTheLinesUpToTheLastDescription) {
-    RecXx d = documento(TipoFattura, "00043", "20260316", codicerossi, 1234.5);
+    RecXx d = documento(TipoDocumento::Fattura, "00043", "20260316", codicerossi, 1234.5);
     d.righe_descrizione[1] = "Prima";
     d.righe_importo[1] = 1000;
     d.righe_descrizione[2] = "";
@@ -81,7 +85,7 @@ TEST_F(TrovaDocumento, TheViewShowsTheLinesUpToTheLastDescription) {
 }
 
 TEST_F(TrovaDocumento, TheViewFindsShowsAndEmptiesOnEveryChange) {
-    RecXx d = documento(TipoFattura, "00043", "20260316", "09999", 1234.5);
+    RecXx d = documento(TipoDocumento::Fattura, "00043", "20260316", "09999", 1234.5);
     memorizza(d);
     VISDOC w;
     w.scelta->text3->setText("42");
