@@ -26,7 +26,12 @@
 #include "company/REGDATI.h"
 #include "company/VALL2.h"
 #include "company/cancella.h"
+#include "documents/ANNDOC.h"
+#include "documents/ELDOC.h"
 #include "documents/EMSERV.h"
+#include "documents/REGSCHE2.h"
+#include "documents/RISTDOC2.h"
+#include "documents/VISDOC.h"
 #include "duedates/REGSCA.h"
 #include "duedates/SOLL.h"
 #include "duedates/STSCAD.h"
@@ -140,12 +145,12 @@ std::vector<VoceFinestra>& tabella() {
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
         {"EMSERV", "Emissione documento", F, crea<EMSERV>},
-        {"VISDOC", "Visualizzazione documento", F, {}},
+        {"VISDOC", "Visualizzazione documento", F, crea<VISDOC>},
         {"REVERV", "Revisione documento", F, {}},
-        {"RISTDOC2", "Ristampa documento", F, {}},
-        {"ELDOC", "Elenco documenti emessi", F, {}},
-        {"ANNDOC", "Annullamento documento", M, {}},
-        {"REGSCHE2", "Registrazione schema documento", F, {}},
+        {"RISTDOC2", "Ristampa documento", F, crea<RISTDOC2>},
+        {"ELDOC", "Elenco documenti emessi", F, crea<ELDOC>},
+        {"ANNDOC", "Annullamento documento", M, crea<ANNDOC>},
+        {"REGSCHE2", "Registrazione schema documento", F, crea<REGSCHE2>},
         // Income and payment register.
         {"VISPP", "Incassi e pagamenti", F, crea<VISPP>},
         {"REGPF", "Registrazione Incassi/Pagamenti", F, crea<REGPF>},

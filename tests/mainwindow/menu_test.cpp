@@ -275,10 +275,12 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
     chiudifiglie();
 }
 
-TEST_F(Menu, TheCashBookKeysOpenTheirOwnWindows) {
+TEST_F(Menu, TheCashBookAndDocumentKeysOpenTheirOwnWindows) {
     const std::pair<const char*, const char*> voci[] = {
-        {"f5y", "REGPF"}, {"f6y", "PAGINC"}, {"f7y", "PAGMAN"}, {"f5ya", "REGXX"}, {"f8y", "ANNPP"},
-        {"c1x", "VISPP"}, {"c1y", "STAPP"},  {"c1z", "STAPP2"}, {"c3w", "ELRIT"}};
+        {"f5y", "REGPF"}, {"f6y", "PAGINC"}, {"f7y", "PAGMAN"},  {"f5ya", "REGXX"},
+        {"f8y", "ANNPP"}, {"c1x", "VISPP"},  {"c1y", "STAPP"},   {"c1z", "STAPP2"},
+        {"c3w", "ELRIT"}, {"q3", "VISDOC"},  {"q5", "RISTDOC2"}, {"q5a", "ELDOC"},
+        {"q7", "ANNDOC"}, {"q8", "REGSCHE2"}};
     for (const auto& [chiave, nome] : voci) {
         SCOPED_TRACE(chiave);
         const auto trovata =
