@@ -1,5 +1,4 @@
-// The keyboard of the registration windows' tests: what is typed goes to the box that has the
-// focus.
+// The keyboard of the window tests: what is typed goes to the box that has the focus.
 #pragma once
 
 #include <QApplication>
