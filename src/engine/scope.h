@@ -1,6 +1,9 @@
 // Scope databases: one SQLite connection per scope file per process, shared by every handle
-// of that scope's archives and closed when the last of them goes. The archives opened through
-// it stay loaded, with their prepared statements, until then.
+// of that scope's archives. The archives opened through it stay loaded, with their prepared
+// statements, as long as the connection. When the last handle goes the connection is kept a
+// while, idle, for the next open of the same file (a window saving again); it holds no lock,
+// no transaction and no data that SQLite does not check again at each read, and it is used
+// again only while the path still names the very file it opened.
 //
 // A transaction may span several scopes: the first one's connection attaches the others' files
 // and runs every statement of theirs until the transaction ends, so that the rollback journal
@@ -38,6 +41,10 @@ struct Scope {
     // seen: read-aheads taken before are dropped.
     uint64_t generation = 0;
     std::map<std::string, std::unique_ptr<Archive>> archives; // open ones, by code
+    // The file the connection opened, and the process that opened it.
+    uint64_t device = 0, inode = 0;
+    int owner = 0;
+    uint64_t idleSince = 0; // order of release while no handle holds it
 
     ~Scope();
 
@@ -59,6 +66,8 @@ struct Scope {
 // Missing. Every acquire is matched by a release.
 int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope);
 void releaseScope(Scope* scope);
+// How many scopes are kept idle now (for tests).
+size_t idleScopes();
 
 // One transaction over several scopes; the first runs it. The scopes must be distinct and none
 // in a transaction. endSpan commits or rolls back and gives each scope its own connection back.
