@@ -72,6 +72,13 @@ bool stillTheFile(const Scope& scope) {
            static_cast<uint64_t>(info.st_ino) == scope.inode;
 }
 
+size_t idleScopes() {
+    size_t idle = 0;
+    for (const auto& [path, scope] : registry())
+        if (scope->users == 0) ++idle;
+    return idle;
+}
+
 // Keeps the scope for the next open, closing the longest idle beyond the few kept. A scope
 // still in a transaction is closed, which rolls it back, as closing its last handle always did.
 void keepIdle(Scope* scope) {
@@ -110,7 +117,8 @@ void detachGuests(Scope& host) {
 } // namespace
 
 Scope::~Scope() {
-    archives.clear(); // finalizes their statements
+    dropStatements();
+    archives.clear();
     if (inTransaction) exec("ROLLBACK");
     sqlite3_close_v2(db);
 }
@@ -128,16 +136,26 @@ int16_t Scope::writable() const {
 }
 
 int16_t Scope::readSchemaVersion(uint32_t& version) {
-    const std::string sql = "PRAGMA " + schema + ".schema_version";
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection(), sql.c_str(), -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    return rc == SQLITE_ROW ? Ok : status(rc);
+    if (!schemaQuery) {
+        const std::string sql = "PRAGMA " + schema + ".schema_version";
+        int rc = sqlite3_prepare_v3(connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                    &schemaQuery, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(schemaQuery);
+            schemaQuery = nullptr;
+            return status(rc);
+        }
+    }
+    int rc = sqlite3_step(schemaQuery);
+    if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(schemaQuery, 0));
+    const int16_t result = rc == SQLITE_ROW ? Ok : status(rc);
+    sqlite3_reset(schemaQuery);
+    return result;
 }
 
 void Scope::dropStatements() {
+    sqlite3_finalize(schemaQuery);
+    schemaQuery = nullptr;
     for (auto& [code, archive] : archives)
         archive->dropStatements();
 }
@@ -189,13 +207,6 @@ void releaseScope(Scope* scope) {
     if (scope->users == 1 && scope->spanned()) endSpan(scope->host ? *scope->host : *scope, false);
     if (--scope->users > 0) return;
     keepIdle(scope);
-}
-
-size_t idleScopes() {
-    size_t idle = 0;
-    for (const auto& [path, scope] : registry())
-        if (scope->users == 0) ++idle;
-    return idle;
 }
 
 int16_t beginSpan(const std::vector<Scope*>& scopes) {

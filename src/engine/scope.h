@@ -44,7 +44,8 @@ struct Scope {
     // The file the connection opened, and the process that opened it.
     uint64_t device = 0, inode = 0;
     int owner = 0;
-    uint64_t idleSince = 0; // order of release while no handle holds it
+    uint64_t idleSince = 0;              // order of release while no handle holds it
+    sqlite3_stmt* schemaQuery = nullptr; // of readSchemaVersion, on the connection of now
 
     ~Scope();
 
@@ -58,7 +59,8 @@ struct Scope {
     // Reads the database's schema version; a change means another connection may have
     // replaced an archive since it was loaded.
     int16_t readSchemaVersion(uint32_t& version);
-    // Drops every loaded archive's prepared statements (they belong to one connection).
+    // Drops every prepared statement of the scope and its loaded archives (they belong to one
+    // connection).
     void dropStatements();
 };
 
@@ -66,8 +68,6 @@ struct Scope {
 // Missing. Every acquire is matched by a release.
 int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope);
 void releaseScope(Scope* scope);
-// How many scopes are kept idle now (for tests).
-size_t idleScopes();
 
 // One transaction over several scopes; the first runs it. The scopes must be distinct and none
 // in a transaction. endSpan commits or rolls back and gives each scope its own connection back.
