@@ -17,6 +17,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "purchasereg/caselleacquisto.h"
 #include "salesreg/mcfv.h"
 #include "tables/casellanome.h"
 #include "tables/ricerca.h"
@@ -40,39 +41,8 @@
 
 namespace {
 
-const QString mascheracasella = QStringLiteral("00/00/0000;_");
-
-QString testodatacasella(const QLineEdit* casella) {
-    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
-}
-
-bool vuota(const QString& data) {
-    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
 QString nomecasella(const char* nome, int riga) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
-}
-
-void grigio(QLineEdit* casella) {
-    casella->setReadOnly(true);
-    QPalette p = casella->palette();
-    p.setColor(QPalette::Base, QColor(224, 224, 224));
-    casella->setPalette(p);
-}
-
-Importo valore(const QLineEdit* casella) {
-    return leggiimporto(casella->text()).value_or(Importo());
-}
-
-// Only digits and Backspace reach the box; another printable key beeps.
-bool solocifre(QEvent* evento) {
-    const QString testo = static_cast<QKeyEvent*>(evento)->text();
-    if (!testo.isEmpty() && testo.at(0).isPrint() && !testo.at(0).isDigit()) {
-        QApplication::beep();
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -104,7 +74,7 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
         codiva[i]->setObjectName(nomecasella("codiva", r));
         importoiva[i] = creanumero(this, "", 7, 2, true);
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
-        grigio(importoiva[i]);
+        casellagrigia(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
         const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
                                                              {"Imponibile", imponibile[i]},
@@ -131,11 +101,11 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
         connect(conto, &CasellaNome::uscita, this, [this, r] { uscitaconto(r); });
     }
     text6 = creanumero(this, "text6", 7, 2, true);
-    grigio(text6);
+    casellagrigia(text6);
     xxTotImp = creanumero(this, "xxTotImp", 7, 2, true);
     xxTotIva = creanumero(this, "xxTotIva", 7, 2, true);
     for (QLineEdit* c : {xxTotImp, xxTotIva}) {
-        grigio(c);
+        casellagrigia(c);
         c->setFocusPolicy(Qt::NoFocus);
         c->setText(QStringLiteral("0,00"));
     }
@@ -163,7 +133,7 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     passo->setContentsMargins(0, 0, 0, 0);
     text50 = creacasella(secondopasso, "text50", 30);
     text60 = creanumero(secondopasso, "text60", 7, 2, true);
-    grigio(text60);
+    casellagrigia(text60);
     text200 = creacasella(secondopasso, "text200", 30);
     aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);
     aggiungiriga(passo, 1, "Label60", QStringLiteral("Importo:"), text60);
@@ -242,8 +212,8 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
 void MCFA::calcolatotali() {
     std::vector<Importo> imponibili, iva;
     for (size_t r = 0; r < righeacquisto; ++r) {
-        imponibili.push_back(valore(imponibile[r]));
-        iva.push_back(valore(importoiva[r]));
+        imponibili.push_back(valorecasella(imponibile[r]));
+        iva.push_back(valorecasella(importoiva[r]));
     }
     const TotaliRighe t = totalirighe(imponibili, iva);
     text6->setText(formattaimporto(t.totale).remove(QLatin1Char('.')));
@@ -275,7 +245,7 @@ void MCFA::registra() {
     const FatturaAcquisto f = fattura();
     const RisultatoAcquisto r = registraacquisto(f);
     if (r.esito != EsitoAcquisto::Registrata) {
-        if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
+        if (!r.datadocumento.isEmpty() && datacasellavuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
         const auto i = static_cast<size_t>(r.riga);
         QWidget* fuoco = nullptr;
@@ -406,26 +376,6 @@ void MCFA::svuota() {
     text1->setFocus(Qt::OtherFocusReason);
 }
 
-void MCFA::uscitadataregistrazione() {
-    if (vuota(testodatacasella(text1))) text1->setText(dataodierna);
-    QString data = testodatacasella(text1);
-    if (FuocoCasella::inritorno()) return;
-    if (!controlladataanno(data)) FuocoCasella::riporta(text1);
-    controllastampagiornale(testodatacasella(text1));
-}
-
-void MCFA::entratadatadocumento() {
-    text3->setInputMask(mascheracasella);
-    text3->setText(mascheradata);
-    text3->setCursorPosition(0);
-}
-
-void MCFA::uscitadatadocumento() {
-    if (vuota(testodatacasella(text3))) text3->setText(testodatacasella(text1));
-    QString data = testodatacasella(text3);
-    if (!FuocoCasella::inritorno() && !controlladata(data)) FuocoCasella::riporta(text3);
-}
-
 void MCFA::uscitafornitore() {
     if (text5->text().isEmpty() || FuocoCasella::inritorno()) return;
     RecPc voce;
@@ -452,33 +402,6 @@ void MCFA::uscitafornitore() {
     chiudinx();
 }
 
-void MCFA::entrataprotocollo() {
-    RecPr serie;
-    serieprotocollo = QStringLiteral("prot1");
-    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, serieprotocollo, serie);
-    if (statoarchivio != vmx::NotFound) erroriarchivio(OpLettura, 4, 274);
-    protocolloletto = statoarchivio == 0 ? serie.valore : 0;
-    protocolloproposto = protocolloletto + 1;
-    text7->setText(QString::number(protocolloproposto));
-    QTimer::singleShot(0, text7, [this] { text7->selectAll(); });
-}
-
-void MCFA::uscitaprotocollo() {
-    if (FuocoCasella::inritorno()) return;
-    apriia();
-    RecIa letto;
-    const bool registrato =
-        leggirecord(hia, 2, vmx::ModeEqual, protocollomemorizzato(text7->text()), letto) == 0;
-    chiudiia();
-    if (registrato) {
-        QApplication::beep();
-        messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
-        FuocoCasella::riporta(text7);
-        return;
-    }
-    controllastampaia(testodatacasella(text1));
-}
-
 void MCFA::uscitaconto(int riga) {
     QLineEdit* c = controp[static_cast<size_t>(riga)];
     if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
@@ -489,25 +412,8 @@ void MCFA::uscitaconto(int riga) {
 
 void MCFA::uscitacodiva(int riga) {
     const auto r = static_cast<size_t>(riga);
-    QLineEdit* c = codiva[r];
-    if (FuocoCasella::inritorno()) return;
-    if (c->text().isEmpty()) {
-        importoiva[r]->clear();
+    if (::uscitacodiva(codiva[r], imponibile[r], importoiva[r]) != EsitoIva::Rifiutato)
         calcolatotali();
-        return;
-    }
-    const IvaRiga iva = ivadacodice(c->text(), valore(imponibile[r]), RegoleIva::Acquisto);
-    if (iva.esito == EsitoIva::Rifiutato) {
-        QApplication::beep();
-        FuocoCasella::riporta(c);
-        return;
-    }
-    const QString titolo = QStringLiteral("CODICE IVA");
-    if (iva.indetraibile > 0) messaggio(QStringLiteral("Iva indetraibile"), 64, titolo);
-    if (iva.esito == EsitoIva::AliquotaZero) messaggio(letturaciva.descrizione, 64, titolo);
-    importoiva[r]->setText(
-        iva.iva == Importo() ? QString() : formattaimporto(iva.iva).remove(QLatin1Char('.')));
-    calcolatotali();
 }
 
 bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -516,11 +422,7 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
         return true;
     if (tipo == QEvent::MouseButtonDblClick) {
         for (QLineEdit* c : importoiva)
-            if (oggetto == c) {
-                c->setReadOnly(false);
-                c->setPalette(QPalette());
-                c->setFocusPolicy(Qt::StrongFocus);
-            }
+            if (oggetto == c) sbloccaiva(c);
         return QWidget::eventFilter(oggetto, evento);
     }
     if (oggetto == Combo1) {
@@ -534,15 +436,15 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
         if (entra && !std::exchange(mantienidata_, false))
             text1->setText(mascheradata);
         else if (!entra)
-            uscitadataregistrazione();
+            uscitadataregistrazione(text1);
     } else if (oggetto == text2 || oggetto == text6) {
         if (entra)
             QTimer::singleShot(0, static_cast<QLineEdit*>(oggetto),
                                [oggetto] { static_cast<QLineEdit*>(oggetto)->selectAll(); });
     } else if (oggetto == text3) {
-        entra ? entratadatadocumento() : uscitadatadocumento();
+        entra ? entratadatadocumento(text3) : uscitadatadocumento(text3, text1);
     } else if (oggetto == text7) {
-        entra ? entrataprotocollo() : uscitaprotocollo();
+        entra ? entrataprotocollo(text7) : uscitaprotocollo(text7, text1);
     }
     for (int riga = 0; riga < righeacquisto; ++riga) {
         const auto r = static_cast<size_t>(riga);

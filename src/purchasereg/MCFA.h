@@ -66,12 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void uscitadataregistrazione();
-    void entratadatadocumento();
-    void uscitadatadocumento();
     void uscitafornitore();
-    void entrataprotocollo();
-    void uscitaprotocollo();
     void uscitaconto(int riga);
     void uscitacodiva(int riga);
     void svuota();

@@ -66,11 +66,6 @@ bool codiceivanoto(const QString& codice, RecCiva* letto = nullptr) {
     return true;
 }
 
-bool protocolloregistrato(const QString& protocollo) {
-    RecIa letto;
-    return leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto) == 0;
-}
-
 struct Valori {
     std::array<Importo, righeacquisto> imponibile{};
     std::array<Importo, righeacquisto> iva{};
@@ -98,82 +93,12 @@ Valori formavalori(const FatturaAcquisto& f, const QString& datadocumento) {
 
 // Checks before anything is locked; they only read.
 std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento) {
-    QString registrazione = f.dataregistrazione;
-    if (!controlladataanno(registrazione)) {
-        RisultatoAcquisto r;
-        r.campo = CampoAcquisto::DataRegistrazione;
-        return r;
-    }
-    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
-    QString documento = datadocumento;
-    if (!controlladata(documento)) {
-        RisultatoAcquisto r;
-        r.campo = CampoAcquisto::DataDocumento;
-        return r;
-    }
-    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
-        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
-                                      "documento"),
-                       CampoAcquisto::Nessuno);
-    if (f.fornitore.isEmpty())
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
-                       CampoAcquisto::Fornitore);
-    if (f.protocollo.toInt() == 0)
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
-                       CampoAcquisto::Protocollo);
-    const Importo zero;
-    bool imponibile = false;
-    for (const RigaAcquisto& r : f.righe)
-        imponibile = imponibile || valore(r.imponibile) != zero;
-    if (!imponibile)
-        return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
-                       CampoAcquisto::Nessuno, 0, false);
-    Importo somma;
-    for (const RigaAcquisto& r : f.righe)
-        somma += valore(r.imponibile) + valore(r.iva);
-    Importo differenza = valore(f.totale) - somma;
-    if (differenza < zero) differenza = zero - differenza;
-    if (centesimi(differenza) != zero)
-        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
-                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
-    for (int riga = 0; riga < righeacquisto; ++riga) {
-        const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
-        const Importo imp = valore(r.imponibile);
-        const Importo iva = valore(r.iva);
-        if (!r.conto.isEmpty() && imp == zero)
-            return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
-                           CampoAcquisto::Imponibile, riga);
-        if (r.conto.isEmpty() && imp != zero)
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
-                           CampoAcquisto::Conto, riga);
-        if (imp != zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
-                           CampoAcquisto::CodiceIva, riga);
-        if (iva != zero && r.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
-                           CampoAcquisto::Conto, riga);
-        if (iva != zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
-                           CampoAcquisto::CodiceIva, riga);
-        // A row that makes a VAT row needs its account and code to exist when it is saved.
-        if (imp != zero) {
-            if (!vocedeltipo(r.conto, {"cc"}))
-                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
-                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
-                               CampoAcquisto::Conto, riga);
-            if (!codiceivanoto(r.codiceiva))
-                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
-                                   QStringLiteral("\" non risulta registrato"),
-                               CampoAcquisto::CodiceIva, riga);
-        }
-    }
+    if (auto refuso = controllatestata(f, datadocumento)) return refuso;
+    if (auto refuso = controllarighe(f)) return refuso;
     if (f.pagamento && !f.contanti && (f.testobanca.isEmpty() || f.banca.isEmpty()))
         return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
                        CampoAcquisto::Nessuno);
-    if (!vocedeltipo(f.fornitore, {"f", "ag"}))
-        return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
-                       CampoAcquisto::Fornitore);
-    return std::nullopt;
+    return controllafornitore(f);
 }
 
 // The archives the save writes.
@@ -302,6 +227,112 @@ bool alzaprotocollo(const QString& protocollo) {
 
 } // namespace
 
+std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f,
+                                                  QString& datadocumento) {
+    QString registrazione = f.dataregistrazione;
+    if (!controlladataanno(registrazione)) {
+        RisultatoAcquisto r;
+        r.campo = CampoAcquisto::DataRegistrazione;
+        return r;
+    }
+    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
+    QString documento = datadocumento;
+    if (!controlladata(documento)) {
+        RisultatoAcquisto r;
+        r.campo = CampoAcquisto::DataDocumento;
+        return r;
+    }
+    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
+        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
+                                      "documento"),
+                       CampoAcquisto::Nessuno);
+    if (f.fornitore.isEmpty())
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+                       CampoAcquisto::Fornitore);
+    if (f.protocollo.toInt() == 0)
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
+                       CampoAcquisto::Protocollo);
+    return std::nullopt;
+}
+
+std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& f) {
+    const Importo zero;
+    bool imponibile = false;
+    for (const RigaAcquisto& r : f.righe)
+        imponibile = imponibile || valore(r.imponibile) != zero;
+    if (!imponibile)
+        return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
+                       CampoAcquisto::Nessuno, 0, false);
+    Importo somma;
+    for (const RigaAcquisto& r : f.righe)
+        somma += valore(r.imponibile) + valore(r.iva);
+    Importo differenza = valore(f.totale) - somma;
+    if (differenza < zero) differenza = zero - differenza;
+    if (centesimi(differenza) != zero)
+        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
+                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
+    for (int riga = 0; riga < righeacquisto; ++riga) {
+        const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
+        const Importo imp = valore(r.imponibile);
+        const Importo iva = valore(r.iva);
+        if (!r.conto.isEmpty() && imp == zero)
+            return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
+                           CampoAcquisto::Imponibile, riga);
+        if (r.conto.isEmpty() && imp != zero)
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                           CampoAcquisto::Conto, riga);
+        if (imp != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        if (iva != zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                           CampoAcquisto::Conto, riga);
+        if (iva != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        // A row that makes a VAT row needs its account and code to exist when it is saved.
+        if (imp != zero) {
+            if (!vocedeltipo(r.conto, {"cc"}))
+                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
+                               CampoAcquisto::Conto, riga);
+            if (!codiceivanoto(r.codiceiva))
+                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
+                                   QStringLiteral("\" non risulta registrato"),
+                               CampoAcquisto::CodiceIva, riga);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& f, QString* pagamento) {
+    RecPc voce;
+    if (!vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce))
+        return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
+                       CampoAcquisto::Fornitore);
+    if (pagamento) *pagamento = voce.pagamento;
+    return std::nullopt;
+}
+
+bool protocolloregistrato(const QString& protocollo) {
+    RecIa letto;
+    return leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto) == 0;
+}
+
+bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
+    const Valori v = formavalori(f, s.datadocumento);
+    RecPc voce;
+    QString fornitore;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.fornitore, voce, nullptr, &fornitore);
+    erroriarchivio(OpLettura, 1, 235);
+    if (statoarchivio != 0) return false;
+    return scrivirigheiva(f, v, fornitore, s.registrazione, s.pagamento) &&
+           scrivirighedigitate(f, s.registrazione) && alzaprotocollo(f.protocollo) &&
+           (!s.scadenze || generascadenze(f.fornitore, s.importoscadenze.adouble(), f.numero,
+                                          dataaaaammgg(s.datadocumento), s.datapagamento,
+                                          s.registrazione, s.movimento, NellaTransazione{}));
+}
+
 QString protocollomemorizzato(const QString& protocollo) {
     return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
 }
@@ -345,8 +376,9 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
         erroriarchivio(OpLettura, 1, 235);
         if (statoarchivio != 0) return risultato;
 
-        QString registrazione, pagamento, movimento;
-        if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
+        ScritturaAcquisto scrittura;
+        QString pagamento;
+        if (!prendichiave(contatoreiv, 244, scrittura.registrazione, true)) return risultato;
         if (!prendichiave(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
         // The movement first: its key goes into the payment and the due dates, so that a
         // revision finds it.
@@ -354,25 +386,23 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
             const Movimento m{f.contanti ? QStringLiteral("99999") : f.banca,
                               dataaaaammgg(f.dataregistrazione),
                               QStringLiteral("Pag. ") + f.fornitore, Importo(), v.totale};
-            movimento = scrivimovimento(m);
-            if (movimento.isEmpty()) return risultato;
-            pagamento = scrivipagamento(f, v, fornitore, registrazione, pagamento, movimento);
+            scrittura.movimento = scrivimovimento(m);
+            if (scrittura.movimento.isEmpty()) return risultato;
+            pagamento = scrivipagamento(f, v, fornitore, scrittura.registrazione, pagamento,
+                                        scrittura.movimento);
             if (pagamento.isEmpty()) return risultato;
+            scrittura.pagamento = pagamento;
+            scrittura.datapagamento = dataaaaammgg(f.dataregistrazione);
         }
-        if (!scrivirigheiva(f, v, fornitore, registrazione, f.pagamento ? pagamento : QString()))
-            return risultato;
-        if (!scrivirighedigitate(f, registrazione)) return risultato;
-        if (!alzaprotocollo(f.protocollo)) return risultato;
-        if (scadenze &&
-            !generascadenze(f.fornitore, v.totale.adouble(), f.numero, dataaaaammgg(datadocumento),
-                            f.pagamento ? dataaaaammgg(f.dataregistrazione) : QString(),
-                            registrazione, movimento, NellaTransazione{}))
-            return risultato;
+        scrittura.datadocumento = datadocumento;
+        scrittura.scadenze = scadenze;
+        scrittura.importoscadenze = v.totale;
+        if (!scrivirigheacquisto(f, scrittura)) return risultato;
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
-        risultato.registrazione = registrazione;
-        risultato.pagamento = f.pagamento ? pagamento : QString();
+        risultato.registrazione = scrittura.registrazione;
+        risultato.pagamento = scrittura.pagamento;
     }
     risultato.esito = EsitoAcquisto::Registrata;
     return risultato;

@@ -1,0 +1,131 @@
+#include "purchasereg/caselleacquisto.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/controllistampa.h"
+#include "common/controllodata.h"
+#include "common/errori.h"
+#include "common/importi.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+#include "purchasereg/registrazione.h"
+#include "salesreg/grigliavendita.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTimer>
+
+namespace {
+
+const QString mascheracasella = QStringLiteral("00/00/0000;_");
+
+} // namespace
+
+QString testodatacasella(const QLineEdit* casella) {
+    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
+}
+
+bool datacasellavuota(const QString& data) {
+    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
+}
+
+void casellagrigia(QLineEdit* casella) {
+    casella->setReadOnly(true);
+    QPalette p = casella->palette();
+    p.setColor(QPalette::Base, QColor(224, 224, 224));
+    casella->setPalette(p);
+}
+
+void sbloccaiva(QLineEdit* casella) {
+    casella->setReadOnly(false);
+    casella->setPalette(QPalette());
+    casella->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool solocifre(QEvent* evento) {
+    const QString testo = static_cast<QKeyEvent*>(evento)->text();
+    if (!testo.isEmpty() && testo.at(0).isPrint() && !testo.at(0).isDigit()) {
+        QApplication::beep();
+        return true;
+    }
+    return false;
+}
+
+void uscitadataregistrazione(QLineEdit* text1) {
+    if (datacasellavuota(testodatacasella(text1))) text1->setText(dataodierna);
+    QString data = testodatacasella(text1);
+    if (FuocoCasella::inritorno()) return;
+    if (!controlladataanno(data)) FuocoCasella::riporta(text1);
+    controllastampagiornale(testodatacasella(text1));
+}
+
+void entratadatadocumento(QLineEdit* text3) {
+    text3->setInputMask(mascheracasella);
+    text3->setText(mascheradata);
+    text3->setCursorPosition(0);
+}
+
+void uscitadatadocumento(QLineEdit* text3, const QLineEdit* text1) {
+    if (datacasellavuota(testodatacasella(text3))) text3->setText(testodatacasella(text1));
+    QString data = testodatacasella(text3);
+    if (!FuocoCasella::inritorno() && !controlladata(data)) FuocoCasella::riporta(text3);
+}
+
+void entrataprotocollo(QLineEdit* text7) {
+    RecPr serie;
+    serieprotocollo = QStringLiteral("prot1");
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, serieprotocollo, serie);
+    if (statoarchivio != vmx::NotFound) erroriarchivio(OpLettura, 4, 274);
+    protocolloletto = statoarchivio == 0 ? serie.valore : 0;
+    protocolloproposto = protocolloletto + 1;
+    text7->setText(QString::number(protocolloproposto));
+    QTimer::singleShot(0, text7, [text7] { text7->selectAll(); });
+}
+
+void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1) {
+    if (FuocoCasella::inritorno()) return;
+    apriia();
+    RecIa letto;
+    const bool registrato =
+        leggirecord(hia, 2, vmx::ModeEqual, protocollomemorizzato(text7->text()), letto) == 0;
+    chiudiia();
+    if (registrato) {
+        QApplication::beep();
+        messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
+        FuocoCasella::riporta(text7);
+        return;
+    }
+    controllastampaia(testodatacasella(text1));
+}
+
+EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit* importoiva) {
+    if (FuocoCasella::inritorno()) return EsitoIva::Rifiutato;
+    if (codiva->text().isEmpty()) {
+        importoiva->clear();
+        return EsitoIva::Vuoto;
+    }
+    const IvaRiga iva = ivadacodice(codiva->text(), valorecasella(imponibile), RegoleIva::Acquisto);
+    if (iva.esito == EsitoIva::Rifiutato) {
+        QApplication::beep();
+        FuocoCasella::riporta(codiva);
+        return iva.esito;
+    }
+    const QString titolo = QStringLiteral("CODICE IVA");
+    if (iva.indetraibile > 0) messaggio(QStringLiteral("Iva indetraibile"), 64, titolo);
+    if (iva.esito == EsitoIva::AliquotaZero) messaggio(letturaciva.descrizione, 64, titolo);
+    importoiva->setText(iva.iva == Importo() ? QString() : testocalcolato(iva.iva));
+    return iva.esito;
+}
+
+Importo valorecasella(const QLineEdit* casella) {
+    return leggiimporto(casella->text()).value_or(Importo());
+}
+
+QString testocalcolato(Importo importo) {
+    return formattaimporto(importo).remove(QLatin1Char('.'));
+}

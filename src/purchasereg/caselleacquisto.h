@@ -1,0 +1,48 @@
+// The boxes the purchase registration windows have in common: the registration and document
+// dates, the protocol with its proposal and check, the VAT of a row from its code, the grey
+// computed boxes and the digit filter.
+#pragma once
+
+#include "common/importi.h"
+#include "common/money.h"
+
+#include <QString>
+
+class QEvent;
+class QLineEdit;
+
+// A date box's text: what it shows while it has its mask, else its text.
+QString testodatacasella(const QLineEdit* casella);
+// An empty date, the working year's empty date or the empty mask.
+bool datacasellavuota(const QString& data);
+
+// Computed boxes: read-only on a light grey background.
+void casellagrigia(QLineEdit* casella);
+// A double click unlocks a VAT box for good: white, writable, a Tab stop.
+void sbloccaiva(QLineEdit* casella);
+// Only digits and Backspace reach the box; another printable key beeps (true: swallowed).
+bool solocifre(QEvent* evento);
+
+// The registration date left: today's date for an empty one, the working-year check (the focus
+// back on failure), then the journal's print warning.
+void uscitadataregistrazione(QLineEdit* text1);
+// The document date: the mask and the empty date on entry; on leaving, an empty one takes the
+// registration date, then the date check.
+void entratadatadocumento(QLineEdit* text3);
+void uscitadatadocumento(QLineEdit* text3, const QLineEdit* text1);
+// The protocol: the series "prot1" proposes its next number on every entry; on leaving, a
+// protocol already in the purchase register is refused ("Protocollo già registrato"), else the
+// register's print warning for the registration date.
+void entrataprotocollo(QLineEdit* text7);
+void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1);
+
+// A row's VAT when its code box is left, by the purchase rules: an empty code empties the VAT;
+// an unknown code beeps and takes the focus back, changing nothing; a non-deductible code says
+// "Iva indetraibile" and keeps its full VAT; a rate-0 code shows its description and empties the
+// VAT. Answers how the code went (Rifiutato also while a refused box takes the focus back).
+EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit* importoiva);
+
+// An amount box's value (an empty or unreadable box counts 0) and the text a computed amount
+// box shows.
+Importo valorecasella(const QLineEdit* casella);
+QString testocalcolato(Importo importo);
