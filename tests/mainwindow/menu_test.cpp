@@ -16,6 +16,7 @@
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
 #include "salesreg/mcfv.h"
+#include "selfinvoice/MCREVERSE.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 
@@ -317,6 +318,27 @@ TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
         ASSERT_NE(principale->area->currentSubWindow(), nullptr);
         EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
     }
+    chiudifiglie();
+}
+
+TEST_F(Menu, TheReverseChargeAndIntraEuKeysOpenOneWindowUnderTwoNamesAtOnce) {
+    const struct {
+        const char* chiave;
+        const char* nome;
+        const char* titolo;
+    } casi[] = {
+        {"b3x", "MCREVERSE", "Registrazione fattura acquisto reverse charge"},
+        {"b3y", "MCINTRA", "Registrazione fattura acquisto intracomunitaria"},
+    };
+    chiudifiglie();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        comando(c.chiave)->trigger();
+        auto* w = qobject_cast<MCREVERSE*>(finestraaperta(QString::fromLatin1(c.nome)));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), testo(c.titolo));
+    }
+    EXPECT_EQ(principale->area->subWindowList().size(), 2);
     chiudifiglie();
 }
 

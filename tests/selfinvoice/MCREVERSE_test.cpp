@@ -156,6 +156,12 @@ TEST_F(FinestraReverse, TheIntraEuTwinIsTheSameWindowUnderItsOwnName) {
     EXPECT_EQ(w->windowTitle(), "Registrazione fattura acquisto intracomunitaria");
     const QString trattini(62, QLatin1Char('-'));
     EXPECT_EQ(w->Label4->text(), trattini + " Iva vendite " + trattini);
+    // Opened: the registration date has the focus and shows the working year's empty date.
+    EXPECT_EQ(nomefuoco(), "text1");
+    EXPECT_EQ(w->text1->displayText(), mascheradata);
+    EXPECT_EQ(w->xxTotImp->text(), "0,00");
+    EXPECT_TRUE(w->text6->text().isEmpty());
+    EXPECT_TRUE(w->importoiva[0]->isReadOnly());
     scrivitestata();
     casella("controp(0)", onorari);
     casella("imponibile(0)", "200");
