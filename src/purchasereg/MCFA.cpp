@@ -39,13 +39,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-namespace {
-
-QString nomecasella(const char* nome, int riga) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
-}
-
-} // namespace
+namespace {} // namespace
 
 MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MCFA"));
@@ -66,35 +60,12 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     auto* righe = new QGridLayout;
     for (int r = 0; r < righeacquisto; ++r) {
         const auto i = static_cast<size_t>(r);
-        controp[i] = creacasella(this, "", 30);
-        controp[i]->setObjectName(nomecasella("controp", r));
-        imponibile[i] = creanumero(this, "", 7, 2, true);
-        imponibile[i]->setObjectName(nomecasella("imponibile", r));
-        codiva[i] = creacasella(this, "", 5);
-        codiva[i]->setObjectName(nomecasella("codiva", r));
-        importoiva[i] = creanumero(this, "", 7, 2, true);
-        importoiva[i]->setObjectName(nomecasella("importoiva", r));
-        casellagrigia(importoiva[i]);
-        importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
-        const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
-                                                             {"Imponibile", imponibile[i]},
-                                                             {"Codice iva", codiva[i]},
-                                                             {"Importo iva", importoiva[i]}};
-        int colonna = 0;
-        for (auto [titolo, compagno] : titoli) {
-            const QString testo = QString::fromLatin1(titolo);
-            // The column headings are the first row's captions; the later rows are named.
-            if (r == 0)
-                righe->addWidget(creaetichetta(this, "", testo, compagno), 0, colonna);
-            else
-                compagno->setAccessibleName(testo + QStringLiteral(" riga ") +
-                                            QString::number(r + 1));
-            ++colonna;
-        }
-        righe->addWidget(controp[i], r + 1, 0);
-        righe->addWidget(imponibile[i], r + 1, 1);
-        righe->addWidget(codiva[i], r + 1, 2);
-        righe->addWidget(importoiva[i], r + 1, 3);
+        const CaselleRiga riga = creacaselleriga(this, r);
+        controp[i] = riga.conto;
+        imponibile[i] = riga.imponibile;
+        codiva[i] = riga.codiva;
+        importoiva[i] = riga.iva;
+        disponiriga(this, righe, r, riga);
         for (QLineEdit* c : {controp[i], imponibile[i], codiva[i], importoiva[i]})
             c->installEventFilter(this);
         auto* conto = new CasellaNome(controp[i], GenereNome::Conti);
@@ -210,15 +181,14 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
 }
 
 void MCFA::calcolatotali() {
-    std::vector<Importo> imponibili, iva;
-    for (size_t r = 0; r < righeacquisto; ++r) {
-        imponibili.push_back(valorecasella(imponibile[r]));
-        iva.push_back(valorecasella(importoiva[r]));
-    }
-    const TotaliRighe t = totalirighe(imponibili, iva);
-    text6->setText(formattaimporto(t.totale).remove(QLatin1Char('.')));
-    xxTotImp->setText(formattaimporto(t.imponibile).remove(QLatin1Char('.')));
-    xxTotIva->setText(formattaimporto(t.iva).remove(QLatin1Char('.')));
+    const TotaliRighe t = totalicaselle(imponibile, importoiva);
+    text6->setText(testocalcolato(t.totale));
+    xxTotImp->setText(testocalcolato(t.imponibile));
+    xxTotIva->setText(testocalcolato(t.iva));
+}
+
+CaselleAcquisto MCFA::caselle() const {
+    return {text1, text3, text5, text7, controp, imponibile, codiva};
 }
 
 FatturaAcquisto MCFA::fattura() const {
@@ -247,33 +217,7 @@ void MCFA::registra() {
     if (r.esito != EsitoAcquisto::Registrata) {
         if (!r.datadocumento.isEmpty() && datacasellavuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
-        const auto i = static_cast<size_t>(r.riga);
-        QWidget* fuoco = nullptr;
-        switch (r.campo) {
-        case CampoAcquisto::DataRegistrazione:
-            fuoco = text1;
-            break;
-        case CampoAcquisto::DataDocumento:
-            fuoco = text3;
-            break;
-        case CampoAcquisto::Fornitore:
-            fuoco = text5;
-            break;
-        case CampoAcquisto::Protocollo:
-            fuoco = text7;
-            break;
-        case CampoAcquisto::Conto:
-            fuoco = controp[i];
-            break;
-        case CampoAcquisto::Imponibile:
-            fuoco = imponibile[i];
-            break;
-        case CampoAcquisto::CodiceIva:
-            fuoco = codiva[i];
-            break;
-        case CampoAcquisto::Nessuno:
-            break;
-        }
+        QWidget* fuoco = casellacampo(caselle(), r.campo, r.riga);
         if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -432,20 +376,10 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
     if ((tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) || !fuoco_.proprio(oggetto, evento))
         return QWidget::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;
-    if (oggetto == text1) {
-        if (entra && !std::exchange(mantienidata_, false))
-            text1->setText(mascheradata);
-        else if (!entra)
-            uscitadataregistrazione(text1);
-    } else if (oggetto == text2 || oggetto == text6) {
-        if (entra)
-            QTimer::singleShot(0, static_cast<QLineEdit*>(oggetto),
-                               [oggetto] { static_cast<QLineEdit*>(oggetto)->selectAll(); });
-    } else if (oggetto == text3) {
-        entra ? entratadatadocumento(text3) : uscitadatadocumento(text3, text1);
-    } else if (oggetto == text7) {
-        entra ? entrataprotocollo(text7) : uscitaprotocollo(text7, text1);
-    }
+    const bool testata = fuocotestata(caselle(), oggetto, entra, mantienidata_);
+    if (!testata && entra && (oggetto == text2 || oggetto == text6))
+        QTimer::singleShot(0, static_cast<QLineEdit*>(oggetto),
+                           [oggetto] { static_cast<QLineEdit*>(oggetto)->selectAll(); });
     for (int riga = 0; riga < righeacquisto; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (oggetto == codiva[r]) {

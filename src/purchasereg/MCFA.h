@@ -2,6 +2,7 @@
 // register, one after the other, optionally paid at once from the cash or a bank account.
 #pragma once
 
+#include "purchasereg/caselleacquisto.h"
 #include "purchasereg/indetraibile.h"
 #include "purchasereg/registrazione.h"
 #include "salesreg/grigliavendita.h"
@@ -66,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    CaselleAcquisto caselle() const;
     void uscitafornitore();
     void uscitaconto(int riga);
     void uscitacodiva(int riga);

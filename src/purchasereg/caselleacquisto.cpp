@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/controlli.h"
 #include "common/controllistampa.h"
 #include "common/controllodata.h"
 #include "common/errori.h"
@@ -15,14 +16,22 @@
 #include "salesreg/grigliavendita.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString mascheracasella = QStringLiteral("00/00/0000;_");
+
+QString nomecasella(const char* nome, int riga) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
+}
 
 } // namespace
 
@@ -128,4 +137,90 @@ Importo valorecasella(const QLineEdit* casella) {
 
 QString testocalcolato(Importo importo) {
     return formattaimporto(importo).remove(QLatin1Char('.'));
+}
+
+CaselleRiga creacaselleriga(QWidget* finestra, int riga, bool conto) {
+    CaselleRiga c;
+    if (conto) {
+        c.conto = creacasella(finestra, "", 30);
+        c.conto->setObjectName(nomecasella("controp", riga));
+    }
+    c.imponibile = creanumero(finestra, "", 7, 2, true);
+    c.imponibile->setObjectName(nomecasella("imponibile", riga));
+    c.codiva = creacasella(finestra, "", 5);
+    c.codiva->setObjectName(nomecasella("codiva", riga));
+    c.iva = creanumero(finestra, "", 7, 2, true);
+    c.iva->setObjectName(nomecasella("importoiva", riga));
+    casellagrigia(c.iva);
+    c.iva->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
+    return c;
+}
+
+void disponiriga(QWidget* finestra, QGridLayout* griglia, int riga, const CaselleRiga& caselle) {
+    const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", caselle.conto},
+                                                         {"Imponibile", caselle.imponibile},
+                                                         {"Codice iva", caselle.codiva},
+                                                         {"Importo iva", caselle.iva}};
+    int colonna = 0;
+    for (auto [titolo, compagno] : titoli) {
+        const QString testo = QString::fromLatin1(titolo);
+        if (riga == 0)
+            griglia->addWidget(creaetichetta(finestra, "", testo, compagno), 0, colonna);
+        else
+            compagno->setAccessibleName(testo + QStringLiteral(" riga ") +
+                                        QString::number(riga + 1));
+        griglia->addWidget(compagno, riga + 1, colonna);
+        ++colonna;
+    }
+}
+
+TotaliRighe totalicaselle(std::span<QLineEdit* const> imponibili, std::span<QLineEdit* const> iva) {
+    std::vector<Importo> a, b;
+    for (const QLineEdit* c : imponibili)
+        a.push_back(valorecasella(c));
+    for (const QLineEdit* c : iva)
+        b.push_back(valorecasella(c));
+    return totalirighe(a, b);
+}
+
+QLineEdit* casellacampo(const CaselleAcquisto& c, CampoAcquisto campo, int riga) {
+    const auto i = static_cast<size_t>(riga);
+    const auto dellariga = [i](std::span<QLineEdit* const> colonna) {
+        return i < colonna.size() ? colonna[i] : nullptr;
+    };
+    switch (campo) {
+    case CampoAcquisto::DataRegistrazione:
+        return c.text1;
+    case CampoAcquisto::DataDocumento:
+        return c.text3;
+    case CampoAcquisto::Fornitore:
+        return c.text5;
+    case CampoAcquisto::Protocollo:
+        return c.text7;
+    case CampoAcquisto::Conto:
+        return dellariga(c.controp);
+    case CampoAcquisto::Imponibile:
+        return dellariga(c.imponibile);
+    case CampoAcquisto::CodiceIva:
+        return dellariga(c.codiva);
+    case CampoAcquisto::Nessuno:
+        break;
+    }
+    return nullptr;
+}
+
+bool fuocotestata(const CaselleAcquisto& c, QObject* casella, bool entra, bool& mantienidata) {
+    if (casella == c.text1) {
+        if (entra && !std::exchange(mantienidata, false))
+            c.text1->setText(mascheradata);
+        else if (!entra)
+            uscitadataregistrazione(c.text1);
+    } else if (casella == c.text3) {
+        entra ? entratadatadocumento(c.text3) : uscitadatadocumento(c.text3, c.text1);
+    } else if (casella == c.text7) {
+        entra ? entrataprotocollo(c.text7) : uscitaprotocollo(c.text7, c.text1);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -5,11 +5,16 @@
 
 #include "common/importi.h"
 #include "common/money.h"
+#include "purchasereg/registrazione.h"
 
 #include <QString>
+#include <span>
 
 class QEvent;
+class QGridLayout;
 class QLineEdit;
+class QObject;
+class QWidget;
 
 // A date box's text: what it shows while it has its mask, else its text.
 QString testodatacasella(const QLineEdit* casella);
@@ -46,3 +51,35 @@ EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit*
 // box shows.
 Importo valorecasella(const QLineEdit* casella);
 QString testocalcolato(Importo importo);
+
+// One row's boxes, named "controp(r)", "imponibile(r)", "codiva(r)" and "importoiva(r)"; the VAT
+// box grey and out of the tab order until a double click unlocks it. Without conto the row has
+// no account box.
+struct CaselleRiga {
+    QLineEdit* conto = nullptr;
+    QLineEdit* imponibile = nullptr;
+    QLineEdit* codiva = nullptr;
+    QLineEdit* iva = nullptr;
+};
+CaselleRiga creacaselleriga(QWidget* finestra, int riga, bool conto = true);
+// Lays the row out in line riga + 1 of griglia: the first row's column headings ("Conto",
+// "Imponibile", "Codice iva", "Importo iva") are its captions, the later rows are named.
+void disponiriga(QWidget* finestra, QGridLayout* griglia, int riga, const CaselleRiga& caselle);
+
+// The totals of the rows' boxes.
+TotaliRighe totalicaselle(std::span<QLineEdit* const> imponibili, std::span<QLineEdit* const> iva);
+
+// The head boxes and the rows of a purchase window, for the focus after a refusal.
+struct CaselleAcquisto {
+    QLineEdit* text1 = nullptr; // "Data reg.:"
+    QLineEdit* text3 = nullptr; // "Data fatt.:"
+    QLineEdit* text5 = nullptr; // "Fornitore:"
+    QLineEdit* text7 = nullptr; // "Protocollo:"
+    std::span<QLineEdit*const> controp, imponibile, codiva;
+};
+// The box of the field a check refused, null when none.
+QLineEdit* casellacampo(const CaselleAcquisto& caselle, CampoAcquisto campo, int riga);
+
+// Entering and leaving the registration date, the document date and the protocol (the date is
+// kept once after a save: mantienidata). False when the box is none of them.
+bool fuocotestata(const CaselleAcquisto& caselle, QObject* casella, bool entra, bool& mantienidata);

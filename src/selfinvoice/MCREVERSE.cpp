@@ -33,10 +33,6 @@ namespace {
 
 const auto quinta = static_cast<size_t>(righereverse); // the self-invoice's row
 
-QString nomecasella(const char* nome, int riga) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
-}
-
 // A computed box the user may still type into.
 void grigiascrivibile(QLineEdit* casella) {
     casellagrigia(casella);
@@ -74,36 +70,16 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
     auto* righe = new QGridLayout;
     for (int r = 0; r < righeivareverse; ++r) {
         const auto i = static_cast<size_t>(r);
-        imponibile[i] = creanumero(this, "", 7, 2, true);
-        imponibile[i]->setObjectName(nomecasella("imponibile", r));
-        codiva[i] = creacasella(this, "", 5);
-        codiva[i]->setObjectName(nomecasella("codiva", r));
-        importoiva[i] = creanumero(this, "", 7, 2, true);
-        importoiva[i]->setObjectName(nomecasella("importoiva", r));
-        casellagrigia(importoiva[i]);
-        importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
+        const CaselleRiga riga = creacaselleriga(this, r, r < righereverse);
+        imponibile[i] = riga.imponibile;
+        codiva[i] = riga.codiva;
+        importoiva[i] = riga.iva;
         for (QLineEdit* c : {imponibile[i], codiva[i], importoiva[i]})
             c->installEventFilter(this);
         if (r == righereverse) break;
-        controp[i] = creacasella(this, "", 30);
-        controp[i]->setObjectName(nomecasella("controp", r));
+        controp[i] = riga.conto;
         controp[i]->installEventFilter(this);
-        const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
-                                                             {"Imponibile", imponibile[i]},
-                                                             {"Codice iva", codiva[i]},
-                                                             {"Importo iva", importoiva[i]}};
-        int colonna = 0;
-        for (auto [titolo, compagno] : titoli) {
-            const QString testo = QString::fromLatin1(titolo);
-            // The column headings are the first row's captions; the later rows are named.
-            if (r == 0)
-                righe->addWidget(creaetichetta(this, "", testo, compagno), 0, colonna);
-            else
-                compagno->setAccessibleName(testo + QStringLiteral(" riga ") +
-                                            QString::number(r + 1));
-            righe->addWidget(compagno, r + 1, colonna);
-            ++colonna;
-        }
+        disponiriga(this, righe, r, riga);
         auto* conto = new CasellaNome(controp[i], GenereNome::Conti);
         connect(conto, &CasellaNome::uscita, this,
                 [this, c = controp[i]] { uscitanome(c, GenereNome::Conti); });
@@ -179,17 +155,23 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
 }
 
 void MCREVERSE::calcolatotali() {
-    std::vector<Importo> imponibili, iva;
-    for (size_t r = 0; r < quinta; ++r) {
-        imponibili.push_back(valorecasella(imponibile[r]));
-        iva.push_back(valorecasella(importoiva[r]));
-    }
-    const TotaliRighe t = totalirighe(imponibili, iva);
+    const TotaliRighe t =
+        totalicaselle(std::span(imponibile).first(quinta), std::span(importoiva).first(quinta));
     text6->setText(testocalcolato(t.totale));
     imponibile[quinta]->setText(testocalcolato(t.imponibile));
     importoiva[quinta]->setText(testocalcolato(t.iva));
     xxTotImp->setText(testocalcolato(t.imponibile));
     xxTotIva->setText(testocalcolato(t.iva));
+}
+
+CaselleAcquisto MCREVERSE::caselle() const {
+    return {text1,
+            text3,
+            text5,
+            text7,
+            controp,
+            std::span(imponibile).first(quinta),
+            std::span(codiva).first(quinta)};
 }
 
 AcquistoReverse MCREVERSE::acquisto() const {
@@ -219,33 +201,7 @@ void MCREVERSE::registra() {
     // The document date taken from the registration's stays, whatever was refused.
     if (!r.datadocumento.isEmpty() && datacasellavuota(testodatacasella(text3)))
         text3->setText(r.datadocumento);
-    const auto i = static_cast<size_t>(r.riga);
-    QWidget* fuoco = nullptr;
-    switch (r.campo) {
-    case CampoAcquisto::DataRegistrazione:
-        fuoco = text1;
-        break;
-    case CampoAcquisto::DataDocumento:
-        fuoco = text3;
-        break;
-    case CampoAcquisto::Fornitore:
-        fuoco = text5;
-        break;
-    case CampoAcquisto::Protocollo:
-        fuoco = text7;
-        break;
-    case CampoAcquisto::Conto:
-        fuoco = i < quinta ? controp[i] : nullptr;
-        break;
-    case CampoAcquisto::Imponibile:
-        fuoco = i < quinta ? imponibile[i] : nullptr;
-        break;
-    case CampoAcquisto::CodiceIva:
-        fuoco = i < quinta ? codiva[i] : nullptr;
-        break;
-    case CampoAcquisto::Nessuno:
-        break;
-    }
+    QWidget* fuoco = casellacampo(caselle(), r.campo, r.riga);
     switch (r.campoautofattura) {
     case CampoAutofattura::Numero:
         fuoco = Text2x;
@@ -332,20 +288,10 @@ bool MCREVERSE::eventFilter(QObject* oggetto, QEvent* evento) {
         return QWidget::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;
     const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-    if (oggetto == text1) {
-        if (entra && !std::exchange(mantienidata_, false))
-            text1->setText(mascheradata);
-        else if (!entra)
-            uscitadataregistrazione(text1);
-    } else if (oggetto == text2) {
-        if (entra) QTimer::singleShot(0, text2, [this] { text2->selectAll(); });
-    } else if (oggetto == text3) {
-        entra ? entratadatadocumento(text3) : uscitadatadocumento(text3, text1);
-    } else if (oggetto == text7) {
-        entra ? entrataprotocollo(text7) : uscitaprotocollo(text7, text1);
-    } else if (oggetto == Text2x) {
-        if (!entra) uscitanumerovendita();
-    }
+    if (fuocotestata(caselle(), oggetto, entra, mantienidata_))
+        return QWidget::eventFilter(oggetto, evento);
+    if (oggetto == text2 && entra) QTimer::singleShot(0, text2, [this] { text2->selectAll(); });
+    if (oggetto == Text2x && !entra) uscitanumerovendita();
     for (int riga = 0; riga < righeivareverse; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (oggetto == codiva[r]) {

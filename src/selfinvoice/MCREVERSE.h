@@ -4,6 +4,7 @@
 // window but for their name and caption.
 #pragma once
 
+#include "purchasereg/caselleacquisto.h"
 #include "salesreg/grigliavendita.h"
 #include "selfinvoice/registrazionereverse.h"
 #include "tables/ricerca.h"
@@ -50,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    CaselleAcquisto caselle() const;
     void uscitanome(QLineEdit* casella, GenereNome genere);
     void uscitaimponibile(int riga, Qt::FocusReason motivo);
     void uscitacodiva(int riga);
