@@ -188,20 +188,11 @@ void MCFA::calcolatotali() {
 }
 
 CaselleAcquisto MCFA::caselle() const {
-    return {text1, text3, text5, text7, controp, imponibile, codiva};
+    return {text1, text2, text3, text5, text6, text7, controp, imponibile, codiva, importoiva};
 }
 
 FatturaAcquisto MCFA::fattura() const {
-    FatturaAcquisto f;
-    f.dataregistrazione = testodatacasella(text1);
-    f.numero = text2->text();
-    f.datadocumento = testodatacasella(text3);
-    f.fornitore = text5->text();
-    f.protocollo = text7->text();
-    f.totale = text6->text();
-    for (size_t r = 0; r < righeacquisto; ++r)
-        f.righe[r] = {controp[r]->text(), imponibile[r]->text(), codiva[r]->text(),
-                      importoiva[r]->text()};
+    FatturaAcquisto f = fatturadacaselle(caselle());
     f.pagamento = Check9->isChecked();
     f.contanti = Option5->isChecked();
     f.testobanca = combo4->currentText();

@@ -183,6 +183,20 @@ TotaliRighe totalicaselle(std::span<QLineEdit* const> imponibili, std::span<QLin
     return totalirighe(a, b);
 }
 
+FatturaAcquisto fatturadacaselle(const CaselleAcquisto& c) {
+    FatturaAcquisto f;
+    f.dataregistrazione = testodatacasella(c.text1);
+    f.numero = c.text2->text();
+    f.datadocumento = testodatacasella(c.text3);
+    f.fornitore = c.text5->text();
+    f.protocollo = c.text7->text();
+    f.totale = c.text6->text();
+    for (size_t r = 0; r < c.controp.size() && r < f.righe.size(); ++r)
+        f.righe[r] = {c.controp[r]->text(), c.imponibile[r]->text(), c.codiva[r]->text(),
+                      c.importoiva[r]->text()};
+    return f;
+}
+
 QLineEdit* casellacampo(const CaselleAcquisto& c, CampoAcquisto campo, int riga) {
     const auto i = static_cast<size_t>(riga);
     const auto dellariga = [i](std::span<QLineEdit* const> colonna) {

@@ -69,14 +69,18 @@ void disponiriga(QWidget* finestra, QGridLayout* griglia, int riga, const Casell
 // The totals of the rows' boxes.
 TotaliRighe totalicaselle(std::span<QLineEdit* const> imponibili, std::span<QLineEdit* const> iva);
 
-// The head boxes and the rows of a purchase window, for the focus after a refusal.
+// The head boxes and the rows of a purchase window.
 struct CaselleAcquisto {
     QLineEdit* text1 = nullptr; // "Data reg.:"
+    QLineEdit* text2 = nullptr; // "N. fattura:"
     QLineEdit* text3 = nullptr; // "Data fatt.:"
     QLineEdit* text5 = nullptr; // "Fornitore:"
+    QLineEdit* text6 = nullptr; // "Totale:"
     QLineEdit* text7 = nullptr; // "Protocollo:"
-    std::span<QLineEdit*const> controp, imponibile, codiva;
+    std::span<QLineEdit*const> controp, imponibile, codiva, importoiva;
 };
+// The purchase as the boxes hold it (no payment).
+FatturaAcquisto fatturadacaselle(const CaselleAcquisto& caselle);
 // The box of the field a check refused, null when none.
 QLineEdit* casellacampo(const CaselleAcquisto& caselle, CampoAcquisto campo, int riga);
 

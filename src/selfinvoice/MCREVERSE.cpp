@@ -165,27 +165,22 @@ void MCREVERSE::calcolatotali() {
 }
 
 CaselleAcquisto MCREVERSE::caselle() const {
+    const auto dellacquisto = [](const auto& colonna) { return std::span(colonna).first(quinta); };
     return {text1,
+            text2,
             text3,
             text5,
+            text6,
             text7,
             controp,
-            std::span(imponibile).first(quinta),
-            std::span(codiva).first(quinta)};
+            dellacquisto(imponibile),
+            dellacquisto(codiva),
+            dellacquisto(importoiva)};
 }
 
 AcquistoReverse MCREVERSE::acquisto() const {
     AcquistoReverse a;
-    FatturaAcquisto& f = a.acquisto;
-    f.dataregistrazione = testodatacasella(text1);
-    f.numero = text2->text();
-    f.datadocumento = testodatacasella(text3);
-    f.fornitore = text5->text();
-    f.protocollo = text7->text();
-    f.totale = text6->text();
-    for (size_t r = 0; r < quinta; ++r)
-        f.righe[r] = {controp[r]->text(), imponibile[r]->text(), codiva[r]->text(),
-                      importoiva[r]->text()};
+    a.acquisto = fatturadacaselle(caselle());
     a.numero = Text2x->text();
     a.cliente = Text5x->text();
     a.codiceiva = codiva[quinta]->text();

@@ -64,9 +64,6 @@ protected:
         verso->setFocus(Qt::MouseFocusReason);
         eventi();
     }
-    template <typename R> std::map<QString, R> tutti(const char* codice) const {
-        return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
-    }
     // The purchase head by keyboard, from the registration date to the supplier.
     void scrivitestata() {
         w->text1->setFocus(Qt::TabFocusReason);
@@ -81,14 +78,6 @@ protected:
         scrivi("1012");
         tasto(Qt::Key_Tab);
         casella("text5", fornitore);
-    }
-    void vendita(const char* numero) const {
-        RecIv r;
-        r.numero_documento = QString::fromLatin1(numero);
-        r.numero_registrazione = QStringLiteral("00000090");
-        apriiv();
-        EXPECT_EQ(scrivirecord(hiv, QStringLiteral(" 90"), r, vmx::PutInsert), 0);
-        chiudiiv();
     }
     std::unique_ptr<MCREVERSE> w;
 };

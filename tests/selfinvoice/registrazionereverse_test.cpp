@@ -46,14 +46,6 @@ protected:
         return a;
     }
 
-    template <typename R> std::map<QString, R> tutti(const char* codice) const {
-        return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
-    }
-    int32_t contatore(const char* nome) const {
-        RecPr r;
-        if (leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(nome), r) != 0) return 0;
-        return r.valore;
-    }
     std::vector<int32_t> contatori() const {
         return {contatore("iv"), contatore("pp"), contatore("dati"), contatore("scafornrd"),
                 contatore("prot1")};
@@ -78,14 +70,6 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, istruzione, nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(db);
         sqlite3_close(db);
-    }
-    void vendita(const char* numero) const {
-        RecIv r;
-        r.numero_documento = QString::fromLatin1(numero);
-        r.numero_registrazione = QStringLiteral("00000090");
-        apriiv();
-        EXPECT_EQ(scrivirecord(hiv, QStringLiteral(" 90"), r, vmx::PutInsert), 0);
-        chiudiiv();
     }
 
     static inline const QString codicefornitore = QStringLiteral("09201");

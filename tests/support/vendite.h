@@ -10,15 +10,29 @@
 //   VAT codes "22", "10", "4", "E" (exempt, rate 0), "2I" (22 %, not deductible)
 #pragma once
 
+#include "common/archivi.h"
+#include "support/archivio.h"
 #include "support/azienda.h"
 
 #include <QString>
+#include <cstdint>
+#include <map>
 
 namespace testsupport {
 
 class AziendaVendite : public AziendaTest {
 protected:
     void SetUp() override;
+
+    // Every record of a company-year archive, by key.
+    template <typename R> static std::map<QString, R> tutti(const char* codice) {
+        return recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
+    }
+    // A counter's value, 0 when it was never taken.
+    static int32_t contatore(const char* nome);
+    // A sales register row holding that stored document number, as another registration
+    // leaves it.
+    static void vendita(const char* numero);
 
     static inline const QString rossi = QStringLiteral("Rossi Mario");
     static inline const QString bianchi = QStringLiteral("Bianchi Srl");
