@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -226,9 +227,10 @@ TEST_F(FinestraReverse, TheDigitBoxesSwallowOtherKeysAndATakenSalesNumberIsRefus
         lascia(c);
         c->clear();
         scrivi("3a1");
+        QSignalSpy invio(c, &QLineEdit::returnPressed);
         tasto(Qt::Key_Return);
         EXPECT_EQ(c->text(), "31");
-        EXPECT_EQ(fuoco(), c); // Enter is swallowed too
+        EXPECT_EQ(invio.count(), 0); // Enter is swallowed too
     }
     messaggiotest::pulisci();
     lascia(w->Text5x);

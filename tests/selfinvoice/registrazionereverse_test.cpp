@@ -169,6 +169,17 @@ TEST_F(Reverse, TheSelfInvoiceTakesTheRowSumsWhateverItsBoxesSay) {
     EXPECT_EQ(digitata.iva, "24,80");
 }
 
+TEST_F(Reverse, ASupplierWithoutATermGetsNoDueDates) {
+    RecPc voce;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicefornitore, voce), 0);
+    voce.pagamento.clear();
+    ASSERT_EQ(scrivirecord(hpc, codicefornitore, voce, vmx::PutReplace), 0);
+    const int32_t scadenze = contatore("scafornrd");
+    ASSERT_EQ(registrareverse(esempio()).esito, EsitoAcquisto::Registrata);
+    EXPECT_EQ(quanti(), (std::vector<size_t>{2, 1, 3, 0, 0, 0}));
+    EXPECT_EQ(contatore("scafornrd"), scadenze);
+}
+
 TEST_F(Reverse, ARefusalWritesNothingOfEitherHalf) {
     vendita("00031");
     struct Caso {
