@@ -41,10 +41,6 @@ Importo valore(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
 }
 
-bool datavuota(const QString& data) {
-    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
 bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,
                  QString* codice = nullptr, RecPc* letta = nullptr) {
     RecPc voce;
@@ -229,23 +225,19 @@ bool alzaprotocollo(const QString& protocollo) {
 
 std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f,
                                                   QString& datadocumento) {
-    QString registrazione = f.dataregistrazione;
-    if (!controlladataanno(registrazione)) {
-        RisultatoAcquisto r;
+    RisultatoAcquisto r;
+    switch (controlladate(f.dataregistrazione, datadocumento)) {
+    case EsitoDate::DataRegistrazione:
         r.campo = CampoAcquisto::DataRegistrazione;
         return r;
-    }
-    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
-    QString documento = datadocumento;
-    if (!controlladata(documento)) {
-        RisultatoAcquisto r;
+    case EsitoDate::DataDocumento:
         r.campo = CampoAcquisto::DataDocumento;
         return r;
+    case EsitoDate::Ordine:
+        return r;
+    case EsitoDate::Valide:
+        break;
     }
-    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
-        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
-                                      "documento"),
-                       CampoAcquisto::Nessuno);
     if (f.fornitore.isEmpty())
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
                        CampoAcquisto::Fornitore);
