@@ -211,6 +211,8 @@ QLineEdit* casellacampo(const CaselleAcquisto& c, CampoAcquisto campo, int riga)
         return c.text5;
     case CampoAcquisto::Protocollo:
         return c.text7;
+    case CampoAcquisto::Totale:
+        return c.text6;
     case CampoAcquisto::Conto:
         return dellariga(c.controp);
     case CampoAcquisto::Imponibile:

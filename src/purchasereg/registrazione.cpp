@@ -13,11 +13,16 @@
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
+#include "purchasereg/autofattura.h"
+#include "purchasereg/indetraibile.h"
+#include "purchasereg/revisione.h"
 #include "salesreg/registrazione.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -87,9 +92,64 @@ Valori formavalori(const FatturaAcquisto& f, const QString& datadocumento) {
     return v;
 }
 
-// Checks before anything is locked; they only read.
-std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento) {
-    if (auto refuso = controllatestata(f, datadocumento)) return refuso;
+RisultatoAcquisto campovuoto(CampoAcquisto campo) {
+    RisultatoAcquisto r;
+    r.campo = campo;
+    return r;
+}
+
+// The five row checks of a registration with accounts, then the three of one by VAT code only.
+std::optional<RisultatoAcquisto> controllariga(const FatturaAcquisto& f, int riga) {
+    const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
+    const Importo zero;
+    const Importo imp = valore(r.imponibile);
+    const Importo iva = valore(r.iva);
+    if (f.tipo == TipoAcquisto::SenzaConto) {
+        if (!r.codiceiva.isEmpty() && imp == zero)
+            return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPONIBILE"),
+                           CampoAcquisto::Nessuno, riga);
+        if (imp != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        if (iva != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+    } else {
+        if (!r.conto.isEmpty() && imp == zero)
+            return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
+                           CampoAcquisto::Imponibile, riga);
+        if (r.conto.isEmpty() && imp != zero)
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                           CampoAcquisto::Conto, riga);
+        if (imp != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        if (iva != zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                           CampoAcquisto::Conto, riga);
+        if (iva != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+    }
+    // A row that makes a VAT row needs its account and code to exist when it is saved.
+    if (imp != zero) {
+        if (f.tipo != TipoAcquisto::SenzaConto && !vocedeltipo(r.conto, {"cc"}))
+            return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                               QStringLiteral("\" non risulta registrato nel piano dei conti"),
+                           CampoAcquisto::Conto, riga);
+        if (!codiceivanoto(r.codiceiva))
+            return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
+                               QStringLiteral("\" non risulta registrato"),
+                           CampoAcquisto::CodiceIva, riga);
+    }
+    return std::nullopt;
+}
+
+// Checks before anything is locked; they only read. A revision is checked against every
+// registration but its own.
+std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento,
+                                           const RevisioneAcquisto* rivista) {
+    if (auto refuso = controllatestata(f, datadocumento, rivista)) return refuso;
     if (auto refuso = controllarighe(f)) return refuso;
     if (f.pagamento && !f.contanti && (f.testobanca.isEmpty() || f.banca.isEmpty()))
         return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
@@ -98,18 +158,28 @@ std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& da
 }
 
 // The archives the save writes.
-std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento) {
+std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento,
+                                                  const RevisioneAcquisto* revisione) {
     std::vector<ArchiviAperti::Passo> p = {
         {apriia, chiudiia}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisf, chiudisf}};
     if (pagamento) {
         p.emplace_back(apricx, chiudicx);
         p.emplace_back(apricc, chiudicc);
     }
+    // What the revision deletes besides, each archive opened once.
+    if (revisione)
+        for (const ArchiviAperti::Passo& passo : archivirevisione(*revisione))
+            if (std::find(p.begin(), p.end(), passo) == p.end()) p.push_back(passo);
     return p;
 }
 
 bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
                     const QString& registrazione, const QString& pagamento) {
+    const bool senzaconto = f.tipo == TipoAcquisto::SenzaConto;
+    // A credit note is kept negated; its typed rows keep the texts as typed.
+    const auto segno = [&](const Importo& i) {
+        return (f.tipo == TipoAcquisto::NotaCredito ? Importo() - i : i).adouble();
+    };
     for (size_t r = 0; r < righeacquisto; ++r) {
         if (v.imponibile[r] == Importo()) continue;
         QString chiave;
@@ -117,11 +187,13 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
         RecCiva codice;
         const bool noto = codiceivanoto(f.righe[r].codiceiva, &codice);
         QString conto;
-        RecPc voce;
-        statoarchivio =
-            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
-        erroriarchivio(OpLettura, 1, 260);
-        if (statoarchivio != 0) return false;
+        if (!senzaconto) {
+            RecPc voce;
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+            erroriarchivio(OpLettura, 1, 260);
+            if (statoarchivio != 0) return false;
+        }
 
         RecIa& w = scritturaia;
         w = RecIa{};
@@ -130,19 +202,20 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
         w.numero_documento = f.numero;
         w.data_documento = v.datadocumento;
         w.fornitore = fornitore;
-        w.imponibile = v.imponibile[r].adouble();
+        w.imponibile = segno(v.imponibile[r]);
         w.codice_iva = f.righe[r].codiceiva;
         w.aliquota = noto ? aliquotatesto(codice.aliquota) : QString();
-        w.iva = v.iva[r].adouble();
+        w.iva = segno(v.iva[r]);
         w.data_registrazione = f.dataregistrazione;
         w.conto = conto;
         w.data_protocollo = dataaaaammgg(f.dataregistrazione) + v.protocollo;
         w.numero_registrazione = registrazione;
+        w.senza_conto = senzaconto ? 1.0 : 0.0;
         w.pagamento_contestuale = f.pagamento ? 1.0 : 0.0;
         w.chiave_pp = pagamento;
-        w.totale_documento = v.totale.adouble();
-        w.totale_imponibile = v.totali.imponibile.adouble();
-        w.totale_iva = v.totali.iva.adouble();
+        w.totale_documento = segno(v.totale);
+        w.totale_imponibile = segno(v.totali.imponibile);
+        w.totale_iva = segno(v.totali.iva);
         statoarchivio = scrivirecord(hia, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungiia();
         erroriarchivio(OpRegistrazione, 6, 268);
@@ -185,7 +258,10 @@ QString scrivipagamento(const FatturaAcquisto& f, const Valori& v, const QString
 
 bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione) {
     for (const RigaAcquisto& r : f.righe) {
-        if (r.conto.isEmpty()) continue;
+        // Without accounts, a row is typed when it has a taxable amount.
+        if (f.tipo == TipoAcquisto::SenzaConto ? valore(r.imponibile) == Importo()
+                                               : r.conto.isEmpty())
+            continue;
         QString chiave;
         if (!prendichiave(QStringLiteral("dati"), 269, chiave, false)) return false;
         RecTt& w = scritturatt;
@@ -223,38 +299,54 @@ bool alzaprotocollo(const QString& protocollo) {
 
 } // namespace
 
-std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f,
-                                                  QString& datadocumento) {
-    RisultatoAcquisto r;
+std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f, QString& datadocumento,
+                                                  const RevisioneAcquisto* rivista) {
+    const bool revisione = rivista != nullptr;
     switch (controlladate(f.dataregistrazione, datadocumento)) {
     case EsitoDate::DataRegistrazione:
-        r.campo = CampoAcquisto::DataRegistrazione;
-        return r;
+        return campovuoto(CampoAcquisto::DataRegistrazione);
     case EsitoDate::DataDocumento:
-        r.campo = CampoAcquisto::DataDocumento;
-        return r;
+        return campovuoto(CampoAcquisto::DataDocumento);
     case EsitoDate::Ordine:
-        return r;
+        return campovuoto(CampoAcquisto::Nessuno);
     case EsitoDate::Valide:
         break;
     }
     if (f.fornitore.isEmpty())
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
                        CampoAcquisto::Fornitore);
-    if (f.protocollo.toInt() == 0)
+    // An invoice by VAT code only may go without a protocol; its revision may not.
+    if (f.protocollo.toInt() == 0 && (f.tipo != TipoAcquisto::SenzaConto || revisione))
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
                        CampoAcquisto::Protocollo);
+    // A credit note and a revision check the protocol before the amounts, an invoice under
+    // the lock only.
+    if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
+        apriia();
+        const bool registrato =
+            protocolloregistrato(protocollomemorizzato(f.protocollo),
+                                 revisione ? rivista->denaro.registrazione : QString());
+        chiudiia();
+        if (registrato)
+            return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
+    }
     return std::nullopt;
 }
 
 std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& f) {
     const Importo zero;
-    bool imponibile = false;
-    for (const RigaAcquisto& r : f.righe)
-        imponibile = imponibile || valore(r.imponibile) != zero;
-    if (!imponibile)
-        return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
-                       CampoAcquisto::Nessuno, 0, false);
+    if (f.tipo == TipoAcquisto::Fattura) {
+        bool imponibile = false;
+        for (const RigaAcquisto& r : f.righe)
+            imponibile = imponibile || valore(r.imponibile) != zero;
+        if (!imponibile)
+            return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
+                           CampoAcquisto::Nessuno, 0, false);
+    } else if (valore(f.totale) == zero) {
+        // Also in a revision: one with nothing in it would delete the document unasked.
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"),
+                       CampoAcquisto::Totale);
+    }
     Importo somma;
     for (const RigaAcquisto& r : f.righe)
         somma += valore(r.imponibile) + valore(r.iva);
@@ -263,37 +355,8 @@ std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& f) {
     if (centesimi(differenza) != zero)
         return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
                        CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
-    for (int riga = 0; riga < righeacquisto; ++riga) {
-        const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
-        const Importo imp = valore(r.imponibile);
-        const Importo iva = valore(r.iva);
-        if (!r.conto.isEmpty() && imp == zero)
-            return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
-                           CampoAcquisto::Imponibile, riga);
-        if (r.conto.isEmpty() && imp != zero)
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
-                           CampoAcquisto::Conto, riga);
-        if (imp != zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
-                           CampoAcquisto::CodiceIva, riga);
-        if (iva != zero && r.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
-                           CampoAcquisto::Conto, riga);
-        if (iva != zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
-                           CampoAcquisto::CodiceIva, riga);
-        // A row that makes a VAT row needs its account and code to exist when it is saved.
-        if (imp != zero) {
-            if (!vocedeltipo(r.conto, {"cc"}))
-                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
-                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
-                               CampoAcquisto::Conto, riga);
-            if (!codiceivanoto(r.codiceiva))
-                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
-                                   QStringLiteral("\" non risulta registrato"),
-                               CampoAcquisto::CodiceIva, riga);
-        }
-    }
+    for (int riga = 0; riga < righeacquisto; ++riga)
+        if (auto refuso = controllariga(f, riga)) return refuso;
     return std::nullopt;
 }
 
@@ -306,9 +369,16 @@ std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& f, QS
     return std::nullopt;
 }
 
-bool protocolloregistrato(const QString& protocollo) {
-    RecIa letto;
-    return leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto) == 0;
+QString protocollomemorizzato(const QString& protocollo) {
+    return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
+}
+
+bool protocolloregistrato(const QString& protocollo, const QString& escludi) {
+    return primoindice<RecIa>(hia, 2, protocollo,
+                              [&](const RecIa& r) {
+                                  return escludi.isEmpty() || r.numero_registrazione != escludi;
+                              })
+        .has_value();
 }
 
 bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
@@ -318,27 +388,38 @@ bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
     statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.fornitore, voce, nullptr, &fornitore);
     erroriarchivio(OpLettura, 1, 235);
     if (statoarchivio != 0) return false;
-    return scrivirigheiva(f, v, fornitore, s.registrazione, s.pagamento) &&
-           scrivirighedigitate(f, s.registrazione) && alzaprotocollo(f.protocollo) &&
-           (!s.scadenze || generascadenze(f.fornitore, s.importoscadenze.adouble(), f.numero,
-                                          dataaaaammgg(s.datadocumento), s.datapagamento,
-                                          s.registrazione, s.movimento, NellaTransazione{}));
+    if (!scrivirigheiva(f, v, fornitore, s.registrazione, s.pagamento)) return false;
+    if (!scrivirighedigitate(f, s.registrazione)) return false;
+    if (s.alzaprotocollo && !alzaprotocollo(f.protocollo)) return false;
+    // Due dates by VAT code only carry no registration number.
+    return !s.scadenze ||
+           generascadenze(f.fornitore, s.importoscadenze.adouble(), f.numero,
+                          dataaaaammgg(s.datadocumento), s.datapagamento,
+                          f.tipo == TipoAcquisto::SenzaConto ? QString() : s.registrazione,
+                          s.movimento, NellaTransazione{});
 }
 
-QString protocollomemorizzato(const QString& protocollo) {
-    return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
-}
-
-RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
+                                   const RevisioneAcquisto* revisione) {
+    FatturaAcquisto f = documento;
+    // Only a new invoice with accounts is paid at once.
+    if (f.tipo != TipoAcquisto::Fattura || revisione) f.pagamento = false;
     QString datadocumento = f.datadocumento;
-    if (auto refuso = controlla(f, datadocumento)) {
+    if (auto refuso = controlla(f, datadocumento, revisione)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
+    if (revisione && !revisione->autofattura.isEmpty() && revisione->coppia.numero.isEmpty())
+        return rifiuto(QStringLiteral("L'autofattura collegata non risulta nel registro iva "
+                                      "vendite: eliminare la registrazione e registrarla di nuovo"),
+                       CampoAcquisto::Nessuno);
     const Valori v = formavalori(f, datadocumento);
     RecPc voce;
     vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce);
-    const bool scadenze = !voce.pagamento.isEmpty() && v.totale != Importo();
+    const bool scadenze =
+        !voce.pagamento.isEmpty() && v.totale != Importo() &&
+        (f.tipo != TipoAcquisto::NotaCredito || letturaparam.pg_registra_nota_credito_scad == 1);
+    const bool movimenti = f.pagamento || (revisione && !revisione->denaro.movimento.isEmpty());
 
     RisultatoAcquisto risultato;
     risultato.esito = EsitoAcquisto::Fallita;
@@ -346,17 +427,19 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
-        if (f.pagamento && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        if (movimenti && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("f")), 66))
             return risultato;
-        ArchiviAperti archivi(archiviacquisto(f.pagamento));
+        ArchiviAperti archivi(archiviacquisto(movimenti, revisione));
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
+        if (revisione && !cancellaacquisto(*revisione)) return risultato;
 
+        // Another workstation may have registered the protocol since the check.
         if (protocolloregistrato(v.protocollo)) {
             QApplication::beep();
             messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
@@ -369,9 +452,13 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
         if (statoarchivio != 0) return risultato;
 
         ScritturaAcquisto scrittura;
+        QString& registrazione = scrittura.registrazione;
         QString pagamento;
-        if (!prendichiave(contatoreiv, 244, scrittura.registrazione, true)) return risultato;
-        if (!prendichiave(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
+        // An invoice takes a payment number whether or not it is paid at once.
+        if (f.tipo == TipoAcquisto::Fattura && !revisione &&
+            !prendichiave(QStringLiteral("pp"), 244, pagamento, true))
+            return risultato;
         // The movement first: its key goes into the payment and the due dates, so that a
         // revision finds it.
         if (f.pagamento) {
@@ -380,20 +467,49 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
                               QStringLiteral("Pag. ") + f.fornitore, Importo(), v.totale};
             scrittura.movimento = scrivimovimento(m);
             if (scrittura.movimento.isEmpty()) return risultato;
-            pagamento = scrivipagamento(f, v, fornitore, scrittura.registrazione, pagamento,
-                                        scrittura.movimento);
+            pagamento =
+                scrivipagamento(f, v, fornitore, registrazione, pagamento, scrittura.movimento);
             if (pagamento.isEmpty()) return risultato;
             scrittura.pagamento = pagamento;
             scrittura.datapagamento = dataaaaammgg(f.dataregistrazione);
         }
         scrittura.datadocumento = datadocumento;
+        scrittura.alzaprotocollo = !revisione;
         scrittura.scadenze = scadenze;
-        scrittura.importoscadenze = v.totale;
+        // The supplier of a reverse-charge purchase is owed the taxable only: the VAT is the
+        // buyer's own, as when it was first registered.
+        const bool coppia = revisione && !revisione->autofattura.isEmpty();
+        scrittura.importoscadenze = f.tipo == TipoAcquisto::NotaCredito ? Importo() - v.totale
+                                    : coppia                            ? v.totali.imponibile
+                                                                        : v.totale;
         if (!scrivirigheacquisto(f, scrittura)) return risultato;
+        // The self-invoice of a reverse-charge purchase is written again from the new rows.
+        if (revisione && !revisione->autofattura.isEmpty()) {
+            Autofattura a = revisione->coppia;
+            a.dataregistrazione = f.dataregistrazione;
+            a.imponibile = v.totali.imponibile;
+            a.iva = v.totali.iva;
+            const RisultatoAutofattura scritta = scriviautofattura(a, registrazione);
+            if (scritta.esito != EsitoAcquisto::Registrata) {
+                risultato.esito = scritta.esito;
+                return risultato;
+            }
+        }
+        // A revised invoice's non-deductible VAT is posted again with it, on its account and
+        // with its description, or goes when the invoice has none left.
+        if (revisione && !revisione->indetraibili.empty()) {
+            const OffertaIndetraibile offerta = offertaindetraibile(f);
+            const RecIa& vecchia = revisione->indetraibile;
+            if (offerta.importo != Importo() &&
+                scriviindetraibile(f, vecchia.conto, vecchia.causale, offerta.importo,
+                                   registrazione, QString())
+                    .isEmpty())
+                return risultato;
+        }
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
-        risultato.registrazione = scrittura.registrazione;
+        risultato.registrazione = registrazione;
         risultato.pagamento = scrittura.pagamento;
     }
     risultato.esito = EsitoAcquisto::Registrata;

@@ -19,7 +19,13 @@ struct RigaAcquisto {
     QString iva;        // importoiva
 };
 
+// The three kinds of purchase registration: an invoice with cost accounts, optionally paid at
+// once; a supplier credit note, stored negated and never paid at once; an invoice by VAT code
+// only, without accounts, marked so in every VAT row.
+enum class TipoAcquisto { Fattura, NotaCredito, SenzaConto };
+
 struct FatturaAcquisto {
+    TipoAcquisto tipo = TipoAcquisto::Fattura;
     QString dataregistrazione; // text1, dd/mm/yyyy
     QString numero;            // text2, free text
     QString datadocumento;     // text3
@@ -43,6 +49,7 @@ enum class CampoAcquisto {
     Conto,
     Imponibile,
     CodiceIva,
+    Totale,
 };
 
 enum class EsitoAcquisto {
@@ -60,37 +67,46 @@ struct RisultatoAcquisto {
     QString pagamento;     // the payment key ("pp"), "" when not paid at once
 };
 
-// Checks the invoice and registers it. Every refusal beeps and shows its message (style 48)
-// before it answers.
-RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura);
+// Checks the document and registers it. Every refusal beeps and shows its message (style 48)
+// before it answers. With sostituisce, the revised registration (its VAT rows, typed rows, due
+// dates, payment with its movement, non-deductible posting) is deleted in the same
+// transaction, its own protocol passing the duplicate checks; a revision is never paid at once
+// and moves no protocol counter.
+struct RevisioneAcquisto;
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura,
+                                   const RevisioneAcquisto* sostituisce = nullptr);
+
+// Whether a row of the purchase VAT register other than those of the registration escludi
+// carries that protocol (five digits); "ia" must be open.
+bool protocolloregistrato(const QString& protocollo, const QString& escludi = QString());
 
 // The protocol as the register keeps it: five digits, zero-padded.
 QString protocollomemorizzato(const QString& protocollo);
 
 // The checks of a purchase, in the order the purchase windows make them before anything is
-// locked: the head (the dates and their order, the supplier and the protocol typed), the rows
-// (some taxable, the total balanced to the cent, each row's account, taxable and code, and the
-// account and code registered), and the supplier registered (its payment term into pagamento).
-// Each refusal beeps and shows its message (style 48) before it answers; datadocumento is the
-// document date as typed and comes back as used.
+// locked: the head (the dates and their order, the supplier and the protocol typed; a revision
+// is checked against every registration but its own), the amounts and the rows (some taxable,
+// the total balanced to the cent, each row's fields, and the account and code registered), and
+// the supplier registered (its payment term into pagamento). Each refusal beeps and shows its
+// message (style 48) before it answers; datadocumento is the document date as typed and comes
+// back as used.
 std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& fattura,
-                                                  QString& datadocumento);
+                                                  QString& datadocumento,
+                                                  const RevisioneAcquisto* rivista = nullptr);
 std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& fattura);
 std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& fattura,
                                                     QString* pagamento = nullptr);
 
-// Whether the purchase register "ia" (open) holds that stored protocol.
-bool protocolloregistrato(const QString& protocollo);
-
 // What a save writes of a purchase beside its boxes.
 struct ScritturaAcquisto {
-    QString registrazione; // the registration number taken
-    QString datadocumento; // the document date used
-    QString pagamento;     // the payment's key, "" when not paid at once
-    QString movimento;     // the payment's movement, kept in the due dates
-    QString datapagamento; // yyyymmdd, "" for open due dates
-    bool scadenze = false; // the supplier has a term and the document a total
-    Importo importoscadenze;
+    QString registrazione;      // the registration number taken
+    QString datadocumento;      // the document date used
+    QString pagamento;          // the payment's key, "" when not paid at once
+    QString movimento;          // the payment's movement, kept in the due dates
+    QString datapagamento;      // yyyymmdd, "" for open due dates
+    bool alzaprotocollo = true; // a revision leaves the protocol series alone
+    bool scadenze = false;      // the supplier has a term and the document a total
+    Importo importoscadenze;    // what the due dates split
 };
 
 // Inside the caller's transaction, with the "iv" lock (and, with scadenze, the lock of the
