@@ -73,9 +73,10 @@ void uscitadataregistrazione(QLineEdit* text1) {
     controllastampagiornale(testodatacasella(text1));
 }
 
-void entratadatadocumento(QLineEdit* text3) {
+void entratadatadocumento(QLineEdit* text3, bool mantienidata) {
+    const QString data = testodatacasella(text3);
     text3->setInputMask(mascheracasella);
-    text3->setText(mascheradata);
+    text3->setText(mantienidata && !datacasellavuota(data) ? data : mascheradata);
     text3->setCursorPosition(0);
 }
 
@@ -96,12 +97,10 @@ void entrataprotocollo(QLineEdit* text7) {
     QTimer::singleShot(0, text7, [text7] { text7->selectAll(); });
 }
 
-void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1) {
+void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1, const QString& escludi) {
     if (FuocoCasella::inritorno()) return;
     apriia();
-    RecIa letto;
-    const bool registrato =
-        leggirecord(hia, 2, vmx::ModeEqual, protocollomemorizzato(text7->text()), letto) == 0;
+    const bool registrato = protocolloregistrato(protocollomemorizzato(text7->text()), escludi);
     chiudiia();
     if (registrato) {
         QApplication::beep();
@@ -191,9 +190,9 @@ FatturaAcquisto fatturadacaselle(const CaselleAcquisto& c) {
     f.fornitore = c.text5->text();
     f.protocollo = c.text7->text();
     f.totale = c.text6->text();
-    for (size_t r = 0; r < c.controp.size() && r < f.righe.size(); ++r)
-        f.righe[r] = {c.controp[r]->text(), c.imponibile[r]->text(), c.codiva[r]->text(),
-                      c.importoiva[r]->text()};
+    for (size_t r = 0; r < c.imponibile.size() && r < f.righe.size(); ++r)
+        f.righe[r] = {r < c.controp.size() && c.controp[r] ? c.controp[r]->text() : QString(),
+                      c.imponibile[r]->text(), c.codiva[r]->text(), c.importoiva[r]->text()};
     return f;
 }
 

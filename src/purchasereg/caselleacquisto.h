@@ -31,15 +31,16 @@ bool solocifre(QEvent* evento);
 // The registration date left: today's date for an empty one, the working-year check (the focus
 // back on failure), then the journal's print warning.
 void uscitadataregistrazione(QLineEdit* text1);
-// The document date: the mask and the empty date on entry; on leaving, an empty one takes the
-// registration date, then the date check.
-void entratadatadocumento(QLineEdit* text3);
+// The document date: the mask and the empty date on entry (a revision keeps the date shown);
+// on leaving, an empty one takes the registration date, then the date check.
+void entratadatadocumento(QLineEdit* text3, bool mantienidata = false);
 void uscitadatadocumento(QLineEdit* text3, const QLineEdit* text1);
 // The protocol: the series "prot1" proposes its next number on every entry; on leaving, a
 // protocol already in the purchase register is refused ("Protocollo già registrato"), else the
-// register's print warning for the registration date.
+// register's print warning for the registration date. The rows of the registration escludi
+// (a revision's own) do not count.
 void entrataprotocollo(QLineEdit* text7);
-void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1);
+void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1, const QString& escludi = {});
 
 // A row's VAT when its code box is left, by the purchase rules: an empty code empties the VAT;
 // an unknown code beeps and takes the focus back, changing nothing; a non-deductible code says
@@ -79,7 +80,7 @@ struct CaselleAcquisto {
     QLineEdit* text7 = nullptr; // "Protocollo:"
     std::span<QLineEdit*const> controp, imponibile, codiva, importoiva;
 };
-// The purchase as the boxes hold it (no payment).
+// The purchase as the boxes hold it (no payment; a row without an account box has none).
 FatturaAcquisto fatturadacaselle(const CaselleAcquisto& caselle);
 // The box of the field a check refused, null when none.
 QLineEdit* casellacampo(const CaselleAcquisto& caselle, CampoAcquisto campo, int riga);
