@@ -10,6 +10,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "documents/documentocaricato.h"
 #include "documents/stampadocumento.h"
 #include "salesreg/mcfv.h"
 
@@ -84,6 +85,10 @@ EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &EMSERV::stampa);
     connect(Command3, &QPushButton::clicked, this, &EMSERV::anteprima);
     connect(XPButton202, &QPushButton::clicked, this, &EMSERV::nuovodocumento);
+    connect(Command56, &QPushButton::clicked, this,
+            [this] { caricaschemadocumento(*documento, this); });
+    connect(Command7, &QPushButton::clicked, this,
+            [this] { caricaproformadocumento(*documento, this); });
     connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     documento->text1->installEventFilter(this);
     documento->text2->installEventFilter(this);

@@ -425,3 +425,7 @@ bool DocumentoVideo::eventFilter(QObject* oggetto, QEvent* evento) {
     }
     return QWidget::eventFilter(oggetto, evento);
 }
+
+void DocumentoVideo::ricordacliente() {
+    ultimocliente_ = text3->text();
+}

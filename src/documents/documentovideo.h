@@ -72,6 +72,9 @@ public:
     // False when the name is no client's (beep, focus back). Without predefiniti only the data
     // lines are shown again, and a name no longer valid only empties them.
     bool controllacliente(bool predefiniti = true);
+    // The client in the box counts as the one last accepted: passing through the box with it
+    // unchanged fills no remembered rows over a document loaded into the boxes.
+    void ricordacliente();
     // The company's remembered rows and the invoice layout.
     void caricapredefiniti();
     void caricapredefiniticliente(const QString& codice);
