@@ -146,6 +146,28 @@ TEST_F(Revisione, AProformaReplacesOnlyItsRecord) {
     EXPECT_TRUE(docs.rbegin()->second.numero_registrazione.isEmpty());
 }
 
+TEST_F(Revisione, TheRememberedRowsStayOffTheLoadedDocument) {
+    fatturaemessa("12", false);
+    aprinx();
+    RecNx r;
+    r.conto = codicerimborsi;
+    r.codice_iva = "10";
+    for (const QString& chiave : {QString("FV00"), QString("FV") + codicerossi})
+        ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
+    chiudinx();
+    REVERV w;
+    carica(w, "12");
+    // The client box passed through, or the window activated, with the same client.
+    w.documento->controllacliente();
+    w.documento->controllacliente(false);
+    EXPECT_EQ(w.documento->righe->controp[0]->text(), onorari);
+    EXPECT_EQ(w.documento->righe->codiva[0]->text(), "22");
+    // Another client named: its remembered rows come in, as anywhere.
+    w.documento->text3->setText(bianchi);
+    w.documento->controllacliente();
+    EXPECT_EQ(w.documento->righe->controp[0]->text(), rimborsi);
+}
+
 TEST_F(Revisione, NothingIsLoadedWithoutADocument) {
     fatturaemessa("12", false);
     REVERV w;
