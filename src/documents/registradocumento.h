@@ -39,6 +39,12 @@ void svuotacontisenzaimponibile(DatiDocumento& documento);
 // here unless aperti.
 bool numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
 
+// Inside a save's transaction ("xx" open): stores the document whole under a fresh key of
+// counter "xx" (past any key already used), pointing at the registration and collection
+// written with it. False on a failure (reported): the caller rolls back.
+bool registradocumentoxx(const DatiDocumento& documento, const RegistrazioneScritta& scritta,
+                         QString& chiave);
+
 // The document a revision replaces: its registration as read for the revision (empty for a
 // proforma) and the key of its record.
 struct Sostituzione {

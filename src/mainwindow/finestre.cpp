@@ -139,9 +139,9 @@ std::vector<VoceFinestra>& tabella() {
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
         {"ANN", "Revisione/annullamento registrazioni", M, crea<ANN>},
-        {"MCFA2", "Revisione fattura acquisto", M, {}},
-        {"MCCA2", "Revisione nota di credito fornitore", M, {}},
-        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, {}},
+        {"MCFA2", "Revisione fattura acquisto", M, crea<MCFA2>},
+        {"MCCA2", "Revisione nota di credito fornitore", M, crea<MCCA2>},
+        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, crea<MCFAW2>},
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
@@ -164,8 +164,8 @@ std::vector<VoceFinestra>& tabella() {
         {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, crea<ELRIT>},
         // Purchase invoices and supplier credit notes.
         {"MCFA", "Registrazione fattura acquisto", F, crea<MCFA>},
-        {"MCCA", "Registrazione nota di credito fornitore", F, {}},
-        {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, {}},
+        {"MCCA", "Registrazione nota di credito fornitore", F, crea<MCCA>},
+        {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, crea<MCFAW>},
         // Reverse-charge and intra-EU purchases.
         {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
         {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},
