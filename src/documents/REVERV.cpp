@@ -1,11 +1,8 @@
 #include "documents/REVERV.h"
 
-#include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
-#include "common/errori.h"
 #include "common/menupopup.h"
-#include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -65,7 +62,7 @@ REVERV::REVERV(QWidget* parent) : QWidget(parent) {
     connect(XPButton202, &QPushButton::clicked, this, &REVERV::nuovodocumento);
     connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     documento->text1->installEventFilter(this);
-    documento->text2->installEventFilter(this);
+    documento->seguifinestra(this);
 
     installamenumodifica(this);
     for (QLineEdit* c : findChildren<QLineEdit*>())
@@ -131,12 +128,7 @@ void REVERV::registra() {
     const RisultatoDocumento r = registradocumento(d, vecchio ? &*vecchio : nullptr);
     documento->mostraconti(d);
     if (r.esito != EsitoDocumento::Registrato) {
-        QLineEdit* fuoco = nullptr;
-        const auto riga = static_cast<size_t>(r.riga);
-        if (r.campo == CampoDocumento::Data) fuoco = documento->text2;
-        if (r.campo == CampoDocumento::Conto) fuoco = documento->righe->controp[riga];
-        if (r.campo == CampoDocumento::CodiceIva) fuoco = documento->righe->codiva[riga];
-        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        documento->fuocorifiuto(r);
         return;
     }
     numeroregistrazione = r.registrazione;
@@ -153,47 +145,21 @@ void REVERV::registra() {
 }
 
 void REVERV::stampa() {
-    const int copie = documento->Combo3->currentText().toInt();
-    stampadocumento(chiaveultimodocumento, tipostampa(documento->tipo()), copie);
+    documento->stampacopie(chiaveultimodocumento);
     Command2->setEnabled(false);
 }
 
 void REVERV::anteprima() {
-    const DatiDocumento d = documento->dati();
-    QString cliente;
-    RecPc voce;
-    if (!d.cliente.isEmpty()) {
-        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
-        erroriarchivio(OpLettura, 1, 1212);
-    }
-    anteprimadocumento(recorddocumento(d, cliente, voce.pagamento), tipostampa(d.tipo));
+    anteprimadati(documento->dati());
 }
 
 void REVERV::nuovodocumento() {
-    documento->puliscidocumento();
-    documento->text1->setEnabled(true);
-    documento->Label1->setEnabled(true);
-    documento->text1->setFocus(Qt::OtherFocusReason);
+    documento->nuovodocumento();
 }
 
 bool REVERV::eventFilter(QObject* oggetto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::FocusOut && fuoco_.proprio(oggetto, evento)) {
-        if (oggetto == documento->text1) {
-            carica();
-        } else if (oggetto == documento->text2) {
-            const QString data = documento->text2->displayText();
-            if (data.isEmpty() || data == QLatin1String("__/__/____"))
-                documento->text2->setText(dataodierna);
-        }
-    }
+    if (tipo == QEvent::FocusOut && oggetto == documento->text1 && fuoco_.proprio(oggetto, evento))
+        carica();
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void REVERV::changeEvent(QEvent* evento) {
-    // Coming back to the window refreshes the client's data lines; it fills no defaults.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !documento->text3->text().isEmpty())
-        documento->controllacliente(false);
-    QWidget::changeEvent(evento);
 }

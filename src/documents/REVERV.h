@@ -39,7 +39,6 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
 
 private:
     // While a document is loaded its kind, series and number stay as they were found.
