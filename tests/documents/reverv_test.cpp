@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +167,53 @@ TEST_F(Revisione, TheRememberedRowsStayOffTheLoadedDocument) {
     w.documento->text3->setText(bianchi);
     w.documento->controllacliente();
     EXPECT_EQ(w.documento->righe->controp[0]->text(), rimborsi);
+}
+
+TEST_F(Revisione, ARefusedRevisionDeletesNothing) {
+    const QString chiave = fatturaemessa("12", true);
+    const auto iv = tutti<RecIv>("iv");
+    const auto sd = tutti<RecSd>("sd");
+    REVERV w;
+    carica(w, "12");
+    w.documento->text2->setText("16/12/2025");
+    messaggiotest::accoda(RispostaSi);
+    w.Command1->click();
+    EXPECT_EQ(messaggiotest::testi().back(), "La data inserita non è valida");
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+    EXPECT_EQ(tutti<RecSd>("sd"), sd);
+    EXPECT_EQ(tutti<RecPp>("pp").size(), 1u);
+    EXPECT_TRUE(documenti().count(chiave));
+    // The document stays loaded, as typed.
+    EXPECT_EQ(w.Label13->text(), chiave);
+    EXPECT_EQ(w.documento->text2->text(), "16/12/2025");
+    nessunblocco();
+}
+
+TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {
+    fatturaemessa("12", false);
+    fatturaemessa("13", false);
+    ASSERT_EQ(tutti<RecSd>("sd").size(), 6u);
+    REVERV w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // By keyboard: the number typed and left loads the document.
+    w.documento->text1->setFocus(Qt::TabFocusReason);
+    Tastiera::scrivi("12");
+    Tastiera::tasto(Qt::Key_Tab);
+    ASSERT_FALSE(w.Label13->text().isEmpty());
+    EXPECT_EQ(Tastiera::nomefuoco(), "Command4");
+    // Bianchi has no payment term: invoice 12 is left without due dates, 13 keeps its own.
+    w.documento->text3->setText(bianchi);
+    w.Command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    const auto sd = tutti<RecSd>("sd");
+    EXPECT_EQ(sd.size(), 3u);
+    for (const auto& [k, s] : sd)
+        EXPECT_EQ(s.scd_num_fatt, "00013");
+    for (const auto& [k, r] : tutti<RecIv>("iv"))
+        if (r.numero_documento == "00012") EXPECT_EQ(r.cliente, codicebianchi);
 }
 
 TEST_F(Revisione, NothingIsLoadedWithoutADocument) {
