@@ -112,7 +112,7 @@ void REVERV::carica() {
 void REVERV::registra() {
     DatiDocumento d = documento->dati();
     d.incasso = false;
-    std::optional<Sostituzione> vecchio;
+    Sostituzione vecchio;
     if (!Label13->text().isEmpty()) {
         RecXx letto;
         letto.numero_registrazione = registrazionecaricata_;
@@ -122,10 +122,10 @@ void REVERV::registra() {
             !confermarimozione(QStringLiteral("Registrare la revisione del documento?"),
                                *revisione))
             return;
-        vecchio = Sostituzione{*revisione, Label13->text()};
+        vecchio = {*revisione, Label13->text()};
     }
     numeroregistrazione.clear();
-    const RisultatoDocumento r = registradocumento(d, vecchio ? &*vecchio : nullptr);
+    const RisultatoDocumento r = registradocumento(d, &vecchio);
     documento->mostraconti(d);
     if (r.esito != EsitoDocumento::Registrato) {
         documento->fuocorifiuto(r);

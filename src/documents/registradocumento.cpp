@@ -181,7 +181,10 @@ bool numerodocumentopreso(const DatiDocumento& d, bool aperti) {
 RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sostituisce) {
     svuotacontisenzaimponibile(d);
     if (sostituisce) d.incasso = false;
-    if (auto refuso = controlla(d, sostituisce != nullptr)) return *refuso;
+    // A document typed by hand in the revision window replaces nothing: its number is checked
+    // as any other's, so that it is never registered twice.
+    const bool rimpiazza = sostituisce && !sostituisce->chiave.isEmpty();
+    if (auto refuso = controlla(d, rimpiazza)) return *refuso;
 
     const bool registra = registrabile(d.tipo);
     const FatturaVendita f = fatturadadocumento(d);
@@ -194,7 +197,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         TurnoRegistrazione turno(movimenti, registra && importocasella(d.totale) != Importo(),
                                  {{aprixx, chiudixx}});
         if (!turno.ok()) return risultato;
-        if (sostituisce) {
+        if (rimpiazza) {
             if (!sostituisce->revisione.registrazione.isEmpty() &&
                 !cancellarevisione(sostituisce->revisione))
                 return risultato;

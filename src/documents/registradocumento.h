@@ -46,7 +46,8 @@ bool registradocumentoxx(const DatiDocumento& documento, const RegistrazioneScri
                          QString& chiave);
 
 // The document a revision replaces: its registration as read for the revision (empty for a
-// proforma) and the key of its record.
+// proforma) and the key of its record; an empty key when the revision window holds a document
+// typed by hand, which replaces nothing.
 struct Sostituzione {
     Revisione revisione;
     QString chiave;

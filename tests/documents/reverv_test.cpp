@@ -216,6 +216,49 @@ TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {
         if (r.numero_documento == "00012") EXPECT_EQ(r.cliente, codicebianchi);
 }
 
+TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {
+    fatturaemessa("12", false);
+    const int32_t fv1 = contatore("fv1");
+    REVERV w;
+    carica(w, "13");
+    ASSERT_TRUE(w.Label13->text().isEmpty());
+    DocumentoVideo& d = *w.documento;
+    d.text1->setEnabled(true);
+    d.text1->setText("13");
+    d.text2->setText("16/12/2026");
+    d.text3->setText(bianchi);
+    d.Des[1]->setText("Parere");
+    d.Importo[1]->setText("100");
+    d.righe->controp[0]->setText(onorari);
+    d.righe->codiva[0]->setText("22");
+    d.sommarighe();
+    d.Combo66->setCurrentIndex(0);
+    w.Command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    EXPECT_EQ(documenti().size(), 2u);
+    EXPECT_EQ(contatore("fv1"), fv1);
+    aprinx();
+    RecNx r;
+    EXPECT_NE(leggirecord(hnx, 0, vmx::ModeEqual, QString("FV") + codicebianchi, r), 0);
+    chiudinx();
+    // Typed again with a number already registered, it is refused.
+    carica(w, "0");
+    d.text1->setEnabled(true);
+    d.text1->setText("12");
+    d.text2->setText("16/12/2026");
+    d.text3->setText(bianchi);
+    d.Importo[1]->setText("100");
+    d.righe->controp[0]->setText(onorari);
+    d.righe->codiva[0]->setText("22");
+    d.sommarighe();
+    d.Combo66->setCurrentIndex(0);
+    w.Command1->click();
+    EXPECT_EQ(messaggiotest::testi(),
+              QStringList{"Fattura già registrata nel registro iva vendite"});
+    EXPECT_EQ(documenti().size(), 2u);
+}
+
 TEST_F(Revisione, NothingIsLoadedWithoutADocument) {
     fatturaemessa("12", false);
     REVERV w;
