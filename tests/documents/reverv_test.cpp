@@ -277,6 +277,12 @@ TEST_F(Revisione, NothingIsLoadedWithoutADocument) {
     carica(w, "12");
     EXPECT_TRUE(w.Label13->text().isEmpty());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+    // A change of series empties the whole document.
+    w.documento->Option1->click();
+    w.documento->Des[2]->setText("scritto a mano");
+    w.documento->Check15->click();
+    EXPECT_TRUE(w.documento->Des[2]->text().isEmpty());
+    EXPECT_TRUE(w.documento->text1->text().isEmpty());
 }
 
 } // namespace
