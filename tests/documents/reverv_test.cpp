@@ -223,17 +223,21 @@ TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {
     carica(w, "13");
     ASSERT_TRUE(w.Label13->text().isEmpty());
     DocumentoVideo& d = *w.documento;
-    d.text1->setEnabled(true);
-    d.text1->setText("13");
-    d.text2->setText("16/12/2026");
-    d.text3->setText(bianchi);
-    d.Des[1]->setText("Parere");
-    d.Importo[1]->setText("100");
-    d.righe->controp[0]->setText(onorari);
-    d.righe->codiva[0]->setText("22");
-    d.sommarighe();
-    d.Combo66->setCurrentIndex(0);
-    w.Command1->click();
+    // A fee of 100,00 for Bianchi typed by hand under the number given, then registered.
+    const auto registraamano = [&](const char* numero) {
+        d.text1->setEnabled(true);
+        d.text1->setText(numero);
+        d.text2->setText("16/12/2026");
+        d.text3->setText(bianchi);
+        d.Des[1]->setText("Parere");
+        d.Importo[1]->setText("100");
+        d.righe->controp[0]->setText(onorari);
+        d.righe->codiva[0]->setText("22");
+        d.sommarighe();
+        d.Combo66->setCurrentIndex(0);
+        w.Command1->click();
+    };
+    registraamano("13");
     EXPECT_TRUE(messaggiotest::mostrati().empty())
         << messaggiotest::testi().join("|").toStdString();
     EXPECT_EQ(documenti().size(), 2u);
@@ -244,16 +248,7 @@ TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {
     chiudinx();
     // Typed again with a number already registered, it is refused.
     carica(w, "0");
-    d.text1->setEnabled(true);
-    d.text1->setText("12");
-    d.text2->setText("16/12/2026");
-    d.text3->setText(bianchi);
-    d.Importo[1]->setText("100");
-    d.righe->controp[0]->setText(onorari);
-    d.righe->codiva[0]->setText("22");
-    d.sommarighe();
-    d.Combo66->setCurrentIndex(0);
-    w.Command1->click();
+    registraamano("12");
     EXPECT_EQ(messaggiotest::testi(),
               QStringList{"Fattura già registrata nel registro iva vendite"});
     EXPECT_EQ(documenti().size(), 2u);
