@@ -30,6 +30,7 @@
 #include "documents/ELDOC.h"
 #include "documents/EMSERV.h"
 #include "documents/REGSCHE2.h"
+#include "documents/REVERV.h"
 #include "documents/RISTDOC2.h"
 #include "documents/VISDOC.h"
 #include "duedates/REGSCA.h"
@@ -60,6 +61,7 @@
 #include "salesreg/esportafv.h"
 #include "salesreg/mcfv.h"
 #include "salesreg/visreg.h"
+#include "selfinvoice/MCREVERSE.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -146,7 +148,7 @@ std::vector<VoceFinestra>& tabella() {
         // Document issuing.
         {"EMSERV", "Emissione documento", F, crea<EMSERV>},
         {"VISDOC", "Visualizzazione documento", F, crea<VISDOC>},
-        {"REVERV", "Revisione documento", F, {}},
+        {"REVERV", "Revisione documento", F, crea<REVERV>},
         {"RISTDOC2", "Ristampa documento", F, crea<RISTDOC2>},
         {"ELDOC", "Elenco documenti emessi", F, crea<ELDOC>},
         {"ANNDOC", "Annullamento documento", M, crea<ANNDOC>},
@@ -166,8 +168,11 @@ std::vector<VoceFinestra>& tabella() {
         {"MCCA", "Registrazione nota di credito fornitore", F, crea<MCCA>},
         {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, crea<MCFAW>},
         // Reverse-charge and intra-EU purchases.
-        {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
-        {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},
+        {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, crea<MCREVERSE>},
+        {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F,
+         [](QWidget* genitore) -> QWidget* {
+             return new MCREVERSE(genitore, MCREVERSE::Genere::Intracomunitaria);
+         }},
         // Due dates and payment reminders.
         {"REGSCA", "Registrazione scadenzario", F, crea<REGSCA>},
         {"VARSCA", "Variazione scadenzario", F, crea<VARSCA>},
