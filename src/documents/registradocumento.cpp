@@ -14,6 +14,8 @@
 #include "salesreg/contiricordati.h"
 
 #include <QApplication>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -47,7 +49,26 @@ bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = n
     return true;
 }
 
+// The chart entries the checks name, each read once and all under one read lock; the
+// snapshot ends before any message is shown. Absent names map to nullopt.
+using VociLette = std::map<QString, std::optional<RecPc>>;
+
+VociLette leggivoci(const DatiDocumento& d) {
+    VociLette voci;
+    const vmx::Snapshot lettura(hpc);
+    const auto leggi = [&voci](const QString& nome) {
+        if (voci.count(nome)) return;
+        RecPc voce;
+        voci[nome] = voceconnome(nome, &voce) ? std::optional<RecPc>(voce) : std::nullopt;
+    };
+    for (const RigaVendita& r : d.righe)
+        if (!r.conto.trimmed().isEmpty()) leggi(r.conto);
+    if (!d.cliente.isEmpty()) leggi(d.cliente);
+    return voci;
+}
+
 std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {
+    const VociLette voci = leggivoci(d);
     const Importo zero;
     if (importocasella(d.totale) <= zero)
         return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
@@ -86,7 +107,7 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
         return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
                                       "superare 9999"));
     for (const RigaVendita& r : d.righe)
-        if (!r.conto.trimmed().isEmpty() && !voceconnome(r.conto))
+        if (!r.conto.trimmed().isEmpty() && !voci.at(r.conto))
             return rifiuto(QStringLiteral("La contropartita non risulta registrata nel piano dei "
                                           "conti. Il presente documento non può essere emesso. "
                                           "Registrare la contropartita."),
@@ -103,8 +124,8 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
     if (d.modulo.isEmpty())
         return rifiuto(QStringLiteral("Non è stato selezionato il modulo di stampa"));
     // The client box refuses another name when it is left, but "&Registra" may follow at once.
-    RecPc voce;
-    if (!voceconnome(d.cliente, &voce) || voce.tipo != QLatin1String("c"))
+    const std::optional<RecPc>& voce = voci.at(d.cliente);
+    if (!voce || voce->tipo != QLatin1String("c"))
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"));
     return std::nullopt;
 }

@@ -78,14 +78,19 @@ ContiRicordati proponiconti(const QString& codice) {
 void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
                          const RicordoAggiunto& aggiunto) {
     QString codice;
-    RecPc voce;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
+    RigheRicordate ricordate;
+    {
+        // The client and each account read once, under one read lock of the year, ended
+        // before the company's transaction begins.
+        const vmx::Snapshot lettura(hpc);
+        RecPc voce;
+        if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
+        ricordate = righericordate(righe);
+    }
     aprinx();
     if (statoarchivio != 0) return;
     {
         // One commit for all the rows; a failed write leaves the earlier records.
-        // Each account is read once for the client's rows and the company's.
-        const RigheRicordate ricordate = righericordate(righe);
         vmx::Transaction transazione(hnx);
         ricordaconti(codice, righe, ricordate);
         ricordaconti(codiceazienda00, righe, ricordate);

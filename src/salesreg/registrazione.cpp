@@ -18,6 +18,8 @@
 #include "salesreg/revisione.h"
 
 #include <QApplication>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -187,14 +189,25 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento, double origine) {
     const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
+    // The rows' VAT codes, from the installation's database under one read lock of it; a
+    // snapshot of that database only, begun and ended between the year's writes.
+    std::array<std::optional<RecCiva>, righeimporti> codici;
+    {
+        const vmx::Snapshot lettura(hciva);
+        for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
+            const auto r = static_cast<size_t>(riga);
+            RecCiva codice;
+            if (v.imponibile[r] != Importo() &&
+                leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0)
+                codici[r] = codice;
+        }
+    }
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (v.imponibile[r] == Importo()) continue;
         QString chiave;
         if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
-        RecCiva codice;
-        const bool notocodice =
-            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0;
+        const bool notocodice = codici[r].has_value();
         QString conto;
         RecPc voce;
         statoarchivio =
@@ -210,7 +223,7 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         w.cliente = cliente;
         w.imponibile = segno(riga <= RigaSpese ? v.imponibile[r] : v.importo[r]);
         w.codice_iva = f.righe[r].codiceiva;
-        w.aliquota = notocodice ? aliquotatesto(codice.aliquota) : QString();
+        w.aliquota = notocodice ? aliquotatesto(codici[r]->aliquota) : QString();
         w.iva = segno(v.iva[r]);
         w.data_registrazione = f.dataregistrazione;
         w.conto = conto;
