@@ -49,33 +49,48 @@ bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = n
     return true;
 }
 
-// The chart entries the checks name, each read once and all under one read lock; the
-// snapshot ends before any message is shown. Absent names map to nullopt.
-using VociLette = std::map<QString, std::optional<RecPc>>;
+void leggivoce(std::map<QString, std::optional<RecPc>>& voci, const QString& nome) {
+    if (voci.count(nome)) return;
+    RecPc voce;
+    voci[nome] = voceconnome(nome, &voce) ? std::optional<RecPc>(voce) : std::nullopt;
+}
 
-VociLette leggivoci(const DatiDocumento& d) {
-    VociLette voci;
-    const vmx::Snapshot lettura(hpc);
-    const auto leggi = [&voci](const QString& nome) {
-        if (voci.count(nome)) return;
-        RecPc voce;
-        voci[nome] = voceconnome(nome, &voce) ? std::optional<RecPc>(voce) : std::nullopt;
-    };
-    for (const RigaVendita& r : d.righe)
-        if (!r.conto.trimmed().isEmpty()) leggi(r.conto);
-    if (!d.cliente.isEmpty()) leggi(d.cliente);
-    return voci;
+// What the checks read: whether the number is taken (when asked), and the chart entries they
+// name, each once (absent names map to nullopt).
+struct Letture {
+    bool preso = false;
+    std::map<QString, std::optional<RecPc>> voci;
+};
+
+// All under one read lock of the year, ended before any message is shown; the archive of the
+// numbers is opened before it and closed after.
+Letture leggicontrolli(const DatiDocumento& d, bool numero) {
+    Letture l;
+    const bool registro = numero && registrabile(d.tipo);
+    const bool proforme = numero && d.tipo == TipoDocumento::Proforma;
+    if (registro) apriiv();
+    if (proforme) aprixx();
+    {
+        const vmx::Snapshot lettura(hpc);
+        if (numero) l.preso = numerodocumentopreso(d, true);
+        for (const RigaVendita& r : d.righe)
+            if (!r.conto.trimmed().isEmpty()) leggivoce(l.voci, r.conto);
+        if (!d.cliente.isEmpty()) leggivoce(l.voci, d.cliente);
+    }
+    if (registro) chiudiiv();
+    if (proforme) chiudixx();
+    return l;
 }
 
 std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {
-    const VociLette voci = leggivoci(d);
     const Importo zero;
     if (importocasella(d.totale) <= zero)
         return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
     const int numero = d.numero.toInt();
     if (numero == 0) return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
     if (d.cliente.isEmpty()) return rifiuto(QStringLiteral("Non è stata inserito il cliente"));
-    if (!revisione && numerodocumentopreso(d)) return rifiuto(messaggiopreso(d.tipo));
+    const Letture letture = leggicontrolli(d, !revisione);
+    if (letture.preso) return rifiuto(messaggiopreso(d.tipo));
     if (importocasella(d.righe[RigaRicavi].imponibile) == zero)
         return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
     for (int k = 0; k < righeimporti; ++k) {
@@ -107,7 +122,7 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
         return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
                                       "superare 9999"));
     for (const RigaVendita& r : d.righe)
-        if (!r.conto.trimmed().isEmpty() && !voci.at(r.conto))
+        if (!r.conto.trimmed().isEmpty() && !letture.voci.at(r.conto))
             return rifiuto(QStringLiteral("La contropartita non risulta registrata nel piano dei "
                                           "conti. Il presente documento non può essere emesso. "
                                           "Registrare la contropartita."),
@@ -124,7 +139,7 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
     if (d.modulo.isEmpty())
         return rifiuto(QStringLiteral("Non è stato selezionato il modulo di stampa"));
     // The client box refuses another name when it is left, but "&Registra" may follow at once.
-    const std::optional<RecPc>& voce = voci.at(d.cliente);
+    const std::optional<RecPc>& voce = letture.voci.at(d.cliente);
     if (!voce || voce->tipo != QLatin1String("c"))
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"));
     return std::nullopt;

@@ -81,6 +81,36 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
     return v;
 }
 
+// What the checks read: the number among the register's, the client and each VAT row's
+// account and code.
+struct Letture {
+    bool registrato = false;
+    bool cliente = false;
+    std::array<bool, righeimporti> conto{};
+    std::array<bool, righeimporti> codice{};
+};
+
+// All read together, under one read lock of the year and one of the installation's database,
+// both ended before any message.
+Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
+    Letture l;
+    apriiv();
+    {
+        const vmx::Snapshot anno(hpc);
+        const vmx::Snapshot installazione(hciva);
+        l.registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
+        l.cliente = vocedeltipo(f.cliente, "c");
+        for (size_t riga = 0; riga < static_cast<size_t>(RigaRitenuta); ++riga) {
+            const RigaVendita& r = f.righe[riga];
+            if (importocasella(r.imponibile) == Importo()) continue;
+            l.conto[riga] = vocedeltipo(r.conto, "cc");
+            l.codice[riga] = codiceivanoto(r.codiceiva);
+        }
+    }
+    chiudiiv();
+    return l;
+}
+
 // Checks before anything is locked; they only read.
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
                                           QString& codicebanca, const Revisione* revisione) {
@@ -115,11 +145,10 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
                                       "superare 9999"),
                        CampoFattura::Numero);
-    apriiv();
-    const bool registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
-    chiudiiv();
-    if (registrato) return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
-    if (!vocedeltipo(f.cliente, "c"))
+    const Letture letture = leggicontrolli(f, revisione);
+    if (letture.registrato)
+        return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
+    if (!letture.cliente)
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
                        CampoFattura::Cliente);
     if (importocasella(f.righe[RigaRicavi].imponibile) == Importo())
@@ -156,11 +185,11 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                            CampoFattura::CodiceIva, riga);
         // A row that makes a VAT row needs its account and code to exist when it is saved.
         if (riga < RigaRitenuta && imponibile != zero) {
-            if (!vocedeltipo(r.conto, "cc"))
+            if (!letture.conto[static_cast<size_t>(riga)])
                 return rifiuto(QStringLiteral("Il conto \"") + r.conto +
                                    QStringLiteral("\" non risulta registrato nel piano dei conti"),
                                CampoFattura::Conto, riga);
-            if (!codiceivanoto(r.codiceiva))
+            if (!letture.codice[static_cast<size_t>(riga)])
                 return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
                                    QStringLiteral("\" non risulta registrato"),
                                CampoFattura::CodiceIva, riga);
