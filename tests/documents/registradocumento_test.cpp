@@ -371,6 +371,32 @@ TEST_F(Registrazione, EachRefusalIsToldAndWritesNothing) {
     }
 }
 
+// The checks read the year under one read transaction, ended before the user reads a refusal.
+TEST_F(Registrazione, NoReadIsHeldOpenWhileARefusalIsShown) {
+    const std::function<void(DatiDocumento&)> casi[] = {
+        [](DatiDocumento& d) { d.cliente = fornitore; },
+        [](DatiDocumento& d) { d.righe[2].conto = "Conto inesistente"; },
+    };
+    QStringList mostrati;
+    messaggiotest::disattiva();
+    impostapresentatoremessaggio([&] {
+        mostrati << messaggiotesto;
+        EXPECT_EQ(VmxBeginRead(hpc), 0);
+        EXPECT_EQ(VmxRollback(hpc), 0);
+        messaggiorisposta = RispostaOk;
+    });
+    for (const auto& cambia : casi) {
+        DatiDocumento d = parcella();
+        cambia(d);
+        EXPECT_EQ(registradocumento(d).esito, EsitoDocumento::Rifiutato);
+    }
+    impostapresentatoremessaggio({});
+    messaggiotest::attiva();
+    ASSERT_EQ(mostrati.size(), 2);
+    EXPECT_EQ(mostrati[0], "Il cliente indicato non risulta registrato");
+    EXPECT_TRUE(mostrati[1].startsWith("La contropartita non risulta registrata"));
+}
+
 TEST_F(Registrazione, AnAccountWithoutTaxableIsEmptiedAndNotRegistered) {
     DatiDocumento d = parcella();
     d.righe[3].conto = cassaprev; // no base in row 3

@@ -302,6 +302,37 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
     messaggiotest::pulisci();
 }
 
+// The checks read the year and the installation's database together, but neither stays in a
+// read transaction while the user reads a refusal: other workstations' commits would wait.
+TEST_F(Registrazione, NoReadIsHeldOpenWhileARefusalIsShown) {
+    const std::function<void(FatturaVendita&)> casi[] = {
+        [](FatturaVendita& f) { f.cliente = "Fornitore Uno"; },
+        [](FatturaVendita& f) { f.righe[1].conto = "Conto sparito"; },
+        [](FatturaVendita& f) { f.righe[1].codiceiva = "Q"; },
+    };
+    QStringList mostrati;
+    messaggiotest::disattiva();
+    impostapresentatoremessaggio([&] {
+        mostrati << messaggiotesto;
+        for (const int32_t h : {hpc, hciva}) {
+            EXPECT_EQ(VmxBeginRead(h), 0);
+            EXPECT_EQ(VmxRollback(h), 0);
+        }
+        messaggiorisposta = RispostaOk;
+    });
+    for (const auto& cambia : casi) {
+        FatturaVendita f = esempio();
+        cambia(f);
+        EXPECT_EQ(registrafattura(f).esito, EsitoFattura::Rifiutata);
+    }
+    impostapresentatoremessaggio({});
+    messaggiotest::attiva();
+    EXPECT_EQ(mostrati, (QStringList{"Il cliente indicato non risulta registrato",
+                                     "Il conto \"Conto sparito\" non risulta registrato nel "
+                                     "piano dei conti",
+                                     "Il codice iva \"Q\" non risulta registrato"}));
+}
+
 TEST_F(Registrazione, ANumberRegisteredWhileWaitingForTheLockIsRefused) {
     // Another workstation holds the lock of "iv" and registers number 12 meanwhile.
     const Contatori prima = contatori();
