@@ -134,7 +134,10 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     }
     if (conscadenza && chiudiscadenza(r, &chiavemovimento) != EsitoCassa::Registrata)
         return risultato;
-    const QString chiave = inseriscivoce(r.voce);
+    // The entry names the movement it wrote, so that whoever removes it finds its money.
+    RecPp voce = r.voce;
+    voce.movimento = chiavemovimento;
+    const QString chiave = inseriscivoce(voce);
     if (chiave.isEmpty()) return risultato;
     statoarchivio = transazione.commit();
     erroriarchivio(OpRegistrazione, archiviopp, 268);

@@ -83,6 +83,7 @@ TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
     EXPECT_DOUBLE_EQ(v.ritenuta, 200);
     EXPECT_DOUBLE_EQ(v.importo_pagato, 1068.80);
     EXPECT_EQ(v.numero_registrazione, "00000005");
+    EXPECT_EQ(v.movimento, "00000001"); // the entry finds the money it moved
     const auto mov = movimenti();
     ASSERT_EQ(mov.size(), 1u);
     EXPECT_EQ(mov.at("00000001").conto, "99999");
@@ -202,6 +203,7 @@ TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
         EXPECT_EQ(v.conto, "90020");
         EXPECT_EQ(v.numero_documento, "12");
         EXPECT_DOUBLE_EQ(v.importo_pagato, 300);
+        EXPECT_TRUE(movimenti().count(v.movimento)) << chiave.toStdString();
     }
     EXPECT_DOUBLE_EQ(saldo("99999"), 900);
     EXPECT_EQ(movimenti().size(), 3u);

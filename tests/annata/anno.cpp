@@ -1,0 +1,706 @@
+#include "anno.h"
+
+#include "bank/REGMOVCC.h"
+#include "cashbook/REGPF.h"
+#include "cashbook/REGXX.h"
+#include "cashbook/finestrecassa.h"
+#include "cashbook/manuale.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/messaggio.h"
+#include "common/money.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_param.h"
+#include "common/shared.h"
+#include "company/backup.h"
+#include "company/installazione.h"
+#include "company/nuovaazienda.h"
+#include "company/nuovoanno.h"
+#include "company/ripristino.h"
+#include "printing/uscita.h"
+#include "purchasereg/MCFA.h"
+#include "rapporti.h"
+#include "reports/riepilogore.h"
+#include "salesreg/mcfv.h"
+#include "support/archivio.h"
+#include "support/datafolder.h"
+#include "support/record.h"
+#include "tastiera.h"
+#include "vatregisters/registri.h"
+#include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/liquidazione.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace annata {
+
+namespace {
+
+const QString onorari = QStringLiteral("Onorari professionali");
+const QString rimborsi = QStringLiteral("Rimborsi spese");
+const QString contributo = QStringLiteral("Contributo cassa");
+const QString altricompensi = QStringLiteral("Compensi vari");
+const QString cancelleria = QStringLiteral("Cancelleria");
+const QString telefoniche = QStringLiteral("Spese telefoniche");
+const QString ammortamenti = QStringLiteral("Ammortamenti");
+const QString benistrumentali = QStringLiteral("Beni strumentali");
+const QString banca = QStringLiteral("Banca Uno");
+const QString codicebanca = QStringLiteral("00001");
+const QString codicecassa = QStringLiteral("99999");
+
+QString nome(Cliente c) {
+    switch (c) {
+    case Cliente::Alfa:
+        return QStringLiteral("Alfa Srl");
+    case Cliente::Verdi:
+        return QStringLiteral("Verdi Luca");
+    case Cliente::Comune:
+        return QStringLiteral("Comune di Prova");
+    case Cliente::Beta:
+        return QStringLiteral("Beta Spa");
+    }
+    return {};
+}
+
+QString nome(Fornitore f) {
+    switch (f) {
+    case Fornitore::Carta:
+        return QStringLiteral("Carta Srl");
+    case Fornitore::Telefonia:
+        return QStringLiteral("Telefonia Spa");
+    case Fornitore::Informatica:
+        return QStringLiteral("Informatica Srl");
+    }
+    return {};
+}
+
+QString codice(Cliente c) {
+    return chiavecinque(9001 + static_cast<int>(c));
+}
+
+QString codice(Fornitore f) {
+    return chiavecinque(9011 + static_cast<int>(f));
+}
+
+QString dove(const char* cosa, int giorno, int mese, int anno = 2026) {
+    return QString::fromLatin1(cosa) + QLatin1Char(' ') + data(giorno, mese, anno);
+}
+
+void giorno(int g, int m, int a = 2026) {
+    dataodierna = data(g, m, a);
+}
+
+// The masked date boxes of the registration windows take the day and month typed.
+void scrividata(QLineEdit* casella, int g, int m) {
+    casella->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(
+        casella,
+        QStringLiteral("%1%2").arg(g, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
+    QTest::keyClick(casella, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+void spunta(QAbstractButton* b, bool si) {
+    if (b->isChecked() != si) b->click();
+}
+
+void scrivivoci(const std::vector<std::pair<QString, RecPc>>& voci) {
+    for (const auto& [chiave, voce] : voci)
+        if (scrivirecord(hpc, chiave, voce, vmx::PutInsert) != 0)
+            guasto(QStringLiteral("piano dei conti"), voce.descrizione);
+}
+
+// The company, its year 2025 with the one client and the accounts of December.
+void creaazienda() {
+    preparainstallazione();
+    apridataz(0);
+    apriciva(0);
+    QString creato;
+    const DatiNuovaAzienda dati{QStringLiteral("Studio Rossi"), QStringLiteral("Via Roma 1"),
+                                QStringLiteral("Milano"), QStringLiteral("01234567890"),
+                                QStringLiteral("2025")};
+    if (creanuovaazienda(dati, &creato) != EsitoNuovaAzienda::Creata)
+        throw std::runtime_error("azienda non creata");
+    codiceazienda = creato;
+    leggirecord(hdataz, 0, vmx::ModeEqual, creato, letturadataz);
+}
+
+void apriazienda(const QString& anno) {
+    annolavoro = anno;
+    mascheradata = QStringLiteral("__/__/") + anno;
+    primogiornoanno = QStringLiteral("01/01/") + anno;
+    apripr(0);
+    aprict(0);
+    apripc(0);
+}
+
+void chiudiazienda() {
+    while (apertearchivio("ct") > 0)
+        chiudict(0);
+    while (apertearchivio("pc") > 0)
+        chiudipc(0);
+    while (apertearchivio("pr") > 0)
+        chiudipr(0);
+}
+
+void parametri() {
+    letturaparam.pg_completamento_automatico = 0;
+    letturaparam.pg_ritenuta_su_cassa = 0;
+    letturaparam.pg_test_indetraibile = 1;
+    letturaparam.pg_importo_liquidazione_iva = 160.0;
+}
+
+void termini() {
+    apricpag();
+    RecCpag uno = testsupport::terminepagamento("rd", 1, 0, 30);
+    uno.pag_descrizione = QStringLiteral("RD 30 gg");
+    RecCpag tre = testsupport::terminepagamento("rb", 3, 1, 30);
+    tre.pag_descrizione = QStringLiteral("RB 30-60-90");
+    scrivirecord(hcpag, QStringLiteral("9001"), uno, vmx::PutInsert);
+    scrivirecord(hcpag, QStringLiteral("9002"), tre, vmx::PutInsert);
+    chiudicpag();
+}
+
+RecPc conto(const QString& codice, const QString& nome, const char* mastro, const char* segno,
+            const char* quadro) {
+    return testsupport::vocepiano(codice, nome, QStringLiteral("cc"), QString::fromLatin1(mastro),
+                                  QString::fromLatin1(segno), QString::fromLatin1(quadro));
+}
+
+void contidicembre() {
+    RecPc alfa = testsupport::vocepiano(codice(Cliente::Alfa), nome(Cliente::Alfa),
+                                        QStringLiteral("c"), QStringLiteral("00001"));
+    alfa.partita_iva = QStringLiteral("01234567897");
+    alfa.pagamento = QStringLiteral("RD 30 gg");
+    scrivivoci({
+        {codice(Cliente::Alfa), alfa},
+        {QStringLiteral("09101"), conto(QStringLiteral("09101"), onorari, "00003", "r", "RE2")},
+        {QStringLiteral("09102"), conto(QStringLiteral("09102"), rimborsi, "00003", "r", "RE2")},
+        {QStringLiteral("09103"), conto(QStringLiteral("09103"), contributo, "00003", "r", "RE2")},
+    });
+}
+
+// January: the other clients, the suppliers, the cost accounts and the bank.
+void anagrafichegennaio() {
+    RecPc verdi = testsupport::vocepiano(codice(Cliente::Verdi), nome(Cliente::Verdi),
+                                         QStringLiteral("c"), QStringLiteral("00001"));
+    verdi.codice_fiscale = QStringLiteral("VRDLCU80A01F205X");
+    verdi.pagamento = QStringLiteral("RD 30 gg");
+    RecPc comune = testsupport::vocepiano(codice(Cliente::Comune), nome(Cliente::Comune),
+                                          QStringLiteral("c"), QStringLiteral("00001"));
+    comune.codice_fiscale = QStringLiteral("80012345678");
+    comune.pagamento = QStringLiteral("RD 30 gg");
+    RecPc beta = testsupport::vocepiano(codice(Cliente::Beta), nome(Cliente::Beta),
+                                        QStringLiteral("c"), QStringLiteral("00001"));
+    beta.partita_iva = QStringLiteral("09876543217");
+    beta.pagamento = QStringLiteral("RB 30-60-90");
+    std::vector<std::pair<QString, RecPc>> voci = {
+        {codice(Cliente::Verdi), verdi},
+        {codice(Cliente::Comune), comune},
+        {codice(Cliente::Beta), beta},
+        {QStringLiteral("09104"),
+         conto(QStringLiteral("09104"), altricompensi, "00004", "r", "RE3")},
+        {QStringLiteral("09111"),
+         conto(QStringLiteral("09111"), cancelleria, "00014", "c", "RE14")},
+        {QStringLiteral("09112"),
+         conto(QStringLiteral("09112"), telefoniche, "00019", "c", "RE19")},
+        {QStringLiteral("09113"),
+         conto(QStringLiteral("09113"), ammortamenti, "00007", "c", "RE7")},
+        {QStringLiteral("09114"),
+         conto(QStringLiteral("09114"), benistrumentali, "00019", "c", "")},
+    };
+    for (Fornitore f : {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica}) {
+        RecPc r = testsupport::vocepiano(codice(f), nome(f), QStringLiteral("f"),
+                                         QStringLiteral("00002"));
+        r.partita_iva = QStringLiteral("0555555555%1").arg(static_cast<int>(f));
+        r.pagamento = QStringLiteral("RD 30 gg");
+        voci.emplace_back(codice(f), r);
+    }
+    scrivivoci(voci);
+    apricc();
+    RecCc c;
+    c.descrizione = banca;
+    if (scrivirecord(hcc, codicebanca, c, vmx::PutInsert) != 0)
+        guasto(QStringLiteral("conto corrente"), banca);
+    chiudicc();
+}
+
+// The registration of a sale, looked up by its number and date, after the save.
+QString registrazionevendita(const Vendita& v) {
+    const QString numero = numeromemorizzato(QString::number(v.numero), v.split);
+    for (const auto& [k, r] :
+         testsupport::recordperchiave<RecIv>(nomeannoazienda(QStringLiteral("iv"))))
+        if (r.numero_documento == numero && r.data_registrazione == data(v.giorno, v.mese, v.anno))
+            return r.numero_registrazione;
+    return {};
+}
+
+void righevendita(QWidget* w, const Vendita& v, Centesimi compensi) {
+    scrivi(w, QStringLiteral("controp(0)"), onorari);
+    scrivi(w, QStringLiteral("imponibile(0)"), testo(compensi));
+    scrivi(w, QStringLiteral("codiva(0)"), QStringLiteral("22"));
+    scrivi(w, QStringLiteral("controp(1)"), v.spese ? rimborsi : QString());
+    scrivi(w, QStringLiteral("imponibile(1)"), v.spese ? testo(v.spese) : QString());
+    scrivi(w, QStringLiteral("codiva(1)"), v.spese ? QStringLiteral("E") : QString());
+    scrivi(w, QStringLiteral("controp(2)"), v.cassa ? contributo : QString());
+    scrivi(w, QStringLiteral("imponibile(2)"), v.cassa ? testo(compensi) : QString());
+    scrivi(w, QStringLiteral("PercPrev(2)"), v.cassa ? QStringLiteral("4") : QString());
+    scrivi(w, QStringLiteral("codiva(2)"), v.cassa ? QStringLiteral("22") : QString());
+    scrivi(w, QStringLiteral("imponibile(4)"), v.ritenuta ? testo(compensi) : QString());
+    scrivi(w, QStringLiteral("PercRA(4)"), v.ritenuta ? QStringLiteral("20") : QString());
+}
+
+void controllatotale(const QString& luogo, const QLineEdit* totale, Centesimi atteso) {
+    if (totale->text() != testo(atteso < 0 ? -atteso : atteso))
+        guasto(luogo, QStringLiteral("totale %1 invece di %2").arg(totale->text(), testo(atteso)));
+}
+
+void registravendita(const Vendita& v) {
+    const QString luogo = dove(v.nota ? "nota credito" : "fattura", v.giorno, v.mese, v.anno) +
+                          QLatin1Char(' ') + nome(v.cliente);
+    giorno(v.giorno, v.mese, v.anno);
+    std::unique_ptr<mcfv> w = v.nota ? std::make_unique<mcCV>() : std::make_unique<mcfv>();
+    mostra(w.get());
+    spunta(w->Check9, v.split);
+    spunta(w->Check15, v.split);
+    scrividata(w->text1, v.giorno, v.mese);
+    scrivi(w->text2, QString::number(v.numero));
+    scrivi(w->text3, QString());
+    scrivi(w->text5, nome(v.cliente));
+    righevendita(w.get(), v, v.compensi);
+    Vendita tipo = v;
+    tipo.revisionea = 0;
+    controllatotale(luogo, w->text6, tipo.totale());
+    if (w->Check99) {
+        const bool subito = v.incasso == Incasso::Contanti || v.incasso == Incasso::Annullata;
+        spunta(w->Check99, subito);
+        if (subito) spunta(w->Option5, true);
+    }
+    nessunmessaggio(luogo);
+    w->command1->click();
+    nessunmessaggio(luogo);
+    if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrata"));
+}
+
+// The fee note revised in its window, reached by its registration number as the chooser hands
+// it over.
+void revisiona(const Vendita& v) {
+    const QString luogo = dove("revisione", v.giorno, v.mese);
+    chiavericerca = registrazionevendita(v);
+    mcfv2 w;
+    mostra(&w);
+    righevendita(&w, v, v.revisionea);
+    controllatotale(luogo, w.text6, v.totale());
+    w.command1->click();
+    nessunmessaggio(luogo);
+    if (w.isVisible()) guasto(luogo, QStringLiteral("finestra rimasta aperta"));
+}
+
+// The fee note collected at once, deleted with its collection and movement.
+void annulla(const Vendita& v) {
+    const QString luogo = dove("annullamento", v.giorno, v.mese);
+    chiavericerca = registrazionevendita(v);
+    mcfv2 w;
+    mostra(&w);
+    messaggiotest::accoda(RispostaSi);
+    w.Command2->click();
+    // One question, naming the collection that goes with it.
+    const QStringList domande = messaggiotest::prendi();
+    if (domande.size() != 1 ||
+        !domande[0].contains(QStringLiteral("l'incasso del ") + data(v.giorno, v.mese)))
+        guasto(luogo, QStringLiteral("domande: ") + domande.join(QLatin1Char('|')));
+    if (!registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non eliminata"));
+}
+
+void registraacquisto(const Acquisto& a) {
+    const QString luogo = dove("acquisto", a.giorno, a.mese) + QLatin1Char(' ') + nome(a.fornitore);
+    giorno(a.giorno, a.mese);
+    MCFA w;
+    mostra(&w);
+    scrividata(w.text1, a.giorno, a.mese);
+    scrivi(w.text2, QStringLiteral("F%1/%2").arg(a.mese).arg(a.protocollo));
+    scrivi(w.text3, QString());
+    scrivi(w.text5, nome(a.fornitore));
+    scrivi(w.text7, QString::number(a.protocollo));
+    const QString costo = a.bene                            ? benistrumentali
+                          : a.fornitore == Fornitore::Carta ? cancelleria
+                                                            : telefoniche;
+    scrivi(w.controp[0], costo);
+    scrivi(w.imponibile[0], testo(a.normale));
+    scrivi(w.codiva[0], QStringLiteral("22"));
+    QStringList attesi;
+    if (a.indetraibile) {
+        scrivi(w.controp[1], costo);
+        scrivi(w.imponibile[1], testo(a.indetraibile));
+        scrivi(w.codiva[1], QStringLiteral("2I"));
+        attesi << QStringLiteral("Iva indetraibile");
+    }
+    controllatotale(luogo, w.text6, a.totale());
+    spunta(w.Check9, a.subito);
+    if (a.subito) {
+        spunta(w.Option6, true);
+        w.combo4->setCurrentIndex(w.combo4->findText(banca));
+    }
+    nessunmessaggio(luogo, attesi);
+    w.command1->click();
+    nessunmessaggio(luogo);
+    if (a.indetraibile) {
+        if (w.text60->text() != testo(a.ivaindetraibile()))
+            guasto(luogo, QStringLiteral("indetraibile proposta ") + w.text60->text());
+        scrivi(w.text200, QStringLiteral("Iva indetraibile telefono"));
+        w.Command5->click();
+        QApplication::processEvents();
+        nessunmessaggio(luogo);
+    }
+}
+
+QString scadenzaaperta(bool cliente, const QString& parte, const QString& registrazione) {
+    const QString archivio = nomeannoazienda(cliente ? QStringLiteral("sd") : QStringLiteral("sf"));
+    if (cliente) {
+        for (const auto& [k, s] : testsupport::recordperchiave<RecSd>(archivio))
+            if (s.scd_cliente == parte && s.scd_data_pag.isEmpty() &&
+                (registrazione.isEmpty() || s.scd_registrazione == registrazione))
+                return k;
+    } else {
+        for (const auto& [k, s] : testsupport::recordperchiave<RecSf>(archivio))
+            if (s.sfd_forn == parte && s.sfd_data_pag.isEmpty() &&
+                (registrazione.isEmpty() || s.sfd_registrazione == registrazione))
+                return k;
+    }
+    return {};
+}
+
+// One due date settled through "Registrazione Incassi/Pagamenti".
+void regpf(const QString& luogo, bool cliente, const QString& parte, const QString& codiceparte,
+           const QString& registrazione, bool inbanca) {
+    const QString chiave = scadenzaaperta(cliente, codiceparte, registrazione);
+    if (chiave.isEmpty()) {
+        guasto(luogo, QStringLiteral("nessuna scadenza aperta"));
+        return;
+    }
+    REGPF w;
+    mostra(&w);
+    spunta(cliente ? w.Option1 : w.Option3, true);
+    scrivi(w.text1, parte);
+    if (!clicca(w.List1, QLatin1Char(' ') + chiave)) {
+        guasto(luogo, QStringLiteral("scadenza non elencata"));
+        return;
+    }
+    spunta(inbanca ? w.cassa->Option6 : w.cassa->Option5, true);
+    if (inbanca) w.cassa->combo4->setCurrentIndex(w.cassa->combo4->findText(banca));
+    w.command1->click();
+    nessunmessaggio(luogo);
+}
+
+void rata(const Rata& r, const QString& registrazione) {
+    const QString luogo = dove("rata", r.giorno, r.mese);
+    giorno(r.giorno, r.mese);
+    const QString chiave = scadenzaaperta(true, codice(Cliente::Beta), registrazione);
+    PAGINC w;
+    mostra(&w);
+    spunta(w.Check1, true);
+    scrivi(w.text1, nome(Cliente::Beta));
+    if (!clicca(w.List1, QLatin1Char(' ') + chiave))
+        guasto(luogo, QStringLiteral("rata non elencata"));
+    scrivi(w.xxTotImp, testo(r.imponibile));
+    scrivi(w.xxTotIva, testo(r.iva));
+    scrivi(w.text10, onorari);
+    spunta(w.cassa->Option6, true);
+    w.cassa->combo4->setCurrentIndex(w.cassa->combo4->findText(banca));
+    w.command1->click();
+    nessunmessaggio(luogo);
+}
+
+void pagamentomanuale(Centesimi importo) {
+    const QString luogo = dove("pagamento manuale", 14, 7);
+    giorno(14, 7);
+    PAGMAN w;
+    mostra(&w);
+    scrivi(w.text1, nome(Fornitore::Carta));
+    scrivi(w.text4, testo(importo));
+    scrivi(w.Text2F, QStringLiteral("R/7"));
+    scrivi(w.text3, data(14, 7));
+    scrivi(w.xxTotImp, testo(importo));
+    scrivi(w.text10, cancelleria);
+    spunta(w.cassa->Option5, true);
+    w.command1->click();
+    nessunmessaggio(luogo);
+}
+
+void altroimporto(const QString& luogo, bool incasso, Centesimi importo, const QString& descrizione,
+                  const QString& contocosto, bool movimento) {
+    REGXX w;
+    mostra(&w);
+    spunta(incasso ? w.Option1 : w.Option3, true);
+    scrivi(w.text4, testo(importo));
+    scrivi(w.text6, descrizione);
+    scrivi(w.text10, contocosto);
+    if (movimento)
+        spunta(w.cassa->Option5, true);
+    else if (w.cassa->Option4)
+        spunta(w.cassa->Option4, true);
+    w.command1->click();
+    nessunmessaggio(luogo);
+}
+
+void apertura(Centesimi importo) {
+    giorno(2, 1);
+    REGMOVCC w;
+    mostra(&w);
+    w.Combo1->setCurrentIndex(w.Combo1->findText(banca));
+    scrividata(w.Text1, 2, 1);
+    spunta(w.Option1, true);
+    scrivi(w.Text2, QStringLiteral("Versamento iniziale"));
+    scrivi(w.Text3, testo(importo));
+    w.Command1->click();
+    nessunmessaggio(QStringLiteral("versamento iniziale"));
+}
+
+void giroconto(Centesimi importo) {
+    giorno(30, 6);
+    REGMVCC2 w;
+    mostra(&w);
+    w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("Cassa contante")));
+    w.Combo2->setCurrentIndex(w.Combo2->findText(banca));
+    scrivi(w.Text2, QStringLiteral("Prelievo per la cassa"));
+    scrivi(w.Text3, testo(importo));
+    w.Command1->click();
+    nessunmessaggio(QStringLiteral("giroconto"));
+}
+
+// Whole cents; an amount with a fraction of a cent is a fault of its own.
+Centesimi incentesimi(Importo i) {
+    if (i.diecimillesimi() % 100 != 0)
+        guasto(QStringLiteral("importo"),
+               QStringLiteral("frazione di centesimo ") + formattaimporto(i, 4));
+    return i.diecimillesimi() / 100;
+}
+
+Liquidata liquidata(const Liquidazione& l) {
+    return {incentesimi(l.venditenormale.iva),
+            incentesimi(l.splitiva),
+            incentesimi(l.vendite),
+            incentesimi(l.acquistinormale.iva),
+            incentesimi(l.acquisti),
+            incentesimi(l.precedente),
+            incentesimi(l.saldo)};
+}
+
+void liquidazionemese(Anno& anno, int mese) {
+    giorno(16, mese < 12 ? mese + 1 : 12);
+    SceltaLiquidazione scelta;
+    scelta.mese = mese;
+    anno.mesi[mese] =
+        liquidata(calcolaliquidazione(scelta, letturaparam.pg_importo_liquidazione_iva));
+    LIQIVA w;
+    mostra(&w);
+    w.mese[mese]->click();
+    spunta(w.Check1, true);
+    spunta(w.Check3, false);
+    w.command1->click();
+    nessunmessaggio(dove("liquidazione", 1, mese));
+}
+
+// The registers of the month printed as final; the gaps they tell are kept.
+void registrimese(Anno& anno, int mese, std::array<int32_t, 3>& progressivi) {
+    for (int r = 0; r < 3; ++r) {
+        OpzioniRegistro o;
+        o.mese = mese;
+        o.sezionale = r == 1;
+        o.progressivo = progressivi[r] + 1;
+        const RegistroComposto c =
+            r < 2 ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
+        progressivi[r] = c.ultimoprogressivo;
+        if (!(r < 2 ? stamparegistrovendite(o, false, true)
+                    : stamparegistroacquisti(o, false, true)))
+            guasto(dove("registro", 1, mese), QStringLiteral("non stampato"));
+        anno.salti << messaggiotest::prendi();
+    }
+}
+
+template <typename R> std::map<QString, R> tutti(const char* codice) {
+    return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
+}
+
+void leggiarchivi(Anno& anno) {
+    anno.iv = tutti<RecIv>("iv");
+    anno.ia = tutti<RecIa>("ia");
+    anno.pp = tutti<RecPp>("pp");
+    anno.sd = tutti<RecSd>("sd");
+    anno.sf = tutti<RecSf>("sf");
+    anno.cc = tutti<RecCc>("cc");
+    anno.cx = tutti<RecCx>("cx");
+    anno.ivprecedente = testsupport::recordperchiave<RecIv>(cartelladati + QStringLiteral("2025") +
+                                                            codiceazienda + QStringLiteral("iv"));
+    const auto si = tutti<RecSi>("si");
+    if (si.count(QStringLiteral("1"))) anno.si = si.at(QStringLiteral("1"));
+}
+
+QString nuovacartella() {
+    auto modello = (testsupport::baseCartelle(false) / "tarvo-annata-XXXXXX").string();
+    if (!mkdtemp(modello.data())) throw std::runtime_error("mkdtemp");
+    return QString::fromStdString(modello) + QLatin1Char('/');
+}
+
+void chiuditutto() {
+    chiudiazienda();
+    while (apertearchivio("dataz") > 0)
+        chiudidataz(0);
+    while (apertearchivio("civa") > 0)
+        chiudiciva(0);
+}
+
+void costruisci(Anno& anno) {
+    messaggiotest::attiva();
+    uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+    uscita::servizi().invia = [](QPrinter&, const Documento&) { return true; };
+    const QString cartella = nuovacartella();
+    cartelladati = cartella;
+    giorno(1, 12, 2025);
+    creaazienda();
+    apriazienda(QStringLiteral("2025"));
+    parametri();
+    termini();
+    contidicembre();
+    nessunmessaggio(QStringLiteral("creazione azienda"));
+    const Piano& p = piano();
+    registravendita(p.precedente);
+
+    giorno(31, 12, 2025);
+    messaggiotest::accoda(RispostaSi);
+    if (aprinuovoanno() != EsitoNuovoAnno::Effettuato)
+        guasto(QStringLiteral("nuovo anno"), QStringLiteral("non aperto"));
+    messaggiotest::prendi();
+    chiudiazienda();
+    apriazienda(QStringLiteral("2026"));
+    anagrafichegennaio();
+    apertura(p.apertura);
+
+    anno.mesi.resize(13);
+    std::map<int, QString> registrazioni; // of the sales, by index in the plan
+    std::array<int32_t, 3> progressivi{};
+    QString beta;
+    for (int m = 1; m <= 12; ++m) {
+        if (m == 1) {
+            giorno(p.precedente.giornoincasso, 1);
+            regpf(QStringLiteral("incasso dell'anno prima"), true, nome(Cliente::Alfa),
+                  codice(Cliente::Alfa), QString(), true);
+        }
+        for (size_t i = 0; i < p.vendite.size(); ++i) {
+            const Vendita& v = p.vendite[i];
+            if (v.mese != m) continue;
+            registravendita(v);
+            registrazioni[static_cast<int>(i)] = registrazionevendita(v);
+            if (v.revisionea) {
+                revisiona(v);
+                registrazioni[static_cast<int>(i)] = registrazionevendita(v);
+            }
+            if (v.incasso == Incasso::Annullata) annulla(v);
+            if (v.cliente == Cliente::Beta) beta = registrazioni[static_cast<int>(i)];
+        }
+        for (const Acquisto& a : p.acquisti)
+            if (a.mese == m) registraacquisto(a);
+        // Collections and payments dated in this month.
+        for (size_t i = 0; i < p.vendite.size(); ++i) {
+            const Vendita& v = p.vendite[i];
+            if (v.incasso != Incasso::Regpf || v.meseincasso != m) continue;
+            giorno(v.giornoincasso, m);
+            regpf(dove("incasso", v.giornoincasso, m) + QLatin1Char(' ') + nome(v.cliente), true,
+                  nome(v.cliente), codice(v.cliente), registrazioni[static_cast<int>(i)],
+                  v.cliente != Cliente::Verdi);
+        }
+        for (const Acquisto& a : p.acquisti) {
+            if (a.mesepagamento != m) continue;
+            giorno(a.giornopagamento, m);
+            regpf(dove("pagamento", a.giornopagamento, m), false, nome(a.fornitore),
+                  codice(a.fornitore), QString(), true);
+        }
+        for (const Rata& r : p.rate)
+            if (r.mese == m) rata(r, beta);
+        if (m == 6) giroconto(p.giroconto);
+        if (m == 7) pagamentomanuale(p.pagamentomanuale);
+        if (m == 9) {
+            giorno(16, 9);
+            altroimporto(QStringLiteral("altro incasso"), true, p.altroincasso, altricompensi,
+                         altricompensi, true);
+        }
+        if (m == 12) {
+            giorno(31, 12);
+            altroimporto(QStringLiteral("ammortamento"), false, p.ammortamento(),
+                         QStringLiteral("Ammortamento computer"), ammortamenti, false);
+        }
+        liquidazionemese(anno, m);
+        registrimese(anno, m, progressivi);
+    }
+    giorno(31, 12);
+    anno.minimo = static_cast<Centesimi>(letturaparam.pg_importo_liquidazione_iva * 100 + 0.5);
+    SceltaLiquidazione annuale;
+    annuale.periodo = PeriodoIva::Anno;
+    anno.annuale =
+        liquidata(calcolaliquidazione(annuale, letturaparam.pg_importo_liquidazione_iva));
+    const DatiQuadroRE re =
+        raccogliquadrore(QStringLiteral("20260101"), QStringLiteral("20261231"));
+    Importo compensi, spese;
+    for (int k = 2; k <= 5; ++k)
+        compensi += re.totali[k];
+    for (int k = 7; k <= 19; ++k)
+        spese += re.totali[k];
+    anno.compensi = incentesimi(compensi);
+    anno.spese = incentesimi(spese);
+    anno.righere = rapporti()[QStringLiteral("quadro RE")];
+    leggiarchivi(anno);
+    anno.prima = istantanea();
+
+    // The backup of the whole data folder, restored into an empty one.
+    DatiBackup dati{codiceazienda, letturadataz.ragione_sociale, annolavoro, true,
+                    cartella,      QStringLiteral("fineanno")};
+    if (effettuabackup(dati, {}) != EsitoBackup::Effettuato)
+        guasto(QStringLiteral("backup"), QStringLiteral("non effettuato"));
+    nessunmessaggio(QStringLiteral("backup"), messaggiotest::testi());
+    const QString zip = percorsobackup(cartella, dati.nome);
+    chiuditutto();
+    cartelladati = nuovacartella();
+    for (int i = 0; i < 4; ++i)
+        messaggiotest::accoda(RispostaSi);
+    if (effettuaripristino(zip, true, {}) != EsitoRipristino::Effettuato)
+        guasto(QStringLiteral("ripristino"), QStringLiteral("non effettuato"));
+    messaggiotest::prendi();
+    apridataz(0);
+    apriciva(0);
+    leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, letturadataz);
+    apriazienda(QStringLiteral("2026"));
+    anno.dopo = istantanea();
+    chiuditutto();
+    uscita::ripristina();
+    messaggiotest::disattiva();
+}
+
+} // namespace
+
+const Anno& anno() {
+    static const Anno a = [] {
+        Anno a;
+        try {
+            costruisci(a);
+        } catch (const std::exception& e) {
+            guasto(QStringLiteral("costruzione"), QString::fromUtf8(e.what()));
+        }
+        a.guasti = guasti();
+        return a;
+    }();
+    return a;
+}
+
+} // namespace annata

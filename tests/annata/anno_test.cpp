@@ -1,0 +1,235 @@
+// A professional's year typed through the windows once; each check below is one invariant over
+// what it left, against figures derived from the plan alone.
+#include "anno.h"
+#include "common/date.h"
+#include "common/money.h"
+#include "vatsettlement/liquidazione.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace annata {
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+Centesimi cent(double importo) {
+    return static_cast<Centesimi>(importo * 100 + (importo < 0 ? -0.5 : 0.5));
+}
+
+class Annata : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { anno(); }
+    const Anno& a = anno();
+    const Piano& p = piano();
+    const Attesi x = attesi(anno().minimo);
+};
+
+TEST_F(Annata, TheYearWasTypedWithoutAFault) {
+    for (const QString& g : a.guasti)
+        ADD_FAILURE() << g.toStdString();
+    EXPECT_TRUE(a.guasti.empty());
+}
+
+TEST_F(Annata, CashAndBankBalancesAreTheirMovementsAndThePlan) {
+    std::map<QString, Centesimi> movimenti;
+    for (const auto& [k, m] : a.cx) {
+        EXPECT_GE(m.dare, 0) << "movimento " << k.toStdString();
+        EXPECT_GE(m.avere, 0) << "movimento " << k.toStdString();
+        movimenti[m.conto] += cent(m.dare) - cent(m.avere);
+    }
+    for (const auto& [codice, c] : a.cc)
+        EXPECT_EQ(cent(c.saldo), movimenti[codice])
+            << "saldo del conto " << codice.toStdString() << " diverso da dare meno avere";
+    ASSERT_TRUE(a.cc.count(QStringLiteral("99999")));
+    ASSERT_TRUE(a.cc.count(QStringLiteral("00001")));
+    EXPECT_EQ(cent(a.cc.at(QStringLiteral("99999")).saldo), x.cassa) << "saldo di cassa";
+    EXPECT_EQ(cent(a.cc.at(QStringLiteral("00001")).saldo), x.banca) << "saldo della banca";
+}
+
+// The registrations of a register by number, each with its rows.
+template <typename R>
+std::map<QString, std::vector<R>> perregistrazione(const std::map<QString, R>& righe) {
+    std::map<QString, std::vector<R>> r;
+    for (const auto& [k, riga] : righe)
+        if (!riga.numero_registrazione.isEmpty()) r[riga.numero_registrazione].push_back(riga);
+    return r;
+}
+
+TEST_F(Annata, EveryDocumentsDueDatesAddUpToItsTotal) {
+    std::map<QString, Centesimi> clienti, fornitori;
+    for (const auto& [k, s] : a.sd)
+        clienti[s.scd_registrazione] += cent(s.scd_importo);
+    for (const auto& [k, s] : a.sf)
+        fornitori[s.sfd_registrazione] += cent(s.sfd_importo);
+    for (const auto& [n, righe] : perregistrazione(a.iv)) {
+        Centesimi split = 0;
+        for (const RecIv& r : righe)
+            if (r.split_payment == QLatin1String("1")) split += cent(r.iva);
+        EXPECT_EQ(clienti[n], cent(righe.front().totale_documento) - split)
+            << "scadenze della fattura " << righe.front().numero_documento.toStdString();
+    }
+    for (const auto& [n, righe] : perregistrazione(a.ia)) {
+        if (righe.front().protocollo.isEmpty()) continue; // a non-deductible VAT posting
+        EXPECT_EQ(fornitori[n], cent(righe.front().totale_documento))
+            << "scadenze del protocollo " << righe.front().protocollo.toStdString();
+    }
+    // And each against the plan: the stored total and what its due dates hold.
+    for (const Vendita& v : p.vendite) {
+        if (v.incasso == Incasso::Annullata) continue;
+        const QString numero = (v.split ? QStringLiteral("2%1") : QStringLiteral("%1"))
+                                   .arg(v.numero, v.split ? 4 : 5, 10, QLatin1Char('0'));
+        const RecIv* trovata = nullptr;
+        for (const auto& [k, r] : a.iv)
+            if (r.numero_documento == numero) trovata = &r;
+        ASSERT_NE(trovata, nullptr) << "documento " << numero.toStdString();
+        EXPECT_EQ(cent(trovata->totale_documento), v.totale())
+            << "totale di " << numero.toStdString();
+        EXPECT_EQ(clienti[trovata->numero_registrazione], v.scadenze())
+            << "scadenze di " << numero.toStdString();
+    }
+}
+
+TEST_F(Annata, EveryPaidDueDateHasOneEntryAndItsMovement) {
+    std::map<QString, int> voci;
+    for (const auto& [k, v] : a.pp)
+        if (!v.movimento.isEmpty()) ++voci[v.movimento];
+    const auto controlla = [&](const QString& chiave, const QString& pagata,
+                               const QString& movimento) {
+        if (pagata.isEmpty()) return;
+        EXPECT_FALSE(movimento.isEmpty())
+            << "scadenza " << chiave.toStdString() << " senza movimento";
+        EXPECT_TRUE(a.cx.count(movimento))
+            << "scadenza " << chiave.toStdString() << ": movimento assente";
+        EXPECT_EQ(voci[movimento], 1)
+            << "scadenza " << chiave.toStdString() << ": incassi o pagamenti con il suo movimento";
+    };
+    std::set<QString> movimenti;
+    for (const auto& [k, s] : a.sd) {
+        controlla(QStringLiteral("cliente ") + k, s.scd_data_pag, s.scd_movimento);
+        if (!s.scd_movimento.isEmpty())
+            EXPECT_TRUE(movimenti.insert(s.scd_movimento).second) << "movimento pagato due volte";
+    }
+    for (const auto& [k, s] : a.sf) {
+        controlla(QStringLiteral("fornitore ") + k, s.sfd_data_pag, s.sfd_movimento);
+        if (!s.sfd_movimento.isEmpty())
+            EXPECT_TRUE(movimenti.insert(s.sfd_movimento).second) << "movimento pagato due volte";
+    }
+    // Open at the year's end: December's two invoices and its purchase on terms, nothing else.
+    std::set<QString> aperte;
+    for (const auto& [k, s] : a.sd)
+        if (s.scd_data_pag.isEmpty())
+            aperte.insert(s.scd_cliente + QLatin1Char(' ') + s.scd_num_fatt);
+    for (const auto& [k, s] : a.sf)
+        if (s.sfd_data_pag.isEmpty()) aperte.insert(s.sfd_forn + QLatin1Char(' ') + s.sfd_num_fatt);
+    EXPECT_EQ(aperte.size(), 3u);
+}
+
+TEST_F(Annata, EachMonthsSettlementAgreesWithItsRegistersAndThePlan) {
+    ASSERT_EQ(a.mesi.size(), 13u);
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        const QString mese = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        Centesimi vendite = 0, split = 0, acquisti = 0;
+        for (const auto& [k, r] : a.iv) {
+            if (r.mese != mese) continue;
+            vendite += cent(r.iva);
+            if (r.split_payment == QLatin1String("1")) split += cent(r.iva);
+        }
+        for (const auto& [k, r] : a.ia)
+            if (r.mese == mese && r.codice_iva == QLatin1String("22")) acquisti += cent(r.iva);
+        const Liquidata& l = a.mesi[m];
+        EXPECT_EQ(l.venditenormale, vendite - split) << "iva vendite del registro meno split";
+        EXPECT_EQ(l.vendite, x.ivavendite[m]) << "iva vendite della liquidazione";
+        EXPECT_EQ(l.acquistinormale, acquisti) << "IVA NORMALE del registro acquisti";
+        EXPECT_EQ(l.acquisti, x.ivaacquisti[m]) << "iva detraibile";
+        EXPECT_EQ(l.precedente, m == 1 ? 0 : x.elemento[m - 1]) << "saldo precedente";
+        EXPECT_EQ(l.saldo, x.saldo[m]) << "saldo della liquidazione";
+        EXPECT_EQ(cent(elementosi(a.si, m)), x.elemento[m]) << "elemento dopo la definitiva";
+    }
+    // Both cases of the element occur in the year, or the check above proves less than it says.
+    int crediti = 0, riportati = 0, versati = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (x.saldo[m] >= 0)
+            ++crediti;
+        else if (x.elemento[m] == 0)
+            ++versati;
+        else
+            ++riportati;
+    }
+    EXPECT_GT(crediti, 0);
+    EXPECT_GT(riportati, 0);
+    EXPECT_GT(versati, 0);
+}
+
+TEST_F(Annata, SectionREIsWhatWasCollectedAndPaid) {
+    EXPECT_EQ(a.compensi, x.compensi) << "RE6 totale compensi";
+    EXPECT_EQ(a.spese, x.spese) << "RE20 totale spese";
+    const auto riga = [&](const char* inizio) {
+        for (const QString& r : a.righere)
+            if (r.startsWith(QLatin1String(inizio))) return r.section(QLatin1Char(' '), -1);
+        return QString();
+    };
+    EXPECT_EQ(riga("RE6 "), formattaimporto(Importo::dacentesimi(x.compensi)));
+    EXPECT_EQ(riga("RE20 "), formattaimporto(Importo::dacentesimi(x.spese)));
+    EXPECT_EQ(riga("RE21 "), formattaimporto(Importo::dacentesimi(x.compensi - x.spese)));
+}
+
+TEST_F(Annata, NumbersHaveNoDuplicatesAndOnlyTheGapsTheRegistersTell) {
+    std::map<QString, std::set<int>> serie; // by first digit: "0" main, "2" separate
+    for (const auto& [n, righe] : perregistrazione(a.iv)) {
+        const QString numero = righe.front().numero_documento;
+        EXPECT_TRUE(serie[numero.left(1)].insert(numero.mid(1).toInt()).second)
+            << "numero " << numero.toStdString() << " ripetuto";
+    }
+    QStringList attesi;
+    for (const auto& [s, numeri] : serie) {
+        int prima = 0;
+        for (int n : numeri) {
+            if (prima && n != prima + 1) attesi << QStringLiteral("%1-%2").arg(prima).arg(n);
+            prima = n;
+        }
+    }
+    QStringList detti;
+    for (QString s : a.salti)
+        detti << s.section(QLatin1Char(':'), -1).remove(QLatin1Char(' '));
+    EXPECT_EQ(detti, attesi) << "salti detti dai registri";
+    EXPECT_EQ(attesi, QStringList{QStringLiteral("14-16")});
+
+    std::set<int> protocolli;
+    for (const auto& [n, righe] : perregistrazione(a.ia))
+        if (!righe.front().protocollo.isEmpty())
+            EXPECT_TRUE(protocolli.insert(righe.front().protocollo.toInt()).second)
+                << "protocollo ripetuto " << righe.front().protocollo.toStdString();
+    ASSERT_FALSE(protocolli.empty());
+    EXPECT_EQ(*protocolli.begin(), 1);
+    EXPECT_EQ(*protocolli.rbegin(), static_cast<int>(protocolli.size())) << "salto di protocollo";
+    std::set<QString> registrazioni;
+    for (const auto& [n, r] : perregistrazione(a.iv))
+        EXPECT_TRUE(registrazioni.insert(n).second);
+    for (const auto& [n, r] : perregistrazione(a.ia))
+        EXPECT_TRUE(registrazioni.insert(n).second)
+            << "registrazione " << n.toStdString() << " in entrambi i registri";
+}
+
+TEST_F(Annata, TheRestoredFolderHoldsTheSameArchivesAndReports) {
+    ASSERT_FALSE(a.prima.archivi.empty());
+    EXPECT_EQ(a.dopo.archivi.size(), a.prima.archivi.size());
+    for (const auto& [nome, righe] : a.prima.archivi) {
+        ASSERT_TRUE(a.dopo.archivi.count(nome)) << nome.toStdString();
+        EXPECT_EQ(a.dopo.archivi.at(nome), righe) << "archivio " << nome.toStdString();
+    }
+    ASSERT_FALSE(a.prima.rapporti.empty());
+    for (const auto& [nome, righe] : a.prima.rapporti) {
+        EXPECT_FALSE(righe.isEmpty()) << nome.toStdString();
+        ASSERT_TRUE(a.dopo.rapporti.count(nome)) << nome.toStdString();
+        EXPECT_EQ(a.dopo.rapporti.at(nome), righe) << "rapporto " << nome.toStdString();
+    }
+}
+
+} // namespace
+
+} // namespace annata

@@ -1,0 +1,28 @@
+// The user's hands on the year's windows: a box typed over and left with Tab, a list line
+// clicked, a button pressed, and what the program said meanwhile gathered as failures.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace annata {
+
+// Failures of the building, read by the checks; each names where it happened.
+void guasto(const QString& dove, const QString& cosa);
+const QStringList& guasti();
+
+// Shows the window offscreen, active, so that focus moves as with a person.
+void mostra(QWidget* finestra);
+// The box of that object name: focused, emptied, typed and left with Tab.
+void scrivi(QWidget* finestra, const QString& nome, const QString& testo);
+void scrivi(QLineEdit* casella, const QString& testo);
+// The first line of the list whose text contains the text given, clicked; false when none.
+bool clicca(QListWidget* lista, const QString& contiene);
+// The messages shown since the last call; those not in attesi are failures of dove.
+void nessunmessaggio(const QString& dove, const QStringList& attesi = {});
+
+} // namespace annata
