@@ -1,8 +1,11 @@
 #include "anno.h"
 
+#include "assets/finestrabene.h"
+#include "assets/finestrebeni.h"
 #include "bank/REGMOVCC.h"
 #include "cashbook/REGPF.h"
 #include "cashbook/REGXX.h"
+#include "cashbook/elenchi.h"
 #include "cashbook/finestrecassa.h"
 #include "cashbook/manuale.h"
 #include "common/accesso.h"
@@ -12,6 +15,7 @@
 #include "common/money.h"
 #include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
+#include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
@@ -23,12 +27,18 @@
 #include "printing/uscita.h"
 #include "purchasereg/MCFA.h"
 #include "rapporti.h"
+#include "reports/costiricavi.h"
 #include "reports/riepilogore.h"
+#include "salesreg/ann.h"
 #include "salesreg/mcfv.h"
 #include "support/archivio.h"
 #include "support/datafolder.h"
+#include "support/modale.h"
 #include "support/record.h"
 #include "tastiera.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIV.h"
+#include "vatregisters/finestraregistro.h"
 #include "vatregisters/registri.h"
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/liquidazione.h"
@@ -271,15 +281,15 @@ void registravendita(const Vendita& v) {
     const QString luogo = dove(v.nota ? "nota credito" : "fattura", v.giorno, v.mese, v.anno) +
                           QLatin1Char(' ') + nome(v.cliente);
     giorno(v.giorno, v.mese, v.anno);
-    std::unique_ptr<mcfv> w = v.nota ? std::make_unique<mcCV>() : std::make_unique<mcfv>();
-    mostra(w.get());
+    mcfv* w = apri<mcfv>(v.nota ? QStringLiteral("mcCV") : QStringLiteral("mcfv"));
+    if (!w) return;
     spunta(w->Check9, v.split);
     spunta(w->Check15, v.split);
     scrividata(w->text1, v.giorno, v.mese);
     scrivi(w->text2, QString::number(v.numero));
     scrivi(w->text3, QString());
     scrivi(w->text5, nome(v.cliente));
-    righevendita(w.get(), v, v.compensi);
+    righevendita(w, v, v.compensi);
     Vendita tipo = v;
     tipo.revisionea = 0;
     controllatotale(luogo, w->text6, tipo.totale());
@@ -291,79 +301,103 @@ void registravendita(const Vendita& v) {
     nessunmessaggio(luogo);
     w->command1->click();
     nessunmessaggio(luogo);
+    chiudi(w);
     if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrata"));
 }
 
-// The fee note revised in its window, reached by its registration number as the chooser hands
-// it over.
+// The chooser of registrations lists the sales from the document's day; the line of the
+// registration opens its revision window, on which azione acts.
+template <typename W>
+void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> azione) {
+    const QString registrazione = registrazionevendita(v);
+    testsupport::rispondimodale<ANN>(
+        [] { aprimodale(QStringLiteral("ANN")); },
+        [&](ANN* a) {
+            spunta(a->Option2, true);
+            a->text1->setFocus(Qt::TabFocusReason);
+            a->text1->setText(data(v.giorno, v.mese));
+            QTest::keyClick(a->text1, Qt::Key_Tab);
+            QApplication::processEvents();
+            bool trovata = false;
+            for (int i = 0; i < a->List1->count() && !trovata; ++i)
+                if (a->List1->item(i)->text().endsWith(registrazione)) {
+                    a->List1->setCurrentRow(i);
+                    trovata = true;
+                }
+            if (!trovata)
+                guasto(luogo, QStringLiteral("registrazione non elencata"));
+            else
+                testsupport::rispondimodale<W>([a] { a->command1->click(); }, azione);
+            a->Command2->click();
+        });
+}
+
 void revisiona(const Vendita& v) {
     const QString luogo = dove("revisione", v.giorno, v.mese);
-    chiavericerca = registrazionevendita(v);
-    mcfv2 w;
-    mostra(&w);
-    righevendita(&w, v, v.revisionea);
-    controllatotale(luogo, w.text6, v.totale());
-    w.command1->click();
-    nessunmessaggio(luogo);
-    if (w.isVisible()) guasto(luogo, QStringLiteral("finestra rimasta aperta"));
+    revisione<mcfv2>(luogo, v, [&](mcfv2* w) {
+        righevendita(w, v, v.revisionea);
+        controllatotale(luogo, w->text6, v.totale());
+        w->command1->click();
+        nessunmessaggio(luogo);
+    });
 }
 
 // The fee note collected at once, deleted with its collection and movement.
 void annulla(const Vendita& v) {
     const QString luogo = dove("annullamento", v.giorno, v.mese);
-    chiavericerca = registrazionevendita(v);
-    mcfv2 w;
-    mostra(&w);
-    messaggiotest::accoda(RispostaSi);
-    w.Command2->click();
-    // One question, naming the collection that goes with it.
-    const QStringList domande = messaggiotest::prendi();
-    if (domande.size() != 1 ||
-        !domande[0].contains(QStringLiteral("l'incasso del ") + data(v.giorno, v.mese)))
-        guasto(luogo, QStringLiteral("domande: ") + domande.join(QLatin1Char('|')));
+    revisione<mcfv2>(luogo, v, [&](mcfv2* w) {
+        messaggiotest::accoda(RispostaSi);
+        w->Command2->click();
+        // One question, naming the collection that goes with it.
+        const QStringList domande = messaggiotest::prendi();
+        if (domande.size() != 1 ||
+            !domande[0].contains(QStringLiteral("l'incasso del ") + data(v.giorno, v.mese)))
+            guasto(luogo, QStringLiteral("domande: ") + domande.join(QLatin1Char('|')));
+    });
     if (!registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non eliminata"));
 }
 
 void registraacquisto(const Acquisto& a) {
     const QString luogo = dove("acquisto", a.giorno, a.mese) + QLatin1Char(' ') + nome(a.fornitore);
     giorno(a.giorno, a.mese);
-    MCFA w;
-    mostra(&w);
-    scrividata(w.text1, a.giorno, a.mese);
-    scrivi(w.text2, QStringLiteral("F%1/%2").arg(a.mese).arg(a.protocollo));
-    scrivi(w.text3, QString());
-    scrivi(w.text5, nome(a.fornitore));
-    scrivi(w.text7, QString::number(a.protocollo));
+    MCFA* w = apri<MCFA>(QStringLiteral("MCFA"));
+    if (!w) return;
+    scrividata(w->text1, a.giorno, a.mese);
+    scrivi(w->text2, QStringLiteral("F%1/%2").arg(a.mese).arg(a.protocollo));
+    scrivi(w->text3, QString());
+    scrivi(w->text5, nome(a.fornitore));
+    scrivi(w->text7, QString::number(a.protocollo));
     const QString costo = a.bene                            ? benistrumentali
                           : a.fornitore == Fornitore::Carta ? cancelleria
                                                             : telefoniche;
-    scrivi(w.controp[0], costo);
-    scrivi(w.imponibile[0], testo(a.normale));
-    scrivi(w.codiva[0], QStringLiteral("22"));
+    scrivi(w->controp[0], costo);
+    scrivi(w->imponibile[0], testo(a.normale));
+    scrivi(w->codiva[0], QStringLiteral("22"));
     QStringList attesi;
     if (a.indetraibile) {
-        scrivi(w.controp[1], costo);
-        scrivi(w.imponibile[1], testo(a.indetraibile));
-        scrivi(w.codiva[1], QStringLiteral("2I"));
+        scrivi(w->controp[1], costo);
+        scrivi(w->imponibile[1], testo(a.indetraibile));
+        scrivi(w->codiva[1], QStringLiteral("2I"));
         attesi << QStringLiteral("Iva indetraibile");
     }
-    controllatotale(luogo, w.text6, a.totale());
-    spunta(w.Check9, a.subito);
+    controllatotale(luogo, w->text6, a.totale());
+    spunta(w->Check9, a.subito);
     if (a.subito) {
-        spunta(w.Option6, true);
-        w.combo4->setCurrentIndex(w.combo4->findText(banca));
+        spunta(w->Option6, true);
+        w->combo4->setCurrentIndex(w->combo4->findText(banca));
     }
     nessunmessaggio(luogo, attesi);
-    w.command1->click();
+    w->command1->click();
     nessunmessaggio(luogo);
     if (a.indetraibile) {
-        if (w.text60->text() != testo(a.ivaindetraibile()))
-            guasto(luogo, QStringLiteral("indetraibile proposta ") + w.text60->text());
-        scrivi(w.text200, QStringLiteral("Iva indetraibile telefono"));
-        w.Command5->click();
+        if (w->text60->text() != testo(a.ivaindetraibile()))
+            guasto(luogo, QStringLiteral("indetraibile proposta ") + w->text60->text());
+        scrivi(w->text200, QStringLiteral("Iva indetraibile telefono"));
+        w->Command5->click();
         QApplication::processEvents();
         nessunmessaggio(luogo);
     }
+    chiudi(w);
 }
 
 QString scadenzaaperta(bool cliente, const QString& parte, const QString& registrazione) {
@@ -390,94 +424,151 @@ void regpf(const QString& luogo, bool cliente, const QString& parte, const QStri
         guasto(luogo, QStringLiteral("nessuna scadenza aperta"));
         return;
     }
-    REGPF w;
-    mostra(&w);
-    spunta(cliente ? w.Option1 : w.Option3, true);
-    scrivi(w.text1, parte);
-    if (!clicca(w.List1, QLatin1Char(' ') + chiave)) {
+    REGPF* w = apri<REGPF>(QStringLiteral("REGPF"));
+    if (!w) return;
+    spunta(cliente ? w->Option1 : w->Option3, true);
+    scrivi(w->text1, parte);
+    if (clicca(w->List1, QLatin1Char(' ') + chiave)) {
+        spunta(inbanca ? w->cassa->Option6 : w->cassa->Option5, true);
+        if (inbanca) w->cassa->combo4->setCurrentIndex(w->cassa->combo4->findText(banca));
+        w->command1->click();
+        nessunmessaggio(luogo);
+    } else {
         guasto(luogo, QStringLiteral("scadenza non elencata"));
-        return;
     }
-    spunta(inbanca ? w.cassa->Option6 : w.cassa->Option5, true);
-    if (inbanca) w.cassa->combo4->setCurrentIndex(w.cassa->combo4->findText(banca));
-    w.command1->click();
-    nessunmessaggio(luogo);
+    chiudi(w);
 }
 
 void rata(const Rata& r, const QString& registrazione) {
     const QString luogo = dove("rata", r.giorno, r.mese);
     giorno(r.giorno, r.mese);
     const QString chiave = scadenzaaperta(true, codice(Cliente::Beta), registrazione);
-    PAGINC w;
-    mostra(&w);
-    spunta(w.Check1, true);
-    scrivi(w.text1, nome(Cliente::Beta));
-    if (!clicca(w.List1, QLatin1Char(' ') + chiave))
+    PAGINC* w = apri<PAGINC>(QStringLiteral("PAGINC"));
+    if (!w) return;
+    spunta(w->Check1, true);
+    scrivi(w->text1, nome(Cliente::Beta));
+    if (!clicca(w->List1, QLatin1Char(' ') + chiave))
         guasto(luogo, QStringLiteral("rata non elencata"));
-    scrivi(w.xxTotImp, testo(r.imponibile));
-    scrivi(w.xxTotIva, testo(r.iva));
-    scrivi(w.text10, onorari);
-    spunta(w.cassa->Option6, true);
-    w.cassa->combo4->setCurrentIndex(w.cassa->combo4->findText(banca));
-    w.command1->click();
+    scrivi(w->xxTotImp, testo(r.imponibile));
+    scrivi(w->xxTotIva, testo(r.iva));
+    scrivi(w->text10, onorari);
+    spunta(w->cassa->Option6, true);
+    w->cassa->combo4->setCurrentIndex(w->cassa->combo4->findText(banca));
+    w->command1->click();
     nessunmessaggio(luogo);
+    chiudi(w);
 }
 
 void pagamentomanuale(Centesimi importo) {
     const QString luogo = dove("pagamento manuale", 14, 7);
     giorno(14, 7);
-    PAGMAN w;
-    mostra(&w);
-    scrivi(w.text1, nome(Fornitore::Carta));
-    scrivi(w.text4, testo(importo));
-    scrivi(w.Text2F, QStringLiteral("R/7"));
-    scrivi(w.text3, data(14, 7));
-    scrivi(w.xxTotImp, testo(importo));
-    scrivi(w.text10, cancelleria);
-    spunta(w.cassa->Option5, true);
-    w.command1->click();
+    PAGMAN* w = apri<PAGMAN>(QStringLiteral("PAGMAN"));
+    if (!w) return;
+    scrivi(w->text1, nome(Fornitore::Carta));
+    scrivi(w->text4, testo(importo));
+    scrivi(w->Text2F, QStringLiteral("R/7"));
+    scrivi(w->text3, data(14, 7));
+    scrivi(w->xxTotImp, testo(importo));
+    scrivi(w->text10, cancelleria);
+    spunta(w->cassa->Option5, true);
+    w->command1->click();
     nessunmessaggio(luogo);
+    chiudi(w);
 }
 
 void altroimporto(const QString& luogo, bool incasso, Centesimi importo, const QString& descrizione,
                   const QString& contocosto, bool movimento) {
-    REGXX w;
-    mostra(&w);
-    spunta(incasso ? w.Option1 : w.Option3, true);
-    scrivi(w.text4, testo(importo));
-    scrivi(w.text6, descrizione);
-    scrivi(w.text10, contocosto);
+    REGXX* w = apri<REGXX>(QStringLiteral("REGXX"));
+    if (!w) return;
+    spunta(incasso ? w->Option1 : w->Option3, true);
+    scrivi(w->text4, testo(importo));
+    scrivi(w->text6, descrizione);
+    scrivi(w->text10, contocosto);
     if (movimento)
-        spunta(w.cassa->Option5, true);
-    else if (w.cassa->Option4)
-        spunta(w.cassa->Option4, true);
-    w.command1->click();
+        spunta(w->cassa->Option5, true);
+    else if (w->cassa->Option4)
+        spunta(w->cassa->Option4, true);
+    w->command1->click();
     nessunmessaggio(luogo);
+    chiudi(w);
 }
 
 void apertura(Centesimi importo) {
     giorno(2, 1);
-    REGMOVCC w;
-    mostra(&w);
-    w.Combo1->setCurrentIndex(w.Combo1->findText(banca));
-    scrividata(w.Text1, 2, 1);
-    spunta(w.Option1, true);
-    scrivi(w.Text2, QStringLiteral("Versamento iniziale"));
-    scrivi(w.Text3, testo(importo));
-    w.Command1->click();
+    REGMOVCC* w = apri<REGMOVCC>(QStringLiteral("REGMOVCC"));
+    if (!w) return;
+    w->Combo1->setCurrentIndex(w->Combo1->findText(banca));
+    scrividata(w->Text1, 2, 1);
+    spunta(w->Option1, true);
+    scrivi(w->Text2, QStringLiteral("Versamento iniziale"));
+    scrivi(w->Text3, testo(importo));
+    w->Command1->click();
     nessunmessaggio(QStringLiteral("versamento iniziale"));
+    chiudi(w);
 }
 
 void giroconto(Centesimi importo) {
     giorno(30, 6);
-    REGMVCC2 w;
-    mostra(&w);
-    w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("Cassa contante")));
-    w.Combo2->setCurrentIndex(w.Combo2->findText(banca));
-    scrivi(w.Text2, QStringLiteral("Prelievo per la cassa"));
-    scrivi(w.Text3, testo(importo));
-    w.Command1->click();
+    REGMVCC2* w = apri<REGMVCC2>(QStringLiteral("REGMVCC2"));
+    if (!w) return;
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("Cassa contante")));
+    w->Combo2->setCurrentIndex(w->Combo2->findText(banca));
+    scrivi(w->Text2, QStringLiteral("Prelievo per la cassa"));
+    scrivi(w->Text3, testo(importo));
+    w->Command1->click();
     nessunmessaggio(QStringLiteral("giroconto"));
+    chiudi(w);
+}
+
+Centesimi incentesimi(Importo i);
+
+// An amount as a list shows it ("1.234,50"), in cents.
+Centesimi letto(QString testo) {
+    testo = testo.trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = testo.toDouble(&ok);
+    if (!ok) guasto(QStringLiteral("importo letto"), testo);
+    return static_cast<Centesimi>(v * 100 + (v < 0 ? -0.5 : 0.5));
+}
+
+const QString bene = QStringLiteral("Computer portatile");
+
+// The asset bought in March, registered with its plan: the rate, half in the first year.
+void registrabene(const Piano& p) {
+    giorno(25, 3);
+    REGBENE* w = apri<REGBENE>(QStringLiteral("REGBENE"));
+    if (!w) return;
+    scrivi(w->text1, bene);
+    scrivi(w->text2, QStringLiteral("Macchine d'ufficio"));
+    scrividata(w->text4, 25, 3);
+    scrivi(w->text6, testo(p.costobene));
+    scrivi(w->Text8, testo(p.costobene));
+    scrivi(w->text9, QString::number(p.aliquotaammortamento));
+    spunta(w->Check1, true);
+    w->command1->click();
+    w->Command2->click();
+    nessunmessaggio(QStringLiteral("bene ammortizzabile"));
+    chiudi(w);
+}
+
+// The year's depreciation posted from the asset register; the quota its list shows is what the
+// user enters as an other amount on the depreciation account.
+Centesimi ammortamentoanno() {
+    giorno(31, 12);
+    AMMBENE* w = apri<AMMBENE>(QStringLiteral("AMMBENE"));
+    if (!w) return 0;
+    scrivi(w->text1, QStringLiteral("2026"));
+    w->command3->click();
+    Centesimi quota = 0;
+    if (w->List1->count() != 1)
+        guasto(QStringLiteral("ammortamento"), QStringLiteral("righe: %1").arg(w->List1->count()));
+    else
+        quota = letto(w->List1->item(0)->text().mid(31));
+    messaggiotest::accoda(RispostaSi);
+    w->command2->click();
+    messaggiotest::prendi();
+    chiudi(w);
+    return quota;
 }
 
 // Whole cents; an amount with a fraction of a cent is a fault of its own.
@@ -504,29 +595,30 @@ void liquidazionemese(Anno& anno, int mese) {
     scelta.mese = mese;
     anno.mesi[mese] =
         liquidata(calcolaliquidazione(scelta, letturaparam.pg_importo_liquidazione_iva));
-    LIQIVA w;
-    mostra(&w);
-    w.mese[mese]->click();
-    spunta(w.Check1, true);
-    spunta(w.Check3, false);
-    w.command1->click();
+    LIQIVA* w = apri<LIQIVA>(QStringLiteral("LIQIVA"));
+    if (!w) return;
+    w->mese[mese]->click();
+    spunta(w->Check1, true);
+    spunta(w->Check3, false);
+    w->command1->click();
     nessunmessaggio(dove("liquidazione", 1, mese));
+    chiudi(w);
 }
 
-// The registers of the month printed as final; the gaps they tell are kept.
-void registrimese(Anno& anno, int mese, std::array<int32_t, 3>& progressivi) {
+// The registers of the month printed as final through their windows, each from the progressive
+// number its window proposes; the gaps they tell are kept.
+void registrimese(Anno& anno, int mese) {
     for (int r = 0; r < 3; ++r) {
-        OpzioniRegistro o;
-        o.mese = mese;
-        o.sezionale = r == 1;
-        o.progressivo = progressivi[r] + 1;
-        const RegistroComposto c =
-            r < 2 ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
-        progressivi[r] = c.ultimoprogressivo;
-        if (!(r < 2 ? stamparegistrovendite(o, false, true)
-                    : stamparegistroacquisti(o, false, true)))
-            guasto(dove("registro", 1, mese), QStringLiteral("non stampato"));
+        const QString nomefinestra = r < 2 ? QStringLiteral("STRIV") : QStringLiteral("STRIA");
+        FinestraRegistro* w = apri<FinestraRegistro>(nomefinestra);
+        if (!w) return;
+        if (auto* v = qobject_cast<STRIV*>(w)) spunta(v->Check15, r == 1);
+        w->mese[mese]->click();
+        spunta(w->Check1, true);
+        spunta(w->Check2, false);
+        w->command1->click();
         anno.salti << messaggiotest::prendi();
+        chiudi(w);
     }
 }
 
@@ -544,6 +636,19 @@ void leggiarchivi(Anno& anno) {
     anno.cx = tutti<RecCx>("cx");
     anno.ivprecedente = testsupport::recordperchiave<RecIv>(cartelladati + QStringLiteral("2025") +
                                                             codiceazienda + QStringLiteral("iv"));
+    for (const auto& [k, r] : tutti<RecPr>("pr"))
+        if (k.startsWith(QLatin1String("regi"))) anno.progressi[k] = r;
+    const RitenuteSubite ritenute = ritenutesubite();
+    for (const RitenutaCliente& c : ritenute.righe)
+        anno.ritenute[c.codice] = incentesimi(c.totale);
+    anno.ritenute[QString()] = incentesimi(ritenute.totale);
+    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"));
+    sommaregistri(voci, QStringLiteral("20260101"), QStringLiteral("20261231"), true);
+    for (const VoceRiepilogo& v : voci)
+        anno.mastri[v.codice] = incentesimi(v.importo);
+    for (const auto& [k, b] :
+         testsupport::recordperchiave<RecBa>(cartelladati + codiceazienda + QStringLiteral("ba")))
+        anno.beni.push_back(b);
     const auto si = tutti<RecSi>("si");
     if (si.count(QStringLiteral("1"))) anno.si = si.at(QStringLiteral("1"));
 }
@@ -568,6 +673,7 @@ void costruisci(Anno& anno) {
     uscita::servizi().invia = [](QPrinter&, const Documento&) { return true; };
     const QString cartella = nuovacartella();
     cartelladati = cartella;
+    preparacornice();
     giorno(1, 12, 2025);
     creaazienda();
     apriazienda(QStringLiteral("2025"));
@@ -590,7 +696,6 @@ void costruisci(Anno& anno) {
 
     anno.mesi.resize(13);
     std::map<int, QString> registrazioni; // of the sales, by index in the plan
-    std::array<int32_t, 3> progressivi{};
     QString beta;
     for (int m = 1; m <= 12; ++m) {
         if (m == 1) {
@@ -636,13 +741,14 @@ void costruisci(Anno& anno) {
             altroimporto(QStringLiteral("altro incasso"), true, p.altroincasso, altricompensi,
                          altricompensi, true);
         }
+        if (m == 3) registrabene(p);
         if (m == 12) {
-            giorno(31, 12);
-            altroimporto(QStringLiteral("ammortamento"), false, p.ammortamento(),
+            const Centesimi quota = ammortamentoanno();
+            altroimporto(QStringLiteral("ammortamento"), false, quota,
                          QStringLiteral("Ammortamento computer"), ammortamenti, false);
         }
         liquidazionemese(anno, m);
-        registrimese(anno, m, progressivi);
+        registrimese(anno, m);
     }
     giorno(31, 12);
     anno.minimo = static_cast<Centesimi>(letturaparam.pg_importo_liquidazione_iva * 100 + 0.5);
@@ -683,6 +789,7 @@ void costruisci(Anno& anno) {
     apriazienda(QStringLiteral("2026"));
     anno.dopo = istantanea();
     chiuditutto();
+    chiudicornice();
     uscita::ripristina();
     messaggiotest::disattiva();
 }

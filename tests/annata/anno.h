@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
 #include "common/rec_iva.h"
 #include "piano.h"
 
@@ -38,6 +40,10 @@ struct Anno {
     std::map<QString, RecCc> cc;
     std::map<QString, RecCx> cx;
     RecSi si;
+    std::map<QString, RecPr> progressi;    // "regiv1", "regiv2", "regia1"
+    std::map<QString, Centesimi> ritenute; // the withholding list by client, "" its total
+    std::map<QString, Centesimi> mastri;   // the cost and revenue summary by mastro
+    std::vector<RecBa> beni;
 
     Centesimi minimo = 0;        // the settlement's minimum debit
     std::vector<Liquidata> mesi; // 1..12, computed just before each final run

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "vatsettlement/liquidazione.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -213,6 +214,80 @@ TEST_F(Annata, NumbersHaveNoDuplicatesAndOnlyTheGapsTheRegistersTell) {
     for (const auto& [n, r] : perregistrazione(a.ia))
         EXPECT_TRUE(registrazioni.insert(n).second)
             << "registrazione " << n.toStdString() << " in entrambi i registri";
+}
+
+TEST_F(Annata, TheRegistersWerePrintedAsFinalToTheirLastEntry) {
+    int principale = 0, sezionale = 0, acquisti = 0;
+    for (const Vendita& v : p.vendite)
+        if (v.incasso != Incasso::Annullata) ++(v.split ? sezionale : principale);
+    for (const Acquisto& x : p.acquisti)
+        acquisti += x.indetraibile ? 2 : 1; // the non-deductible posting is an entry of its own
+    const std::pair<const char*, int> attesi[] = {
+        {"regiv1", principale}, {"regiv2", sezionale}, {"regia1", acquisti}};
+    for (const auto& [chiave, numero] : attesi) {
+        ASSERT_TRUE(a.progressi.count(QString::fromLatin1(chiave))) << chiave;
+        const RecPr& r = a.progressi.at(QString::fromLatin1(chiave));
+        EXPECT_EQ(r.valore, numero) << "ultimo progressivo di " << chiave;
+        EXPECT_EQ(r.testo, "12") << "ultimo mese stampato di " << chiave;
+    }
+}
+
+TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
+    // Withholding suffered: every Alfa fee note collected in the year, last year's included.
+    Centesimi ritenute = p.precedente.trattenuta();
+    Centesimi splitiva = 0, ricavi = 0, cancelleria = 0, altrecosti = p.costobene;
+    for (const Vendita& v : p.vendite) {
+        if (v.incasso == Incasso::Annullata) continue;
+        if (v.ritenuta && v.incasso == Incasso::Regpf) ritenute += v.trattenuta();
+        if (v.split) splitiva += v.iva();
+        ricavi += v.imponibilesegnato();
+    }
+    for (const Acquisto& x : p.acquisti)
+        (x.fornitore == Fornitore::Carta ? cancelleria : altrecosti) +=
+            x.bene ? 0 : x.normale + x.indetraibile + x.ivaindetraibile();
+    EXPECT_EQ(a.ritenute, (std::map<QString, Centesimi>{{"09001", ritenute}, {"", ritenute}}))
+        << "elenco ritenute subite";
+
+    Centesimi vendite = 0, acquisti = 0;
+    for (int m = 1; m <= 12; ++m) {
+        vendite += x.ivavendite[m];
+        acquisti += x.ivaacquisti[m];
+    }
+    EXPECT_EQ(a.annuale.vendite, vendite) << "iva vendite della liquidazione annuale";
+    EXPECT_EQ(a.annuale.acquisti, acquisti) << "iva detraibile della liquidazione annuale";
+    EXPECT_EQ(a.annuale.splitiva, splitiva) << "iva split payment dell'anno";
+
+    EXPECT_EQ(a.mastri.at("00003"), ricavi) << "ricavi del riepilogo costi e ricavi";
+    EXPECT_EQ(a.mastri.at("00014"), cancelleria) << "cancelleria del riepilogo";
+    EXPECT_EQ(a.mastri.at("00019"), altrecosti) << "altre spese del riepilogo";
+
+    // The unpaid lists: December's two fee notes and its purchase on terms, and their totals.
+    const Vendita* alfa = nullptr;
+    const Vendita* comune = nullptr;
+    for (const Vendita& v : p.vendite)
+        if (v.mese == 12) (v.split ? comune : alfa) = &v;
+    ASSERT_TRUE(alfa && comune);
+    const Acquisto& telefono = p.acquisti.back().fornitore == Fornitore::Telefonia
+                                   ? p.acquisti.back()
+                                   : p.acquisti[p.acquisti.size() - 2];
+    const auto contiene = [](const QStringList& righe, Centesimi importo) {
+        const QString t = formattaimporto(Importo::dacentesimi(importo));
+        return std::any_of(righe.begin(), righe.end(),
+                           [&](const QString& r) { return r.contains(t); });
+    };
+    const QStringList& clienti = a.prima.rapporti.at("insoluti clienti");
+    const QStringList& fornitori = a.prima.rapporti.at("insoluti fornitori");
+    for (Centesimi importo :
+         {alfa->scadenze(), comune->scadenze(), alfa->scadenze() + comune->scadenze()})
+        EXPECT_TRUE(contiene(clienti, importo)) << "insoluti clienti: " << importo;
+    EXPECT_TRUE(contiene(fornitori, telefono.totale())) << "insoluti fornitori";
+
+    // The asset's plan gives the year's quota, booked, and that is what section RE took.
+    ASSERT_EQ(a.beni.size(), 1u);
+    EXPECT_EQ(a.beni[0].piano_anno[0], 2026);
+    EXPECT_EQ(cent(a.beni[0].piano_totale[0]), p.ammortamento()) << "quota del primo anno";
+    EXPECT_EQ(a.beni[0].piano_contabilizzato[0], 1) << "quota contabilizzata";
+    EXPECT_EQ(a.beni[0].piano_contabilizzato[1], 0);
 }
 
 TEST_F(Annata, TheRestoredFolderHoldsTheSameArchivesAndReports) {

@@ -1,14 +1,21 @@
 #include "tastiera.h"
 
 #include "common/messaggio.h"
+#include "common/stato.h"
+#include "mainwindow/finestre.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
+#include <memory>
 
 namespace annata {
 
 namespace {
 
 QStringList elenco;
+std::unique_ptr<QMainWindow> principale;
+QMdiArea* area = nullptr;
 
 void eventi() {
     QApplication::processEvents();
@@ -23,6 +30,43 @@ void guasto(const QString& dove, const QString& cosa) {
 
 const QStringList& guasti() {
     return elenco;
+}
+
+void preparacornice() {
+    principale = std::make_unique<QMainWindow>();
+    area = new QMdiArea(principale.get());
+    principale->setCentralWidget(area);
+    principale->resize(1600, 1200);
+    mostra(principale.get());
+}
+
+void chiudicornice() {
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    principale.reset();
+    area = nullptr;
+}
+
+QWidget* aprifinestra(const QString& nome) {
+    if (mostrafinestra(nome, area, principale.get()) != 0) return nullptr;
+    QWidget* w = finestraaperta(nome);
+    if (w) {
+        w->activateWindow();
+        eventi();
+    }
+    return w;
+}
+
+void chiudi(QWidget* finestra) {
+    if (!finestra) return;
+    chiudifinestrafiglia(finestra);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    eventi();
+}
+
+void aprimodale(const QString& nome) {
+    if (mostrafinestra(nome, area, principale.get()) != 0)
+        guasto(nome, QStringLiteral("finestra non aperta"));
 }
 
 void mostra(QWidget* finestra) {

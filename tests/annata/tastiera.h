@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QMdiArea;
+
 namespace annata {
 
 // Failures of the building, read by the checks; each names where it happened.
@@ -24,5 +26,22 @@ void scrivi(QLineEdit* casella, const QString& testo);
 bool clicca(QListWidget* lista, const QString& contiene);
 // The messages shown since the last call; those not in attesi are failures of dove.
 void nessunmessaggio(const QString& dove, const QStringList& attesi = {});
+
+// The frame the windows open in, as the main window's registry places them; shown once.
+void preparacornice();
+void chiudicornice();
+// The window of that name opened through the registry (a child window in the frame); nullptr,
+// told as a failure, when it did not open as a W.
+QWidget* aprifinestra(const QString& nome);
+template <typename W> W* apri(const QString& nome) {
+    W* w = qobject_cast<W*>(aprifinestra(nome));
+    if (!w) guasto(nome, QStringLiteral("finestra non aperta"));
+    return w;
+}
+// Closes a child window as its own "&Annulla" would, and lets it go.
+void chiudi(QWidget* finestra);
+// A modal window of the registry, opened as its menu item does; the wait for it is the
+// caller's (testsupport::rispondimodale).
+void aprimodale(const QString& nome);
 
 } // namespace annata
