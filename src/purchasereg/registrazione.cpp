@@ -15,6 +15,7 @@
 #include "common/rec_iva.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
+#include "salesreg/registrazione.h"
 
 #include <QApplication>
 #include <optional>
@@ -42,10 +43,6 @@ Importo valore(const QString& testo) {
 
 bool datavuota(const QString& data) {
     return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
-QString aliquotatesto(double aliquota) {
-    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
 bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,

@@ -40,23 +40,6 @@ bool datavuota(const QString& data) {
     return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
 }
 
-// The rate as the register keeps it: a blank, then the digits, a point before any decimals.
-QString aliquotatesto(double aliquota) {
-    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
-}
-
-// The revised registration's own rows do not count.
-bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr) {
-    RecIv letto;
-    QString trovato;
-    int16_t stato = leggirecord(hiv, 2, vmx::ModeEqual, numero, letto, &trovato);
-    while (stato == 0 && trovato == numero) {
-        if (!revisione || letto.numero_registrazione != revisione->registrazione) return true;
-        stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
-    }
-    return false;
-}
-
 // The chart entry of that exact name, of that type.
 bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
     RecPc voce;
@@ -315,6 +298,21 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 
 Importo importocasella(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
+}
+
+QString aliquotatesto(double aliquota) {
+    return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
+}
+
+bool numeroregistrato(const QString& numero, const Revisione* revisione) {
+    RecIv letto;
+    QString trovato;
+    int16_t stato = leggirecord(hiv, 2, vmx::ModeEqual, numero, letto, &trovato);
+    while (stato == 0 && trovato == numero) {
+        if (!revisione || letto.numero_registrazione != revisione->registrazione) return true;
+        stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
+    }
+    return false;
 }
 
 QString numeromemorizzato(const QString& numero, bool sezionale) {

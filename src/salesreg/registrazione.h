@@ -44,6 +44,14 @@ Importo importocasella(const QString& testo);
 // the separate register.
 QString numeromemorizzato(const QString& numero, bool sezionale);
 
+// The rate as the VAT registers keep it: a blank, then the digits, a point before any decimals.
+QString aliquotatesto(double aliquota);
+
+// Whether the sales register "iv" (open) holds that stored document number, issued invoices and
+// self-invoices alike; the revised registration's own rows do not count.
+struct Revisione;
+bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr);
+
 // Where the window puts the focus after a refusal.
 enum class CampoFattura {
     Nessuno,
@@ -75,7 +83,6 @@ struct RisultatoFattura {
 // remembered for the client and the company ("nx").
 // With sostituisce, the revised registration is deleted in the same transaction, its own
 // document number passing the duplicate checks.
-struct Revisione;
 RisultatoFattura registrafattura(const FatturaVendita& fattura,
                                  const Revisione* sostituisce = nullptr);
 // Deletes a registration read for revision in one transaction; false when nothing was deleted.

@@ -18,29 +18,6 @@
 
 namespace {
 
-// The primary keys of the records whose index value equals valore and that pass the test.
-template <typename R, typename T>
-std::vector<QString> chiavi(int32_t handle, int16_t indice, const QString& valore, T accetta) {
-    std::vector<QString> trovate;
-    R letto;
-    QString trovata, primaria;
-    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, valore, letto, &trovata, &primaria);
-    while (stato == 0 && trovata == valore) {
-        if (accetta(letto)) trovate.push_back(primaria);
-        stato = leggirecord(handle, indice, vmx::ModeNext, QString(), letto, &trovata, &primaria);
-    }
-    return trovate;
-}
-
-bool cancella(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio) {
-    for (const QString& chiave : chiavi) {
-        statoarchivio = cancellarecord(handle, chiave);
-        erroriarchivio(OpCancellazione, archivio, 601);
-        if (statoarchivio != 0) return false;
-    }
-    return true;
-}
-
 QString datastampa(const QString& aaaammgg) {
     return dataconbarre(dataggmmaaaa(aaaammgg));
 }
@@ -141,17 +118,29 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
     return letta;
 }
 
+bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio) {
+    for (const QString& chiave : chiavi) {
+        statoarchivio = cancellarecord(handle, chiave);
+        erroriarchivio(OpCancellazione, archivio, 601);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
 bool cancellarevisione(const Revisione& r) {
     const QString& numero = r.registrazione;
-    if (!cancella(hiv, chiavi<RecIv>(hiv, 14, numero, [](const RecIv&) { return true; }), 5))
+    if (!cancellachiavi(hiv,
+                        chiaviindice<RecIv>(hiv, 14, numero, [](const RecIv&) { return true; }), 5))
         return false;
-    if (!cancella(htt, chiavi<RecTt>(htt, 1, numero, [](const RecTt&) { return true; }), 25))
+    if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, [](const RecTt&) { return true; }),
+                        25))
         return false;
     if (!r.cliente.isEmpty() &&
-        !cancella(hsd,
-                  chiavi<RecSd>(hsd, 3, r.cliente,
+        !cancellachiavi(
+            hsd,
+            chiaviindice<RecSd>(hsd, 3, r.cliente,
                                 [&](const RecSd& s) { return s.scd_registrazione == numero; }),
-                  17))
+            17))
         return false;
     if (!r.incasso.isEmpty()) {
         statoarchivio = cancellarecord(hpp, r.incasso);

@@ -3,10 +3,12 @@
 // collection's movement and its effect on the balance.
 #pragma once
 
+#include "common/accesso.h"
 #include "salesreg/registrazione.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct Revisione {
     QString registrazione; // eight digits
@@ -32,3 +34,23 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
 // rows, the registration's own due dates, the collection and its movement with its balance
 // effect. false on an archive failure (reported).
 bool cancellarevisione(const Revisione& revisione);
+
+// The primary keys of the records of an open archive whose index value equals valore and that
+// pass the test.
+template <typename R, typename T>
+std::vector<QString> chiaviindice(int32_t handle, int16_t indice, const QString& valore,
+                                  T accetta) {
+    std::vector<QString> trovate;
+    R letto;
+    QString trovata, primaria;
+    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, valore, letto, &trovata, &primaria);
+    while (stato == 0 && trovata == valore) {
+        if (accetta(letto)) trovate.push_back(primaria);
+        stato = leggirecord(handle, indice, vmx::ModeNext, QString(), letto, &trovata, &primaria);
+    }
+    return trovate;
+}
+
+// Deletes the records of those keys, each reported at (6, archivio, 601); false at the first
+// failure.
+bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio);
