@@ -2,6 +2,7 @@
 
 #include "assets/finestrabene.h"
 #include "assets/finestrebeni.h"
+#include "bank/REGCC.h"
 #include "bank/REGMOVCC.h"
 #include "cashbook/REGPF.h"
 #include "cashbook/REGXX.h"
@@ -24,6 +25,8 @@
 #include "company/nuovaazienda.h"
 #include "company/nuovoanno.h"
 #include "company/ripristino.h"
+#include "parties/RCLIENTE.h"
+#include "parties/schedaanagrafica.h"
 #include "printing/uscita.h"
 #include "purchasereg/MCFA.h"
 #include "rapporti.h"
@@ -35,6 +38,8 @@
 #include "support/datafolder.h"
 #include "support/modale.h"
 #include "support/record.h"
+#include "tables/REGPAG.h"
+#include "tables/RPC.h"
 #include "tastiera.h"
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIV.h"
@@ -65,8 +70,8 @@ const QString cancelleria = QStringLiteral("Cancelleria");
 const QString telefoniche = QStringLiteral("Spese telefoniche");
 const QString ammortamenti = QStringLiteral("Ammortamenti");
 const QString benistrumentali = QStringLiteral("Beni strumentali");
+const QString immobilizzazioni = QStringLiteral("Immobilizzazioni");
 const QString banca = QStringLiteral("Banca Uno");
-const QString codicebanca = QStringLiteral("00001");
 const QString codicecassa = QStringLiteral("99999");
 
 QString nome(Cliente c) {
@@ -95,12 +100,22 @@ QString nome(Fornitore f) {
     return {};
 }
 
+// The chart's key of the entry of that name, as the registration windows gave it.
+QString codicedi(const QString& nome) {
+    RecPc r;
+    QString chiave;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, r, nullptr, &chiave) != 0 ||
+        r.descrizione != nome)
+        return {};
+    return chiave;
+}
+
 QString codice(Cliente c) {
-    return chiavecinque(9001 + static_cast<int>(c));
+    return codicedi(nome(c));
 }
 
 QString codice(Fornitore f) {
-    return chiavecinque(9011 + static_cast<int>(f));
+    return codicedi(nome(f));
 }
 
 QString dove(const char* cosa, int giorno, int mese, int anno = 2026) {
@@ -124,12 +139,6 @@ void scrividata(QLineEdit* casella, int g, int m) {
 
 void spunta(QAbstractButton* b, bool si) {
     if (b->isChecked() != si) b->click();
-}
-
-void scrivivoci(const std::vector<std::pair<QString, RecPc>>& voci) {
-    for (const auto& [chiave, voce] : voci)
-        if (scrivirecord(hpc, chiave, voce, vmx::PutInsert) != 0)
-            guasto(QStringLiteral("piano dei conti"), voce.descrizione);
 }
 
 // The company, its year 2025 with the one client and the accounts of December.
@@ -172,79 +181,121 @@ void parametri() {
     letturaparam.pg_importo_liquidazione_iva = 160.0;
 }
 
+void premi(QAbstractButton* b) {
+    b->click();
+    QApplication::processEvents();
+}
+
+// The payment terms, typed in their window: one instalment at 30 days, three a month apart.
 void termini() {
-    apricpag();
-    RecCpag uno = testsupport::terminepagamento("rd", 1, 0, 30);
-    uno.pag_descrizione = QStringLiteral("RD 30 gg");
-    RecCpag tre = testsupport::terminepagamento("rb", 3, 1, 30);
-    tre.pag_descrizione = QStringLiteral("RB 30-60-90");
-    scrivirecord(hcpag, QStringLiteral("9001"), uno, vmx::PutInsert);
-    scrivirecord(hcpag, QStringLiteral("9002"), tre, vmx::PutInsert);
-    chiudicpag();
+    REGPAG* w = apri<REGPAG>(QStringLiteral("REGPAG"));
+    if (!w) return;
+    const struct {
+        QString descrizione;
+        bool ricevute;
+        int rate;
+    } termini[] = {{QStringLiteral("RD 30 gg"), false, 1},
+                   {QStringLiteral("RB 30-60-90"), true, 3}};
+    for (const auto& t : termini) {
+        w->text1->setFocus(Qt::TabFocusReason);
+        w->text1->clear();
+        QTest::keyClicks(w->text1, t.descrizione);
+        premi(t.ricevute ? w->tiporb : w->tipord);
+        premi(w->rate[t.rate]);
+        premi(w->salto[0]);
+        premi(w->giorno[0]);
+        premi(w->command1);
+    }
+    nessunmessaggio(QStringLiteral("termini di pagamento"));
+    chiudi(w);
 }
 
-RecPc conto(const QString& codice, const QString& nome, const char* mastro, const char* segno,
-            const char* quadro) {
-    return testsupport::vocepiano(codice, nome, QStringLiteral("cc"), QString::fromLatin1(mastro),
-                                  QString::fromLatin1(segno), QString::fromLatin1(quadro));
+// A chart entry typed in its window: an account under the mastro of that code, or (mastro
+// empty) a cost mastro of its own with no section RE line.
+void contopiano(const QString& descrizione, const QString& mastro) {
+    RPC* w = apri<RPC>(QStringLiteral("RPC"));
+    if (!w) return;
+    if (mastro.isEmpty()) {
+        premi(w->Option1);
+        premi(w->Option5);
+    } else {
+        premi(w->Option2);
+        RecPc m;
+        leggirecord(hpc, 0, vmx::ModeEqual, mastro, m);
+        bool scelto = false;
+        for (int i = 0; i < w->List1->count() && !scelto; ++i)
+            if (w->List1->item(i)->text() == m.descrizione) {
+                w->List1->scrollToItem(w->List1->item(i));
+                QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                                  w->List1->visualItemRect(w->List1->item(i)).center());
+                scelto = true;
+            }
+        if (!scelto) guasto(descrizione, QStringLiteral("mastro non elencato"));
+    }
+    w->text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w->text1, descrizione);
+    premi(w->command1);
+    nessunmessaggio(descrizione);
+    chiudi(w);
+    if (codicedi(descrizione).isEmpty())
+        guasto(descrizione, QStringLiteral("conto non registrato"));
 }
 
+struct DatiParte {
+    QString nome, partitaiva, codicefiscale, termine;
+};
+
+void registraparte(bool cliente, const DatiParte& d) {
+    QWidget* w = aprifinestra(cliente ? QStringLiteral("RCLIENTE") : QStringLiteral("regforn"));
+    SchedaAnagrafica* s = w ? w->findChild<SchedaAnagrafica*>() : nullptr;
+    auto* registra = w ? w->findChild<QPushButton*>(QStringLiteral("command1")) : nullptr;
+    if (!s || !registra) {
+        guasto(d.nome, QStringLiteral("finestra anagrafica non aperta"));
+        return;
+    }
+    scrivi(s->text1, d.nome);
+    scrivi(s->text3, QStringLiteral("Via Garibaldi 5"));
+    scrivi(s->text5, QStringLiteral("Torino"));
+    if (!d.partitaiva.isEmpty()) scrivi(s->TEXT7, d.partitaiva);
+    if (!d.codicefiscale.isEmpty()) scrivi(s->text9, d.codicefiscale);
+    s->sceglipagamento(d.termine);
+    premi(registra);
+    nessunmessaggio(d.nome);
+    chiudi(w);
+    if (codicedi(d.nome).isEmpty()) guasto(d.nome, QStringLiteral("non registrato"));
+}
+
+// December: the one client and the revenue accounts of the first fee note.
 void contidicembre() {
-    RecPc alfa = testsupport::vocepiano(codice(Cliente::Alfa), nome(Cliente::Alfa),
-                                        QStringLiteral("c"), QStringLiteral("00001"));
-    alfa.partita_iva = QStringLiteral("01234567897");
-    alfa.pagamento = QStringLiteral("RD 30 gg");
-    scrivivoci({
-        {codice(Cliente::Alfa), alfa},
-        {QStringLiteral("09101"), conto(QStringLiteral("09101"), onorari, "00003", "r", "RE2")},
-        {QStringLiteral("09102"), conto(QStringLiteral("09102"), rimborsi, "00003", "r", "RE2")},
-        {QStringLiteral("09103"), conto(QStringLiteral("09103"), contributo, "00003", "r", "RE2")},
-    });
+    for (const QString& c : {onorari, rimborsi, contributo})
+        contopiano(c, QStringLiteral("00003"));
+    registraparte(true, {nome(Cliente::Alfa), QStringLiteral("01234567897"), QString(),
+                         QStringLiteral("RD 30 gg")});
 }
 
 // January: the other clients, the suppliers, the cost accounts and the bank.
 void anagrafichegennaio() {
-    RecPc verdi = testsupport::vocepiano(codice(Cliente::Verdi), nome(Cliente::Verdi),
-                                         QStringLiteral("c"), QStringLiteral("00001"));
-    verdi.codice_fiscale = QStringLiteral("VRDLCU80A01F205X");
-    verdi.pagamento = QStringLiteral("RD 30 gg");
-    RecPc comune = testsupport::vocepiano(codice(Cliente::Comune), nome(Cliente::Comune),
-                                          QStringLiteral("c"), QStringLiteral("00001"));
-    comune.codice_fiscale = QStringLiteral("80012345678");
-    comune.pagamento = QStringLiteral("RD 30 gg");
-    RecPc beta = testsupport::vocepiano(codice(Cliente::Beta), nome(Cliente::Beta),
-                                        QStringLiteral("c"), QStringLiteral("00001"));
-    beta.partita_iva = QStringLiteral("09876543217");
-    beta.pagamento = QStringLiteral("RB 30-60-90");
-    std::vector<std::pair<QString, RecPc>> voci = {
-        {codice(Cliente::Verdi), verdi},
-        {codice(Cliente::Comune), comune},
-        {codice(Cliente::Beta), beta},
-        {QStringLiteral("09104"),
-         conto(QStringLiteral("09104"), altricompensi, "00004", "r", "RE3")},
-        {QStringLiteral("09111"),
-         conto(QStringLiteral("09111"), cancelleria, "00014", "c", "RE14")},
-        {QStringLiteral("09112"),
-         conto(QStringLiteral("09112"), telefoniche, "00019", "c", "RE19")},
-        {QStringLiteral("09113"),
-         conto(QStringLiteral("09113"), ammortamenti, "00007", "c", "RE7")},
-        {QStringLiteral("09114"),
-         conto(QStringLiteral("09114"), benistrumentali, "00019", "c", "")},
-    };
-    for (Fornitore f : {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica}) {
-        RecPc r = testsupport::vocepiano(codice(f), nome(f), QStringLiteral("f"),
-                                         QStringLiteral("00002"));
-        r.partita_iva = QStringLiteral("0555555555%1").arg(static_cast<int>(f));
-        r.pagamento = QStringLiteral("RD 30 gg");
-        voci.emplace_back(codice(f), r);
-    }
-    scrivivoci(voci);
-    apricc();
-    RecCc c;
-    c.descrizione = banca;
-    if (scrivirecord(hcc, codicebanca, c, vmx::PutInsert) != 0)
-        guasto(QStringLiteral("conto corrente"), banca);
-    chiudicc();
+    registraparte(true, {nome(Cliente::Verdi), QString(), QStringLiteral("RSSMRA80A01H501U"),
+                         QStringLiteral("RD 30 gg")});
+    registraparte(true, {nome(Cliente::Comune), QString(), QStringLiteral("80012345676"),
+                         QStringLiteral("RD 30 gg")});
+    registraparte(true, {nome(Cliente::Beta), QStringLiteral("09876543217"), QString(),
+                         QStringLiteral("RB 30-60-90")});
+    for (Fornitore f : {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica})
+        registraparte(false, {nome(f), QString(), QString(), QStringLiteral("RD 30 gg")});
+    contopiano(altricompensi, QStringLiteral("00004"));
+    contopiano(cancelleria, QStringLiteral("00014"));
+    contopiano(telefoniche, QStringLiteral("00019"));
+    contopiano(ammortamenti, QStringLiteral("00007"));
+    contopiano(immobilizzazioni, QString());
+    contopiano(benistrumentali, codicedi(immobilizzazioni));
+
+    REGCC* w = apri<REGCC>(QStringLiteral("REGCC"));
+    if (!w) return;
+    scrivi(w->Text1, banca);
+    premi(w->Command1);
+    nessunmessaggio(QStringLiteral("conto corrente"));
+    chiudi(w);
 }
 
 // The registration of a sale, looked up by its number and date, after the save.
@@ -636,6 +687,11 @@ void leggiarchivi(Anno& anno) {
     anno.cx = tutti<RecCx>("cx");
     anno.ivprecedente = testsupport::recordperchiave<RecIv>(cartelladati + QStringLiteral("2025") +
                                                             codiceazienda + QStringLiteral("iv"));
+    for (Cliente c : {Cliente::Alfa, Cliente::Verdi, Cliente::Comune, Cliente::Beta})
+        anno.codici[nome(c)] = codice(c);
+    anno.codici[immobilizzazioni] = codicedi(immobilizzazioni);
+    for (const auto& [k, c] : anno.cc)
+        anno.codici[c.descrizione] = k;
     for (const auto& [k, r] : tutti<RecPr>("pr"))
         if (k.startsWith(QLatin1String("regi"))) anno.progressi[k] = r;
     const RitenuteSubite ritenute = ritenutesubite();
@@ -777,7 +833,8 @@ void costruisci(Anno& anno) {
     nessunmessaggio(QStringLiteral("backup"), messaggiotest::testi());
     const QString zip = percorsobackup(cartella, dati.nome);
     chiuditutto();
-    cartelladati = nuovacartella();
+    const QString ripristinata = nuovacartella();
+    cartelladati = ripristinata;
     for (int i = 0; i < 4; ++i)
         messaggiotest::accoda(RispostaSi);
     if (effettuaripristino(zip, true, {}) != EsitoRipristino::Effettuato)
@@ -792,6 +849,8 @@ void costruisci(Anno& anno) {
     chiudicornice();
     uscita::ripristina();
     messaggiotest::disattiva();
+    for (const QString& c : {cartella, ripristinata})
+        std::filesystem::remove_all(c.toStdString());
 }
 
 } // namespace

@@ -44,6 +44,7 @@ struct Anno {
     std::map<QString, Centesimi> ritenute; // the withholding list by client, "" its total
     std::map<QString, Centesimi> mastri;   // the cost and revenue summary by mastro
     std::vector<RecBa> beni;
+    std::map<QString, QString> codici; // the keys the windows gave: clients, bank, mastro
 
     Centesimi minimo = 0;        // the settlement's minimum debit
     std::vector<Liquidata> mesi; // 1..12, computed just before each final run

@@ -46,9 +46,11 @@ TEST_F(Annata, CashAndBankBalancesAreTheirMovementsAndThePlan) {
         EXPECT_EQ(cent(c.saldo), movimenti[codice])
             << "saldo del conto " << codice.toStdString() << " diverso da dare meno avere";
     ASSERT_TRUE(a.cc.count(QStringLiteral("99999")));
-    ASSERT_TRUE(a.cc.count(QStringLiteral("00001")));
+    ASSERT_TRUE(a.codici.count(QStringLiteral("Banca Uno")));
+    ASSERT_TRUE(a.cc.count(a.codici.at(QStringLiteral("Banca Uno"))));
     EXPECT_EQ(cent(a.cc.at(QStringLiteral("99999")).saldo), x.cassa) << "saldo di cassa";
-    EXPECT_EQ(cent(a.cc.at(QStringLiteral("00001")).saldo), x.banca) << "saldo della banca";
+    EXPECT_EQ(cent(a.cc.at(a.codici.at(QStringLiteral("Banca Uno"))).saldo), x.banca)
+        << "saldo della banca";
 }
 
 // The registrations of a register by number, each with its rows.
@@ -235,7 +237,7 @@ TEST_F(Annata, TheRegistersWerePrintedAsFinalToTheirLastEntry) {
 TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     // Withholding suffered: every Alfa fee note collected in the year, last year's included.
     Centesimi ritenute = p.precedente.trattenuta();
-    Centesimi splitiva = 0, ricavi = 0, cancelleria = 0, altrecosti = p.costobene;
+    Centesimi splitiva = 0, ricavi = 0, cancelleria = 0, altrecosti = 0;
     for (const Vendita& v : p.vendite) {
         if (v.incasso == Incasso::Annullata) continue;
         if (v.ritenuta && v.incasso == Incasso::Regpf) ritenute += v.trattenuta();
@@ -245,7 +247,8 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     for (const Acquisto& x : p.acquisti)
         (x.fornitore == Fornitore::Carta ? cancelleria : altrecosti) +=
             x.bene ? 0 : x.normale + x.indetraibile + x.ivaindetraibile();
-    EXPECT_EQ(a.ritenute, (std::map<QString, Centesimi>{{"09001", ritenute}, {"", ritenute}}))
+    EXPECT_EQ(a.ritenute,
+              (std::map<QString, Centesimi>{{a.codici.at("Alfa Srl"), ritenute}, {"", ritenute}}))
         << "elenco ritenute subite";
 
     Centesimi vendite = 0, acquisti = 0;
@@ -260,6 +263,7 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     EXPECT_EQ(a.mastri.at("00003"), ricavi) << "ricavi del riepilogo costi e ricavi";
     EXPECT_EQ(a.mastri.at("00014"), cancelleria) << "cancelleria del riepilogo";
     EXPECT_EQ(a.mastri.at("00019"), altrecosti) << "altre spese del riepilogo";
+    EXPECT_EQ(a.mastri.at(a.codici.at("Immobilizzazioni")), p.costobene) << "beni del riepilogo";
 
     // The unpaid lists: December's two fee notes and its purchase on terms, and their totals.
     const Vendita* alfa = nullptr;
