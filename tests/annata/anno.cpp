@@ -364,6 +364,7 @@ void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> a
     testsupport::rispondimodale<ANN>(
         [] { aprimodale(QStringLiteral("ANN")); },
         [&](ANN* a) {
+            attiva(a);
             spunta(a->Option2, true);
             a->text1->setFocus(Qt::TabFocusReason);
             a->text1->setText(data(v.giorno, v.mese));
@@ -378,7 +379,11 @@ void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> a
             if (!trovata)
                 guasto(luogo, QStringLiteral("registrazione non elencata"));
             else
-                testsupport::rispondimodale<W>([a] { a->command1->click(); }, azione);
+                testsupport::rispondimodale<W>([a] { a->command1->click(); },
+                                               [&](W* w) {
+                                                   attiva(w);
+                                                   azione(w);
+                                               });
             a->Command2->click();
         });
 }

@@ -69,6 +69,13 @@ void aprimodale(const QString& nome) {
         guasto(nome, QStringLiteral("finestra non aperta"));
 }
 
+void attiva(QWidget* finestra) {
+    finestra->activateWindow();
+    if (!QTest::qWaitForWindowActive(finestra))
+        guasto(finestra->objectName(), QStringLiteral("la finestra non diventa attiva"));
+    eventi();
+}
+
 void mostra(QWidget* finestra) {
     finestra->show();
     finestra->activateWindow();

@@ -19,6 +19,8 @@ const QStringList& guasti();
 
 // Shows the window offscreen, active, so that focus moves as with a person.
 void mostra(QWidget* finestra);
+// Waits until a window that shows itself (a modal one) is the active one.
+void attiva(QWidget* finestra);
 // The box of that object name: focused, emptied, typed and left with Tab.
 void scrivi(QWidget* finestra, const QString& nome, const QString& testo);
 void scrivi(QLineEdit* casella, const QString& testo);
