@@ -20,6 +20,10 @@
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "company/APANNO.h"
+#include "company/APRIAZ.h"
+#include "company/BACK1.h"
+#include "company/BACK2.h"
 #include "company/backup.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
@@ -36,6 +40,7 @@
 #include "salesreg/mcfv.h"
 #include "support/archivio.h"
 #include "support/datafolder.h"
+#include "support/dialoghitest.h"
 #include "support/modale.h"
 #include "support/record.h"
 #include "tables/REGPAG.h"
@@ -142,18 +147,28 @@ void spunta(QAbstractButton* b, bool si) {
 }
 
 // The company, its year 2025 with the one client and the accounts of December.
+// The company and its first year, 2025, typed in the window of a new company.
 void creaazienda() {
     preparainstallazione();
     apridataz(0);
     apriciva(0);
-    QString creato;
-    const DatiNuovaAzienda dati{QStringLiteral("Studio Rossi"), QStringLiteral("Via Roma 1"),
-                                QStringLiteral("Milano"), QStringLiteral("01234567890"),
-                                QStringLiteral("2025")};
-    if (creanuovaazienda(dati, &creato) != EsitoNuovaAzienda::Creata)
-        throw std::runtime_error("azienda non creata");
-    codiceazienda = creato;
-    leggirecord(hdataz, 0, vmx::ModeEqual, creato, letturadataz);
+    const QString ragione = QStringLiteral("Studio Rossi");
+    testsupport::rispondimodale<APRIAZ>([] { aprimodale(QStringLiteral("APRIAZ")); },
+                                        [&](APRIAZ* w) {
+                                            attiva(w);
+                                            scrivi(w->text1, ragione);
+                                            scrivi(w->text2, QStringLiteral("Via Roma 1"));
+                                            scrivi(w->text3, QStringLiteral("Milano"));
+                                            scrivi(w->text4, QStringLiteral("01234567897"));
+                                            scrivi(w->text5, QStringLiteral("2025"));
+                                            w->command1->click();
+                                        });
+    nessunmessaggio(QStringLiteral("nuova azienda"), {QStringLiteral("Operazione effettuata")});
+    for (const auto& [k, d] :
+         testsupport::recordperchiave<RecDataz>(cartelladati + QStringLiteral("dataz")))
+        if (d.ragione_sociale == ragione) codiceazienda = k;
+    if (codiceazienda.isEmpty()) throw std::runtime_error("azienda non creata");
+    leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, letturadataz);
 }
 
 void apriazienda(const QString& anno) {
@@ -746,10 +761,14 @@ void costruisci(Anno& anno) {
     registravendita(p.precedente);
 
     giorno(31, 12, 2025);
-    messaggiotest::accoda(RispostaSi);
-    if (aprinuovoanno() != EsitoNuovoAnno::Effettuato)
-        guasto(QStringLiteral("nuovo anno"), QStringLiteral("non aperto"));
-    messaggiotest::prendi();
+    testsupport::rispondimodale<APANNO>([] { aprimodale(QStringLiteral("APANNO")); },
+                                        [](APANNO* w) {
+                                            attiva(w);
+                                            messaggiotest::accoda(RispostaSi);
+                                            w->command1->click();
+                                        });
+    nessunmessaggio(QStringLiteral("nuovo anno"), {QStringLiteral("Confermare l'operazione?"),
+                                                   QStringLiteral("Operazione effettuata")});
     chiudiazienda();
     apriazienda(QStringLiteral("2026"));
     anagrafichegennaio();
@@ -831,20 +850,37 @@ void costruisci(Anno& anno) {
     anno.prima = istantanea();
 
     // The backup of the whole data folder, restored into an empty one.
-    DatiBackup dati{codiceazienda, letturadataz.ragione_sociale, annolavoro, true,
-                    cartella,      QStringLiteral("fineanno")};
-    if (effettuabackup(dati, {}) != EsitoBackup::Effettuato)
-        guasto(QStringLiteral("backup"), QStringLiteral("non effettuato"));
-    nessunmessaggio(QStringLiteral("backup"), messaggiotest::testi());
-    const QString zip = percorsobackup(cartella, dati.nome);
+    // The backup of the whole data folder, restored into an empty one.
+    const QString nomezip = QStringLiteral("fineanno");
+    testsupport::rispondimodale<BACK1>([] { aprimodale(QStringLiteral("BACK1")); },
+                                       [&](BACK1* w) {
+                                           attiva(w);
+                                           w->impostacartella(cartella);
+                                           spunta(w->Check3, true);
+                                           scrivi(w->text1, nomezip);
+                                           w->command1->click();
+                                           w->Command2->click();
+                                       });
+    nessunmessaggio(QStringLiteral("backup"), {QStringLiteral("Operazione effettuata")});
+    const QString zip = percorsobackup(cartella, nomezip);
     chiuditutto();
     const QString ripristinata = nuovacartella();
     cartelladati = ripristinata;
-    for (int i = 0; i < 4; ++i)
-        messaggiotest::accoda(RispostaSi);
-    if (effettuaripristino(zip, true, {}) != EsitoRipristino::Effettuato)
-        guasto(QStringLiteral("ripristino"), QStringLiteral("non effettuato"));
-    messaggiotest::prendi();
+    testsupport::DialoghiTest scelte;
+    scelte.file.push_back(zip);
+    testsupport::rispondimodale<BACK2>([] { aprimodale(QStringLiteral("BACK2")); },
+                                       [](BACK2* w) {
+                                           attiva(w);
+                                           spunta(w->Check1, true);
+                                           w->Command1->click();
+                                           messaggiotest::accoda(RispostaSi);
+                                           w->command2->click();
+                                       });
+    const QStringList detti = messaggiotest::prendi();
+    if (detti.isEmpty() || detti.back() != QStringLiteral("Ripristino effettuato"))
+        guasto(QStringLiteral("ripristino"), detti.join(QLatin1Char('|')));
+    while (apertearchivio("dataz") > 0)
+        chiudidataz(0);
     apridataz(0);
     apriciva(0);
     leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, letturadataz);
