@@ -4,6 +4,7 @@
 #include "assets/finestrebeni.h"
 #include "bank/REGCC.h"
 #include "bank/REGMOVCC.h"
+#include "cashbook/ELRIT.h"
 #include "cashbook/REGPF.h"
 #include "cashbook/REGXX.h"
 #include "cashbook/elenchi.h"
@@ -29,12 +30,16 @@
 #include "company/nuovaazienda.h"
 #include "company/nuovoanno.h"
 #include "company/ripristino.h"
+#include "duedates/STSCAD.h"
 #include "parties/RCLIENTE.h"
 #include "parties/schedaanagrafica.h"
+#include "printing/pagine.h"
 #include "printing/uscita.h"
 #include "purchasereg/MCFA.h"
 #include "rapporti.h"
 #include "reports/costiricavi.h"
+#include "reports/riep2.h"
+#include "reports/riepRE.h"
 #include "reports/riepilogore.h"
 #include "salesreg/ann.h"
 #include "salesreg/mcfv.h"
@@ -51,14 +56,17 @@
 #include "vatregisters/finestraregistro.h"
 #include "vatregisters/registri.h"
 #include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/liquidazione.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -693,6 +701,76 @@ void registrimese(Anno& anno, int mese) {
     }
 }
 
+// What the printer was sent, each document as the texts of its pages.
+std::vector<QStringList> stampati;
+
+QStringList stampato(const QString& nome) {
+    if (stampati.size() != 1) {
+        guasto(nome, QStringLiteral("documenti stampati: %1").arg(stampati.size()));
+        stampati.clear();
+        return {};
+    }
+    const QStringList righe = stampati.front();
+    stampati.clear();
+    return righe;
+}
+
+// The year-end prints, from their windows: the annual settlement, section RE in detail, the
+// cost and revenue summary, the withholding list and the unpaid due dates of both sides.
+std::map<QString, QStringList> stampefineanno() {
+    std::map<QString, QStringList> r;
+    giorno(31, 12);
+    stampati.clear();
+    testsupport::rispondimodale<LIQIVA1>([] { aprimodale(QStringLiteral("LIQIVA1")); },
+                                         [](LIQIVA1* w) {
+                                             attiva(w);
+                                             spunta(w->Check1, false);
+                                             w->command1->click();
+                                             if (w->isVisible()) w->Command2->click();
+                                         });
+    r[QStringLiteral("stampa LIQIVA1")] = stampato(QStringLiteral("LIQIVA1"));
+    if (riepRE* w = apri<riepRE>(QStringLiteral("riepRE"))) {
+        spunta(w->Check1, false);
+        spunta(w->Check2, true);
+        w->command1->click();
+        r[QStringLiteral("stampa riepRE")] = stampato(QStringLiteral("riepRE"));
+        chiudi(w);
+    }
+    if (riep2* w = apri<riep2>(QStringLiteral("riep2"))) {
+        spunta(w->Check1, false);
+        w->command1->click();
+        r[QStringLiteral("stampa riep2")] = stampato(QStringLiteral("riep2"));
+        chiudi(w);
+    }
+    if (ELRIT* w = apri<ELRIT>(QStringLiteral("ELRIT"))) {
+        QStringList righe;
+        for (int i = 0; i < w->XPLV1->topLevelItemCount(); ++i) {
+            QStringList celle;
+            for (int c = 0; c < w->XPLV1->columnCount(); ++c)
+                celle << w->XPLV1->topLevelItem(i)->text(c);
+            righe << celle.join(QLatin1Char('|'));
+        }
+        r[QStringLiteral("elenco ELRIT")] = righe << w->Label2->text() << w->Label3->text();
+        chiudi(w);
+    }
+    for (bool clienti : {true, false}) {
+        STSCAD* w = apri<STSCAD>(QStringLiteral("STSCAD"));
+        if (!w) break;
+        spunta(clienti ? w->Option1 : w->Option3, true);
+        spunta(w->Option6, true);
+        spunta(w->Option4, true);
+        spunta(w->Check1, false);
+        w->text1->setText(data(1, 1, 2025));
+        w->text2->setText(data(31, 12, 2027));
+        w->command1->click();
+        r[clienti ? QStringLiteral("stampa STSCAD clienti")
+                  : QStringLiteral("stampa STSCAD fornitori")] = stampato(QStringLiteral("STSCAD"));
+        chiudi(w);
+    }
+    nessunmessaggio(QStringLiteral("stampe di fine anno"));
+    return r;
+}
+
 template <typename R> std::map<QString, R> tutti(const char* codice) {
     return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
 }
@@ -746,7 +824,14 @@ void chiuditutto() {
 void costruisci(Anno& anno) {
     messaggiotest::attiva();
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-    uscita::servizi().invia = [](QPrinter&, const Documento&) { return true; };
+    uscita::servizi().invia = [](QPrinter&, const Documento& d) {
+        QStringList righe;
+        for (const Pagina& p : d.pagine)
+            for (const ElementoPagina& e : p.elementi)
+                if (const auto* t = std::get_if<TestoPagina>(&e)) righe << t->testo;
+        stampati.push_back(righe);
+        return true;
+    };
     const QString cartella = nuovacartella();
     cartelladati = cartella;
     preparacornice();
@@ -845,9 +930,11 @@ void costruisci(Anno& anno) {
         spese += re.totali[k];
     anno.compensi = incentesimi(compensi);
     anno.spese = incentesimi(spese);
-    anno.righere = rapporti()[QStringLiteral("quadro RE")];
+
     leggiarchivi(anno);
     anno.prima = istantanea();
+    anno.prima.rapporti.merge(stampefineanno());
+    anno.righere = anno.prima.rapporti[QStringLiteral("stampa riepRE")];
 
     // The backup of the whole data folder, restored into an empty one.
     // The backup of the whole data folder, restored into an empty one.
@@ -886,6 +973,7 @@ void costruisci(Anno& anno) {
     leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, letturadataz);
     apriazienda(QStringLiteral("2026"));
     anno.dopo = istantanea();
+    anno.dopo.rapporti.merge(stampefineanno());
     chiuditutto();
     chiudicornice();
     uscita::ripristina();
