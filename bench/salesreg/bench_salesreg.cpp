@@ -6,6 +6,11 @@
 //   - BM_SaveFeeNote: registrafattura, checks and locks included;
 //   - BM_BaselineRawSqlite: the same rows inserted and updated by plain SQLite, in one
 //     transaction of each database.
+// and the issue of the same fee note from the document window: the same registration without
+// the typed rows, with the whole document stored in "xx" and the last number of its series
+// raised, then the rows and the layout remembered.
+//   - BM_IssueFeeNote: registradocumento, checks and locks included;
+//   - BM_BaselineRawSqliteDocument: its rows through plain SQLite the same way.
 #include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -16,6 +21,7 @@
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
+#include "documents/registradocumento.h"
 #include "salesreg/registrazione.h"
 
 #include <QCoreApplication>
@@ -109,6 +115,37 @@ void BM_SaveFeeNote(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The fee note of the document window, numbered apart from the sales window's saves.
+DatiDocumento documento(int numero) {
+    const FatturaVendita f = esempio(numero);
+    DatiDocumento d;
+    d.numero = f.numero;
+    d.data = f.datadocumento;
+    d.cliente = f.cliente;
+    d.linee[0] = {QStringLiteral("Consulenza"), QStringLiteral("600"), 0};
+    d.linee[1] = {QStringLiteral("Parere"), QStringLiteral("400"), 0};
+    d.linee[2] = {QStringLiteral("Trasferta"), QStringLiteral("100"), 1};
+    d.righe = f.righe;
+    d.totale = f.totale;
+    d.totaleiva = f.totaleiva;
+    d.incasso = true;
+    d.modulo = QStringLiteral("Modulo standard");
+    return d;
+}
+
+void BM_IssueFeeNote(benchmark::State& state) {
+    azienda();
+    static int numero = 10001; // repetitions go on with the next numbers
+    for (auto _ : state) {
+        if (numero > 19999) state.SkipWithError("out of numbers");
+        DatiDocumento d = documento(numero++);
+        const RisultatoDocumento r = registradocumento(d);
+        if (r.esito != EsitoDocumento::Registrato) state.SkipWithError("not issued");
+    }
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The same rows through plain SQLite, in tables of the same columns as the engine's.
 struct Grezzo {
     TempFolder folder;
@@ -122,6 +159,8 @@ struct Grezzo {
     sqlite3_stmt* cc = nullptr;
     sqlite3_stmt* pr = nullptr;
     sqlite3_stmt* nx = nullptr;
+    sqlite3_stmt* xx = nullptr;
+    sqlite3_stmt* massimo = nullptr;
 
     static void esegui(sqlite3* db, const char* sql) {
         check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
@@ -164,11 +203,8 @@ struct Grezzo {
             const char* nome;
             int testi, numeri;
             sqlite3_stmt** s;
-        } tabelle[] = {{"iv", 18, 16, &iv},
-                       {"pp", 13, 13, &pp},
-                       {"tt", 8, 0, &tt},
-                       {"sd", 10, 3, &sd},
-                       {"cx", 6, 4, &cx}};
+        } tabelle[] = {{"iv", 18, 16, &iv}, {"pp", 13, 13, &pp}, {"tt", 8, 0, &tt},
+                       {"sd", 10, 3, &sd},  {"cx", 6, 4, &cx},   {"xx", 42, 32, &xx}};
         for (const auto& t : tabelle) {
             esegui(anno, tabella(t.nome, t.testi, t.numeri).c_str());
             *t.s = prepara(anno, inserimento(t.nome, t.testi, t.numeri).c_str());
@@ -177,14 +213,15 @@ struct Grezzo {
                      "INSERT INTO cc VALUES ('99999', 0);"
                      "CREATE TABLE pr (k TEXT PRIMARY KEY, valore INTEGER);"
                      "INSERT INTO pr VALUES ('iv', 0), ('pp', 0), ('dati', 0), ('mcc', 0),"
-                     " ('scaclird', 0);");
+                     " ('scaclird', 0), ('xx', 0), ('fv1', 0);");
         esegui(ditta, "CREATE TABLE nx (k TEXT PRIMARY KEY, conto TEXT, iva TEXT, p TEXT)");
         cc = prepara(anno, "UPDATE cc SET saldo = saldo + ? WHERE k = ?");
         pr = prepara(anno, "UPDATE pr SET valore = valore + 1 WHERE k = ? RETURNING valore");
         nx = prepara(ditta, "INSERT OR REPLACE INTO nx VALUES (?, ?, ?, ?)");
+        massimo = prepara(anno, "UPDATE pr SET valore = max(valore, ?) WHERE k = 'fv1'");
     }
     ~Grezzo() {
-        for (sqlite3_stmt* s : {iv, pp, tt, sd, cx, cc, pr, nx})
+        for (sqlite3_stmt* s : {iv, pp, tt, sd, cx, cc, pr, nx, xx, massimo})
             sqlite3_finalize(s);
         sqlite3_close(anno);
         sqlite3_close(ditta);
@@ -208,15 +245,45 @@ struct Grezzo {
         check(sqlite3_step(s) == SQLITE_DONE, "insert");
         sqlite3_reset(s);
     }
-    void salva() {
+    // The document: the three line arrays of texts and of amounts as the engine's blobs.
+    void inseriscidocumento(int chiave) {
+        static const std::string testi(101 * 8, 'a');
+        static const std::string numeri(101 * 8, '\0');
+        const std::string k = std::to_string(chiave);
+        sqlite3_bind_text(xx, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(xx, 2, "00012", -1, SQLITE_STATIC);
+        for (int i = 0; i < 42; ++i) {
+            if (i < 3)
+                sqlite3_bind_blob(xx, 3 + i, testi.data(), static_cast<int>(testi.size()),
+                                  SQLITE_STATIC);
+            else
+                sqlite3_bind_text(xx, 3 + i, "testo", -1, SQLITE_STATIC);
+        }
+        for (int i = 0; i < 32; ++i) {
+            if (i < 3)
+                sqlite3_bind_blob(xx, 45 + i, numeri.data(), static_cast<int>(numeri.size()),
+                                  SQLITE_STATIC);
+            else
+                sqlite3_bind_double(xx, 45 + i, 389.6);
+        }
+        check(sqlite3_step(xx) == SQLITE_DONE, "document");
+        sqlite3_reset(xx);
+    }
+    void salva(bool documento = false) {
         esegui(anno, "BEGIN IMMEDIATE");
         prendi("iv");
         prendi("pp");
         inserisci(pp, prendi("pp"), 13, 13);
         for (int i = 0; i < 3; ++i)
             inserisci(iv, prendi("iv"), 18, 16);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5 && !documento; ++i)
             inserisci(tt, prendi("dati"), 8, 0);
+        if (documento) {
+            inseriscidocumento(prendi("xx"));
+            sqlite3_bind_int(massimo, 1, 12);
+            check(sqlite3_step(massimo) == SQLITE_DONE, "last number");
+            sqlite3_reset(massimo);
+        }
         for (int i = 0; i < 3; ++i)
             inserisci(sd, prendi("scaclird"), 10, 3);
         inserisci(cx, prendi("mcc"), 6, 4);
@@ -234,6 +301,13 @@ struct Grezzo {
             check(sqlite3_step(nx) == SQLITE_DONE, "nx");
             sqlite3_reset(nx);
         }
+        if (documento) {
+            sqlite3_bind_text(nx, 1, "mod1", -1, SQLITE_STATIC);
+            for (int i = 2; i <= 4; ++i)
+                sqlite3_bind_text(nx, i, "Modulo standard", -1, SQLITE_STATIC);
+            check(sqlite3_step(nx) == SQLITE_DONE, "layout");
+            sqlite3_reset(nx);
+        }
         esegui(ditta, "COMMIT");
     }
 };
@@ -246,10 +320,23 @@ void BM_BaselineRawSqlite(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_BaselineRawSqliteDocument(benchmark::State& state) {
+    static Grezzo grezzo;
+    for (auto _ : state)
+        grezzo.salva(true);
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_BaselineRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_IssueFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_BaselineRawSqliteDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "company/REGDATI.h"
 #include "company/VALL2.h"
 #include "company/cancella.h"
+#include "documents/EMSERV.h"
 #include "duedates/REGSCA.h"
 #include "duedates/SOLL.h"
 #include "duedates/STSCAD.h"
@@ -138,7 +139,7 @@ std::vector<VoceFinestra>& tabella() {
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
-        {"EMSERV", "Emissione documento", F, {}},
+        {"EMSERV", "Emissione documento", F, crea<EMSERV>},
         {"VISDOC", "Visualizzazione documento", F, {}},
         {"REVERV", "Revisione documento", F, {}},
         {"RISTDOC2", "Ristampa documento", F, {}},

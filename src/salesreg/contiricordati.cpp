@@ -58,8 +58,8 @@ ContiRicordati proponiconti(const QString& codice) {
     return conti;
 }
 
-void ricordaconticliente(const QString& cliente,
-                         const std::array<RigaVendita, righeimporti>& righe) {
+void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
+                         const RicordoAggiunto& aggiunto) {
     QString codice;
     RecPc voce;
     if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
@@ -70,6 +70,12 @@ void ricordaconticliente(const QString& cliente,
         vmx::Transaction transazione(hnx);
         ricordaconti(codice, righe);
         ricordaconti(codiceazienda00, righe);
+        if (!aggiunto.chiave.isEmpty()) {
+            scritturanx = RecNx{};
+            scritturanx.conto = aggiunto.valore;
+            statoarchivio =
+                scrivirecord(hnx, aggiunto.chiave, scritturanx, vmx::PutInsertOrReplace);
+        }
         transazione.commit();
     }
     chiudinx();

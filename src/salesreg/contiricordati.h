@@ -32,5 +32,11 @@ ContiRicordati proponiconti(const QString& codice);
 // Stores the rows for the client of that name, then as the company's default. Row 0 always;
 // rows 1 to 4 when their account box is filled, and the withholding row (which has no account
 // box) when its percentage is. Failed writes are not told: the registration stands.
-void ricordaconticliente(const QString& cliente,
-                         const std::array<RigaVendita, righeimporti>& righe);
+// A record of the same archive written in the same commit (the document window's layout of
+// its kind); nothing when its key is empty.
+struct RicordoAggiunto {
+    QString chiave;
+    QString valore;
+};
+void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
+                         const RicordoAggiunto& aggiunto = {});

@@ -190,7 +190,7 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
 }
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
-                    const QString& registrazione, const QString& pagamento) {
+                    const QString& registrazione, const QString& pagamento, double origine) {
     const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
@@ -221,6 +221,7 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         w.conto = conto;
         w.data_numero = dataaaaammgg(f.dataregistrazione) + v.numero;
         w.numero_registrazione = registrazione;
+        w.origine = origine;
         w.split_payment = f.splitpayment && v.iva[r] != Importo() ? QStringLiteral("1") : QString();
         w.chiave_pp = pagamento;
         w.imponibile_compensi = segno(v.imponibile[RigaRicavi]);
@@ -321,6 +322,70 @@ QString numeromemorizzato(const QString& numero, bool sezionale) {
     return cifre.rightJustified(5, QLatin1Char('0'));
 }
 
+TurnoRegistrazione::TurnoRegistrazione(bool movimenti, bool scadenze,
+                                       const std::vector<ArchiviAperti::Passo>& altri) {
+    if (!blocchi_.prendi(contatoreiv, 244)) return;
+    if (movimenti && !blocchi_.prendi(contatoremcc, 1137)) return;
+    if (scadenze && !blocchi_.prendi(contatorescadenze(QStringLiteral("c")), 66)) return;
+    std::vector<ArchiviAperti::Passo> passi = archivifattura(movimenti);
+    passi.insert(passi.end(), altri.begin(), altri.end());
+    archivi_.emplace(passi);
+    if (!archivi_->ok()) return;
+    transazione_.emplace(hpr);
+    statoarchivio = transazione_->status();
+    erroriarchivio(OpRegistrazione, 5, 246);
+    ok_ = statoarchivio == 0;
+}
+
+bool TurnoRegistrazione::commit() {
+    if (!ok_) return false;
+    statoarchivio = transazione_->commit();
+    erroriarchivio(OpRegistrazione, 5, 246);
+    return statoarchivio == 0;
+}
+
+bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
+                         const QString& banca, const ModoRegistrazione& modo,
+                         RegistrazioneScritta& scritta) {
+    const Valori v = formavalori(f, datadocumento);
+    scritta = RegistrazioneScritta{};
+    QString cliente;
+    RecPc voce;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.cliente, voce, nullptr, &cliente);
+    erroriarchivio(OpLettura, 1, 235);
+    if (statoarchivio != 0) return false;
+    const QString termine = voce.pagamento;
+
+    QString registrazione, pagamento, movimento;
+    if (!prendichiave(contatoreiv, 244, registrazione, true)) return false;
+    if ((!f.notacredito || modo.chiaveincasso) &&
+        !prendichiave(QStringLiteral("pp"), 244, pagamento, true))
+        return false;
+    // The movement first: its key goes into the collection and the due dates.
+    if (f.incasso) {
+        const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
+                          QStringLiteral("Incasso ") + f.cliente, v.incassato, Importo()};
+        movimento = scrivimovimento(m);
+        if (movimento.isEmpty()) return false;
+        pagamento = scriviincasso(f, v, cliente, registrazione, pagamento, movimento);
+        if (pagamento.isEmpty()) return false;
+    }
+    if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString(),
+                        modo.origine))
+        return false;
+    if (modo.righedigitate && !scrivirighedigitate(f, registrazione)) return false;
+    if (!termine.isEmpty() && v.totale != Importo() &&
+        !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(), v.numero,
+                        dataaaaammgg(datadocumento),
+                        f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(), registrazione,
+                        movimento, NellaTransazione{}))
+        return false;
+    scritta.registrazione = registrazione;
+    scritta.incasso = f.incasso ? pagamento : QString();
+    scritta.movimento = movimento;
+    return true;
+}
+
 RisultatoFattura registrafattura(const FatturaVendita& documento, const Revisione* revisione) {
     FatturaVendita f = documento;
     if (f.notacredito) f.incasso = false;
@@ -330,69 +395,28 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
-    const Valori v = formavalori(f, datadocumento);
-    const bool scadenze = v.totale != Importo();
-
     RisultatoFattura risultato;
     risultato.esito = EsitoFattura::Fallita;
     risultato.datadocumento = datadocumento;
     {
-        BlocchiContatori blocchi;
-        if (!blocchi.prendi(contatoreiv, 244)) return risultato;
         const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
-        if (movimenti && !blocchi.prendi(contatoremcc, 1137)) return risultato;
-        if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("c")), 66))
-            return risultato;
-        ArchiviAperti archivi(archivifattura(movimenti));
-        if (!archivi.ok()) return risultato;
-
-        vmx::Transaction transazione(hpr);
-        statoarchivio = transazione.status();
-        erroriarchivio(OpRegistrazione, 5, 246);
-        if (statoarchivio != 0) return risultato;
+        TurnoRegistrazione turno(movimenti, importocasella(f.totale) != Importo());
+        if (!turno.ok()) return risultato;
         if (revisione && !cancellarevisione(*revisione)) return risultato;
 
         // Another workstation may have registered the number since the check.
-        if (numeroregistrato(v.numero)) {
+        if (numeroregistrato(numeromemorizzato(f.numero, f.sezionale))) {
             QApplication::beep();
             messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
             risultato.esito = EsitoFattura::Rifiutata;
             risultato.campo = CampoFattura::Numero;
             return risultato;
         }
-        QString cliente;
-        RecPc voce;
-        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.cliente, voce, nullptr, &cliente);
-        erroriarchivio(OpLettura, 1, 235);
-        if (statoarchivio != 0) return risultato;
-        const QString termine = voce.pagamento;
-
-        QString registrazione, pagamento, movimento;
-        if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!f.notacredito && !prendichiave(QStringLiteral("pp"), 244, pagamento, true))
+        RegistrazioneScritta scritta;
+        if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta))
             return risultato;
-        // The movement first: its key goes into the collection and the due dates.
-        if (f.incasso) {
-            const Movimento m{banca, dataaaaammgg(f.dataregistrazione),
-                              QStringLiteral("Incasso ") + f.cliente, v.incassato, Importo()};
-            movimento = scrivimovimento(m);
-            if (movimento.isEmpty()) return risultato;
-            pagamento = scriviincasso(f, v, cliente, registrazione, pagamento, movimento);
-            if (pagamento.isEmpty()) return risultato;
-        }
-        if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString()))
-            return risultato;
-        if (!scrivirighedigitate(f, registrazione)) return risultato;
-        if (!termine.isEmpty() && scadenze &&
-            !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(),
-                            v.numero, dataaaaammgg(datadocumento),
-                            f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(),
-                            registrazione, movimento, NellaTransazione{}))
-            return risultato;
-        statoarchivio = transazione.commit();
-        erroriarchivio(OpRegistrazione, 5, 246);
-        if (statoarchivio != 0) return risultato;
-        risultato.registrazione = registrazione;
+        if (!turno.commit()) return risultato;
+        risultato.registrazione = scritta.registrazione;
     }
     risultato.esito = EsitoFattura::Registrata;
     if (!f.notacredito) ricordaconticliente(f.cliente, f.righe);

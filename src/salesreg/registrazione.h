@@ -3,10 +3,15 @@
 // company-year database, or nothing.
 #pragma once
 
+#include "common/archivi.h"
+#include "common/contatori.h"
 #include "common/importi.h"
+#include "engine/vmx.h"
 
 #include <QString>
 #include <array>
+#include <optional>
+#include <vector>
 
 // One amount row as the window holds it: the texts as typed (the typed rows keep them) and the
 // values the boxes hold.
@@ -87,3 +92,46 @@ RisultatoFattura registrafattura(const FatturaVendita& fattura,
                                  const Revisione* sostituisce = nullptr);
 // Deletes a registration read for revision in one transaction; false when nothing was deleted.
 bool eliminaregistrazione(const Revisione& revisione);
+
+// The turn of one save: the counter locks in the fixed order ("iv", then "mcc" when a movement
+// is written or removed, then the clients' due-date counter when due dates are written), the
+// archives of a sales registration and those the caller adds, then one transaction of the
+// company year. Everything is given back, the transaction rolled back unless committed, when
+// the turn ends. ok() is false when a step failed (reported) or a wait was given up.
+class TurnoRegistrazione {
+public:
+    TurnoRegistrazione(bool movimenti, bool scadenze,
+                       const std::vector<ArchiviAperti::Passo>& altri = {});
+    bool ok() const { return ok_; }
+    // Commits; the failure is reported.
+    bool commit();
+
+private:
+    BlocchiContatori blocchi_;
+    std::optional<ArchiviAperti> archivi_;
+    std::optional<vmx::Transaction> transazione_;
+    bool ok_ = false;
+};
+
+// How a registration is written by the window that makes it.
+struct ModoRegistrazione {
+    double origine = 0.0;       // RecIv field 15: 0 the sales window, 2 an issued document
+    bool righedigitate = true;  // the typed rows "tt" the sales windows read back
+    bool chiaveincasso = false; // a credit note takes a collection key too
+};
+
+// The keys a registration was written under, for the records that point to it.
+struct RegistrazioneScritta {
+    QString registrazione; // eight digits
+    QString incasso;       // the collection's key; "" when none was written
+    QString movimento;     // the cash or bank movement's key; "" when none
+};
+
+// Writes a checked document's registration inside the turn's transaction: the movement first
+// (its key goes into the collection and the due dates), the collection, the VAT rows with the
+// collection's final key, the typed rows, the due dates. The document's date is
+// datadocumento, banca the account of the collection. False on a failure (reported): the
+// caller rolls back.
+bool scriviregistrazione(const FatturaVendita& fattura, const QString& datadocumento,
+                         const QString& banca, const ModoRegistrazione& modo,
+                         RegistrazioneScritta& scritta);

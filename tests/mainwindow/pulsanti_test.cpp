@@ -4,6 +4,7 @@
 #include "common/rec_param.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "documents/EMSERV.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/finestre.h"
@@ -95,6 +96,7 @@ TEST_F(Pulsanti, ButtonsOpenTheirWindowsOnce) {
     }
     // The invoice registration is the real window, no stand-in.
     EXPECT_NE(qobject_cast<mcfv*>(finestraaperta("mcfv")), nullptr);
+    EXPECT_NE(qobject_cast<EMSERV*>(finestraaperta("EMSERV")), nullptr);
     EXPECT_EQ(principale->area->subWindowList().size(), 10);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass of "Parametri" is gone
     EXPECT_TRUE(messaggiotest::mostrati().empty());

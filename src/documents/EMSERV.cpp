@@ -1,0 +1,237 @@
+#include "documents/EMSERV.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/controlli.h"
+#include "common/errori.h"
+#include "common/menupopup.h"
+#include "common/rec_conti.h"
+#include "common/rec_documenti.h"
+#include "common/shared.h"
+#include "common/stato.h"
+#include "company/preparafinestra.h"
+#include "documents/stampadocumento.h"
+#include "salesreg/mcfv.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("EMSERV"));
+    setWindowTitle(QStringLiteral("Emissione documento"));
+    documento = new DocumentoVideo(this);
+    documento->caricamentoincorso = 1;
+
+    Check99 = creaspunta(this, "Check99", QStringLiteral("Registrazione contestuale incasso"));
+    auto* gruppo = new QButtonGroup(this);
+    Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
+    Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
+    combo4 = creacombo(this, "combo4");
+    combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+    auto* incasso = new QHBoxLayout;
+    incasso->addWidget(Check99);
+    incasso->addWidget(Option5);
+    incasso->addWidget(Option6);
+    incasso->addWidget(combo4, 1);
+    documento->zonafinestra->addLayout(incasso);
+
+    Command1 = creapulsante(this, "Command1", QStringLiteral("&Registra"));
+    Command2 = creapulsante(this, "Command2", QStringLiteral("&Stampa"));
+    Command3 = creapulsante(this, "Command3", QStringLiteral("An&teprima"));
+    Command56 = creapulsante(this, "Command56", QStringLiteral("Carica sc&hema"));
+    Command7 = creapulsante(this, "Command7", QStringLiteral("Carica &prof."));
+    XPButton202 = creapulsante(this, "XPButton202", QStringLiteral("&Nuovo doc."));
+    Command4 = creapulsante(this, "Command4", QStringLiteral("&Annulla"));
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(documento);
+    colonna->addLayout(
+        rigapulsanti({Command1, Command2, Command3, Command56, Command7, XPButton202, Command4}));
+
+    // Opening: the lists, today's date, the company's defaults.
+    documento->text2->setText(dataodierna);
+    const BancheIncasso banche = leggibanche();
+    combo4->addItems(banche.descrizioni);
+    codicibanche = banche.codici;
+    if (combo4->count() > 0) combo4->setCurrentIndex(0);
+    documento->caricamoduli();
+    documento->caricamentoincorso = 0;
+    documento->caricapredefiniti();
+    Option5->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(Option5), static_cast<QWidget*>(Option6),
+                       static_cast<QWidget*>(combo4)})
+        w->setEnabled(false);
+    // Only a document stored by this window can be printed.
+    Command2->setEnabled(false);
+
+    connect(Check99, &QCheckBox::toggled, this, [this](bool spuntata) {
+        Option5->setEnabled(spuntata);
+        Option6->setEnabled(spuntata);
+        combo4->setEnabled(spuntata);
+    });
+    connect(documento, &DocumentoVideo::tiposcelto, this, &EMSERV::tiposcelto);
+    connect(documento, &DocumentoVideo::pulito, this, [this] { Check99->setChecked(false); });
+    connect(Command1, &QPushButton::clicked, this, &EMSERV::registra);
+    connect(Command2, &QPushButton::clicked, this, &EMSERV::stampa);
+    connect(Command3, &QPushButton::clicked, this, &EMSERV::anteprima);
+    connect(XPButton202, &QPushButton::clicked, this, &EMSERV::nuovodocumento);
+    connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    documento->text1->installEventFilter(this);
+    documento->text2->installEventFilter(this);
+
+    installamenumodifica(this);
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        installavirgoladecimale(c);
+    installaguida(this, QStringLiteral("EMSERV"));
+    preparafinestra(this);
+    spostainaltoasinistra(this);
+}
+
+void EMSERV::tiposcelto(TipoDocumento tipo) {
+    const bool fattura = tipo == TipoDocumento::Fattura;
+    if (!fattura) Check99->setChecked(false);
+    Check99->setEnabled(fattura);
+    if (tipo != TipoDocumento::Ddt) Command7->setEnabled(fattura);
+}
+
+DatiDocumento EMSERV::dati() const {
+    DatiDocumento d = documento->dati();
+    d.incasso = Check99->isChecked();
+    d.contanti = Option5->isChecked();
+    d.testobanca = combo4->currentText();
+    const int voce = combo4->currentIndex();
+    if (voce >= 0 && voce < codicibanche.size()) d.banca = codicibanche[voce];
+    return d;
+}
+
+void EMSERV::registra() {
+    DatiDocumento d = dati();
+    numeroregistrazione.clear();
+    chiaveincasso.clear();
+    const RisultatoDocumento r = registradocumento(d);
+    documento->mostraconti(d);
+    if (r.esito != EsitoDocumento::Registrato) {
+        QLineEdit* fuoco = nullptr;
+        const auto riga = static_cast<size_t>(r.riga);
+        if (r.campo == CampoDocumento::Data) fuoco = documento->text2;
+        if (r.campo == CampoDocumento::Conto) fuoco = documento->righe->controp[riga];
+        if (r.campo == CampoDocumento::CodiceIva) fuoco = documento->righe->codiva[riga];
+        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    numeroregistrazione = r.registrazione;
+    chiaveincasso = r.incasso;
+    chiaveultimodocumento = r.chiave;
+    documento->puliscidocumento();
+    documento->text1->clear();
+    Command3->setEnabled(false);
+    Command2->setEnabled(true);
+    Command2->setFocus(Qt::OtherFocusReason);
+}
+
+void EMSERV::stampa() {
+    const int copie = documento->Combo3->currentText().toInt();
+    stampadocumento(chiaveultimodocumento, tipostampa(documento->tipo()), copie);
+    Command2->setEnabled(false);
+}
+
+void EMSERV::anteprima() {
+    const DatiDocumento d = dati();
+    QString cliente;
+    RecPc voce;
+    if (!d.cliente.isEmpty()) {
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+        erroriarchivio(OpLettura, 1, 1212);
+    }
+    anteprimadocumento(recorddocumento(d, cliente, voce.pagamento), tipostampa(d.tipo));
+}
+
+void EMSERV::nuovodocumento() {
+    documento->puliscidocumento();
+    documento->text1->setEnabled(true);
+    documento->Label1->setEnabled(true);
+    documento->text1->setFocus(Qt::OtherFocusReason);
+}
+
+void EMSERV::propostanumero() {
+    const QString nome = contatoreserie(documento->tipo(), documento->Check15->isChecked());
+    // A delivery note keeps no number: nothing is proposed.
+    if (nome.isEmpty()) return;
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, nome, letturapr);
+    erroriarchivio(OpLettura, 4, 1288);
+    if (statoarchivio != 0) return;
+    documento->text1->setText(QString::number(letturapr.valore + 1));
+    documento->text1->selectAll();
+}
+
+void EMSERV::controllonumero() {
+    QLineEdit* numero = documento->text1;
+    if (numero->text().toInt() == 0) return;
+    const DatiDocumento d = documento->dati();
+    bool preso = numerodocumentopreso(d);
+    if (registrabile(d.tipo) && !preso) {
+        // A credit note and an invoice share the numbers of their series.
+        const QString chiave = numerodocumento(d);
+        aprixx();
+        RecXx letto;
+        QString trovato;
+        for (int16_t indice : {1, 2})
+            if (leggirecord(hxx, indice, vmx::ModeEqual, chiave, letto, &trovato) == 0 &&
+                trovato == chiave)
+                preso = true;
+        chiudixx();
+    }
+    if (preso) {
+        QApplication::beep();
+        FuocoCasella::riporta(numero);
+        return;
+    }
+    Command2->setEnabled(false);
+    Command3->setEnabled(true);
+    numero->setEnabled(false);
+    documento->Label1->setEnabled(false);
+}
+
+bool EMSERV::eventFilter(QObject* oggetto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if ((tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && fuoco_.proprio(oggetto, evento)) {
+        const bool entra = tipo == QEvent::FocusIn;
+        if (oggetto == documento->text1) {
+            entra ? propostanumero() : controllonumero();
+        } else if (oggetto == documento->text2 && !entra) {
+            const QString data = documento->text2->displayText();
+            if (data.isEmpty() || data == QLatin1String("__/__/____"))
+                documento->text2->setText(dataodierna);
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+void EMSERV::changeEvent(QEvent* evento) {
+    // Coming back to the window refreshes the client's data lines; it fills no defaults.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !documento->text3->text().isEmpty())
+        documento->controllacliente(false);
+    QWidget::changeEvent(evento);
+}
+
+void EMSERV::keyPressEvent(QKeyEvent* evento) {
+    // Enter presses the button that has the focus and moves on from a box.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget()))
+            pulsante->click();
+        else
+            focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}

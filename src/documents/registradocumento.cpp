@@ -1,0 +1,220 @@
+#include "documents/registradocumento.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/controllodata.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+#include "salesreg/contiricordati.h"
+
+#include <QApplication>
+
+namespace {
+
+enum class Suono { Prima, Dopo, Nessuno };
+
+RisultatoDocumento rifiuto(const QString& testo, Suono suono = Suono::Prima,
+                           CampoDocumento campo = CampoDocumento::Nessuno, int riga = 0) {
+    if (suono == Suono::Prima) QApplication::beep();
+    messaggio(testo, 48, QString());
+    if (suono == Suono::Dopo) QApplication::beep();
+    RisultatoDocumento r;
+    r.campo = campo;
+    r.riga = riga;
+    return r;
+}
+
+const QString messaggioregistrata =
+    QStringLiteral("Fattura già registrata nel registro iva vendite");
+const QString messaggioproforma = QStringLiteral("Fattura proforma già emessa con questo numero");
+
+QString messaggiopreso(TipoDocumento tipo) {
+    return tipo == TipoDocumento::Proforma ? messaggioproforma : messaggioregistrata;
+}
+
+bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = nullptr) {
+    RecPc letta;
+    QString chiave;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, letta, nullptr, &chiave) != 0) return false;
+    if (voce) *voce = letta;
+    if (codice) *codice = chiave;
+    return true;
+}
+
+std::optional<RisultatoDocumento> controlla(const DatiDocumento& d) {
+    const Importo zero;
+    if (importocasella(d.totale) <= zero)
+        return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
+    const int numero = d.numero.toInt();
+    if (numero == 0) return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
+    if (d.cliente.isEmpty()) return rifiuto(QStringLiteral("Non è stata inserito il cliente"));
+    if (numerodocumentopreso(d)) return rifiuto(messaggiopreso(d.tipo));
+    if (importocasella(d.righe[RigaRicavi].imponibile) == zero)
+        return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
+    for (int k = 0; k < righeimporti; ++k) {
+        const RigaVendita& r = d.righe[static_cast<size_t>(k)];
+        const Importo imponibile = importocasella(r.imponibile);
+        const Importo iva = importocasella(r.iva);
+        if (k < RigaRitenuta && imponibile > zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                           Suono::Prima, CampoDocumento::Conto, k);
+        if (k < RigaRitenuta && imponibile > zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           Suono::Prima, CampoDocumento::CodiceIva, k);
+        if (iva > zero && r.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                           Suono::Prima, CampoDocumento::Conto, k);
+        if (iva > zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           Suono::Prima, CampoDocumento::CodiceIva, k);
+    }
+    const bool incasso = d.tipo == TipoDocumento::Fattura && d.incasso;
+    if (incasso && !d.contanti && (d.testobanca.isEmpty() || d.banca.isEmpty()))
+        return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"));
+    if (numero > 99999)
+        return rifiuto(QStringLiteral("Il numero del documento non può essere maggiore di 99999"));
+    if (registrabile(d.tipo) && !d.sezionale && numero > numeromassimoprincipale)
+        return rifiuto(QStringLiteral("Nel registro principale il numero del documento non può "
+                                      "superare 19999"));
+    if (registrabile(d.tipo) && d.sezionale && numero > 9999)
+        return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
+                                      "superare 9999"));
+    for (const RigaVendita& r : d.righe)
+        if (!r.conto.trimmed().isEmpty() && !voceconnome(r.conto))
+            return rifiuto(QStringLiteral("La contropartita non risulta registrata nel piano dei "
+                                          "conti. Il presente documento non può essere emesso. "
+                                          "Registrare la contropartita."),
+                           Suono::Nessuno);
+    if (d.data.isEmpty() || d.data == QLatin1String("__/__/____"))
+        return rifiuto(QStringLiteral("Non è stata inserita la data del documento"), Suono::Prima,
+                       CampoDocumento::Data);
+    QString data = d.data;
+    if (!controlladataanno(data)) {
+        RisultatoDocumento r;
+        r.campo = CampoDocumento::Data;
+        return r;
+    }
+    if (d.modulo.isEmpty())
+        return rifiuto(QStringLiteral("Non è stato selezionato il modulo di stampa"));
+    // The client box refuses another name when it is left, but "&Registra" may follow at once.
+    RecPc voce;
+    if (!voceconnome(d.cliente, &voce) || voce.tipo != QLatin1String("c"))
+        return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"));
+    return std::nullopt;
+}
+
+// A fresh key of counter "xx", past any document stored under it meanwhile.
+bool chiavelibera(QString& chiave) {
+    for (;;) {
+        if (!prendichiave(QStringLiteral("xx"), 1210, chiave, true)) return false;
+        chiavepassata = chiave;
+        if (leggirecord(hxx, 0, vmx::ModeEqual, chiavepassata, letturaxx) != 0) return true;
+    }
+}
+
+// The document whole in "xx" under a fresh key, pointing at its registration and collection.
+bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
+                         QString& chiave) {
+    QString cliente;
+    RecPc voce;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+    erroriarchivio(OpLettura, 1, 1212);
+    if (statoarchivio != 0) return false;
+    if (!chiavelibera(chiave)) return false;
+    scritturaxx = recorddocumento(d, cliente, voce.pagamento);
+    scritturaxx.numero_registrazione = scritta.registrazione;
+    scritturaxx.chiave_pp = scritta.incasso;
+    statoarchivio = scrivirecord(hxx, chiave, scritturaxx, vmx::PutInsert);
+    erroriarchivio(OpRegistrazione, 12, 1568);
+    return statoarchivio == 0;
+}
+
+// The series' counter keeps the highest number issued and the date of its document.
+bool alzaultimonumero(const DatiDocumento& d) {
+    const QString nome = contatoreserie(d.tipo, d.sezionale);
+    if (nome.isEmpty()) return true;
+    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, nome, letturapr);
+    erroriarchivio(OpLettura, 4, 1261);
+    if (statoarchivio != 0) return false;
+    const int numero = d.numero.toInt();
+    if (numero <= letturapr.valore) return true;
+    scritturapr = letturapr;
+    scritturapr.valore = numero;
+    scritturapr.testo = dataaaaammgg(d.data);
+    statoarchivio = scrivirecord(hpr, nome, scritturapr, vmx::PutReplace);
+    erroriarchivio(OpRegistrazione, 4, 1262);
+    return statoarchivio == 0;
+}
+
+} // namespace
+
+void svuotacontisenzaimponibile(DatiDocumento& d) {
+    for (int k = RigaSpese; k < righeimporti; ++k) {
+        RigaVendita& r = d.righe[static_cast<size_t>(k)];
+        if (importocasella(r.imponibile) == Importo()) r.conto.clear();
+    }
+}
+
+bool numerodocumentopreso(const DatiDocumento& d, bool aperti) {
+    const QString numero = numerodocumento(d);
+    if (registrabile(d.tipo)) {
+        if (!aperti) apriiv();
+        const bool preso = numeroregistrato(numero);
+        if (!aperti) chiudiiv();
+        return preso;
+    }
+    if (d.tipo != TipoDocumento::Proforma) return false;
+    if (!aperti) aprixx();
+    RecXx letto;
+    QString trovato;
+    const bool preso =
+        leggirecord(hxx, 3, vmx::ModeEqual, numero, letto, &trovato) == 0 && trovato == numero;
+    if (!aperti) chiudixx();
+    return preso;
+}
+
+RisultatoDocumento registradocumento(DatiDocumento& d) {
+    svuotacontisenzaimponibile(d);
+    if (auto refuso = controlla(d)) return *refuso;
+
+    const bool registra = registrabile(d.tipo);
+    const FatturaVendita f = fatturadadocumento(d);
+    RisultatoDocumento risultato;
+    risultato.esito = EsitoDocumento::Fallito;
+    {
+        TurnoRegistrazione turno(f.incasso, registra && importocasella(d.totale) != Importo(),
+                                 {{aprixx, chiudixx}});
+        if (!turno.ok()) return risultato;
+        // Another workstation may have issued the number since the check.
+        if (numerodocumentopreso(d, true)) {
+            risultato = rifiuto(messaggiopreso(d.tipo));
+            return risultato;
+        }
+        RegistrazioneScritta scritta;
+        const ModoRegistrazione modo{2.0, false, true};
+        if (registra) {
+            const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
+            if (!scriviregistrazione(f, d.data, banca, modo, scritta)) return risultato;
+        }
+        QString chiave;
+        if (!registradocumentoxx(d, scritta, chiave)) return risultato;
+        if (!alzaultimonumero(d)) return risultato;
+        if (!turno.commit()) return risultato;
+        risultato.chiave = chiave;
+        risultato.registrazione = scritta.registrazione;
+        risultato.incasso = scritta.incasso;
+    }
+    risultato.esito = EsitoDocumento::Registrato;
+    chiavedocumento = risultato.chiave;
+    salvapredefiniti(d);
+    return risultato;
+}
+
+void salvapredefiniti(const DatiDocumento& d) {
+    ricordaconticliente(d.cliente, d.righe, {chiavemodulodocumento(d.tipo), d.modulo});
+}

@@ -1,0 +1,46 @@
+// The registration of an issued document: its checks, then, under the "iv" lock and in one
+// transaction of the company year, the sales VAT registration of an invoice, fee note or
+// credit note (with its collection, movement and due dates), the document stored whole in
+// "xx" and the last number of its series. Then the rows and the layout are remembered.
+#pragma once
+
+#include "documents/documento.h"
+
+#include <QString>
+
+// Where the window puts the focus after a refusal.
+enum class CampoDocumento { Nessuno, Data, Conto, CodiceIva };
+
+enum class EsitoDocumento {
+    Registrato,
+    Rifiutato, // a check failed: told to the user, nothing written
+    Fallito,   // an archive failure or a wait given up: reported, nothing written
+};
+
+struct RisultatoDocumento {
+    EsitoDocumento esito = EsitoDocumento::Rifiutato;
+    CampoDocumento campo = CampoDocumento::Nessuno;
+    int riga = 0;          // the row of a row's field
+    QString chiave;        // the key of the stored document in "xx"
+    QString registrazione; // the sales VAT registration number, "" for kinds 3 and 4
+    QString incasso;       // the collection's key, "" when none
+};
+
+// Main-series numbers of kinds 1 and 2 stop below the separate series' "2" and four digits.
+constexpr int numeromassimoprincipale = 19999;
+
+// The accounts of rows 1 to 4 without a taxable or base are neither registered nor
+// remembered: they are emptied (the window shows them emptied).
+void svuotacontisenzaimponibile(DatiDocumento& documento);
+
+// The number is taken in its series: kinds 1 and 2 in the sales VAT register, a proforma
+// among the proformas of "xx"; a delivery note keeps no number. "iv" and "xx" are opened
+// here unless aperti.
+bool numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
+
+// Checks and registers the document. Every refusal shows its message (style 48, empty title)
+// and writes nothing; svuotacontisenzaimponibile has been applied to documento either way.
+RisultatoDocumento registradocumento(DatiDocumento& documento);
+
+// After a registration: the rows for the client and the company, and the layout of the kind.
+void salvapredefiniti(const DatiDocumento& documento);

@@ -1,0 +1,40 @@
+#include "documents/stampadocumento.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+
+#include <QApplication>
+
+bool stampadocumento(const QString& chiave, const QString& tipo, int copie, bool anteprima) {
+    bool trovato = false;
+    if (!chiave.isEmpty()) {
+        aprixx();
+        RecXx letto;
+        trovato = statoarchivio == 0 && leggirecord(hxx, 0, vmx::ModeEqual, chiave, letto) == 0;
+        chiudixx();
+    }
+    if (!trovato) {
+        QApplication::beep();
+        messaggio(QStringLiteral("Il documento da stampare non risulta registrato"), 48, QString());
+        return false;
+    }
+    tipodocumento = tipo;
+    chiavedocumento = chiave;
+    documentoinmemoria = 0;
+    for (int copia = 0; copia < copie; ++copia) {
+        mostraanteprima = anteprima ? 1 : 0;
+        antep().stampamodulo();
+    }
+    return true;
+}
+
+void anteprimadocumento(const RecXx& documento, const QString& tipo) {
+    letturaxx = documento;
+    tipodocumento = tipo;
+    documentoinmemoria = 1;
+    antep().stampamodulo();
+    documentoinmemoria = 0;
+}

@@ -1,0 +1,414 @@
+// The issue window driven through its boxes: opening, the kinds' effects, the lines and their
+// sums, the remembered defaults, and a fee note issued, registered and printed in one pass.
+#include "documenti.h"
+#include "documents/EMSERV.h"
+#include "documents/stampadocumento.h"
+#include "printing/ANTEP.h"
+#include "printing/uscita.h"
+#include "salesreg/contiricordati.h"
+#include "support/modale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class Emissione : public Documenti {
+protected:
+    void SetUp() override {
+        Documenti::SetUp();
+        if (HasFatalFailure()) return;
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+            stampati.push_back(static_cast<int>(d.pagine.size()));
+            return true;
+        };
+    }
+    void TearDown() override {
+        w.reset();
+        uscita::ripristina();
+        Documenti::TearDown();
+    }
+    void apri() {
+        w = std::make_unique<EMSERV>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QApplication::processEvents();
+    }
+    template <typename T = QLineEdit> T* box(const char* nome) const {
+        return w->findChild<T*>(QString::fromLatin1(nome));
+    }
+    static QWidget* fuoco() { return QApplication::focusWidget(); }
+    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(fuoco(), k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // Types into the box over what it holds and leaves it with Tab.
+    void casella(const char* nome, const QString& testo) {
+        QLineEdit* c = box(nome);
+        ASSERT_TRUE(c) << nome;
+        c->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        c->selectAll();
+        QTest::keyClicks(c, testo);
+        tasto(Qt::Key_Tab);
+    }
+    void ricorda(const QString& chiave, const QString& conto, const QString& codice,
+                 const QString& percentuale = {}) {
+        aprinx();
+        RecNx r;
+        r.conto = conto;
+        r.codice_iva = codice;
+        r.percentuale = percentuale;
+        ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
+        chiudinx();
+    }
+    // The fee note of the fixture typed line by line and row by row.
+    void scriviparcella() {
+        casella("text1", "12");
+        casella("text3", rossi);
+        casella("Des(1)", "Consulenza");
+        casella("Importo(1)", "600");
+        EXPECT_EQ(nomefuoco(), "ComboX(1)");
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(nomefuoco(), "Des(2)");
+        casella("Des(2)", "Parere");
+        casella("Importo(2)", "400");
+        tasto(Qt::Key_Tab);
+        casella("Des(3)", "Trasferta");
+        casella("Importo(3)", "100");
+        auto* tipo = box<QComboBox>("ComboX(3)");
+        tipo->setCurrentIndex(1);
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(box("imponibile(0)")->text(), "1000,00");
+        EXPECT_EQ(box("imponibile(1)")->text(), "100,00");
+        casella("controp(0)", onorari);
+        casella("codiva(0)", "22");
+        casella("controp(1)", rimborsi);
+        casella("codiva(1)", "E");
+        casella("controp(2)", cassaprev);
+        EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+        casella("PercPrev(2)", "4");
+        casella("codiva(2)", "22");
+        box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+        casella("PercRA(4)", "20");
+        EXPECT_EQ(w->documento->text6->text(), "1168,80");
+    }
+
+    std::unique_ptr<EMSERV> w;
+    std::vector<int> stampati;
+};
+
+TEST_F(Emissione, OpeningShowsAFeeNoteOfTodayWithTheListsAndTheCompanyDefaults) {
+    ricorda("FV00", codiceonorari, "22");
+    ricorda("FV400", "", "", "20");
+    apri();
+    DocumentoVideo* d = w->documento;
+    EXPECT_TRUE(d->Option1->isChecked());
+    EXPECT_EQ(d->text2->text(), dataodierna);
+    EXPECT_EQ(w->combo4->count(), 2); // the cash account is never listed
+    EXPECT_EQ(w->codicibanche, (QStringList{codicebancaa, codicebancab}));
+    EXPECT_EQ(d->Combo66->currentText(), nomemodulostandard);
+    EXPECT_EQ(d->Combo3->count(), 9);
+    EXPECT_EQ(d->Combo3->currentText(), "1");
+    for (QWidget* c : {static_cast<QWidget*>(w->Option5), static_cast<QWidget*>(w->Option6),
+                       static_cast<QWidget*>(w->combo4), static_cast<QWidget*>(w->Command2)})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->Command3->isEnabled());
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("PercRA(4)")->text(), "20");
+    for (int n : {1, 50})
+        EXPECT_FALSE(d->ComboX[static_cast<size_t>(n)]->isVisible()) << n;
+    const std::pair<QPushButton*, const char*> pulsanti[] = {
+        {w->Command1, "&Registra"},     {w->Command2, "&Stampa"},
+        {w->Command3, "An&teprima"},    {w->Command56, "Carica sc&hema"},
+        {w->Command7, "Carica &prof."}, {w->XPButton202, "&Nuovo doc."},
+        {w->Command4, "&Annulla"}};
+    for (const auto& [pulsante, testo] : pulsanti)
+        EXPECT_EQ(pulsante->text(), QString::fromUtf8(testo));
+}
+
+TEST_F(Emissione, EachKindHasItsEffects) {
+    apri();
+    DocumentoVideo* d = w->documento;
+    casella("controp(0)", onorari);
+    // A credit note unticks and disables the collection with its choices.
+    w->Check99->setChecked(true);
+    EXPECT_TRUE(w->Option5->isEnabled());
+    d->Option2->click();
+    EXPECT_FALSE(w->Check99->isChecked());
+    EXPECT_FALSE(w->Check99->isEnabled());
+    EXPECT_FALSE(w->Option5->isEnabled());
+    EXPECT_FALSE(w->combo4->isEnabled());
+    EXPECT_FALSE(w->Command7->isEnabled());
+    // A proforma with the separate series: unticked, disabled, the number emptied, 99999 again.
+    d->Option1->click();
+    d->Check15->setChecked(true);
+    EXPECT_EQ(d->text1->maxLength(), 4);
+    d->text1->setText("7");
+    d->Option3->click();
+    EXPECT_FALSE(d->Check15->isChecked());
+    EXPECT_FALSE(d->Check15->isEnabled());
+    EXPECT_EQ(d->text1->maxLength(), 5);
+    EXPECT_EQ(fuoco(), d->text1);
+    // A delivery note greys the rows, keeps their values and leaves the number alone.
+    d->text1->setText("9");
+    d->Option4->click();
+    EXPECT_FALSE(box("controp(0)")->isEnabled());
+    EXPECT_FALSE(box("codiva(2)")->isEnabled());
+    EXPECT_FALSE(box("imponibile(4)")->isEnabled());
+    EXPECT_TRUE(box("imponibile(0)")->isEnabled());
+    EXPECT_EQ(box("controp(0)")->palette().color(QPalette::Base), QColor(224, 224, 224));
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(d->text1->text(), "9");
+    EXPECT_FALSE(d->Check15->isEnabled());
+    // Back to a fee note: the rows enabled and white, the number emptied.
+    d->Option1->click();
+    EXPECT_TRUE(box("controp(0)")->isEnabled());
+    EXPECT_EQ(box("controp(0)")->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_TRUE(w->Check99->isEnabled());
+    EXPECT_TRUE(w->Command7->isEnabled());
+}
+
+TEST_F(Emissione, TheLinesSumInCentsIntoTheirRows) {
+    apri();
+    DocumentoVideo* d = w->documento;
+    casella("codiva(0)", "22");
+    // Ten fees of 0,10 make exactly 1,00, typed line after line with the keyboard.
+    d->Importo[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (int n = 1; n <= 10; ++n) {
+        ASSERT_EQ(fuoco(), d->Importo[static_cast<size_t>(n)]) << n;
+        QTest::keyClicks(fuoco(), "0,10");
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(fuoco(), d->ComboX[static_cast<size_t>(n)]) << n;
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(fuoco(), d->Des[static_cast<size_t>(n + 1)]) << n;
+        tasto(Qt::Key_Tab);
+    }
+    EXPECT_EQ(box("imponibile(0)")->text(), "1,00");
+    EXPECT_EQ(box("importoiva(0)")->text(), "0,22");
+    EXPECT_EQ(d->text6->text(), "1,22");
+    // A line left at zero hides its kind; a line turned into an expense moves to row 1.
+    casella("Importo(10)", "0");
+    EXPECT_FALSE(d->ComboX[10]->isVisible());
+    EXPECT_EQ(box("imponibile(0)")->text(), "0,90");
+    d->ComboX[9]->setFocus(Qt::TabFocusReason);
+    d->ComboX[9]->setCurrentIndex(1);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(nomefuoco(), "Des(10)");
+    EXPECT_EQ(box("imponibile(0)")->text(), "0,80");
+    EXPECT_EQ(box("imponibile(1)")->text(), "0,10");
+    // Enter walks down the descriptions, Up back; line 50 is the last.
+    d->Des[49]->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(nomefuoco(), "Des(50)");
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(nomefuoco(), "Des(50)");
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(nomefuoco(), "Des(49)");
+}
+
+TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
+    ricorda("FV09001", codiceonorari, "22");
+    ricorda("FV409001", "", "", "20");
+    ricorda("mod1", nomemodulostandard, "");
+    RecPc voce;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicerossi, voce), 0);
+    voce.cap = QStringLiteral("20100");
+    voce.citta = QStringLiteral("Milano");
+    ASSERT_EQ(scrivirecord(hpc, codicerossi, voce, vmx::PutReplace), 0);
+    apri();
+    casella("text3", rossi);
+    EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("PercRA(4)")->text(), "20");
+    EXPECT_EQ(box<QLabel>("Label12")->text(), "20100 Milano");
+    EXPECT_EQ(nomefuoco(), "Des(1)");
+    // The user changes the row; leaving the client box again or coming back to the window
+    // keeps the change.
+    box("codiva(0)")->setText("10");
+    casella("text3", rossi);
+    EXPECT_EQ(box("codiva(0)")->text(), "10");
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(box("codiva(0)")->text(), "10");
+    // A cleared document forgets the client: naming it again fills again, amounts included.
+    w->XPButton202->click();
+    EXPECT_EQ(w->documento->text3->text(), "");
+    EXPECT_EQ(box("controp(0)")->text(), "");
+    EXPECT_EQ(fuoco(), w->documento->text1);
+    casella("Importo(1)", "100");
+    casella("text3", rossi);
+    EXPECT_EQ(box("codiva(0)")->text(), "22");
+    EXPECT_EQ(box("importoiva(0)")->text(), "22,00");
+    EXPECT_EQ(w->documento->text6->text(), "122,00");
+}
+
+TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
+    apri();
+    DocumentoVideo* d = w->documento;
+    apripr(0);
+    for (auto [nome, valore] : {std::pair{"fv1", 41}, {"fv2", 6}, {"fp", 9}}) {
+        RecPr c;
+        c.valore = valore;
+        ASSERT_EQ(scrivirecord(hpr, QString::fromLatin1(nome), c, vmx::PutReplace), 0);
+    }
+    const auto proposta = [&] {
+        d->text2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        d->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        return d->text1->text();
+    };
+    EXPECT_EQ(proposta(), "42");
+    d->Check15->setChecked(true);
+    EXPECT_EQ(proposta(), "7");
+    d->Option3->click();
+    EXPECT_EQ(proposta(), "10");
+    d->Option4->click();
+    d->text1->clear();
+    EXPECT_EQ(proposta(), ""); // a delivery note takes no proposal
+
+    // A number a sales invoice already bears is refused and the proposal comes back.
+    apriiv();
+    RecIv altra;
+    altra.numero_documento = "00042";
+    ASSERT_EQ(scrivirecord(hiv, " 900", altra, vmx::PutInsert), 0);
+    chiudiiv();
+    d->Option1->click();
+    QApplication::processEvents();
+    d->text1->setText("42");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), d->text1);
+    EXPECT_EQ(d->text1->text(), "42");
+    EXPECT_TRUE(d->text1->isEnabled());
+    // A free number is fixed for the document.
+    d->text1->setText("43");
+    tasto(Qt::Key_Tab);
+    EXPECT_FALSE(d->text1->isEnabled());
+    EXPECT_FALSE(d->Label1->isEnabled());
+    EXPECT_TRUE(w->Command3->isEnabled());
+    EXPECT_FALSE(w->Command2->isEnabled());
+}
+
+TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
+    apri();
+    scriviparcella();
+    w->Check99->setChecked(true);
+    w->documento->Combo3->setCurrentIndex(2);
+    w->Command1->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    EXPECT_EQ(quanti(), (std::vector<size_t>{3, 1, 3, 1, 0, 1}));
+    const QString chiave = w->chiaveultimodocumento;
+    EXPECT_EQ(tutti<RecXx>("xx").begin()->first, chiave);
+    EXPECT_FALSE(w->numeroregistrazione.isEmpty());
+    EXPECT_FALSE(w->chiaveincasso.isEmpty());
+    // Cleared, the number emptied, the print ready.
+    DocumentoVideo* d = w->documento;
+    EXPECT_EQ(d->text3->text(), "");
+    EXPECT_EQ(d->text1->text(), "");
+    EXPECT_EQ(d->Des[1]->text(), "");
+    EXPECT_FALSE(w->Check99->isChecked());
+    EXPECT_EQ(d->Combo3->currentText(), "3");
+    EXPECT_FALSE(w->Command3->isEnabled());
+    EXPECT_EQ(fuoco(), w->Command2);
+
+    tasto(Qt::Key_Return);
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    ASSERT_EQ(stampati.size(), 3u);
+    EXPECT_FALSE(w->Command2->isEnabled());
+    QStringList testi;
+    const Superficie& s = antep().superficie();
+    for (int p = 1; p <= s.numeropagine(); ++p)
+        for (const TestoPagina& t : s.testipagina(p))
+            testi << t.testo;
+    const QString pagina = testi.join(QLatin1Char('\n'));
+    for (const char* atteso :
+         {"Rossi Mario", "Consulenza", "Trasferta", "1.168,80", "12/2026", "16/12/2026"})
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(atteso))) << atteso;
+}
+
+TEST_F(Emissione, ThePreviewShowsTheDocumentOnScreenWithoutPrintOrPdf) {
+    apri();
+    scriviparcella();
+    bool mostrata = false;
+    const auto attesa = testsupport::quandomodale<ANTEP>([&](ANTEP* a) {
+        mostrata = true;
+        EXPECT_FALSE(a->command1->isEnabled());
+        EXPECT_FALSE(a->Command2->isEnabled());
+        EXPECT_FALSE(a->Commad5->isEnabled());
+        QStringList testi;
+        for (int p = 1; p <= a->superficie().numeropagine(); ++p)
+            for (const TestoPagina& t : a->superficie().testipagina(p))
+                testi << t.testo;
+        EXPECT_TRUE(testi.join(' ').contains("Consulenza"));
+        a->command3->click();
+    });
+    w->Command3->click();
+    EXPECT_TRUE(mostrata);
+    EXPECT_TRUE(stampati.empty());
+    EXPECT_TRUE(tutti<RecXx>("xx").empty());
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+}
+
+TEST_F(Emissione, EveryKindPrintsTheStoredDocumentThroughItsLayout) {
+    const TipoDocumento tipi[] = {TipoDocumento::Fattura, TipoDocumento::NotaCredito,
+                                  TipoDocumento::Proforma, TipoDocumento::Ddt};
+    int numero = 30;
+    for (TipoDocumento tipo : tipi) {
+        SCOPED_TRACE(static_cast<int>(tipo));
+        stampati.clear();
+        DatiDocumento d = parcella();
+        d.tipo = tipo;
+        d.numero = QString::number(numero++);
+        const RisultatoDocumento r = registradocumento(d);
+        ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+        EXPECT_TRUE(stampadocumento(r.chiave, tipostampa(tipo), 1));
+        EXPECT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+        EXPECT_EQ(stampati.size(), 1u);
+        QStringList testi;
+        const Superficie& s = antep().superficie();
+        for (int p = 1; p <= s.numeropagine(); ++p)
+            for (const TestoPagina& t : s.testipagina(p))
+                testi << t.testo;
+        EXPECT_TRUE(testi.contains(rossi));
+        EXPECT_TRUE(testi.contains("1.168,80"));
+        // A delivery note keeps no number: none is printed for it.
+        EXPECT_EQ(testi.contains(d.numero + "/2026"), tipo != TipoDocumento::Ddt);
+    }
+}
+
+TEST_F(Emissione, AMissingDocumentBeepsAndPrintsNothing) {
+    for (const char* chiave : {"", "00000077"}) {
+        messaggiotest::pulisci();
+        EXPECT_FALSE(stampadocumento(QString::fromLatin1(chiave), "fv", 2)) << chiave;
+        EXPECT_EQ(messaggiotest::testi(),
+                  QStringList{"Il documento da stampare non risulta registrato"});
+    }
+    EXPECT_TRUE(stampati.empty());
+}
+
+} // namespace
