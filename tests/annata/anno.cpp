@@ -30,6 +30,8 @@
 #include "company/nuovaazienda.h"
 #include "company/nuovoanno.h"
 #include "company/ripristino.h"
+#include "documents/EMSERV.h"
+#include "documents/documentovideo.h"
 #include "duedates/STSCAD.h"
 #include "parties/RCLIENTE.h"
 #include "parties/schedaanagrafica.h"
@@ -42,6 +44,7 @@
 #include "reports/riepRE.h"
 #include "reports/riepilogore.h"
 #include "salesreg/ann.h"
+#include "salesreg/grigliavendita.h"
 #include "salesreg/mcfv.h"
 #include "support/archivio.h"
 #include "support/datafolder.h"
@@ -377,6 +380,43 @@ void registravendita(const Vendita& v) {
     nessunmessaggio(luogo);
     chiudi(w);
     if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrata"));
+}
+
+// A fee note issued from the document window: its lines, the rows they feed, the registration,
+// then its print.
+void emettidocumento(const Vendita& v) {
+    const QString luogo = dove("documento", v.giorno, v.mese) + QLatin1Char(' ') + nome(v.cliente);
+    giorno(v.giorno, v.mese);
+    EMSERV* w = apri<EMSERV>(QStringLiteral("EMSERV"));
+    if (!w) return;
+    DocumentoVideo* d = w->documento;
+    spunta(d->Option1, true);
+    spunta(d->Check9, v.split);
+    spunta(d->Check15, v.split);
+    scrivi(d->text1, QString::number(v.numero));
+    scrivi(d->text3, nome(v.cliente));
+    scrivi(d->Des[1], QStringLiteral("Prestazione professionale del mese"));
+    scrivi(d->Importo[1], testo(v.compensi));
+    const auto* compensi = w->findChild<QLineEdit*>(QStringLiteral("imponibile(0)"));
+    if (!compensi || compensi->text() != testo(v.compensi))
+        guasto(luogo, QStringLiteral("compensi delle righe"));
+    scrivi(w, QStringLiteral("controp(0)"), onorari);
+    scrivi(w, QStringLiteral("codiva(0)"), QStringLiteral("22"));
+    scrivi(w, QStringLiteral("controp(2)"), v.cassa ? contributo : QString());
+    scrivi(w, QStringLiteral("imponibile(2)"), v.cassa ? testo(v.compensi) : QString());
+    scrivi(w, QStringLiteral("PercPrev(2)"), v.cassa ? QStringLiteral("4") : QString());
+    scrivi(w, QStringLiteral("codiva(2)"), v.cassa ? QStringLiteral("22") : QString());
+    scrivi(w, QStringLiteral("imponibile(4)"), v.ritenuta ? testo(v.compensi) : QString());
+    scrivi(w, QStringLiteral("PercRA(4)"), v.ritenuta ? QStringLiteral("20") : QString());
+    controllatotale(luogo, d->text6, v.totale());
+    spunta(w->Check99, false);
+    nessunmessaggio(luogo);
+    w->Command1->click();
+    nessunmessaggio(luogo);
+    w->Command2->click();
+    nessunmessaggio(luogo);
+    chiudi(w);
+    if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrato"));
 }
 
 // The chooser of registrations lists the sales from the document's day; the line of the
@@ -778,6 +818,7 @@ template <typename R> std::map<QString, R> tutti(const char* codice) {
 void leggiarchivi(Anno& anno) {
     anno.iv = tutti<RecIv>("iv");
     anno.ia = tutti<RecIa>("ia");
+    anno.xx = tutti<RecXx>("xx");
     anno.pp = tutti<RecPp>("pp");
     anno.sd = tutti<RecSd>("sd");
     anno.sf = tutti<RecSf>("sf");
@@ -871,7 +912,10 @@ void costruisci(Anno& anno) {
         for (size_t i = 0; i < p.vendite.size(); ++i) {
             const Vendita& v = p.vendite[i];
             if (v.mese != m) continue;
-            registravendita(v);
+            if (v.emesso)
+                emettidocumento(v);
+            else
+                registravendita(v);
             registrazioni[static_cast<int>(i)] = registrazionevendita(v);
             if (v.revisionea) {
                 revisiona(v);

@@ -34,6 +34,7 @@ struct Anno {
 
     std::map<QString, RecIv> iv, ivprecedente;
     std::map<QString, RecIa> ia;
+    std::map<QString, RecXx> xx; // the issued documents
     std::map<QString, RecPp> pp;
     std::map<QString, RecSd> sd;
     std::map<QString, RecSf> sf;

@@ -96,6 +96,33 @@ TEST_F(Annata, EveryDocumentsDueDatesAddUpToItsTotal) {
     }
 }
 
+TEST_F(Annata, EachIssuedDocumentIsStoredWholeWithItsRegistration) {
+    std::map<QString, const RecXx*> documenti; // by registration
+    for (const auto& [k, x] : a.xx)
+        documenti[x.numero_registrazione] = &x;
+    size_t emessi = 0;
+    for (const Vendita& v : p.vendite) {
+        if (!v.emesso) continue;
+        ++emessi;
+        const QString numero = (v.split ? QStringLiteral("2%1") : QStringLiteral("%1"))
+                                   .arg(v.numero, v.split ? 4 : 5, 10, QLatin1Char('0'));
+        const RecIv* riga = nullptr;
+        for (const auto& [k, r] : a.iv)
+            if (r.numero_documento == numero) riga = &r;
+        ASSERT_NE(riga, nullptr) << numero.toStdString();
+        EXPECT_EQ(riga->origine, 2) << "registrazione da documento " << numero.toStdString();
+        ASSERT_TRUE(documenti.count(riga->numero_registrazione)) << numero.toStdString();
+        const RecXx& x = *documenti.at(riga->numero_registrazione);
+        EXPECT_EQ(cent(x.totale_documento), v.totale())
+            << "totale del documento " << numero.toStdString();
+        EXPECT_EQ(cent(x.righe_importo[1]), v.compensi) << numero.toStdString();
+        EXPECT_EQ(x.data_fattura, dataiso(v.giorno, v.mese));
+    }
+    EXPECT_EQ(a.xx.size(), emessi);
+    for (const auto& [k, r] : a.iv)
+        if (r.origine != 2) EXPECT_EQ(r.origine, 0) << r.numero_documento.toStdString();
+}
+
 TEST_F(Annata, EveryPaidDueDateHasOneEntryAndItsMovement) {
     std::map<QString, int> voci;
     for (const auto& [k, v] : a.pp)

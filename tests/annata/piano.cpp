@@ -49,6 +49,7 @@ Piano creapiano() {
             a.incasso = Incasso::Aperta;
         }
         if (m == 5) a.revisionea = a.compensi + 5000;
+        a.emesso = m % 2 == 0;
         p.vendite.push_back(a);
         if (m % 2 == 1) {
             Vendita v{Cliente::Verdi, 15, m, 2026, 30000 + m * 735, 1500};
@@ -57,6 +58,7 @@ Piano creapiano() {
         } else {
             Vendita c{Cliente::Comune, 15, m, 2026, 80000 + m * 310};
             c.split = true;
+            c.emesso = true;
             if (m < 12) {
                 c.giornoincasso = 9;
                 c.meseincasso = m + 1;
@@ -68,6 +70,7 @@ Piano creapiano() {
     }
     Vendita beta{Cliente::Beta, 20, 4, 2026, 150000};
     beta.incasso = Incasso::Rate;
+    beta.emesso = true;
     p.vendite.push_back(beta);
     Vendita nota{Cliente::Verdi, 28, 6, 2026, 5000};
     nota.nota = true;

@@ -41,6 +41,7 @@ struct Vendita {
     int giornoincasso = 0, meseincasso = 0; // of the collection (Regpf)
     Centesimi revisionea = 0;               // fees after a revision (0: never revised)
     int numero = 0;                         // document number in its series
+    bool emesso = false;                    // issued from the document window, not typed
 
     Centesimi fees() const { return revisionea ? revisionea : compensi; }
     Centesimi contributo() const { return cassa ? percento(fees(), 4) : 0; }
