@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -44,6 +45,13 @@ EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
     incasso->addWidget(Option6);
     incasso->addWidget(combo4, 1);
     documento->zonafinestra->addLayout(incasso);
+    // The collection comes between the total and the layout, as it stands.
+    setTabOrder(documento->text6, Check99);
+    setTabOrder(Check99, Option5);
+    setTabOrder(Option5, Option6);
+    setTabOrder(Option6, combo4);
+    setTabOrder(combo4, documento->Combo66);
+    setTabOrder(documento->Combo66, documento->Combo3);
 
     Command1 = creapulsante(this, "Command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Stampa"));
@@ -216,12 +224,22 @@ bool EMSERV::eventFilter(QObject* oggetto, QEvent* evento) {
     return QWidget::eventFilter(oggetto, evento);
 }
 
-void EMSERV::changeEvent(QEvent* evento) {
+void EMSERV::attivata() {
     // Coming back to the window refreshes the client's data lines; it fills no defaults.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !documento->text3->text().isEmpty())
-        documento->controllacliente(false);
+    if (!documento->text3->text().isEmpty()) documento->controllacliente(false);
+}
+
+void EMSERV::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) attivata();
     QWidget::changeEvent(evento);
+}
+
+void EMSERV::showEvent(QShowEvent* evento) {
+    // Inside the main window the frame is what becomes active.
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(cornice, &QMdiSubWindow::aboutToActivate, this, &EMSERV::attivata,
+                Qt::UniqueConnection);
+    QWidget::showEvent(evento);
 }
 
 void EMSERV::keyPressEvent(QKeyEvent* evento) {

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
+class QShowEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -51,11 +52,13 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void propostanumero();
     void controllonumero();
     void tiposcelto(TipoDocumento tipo);
+    void attivata();
 
     FuocoCasella fuoco_;
 };

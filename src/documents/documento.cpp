@@ -86,27 +86,23 @@ RecXx recorddocumento(const DatiDocumento& d, const QString& cliente, const QStr
         x.righe_importo[i] = importo(l.importo);
         x.righe_tipo[i] = QString::number(l.genere);
     }
+    // Fields 24 to 43: account, taxable or base, VAT code and VAT of rows 0 to 4.
+    using Testo = QString RecXx::*;
+    using Numero = double RecXx::*;
+    const Testo conti[] = {&RecXx::conto0, &RecXx::conto1, &RecXx::conto2, &RecXx::conto3,
+                           &RecXx::conto4};
+    const Numero imponibili[] = {&RecXx::imponibile0, &RecXx::imponibile1, &RecXx::imponibile2,
+                                 &RecXx::imponibile3, &RecXx::imponibile4};
+    const Testo codici[] = {&RecXx::codice_iva0, &RecXx::codice_iva1, &RecXx::codice_iva2,
+                            &RecXx::codice_iva3, &RecXx::codice_iva4};
+    const Numero iva[] = {&RecXx::iva0, &RecXx::iva1, &RecXx::iva2, &RecXx::iva3, &RecXx::iva4};
     const auto& r = d.righe;
-    x.conto0 = r[0].conto;
-    x.conto1 = r[1].conto;
-    x.conto2 = r[2].conto;
-    x.conto3 = r[3].conto;
-    x.conto4 = r[4].conto;
-    x.imponibile0 = importo(r[0].imponibile);
-    x.imponibile1 = importo(r[1].imponibile);
-    x.imponibile2 = importo(r[2].imponibile);
-    x.imponibile3 = importo(r[3].imponibile);
-    x.imponibile4 = importo(r[4].imponibile);
-    x.codice_iva0 = r[0].codiceiva;
-    x.codice_iva1 = r[1].codiceiva;
-    x.codice_iva2 = r[2].codiceiva;
-    x.codice_iva3 = r[3].codiceiva;
-    x.codice_iva4 = r[4].codiceiva;
-    x.iva0 = importo(r[0].iva);
-    x.iva1 = importo(r[1].iva);
-    x.iva2 = importo(r[2].iva);
-    x.iva3 = importo(r[3].iva);
-    x.iva4 = importo(r[4].iva);
+    for (size_t k = 0; k < righeimporti; ++k) {
+        x.*conti[k] = r[k].conto;
+        x.*imponibili[k] = importo(r[k].imponibile);
+        x.*codici[k] = r[k].codiceiva;
+        x.*iva[k] = importo(r[k].iva);
+    }
     x.percentuale_cassa2 = importo(r[RigaCassa1].percentuale);
     x.percentuale_cassa3 = importo(r[RigaCassa2].percentuale);
     x.percentuale_ritenuta = importo(r[RigaRitenuta].percentuale);

@@ -223,8 +223,11 @@ void DocumentoVideo::modulodeltipo(TipoDocumento t) {
     if (chiave.isEmpty()) return;
     aprinx();
     RecNx ricordo;
-    if (statoarchivio == 0 && leggirecord(hnx, 0, vmx::ModeEqual, chiave, ricordo) == 0)
-        Combo66->setCurrentIndex(Combo66->findText(ricordo.conto, Qt::MatchExactly));
+    // A layout no longer in the list leaves the choice as it is.
+    const bool letto =
+        statoarchivio == 0 && leggirecord(hnx, 0, vmx::ModeEqual, chiave, ricordo) == 0;
+    const int voce = letto ? Combo66->findText(ricordo.conto, Qt::MatchExactly) : -1;
+    if (voce >= 0) Combo66->setCurrentIndex(voce);
     chiudinx();
 }
 

@@ -117,23 +117,6 @@ bool chiavelibera(QString& chiave) {
     }
 }
 
-// The document whole in "xx" under a fresh key, pointing at its registration and collection.
-bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
-                         QString& chiave) {
-    QString cliente;
-    RecPc voce;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
-    erroriarchivio(OpLettura, 1, 1212);
-    if (statoarchivio != 0) return false;
-    if (!chiavelibera(chiave)) return false;
-    scritturaxx = recorddocumento(d, cliente, voce.pagamento);
-    scritturaxx.numero_registrazione = scritta.registrazione;
-    scritturaxx.chiave_pp = scritta.incasso;
-    statoarchivio = scrivirecord(hxx, chiave, scritturaxx, vmx::PutInsert);
-    erroriarchivio(OpRegistrazione, 12, 1568);
-    return statoarchivio == 0;
-}
-
 // The series' counter keeps the highest number issued and the date of its document.
 bool alzaultimonumero(const DatiDocumento& d) {
     const QString nome = contatoreserie(d.tipo, d.sezionale);
@@ -152,6 +135,22 @@ bool alzaultimonumero(const DatiDocumento& d) {
 }
 
 } // namespace
+
+bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
+                         QString& chiave) {
+    QString cliente;
+    RecPc voce;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+    erroriarchivio(OpLettura, 1, 1212);
+    if (statoarchivio != 0) return false;
+    if (!chiavelibera(chiave)) return false;
+    scritturaxx = recorddocumento(d, cliente, voce.pagamento);
+    scritturaxx.numero_registrazione = scritta.registrazione;
+    scritturaxx.chiave_pp = scritta.incasso;
+    statoarchivio = scrivirecord(hxx, chiave, scritturaxx, vmx::PutInsert);
+    erroriarchivio(OpRegistrazione, 12, 1568);
+    return statoarchivio == 0;
+}
 
 void svuotacontisenzaimponibile(DatiDocumento& d) {
     for (int k = RigaSpese; k < righeimporti; ++k) {

@@ -38,6 +38,12 @@ void svuotacontisenzaimponibile(DatiDocumento& documento);
 // here unless aperti.
 bool numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
 
+// Inside a save's transaction ("xx" open): stores the document whole under a fresh key of
+// counter "xx" (past any key already used), pointing at the registration and collection
+// written with it. False on a failure (reported): the caller rolls back.
+bool registradocumentoxx(const DatiDocumento& documento, const RegistrazioneScritta& scritta,
+                         QString& chiave);
+
 // Checks and registers the document. Every refusal shows its message (style 48, empty title)
 // and writes nothing; svuotacontisenzaimponibile has been applied to documento either way.
 RisultatoDocumento registradocumento(DatiDocumento& documento);

@@ -26,7 +26,12 @@
 #include "company/REGDATI.h"
 #include "company/VALL2.h"
 #include "company/cancella.h"
+#include "documents/ANNDOC.h"
+#include "documents/ELDOC.h"
 #include "documents/EMSERV.h"
+#include "documents/REGSCHE2.h"
+#include "documents/RISTDOC2.h"
+#include "documents/VISDOC.h"
 #include "duedates/REGSCA.h"
 #include "duedates/SOLL.h"
 #include "duedates/STSCAD.h"
@@ -133,19 +138,19 @@ std::vector<VoceFinestra>& tabella() {
         {"mcfv", "Registrazione fattura/parcella", F, crea<mcfv>},
         {"mcCV", "Registrazione nota credito", F, crea<mcCV>},
         {"ANN", "Revisione/annullamento registrazioni", M, crea<ANN>},
-        {"MCFA2", "Revisione fattura acquisto", M, {}},
-        {"MCCA2", "Revisione nota di credito fornitore", M, {}},
-        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, {}},
+        {"MCFA2", "Revisione fattura acquisto", M, crea<MCFA2>},
+        {"MCCA2", "Revisione nota di credito fornitore", M, crea<MCCA2>},
+        {"MCFAW2", "Revisione fattura acquisto senza indicazione del conto", M, crea<MCFAW2>},
         {"VISREG", "Visualizzazione registrazioni", F, crea<VISREG>},
         {"ESPORTAFV", "Esportazione/stampa dati fatture vendita", F, crea<ESPORTAFV>},
         // Document issuing.
         {"EMSERV", "Emissione documento", F, crea<EMSERV>},
-        {"VISDOC", "Visualizzazione documento", F, {}},
+        {"VISDOC", "Visualizzazione documento", F, crea<VISDOC>},
         {"REVERV", "Revisione documento", F, {}},
-        {"RISTDOC2", "Ristampa documento", F, {}},
-        {"ELDOC", "Elenco documenti emessi", F, {}},
-        {"ANNDOC", "Annullamento documento", M, {}},
-        {"REGSCHE2", "Registrazione schema documento", F, {}},
+        {"RISTDOC2", "Ristampa documento", F, crea<RISTDOC2>},
+        {"ELDOC", "Elenco documenti emessi", F, crea<ELDOC>},
+        {"ANNDOC", "Annullamento documento", M, crea<ANNDOC>},
+        {"REGSCHE2", "Registrazione schema documento", F, crea<REGSCHE2>},
         // Income and payment register.
         {"VISPP", "Incassi e pagamenti", F, crea<VISPP>},
         {"REGPF", "Registrazione Incassi/Pagamenti", F, crea<REGPF>},
@@ -158,8 +163,8 @@ std::vector<VoceFinestra>& tabella() {
         {"ELRIT", "Elenco ritenute subite (fatture incassate)", F, crea<ELRIT>},
         // Purchase invoices and supplier credit notes.
         {"MCFA", "Registrazione fattura acquisto", F, crea<MCFA>},
-        {"MCCA", "Registrazione nota di credito fornitore", F, {}},
-        {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, {}},
+        {"MCCA", "Registrazione nota di credito fornitore", F, crea<MCCA>},
+        {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, crea<MCFAW>},
         // Reverse-charge and intra-EU purchases.
         {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
         {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},

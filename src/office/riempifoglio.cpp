@@ -11,7 +11,8 @@
 
 namespace {
 
-QString senzaeraddoppiate(QString testo) {
+QString senzaeraddoppiate(const ElencoFoglio& elenco, QString testo) {
+    if (!elenco.eraddoppiate) return testo;
     return testo.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
@@ -28,12 +29,12 @@ void riempifoglio(const ElencoFoglio& elenco) {
 
     const int colonne = static_cast<int>(elenco.intestazioni.size());
     for (int c = 0; c < colonne; ++c)
-        foglio->testocella(1, c + 1, senzaeraddoppiate(elenco.intestazioni[c]));
+        foglio->testocella(1, c + 1, senzaeraddoppiate(elenco, elenco.intestazioni[c]));
     int riga = 1;
     for (const QStringList& celle : elenco.righe) {
         ++riga;
         for (int c = 0; c < celle.size() && c < std::max<int>(colonne, 1); ++c) {
-            const QString testo = senzaeraddoppiate(celle[c]);
+            const QString testo = senzaeraddoppiate(elenco, celle[c]);
             if (testo.isEmpty()) continue;
             const bool numero = c > 0 && elenco.numerica && elenco.numerica(c + 1);
             if (!numero) {
@@ -45,8 +46,8 @@ void riempifoglio(const ElencoFoglio& elenco) {
         }
     }
     const int n = static_cast<int>(elenco.righe.size());
-    foglio->formatonumero(1, elenco.primacolonnaformato, n + 2, colonne + 2,
-                          QStringLiteral("#.##0,00"));
+    const int ultima = elenco.ultimacolonnaformato > 0 ? elenco.ultimacolonnaformato : colonne + 2;
+    foglio->formatonumero(1, elenco.primacolonnaformato, n + 2, ultima, QStringLiteral("#.##0,00"));
     for (int c = 0; c < elenco.ultimacolonnalarghezza && c < foglio->F1Book1->columnCount(); ++c)
         foglio->F1Book1->resizeColumnToContents(c);
     foglio->F1Book1->setCurrentCell(0, 0);

@@ -14,7 +14,10 @@ struct ElencoFoglio {
     // The columns (from 1) written as numbers; the others are texts.
     std::function<bool(int colonna)> numerica;
     int primacolonnaformato = 1;    // the number format runs from this column on
+    int ultimacolonnaformato = 0;   // to this one; 0: two past the last heading
     int ultimacolonnalarghezza = 0; // column widths are fitted up to this one
+    // The list shows each "&" doubled, and the sheet takes it single again.
+    bool eraddoppiate = true;
 };
 
 // A step that fails is passed over and the next one runs; a list that cannot reach the

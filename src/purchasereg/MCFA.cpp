@@ -77,9 +77,32 @@ bool solocifre(QEvent* evento) {
 
 } // namespace
 
-MCFA::MCFA(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("MCFA"));
-    setWindowTitle(QStringLiteral("Registrazione fattura acquisto"));
+MCFA::MCFA(QWidget* parent) : MCFA(parent, Variante::Fattura) {}
+
+MCFA::MCFA(QWidget* parent, Variante variante)
+    : QDialog(parent),
+      tipo_(variante == Variante::NotaCredito || variante == Variante::RevisioneNota
+                ? TipoAcquisto::NotaCredito
+            : variante == Variante::SenzaConto || variante == Variante::RevisioneSenzaConto
+                ? TipoAcquisto::SenzaConto
+                : TipoAcquisto::Fattura),
+      inrevisione_(variante == Variante::Revisione || variante == Variante::RevisioneNota ||
+                   variante == Variante::RevisioneSenzaConto) {
+    const char* nomi[] = {"MCFA", "MCCA", "MCFAW", "MCFA2", "MCCA2", "MCFAW2"};
+    const char* titoli[] = {"Registrazione fattura acquisto",
+                            "Registrazione nota di credito fornitore",
+                            "Registrazione fattura acquisto senza indicazione del conto ",
+                            "Revisione fattura acquisto",
+                            "Revisione nota di credito fornitore",
+                            "Revisione fattura acquisto senza indicazione del conto"};
+    const QString nome = QString::fromLatin1(nomi[static_cast<int>(variante)]);
+    setObjectName(nome);
+    setWindowTitle(QString::fromUtf8(titoli[static_cast<int>(variante)]));
+    const bool nota = tipo_ == TipoAcquisto::NotaCredito;
+    const bool conti = tipo_ != TipoAcquisto::SenzaConto;
+    const bool pagamento = variante == Variante::Fattura;
+    // By VAT code only the amounts have six whole digits.
+    const int cifre = conti ? 7 : 6;
 
     auto* griglia = new QGridLayout;
     text1 = creadata(this, "text1");
@@ -88,21 +111,25 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     text5 = creacasella(this, "text5", 30);
     text7 = creacasella(this, "text7", 5);
     aggiungiriga(griglia, 0, "Label1", QStringLiteral("Data reg.:"), text1);
-    aggiungiriga(griglia, 0, "Label2", QStringLiteral("N. fattura:"), text2, 2);
-    aggiungiriga(griglia, 0, "Label3", QStringLiteral("Data fatt.:"), text3, 4);
+    aggiungiriga(griglia, 0, "Label2",
+                 nota ? QStringLiteral("N. nota cr.:") : QStringLiteral("N. fattura:"), text2, 2);
+    aggiungiriga(griglia, 0, "Label3",
+                 nota ? QStringLiteral("Data n.c.:") : QStringLiteral("Data fatt.:"), text3, 4);
     aggiungiriga(griglia, 1, "Label5", QStringLiteral("Fornitore:"), text5, 0, 3);
     aggiungiriga(griglia, 1, "Label7", QStringLiteral("Protocollo:"), text7, 4);
 
     auto* righe = new QGridLayout;
     for (int r = 0; r < righeacquisto; ++r) {
         const auto i = static_cast<size_t>(r);
-        controp[i] = creacasella(this, "", 30);
-        controp[i]->setObjectName(nomecasella("controp", r));
-        imponibile[i] = creanumero(this, "", 7, 2, true);
+        if (conti) {
+            controp[i] = creacasella(this, "", 30);
+            controp[i]->setObjectName(nomecasella("controp", r));
+        }
+        imponibile[i] = creanumero(this, "", cifre, 2, true);
         imponibile[i]->setObjectName(nomecasella("imponibile", r));
         codiva[i] = creacasella(this, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
-        importoiva[i] = creanumero(this, "", 7, 2, true);
+        importoiva[i] = creanumero(this, "", cifre, 2, true);
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
         grigio(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
@@ -112,6 +139,7 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
                                                              {"Importo iva", importoiva[i]}};
         int colonna = 0;
         for (auto [titolo, compagno] : titoli) {
+            if (!compagno) continue;
             const QString testo = QString::fromLatin1(titolo);
             // The column headings are the first row's captions; the later rows are named.
             if (r == 0)
@@ -119,103 +147,115 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
             else
                 compagno->setAccessibleName(testo + QStringLiteral(" riga ") +
                                             QString::number(r + 1));
+            righe->addWidget(compagno, r + 1, colonna);
+            compagno->installEventFilter(this);
             ++colonna;
         }
-        righe->addWidget(controp[i], r + 1, 0);
-        righe->addWidget(imponibile[i], r + 1, 1);
-        righe->addWidget(codiva[i], r + 1, 2);
-        righe->addWidget(importoiva[i], r + 1, 3);
-        for (QLineEdit* c : {controp[i], imponibile[i], codiva[i], importoiva[i]})
-            c->installEventFilter(this);
-        auto* conto = new CasellaNome(controp[i], GenereNome::Conti);
-        connect(conto, &CasellaNome::uscita, this, [this, r] { uscitaconto(r); });
+        if (conti) {
+            auto* conto = new CasellaNome(controp[i], GenereNome::Conti);
+            connect(conto, &CasellaNome::uscita, this, [this, r] { uscitaconto(r); });
+        }
     }
-    text6 = creanumero(this, "text6", 7, 2, true);
+    text6 = creanumero(this, "text6", cifre, 2, true);
     grigio(text6);
-    xxTotImp = creanumero(this, "xxTotImp", 7, 2, true);
-    xxTotIva = creanumero(this, "xxTotIva", 7, 2, true);
+    xxTotImp = creanumero(this, "xxTotImp", cifre, 2, true);
+    xxTotIva = creanumero(this, "xxTotIva", cifre, 2, true);
     for (QLineEdit* c : {xxTotImp, xxTotIva}) {
         grigio(c);
         c->setFocusPolicy(Qt::NoFocus);
         c->setText(QStringLiteral("0,00"));
     }
     auto* totali = new QHBoxLayout;
-    totali->addWidget(creaetichetta(this, "Label6", QStringLiteral("Totale:"), text6));
+    totali->addWidget(creaetichetta(this, "Label6",
+                                    variante == Variante::RevisioneSenzaConto
+                                        ? QStringLiteral("Importo fattura:")
+                                        : QStringLiteral("Totale:"),
+                                    text6));
     totali->addWidget(text6);
     totali->addWidget(xxTotImp);
     totali->addWidget(xxTotIva);
 
-    Combo1 = creacombo(this, "Combo1", {}, true);
-    Check9 = creaspunta(this, "Check9", QStringLiteral("Registrazione contestuale pagamento"));
-    auto* gruppo = new QButtonGroup(this);
-    Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
-    Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
-    combo4 = creacombo(this, "combo4", {}, true);
-    combo4->setAccessibleName(QStringLiteral("Conto corrente"));
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
-    Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
-    Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
-    Command3->hide();
-
-    secondopasso = new QWidget(this);
-    secondopasso->setObjectName(QStringLiteral("secondopasso"));
-    auto* passo = new QGridLayout(secondopasso);
-    passo->setContentsMargins(0, 0, 0, 0);
-    text50 = creacasella(secondopasso, "text50", 30);
-    text60 = creanumero(secondopasso, "text60", 7, 2, true);
-    grigio(text60);
-    text200 = creacasella(secondopasso, "text200", 30);
-    aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);
-    aggiungiriga(passo, 1, "Label60", QStringLiteral("Importo:"), text60);
-    aggiungiriga(passo, 2, "Label200", QStringLiteral("Causale:"), text200);
-    Command5 = creapulsante(secondopasso, "Command5", QStringLiteral("&Registra"));
-    Command6 = creapulsante(secondopasso, "Command6", QStringLiteral("&Annulla"));
-    passo->addLayout(rigapulsanti({Command5, Command6}), 3, 0, 1, 2);
-    auto* contoindetraibile = new CasellaNome(text50, GenereNome::Conti);
-    connect(contoindetraibile, &CasellaNome::uscita, this, [this] {
-        if (text50->text().isEmpty() || FuocoCasella::inritorno()) return;
-        if (nomedelgenere(text50->text(), GenereNome::Conti)) return;
-        QApplication::beep();
-        FuocoCasella::riporta(text50);
-    });
-    text200->setText(causaleindetraibile());
-    secondopasso->hide();
-
-    auto* pagamento = new QHBoxLayout;
-    pagamento->addWidget(creaetichetta(this, "Label8", QStringLiteral("Pagamento:"), Combo1));
-    pagamento->addWidget(Combo1, 1);
-    auto* contestuale = new QHBoxLayout;
-    contestuale->addWidget(Check9);
-    contestuale->addWidget(Option5);
-    contestuale->addWidget(Option6);
-    contestuale->addWidget(combo4, 1);
+    Command2 = creapulsante(this, "Command2",
+                            inrevisione_ ? QStringLiteral("&Elimina") : QStringLiteral("&Annulla"));
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
     colonna->addLayout(righe);
     colonna->addLayout(totali);
-    colonna->addLayout(pagamento);
-    colonna->addLayout(contestuale);
+    if (pagamento) {
+        Combo1 = creacombo(this, "Combo1", {}, true);
+        Check9 = creaspunta(this, "Check9", QStringLiteral("Registrazione contestuale pagamento"));
+        auto* gruppo = new QButtonGroup(this);
+        Option5 = creaopzione(gruppo, this, "Option5", QStringLiteral("Contanti"));
+        Option6 = creaopzione(gruppo, this, "Option6", QStringLiteral("Conto corrente"));
+        combo4 = creacombo(this, "combo4", {}, true);
+        combo4->setAccessibleName(QStringLiteral("Conto corrente"));
+        Command3 = creapulsante(this, "Command3", QStringLiteral("Command3"));
+        Command3->hide();
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(creaetichetta(this, "Label8", QStringLiteral("Pagamento:"), Combo1));
+        riga->addWidget(Combo1, 1);
+        auto* contestuale = new QHBoxLayout;
+        contestuale->addWidget(Check9);
+        contestuale->addWidget(Option5);
+        contestuale->addWidget(Option6);
+        contestuale->addWidget(combo4, 1);
+        colonna->addLayout(riga);
+        colonna->addLayout(contestuale);
+    }
     colonna->addLayout(rigapulsanti({command1, Command2}));
-    colonna->addWidget(secondopasso);
+    if (pagamento) {
+        secondopasso = new QWidget(this);
+        secondopasso->setObjectName(QStringLiteral("secondopasso"));
+        auto* passo = new QGridLayout(secondopasso);
+        passo->setContentsMargins(0, 0, 0, 0);
+        text50 = creacasella(secondopasso, "text50", 30);
+        text60 = creanumero(secondopasso, "text60", 7, 2, true);
+        grigio(text60);
+        text200 = creacasella(secondopasso, "text200", 30);
+        aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);
+        aggiungiriga(passo, 1, "Label60", QStringLiteral("Importo:"), text60);
+        aggiungiriga(passo, 2, "Label200", QStringLiteral("Causale:"), text200);
+        Command5 = creapulsante(secondopasso, "Command5", QStringLiteral("&Registra"));
+        Command6 = creapulsante(secondopasso, "Command6", QStringLiteral("&Annulla"));
+        passo->addLayout(rigapulsanti({Command5, Command6}), 3, 0, 1, 2);
+        auto* contoindetraibile = new CasellaNome(text50, GenereNome::Conti);
+        connect(contoindetraibile, &CasellaNome::uscita, this, [this] {
+            if (text50->text().isEmpty() || FuocoCasella::inritorno()) return;
+            if (nomedelgenere(text50->text(), GenereNome::Conti)) return;
+            QApplication::beep();
+            FuocoCasella::riporta(text50);
+        });
+        text200->setText(causaleindetraibile());
+        secondopasso->hide();
+        colonna->addWidget(secondopasso);
+        Combo1->installEventFilter(this);
+    }
 
     for (QLineEdit* c : {text1, text2, text3, text6, text7})
         c->installEventFilter(this);
-    Combo1->installEventFilter(this);
     auto* fornitore = new CasellaNome(text5, GenereNome::Fornitori);
     connect(fornitore, &CasellaNome::uscita, this, &MCFA::uscitafornitore);
     installamenumodifica(this);
     for (QLineEdit* c : findChildren<QLineEdit*>())
         installavirgoladecimale(c);
-    installaguida(this, QStringLiteral("MCFA"));
-    preparafinestra(this);
+    installaguida(this, nome);
+    preparafinestra(this, inrevisione_ ? AltoFinestra::Meta : AltoFinestra::Ottavo);
+
+    connect(command1, &QPushButton::clicked, this, &MCFA::registra);
+    if (inrevisione_) {
+        connect(Command2, &QPushButton::clicked, this, &MCFA::elimina);
+        carica();
+        return;
+    }
+    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    if (!pagamento) return;
 
     connect(Check9, &QCheckBox::toggled, this, [this](bool spuntata) {
         Option5->setEnabled(spuntata);
         Option6->setEnabled(spuntata);
         combo4->setEnabled(spuntata);
     });
-    connect(command1, &QPushButton::clicked, this, &MCFA::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     connect(Command5, &QPushButton::clicked, this, &MCFA::registraindetraibile);
     connect(Command6, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 
@@ -239,6 +279,51 @@ MCFA::MCFA(QWidget* parent) : QWidget(parent) {
     combo4->setEnabled(false);
 }
 
+int MCFA::exec() {
+    return rifiutata_ ? QDialog::Rejected : QDialog::exec();
+}
+
+void MCFA::carica() {
+    const auto letta = leggiacquisto(chiavericerca);
+    if (!letta) {
+        rifiutata_ = true;
+        return;
+    }
+    revisione_ = letta->revisione;
+    const FatturaAcquisto& f = letta->fattura;
+    text1->setText(f.dataregistrazione);
+    text2->setText(f.numero);
+    text3->setText(f.datadocumento);
+    text5->setText(f.fornitore);
+    text7->setText(f.protocollo);
+    for (size_t i = 0; i < righeacquisto; ++i) {
+        const RigaAcquisto& r = f.righe[i];
+        const std::pair<QLineEdit*, QString> caselle[] = {{controp[i], r.conto},
+                                                          {imponibile[i], r.imponibile},
+                                                          {codiva[i], r.codiceiva},
+                                                          {importoiva[i], r.iva}};
+        for (const auto& [casella, testo] : caselle)
+            if (casella && !testo.isEmpty()) casella->setText(testo);
+    }
+    calcolatotali();
+}
+
+void MCFA::elimina() {
+    const RevisioneAcquisto& r = revisione_;
+    if (r.denaro.incasso.isEmpty()) {
+        QString domanda = QStringLiteral("Confermi l'eliminazione della registrazione");
+        if (!r.indetraibili.empty())
+            domanda += QStringLiteral(", con la registrazione della sua iva indetraibile");
+        if (!r.autofattura.isEmpty())
+            domanda += QStringLiteral(", con la sua autofattura (registrazione ") + r.autofattura +
+                       QLatin1Char(')');
+        if (messaggio(domanda + QLatin1Char('?'), 292, QStringLiteral("Attenzione")) != RispostaSi)
+            return;
+    }
+    if (!confermadenaro(r.denaro, QStringLiteral("L'eliminazione"))) return;
+    if (eliminaacquisto(r)) accept();
+}
+
 void MCFA::calcolatotali() {
     std::vector<Importo> imponibili, iva;
     for (size_t r = 0; r < righeacquisto; ++r) {
@@ -253,6 +338,7 @@ void MCFA::calcolatotali() {
 
 FatturaAcquisto MCFA::fattura() const {
     FatturaAcquisto f;
+    f.tipo = tipo_;
     f.dataregistrazione = testodatacasella(text1);
     f.numero = text2->text();
     f.datadocumento = testodatacasella(text3);
@@ -260,8 +346,9 @@ FatturaAcquisto MCFA::fattura() const {
     f.protocollo = text7->text();
     f.totale = text6->text();
     for (size_t r = 0; r < righeacquisto; ++r)
-        f.righe[r] = {controp[r]->text(), imponibile[r]->text(), codiva[r]->text(),
-                      importoiva[r]->text()};
+        f.righe[r] = {controp[r] ? controp[r]->text() : QString(), imponibile[r]->text(),
+                      codiva[r]->text(), importoiva[r]->text()};
+    if (!Check9) return f;
     f.pagamento = Check9->isChecked();
     f.contanti = Option5->isChecked();
     f.testobanca = combo4->currentText();
@@ -272,8 +359,9 @@ FatturaAcquisto MCFA::fattura() const {
 }
 
 void MCFA::registra() {
+    if (inrevisione_ && !confermadenaro(revisione_.denaro, QStringLiteral("La revisione"))) return;
     const FatturaAcquisto f = fattura();
-    const RisultatoAcquisto r = registraacquisto(f);
+    const RisultatoAcquisto r = registraacquisto(f, inrevisione_ ? &revisione_ : nullptr);
     if (r.esito != EsitoAcquisto::Registrata) {
         if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
@@ -301,13 +389,20 @@ void MCFA::registra() {
         case CampoAcquisto::CodiceIva:
             fuoco = codiva[i];
             break;
+        case CampoAcquisto::Totale:
+            fuoco = text6;
+            break;
         case CampoAcquisto::Nessuno:
             break;
         }
         if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (letturaparam.pg_test_indetraibile == 1) {
+    if (inrevisione_) {
+        accept();
+        return;
+    }
+    if (secondopasso && letturaparam.pg_test_indetraibile == 1) {
         const OffertaIndetraibile offerta = offertaindetraibile(f);
         text50->setText(offerta.conto);
         if (offerta.importo != Importo()) {
@@ -322,7 +417,7 @@ void MCFA::registra() {
             return;
         }
     }
-    memorizzapredefiniti();
+    if (Combo1) memorizzapredefiniti();
     svuota();
 }
 
@@ -394,11 +489,11 @@ void MCFA::svuota() {
     for (QLineEdit* c : {text2, text3, text5, text6, text7})
         c->clear();
     text3->setInputMask(QString());
-    Combo1->setCurrentIndex(-1);
-    Check9->setChecked(false);
+    if (Combo1) Combo1->setCurrentIndex(-1);
+    if (Check9) Check9->setChecked(false);
     for (size_t r = 0; r < righeacquisto; ++r)
         for (QLineEdit* c : {controp[r], imponibile[r], codiva[r], importoiva[r]})
-            c->clear();
+            if (c) c->clear();
     xxTotImp->setText(QStringLiteral("0,00"));
     xxTotIva->setText(QStringLiteral("0,00"));
     // The date is kept for the next invoice: this entry does not empty it.
@@ -415,8 +510,10 @@ void MCFA::uscitadataregistrazione() {
 }
 
 void MCFA::entratadatadocumento() {
+    // A revision keeps the date it shows.
+    const QString data = testodatacasella(text3);
     text3->setInputMask(mascheracasella);
-    text3->setText(mascheradata);
+    text3->setText(inrevisione_ && !vuota(data) ? data : mascheradata);
     text3->setCursorPosition(0);
 }
 
@@ -436,6 +533,8 @@ void MCFA::uscitafornitore() {
         FuocoCasella::riporta(text5);
         return;
     }
+    // Only the invoice window proposes the supplier's term and defaults.
+    if (!Combo1) return;
     for (int i = 0; i < Combo1->count(); ++i)
         if (Combo1->itemText(i) == voce.pagamento) Combo1->setCurrentIndex(i);
     aprinx();
@@ -453,6 +552,8 @@ void MCFA::uscitafornitore() {
 }
 
 void MCFA::entrataprotocollo() {
+    // A revision proposes nothing: the registration keeps its protocol.
+    if (inrevisione_) return;
     RecPr serie;
     serieprotocollo = QStringLiteral("prot1");
     statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, serieprotocollo, serie);
@@ -466,9 +567,10 @@ void MCFA::entrataprotocollo() {
 void MCFA::uscitaprotocollo() {
     if (FuocoCasella::inritorno()) return;
     apriia();
-    RecIa letto;
+    // A revision's own rows still carry its protocol.
     const bool registrato =
-        leggirecord(hia, 2, vmx::ModeEqual, protocollomemorizzato(text7->text()), letto) == 0;
+        protocolloregistrato(protocollomemorizzato(text7->text()),
+                             inrevisione_ ? revisione_.denaro.registrazione : QString());
     chiudiia();
     if (registrato) {
         QApplication::beep();
@@ -523,7 +625,7 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
             }
         return QWidget::eventFilter(oggetto, evento);
     }
-    if (oggetto == Combo1) {
+    if (Combo1 && oggetto == Combo1) {
         if (tipo == QEvent::FocusOut && fuoco_.proprio(oggetto, evento)) salvapagamentofornitore();
         return QWidget::eventFilter(oggetto, evento);
     }
@@ -531,7 +633,7 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
         return QWidget::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;
     if (oggetto == text1) {
-        if (entra && !std::exchange(mantienidata_, false))
+        if (entra && !std::exchange(mantienidata_, false) && !inrevisione_)
             text1->setText(mascheradata);
         else if (!entra)
             uscitadataregistrazione();

@@ -64,6 +64,39 @@ QString causaleindetraibile() {
     return flusso.readLine();
 }
 
+QString scriviindetraibile(const FatturaAcquisto& f, const QString& conto, const QString& causale,
+                           const Importo& importo, const QString& registrazione,
+                           const QString& pagamento) {
+    if (!prendicontatore(QStringLiteral("iv"), 244)) return QString();
+    const int32_t numero = letturapr.valore;
+    std::vector<Importo> imponibili, iva;
+    for (const RigaAcquisto& r : f.righe) {
+        imponibili.push_back(valore(r.imponibile));
+        iva.push_back(valore(r.iva));
+    }
+    const TotaliRighe totali = totalirighe(imponibili, iva);
+    RecIa& w = scritturaia;
+    w = RecIa{};
+    w.mese = f.dataregistrazione.mid(3, 2);
+    w.data_registrazione = f.dataregistrazione;
+    w.importo_indetraibile = importo.adouble();
+    w.conto = conto;
+    w.causale = causale;
+    w.data_protocollo = dataaaaammgg(f.dataregistrazione) + protocollomemorizzato(f.protocollo);
+    w.numero_registrazione = chiaveotto(numero);
+    // The invoice's own values: it and its posting are revised together.
+    w.pagamento_contestuale = pagamento.isEmpty() ? 0.0 : 1.0;
+    w.chiave_pp = pagamento;
+    w.registrazione_collegata = registrazione;
+    w.totale_documento = valore(f.totale).adouble();
+    w.totale_imponibile = totali.imponibile.adouble();
+    w.totale_iva = totali.iva.adouble();
+    statoarchivio = scrivirecord(hia, chiavebianco(numero), w, vmx::PutInsert);
+    if (statoarchivio == vmx::Duplicate) aggiungiia();
+    erroriarchivio(OpRegistrazione, 6, 268);
+    return statoarchivio == 0 ? chiaveotto(numero) : QString();
+}
+
 RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
     if (p.conto.isEmpty())
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL CONTO"), CampoIndetraibile::Conto);
@@ -89,40 +122,16 @@ RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
-        if (!prendicontatore(QStringLiteral("iv"), 244)) return risultato;
-        const int32_t numero = letturapr.valore;
-
-        const FatturaAcquisto& f = p.fattura;
-        std::vector<Importo> imponibili, iva;
-        for (const RigaAcquisto& r : f.righe) {
-            imponibili.push_back(valore(r.imponibile));
-            iva.push_back(valore(r.iva));
-        }
-        const TotaliRighe totali = totalirighe(imponibili, iva);
-        RecIa& w = scritturaia;
-        w = RecIa{};
-        w.mese = f.dataregistrazione.mid(3, 2);
-        w.data_registrazione = f.dataregistrazione;
-        w.importo_indetraibile = valore(p.importo).adouble();
-        w.conto = conto;
-        w.causale = p.causale;
-        w.data_protocollo = dataaaaammgg(f.dataregistrazione) + protocollomemorizzato(f.protocollo);
-        w.numero_registrazione = chiaveotto(numero);
-        // The invoice's own values: it and its posting are revised together.
-        w.pagamento_contestuale = f.pagamento ? 1.0 : 0.0;
-        w.chiave_pp = p.registrata.pagamento;
-        w.registrazione_collegata = p.registrata.registrazione;
-        w.totale_documento = valore(f.totale).adouble();
-        w.totale_imponibile = totali.imponibile.adouble();
-        w.totale_iva = totali.iva.adouble();
-        statoarchivio = scrivirecord(hia, chiavebianco(numero), w, vmx::PutInsert);
-        if (statoarchivio == vmx::Duplicate) aggiungiia();
-        erroriarchivio(OpRegistrazione, 6, 268);
-        if (statoarchivio != 0) return risultato;
+        risultato.registrazione =
+            scriviindetraibile(p.fattura, conto, p.causale, valore(p.importo),
+                               p.registrata.registrazione, p.registrata.pagamento);
+        if (risultato.registrazione.isEmpty()) return risultato;
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 6, 268);
-        if (statoarchivio != 0) return risultato;
-        risultato.registrazione = chiaveotto(numero);
+        if (statoarchivio != 0) {
+            risultato.registrazione.clear();
+            return risultato;
+        }
     }
     risultato.esito = EsitoAcquisto::Registrata;
     scrivicausale(p.causale);

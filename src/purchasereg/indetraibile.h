@@ -36,5 +36,13 @@ struct RisultatoIndetraibile {
 // description in "des.dat" of the data folder.
 RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& posta);
 
+// Inside the caller's transaction, with the "iv" lock held and "ia" open: writes the posting
+// of that amount on the account (its code) under the next "iv" number, naming the invoice's
+// registration and payment. Answers the posting's registration number, "" on a failure
+// (reported).
+QString scriviindetraibile(const FatturaAcquisto& fattura, const QString& conto,
+                           const QString& causale, const Importo& importo,
+                           const QString& registrazione, const QString& pagamento);
+
 // The description last posted ("" when "des.dat" is missing or unreadable).
 QString causaleindetraibile();

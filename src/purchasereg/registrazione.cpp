@@ -13,11 +13,16 @@
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
+#include "common/rec_param.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
+#include "purchasereg/autofattura.h"
+#include "purchasereg/indetraibile.h"
+#include "purchasereg/revisione.h"
 #include "salesreg/registrazione.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -66,11 +71,6 @@ bool codiceivanoto(const QString& codice, RecCiva* letto = nullptr) {
     return true;
 }
 
-bool protocolloregistrato(const QString& protocollo) {
-    RecIa letto;
-    return leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto) == 0;
-}
-
 struct Valori {
     std::array<Importo, righeacquisto> imponibile{};
     std::array<Importo, righeacquisto> iva{};
@@ -96,50 +96,29 @@ Valori formavalori(const FatturaAcquisto& f, const QString& datadocumento) {
     return v;
 }
 
-// Checks before anything is locked; they only read.
-std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento) {
-    QString registrazione = f.dataregistrazione;
-    if (!controlladataanno(registrazione)) {
-        RisultatoAcquisto r;
-        r.campo = CampoAcquisto::DataRegistrazione;
-        return r;
-    }
-    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
-    QString documento = datadocumento;
-    if (!controlladata(documento)) {
-        RisultatoAcquisto r;
-        r.campo = CampoAcquisto::DataDocumento;
-        return r;
-    }
-    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
-        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
-                                      "documento"),
-                       CampoAcquisto::Nessuno);
-    if (f.fornitore.isEmpty())
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
-                       CampoAcquisto::Fornitore);
-    if (f.protocollo.toInt() == 0)
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
-                       CampoAcquisto::Protocollo);
+RisultatoAcquisto campovuoto(CampoAcquisto campo) {
+    RisultatoAcquisto r;
+    r.campo = campo;
+    return r;
+}
+
+// The five row checks of a registration with accounts, then the three of one by VAT code only.
+std::optional<RisultatoAcquisto> controllariga(const FatturaAcquisto& f, int riga) {
+    const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
     const Importo zero;
-    bool imponibile = false;
-    for (const RigaAcquisto& r : f.righe)
-        imponibile = imponibile || valore(r.imponibile) != zero;
-    if (!imponibile)
-        return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
-                       CampoAcquisto::Nessuno, 0, false);
-    Importo somma;
-    for (const RigaAcquisto& r : f.righe)
-        somma += valore(r.imponibile) + valore(r.iva);
-    Importo differenza = valore(f.totale) - somma;
-    if (differenza < zero) differenza = zero - differenza;
-    if (centesimi(differenza) != zero)
-        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
-                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
-    for (int riga = 0; riga < righeacquisto; ++riga) {
-        const RigaAcquisto& r = f.righe[static_cast<size_t>(riga)];
-        const Importo imp = valore(r.imponibile);
-        const Importo iva = valore(r.iva);
+    const Importo imp = valore(r.imponibile);
+    const Importo iva = valore(r.iva);
+    if (f.tipo == TipoAcquisto::SenzaConto) {
+        if (!r.codiceiva.isEmpty() && imp == zero)
+            return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPONIBILE"),
+                           CampoAcquisto::Nessuno, riga);
+        if (imp != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+        if (iva != zero && r.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoAcquisto::CodiceIva, riga);
+    } else {
         if (!r.conto.isEmpty() && imp == zero)
             return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
                            CampoAcquisto::Imponibile, riga);
@@ -155,18 +134,76 @@ std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& da
         if (iva != zero && r.codiceiva.isEmpty())
             return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
                            CampoAcquisto::CodiceIva, riga);
-        // A row that makes a VAT row needs its account and code to exist when it is saved.
-        if (imp != zero) {
-            if (!vocedeltipo(r.conto, {"cc"}))
-                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
-                                   QStringLiteral("\" non risulta registrato nel piano dei conti"),
-                               CampoAcquisto::Conto, riga);
-            if (!codiceivanoto(r.codiceiva))
-                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
-                                   QStringLiteral("\" non risulta registrato"),
-                               CampoAcquisto::CodiceIva, riga);
-        }
     }
+    // A row that makes a VAT row needs its account and code to exist when it is saved.
+    if (imp != zero) {
+        if (f.tipo != TipoAcquisto::SenzaConto && !vocedeltipo(r.conto, {"cc"}))
+            return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                               QStringLiteral("\" non risulta registrato nel piano dei conti"),
+                           CampoAcquisto::Conto, riga);
+        if (!codiceivanoto(r.codiceiva))
+            return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
+                               QStringLiteral("\" non risulta registrato"),
+                           CampoAcquisto::CodiceIva, riga);
+    }
+    return std::nullopt;
+}
+
+// Checks before anything is locked; they only read. A revision is checked against every
+// registration but its own.
+std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento,
+                                           const RevisioneAcquisto* rivista) {
+    const bool revisione = rivista != nullptr;
+    QString registrazione = f.dataregistrazione;
+    if (!controlladataanno(registrazione)) return campovuoto(CampoAcquisto::DataRegistrazione);
+    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
+    QString documento = datadocumento;
+    if (!controlladata(documento)) return campovuoto(CampoAcquisto::DataDocumento);
+    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
+        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
+                                      "documento"),
+                       CampoAcquisto::Nessuno);
+    if (f.fornitore.isEmpty())
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+                       CampoAcquisto::Fornitore);
+    // An invoice by VAT code only may go without a protocol; its revision may not.
+    if (f.protocollo.toInt() == 0 && (f.tipo != TipoAcquisto::SenzaConto || revisione))
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
+                       CampoAcquisto::Protocollo);
+    // A credit note and a revision check the protocol before the amounts, an invoice under
+    // the lock only.
+    if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
+        apriia();
+        const bool registrato =
+            protocolloregistrato(protocollomemorizzato(f.protocollo),
+                                 revisione ? rivista->denaro.registrazione : QString());
+        chiudiia();
+        if (registrato)
+            return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
+    }
+    const Importo zero;
+    if (f.tipo == TipoAcquisto::Fattura) {
+        bool imponibile = false;
+        for (const RigaAcquisto& r : f.righe)
+            imponibile = imponibile || valore(r.imponibile) != zero;
+        if (!imponibile)
+            return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
+                           CampoAcquisto::Nessuno, 0, false);
+    } else if (valore(f.totale) == zero) {
+        // Also in a revision: one with nothing in it would delete the document unasked.
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"),
+                       CampoAcquisto::Totale);
+    }
+    Importo somma;
+    for (const RigaAcquisto& r : f.righe)
+        somma += valore(r.imponibile) + valore(r.iva);
+    Importo differenza = valore(f.totale) - somma;
+    if (differenza < zero) differenza = zero - differenza;
+    if (centesimi(differenza) != zero)
+        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
+                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
+    for (int riga = 0; riga < righeacquisto; ++riga)
+        if (auto refuso = controllariga(f, riga)) return refuso;
     if (f.pagamento && !f.contanti && (f.testobanca.isEmpty() || f.banca.isEmpty()))
         return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
                        CampoAcquisto::Nessuno);
@@ -177,18 +214,28 @@ std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& da
 }
 
 // The archives the save writes.
-std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento) {
+std::vector<ArchiviAperti::Passo> archiviacquisto(bool pagamento,
+                                                  const RevisioneAcquisto* revisione) {
     std::vector<ArchiviAperti::Passo> p = {
         {apriia, chiudiia}, {apripp, chiudipp}, {apritt, chiuditt}, {aprisf, chiudisf}};
     if (pagamento) {
         p.emplace_back(apricx, chiudicx);
         p.emplace_back(apricc, chiudicc);
     }
+    // What the revision deletes besides, each archive opened once.
+    if (revisione)
+        for (const ArchiviAperti::Passo& passo : archivirevisione(*revisione))
+            if (std::find(p.begin(), p.end(), passo) == p.end()) p.push_back(passo);
     return p;
 }
 
 bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fornitore,
                     const QString& registrazione, const QString& pagamento) {
+    const bool senzaconto = f.tipo == TipoAcquisto::SenzaConto;
+    // A credit note is kept negated; its typed rows keep the texts as typed.
+    const auto segno = [&](const Importo& i) {
+        return (f.tipo == TipoAcquisto::NotaCredito ? Importo() - i : i).adouble();
+    };
     for (size_t r = 0; r < righeacquisto; ++r) {
         if (v.imponibile[r] == Importo()) continue;
         QString chiave;
@@ -196,11 +243,13 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
         RecCiva codice;
         const bool noto = codiceivanoto(f.righe[r].codiceiva, &codice);
         QString conto;
-        RecPc voce;
-        statoarchivio =
-            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
-        erroriarchivio(OpLettura, 1, 260);
-        if (statoarchivio != 0) return false;
+        if (!senzaconto) {
+            RecPc voce;
+            statoarchivio =
+                leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+            erroriarchivio(OpLettura, 1, 260);
+            if (statoarchivio != 0) return false;
+        }
 
         RecIa& w = scritturaia;
         w = RecIa{};
@@ -209,19 +258,20 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
         w.numero_documento = f.numero;
         w.data_documento = v.datadocumento;
         w.fornitore = fornitore;
-        w.imponibile = v.imponibile[r].adouble();
+        w.imponibile = segno(v.imponibile[r]);
         w.codice_iva = f.righe[r].codiceiva;
         w.aliquota = noto ? aliquotatesto(codice.aliquota) : QString();
-        w.iva = v.iva[r].adouble();
+        w.iva = segno(v.iva[r]);
         w.data_registrazione = f.dataregistrazione;
         w.conto = conto;
         w.data_protocollo = dataaaaammgg(f.dataregistrazione) + v.protocollo;
         w.numero_registrazione = registrazione;
+        w.senza_conto = senzaconto ? 1.0 : 0.0;
         w.pagamento_contestuale = f.pagamento ? 1.0 : 0.0;
         w.chiave_pp = pagamento;
-        w.totale_documento = v.totale.adouble();
-        w.totale_imponibile = v.totali.imponibile.adouble();
-        w.totale_iva = v.totali.iva.adouble();
+        w.totale_documento = segno(v.totale);
+        w.totale_imponibile = segno(v.totali.imponibile);
+        w.totale_iva = segno(v.totali.iva);
         statoarchivio = scrivirecord(hia, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungiia();
         erroriarchivio(OpRegistrazione, 6, 268);
@@ -264,7 +314,10 @@ QString scrivipagamento(const FatturaAcquisto& f, const Valori& v, const QString
 
 bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione) {
     for (const RigaAcquisto& r : f.righe) {
-        if (r.conto.isEmpty()) continue;
+        // Without accounts, a row is typed when it has a taxable amount.
+        if (f.tipo == TipoAcquisto::SenzaConto ? valore(r.imponibile) == Importo()
+                                               : r.conto.isEmpty())
+            continue;
         QString chiave;
         if (!prendichiave(QStringLiteral("dati"), 269, chiave, false)) return false;
         RecTt& w = scritturatt;
@@ -306,16 +359,35 @@ QString protocollomemorizzato(const QString& protocollo) {
     return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
 }
 
-RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
+bool protocolloregistrato(const QString& protocollo, const QString& escludi) {
+    return primoindice<RecIa>(hia, 2, protocollo,
+                              [&](const RecIa& r) {
+                                  return escludi.isEmpty() || r.numero_registrazione != escludi;
+                              })
+        .has_value();
+}
+
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
+                                   const RevisioneAcquisto* revisione) {
+    FatturaAcquisto f = documento;
+    // Only a new invoice with accounts is paid at once.
+    if (f.tipo != TipoAcquisto::Fattura || revisione) f.pagamento = false;
     QString datadocumento = f.datadocumento;
-    if (auto refuso = controlla(f, datadocumento)) {
+    if (auto refuso = controlla(f, datadocumento, revisione)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
+    if (revisione && !revisione->autofattura.isEmpty() && revisione->coppia.numero.isEmpty())
+        return rifiuto(QStringLiteral("L'autofattura collegata non risulta nel registro iva "
+                                      "vendite: eliminare la registrazione e registrarla di nuovo"),
+                       CampoAcquisto::Nessuno);
     const Valori v = formavalori(f, datadocumento);
     RecPc voce;
     vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce);
-    const bool scadenze = !voce.pagamento.isEmpty() && v.totale != Importo();
+    const bool scadenze =
+        !voce.pagamento.isEmpty() && v.totale != Importo() &&
+        (f.tipo != TipoAcquisto::NotaCredito || letturaparam.pg_registra_nota_credito_scad == 1);
+    const bool movimenti = f.pagamento || (revisione && !revisione->denaro.movimento.isEmpty());
 
     RisultatoAcquisto risultato;
     risultato.esito = EsitoAcquisto::Fallita;
@@ -323,17 +395,19 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoreiv, 244)) return risultato;
-        if (f.pagamento && !blocchi.prendi(contatoremcc, 1137)) return risultato;
+        if (movimenti && !blocchi.prendi(contatoremcc, 1137)) return risultato;
         if (scadenze && !blocchi.prendi(contatorescadenze(QStringLiteral("f")), 66))
             return risultato;
-        ArchiviAperti archivi(archiviacquisto(f.pagamento));
+        ArchiviAperti archivi(archiviacquisto(movimenti, revisione));
         if (!archivi.ok()) return risultato;
 
         vmx::Transaction transazione(hpr);
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
+        if (revisione && !cancellaacquisto(*revisione)) return risultato;
 
+        // Another workstation may have registered the protocol since the check.
         if (protocolloregistrato(v.protocollo)) {
             QApplication::beep();
             messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
@@ -347,7 +421,10 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
 
         QString registrazione, pagamento, movimento;
         if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
-        if (!prendichiave(QStringLiteral("pp"), 244, pagamento, true)) return risultato;
+        // An invoice takes a payment number whether or not it is paid at once.
+        if (f.tipo == TipoAcquisto::Fattura && !revisione &&
+            !prendichiave(QStringLiteral("pp"), 244, pagamento, true))
+            return risultato;
         // The movement first: its key goes into the payment and the due dates, so that a
         // revision finds it.
         if (f.pagamento) {
@@ -362,12 +439,39 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& f) {
         if (!scrivirigheiva(f, v, fornitore, registrazione, f.pagamento ? pagamento : QString()))
             return risultato;
         if (!scrivirighedigitate(f, registrazione)) return risultato;
-        if (!alzaprotocollo(f.protocollo)) return risultato;
+        if (!revisione && !alzaprotocollo(f.protocollo)) return risultato;
+        // Due dates by VAT code only carry no registration number.
+        const Importo scadenza =
+            f.tipo == TipoAcquisto::NotaCredito ? Importo() - v.totale : v.totale;
         if (scadenze &&
-            !generascadenze(f.fornitore, v.totale.adouble(), f.numero, dataaaaammgg(datadocumento),
+            !generascadenze(f.fornitore, scadenza.adouble(), f.numero, dataaaaammgg(datadocumento),
                             f.pagamento ? dataaaaammgg(f.dataregistrazione) : QString(),
-                            registrazione, movimento, NellaTransazione{}))
+                            f.tipo == TipoAcquisto::SenzaConto ? QString() : registrazione,
+                            movimento, NellaTransazione{}))
             return risultato;
+        // The self-invoice of a reverse-charge purchase is written again from the new rows.
+        if (revisione && !revisione->autofattura.isEmpty()) {
+            Autofattura a = revisione->coppia;
+            a.dataregistrazione = f.dataregistrazione;
+            a.imponibile = v.totali.imponibile;
+            a.iva = v.totali.iva;
+            const RisultatoAutofattura scritta = scriviautofattura(a, registrazione);
+            if (scritta.esito != EsitoAcquisto::Registrata) {
+                risultato.esito = scritta.esito;
+                return risultato;
+            }
+        }
+        // A revised invoice's non-deductible VAT is posted again with it, on its account and
+        // with its description, or goes when the invoice has none left.
+        if (revisione && !revisione->indetraibili.empty()) {
+            const OffertaIndetraibile offerta = offertaindetraibile(f);
+            const RecIa& vecchia = revisione->indetraibile;
+            if (offerta.importo != Importo() &&
+                scriviindetraibile(f, vecchia.conto, vecchia.causale, offerta.importo,
+                                   registrazione, QString())
+                    .isEmpty())
+                return risultato;
+        }
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;

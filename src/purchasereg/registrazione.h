@@ -18,7 +18,13 @@ struct RigaAcquisto {
     QString iva;        // importoiva
 };
 
+// The three kinds of purchase registration: an invoice with cost accounts, optionally paid at
+// once; a supplier credit note, stored negated and never paid at once; an invoice by VAT code
+// only, without accounts, marked so in every VAT row.
+enum class TipoAcquisto { Fattura, NotaCredito, SenzaConto };
+
 struct FatturaAcquisto {
+    TipoAcquisto tipo = TipoAcquisto::Fattura;
     QString dataregistrazione; // text1, dd/mm/yyyy
     QString numero;            // text2, free text
     QString datadocumento;     // text3
@@ -42,6 +48,7 @@ enum class CampoAcquisto {
     Conto,
     Imponibile,
     CodiceIva,
+    Totale,
 };
 
 enum class EsitoAcquisto {
@@ -59,9 +66,18 @@ struct RisultatoAcquisto {
     QString pagamento;     // the payment key ("pp"), "" when not paid at once
 };
 
-// Checks the invoice and registers it. Every refusal beeps and shows its message (style 48)
-// before it answers.
-RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura);
+// Checks the document and registers it. Every refusal beeps and shows its message (style 48)
+// before it answers. With sostituisce, the revised registration (its VAT rows, typed rows, due
+// dates, payment with its movement, non-deductible posting) is deleted in the same
+// transaction, its own protocol passing the duplicate checks; a revision is never paid at once
+// and moves no protocol counter.
+struct RevisioneAcquisto;
+RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura,
+                                   const RevisioneAcquisto* sostituisce = nullptr);
+
+// Whether a row of the purchase VAT register other than those of the registration escludi
+// carries that protocol (five digits); "ia" must be open.
+bool protocolloregistrato(const QString& protocollo, const QString& escludi = QString());
 
 // The protocol as the register keeps it: five digits, zero-padded.
 QString protocollomemorizzato(const QString& protocollo);

@@ -207,17 +207,8 @@ FatturaVendita mcfv::fattura() const {
     return f;
 }
 
-// The question a revision asks before it takes a collection's money back.
-static bool confermaincasso(const Revisione& r, const QString& azione) {
-    if (r.incasso.isEmpty()) return true;
-    return messaggio(azione + QStringLiteral(" eliminerà anche ") + r.nomeincasso +
-                         QStringLiteral(" e il movimento di cassa o banca che lo ha registrato, "
-                                        "con il suo effetto sul saldo. Confermi?"),
-                     292, QStringLiteral("Attenzione")) == RispostaSi;
-}
-
 void mcfv::registra() {
-    if (inrevisione_ && !confermaincasso(revisione_, QStringLiteral("La revisione"))) return;
+    if (inrevisione_ && !confermadenaro(revisione_, QStringLiteral("La revisione"))) return;
     const RisultatoFattura r = registrafattura(fattura(), inrevisione_ ? &revisione_ : nullptr);
     if (r.esito != EsitoFattura::Registrata) {
         if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
@@ -281,7 +272,7 @@ void mcfv::elimina() {
     if (domanda && messaggio(QStringLiteral("Confermi l'eliminazione della registrazione?"), 292,
                              QStringLiteral("Attenzione")) != RispostaSi)
         return;
-    if (!confermaincasso(revisione_, QStringLiteral("L'eliminazione"))) return;
+    if (!confermadenaro(revisione_, QStringLiteral("L'eliminazione"))) return;
     if (eliminaregistrazione(revisione_)) accept();
 }
 

@@ -29,6 +29,73 @@ void rifiuta(const QString& testo) {
 
 } // namespace
 
+bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio) {
+    for (const QString& chiave : chiavi) {
+        statoarchivio = cancellarecord(handle, chiave);
+        erroriarchivio(OpCancellazione, archivio, 601);
+        if (statoarchivio != 0) return false;
+    }
+    return true;
+}
+
+bool leggidenaro(Revisione& r, Denaro denaro) {
+    if (r.incasso.isEmpty()) return true;
+    const bool incasso = denaro == Denaro::Incasso;
+    apripp();
+    RecPp registrato;
+    const bool esiste = leggirecord(hpp, 0, vmx::ModeEqual, r.incasso, registrato) == 0;
+    chiudipp();
+    if (!esiste) {
+        r.incasso.clear();
+        return true;
+    }
+    r.movimento = registrato.movimento;
+    const QString data = datastampa(registrato.data_pagamento);
+    r.nomeincasso =
+        (incasso ? QStringLiteral("l'incasso del ") : QStringLiteral("il pagamento del ")) + data +
+        QStringLiteral(" di ") + formattaimporto(Importo::dadouble(registrato.importo_pagato));
+    apricx();
+    RecCx movimento;
+    const bool noto =
+        !r.movimento.isEmpty() && leggirecord(hcx, 0, vmx::ModeEqual, r.movimento, movimento) == 0;
+    chiudicx();
+    if (noto) return true;
+    rifiuta((incasso ? QStringLiteral("L'incasso del ") : QStringLiteral("Il pagamento del ")) +
+            data +
+            QStringLiteral(" non ha un movimento di cassa o banca riconoscibile: annullare "
+                           "prima ") +
+            (incasso ? QStringLiteral("l'incasso") : QStringLiteral("il pagamento")) +
+            QStringLiteral(" e il suo movimento"));
+    return false;
+}
+
+void rifiutascadenzapagata(const QString& scadenza, const QString& pagamento, Denaro denaro) {
+    const bool incasso = denaro == Denaro::Incasso;
+    rifiuta(QStringLiteral("La scadenza del ") + datastampa(scadenza) +
+            (incasso ? QStringLiteral(" risulta incassata il ")
+                     : QStringLiteral(" risulta pagata il ")) +
+            datastampa(pagamento) +
+            (incasso ? QStringLiteral(": annullare prima quell'incasso dalla prima nota")
+                     : QStringLiteral(": annullare prima quel pagamento dalla prima nota")));
+}
+
+bool cancelladenaro(const Revisione& r) {
+    if (!r.incasso.isEmpty()) {
+        statoarchivio = cancellarecord(hpp, r.incasso);
+        erroriarchivio(OpCancellazione, 40, 601);
+        if (statoarchivio != 0) return false;
+    }
+    return r.movimento.isEmpty() || cancellamovimento(r.movimento);
+}
+
+bool confermadenaro(const Revisione& r, const QString& azione) {
+    if (r.incasso.isEmpty()) return true;
+    return messaggio(azione + QStringLiteral(" eliminerà anche ") + r.nomeincasso +
+                         QStringLiteral(" e il movimento di cassa o banca che lo ha registrato, "
+                                        "con il suo effetto sul saldo. Confermi?"),
+                     292, QStringLiteral("Attenzione")) == RispostaSi;
+}
+
 std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazione) {
     RegistrazioneLetta letta;
     Revisione& r = letta.revisione;
@@ -68,31 +135,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
     }
     chiuditt();
 
-    if (!r.incasso.isEmpty()) {
-        apripp();
-        RecPp incasso;
-        const bool esiste = leggirecord(hpp, 0, vmx::ModeEqual, r.incasso, incasso) == 0;
-        chiudipp();
-        if (!esiste) {
-            r.incasso.clear();
-        } else {
-            r.movimento = incasso.movimento;
-            r.nomeincasso = QStringLiteral("l'incasso del ") + datastampa(incasso.data_pagamento) +
-                            QStringLiteral(" di ") +
-                            formattaimporto(Importo::dadouble(incasso.importo_pagato));
-            apricx();
-            RecCx movimento;
-            const bool noto = !r.movimento.isEmpty() &&
-                              leggirecord(hcx, 0, vmx::ModeEqual, r.movimento, movimento) == 0;
-            chiudicx();
-            if (!noto) {
-                rifiuta(QStringLiteral("L'incasso del ") + datastampa(incasso.data_pagamento) +
-                        QStringLiteral(" non ha un movimento di cassa o banca riconoscibile: "
-                                       "annullare prima l'incasso e il suo movimento"));
-                return std::nullopt;
-            }
-        }
-    }
+    if (!leggidenaro(r, Denaro::Incasso)) return std::nullopt;
 
     // A due date paid later, from the cash book, takes its money with it only there.
     if (!r.cliente.isEmpty()) {
@@ -109,32 +152,18 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         }
         chiudisd();
         if (altrove) {
-            rifiuta(QStringLiteral("La scadenza del ") + datastampa(pagata.scd_scadenza) +
-                    QStringLiteral(" risulta incassata il ") + datastampa(pagata.scd_data_pag) +
-                    QStringLiteral(": annullare prima quell'incasso dalla prima nota"));
+            rifiutascadenzapagata(pagata.scd_scadenza, pagata.scd_data_pag, Denaro::Incasso);
             return std::nullopt;
         }
     }
     return letta;
 }
 
-bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio) {
-    for (const QString& chiave : chiavi) {
-        statoarchivio = cancellarecord(handle, chiave);
-        erroriarchivio(OpCancellazione, archivio, 601);
-        if (statoarchivio != 0) return false;
-    }
-    return true;
-}
-
 bool cancellarevisione(const Revisione& r) {
     const QString& numero = r.registrazione;
-    if (!cancellachiavi(hiv,
-                        chiaviindice<RecIv>(hiv, 14, numero, [](const RecIv&) { return true; }), 5))
-        return false;
-    if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, [](const RecTt&) { return true; }),
-                        25))
-        return false;
+    const auto tutte = [](const auto&) { return true; };
+    if (!cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, numero, tutte), 5)) return false;
+    if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
     if (!r.cliente.isEmpty() &&
         !cancellachiavi(
             hsd,
@@ -142,10 +171,5 @@ bool cancellarevisione(const Revisione& r) {
                                 [&](const RecSd& s) { return s.scd_registrazione == numero; }),
             17))
         return false;
-    if (!r.incasso.isEmpty()) {
-        statoarchivio = cancellarecord(hpp, r.incasso);
-        erroriarchivio(OpCancellazione, 40, 601);
-        if (statoarchivio != 0) return false;
-    }
-    return r.movimento.isEmpty() || cancellamovimento(r.movimento);
+    return cancelladenaro(r);
 }

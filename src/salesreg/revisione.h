@@ -35,6 +35,9 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
 // effect. false on an archive failure (reported).
 bool cancellarevisione(const Revisione& revisione);
 
+// What the sales and the purchase revisions share: the money a registration's save wrote and
+// the records of one registration found by an index.
+
 // The primary keys of the records of an open archive whose index value equals valore and that
 // pass the test.
 template <typename R, typename T>
@@ -51,6 +54,39 @@ std::vector<QString> chiaviindice(int32_t handle, int16_t indice, const QString&
     return trovate;
 }
 
+// The first record of the index value that passes the test.
+template <typename R, typename T>
+std::optional<R> primoindice(int32_t handle, int16_t indice, const QString& valore, T accetta) {
+    R letto;
+    QString trovata;
+    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, valore, letto, &trovata);
+    while (stato == 0 && trovata == valore) {
+        if (accetta(letto)) return letto;
+        stato = leggirecord(handle, indice, vmx::ModeNext, QString(), letto, &trovata);
+    }
+    return std::nullopt;
+}
+
 // Deletes the records of those keys, each reported at (6, archivio, 601); false at the first
 // failure.
 bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio);
+
+// A collection (sales) or a payment (purchases), as the messages name it.
+enum class Denaro { Incasso, Pagamento };
+
+// Reads the collection or payment r.incasso names: an unknown key is forgotten (nothing to take
+// back); otherwise its movement and its name for the questions are filled in. false, telling
+// the user, when that movement cannot be identified.
+bool leggidenaro(Revisione& r, Denaro denaro);
+
+// Tells the user that a due date of the registration was paid by a movement registered apart
+// (dates yyyymmdd), so the revision is refused.
+void rifiutascadenzapagata(const QString& scadenza, const QString& pagamento, Denaro denaro);
+
+// Inside the caller's transaction, with the "mcc" lock held and "pp", "cx" and "cc" open: the
+// collection or payment and its movement with its balance effect. false on a failure (reported).
+bool cancelladenaro(const Revisione& r);
+
+// The question a revision asks before it takes a collection's or payment's money back (style
+// 292); true when there is none or the user answered Yes.
+bool confermadenaro(const Revisione& r, const QString& azione);

@@ -7,6 +7,7 @@
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
 #include "support/modale.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,7 @@
 
 namespace {
 
-class Emissione : public Documenti {
+class Emissione : public Documenti, protected Tastiera {
 protected:
     void SetUp() override {
         Documenti::SetUp();
@@ -47,15 +48,8 @@ protected:
     template <typename T = QLineEdit> T* box(const char* nome) const {
         return w->findChild<T*>(QString::fromLatin1(nome));
     }
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    // Types into the box over what it holds and leaves it with Tab.
-    void casella(const char* nome, const QString& testo) {
+    // Puts the focus into the box, types over what it holds and leaves it with Tab.
+    void compila(const char* nome, const QString& testo) {
         QLineEdit* c = box(nome);
         ASSERT_TRUE(c) << nome;
         c->setFocus(Qt::TabFocusReason);
@@ -64,48 +58,37 @@ protected:
         QTest::keyClicks(c, testo);
         tasto(Qt::Key_Tab);
     }
-    void ricorda(const QString& chiave, const QString& conto, const QString& codice,
-                 const QString& percentuale = {}) {
-        aprinx();
-        RecNx r;
-        r.conto = conto;
-        r.codice_iva = codice;
-        r.percentuale = percentuale;
-        ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
-        chiudinx();
-    }
     // The fee note of the fixture typed line by line and row by row.
     void scriviparcella() {
-        casella("text1", "12");
-        casella("text3", rossi);
-        casella("Des(1)", "Consulenza");
-        casella("Importo(1)", "600");
+        compila("text1", "12");
+        compila("text3", rossi);
+        compila("Des(1)", "Consulenza");
+        compila("Importo(1)", "600");
         EXPECT_EQ(nomefuoco(), "ComboX(1)");
         tasto(Qt::Key_Tab);
         EXPECT_EQ(nomefuoco(), "Des(2)");
-        casella("Des(2)", "Parere");
-        casella("Importo(2)", "400");
+        compila("Des(2)", "Parere");
+        compila("Importo(2)", "400");
         tasto(Qt::Key_Tab);
-        casella("Des(3)", "Trasferta");
-        casella("Importo(3)", "100");
+        compila("Des(3)", "Trasferta");
+        compila("Importo(3)", "100");
         auto* tipo = box<QComboBox>("ComboX(3)");
         tipo->setCurrentIndex(1);
         tasto(Qt::Key_Tab);
         EXPECT_EQ(box("imponibile(0)")->text(), "1000,00");
         EXPECT_EQ(box("imponibile(1)")->text(), "100,00");
-        casella("controp(0)", onorari);
-        casella("codiva(0)", "22");
-        casella("controp(1)", rimborsi);
-        casella("codiva(1)", "E");
-        casella("controp(2)", cassaprev);
+        compila("controp(0)", onorari);
+        compila("codiva(0)", "22");
+        compila("controp(1)", rimborsi);
+        compila("codiva(1)", "E");
+        compila("controp(2)", cassaprev);
         EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
-        casella("PercPrev(2)", "4");
-        casella("codiva(2)", "22");
+        compila("PercPrev(2)", "4");
+        compila("codiva(2)", "22");
+        // The withholding on the base the window offers.
         box("imponibile(4)")->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
-        casella("PercRA(4)", "20");
-        EXPECT_EQ(w->documento->text6->text(), "1168,80");
+        compila("PercRA(4)", "20");
     }
 
     std::unique_ptr<EMSERV> w;
@@ -141,10 +124,41 @@ TEST_F(Emissione, OpeningShowsAFeeNoteOfTodayWithTheListsAndTheCompanyDefaults) 
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testo));
 }
 
+TEST_F(Emissione, TheKeyboardWalksTheCollectionBeforeTheLayout) {
+    ricorda("mod1", "Altro modulo", ""); // a layout no longer in the list changes nothing
+    apri();
+    DocumentoVideo* d = w->documento;
+    EXPECT_EQ(d->Combo66->currentText(), nomemodulostandard);
+    d->text6->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Check99);
+    tasto(Qt::Key_Space);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Option5);
+    w->combo4->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), d->Combo66);
+    tasto(Qt::Key_Delete);
+    EXPECT_EQ(d->Combo66->currentIndex(), -1);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), d->Combo3);
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), w->Command1);
+}
+
+TEST_F(Emissione, TheWithholdingBaseOffersTheContributionWhenTheParametersSaySo) {
+    letturaparam.pg_ritenuta_su_cassa = 1;
+    apri();
+    scriviparcella(); // 1.000,00 of fees and 40,00 of contribution
+    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
+    EXPECT_EQ(w->documento->text6->text(), "1160,80");
+}
+
 TEST_F(Emissione, EachKindHasItsEffects) {
     apri();
     DocumentoVideo* d = w->documento;
-    casella("controp(0)", onorari);
+    compila("controp(0)", onorari);
     // A credit note unticks and disables the collection with its choices.
     w->Check99->setChecked(true);
     EXPECT_TRUE(w->Option5->isEnabled());
@@ -186,7 +200,7 @@ TEST_F(Emissione, EachKindHasItsEffects) {
 TEST_F(Emissione, TheLinesSumInCentsIntoTheirRows) {
     apri();
     DocumentoVideo* d = w->documento;
-    casella("codiva(0)", "22");
+    compila("codiva(0)", "22");
     // Ten fees of 0,10 make exactly 1,00, typed line after line with the keyboard.
     d->Importo[1]->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -203,7 +217,7 @@ TEST_F(Emissione, TheLinesSumInCentsIntoTheirRows) {
     EXPECT_EQ(box("importoiva(0)")->text(), "0,22");
     EXPECT_EQ(d->text6->text(), "1,22");
     // A line left at zero hides its kind; a line turned into an expense moves to row 1.
-    casella("Importo(10)", "0");
+    compila("Importo(10)", "0");
     EXPECT_FALSE(d->ComboX[10]->isVisible());
     EXPECT_EQ(box("imponibile(0)")->text(), "0,90");
     d->ComboX[9]->setFocus(Qt::TabFocusReason);
@@ -232,7 +246,7 @@ TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     voce.citta = QStringLiteral("Milano");
     ASSERT_EQ(scrivirecord(hpc, codicerossi, voce, vmx::PutReplace), 0);
     apri();
-    casella("text3", rossi);
+    compila("text3", rossi);
     EXPECT_EQ(box("controp(0)")->text(), onorari);
     EXPECT_EQ(box("PercRA(4)")->text(), "20");
     EXPECT_EQ(box<QLabel>("Label12")->text(), "20100 Milano");
@@ -240,7 +254,7 @@ TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     // The user changes the row; leaving the client box again or coming back to the window
     // keeps the change.
     box("codiva(0)")->setText("10");
-    casella("text3", rossi);
+    compila("text3", rossi);
     EXPECT_EQ(box("codiva(0)")->text(), "10");
     QWidget altra;
     altra.show();
@@ -255,8 +269,8 @@ TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     EXPECT_EQ(w->documento->text3->text(), "");
     EXPECT_EQ(box("controp(0)")->text(), "");
     EXPECT_EQ(fuoco(), w->documento->text1);
-    casella("Importo(1)", "100");
-    casella("text3", rossi);
+    compila("Importo(1)", "100");
+    compila("text3", rossi);
     EXPECT_EQ(box("codiva(0)")->text(), "22");
     EXPECT_EQ(box("importoiva(0)")->text(), "22,00");
     EXPECT_EQ(w->documento->text6->text(), "122,00");
@@ -312,6 +326,8 @@ TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
 TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
+    EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+    EXPECT_EQ(w->documento->text6->text(), "1168,80");
     w->Check99->setChecked(true);
     w->documento->Combo3->setCurrentIndex(2);
     w->Command1->setFocus(Qt::TabFocusReason);
@@ -347,6 +363,31 @@ TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     for (const char* atteso :
          {"Rossi Mario", "Consulenza", "Trasferta", "1.168,80", "12/2026", "16/12/2026"})
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(atteso))) << atteso;
+}
+
+TEST_F(Emissione, ARefusedDocumentStaysOnScreenWithTheFocusOnItsBox) {
+    apri();
+    scriviparcella();
+    DocumentoVideo* d = w->documento;
+    box("codiva(2)")->clear();
+    d->Combo66->setFocus(Qt::TabFocusReason);
+    w->Command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stato inserito l'imponibile ma non il codice iva"});
+    QApplication::processEvents();
+    EXPECT_EQ(nomefuoco(), "codiva(2)");
+    // A row account without a base is emptied on screen as in the registration.
+    compila("codiva(2)", "22");
+    box("controp(3)")->setText(cassaprev);
+    d->text2->setText("01/01/2025");
+    w->Command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(fuoco(), d->text2);
+    EXPECT_EQ(box("controp(3)")->text(), "");
+    EXPECT_EQ(d->text3->text(), rossi);
+    EXPECT_EQ(d->Des[1]->text(), "Consulenza");
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(w->Command2->isEnabled());
 }
 
 TEST_F(Emissione, ThePreviewShowsTheDocumentOnScreenWithoutPrintOrPdf) {

@@ -125,6 +125,47 @@ TEST_F(Registrazione, AFeeNoteIssuedAndCollectedWritesItsRegistrationAndItsDocum
     nessunblocco();
 }
 
+TEST_F(Registrazione, ATakenCollectionKeyMovesOnAndEveryPointerFollowsIt) {
+    // A collection written meanwhile by the income and payment register holds the next key.
+    const Contatori prima = contatori();
+    const QString presa = chiaveotto(prima.pp + 1);
+    apripp();
+    RecPp altrui;
+    altrui.tipo = "c";
+    ASSERT_EQ(scrivirecord(hpp, presa, altrui, vmx::PutInsert), 0);
+    chiudipp();
+    DatiDocumento d = parcella();
+    d.incasso = true;
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    const QString finale = chiaveotto(prima.pp + 2);
+    EXPECT_EQ(r.incasso, finale);
+    const auto pp = tutti<RecPp>("pp");
+    ASSERT_EQ(pp.size(), 2u);
+    EXPECT_EQ(pp.at(finale).numero_registrazione, r.registrazione);
+    EXPECT_EQ(pp.at(presa).numero_registrazione, "");
+    for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+        EXPECT_EQ(riga.chiave_pp, finale) << chiave.toStdString();
+    EXPECT_EQ(tutti<RecXx>("xx").at(r.chiave).chiave_pp, finale);
+}
+
+TEST_F(Registrazione, TheDocumentKeySkipsTheKeysAlreadyUsed) {
+    // Counter "xx" at 41 with documents 42 and 43 stored meanwhile.
+    RecPr c;
+    c.valore = 41;
+    ASSERT_EQ(scrivirecord(hpr, "xx", c, vmx::PutReplace), 0);
+    aprixx();
+    for (const char* chiave : {"00000042", "00000043"})
+        ASSERT_EQ(scrivirecord(hxx, QString::fromLatin1(chiave), RecXx{}, vmx::PutInsert), 0);
+    chiudixx();
+    DatiDocumento d = parcella();
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    EXPECT_EQ(r.chiave, "00000044");
+    EXPECT_EQ(contatore("xx").valore, 44);
+    EXPECT_EQ(tutti<RecXx>("xx").at("00000044").numero_fattura, "00012");
+}
+
 TEST_F(Registrazione, EachKindWritesWhatItsSeriesNeeds) {
     using Attesi = Contatori (*)(const Contatori&, int numero);
     struct Caso {
@@ -407,30 +448,12 @@ TEST_F(Registrazione, AFailureWritingTheDocumentLeavesNoRegistration) {
 }
 
 TEST_F(Registrazione, ANumberIssuedWhileWaitingForTheLockIsRefused) {
-    // Another workstation holds the lock of "iv" and issues number 12 meanwhile.
-    int32_t altro = 0;
-    ASSERT_EQ(apriarchivio(nomeannoazienda(QStringLiteral("pr")), altro, passwordarchivio), 0);
-    ASSERT_EQ(VmxLock(altro, "iv"), 0);
+    // Another workstation holds the lock of "iv" and registers number 12 meanwhile.
     const Contatori prima = contatori();
-    impostaattesacontatore(1, 0);
-    messaggiotest::disattiva();
-    QStringList mostrati;
-    impostapresentatoremessaggio([&] {
-        mostrati << messaggiotesto;
-        messaggiorisposta = RispostaOk;
-        if (!messaggiotesto.startsWith(QStringLiteral("Il contatore \"iv\""))) return;
-        ivregistrata();
-        VmxUnlock(altro, "iv");
-        messaggiorisposta = RispostaSi;
-    });
     DatiDocumento d = parcella();
     d.incasso = true;
-    const RisultatoDocumento r = registradocumento(d);
-    impostapresentatoremessaggio({});
-    messaggiotest::attiva();
-    impostaattesacontatore(50, 10000);
-    VmxClose(altro);
-
+    RisultatoDocumento r;
+    const QStringList mostrati = numeroregistratoaltrove([&] { r = registradocumento(d); });
     EXPECT_EQ(r.esito, EsitoDocumento::Rifiutato);
     ASSERT_EQ(mostrati.size(), 2);
     EXPECT_EQ(mostrati[1], "Fattura già registrata nel registro iva vendite");

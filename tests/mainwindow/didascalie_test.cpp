@@ -1,5 +1,6 @@
 // Every box of every child window built so far has its caption: a label whose buddy it is, or
 // an accessible name where the caption is not a label (a check box, a column heading).
+#include "common/shared.h"
 #include "mainwindow/finestre.h"
 #include "principale.h"
 
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -43,6 +45,32 @@ std::vector<QWidget*> caselle(QWidget* finestra) {
     return v;
 }
 
+// The boxes of the window that have neither a label as buddy nor an accessible name.
+QStringList senzadidascalia(const QString& nome, QWidget* finestra) {
+    QStringList senza;
+    std::set<QWidget*> compagni;
+    for (QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->buddy()) compagni.insert(l->buddy());
+    for (QWidget* c : caselle(finestra))
+        if (!compagni.count(c) && c->accessibleName().isEmpty())
+            senza << nome + QLatin1Char('.') + c->objectName();
+    return senza;
+}
+
+TEST_F(Didascalie, EveryBoxOfTheRevisionWindowsHasItsCaption) {
+    QStringList senza;
+    for (const char* nome : {"MCFA2", "MCCA2", "MCFAW2"}) {
+        const VoceFinestra* voce = cercafinestra(QString::fromLatin1(nome));
+        ASSERT_TRUE(voce && voce->fabbrica) << nome;
+        // Shown, not run: a number the register does not hold opens an empty revision.
+        chiavericerca = QStringLiteral("00000999");
+        std::unique_ptr<QWidget> finestra(voce->fabbrica(nullptr));
+        finestra->show();
+        senza << senzadidascalia(QString::fromLatin1(nome), finestra.get());
+    }
+    EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(Didascalie, EveryBoxOfEveryChildWindowHasItsCaption) {
     QStringList senza;
     for (const QString& nome : nomifinestre()) {
@@ -52,12 +80,7 @@ TEST_F(Didascalie, EveryBoxOfEveryChildWindowHasItsCaption) {
         if (mostrafinestra(nome, principale->area, principale.get()) != 0) continue;
         QWidget* finestra = finestraaperta(nome);
         if (!finestra) continue;
-        std::set<QWidget*> compagni;
-        for (QLabel* l : finestra->findChildren<QLabel*>())
-            if (l->buddy()) compagni.insert(l->buddy());
-        for (QWidget* c : caselle(finestra))
-            if (!compagni.count(c) && c->accessibleName().isEmpty())
-                senza << nome + QLatin1Char('.') + c->objectName();
+        senza << senzadidascalia(nome, finestra);
         chiudifiglie();
     }
     EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();

@@ -15,6 +15,7 @@
 #include "mainwindow/menu.h"
 #include "mainwindow/principale.h"
 #include "office/esporta.h"
+#include "purchasereg/MCFA.h"
 #include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
@@ -274,10 +275,12 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
     chiudifiglie();
 }
 
-TEST_F(Menu, TheCashBookKeysOpenTheirOwnWindows) {
+TEST_F(Menu, TheCashBookAndDocumentKeysOpenTheirOwnWindows) {
     const std::pair<const char*, const char*> voci[] = {
-        {"f5y", "REGPF"}, {"f6y", "PAGINC"}, {"f7y", "PAGMAN"}, {"f5ya", "REGXX"}, {"f8y", "ANNPP"},
-        {"c1x", "VISPP"}, {"c1y", "STAPP"},  {"c1z", "STAPP2"}, {"c3w", "ELRIT"}};
+        {"f5y", "REGPF"}, {"f6y", "PAGINC"}, {"f7y", "PAGMAN"},  {"f5ya", "REGXX"},
+        {"f8y", "ANNPP"}, {"c1x", "VISPP"},  {"c1y", "STAPP"},   {"c1z", "STAPP2"},
+        {"c3w", "ELRIT"}, {"q3", "VISDOC"},  {"q5", "RISTDOC2"}, {"q5a", "ELDOC"},
+        {"q7", "ANNDOC"}, {"q8", "REGSCHE2"}};
     for (const auto& [chiave, nome] : voci) {
         SCOPED_TRACE(chiave);
         const auto trovata =
@@ -302,8 +305,11 @@ TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
     chiudifiglie();
 }
 
-TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
+TEST_F(Menu, TheDueDateAndPurchaseKeysOpenTheirWindows) {
     const std::pair<const char*, std::function<bool(QWidget*)>> casi[] = {
+        {"b3", [](QWidget* w) { return qobject_cast<MCFA*>(w) != nullptr; }},
+        {"b4", [](QWidget* w) { return qobject_cast<MCFAW*>(w) != nullptr; }},
+        {"b7", [](QWidget* w) { return qobject_cast<MCCA*>(w) != nullptr; }},
         {"f1", [](QWidget* w) { return qobject_cast<REGSCA*>(w) != nullptr; }},
         {"f2", [](QWidget* w) { return qobject_cast<VARSCA*>(w) != nullptr; }},
         {"f3", [](QWidget* w) { return qobject_cast<VISSCA*>(w) != nullptr; }},
@@ -318,6 +324,26 @@ TEST_F(Menu, TheDueDateKeysOpenTheirWindows) {
         EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
     }
     chiudifiglie();
+}
+
+TEST_F(Menu, TheRegistryMakesThePurchaseRevisions) {
+    // The revisions the chooser opens by name, modally; for a number the register does not
+    // hold they open empty.
+    const std::pair<const char*, std::function<bool(QWidget*)>> revisioni[] = {
+        {"MCFA2", [](QWidget* w) { return qobject_cast<MCFA2*>(w) != nullptr; }},
+        {"MCCA2", [](QWidget* w) { return qobject_cast<MCCA2*>(w) != nullptr; }},
+        {"MCFAW2", [](QWidget* w) { return qobject_cast<MCFAW2*>(w) != nullptr; }},
+    };
+    for (const auto& [nome, tipo] : revisioni) {
+        SCOPED_TRACE(nome);
+        const VoceFinestra* v = cercafinestra(QString::fromLatin1(nome));
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->fabbrica);
+        chiavericerca = QStringLiteral("00000999");
+        std::unique_ptr<QWidget> w(v->fabbrica(nullptr));
+        EXPECT_TRUE(tipo(w.get()));
+        EXPECT_EQ(v->apertura, ::Apertura::Modale);
+    }
 }
 
 TEST_F(Menu, TheStandInsCarryTheTitlesOfTheirWindows) {

@@ -10,6 +10,7 @@
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
 #include "mainwindow/pulsanti.h"
+#include "purchasereg/MCFA.h"
 #include "salesreg/mcfv.h"
 #include "support/azienda.h"
 #include "support/modale.h"
@@ -96,6 +97,7 @@ TEST_F(Pulsanti, ButtonsOpenTheirWindowsOnce) {
     }
     // The invoice registration is the real window, no stand-in.
     EXPECT_NE(qobject_cast<mcfv*>(finestraaperta("mcfv")), nullptr);
+    EXPECT_NE(qobject_cast<MCCA*>(finestraaperta("MCCA")), nullptr);
     EXPECT_NE(qobject_cast<EMSERV*>(finestraaperta("EMSERV")), nullptr);
     EXPECT_EQ(principale->area->subWindowList().size(), 10);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass of "Parametri" is gone

@@ -1,3 +1,4 @@
+#include "acquisti.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
@@ -24,45 +25,9 @@
 
 namespace {
 
-class FinestraAcquisti : public testsupport::AziendaVendite {
+class FinestraAcquisti : public FinestraAcquisto {
 protected:
-    void SetUp() override {
-        AziendaVendite::SetUp();
-        if (HasFatalFailure()) return;
-        letturaparam.pg_completamento_automatico = 0;
-    }
-    void TearDown() override {
-        w.reset();
-        AziendaVendite::TearDown();
-    }
-    void apri() {
-        w = std::make_unique<MCFA>();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void scrivi(const QString& testo) {
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-    }
-    // Types over the box that has the focus and leaves it with Tab.
-    static void casella(const char* nome, const QString& testo) {
-        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        scrivi(testo);
-        tasto(Qt::Key_Tab);
-    }
-    template <typename R> std::map<QString, R> tutti(const char* codice) const {
-        return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
-    }
+    void apri() { mostra<MCFA>(); }
     // The head of the invoice, from the registration date to the protocol.
     void scrivitestata() {
         w->text1->setFocus(Qt::TabFocusReason);
@@ -78,7 +43,6 @@ protected:
         EXPECT_EQ(w->text7->text(), "1"); // the series' next number
         casella("text7", "7");
     }
-    std::unique_ptr<MCFA> w;
 };
 
 TEST_F(FinestraAcquisti, AnInvoiceTypedByKeyboardIsRegisteredAndTheWindowCleared) {

@@ -42,16 +42,6 @@ protected:
     QLineEdit* box(const char* nome) const {
         return w->findChild<QLineEdit*>(QString::fromLatin1(nome));
     }
-    void ricorda(const QString& chiave, const QString& conto, const QString& codice,
-                 const QString& percentuale = {}) {
-        aprinx();
-        RecNx r;
-        r.conto = conto;
-        r.codice_iva = codice;
-        r.percentuale = percentuale;
-        ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
-        chiudinx();
-    }
     // The worked example typed from the registration date to the total.
     void scriviesempio() {
         w->text1->setFocus(Qt::TabFocusReason);

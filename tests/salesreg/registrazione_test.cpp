@@ -304,33 +304,11 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
 
 TEST_F(Registrazione, ANumberRegisteredWhileWaitingForTheLockIsRefused) {
     // Another workstation holds the lock of "iv" and registers number 12 meanwhile.
-    int32_t altro = 0;
-    ASSERT_EQ(apriarchivio(nomeannoazienda(QStringLiteral("pr")), altro, passwordarchivio), 0);
-    ASSERT_EQ(VmxLock(altro, "iv"), 0);
     const Contatori prima = contatori();
-    impostaattesacontatore(1, 0);
-    messaggiotest::disattiva();
-    QStringList mostrati;
-    impostapresentatoremessaggio([&] {
-        mostrati << messaggiotesto;
-        messaggiorisposta = RispostaOk;
-        if (!messaggiotesto.startsWith(QStringLiteral("Il contatore \"iv\""))) return;
-        apriiv();
-        RecIv altrui;
-        altrui.numero_documento = "00012";
-        EXPECT_EQ(scrivirecord(hiv, " 900", altrui, vmx::PutInsert), 0);
-        chiudiiv();
-        VmxUnlock(altro, "iv");
-        messaggiorisposta = RispostaSi;
-    });
     FatturaVendita f = esempio();
     f.incasso = true;
-    const RisultatoFattura r = registrafattura(f);
-    impostapresentatoremessaggio({});
-    messaggiotest::attiva();
-    impostaattesacontatore(50, 10000);
-    VmxClose(altro);
-
+    RisultatoFattura r;
+    const QStringList mostrati = numeroregistratoaltrove([&] { r = registrafattura(f); });
     EXPECT_EQ(r.esito, EsitoFattura::Rifiutata);
     EXPECT_EQ(r.campo, CampoFattura::Numero);
     ASSERT_EQ(mostrati.size(), 2);

@@ -13,6 +13,7 @@
 #include "salesreg/registrazione.h"
 #include "support/archivio.h"
 #include "support/record.h"
+#include "support/tastiera.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -72,29 +73,5 @@ protected:
         VmxClose(altro);
         for (const char* codice : {"iv", "pp", "tt", "sd", "cx", "cc", "nx"})
             EXPECT_EQ(apertearchivio(codice), 0) << codice;
-    }
-};
-
-// The keyboard of the registration windows' tests: what is typed goes to the box that has the
-// focus.
-struct Tastiera {
-    static QWidget* fuoco() { return QApplication::focusWidget(); }
-    static QString nomefuoco() { return fuoco() ? fuoco()->objectName() : QString(); }
-    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(fuoco(), k, m);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void scrivi(const QString& testo) {
-        QTest::keyClicks(fuoco(), testo);
-        QApplication::processEvents();
-    }
-    // Types the text over the box's proposal and leaves it with Tab.
-    static void casella(const char* nome, const QString& testo) {
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(nome));
-        tasto(Qt::Key_A, Qt::ControlModifier);
-        tasto(Qt::Key_Backspace);
-        scrivi(testo);
-        tasto(Qt::Key_Tab);
     }
 };

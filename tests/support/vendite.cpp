@@ -2,9 +2,13 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
+#include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 #include "support/record.h"
 
@@ -49,6 +53,44 @@ void AziendaVendite::SetUp() {
     }
     chiudicc();
     statoarchivio = 0;
+}
+
+void AziendaVendite::ricorda(const QString& chiave, const QString& conto, const QString& codice,
+                             const QString& percentuale) {
+    aprinx();
+    RecNx r;
+    r.conto = conto;
+    r.codice_iva = codice;
+    r.percentuale = percentuale;
+    ASSERT_EQ(scrivirecord(hnx, chiave, r, vmx::PutInsertOrReplace), 0);
+    chiudinx();
+}
+
+QStringList AziendaVendite::numeroregistratoaltrove(const std::function<void()>& salva) {
+    int32_t altro = 0;
+    QStringList mostrati;
+    EXPECT_EQ(apriarchivio(nomeannoazienda(QStringLiteral("pr")), altro, passwordarchivio), 0);
+    EXPECT_EQ(VmxLock(altro, "iv"), 0);
+    impostaattesacontatore(1, 0);
+    messaggiotest::disattiva();
+    impostapresentatoremessaggio([&] {
+        mostrati << messaggiotesto;
+        messaggiorisposta = RispostaOk;
+        if (!messaggiotesto.startsWith(QStringLiteral("Il contatore \"iv\""))) return;
+        apriiv();
+        RecIv altrui;
+        altrui.numero_documento = QStringLiteral("00012");
+        EXPECT_EQ(scrivirecord(hiv, QStringLiteral(" 900"), altrui, vmx::PutInsert), 0);
+        chiudiiv();
+        VmxUnlock(altro, "iv");
+        messaggiorisposta = RispostaSi;
+    });
+    salva();
+    impostapresentatoremessaggio({});
+    messaggiotest::attiva();
+    impostaattesacontatore(50, 10000);
+    VmxClose(altro);
+    return mostrati;
 }
 
 } // namespace testsupport

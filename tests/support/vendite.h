@@ -13,12 +13,23 @@
 #include "support/azienda.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace testsupport {
 
 class AziendaVendite : public AziendaTest {
 protected:
     void SetUp() override;
+
+    // A remembered row or layout of "nx" ("FV" and the client code, "mod1" ...).
+    static void ricorda(const QString& chiave, const QString& conto, const QString& codice,
+                        const QString& percentuale = {});
+
+    // Another workstation holds the lock of counter "iv" while salva runs; when the save tells
+    // the user it is waiting, that workstation registers the sales invoice number 12 and lets
+    // go, and the user chooses to wait on. Answers the messages shown.
+    static QStringList numeroregistratoaltrove(const std::function<void()>& salva);
 
     static inline const QString rossi = QStringLiteral("Rossi Mario");
     static inline const QString bianchi = QStringLiteral("Bianchi Srl");

@@ -1,0 +1,183 @@
+#include "purchasereg/revisione.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/importi.h"
+#include "common/messaggio.h"
+#include "common/money.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+
+#include <QApplication>
+
+namespace {
+
+const auto tutte = [](const auto&) { return true; };
+
+// A VAT row of the registration itself, not a non-deductible posting naming it.
+bool rigaiva(const RecIa& r) {
+    return !r.codice_iva.isEmpty();
+}
+
+void leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
+    FatturaAcquisto& f = letta.fattura;
+    RevisioneAcquisto& r = letta.revisione;
+    f.dataregistrazione = riga.data_registrazione;
+    f.numero = riga.numero_documento;
+    f.datadocumento = riga.data_documento;
+    f.protocollo = QString::number(riga.protocollo.toInt());
+    f.tipo = riga.senza_conto == 1.0     ? TipoAcquisto::SenzaConto
+             : riga.totale_documento < 0 ? TipoAcquisto::NotaCredito
+                                         : TipoAcquisto::Fattura;
+    Importo totale = Importo::dadouble(riga.totale_documento);
+    if (totale < Importo()) totale = Importo() - totale;
+    f.totale = formattaimporto(totale).remove(QLatin1Char('.'));
+    r.tipo = f.tipo;
+    r.numero = riga.numero_documento;
+    r.datadocumento = dataaaaammgg(riga.data_documento);
+    r.denaro.cliente = riga.fornitore;
+    r.denaro.incasso = riga.chiave_pp;
+    RecPc voce;
+    if (leggirecord(hpc, 0, vmx::ModeEqual, riga.fornitore, voce) == 0)
+        f.fornitore = voce.descrizione;
+}
+
+} // namespace
+
+bool scadenzadellarevisione(const RevisioneAcquisto& r, const RecSf& s) {
+    if (s.sfd_forn != r.denaro.cliente) return false;
+    if (r.tipo != TipoAcquisto::SenzaConto) return s.sfd_registrazione == r.denaro.registrazione;
+    return s.sfd_registrazione.isEmpty() && s.sfd_num_fatt == r.numero &&
+           s.sfd_data_fatt == r.datadocumento;
+}
+
+std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
+    AcquistoLetto letta;
+    RevisioneAcquisto& r = letta.revisione;
+    r.denaro.registrazione = registrazione;
+
+    apriia();
+    if (statoarchivio == 0) {
+        RecIa riga;
+        QString trovata;
+        int16_t stato = leggirecord(hia, 15, vmx::ModeEqual, registrazione, riga, &trovata);
+        if (stato == 0 && trovata == registrazione) {
+            r.letta = true;
+            leggiintestazione(riga, letta);
+            const QString dataprotocollo = riga.data_protocollo;
+            // The self-invoice of a reverse-charge purchase is named in every VAT row.
+            while (stato == 0 && trovata == registrazione) {
+                if (rigaiva(riga) && r.autofattura.isEmpty())
+                    r.autofattura = riga.registrazione_collegata;
+                stato = leggirecord(hia, 15, vmx::ModeNext, QString(), riga, &trovata);
+            }
+            // A non-deductible posting shares its invoice's date and protocol.
+            r.indetraibili = chiaviindice<RecIa>(hia, 14, dataprotocollo, [&](const RecIa& p) {
+                return !rigaiva(p) && p.registrazione_collegata == registrazione;
+            });
+            if (!r.indetraibili.empty())
+                leggirecord(hia, 0, vmx::ModeEqual, r.indetraibili.front(), r.indetraibile);
+        }
+    }
+    chiudiia();
+
+    if (!r.autofattura.isEmpty()) {
+        apriiv();
+        RecIv riga;
+        QString trovata;
+        if (statoarchivio == 0 &&
+            leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata) == 0 &&
+            trovata == r.autofattura) {
+            r.coppia.numero = QString::number(riga.numero_documento.toInt());
+            r.coppia.codiceiva = riga.codice_iva;
+            RecPc voce;
+            if (leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce) == 0)
+                r.coppia.cliente = voce.descrizione;
+        }
+        chiudiiv();
+    }
+
+    apritt();
+    if (statoarchivio == 0) {
+        RecTt t;
+        QString chiave;
+        int16_t stato = leggirecord(htt, 1, vmx::ModeEqual, registrazione, t, &chiave);
+        for (size_t i = 0; i < righeacquisto && stato == 0 && chiave == registrazione; ++i) {
+            letta.fattura.righe[i] = {t.conto, t.imponibile, t.codice_iva, t.iva};
+            stato = leggirecord(htt, 1, vmx::ModeNext, QString(), t, &chiave);
+        }
+    }
+    chiuditt();
+
+    if (!leggidenaro(r.denaro, Denaro::Pagamento)) return std::nullopt;
+
+    // A due date paid later, from the cash book, takes its money with it only there.
+    if (!r.denaro.cliente.isEmpty()) {
+        aprisf();
+        const auto pagata = primoindice<RecSf>(hsf, 3, r.denaro.cliente, [&](const RecSf& s) {
+            return scadenzadellarevisione(r, s) && !s.sfd_data_pag.isEmpty() &&
+                   s.sfd_movimento != r.denaro.movimento;
+        });
+        chiudisf();
+        if (pagata) {
+            rifiutascadenzapagata(pagata->sfd_scadenza, pagata->sfd_data_pag, Denaro::Pagamento);
+            return std::nullopt;
+        }
+    }
+    return letta;
+}
+
+std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& r) {
+    std::vector<ArchiviAperti::Passo> p = {
+        {apriia, chiudiia}, {apritt, chiuditt}, {aprisf, chiudisf}, {apripp, chiudipp}};
+    if (!r.autofattura.isEmpty()) p.emplace_back(apriiv, chiudiiv);
+    if (!r.denaro.movimento.isEmpty()) {
+        p.emplace_back(apricx, chiudicx);
+        p.emplace_back(apricc, chiudicc);
+    }
+    return p;
+}
+
+bool cancellaacquisto(const RevisioneAcquisto& r) {
+    const QString& numero = r.denaro.registrazione;
+    const std::vector<QString> righe = chiaviindice<RecIa>(hia, 15, numero, tutte);
+    if (r.letta && righe.empty()) {
+        QApplication::beep();
+        messaggio(QStringLiteral("La registrazione è stata eliminata da un'altra postazione dopo "
+                                 "la sua lettura: nulla è stato registrato"),
+                  48, QString());
+        return false;
+    }
+    if (!cancellachiavi(hia, righe, 6)) return false;
+    if (!cancellachiavi(hia, r.indetraibili, 6)) return false;
+    if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
+    if (!r.denaro.cliente.isEmpty() &&
+        !cancellachiavi(
+            hsf,
+            chiaviindice<RecSf>(hsf, 3, r.denaro.cliente,
+                                [&](const RecSf& s) { return scadenzadellarevisione(r, s); }),
+            19))
+        return false;
+    if (!r.autofattura.isEmpty() && !cancellaautofattura(r.autofattura)) return false;
+    return cancelladenaro(r.denaro);
+}
+
+bool eliminaacquisto(const RevisioneAcquisto& r) {
+    const bool movimento = !r.denaro.movimento.isEmpty();
+    BlocchiContatori blocchi;
+    if (!blocchi.prendi(QStringLiteral("iv"), 244)) return false;
+    if (movimento && !blocchi.prendi(QStringLiteral("mcc"), 1137)) return false;
+    ArchiviAperti archivi(archivirevisione(r));
+    if (!archivi.ok()) return false;
+    vmx::Transaction transazione(hpr);
+    statoarchivio = transazione.status();
+    erroriarchivio(OpCancellazione, 6, 601);
+    if (statoarchivio != 0 || !cancellaacquisto(r)) return false;
+    statoarchivio = transazione.commit();
+    erroriarchivio(OpCancellazione, 6, 601);
+    return statoarchivio == 0;
+}
