@@ -38,6 +38,7 @@
 #include "printing/pagine.h"
 #include "printing/uscita.h"
 #include "purchasereg/MCFA.h"
+#include "purchasereg/registrazione.h"
 #include "rapporti.h"
 #include "reports/costiricavi.h"
 #include "reports/riep2.h"
@@ -419,18 +420,18 @@ void emettidocumento(const Vendita& v) {
     if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrato"));
 }
 
-// The chooser of registrations lists the sales from the document's day; the line of the
-// registration opens its revision window, on which azione acts.
+// The chooser of registrations lists a register from a day; the line of the registration
+// opens its revision window, on which azione acts.
 template <typename W>
-void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> azione) {
-    const QString registrazione = registrazionevendita(v);
+void revisione(const QString& luogo, bool vendite, const QString& dalgiorno,
+               const QString& registrazione, std::function<void(W*)> azione) {
     testsupport::rispondimodale<ANN>(
         [] { aprimodale(QStringLiteral("ANN")); },
         [&](ANN* a) {
             attiva(a);
-            spunta(a->Option2, true);
+            spunta(vendite ? a->Option2 : a->Option1, true);
             a->text1->setFocus(Qt::TabFocusReason);
-            a->text1->setText(data(v.giorno, v.mese));
+            a->text1->setText(dalgiorno);
             QTest::keyClick(a->text1, Qt::Key_Tab);
             QApplication::processEvents();
             bool trovata = false;
@@ -439,7 +440,7 @@ void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> a
                     a->List1->setCurrentRow(i);
                     trovata = true;
                 }
-            if (!trovata)
+            if (!trovata || registrazione.isEmpty())
                 guasto(luogo, QStringLiteral("registrazione non elencata"));
             else
                 testsupport::rispondimodale<W>([a] { a->command1->click(); },
@@ -449,6 +450,11 @@ void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> a
                                                });
             a->Command2->click();
         });
+}
+
+template <typename W>
+void revisione(const QString& luogo, const Vendita& v, std::function<void(W*)> azione) {
+    revisione<W>(luogo, true, data(v.giorno, v.mese), registrazionevendita(v), azione);
 }
 
 void revisiona(const Vendita& v) {
@@ -499,7 +505,9 @@ void registraacquisto(const Acquisto& a) {
         scrivi(w->codiva[1], QStringLiteral("2I"));
         attesi << QStringLiteral("Iva indetraibile");
     }
-    controllatotale(luogo, w->text6, a.totale());
+    Acquisto tipo = a;
+    tipo.rivisto = 0;
+    controllatotale(luogo, w->text6, tipo.totale());
     spunta(w->Check9, a.subito);
     if (a.subito) {
         spunta(w->Option6, true);
@@ -509,7 +517,7 @@ void registraacquisto(const Acquisto& a) {
     w->command1->click();
     nessunmessaggio(luogo);
     if (a.indetraibile) {
-        if (w->text60->text() != testo(a.ivaindetraibile()))
+        if (w->text60->text() != testo(tipo.ivaindetraibile()))
             guasto(luogo, QStringLiteral("indetraibile proposta ") + w->text60->text());
         scrivi(w->text200, QStringLiteral("Iva indetraibile telefono"));
         w->Command5->click();
@@ -517,6 +525,28 @@ void registraacquisto(const Acquisto& a) {
         nessunmessaggio(luogo);
     }
     chiudi(w);
+}
+
+QString registrazioneacquisto(const Acquisto& a) {
+    for (const auto& [k, r] :
+         testsupport::recordperchiave<RecIa>(nomeannoazienda(QStringLiteral("ia"))))
+        if (r.protocollo == protocollomemorizzato(QString::number(a.protocollo)))
+            return r.numero_registrazione;
+    return {};
+}
+
+// The non-deductible row changed in the revision window of the purchase; its VAT is posted
+// again by the save.
+void revisionaacquisto(const Acquisto& a) {
+    const QString luogo = dove("revisione acquisto", a.giorno, a.mese);
+    revisione<MCFA2>(luogo, false, data(a.giorno, a.mese), registrazioneacquisto(a), [&](MCFA2* w) {
+        scrivi(w->imponibile[1], testo(a.rivisto));
+        scrivi(w->codiva[1], QStringLiteral("2I"));
+        controllatotale(luogo, w->text6, a.totale());
+        nessunmessaggio(luogo, {QStringLiteral("Iva indetraibile")});
+        w->command1->click();
+        nessunmessaggio(luogo);
+    });
 }
 
 QString scadenzaaperta(bool cliente, const QString& parte, const QString& registrazione) {
@@ -924,8 +954,11 @@ void costruisci(Anno& anno) {
             if (v.incasso == Incasso::Annullata) annulla(v);
             if (v.cliente == Cliente::Beta) beta = registrazioni[static_cast<int>(i)];
         }
-        for (const Acquisto& a : p.acquisti)
-            if (a.mese == m) registraacquisto(a);
+        for (const Acquisto& a : p.acquisti) {
+            if (a.mese != m) continue;
+            registraacquisto(a);
+            if (a.rivisto) revisionaacquisto(a);
+        }
         // Collections and payments dated in this month.
         for (size_t i = 0; i < p.vendite.size(); ++i) {
             const Vendita& v = p.vendite[i];

@@ -96,6 +96,7 @@ Piano creapiano() {
         carta.subito = true;
         p.acquisti.push_back(carta);
         Acquisto telefono{Fornitore::Telefonia, 22, m, 10000 + m * 215, 5000};
+        if (m == 10) telefono.rivisto = 6000;
         if (m < 12) {
             telefono.giornopagamento = 12;
             telefono.mesepagamento = m + 1;
@@ -167,7 +168,7 @@ Attesi attesi(Centesimi minimo) {
         a.ivaacquisti[x.mese] += x.ivanormale();
         const bool pagato = x.subito || x.mesepagamento != 0;
         if (pagato) a.banca -= x.totale();
-        if (pagato && !x.bene) a.spese += x.normale + x.indetraibile + x.ivaindetraibile();
+        if (pagato && !x.bene) a.spese += x.normale + x.ind() + x.ivaindetraibile();
     }
     Centesimi precedente = 0;
     for (int m = 1; m <= 12; ++m) {

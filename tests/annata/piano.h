@@ -75,8 +75,11 @@ struct Acquisto {
     int protocollo = 0;
 
     Centesimi ivanormale() const { return percento(normale, 22); }
-    Centesimi ivaindetraibile() const { return percento(indetraibile, 22); }
-    Centesimi totale() const { return normale + indetraibile + ivanormale() + ivaindetraibile(); }
+    Centesimi rivisto = 0; // the non-deductible taxable after a revision (0: never revised)
+
+    Centesimi ind() const { return rivisto ? rivisto : indetraibile; }
+    Centesimi ivaindetraibile() const { return percento(ind(), 22); }
+    Centesimi totale() const { return normale + ind() + ivanormale() + ivaindetraibile(); }
 };
 
 // The instalments of the one invoice collected by hand: taxable and VAT of each.

@@ -38,9 +38,15 @@ void preparacornice() {
     principale->setCentralWidget(area);
     principale->resize(1600, 1200);
     mostra(principale.get());
+    // Windows that open others by name reach the registry as the main window lets them.
+    impostariapertura([](const QString& nome) {
+        if (riaprifinestrafiglia(nome, area, principale.get()) != 0)
+            guasto(nome, QStringLiteral("finestra non aperta"));
+    });
 }
 
 void chiudicornice() {
+    impostariapertura(nullptr);
     area->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     principale.reset();
