@@ -205,6 +205,7 @@ void parametri() {
     letturaparam.pg_completamento_automatico = 0;
     letturaparam.pg_ritenuta_su_cassa = 0;
     letturaparam.pg_test_indetraibile = 1;
+    letturaparam.pg_registra_nota_credito_scad = 1;
     letturaparam.pg_importo_liquidazione_iva = 160.0;
 }
 
@@ -485,7 +486,7 @@ void annulla(const Vendita& v) {
 void registraacquisto(const Acquisto& a) {
     const QString luogo = dove("acquisto", a.giorno, a.mese) + QLatin1Char(' ') + nome(a.fornitore);
     giorno(a.giorno, a.mese);
-    MCFA* w = apri<MCFA>(QStringLiteral("MCFA"));
+    MCFA* w = apri<MCFA>(a.nota ? QStringLiteral("MCCA") : QStringLiteral("MCFA"));
     if (!w) return;
     scrividata(w->text1, a.giorno, a.mese);
     scrivi(w->text2, QStringLiteral("F%1/%2").arg(a.mese).arg(a.protocollo));
@@ -508,7 +509,7 @@ void registraacquisto(const Acquisto& a) {
     Acquisto tipo = a;
     tipo.rivisto = 0;
     controllatotale(luogo, w->text6, tipo.totale());
-    spunta(w->Check9, a.subito);
+    if (w->Check9) spunta(w->Check9, a.subito);
     if (a.subito) {
         spunta(w->Option6, true);
         w->combo4->setCurrentIndex(w->combo4->findText(banca));

@@ -273,7 +273,7 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     }
     for (const Acquisto& x : p.acquisti)
         (x.fornitore == Fornitore::Carta ? cancelleria : altrecosti) +=
-            x.bene ? 0 : x.normale + x.ind() + x.ivaindetraibile();
+            x.bene ? 0 : x.segno() * (x.normale + x.ind() + x.ivaindetraibile());
     EXPECT_EQ(a.ritenute,
               (std::map<QString, Centesimi>{{a.codici.at("Alfa Srl"), ritenute}, {"", ritenute}}))
         << "elenco ritenute subite";

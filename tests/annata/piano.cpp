@@ -103,6 +103,11 @@ Piano creapiano() {
         }
         p.acquisti.push_back(telefono);
     }
+    Acquisto reso{Fornitore::Carta, 26, 11, 2000};
+    reso.nota = true;
+    reso.giornopagamento = 12;
+    reso.mesepagamento = 12;
+    p.acquisti.push_back(reso);
     Acquisto bene{Fornitore::Informatica, 25, 3, p.costobene};
     bene.subito = true;
     bene.bene = true;
@@ -165,10 +170,10 @@ Attesi attesi(Centesimi minimo) {
         }
     }
     for (const Acquisto& x : p.acquisti) {
-        a.ivaacquisti[x.mese] += x.ivanormale();
+        a.ivaacquisti[x.mese] += x.segno() * x.ivanormale();
         const bool pagato = x.subito || x.mesepagamento != 0;
-        if (pagato) a.banca -= x.totale();
-        if (pagato && !x.bene) a.spese += x.normale + x.ind() + x.ivaindetraibile();
+        if (pagato) a.banca -= x.segno() * x.totale();
+        if (pagato && !x.bene) a.spese += x.segno() * (x.normale + x.ind() + x.ivaindetraibile());
     }
     Centesimi precedente = 0;
     for (int m = 1; m <= 12; ++m) {

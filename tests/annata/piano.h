@@ -76,6 +76,9 @@ struct Acquisto {
 
     Centesimi ivanormale() const { return percento(normale, 22); }
     Centesimi rivisto = 0; // the non-deductible taxable after a revision (0: never revised)
+    bool nota = false;     // the supplier's credit note: typed positive, stored negated
+
+    int segno() const { return nota ? -1 : 1; }
 
     Centesimi ind() const { return rivisto ? rivisto : indetraibile; }
     Centesimi ivaindetraibile() const { return percento(ind(), 22); }
