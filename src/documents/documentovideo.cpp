@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +80,7 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
     testa->addWidget(Label12, 3, 4);
     testa->addWidget(Check9, 0, 5);
     testa->addWidget(Check15, 1, 5);
+    testa->setColumnStretch(4, 1);
 
     // The lines, one below the other in the scrolling panel.
     auto* pannello = new QWidget;
@@ -105,6 +107,7 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
                            static_cast<QWidget*>(ComboX[i])})
             c->installEventFilter(this);
     }
+    linee->setColumnStretch(0, 1);
     vsViewPort1 = new QScrollArea(this);
     vsViewPort1->setObjectName(QStringLiteral("vsViewPort1"));
     vsViewPort1->setWidget(pannello);
@@ -112,15 +115,31 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
     vsViewPort1->setFocusPolicy(Qt::NoFocus);
     // About eleven lines in sight.
     vsViewPort1->setFixedHeight(Des[1]->sizeHint().height() * 11 + 4);
+    // The headings stand over their columns: the amount and the kind as wide as their boxes.
+    const int largoimporto = Importo[1]->sizeHint().width();
+    const int largotipo = ComboX[1]->sizeHint().width();
+    for (int n = 1; n <= lineedocumento; ++n) {
+        Importo[static_cast<size_t>(n)]->setFixedWidth(largoimporto);
+        QComboBox* tipo = ComboX[static_cast<size_t>(n)];
+        tipo->setFixedWidth(largotipo);
+        // A hidden kind keeps its column, so the amounts stay under their heading.
+        QSizePolicy politica = tipo->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        tipo->setSizePolicy(politica);
+    }
     auto* intestazioni = new QHBoxLayout;
     intestazioni->addWidget(creaetichetta(this, "Label4", QStringLiteral("Descrizione"), Des[1]),
-                            6);
-    intestazioni->addWidget(creaetichetta(this, "Label5", QStringLiteral("Importo"), Importo[1]),
-                            2);
-    intestazioni->addWidget(creaetichetta(this, "Label6", QStringLiteral("Tipo"), ComboX[1]), 1);
+                            1);
+    QLabel* colonnaimporto = creaetichetta(this, "Label5", QStringLiteral("Importo"), Importo[1]);
+    QLabel* colonnatipo = creaetichetta(this, "Label6", QStringLiteral("Tipo"), ComboX[1]);
+    colonnaimporto->setFixedWidth(largoimporto);
+    colonnatipo->setFixedWidth(largotipo + vsViewPort1->verticalScrollBar()->sizeHint().width());
+    intestazioni->addWidget(colonnaimporto);
+    intestazioni->addWidget(colonnatipo);
 
     auto* grigliarighe = new QGridLayout;
     righe = new GrigliaVendita(this, grigliarighe, 0);
+    righe->impostaivamanuale(false);
     text6 = righe->text6;
     xxTotIva = righe->xxTotIva;
     righe->xxTotImp->setObjectName(QStringLiteral("xxTotImp"));

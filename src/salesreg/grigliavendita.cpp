@@ -299,7 +299,7 @@ bool GrigliaVendita::eventFilter(QObject* oggetto, QEvent* evento) {
     auto* c = qobject_cast<QLineEdit*>(oggetto);
     if (!c) return false;
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::MouseButtonDblClick) {
+    if (tipo == QEvent::MouseButtonDblClick && ivamanualeammessa_) {
         for (size_t r = 0; r < RigaRitenuta; ++r) {
             if (c != importoiva[r]) continue;
             c->setReadOnly(false);

@@ -62,6 +62,10 @@ public:
     // Empties every row and both totals.
     void svuota();
 
+    // A double click on a row's VAT lets it be typed by hand (the sales windows); the document
+    // windows compute it always.
+    void impostaivamanuale(bool ammessa) { ivamanualeammessa_ = ammessa; }
+
     // The box of a row's field, for the focus after a refusal.
     QLineEdit* casella(CampoFattura campo, int riga) const;
 
@@ -81,4 +85,5 @@ private:
     QWidget* finestra_;
     FuocoCasella fuoco_;
     std::array<bool, righeimporti> ivamanuale_{};
+    bool ivamanualeammessa_ = true;
 };

@@ -215,6 +215,9 @@ TEST_F(Emissione, TheLinesSumInCentsIntoTheirRows) {
     }
     EXPECT_EQ(box("imponibile(0)")->text(), "1,00");
     EXPECT_EQ(box("importoiva(0)")->text(), "0,22");
+    // The VAT is computed, never typed.
+    QTest::mouseDClick(box("importoiva(0)"), Qt::LeftButton);
+    EXPECT_TRUE(box("importoiva(0)")->isReadOnly());
     EXPECT_EQ(d->text6->text(), "1,22");
     // A line left at zero hides its kind; a line turned into an expense moves to row 1.
     compila("Importo(10)", "0");
