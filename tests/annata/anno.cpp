@@ -52,6 +52,7 @@
 #include "support/dialoghitest.h"
 #include "support/modale.h"
 #include "support/record.h"
+#include "support/stampa.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tastiera.h"
@@ -89,32 +90,16 @@ const QString ammortamenti = QStringLiteral("Ammortamenti");
 const QString benistrumentali = QStringLiteral("Beni strumentali");
 const QString immobilizzazioni = QStringLiteral("Immobilizzazioni");
 const QString banca = QStringLiteral("Banca Uno");
-const QString codicecassa = QStringLiteral("99999");
 
+// By the order of the enumerations.
 QString nome(Cliente c) {
-    switch (c) {
-    case Cliente::Alfa:
-        return QStringLiteral("Alfa Srl");
-    case Cliente::Verdi:
-        return QStringLiteral("Verdi Luca");
-    case Cliente::Comune:
-        return QStringLiteral("Comune di Prova");
-    case Cliente::Beta:
-        return QStringLiteral("Beta Spa");
-    }
-    return {};
+    const char* const nomi[] = {"Alfa Srl", "Verdi Luca", "Comune di Prova", "Beta Spa"};
+    return QString::fromLatin1(nomi[static_cast<int>(c)]);
 }
 
 QString nome(Fornitore f) {
-    switch (f) {
-    case Fornitore::Carta:
-        return QStringLiteral("Carta Srl");
-    case Fornitore::Telefonia:
-        return QStringLiteral("Telefonia Spa");
-    case Fornitore::Informatica:
-        return QStringLiteral("Informatica Srl");
-    }
-    return {};
+    const char* const nomi[] = {"Carta Srl", "Telefonia Spa", "Informatica Srl"};
+    return QString::fromLatin1(nomi[static_cast<int>(f)]);
 }
 
 // The chart's key of the entry of that name, as the registration windows gave it.
@@ -897,11 +882,7 @@ void costruisci(Anno& anno) {
     messaggiotest::attiva();
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
     uscita::servizi().invia = [](QPrinter&, const Documento& d) {
-        QStringList righe;
-        for (const Pagina& p : d.pagine)
-            for (const ElementoPagina& e : p.elementi)
-                if (const auto* t = std::get_if<TestoPagina>(&e)) righe << t->testo;
-        stampati.push_back(righe);
+        stampati.push_back(testsupport::testidocumento(d));
         return true;
     };
     const QString cartella = nuovacartella();
