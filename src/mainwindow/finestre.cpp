@@ -60,6 +60,7 @@
 #include "salesreg/esportafv.h"
 #include "salesreg/mcfv.h"
 #include "salesreg/visreg.h"
+#include "selfinvoice/MCREVERSE.h"
 #include "tables/REGPAG.h"
 #include "tables/RPC.h"
 #include "tables/STPC.h"
@@ -166,8 +167,11 @@ std::vector<VoceFinestra>& tabella() {
         {"MCCA", "Registrazione nota di credito fornitore", F, crea<MCCA>},
         {"MCFAW", "Registrazione fattura acquisto senza indicazione del conto ", F, crea<MCFAW>},
         // Reverse-charge and intra-EU purchases.
-        {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, {}},
-        {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F, {}},
+        {"MCREVERSE", "Registrazione fattura acquisto reverse charge", F, crea<MCREVERSE>},
+        {"MCINTRA", "Registrazione fattura acquisto intracomunitaria", F,
+         [](QWidget* genitore) -> QWidget* {
+             return new MCREVERSE(genitore, MCREVERSE::Genere::Intracomunitaria);
+         }},
         // Due dates and payment reminders.
         {"REGSCA", "Registrazione scadenzario", F, crea<REGSCA>},
         {"VARSCA", "Variazione scadenzario", F, crea<VARSCA>},

@@ -17,6 +17,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "purchasereg/caselleacquisto.h"
 #include "salesreg/mcfv.h"
 #include "tables/casellanome.h"
 #include "tables/ricerca.h"
@@ -40,39 +41,8 @@
 
 namespace {
 
-const QString mascheracasella = QStringLiteral("00/00/0000;_");
-
-QString testodatacasella(const QLineEdit* casella) {
-    return casella->inputMask().isEmpty() ? casella->text() : casella->displayText();
-}
-
-bool vuota(const QString& data) {
-    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
 QString nomecasella(const char* nome, int riga) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
-}
-
-void grigio(QLineEdit* casella) {
-    casella->setReadOnly(true);
-    QPalette p = casella->palette();
-    p.setColor(QPalette::Base, QColor(224, 224, 224));
-    casella->setPalette(p);
-}
-
-Importo valore(const QLineEdit* casella) {
-    return leggiimporto(casella->text()).value_or(Importo());
-}
-
-// Only digits and Backspace reach the box; another printable key beeps.
-bool solocifre(QEvent* evento) {
-    const QString testo = static_cast<QKeyEvent*>(evento)->text();
-    if (!testo.isEmpty() && testo.at(0).isPrint() && !testo.at(0).isDigit()) {
-        QApplication::beep();
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -131,7 +101,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         codiva[i]->setObjectName(nomecasella("codiva", r));
         importoiva[i] = creanumero(this, "", cifre, 2, true);
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
-        grigio(importoiva[i]);
+        casellagrigia(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
         const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
                                                              {"Imponibile", imponibile[i]},
@@ -157,11 +127,11 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         }
     }
     text6 = creanumero(this, "text6", cifre, 2, true);
-    grigio(text6);
+    casellagrigia(text6);
     xxTotImp = creanumero(this, "xxTotImp", cifre, 2, true);
     xxTotIva = creanumero(this, "xxTotIva", cifre, 2, true);
     for (QLineEdit* c : {xxTotImp, xxTotIva}) {
-        grigio(c);
+        casellagrigia(c);
         c->setFocusPolicy(Qt::NoFocus);
         c->setText(QStringLiteral("0,00"));
     }
@@ -211,7 +181,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         passo->setContentsMargins(0, 0, 0, 0);
         text50 = creacasella(secondopasso, "text50", 30);
         text60 = creanumero(secondopasso, "text60", 7, 2, true);
-        grigio(text60);
+        casellagrigia(text60);
         text200 = creacasella(secondopasso, "text200", 30);
         aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);
         aggiungiriga(passo, 1, "Label60", QStringLiteral("Importo:"), text60);
@@ -325,29 +295,19 @@ void MCFA::elimina() {
 }
 
 void MCFA::calcolatotali() {
-    std::vector<Importo> imponibili, iva;
-    for (size_t r = 0; r < righeacquisto; ++r) {
-        imponibili.push_back(valore(imponibile[r]));
-        iva.push_back(valore(importoiva[r]));
-    }
-    const TotaliRighe t = totalirighe(imponibili, iva);
-    text6->setText(formattaimporto(t.totale).remove(QLatin1Char('.')));
-    xxTotImp->setText(formattaimporto(t.imponibile).remove(QLatin1Char('.')));
-    xxTotIva->setText(formattaimporto(t.iva).remove(QLatin1Char('.')));
+    const TotaliRighe t = totalicaselle(imponibile, importoiva);
+    text6->setText(testocalcolato(t.totale));
+    xxTotImp->setText(testocalcolato(t.imponibile));
+    xxTotIva->setText(testocalcolato(t.iva));
+}
+
+CaselleAcquisto MCFA::caselle() const {
+    return {text1, text2, text3, text5, text6, text7, controp, imponibile, codiva, importoiva};
 }
 
 FatturaAcquisto MCFA::fattura() const {
-    FatturaAcquisto f;
+    FatturaAcquisto f = fatturadacaselle(caselle());
     f.tipo = tipo_;
-    f.dataregistrazione = testodatacasella(text1);
-    f.numero = text2->text();
-    f.datadocumento = testodatacasella(text3);
-    f.fornitore = text5->text();
-    f.protocollo = text7->text();
-    f.totale = text6->text();
-    for (size_t r = 0; r < righeacquisto; ++r)
-        f.righe[r] = {controp[r] ? controp[r]->text() : QString(), imponibile[r]->text(),
-                      codiva[r]->text(), importoiva[r]->text()};
     if (!Check9) return f;
     f.pagamento = Check9->isChecked();
     f.contanti = Option5->isChecked();
@@ -363,38 +323,9 @@ void MCFA::registra() {
     const FatturaAcquisto f = fattura();
     const RisultatoAcquisto r = registraacquisto(f, inrevisione_ ? &revisione_ : nullptr);
     if (r.esito != EsitoAcquisto::Registrata) {
-        if (!r.datadocumento.isEmpty() && vuota(testodatacasella(text3)))
+        if (!r.datadocumento.isEmpty() && datacasellavuota(testodatacasella(text3)))
             text3->setText(r.datadocumento);
-        const auto i = static_cast<size_t>(r.riga);
-        QWidget* fuoco = nullptr;
-        switch (r.campo) {
-        case CampoAcquisto::DataRegistrazione:
-            fuoco = text1;
-            break;
-        case CampoAcquisto::DataDocumento:
-            fuoco = text3;
-            break;
-        case CampoAcquisto::Fornitore:
-            fuoco = text5;
-            break;
-        case CampoAcquisto::Protocollo:
-            fuoco = text7;
-            break;
-        case CampoAcquisto::Conto:
-            fuoco = controp[i];
-            break;
-        case CampoAcquisto::Imponibile:
-            fuoco = imponibile[i];
-            break;
-        case CampoAcquisto::CodiceIva:
-            fuoco = codiva[i];
-            break;
-        case CampoAcquisto::Totale:
-            fuoco = text6;
-            break;
-        case CampoAcquisto::Nessuno:
-            break;
-        }
+        QWidget* fuoco = casellacampo(caselle(), r.campo, r.riga);
         if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -502,25 +433,16 @@ void MCFA::svuota() {
 }
 
 void MCFA::uscitadataregistrazione() {
-    if (vuota(testodatacasella(text1))) text1->setText(dataodierna);
-    QString data = testodatacasella(text1);
-    if (FuocoCasella::inritorno()) return;
-    if (!controlladataanno(data)) FuocoCasella::riporta(text1);
-    controllastampagiornale(testodatacasella(text1));
+    ::uscitadataregistrazione(text1);
 }
 
 void MCFA::entratadatadocumento() {
     // A revision keeps the date it shows.
-    const QString data = testodatacasella(text3);
-    text3->setInputMask(mascheracasella);
-    text3->setText(inrevisione_ && !vuota(data) ? data : mascheradata);
-    text3->setCursorPosition(0);
+    ::entratadatadocumento(text3, inrevisione_);
 }
 
 void MCFA::uscitadatadocumento() {
-    if (vuota(testodatacasella(text3))) text3->setText(testodatacasella(text1));
-    QString data = testodatacasella(text3);
-    if (!FuocoCasella::inritorno() && !controlladata(data)) FuocoCasella::riporta(text3);
+    ::uscitadatadocumento(text3, text1);
 }
 
 void MCFA::uscitafornitore() {
@@ -553,32 +475,12 @@ void MCFA::uscitafornitore() {
 
 void MCFA::entrataprotocollo() {
     // A revision proposes nothing: the registration keeps its protocol.
-    if (inrevisione_) return;
-    RecPr serie;
-    serieprotocollo = QStringLiteral("prot1");
-    statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, serieprotocollo, serie);
-    if (statoarchivio != vmx::NotFound) erroriarchivio(OpLettura, 4, 274);
-    protocolloletto = statoarchivio == 0 ? serie.valore : 0;
-    protocolloproposto = protocolloletto + 1;
-    text7->setText(QString::number(protocolloproposto));
-    QTimer::singleShot(0, text7, [this] { text7->selectAll(); });
+    if (!inrevisione_) ::entrataprotocollo(text7);
 }
 
 void MCFA::uscitaprotocollo() {
-    if (FuocoCasella::inritorno()) return;
-    apriia();
     // A revision's own rows still carry its protocol.
-    const bool registrato =
-        protocolloregistrato(protocollomemorizzato(text7->text()),
-                             inrevisione_ ? revisione_.denaro.registrazione : QString());
-    chiudiia();
-    if (registrato) {
-        QApplication::beep();
-        messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
-        FuocoCasella::riporta(text7);
-        return;
-    }
-    controllastampaia(testodatacasella(text1));
+    ::uscitaprotocollo(text7, text1, inrevisione_ ? revisione_.denaro.registrazione : QString());
 }
 
 void MCFA::uscitaconto(int riga) {
@@ -591,25 +493,8 @@ void MCFA::uscitaconto(int riga) {
 
 void MCFA::uscitacodiva(int riga) {
     const auto r = static_cast<size_t>(riga);
-    QLineEdit* c = codiva[r];
-    if (FuocoCasella::inritorno()) return;
-    if (c->text().isEmpty()) {
-        importoiva[r]->clear();
+    if (::uscitacodiva(codiva[r], imponibile[r], importoiva[r]) != EsitoIva::Rifiutato)
         calcolatotali();
-        return;
-    }
-    const IvaRiga iva = ivadacodice(c->text(), valore(imponibile[r]), RegoleIva::Acquisto);
-    if (iva.esito == EsitoIva::Rifiutato) {
-        QApplication::beep();
-        FuocoCasella::riporta(c);
-        return;
-    }
-    const QString titolo = QStringLiteral("CODICE IVA");
-    if (iva.indetraibile > 0) messaggio(QStringLiteral("Iva indetraibile"), 64, titolo);
-    if (iva.esito == EsitoIva::AliquotaZero) messaggio(letturaciva.descrizione, 64, titolo);
-    importoiva[r]->setText(
-        iva.iva == Importo() ? QString() : formattaimporto(iva.iva).remove(QLatin1Char('.')));
-    calcolatotali();
 }
 
 bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -618,11 +503,7 @@ bool MCFA::eventFilter(QObject* oggetto, QEvent* evento) {
         return true;
     if (tipo == QEvent::MouseButtonDblClick) {
         for (QLineEdit* c : importoiva)
-            if (oggetto == c) {
-                c->setReadOnly(false);
-                c->setPalette(QPalette());
-                c->setFocusPolicy(Qt::StrongFocus);
-            }
+            if (oggetto == c) sbloccaiva(c);
         return QWidget::eventFilter(oggetto, evento);
     }
     if (Combo1 && oggetto == Combo1) {

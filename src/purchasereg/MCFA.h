@@ -6,6 +6,7 @@
 // lacks are null.
 #pragma once
 
+#include "purchasereg/caselleacquisto.h"
 #include "purchasereg/indetraibile.h"
 #include "purchasereg/registrazione.h"
 #include "purchasereg/revisione.h"
@@ -86,6 +87,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    CaselleAcquisto caselle() const;
     void uscitadataregistrazione();
     void entratadatadocumento();
     void uscitadatadocumento();

@@ -46,10 +46,6 @@ Importo valore(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
 }
 
-bool datavuota(const QString& data) {
-    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
 bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,
                  QString* codice = nullptr, RecPc* letta = nullptr) {
     RecPc voce;
@@ -153,64 +149,12 @@ std::optional<RisultatoAcquisto> controllariga(const FatturaAcquisto& f, int rig
 // registration but its own.
 std::optional<RisultatoAcquisto> controlla(const FatturaAcquisto& f, QString& datadocumento,
                                            const RevisioneAcquisto* rivista) {
-    const bool revisione = rivista != nullptr;
-    QString registrazione = f.dataregistrazione;
-    if (!controlladataanno(registrazione)) return campovuoto(CampoAcquisto::DataRegistrazione);
-    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
-    QString documento = datadocumento;
-    if (!controlladata(documento)) return campovuoto(CampoAcquisto::DataDocumento);
-    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
-        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
-                                      "documento"),
-                       CampoAcquisto::Nessuno);
-    if (f.fornitore.isEmpty())
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
-                       CampoAcquisto::Fornitore);
-    // An invoice by VAT code only may go without a protocol; its revision may not.
-    if (f.protocollo.toInt() == 0 && (f.tipo != TipoAcquisto::SenzaConto || revisione))
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
-                       CampoAcquisto::Protocollo);
-    // A credit note and a revision check the protocol before the amounts, an invoice under
-    // the lock only.
-    if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
-        apriia();
-        const bool registrato =
-            protocolloregistrato(protocollomemorizzato(f.protocollo),
-                                 revisione ? rivista->denaro.registrazione : QString());
-        chiudiia();
-        if (registrato)
-            return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
-    }
-    const Importo zero;
-    if (f.tipo == TipoAcquisto::Fattura) {
-        bool imponibile = false;
-        for (const RigaAcquisto& r : f.righe)
-            imponibile = imponibile || valore(r.imponibile) != zero;
-        if (!imponibile)
-            return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
-                           CampoAcquisto::Nessuno, 0, false);
-    } else if (valore(f.totale) == zero) {
-        // Also in a revision: one with nothing in it would delete the document unasked.
-        return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"),
-                       CampoAcquisto::Totale);
-    }
-    Importo somma;
-    for (const RigaAcquisto& r : f.righe)
-        somma += valore(r.imponibile) + valore(r.iva);
-    Importo differenza = valore(f.totale) - somma;
-    if (differenza < zero) differenza = zero - differenza;
-    if (centesimi(differenza) != zero)
-        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
-                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
-    for (int riga = 0; riga < righeacquisto; ++riga)
-        if (auto refuso = controllariga(f, riga)) return refuso;
+    if (auto refuso = controllatestata(f, datadocumento, rivista)) return refuso;
+    if (auto refuso = controllarighe(f)) return refuso;
     if (f.pagamento && !f.contanti && (f.testobanca.isEmpty() || f.banca.isEmpty()))
         return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
                        CampoAcquisto::Nessuno);
-    if (!vocedeltipo(f.fornitore, {"f", "ag"}))
-        return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
-                       CampoAcquisto::Fornitore);
-    return std::nullopt;
+    return controllafornitore(f);
 }
 
 // The archives the save writes.
@@ -355,6 +299,76 @@ bool alzaprotocollo(const QString& protocollo) {
 
 } // namespace
 
+std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f, QString& datadocumento,
+                                                  const RevisioneAcquisto* rivista) {
+    const bool revisione = rivista != nullptr;
+    switch (controlladate(f.dataregistrazione, datadocumento)) {
+    case EsitoDate::DataRegistrazione:
+        return campovuoto(CampoAcquisto::DataRegistrazione);
+    case EsitoDate::DataDocumento:
+        return campovuoto(CampoAcquisto::DataDocumento);
+    case EsitoDate::Ordine:
+        return campovuoto(CampoAcquisto::Nessuno);
+    case EsitoDate::Valide:
+        break;
+    }
+    if (f.fornitore.isEmpty())
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+                       CampoAcquisto::Fornitore);
+    // An invoice by VAT code only may go without a protocol; its revision may not.
+    if (f.protocollo.toInt() == 0 && (f.tipo != TipoAcquisto::SenzaConto || revisione))
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
+                       CampoAcquisto::Protocollo);
+    // A credit note and a revision check the protocol before the amounts, an invoice under
+    // the lock only.
+    if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
+        apriia();
+        const bool registrato =
+            protocolloregistrato(protocollomemorizzato(f.protocollo),
+                                 revisione ? rivista->denaro.registrazione : QString());
+        chiudiia();
+        if (registrato)
+            return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
+    }
+    return std::nullopt;
+}
+
+std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& f) {
+    const Importo zero;
+    if (f.tipo == TipoAcquisto::Fattura) {
+        bool imponibile = false;
+        for (const RigaAcquisto& r : f.righe)
+            imponibile = imponibile || valore(r.imponibile) != zero;
+        if (!imponibile)
+            return rifiuto(QStringLiteral("Non è stato inserito nessun imponibile"),
+                           CampoAcquisto::Nessuno, 0, false);
+    } else if (valore(f.totale) == zero) {
+        // Also in a revision: one with nothing in it would delete the document unasked.
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"),
+                       CampoAcquisto::Totale);
+    }
+    Importo somma;
+    for (const RigaAcquisto& r : f.righe)
+        somma += valore(r.imponibile) + valore(r.iva);
+    Importo differenza = valore(f.totale) - somma;
+    if (differenza < zero) differenza = zero - differenza;
+    if (centesimi(differenza) != zero)
+        return rifiuto(formattaimporto(centesimi(differenza)).remove(QLatin1Char('.')),
+                       CampoAcquisto::Nessuno, 0, true, QStringLiteral("SBILANCIO"));
+    for (int riga = 0; riga < righeacquisto; ++riga)
+        if (auto refuso = controllariga(f, riga)) return refuso;
+    return std::nullopt;
+}
+
+std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& f, QString* pagamento) {
+    RecPc voce;
+    if (!vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce))
+        return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
+                       CampoAcquisto::Fornitore);
+    if (pagamento) *pagamento = voce.pagamento;
+    return std::nullopt;
+}
+
 QString protocollomemorizzato(const QString& protocollo) {
     return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
 }
@@ -365,6 +379,24 @@ bool protocolloregistrato(const QString& protocollo, const QString& escludi) {
                                   return escludi.isEmpty() || r.numero_registrazione != escludi;
                               })
         .has_value();
+}
+
+bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
+    const Valori v = formavalori(f, s.datadocumento);
+    RecPc voce;
+    QString fornitore;
+    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.fornitore, voce, nullptr, &fornitore);
+    erroriarchivio(OpLettura, 1, 235);
+    if (statoarchivio != 0) return false;
+    if (!scrivirigheiva(f, v, fornitore, s.registrazione, s.pagamento)) return false;
+    if (!scrivirighedigitate(f, s.registrazione)) return false;
+    if (s.alzaprotocollo && !alzaprotocollo(f.protocollo)) return false;
+    // Due dates by VAT code only carry no registration number.
+    return !s.scadenze ||
+           generascadenze(f.fornitore, s.importoscadenze.adouble(), f.numero,
+                          dataaaaammgg(s.datadocumento), s.datapagamento,
+                          f.tipo == TipoAcquisto::SenzaConto ? QString() : s.registrazione,
+                          s.movimento, NellaTransazione{});
 }
 
 RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
@@ -419,7 +451,9 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         erroriarchivio(OpLettura, 1, 235);
         if (statoarchivio != 0) return risultato;
 
-        QString registrazione, pagamento, movimento;
+        ScritturaAcquisto scrittura;
+        QString& registrazione = scrittura.registrazione;
+        QString pagamento;
         if (!prendichiave(contatoreiv, 244, registrazione, true)) return risultato;
         // An invoice takes a payment number whether or not it is paid at once.
         if (f.tipo == TipoAcquisto::Fattura && !revisione &&
@@ -431,24 +465,24 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
             const Movimento m{f.contanti ? QStringLiteral("99999") : f.banca,
                               dataaaaammgg(f.dataregistrazione),
                               QStringLiteral("Pag. ") + f.fornitore, Importo(), v.totale};
-            movimento = scrivimovimento(m);
-            if (movimento.isEmpty()) return risultato;
-            pagamento = scrivipagamento(f, v, fornitore, registrazione, pagamento, movimento);
+            scrittura.movimento = scrivimovimento(m);
+            if (scrittura.movimento.isEmpty()) return risultato;
+            pagamento =
+                scrivipagamento(f, v, fornitore, registrazione, pagamento, scrittura.movimento);
             if (pagamento.isEmpty()) return risultato;
+            scrittura.pagamento = pagamento;
+            scrittura.datapagamento = dataaaaammgg(f.dataregistrazione);
         }
-        if (!scrivirigheiva(f, v, fornitore, registrazione, f.pagamento ? pagamento : QString()))
-            return risultato;
-        if (!scrivirighedigitate(f, registrazione)) return risultato;
-        if (!revisione && !alzaprotocollo(f.protocollo)) return risultato;
-        // Due dates by VAT code only carry no registration number.
-        const Importo scadenza =
-            f.tipo == TipoAcquisto::NotaCredito ? Importo() - v.totale : v.totale;
-        if (scadenze &&
-            !generascadenze(f.fornitore, scadenza.adouble(), f.numero, dataaaaammgg(datadocumento),
-                            f.pagamento ? dataaaaammgg(f.dataregistrazione) : QString(),
-                            f.tipo == TipoAcquisto::SenzaConto ? QString() : registrazione,
-                            movimento, NellaTransazione{}))
-            return risultato;
+        scrittura.datadocumento = datadocumento;
+        scrittura.alzaprotocollo = !revisione;
+        scrittura.scadenze = scadenze;
+        // The supplier of a reverse-charge purchase is owed the taxable only: the VAT is the
+        // buyer's own, as when it was first registered.
+        const bool coppia = revisione && !revisione->autofattura.isEmpty();
+        scrittura.importoscadenze = f.tipo == TipoAcquisto::NotaCredito ? Importo() - v.totale
+                                    : coppia                            ? v.totali.imponibile
+                                                                        : v.totale;
+        if (!scrivirigheacquisto(f, scrittura)) return risultato;
         // The self-invoice of a reverse-charge purchase is written again from the new rows.
         if (revisione && !revisione->autofattura.isEmpty()) {
             Autofattura a = revisione->coppia;
@@ -476,7 +510,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
         risultato.registrazione = registrazione;
-        risultato.pagamento = f.pagamento ? pagamento : QString();
+        risultato.pagamento = scrittura.pagamento;
     }
     risultato.esito = EsitoAcquisto::Registrata;
     return risultato;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 constexpr int righeacquisto = 9;
 
@@ -81,3 +82,35 @@ bool protocolloregistrato(const QString& protocollo, const QString& escludi = QS
 
 // The protocol as the register keeps it: five digits, zero-padded.
 QString protocollomemorizzato(const QString& protocollo);
+
+// The checks of a purchase, in the order the purchase windows make them before anything is
+// locked: the head (the dates and their order, the supplier and the protocol typed; a revision
+// is checked against every registration but its own), the amounts and the rows (some taxable,
+// the total balanced to the cent, each row's fields, and the account and code registered), and
+// the supplier registered (its payment term into pagamento). Each refusal beeps and shows its
+// message (style 48) before it answers; datadocumento is the document date as typed and comes
+// back as used.
+std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& fattura,
+                                                  QString& datadocumento,
+                                                  const RevisioneAcquisto* rivista = nullptr);
+std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& fattura);
+std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& fattura,
+                                                    QString* pagamento = nullptr);
+
+// What a save writes of a purchase beside its boxes.
+struct ScritturaAcquisto {
+    QString registrazione;      // the registration number taken
+    QString datadocumento;      // the document date used
+    QString pagamento;          // the payment's key, "" when not paid at once
+    QString movimento;          // the payment's movement, kept in the due dates
+    QString datapagamento;      // yyyymmdd, "" for open due dates
+    bool alzaprotocollo = true; // a revision leaves the protocol series alone
+    bool scadenze = false;      // the supplier has a term and the document a total
+    Importo importoscadenze;    // what the due dates split
+};
+
+// Inside the caller's transaction, with the "iv" lock (and, with scadenze, the lock of the
+// suppliers' due-date counter) held and "ia", "tt" and "sf" open: the VAT rows, the typed rows,
+// the protocol series and the supplier's due dates. False on an archive failure (reported) or a
+// term no longer registered (told); the caller then rolls back.
+bool scrivirigheacquisto(const FatturaAcquisto& fattura, const ScritturaAcquisto& scrittura);

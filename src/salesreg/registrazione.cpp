@@ -36,10 +36,6 @@ RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
     return r;
 }
 
-bool datavuota(const QString& data) {
-    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
-}
-
 // The chart entry of that exact name, of that type.
 bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
     RecPc voce;
@@ -86,23 +82,22 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
 // Checks before anything is locked; they only read.
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
                                           QString& codicebanca, const Revisione* revisione) {
-    QString registrazione = f.dataregistrazione;
-    if (!controlladataanno(registrazione)) {
+    switch (controlladate(f.dataregistrazione, datadocumento)) {
+    case EsitoDate::DataRegistrazione: {
         RisultatoFattura r;
         r.campo = CampoFattura::DataRegistrazione;
         return r;
     }
-    if (datavuota(datadocumento)) datadocumento = f.dataregistrazione;
-    QString documento = datadocumento;
-    if (!controlladata(documento)) {
+    case EsitoDate::DataDocumento: {
         RisultatoFattura r;
         r.campo = CampoFattura::DataDocumento;
         return r;
     }
-    if (dataaaaammgg(f.dataregistrazione) < dataaaaammgg(datadocumento))
-        return rifiuto(QStringLiteral("La data di registrazione è precedente alla data del "
-                                      "documento"),
-                       CampoFattura::Nessuno);
+    case EsitoDate::Ordine:
+        return RisultatoFattura{};
+    case EsitoDate::Valide:
+        break;
+    }
     if (f.cliente.isEmpty())
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), CampoFattura::Cliente);
     const int numero = f.numero.toInt();
@@ -299,6 +294,23 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 
 Importo importocasella(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
+}
+
+EsitoDate controlladate(const QString& dataregistrazione, QString& datadocumento) {
+    QString registrazione = dataregistrazione;
+    if (!controlladataanno(registrazione)) return EsitoDate::DataRegistrazione;
+    if (datadocumento.isEmpty() || datadocumento == mascheradata ||
+        datadocumento == QLatin1String("__/__/____"))
+        datadocumento = dataregistrazione;
+    QString documento = datadocumento;
+    if (!controlladata(documento)) return EsitoDate::DataDocumento;
+    if (dataaaaammgg(dataregistrazione) < dataaaaammgg(datadocumento)) {
+        QApplication::beep();
+        messaggio(QStringLiteral("La data di registrazione è precedente alla data del documento"),
+                  48, QString());
+        return EsitoDate::Ordine;
+    }
+    return EsitoDate::Valide;
 }
 
 QString aliquotatesto(double aliquota) {

@@ -49,6 +49,13 @@ Importo importocasella(const QString& testo);
 // the separate register.
 QString numeromemorizzato(const QString& numero, bool sezionale);
 
+// The dates of a registration, checked first: the registration date in the working year, an
+// empty document date taken from it (datadocumento comes back as used), a valid document date
+// and not after the registration date. The date checks tell the user themselves; the order is
+// told here ("La data di registrazione è precedente alla data del documento", style 48).
+enum class EsitoDate { Valide, DataRegistrazione, DataDocumento, Ordine };
+EsitoDate controlladate(const QString& dataregistrazione, QString& datadocumento);
+
 // The rate as the VAT registers keep it: a blank, then the digits, a point before any decimals.
 QString aliquotatesto(double aliquota);
 

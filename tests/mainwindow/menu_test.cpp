@@ -17,6 +17,7 @@
 #include "office/esporta.h"
 #include "purchasereg/MCFA.h"
 #include "salesreg/mcfv.h"
+#include "selfinvoice/MCREVERSE.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 
@@ -323,6 +324,27 @@ TEST_F(Menu, TheDueDateAndPurchaseKeysOpenTheirWindows) {
         ASSERT_NE(principale->area->currentSubWindow(), nullptr);
         EXPECT_TRUE(tipo(principale->area->currentSubWindow()->widget()));
     }
+    chiudifiglie();
+}
+
+TEST_F(Menu, TheReverseChargeAndIntraEuKeysOpenOneWindowUnderTwoNamesAtOnce) {
+    const struct {
+        const char* chiave;
+        const char* nome;
+        const char* titolo;
+    } casi[] = {
+        {"b3x", "MCREVERSE", "Registrazione fattura acquisto reverse charge"},
+        {"b3y", "MCINTRA", "Registrazione fattura acquisto intracomunitaria"},
+    };
+    chiudifiglie();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.chiave);
+        comando(c.chiave)->trigger();
+        auto* w = qobject_cast<MCREVERSE*>(finestraaperta(QString::fromLatin1(c.nome)));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), testo(c.titolo));
+    }
+    EXPECT_EQ(principale->area->subWindowList().size(), 2);
     chiudifiglie();
 }
 

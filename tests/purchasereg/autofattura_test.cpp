@@ -52,14 +52,6 @@ protected:
         if (r.esito == EsitoAcquisto::Registrata) EXPECT_EQ(transazione.commit(), 0);
         return r;
     }
-    template <typename R> std::map<QString, R> tutti(const char* codice) const {
-        return testsupport::recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
-    }
-    int32_t contatore(const char* nome) const {
-        RecPr r;
-        if (leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(nome), r) != 0) return 0;
-        return r.valore;
-    }
 };
 
 TEST_F(Autofatture, WritesTheSalesRowAndItsTypedRowAndLinksThePair) {
@@ -144,12 +136,7 @@ TEST_F(Autofatture, ANilTaxableTakesTheNumberAndWritesNoRow) {
 
 TEST_F(Autofatture, ANumberTakenMeanwhileRefusesInsideTheTransaction) {
     const QString acq = acquisto();
-    RecIv venduta;
-    venduta.numero_documento = "00012";
-    venduta.numero_registrazione = "00000099";
-    apriiv();
-    ASSERT_EQ(scrivirecord(hiv, QStringLiteral(" 99"), venduta, vmx::PutInsert), 0);
-    chiudiiv();
+    vendita("00012");
     const int32_t iv = contatore("iv");
     messaggiotest::pulisci();
     EXPECT_EQ(scrivi(esempio(), acq).esito, EsitoAcquisto::Rifiutata);
@@ -162,11 +149,7 @@ TEST_F(Autofatture, ANumberTakenMeanwhileRefusesInsideTheTransaction) {
 }
 
 TEST_F(Autofatture, TheChecksRefuseWithTheirMessageAndField) {
-    RecIv venduta;
-    venduta.numero_documento = "00031";
-    apriiv();
-    ASSERT_EQ(scrivirecord(hiv, QStringLiteral(" 1"), venduta, vmx::PutInsert), 0);
-    chiudiiv();
+    vendita("00031");
     const struct {
         const char* caso;
         void (*cambia)(Autofattura&);

@@ -456,6 +456,11 @@ TEST_F(RevisioniAcquisto, AReverseChargePurchaseIsRevisedTogetherWithItsSelfInvo
     for (const auto& [chiave, t] : tt)
         EXPECT_TRUE(t.numero_registrazione == nuovo ||
                     t.numero_registrazione == vendita.numero_registrazione);
+    // The supplier is owed the new taxable, as at the first save: the VAT is the buyer's own.
+    double dovuto = 0;
+    for (const auto& [chiave, sf] : tutti<RecSf>("sf"))
+        if (sf.sfd_registrazione == nuovo) dovuto += sf.sfd_importo;
+    EXPECT_DOUBLE_EQ(dovuto, 250);
     nessunblocco();
 }
 

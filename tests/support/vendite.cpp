@@ -55,6 +55,21 @@ void AziendaVendite::SetUp() {
     statoarchivio = 0;
 }
 
+int32_t AziendaVendite::contatore(const char* nome) {
+    RecPr r;
+    if (leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(nome), r) != 0) return 0;
+    return r.valore;
+}
+
+void AziendaVendite::vendita(const char* numero) {
+    RecIv r;
+    r.numero_documento = QString::fromLatin1(numero);
+    r.numero_registrazione = QStringLiteral("00000090");
+    apriiv();
+    EXPECT_EQ(scrivirecord(hiv, QStringLiteral(" 90"), r, vmx::PutInsert), 0);
+    chiudiiv();
+}
+
 void AziendaVendite::ricorda(const QString& chiave, const QString& conto, const QString& codice,
                              const QString& percentuale) {
     aprinx();

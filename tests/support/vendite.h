@@ -10,11 +10,15 @@
 //   VAT codes "22", "10", "4", "E" (exempt, rate 0), "2I" (22 %, not deductible)
 #pragma once
 
+#include "common/archivi.h"
+#include "support/archivio.h"
 #include "support/azienda.h"
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <map>
 
 namespace testsupport {
 
@@ -22,6 +26,15 @@ class AziendaVendite : public AziendaTest {
 protected:
     void SetUp() override;
 
+    // Every record of a company-year archive, by key.
+    template <typename R> static std::map<QString, R> tutti(const char* codice) {
+        return recordperchiave<R>(nomeannoazienda(QString::fromLatin1(codice)));
+    }
+    // A counter's value, 0 when it was never taken.
+    static int32_t contatore(const char* nome);
+    // A sales register row holding that stored document number, as another registration
+    // leaves it.
+    static void vendita(const char* numero);
     // A remembered row or layout of "nx" ("FV" and the client code, "mod1" ...).
     static void ricorda(const QString& chiave, const QString& conto, const QString& codice,
                         const QString& percentuale = {});
