@@ -251,7 +251,11 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         v.importo_netto = prima.totale_imponibile;
         v.iva = prima.totale_iva;
         f.contoregistrazione = prima.conto;
-        f.importoatteso = importo(prima.totale_documento);
+        // A reverse-charge purchase (its rows name their self-invoice) owes the supplier its
+        // taxable alone: the VAT is the buyer's own, integrated by the self-invoice.
+        const bool reverse = !prima.registrazione_collegata.isEmpty();
+        f.importoatteso =
+            importo(prima.totale_documento) - (reverse ? importo(prima.totale_iva) : Importo());
     }
     RecPp& v = f.voce;
     v.ordinamento = ordinamentopp(v.numero_documento, v.data_documento, v.anagrafica);

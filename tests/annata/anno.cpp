@@ -280,7 +280,10 @@ void costruisci(Anno& anno) {
         }
         for (const Acquisto& a : p.acquisti) {
             if (a.mese != m) continue;
-            registraacquisto(a);
+            if (a.reverse)
+                registrareverse(a);
+            else
+                registraacquisto(a);
             if (a.rivisto) revisionaacquisto(a);
         }
         // Collections and payments dated in this month.

@@ -69,6 +69,7 @@ TEST_F(Annata, EveryDocumentsDueDatesAddUpToItsTotal) {
     for (const auto& [k, s] : a.sf)
         fornitori[s.sfd_registrazione] += cent(s.sfd_importo);
     for (const auto& [n, righe] : perregistrazione(a.iv)) {
+        if (righe.front().origine == 1) continue; // a self-invoice: the buyer owes nobody
         Centesimi split = 0;
         for (const RecIv& r : righe)
             if (r.split_payment == QLatin1String("1")) split += cent(r.iva);
@@ -76,8 +77,11 @@ TEST_F(Annata, EveryDocumentsDueDatesAddUpToItsTotal) {
             << "scadenze della fattura " << righe.front().numero_documento.toStdString();
     }
     for (const auto& [n, righe] : perregistrazione(a.ia)) {
-        if (righe.front().protocollo.isEmpty()) continue; // a non-deductible VAT posting
-        EXPECT_EQ(fornitori[n], cent(righe.front().totale_documento))
+        const RecIa& r = righe.front();
+        if (r.protocollo.isEmpty()) continue; // a non-deductible VAT posting
+        // A reverse-charge purchase owes the supplier its taxable; the VAT is integrated.
+        const Centesimi iva = r.registrazione_collegata.isEmpty() ? 0 : cent(r.totale_iva);
+        EXPECT_EQ(fornitori[n], cent(r.totale_documento) - iva)
             << "scadenze del protocollo " << righe.front().protocollo.toStdString();
     }
     // And each against the plan: the stored total and what its due dates hold.
@@ -119,8 +123,14 @@ TEST_F(Annata, EachIssuedDocumentIsStoredWholeWithItsRegistration) {
         EXPECT_EQ(x.data_fattura, dataiso(v.giorno, v.mese));
     }
     EXPECT_EQ(a.xx.size(), emessi);
-    for (const auto& [k, r] : a.iv)
-        if (r.origine != 2) EXPECT_EQ(r.origine, 0) << r.numero_documento.toStdString();
+    int autofatture = 0;
+    for (const auto& [k, r] : a.iv) {
+        if (r.origine == 1)
+            ++autofatture;
+        else if (r.origine != 2)
+            EXPECT_EQ(r.origine, 0) << r.numero_documento.toStdString();
+    }
+    EXPECT_EQ(autofatture, 1) << "righe dell'autofattura";
 }
 
 TEST_F(Annata, EveryPaidDueDateHasOneEntryAndItsMovement) {
@@ -249,8 +259,10 @@ TEST_F(Annata, TheRegistersWerePrintedAsFinalToTheirLastEntry) {
     int principale = 0, sezionale = 0, acquisti = 0;
     for (const Vendita& v : p.vendite)
         if (v.incasso != Incasso::Annullata) ++(v.split ? sezionale : principale);
-    for (const Acquisto& x : p.acquisti)
+    for (const Acquisto& x : p.acquisti) {
         acquisti += x.indetraibile ? 2 : 1; // the non-deductible posting is an entry of its own
+        if (x.reverse) ++principale;        // its self-invoice
+    }
     const std::pair<const char*, int> attesi[] = {
         {"regiv1", principale}, {"regiv2", sezionale}, {"regia1", acquisti}};
     for (const auto& [chiave, numero] : attesi) {
@@ -264,7 +276,7 @@ TEST_F(Annata, TheRegistersWerePrintedAsFinalToTheirLastEntry) {
 TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     // Withholding suffered: every Alfa fee note collected in the year, last year's included.
     Centesimi ritenute = p.precedente.trattenuta();
-    Centesimi splitiva = 0, ricavi = 0, cancelleria = 0, altrecosti = 0;
+    Centesimi splitiva = 0, ricavi = 0, cancelleria = 0, altrecosti = 0, manutenzioni = 0;
     for (const Vendita& v : p.vendite) {
         if (v.incasso == Incasso::Annullata) continue;
         if (v.ritenuta && v.incasso == Incasso::Regpf) ritenute += v.trattenuta();
@@ -272,7 +284,9 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
         ricavi += v.imponibilesegnato();
     }
     for (const Acquisto& x : p.acquisti)
-        (x.fornitore == Fornitore::Carta ? cancelleria : altrecosti) +=
+        (x.fornitore == Fornitore::Carta ? cancelleria
+         : x.reverse                     ? manutenzioni
+                                         : altrecosti) +=
             x.bene ? 0 : x.segno() * (x.normale + x.ind() + x.ivaindetraibile());
     EXPECT_EQ(a.ritenute,
               (std::map<QString, Centesimi>{{a.codici.at("Alfa Srl"), ritenute}, {"", ritenute}}))
@@ -290,6 +304,7 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
     EXPECT_EQ(a.mastri.at("00003"), ricavi) << "ricavi del riepilogo costi e ricavi";
     EXPECT_EQ(a.mastri.at("00014"), cancelleria) << "cancelleria del riepilogo";
     EXPECT_EQ(a.mastri.at("00019"), altrecosti) << "altre spese del riepilogo";
+    EXPECT_EQ(a.mastri.at("00010"), manutenzioni) << "manutenzioni del riepilogo";
     EXPECT_EQ(a.mastri.at(a.codici.at("Immobilizzazioni")), p.costobene) << "beni del riepilogo";
 
     // The unpaid lists: December's two fee notes and its purchase on terms, and their totals.

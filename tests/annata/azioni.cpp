@@ -26,6 +26,7 @@
 #include "salesreg/ann.h"
 #include "salesreg/grigliavendita.h"
 #include "salesreg/mcfv.h"
+#include "selfinvoice/MCREVERSE.h"
 #include "support/archivio.h"
 #include "support/modale.h"
 #include "tables/REGPAG.h"
@@ -54,7 +55,8 @@ QString nome(Cliente c) {
 }
 
 QString nome(Fornitore f) {
-    const char* const nomi[] = {"Carta Srl", "Telefonia Spa", "Informatica Srl"};
+    const char* const nomi[] = {"Carta Srl", "Telefonia Spa", "Informatica Srl",
+                                "Impresa Edile Srl"};
     return QString::fromLatin1(nomi[static_cast<int>(f)]);
 }
 
@@ -199,12 +201,16 @@ void anagrafichegennaio() {
                          QStringLiteral("RD 30 gg")});
     registraparte(true, {nome(Cliente::Beta), QStringLiteral("09876543217"), QString(),
                          QStringLiteral("RB 30-60-90")});
-    for (Fornitore f : {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica})
+    // The studio itself, to whom its self-invoices are made out.
+    registraparte(true, {studio, QStringLiteral("01234567897"), QString(), QString()});
+    for (Fornitore f :
+         {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica, Fornitore::Edile})
         registraparte(false, {nome(f), QString(), QString(), QStringLiteral("RD 30 gg")});
     contopiano(altricompensi, QStringLiteral("00004"));
     contopiano(cancelleria, QStringLiteral("00014"));
     contopiano(telefoniche, QStringLiteral("00019"));
     contopiano(ammortamenti, QStringLiteral("00007"));
+    contopiano(manutenzioni, QStringLiteral("00010"));
     contopiano(immobilizzazioni, QString());
     contopiano(benistrumentali, codicedi(immobilizzazioni));
 
@@ -415,6 +421,33 @@ void registraacquisto(const Acquisto& a) {
         QApplication::processEvents();
         nessunmessaggio(luogo);
     }
+    chiudi(w);
+}
+
+// The reverse-charge purchase and its self-invoice, typed in their one window.
+void registrareverse(const Acquisto& a) {
+    const QString luogo = dove("reverse charge", a.giorno, a.mese);
+    giorno(a.giorno, a.mese);
+    MCREVERSE* w = apri<MCREVERSE>(QStringLiteral("MCREVERSE"));
+    if (!w) return;
+    scrividata(w->text1, a.giorno, a.mese);
+    scrivi(w->text7, QString::number(a.protocollo));
+    scrivi(w->text2, QStringLiteral("E%1/%2").arg(a.mese).arg(a.protocollo));
+    scrividata(w->text3, a.giorno, a.mese);
+    scrivi(w->text5, nome(a.fornitore));
+    scrivi(w->controp[0], manutenzioni);
+    scrivi(w->imponibile[0], testo(a.normale));
+    scrivi(w->codiva[0], QStringLiteral("22"));
+    scrivi(w->Text2x, QString::number(a.autofattura));
+    scrivi(w->Text5x, studio);
+    scrivi(w->codiva[righereverse], QStringLiteral("22"));
+    controllatotale(luogo, w->text6, a.totale());
+    if (w->importoiva[righereverse]->text() != testo(a.ivanormale()))
+        guasto(luogo,
+               QStringLiteral("iva dell'autofattura ") + w->importoiva[righereverse]->text());
+    nessunmessaggio(luogo);
+    w->command1->click();
+    nessunmessaggio(luogo);
     chiudi(w);
 }
 

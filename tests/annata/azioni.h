@@ -24,6 +24,8 @@ inline const QString benistrumentali = QStringLiteral("Beni strumentali");
 inline const QString immobilizzazioni = QStringLiteral("Immobilizzazioni");
 inline const QString banca = QStringLiteral("Banca Uno");
 inline const QString bene = QStringLiteral("Computer portatile");
+inline const QString manutenzioni = QStringLiteral("Manutenzioni");
+inline const QString studio = QStringLiteral("Studio Rossi");
 
 QString nome(Cliente c);
 QString nome(Fornitore f);
@@ -52,6 +54,7 @@ void annulla(const Vendita& v);
 // Purchases and their revision.
 void registraacquisto(const Acquisto& a);
 void revisionaacquisto(const Acquisto& a);
+void registrareverse(const Acquisto& a);
 
 // Collections, payments and movements.
 void regpf(const QString& luogo, bool cliente, const QString& parte, const QString& codiceparte,

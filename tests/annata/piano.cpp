@@ -87,9 +87,19 @@ Piano creapiano() {
     std::stable_sort(p.vendite.begin(), p.vendite.end(), [](const Vendita& x, const Vendita& y) {
         return std::pair(x.mese, x.giorno) < std::pair(y.mese, y.giorno);
     });
+    // The reverse-charge purchase of 28 September: its self-invoice numbered in the main series
+    // among the fee notes, by date.
+    Acquisto edile{Fornitore::Edile, 28, 9, 50000};
+    edile.reverse = true;
+    edile.giornopagamento = 12;
+    edile.mesepagamento = 10;
     int principale = 0, sezionale = 0;
-    for (Vendita& v : p.vendite)
+    for (Vendita& v : p.vendite) {
+        if (!edile.autofattura && std::pair(v.mese, v.giorno) > std::pair(edile.mese, edile.giorno))
+            edile.autofattura = ++principale;
         v.numero = v.split ? ++sezionale : ++principale;
+    }
+    p.acquisti.push_back(edile);
 
     for (int m = 1; m <= 12; ++m) {
         Acquisto carta{Fornitore::Carta, 20, m, 20000 + m * 425};
@@ -171,8 +181,9 @@ Attesi attesi(Centesimi minimo) {
     }
     for (const Acquisto& x : p.acquisti) {
         a.ivaacquisti[x.mese] += x.segno() * x.ivanormale();
+        if (x.reverse) a.ivavendite[x.mese] += x.ivanormale();
         const bool pagato = x.subito || x.mesepagamento != 0;
-        if (pagato) a.banca -= x.segno() * x.totale();
+        if (pagato) a.banca -= x.segno() * x.dovuto();
         if (pagato && !x.bene) a.spese += x.segno() * (x.normale + x.ind() + x.ivaindetraibile());
     }
     Centesimi precedente = 0;

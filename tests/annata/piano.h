@@ -62,7 +62,7 @@ struct Vendita {
     Centesimi imponibilesegnato() const { return nota ? -imponibile() : imponibile(); }
 };
 
-enum class Fornitore { Carta, Telefonia, Informatica };
+enum class Fornitore { Carta, Telefonia, Informatica, Edile };
 
 struct Acquisto {
     Fornitore fornitore;
@@ -77,12 +77,17 @@ struct Acquisto {
     Centesimi ivanormale() const { return percento(normale, 22); }
     Centesimi rivisto = 0; // the non-deductible taxable after a revision (0: never revised)
     bool nota = false;     // the supplier's credit note: typed positive, stored negated
+    // Reverse charge: the VAT integrated by a self-invoice of this number in the sales register,
+    // the supplier owed the taxable alone.
+    bool reverse = false;
+    int autofattura = 0;
 
     int segno() const { return nota ? -1 : 1; }
 
     Centesimi ind() const { return rivisto ? rivisto : indetraibile; }
     Centesimi ivaindetraibile() const { return percento(ind(), 22); }
     Centesimi totale() const { return normale + ind() + ivanormale() + ivaindetraibile(); }
+    Centesimi dovuto() const { return reverse ? totale() - ivanormale() : totale(); }
 };
 
 // The instalments of the one invoice collected by hand: taxable and VAT of each.

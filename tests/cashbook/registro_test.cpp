@@ -4,6 +4,7 @@
 #include "cashbook/manuale.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
+#include "common/contatori.h"
 #include "common/date.h"
 
 #include <QCheckBox>
@@ -261,6 +262,58 @@ TEST_F(Registro, WholeInvoiceChecks) {
     w.command1->click();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_EQ(voci().size(), 1u);
+}
+
+TEST_F(Registro, AReverseChargePurchaseIsPaidItsTaxable) {
+    // Two rows naming their self-invoice: 100 + 22 and 50 + 5, total 177, the supplier owed 150.
+    // A purchase without a self-invoice is still owed its whole total.
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(nome("ia"), h, passwordarchivio), 0);
+    int chiave = 0;
+    for (const char* registrazione : {"00000003", "00000008"})
+        for (const auto& [imponibile, iva] : {std::pair{100.0, 22.0}, {50.0, 5.0}}) {
+            RecIa r;
+            r.protocollo = "00004";
+            r.numero_documento = "RC/3";
+            r.data_documento = "10/03/2026";
+            r.fornitore = "90012";
+            r.imponibile = imponibile;
+            r.iva = iva;
+            r.conto = "90021";
+            r.numero_registrazione = registrazione;
+            r.registrazione_collegata =
+                QLatin1String(registrazione) == QLatin1String("00000003") ? "00000006" : "";
+            r.totale_documento = 177;
+            r.totale_imponibile = 150;
+            r.totale_iva = 27;
+            ASSERT_EQ(scrivirecord(h, chiavebianco(++chiave), r, vmx::PutInsert), 0);
+        }
+    VmxClose(h);
+    const struct {
+        const char* chiave;
+        const char* registrazione;
+        int64_t centesimi;
+        ControlloFattura esito;
+    } casi[] = {
+        {"00000001", "00000003", 15000, ControlloFattura::Intera},
+        {"00000002", "00000003", 17700, ControlloFattura::Parziale},
+        {"00000003", "00000008", 17700, ControlloFattura::Intera},
+        {"00000004", "00000008", 15000, ControlloFattura::Parziale},
+    };
+    aprisf();
+    for (const auto& caso : casi) {
+        RecSf s = testsupport::scadenzafornitore("RC/3", "20260310", "90012",
+                                                 caso.centesimi / 100.0, "20260410", "", "rd");
+        s.sfd_registrazione = caso.registrazione;
+        ASSERT_EQ(scrivirecord(hsf, caso.chiave, s, vmx::PutInsert), 0);
+    }
+    chiudisf();
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        const FatturaScadenza f =
+            controllascadenza(false, caso.chiave, Importo::dacentesimi(caso.centesimi));
+        EXPECT_EQ(f.esito, caso.esito);
+    }
 }
 
 TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {
