@@ -127,8 +127,9 @@ TEST_F(Annata, EachIssuedDocumentIsStoredWholeWithItsRegistration) {
     for (const auto& [k, r] : a.iv) {
         if (r.origine == 1)
             ++autofatture;
-        else if (r.origine != 2)
+        else if (r.origine != 2) {
             EXPECT_EQ(r.origine, 0) << r.numero_documento.toStdString();
+        }
     }
     EXPECT_EQ(autofatture, 1) << "righe dell'autofattura";
 }
@@ -150,13 +151,15 @@ TEST_F(Annata, EveryPaidDueDateHasOneEntryAndItsMovement) {
     std::set<QString> movimenti;
     for (const auto& [k, s] : a.sd) {
         controlla(QStringLiteral("cliente ") + k, s.scd_data_pag, s.scd_movimento);
-        if (!s.scd_movimento.isEmpty())
+        if (!s.scd_movimento.isEmpty()) {
             EXPECT_TRUE(movimenti.insert(s.scd_movimento).second) << "movimento pagato due volte";
+        }
     }
     for (const auto& [k, s] : a.sf) {
         controlla(QStringLiteral("fornitore ") + k, s.sfd_data_pag, s.sfd_movimento);
-        if (!s.sfd_movimento.isEmpty())
+        if (!s.sfd_movimento.isEmpty()) {
             EXPECT_TRUE(movimenti.insert(s.sfd_movimento).second) << "movimento pagato due volte";
+        }
     }
     // Open at the year's end: December's two invoices and its purchase on terms, nothing else.
     std::set<QString> aperte;
@@ -240,10 +243,11 @@ TEST_F(Annata, NumbersHaveNoDuplicatesAndOnlyTheGapsTheRegistersTell) {
     EXPECT_EQ(attesi, QStringList{QStringLiteral("14-16")});
 
     std::set<int> protocolli;
-    for (const auto& [n, righe] : perregistrazione(a.ia))
-        if (!righe.front().protocollo.isEmpty())
-            EXPECT_TRUE(protocolli.insert(righe.front().protocollo.toInt()).second)
-                << "protocollo ripetuto " << righe.front().protocollo.toStdString();
+    for (const auto& [n, righe] : perregistrazione(a.ia)) {
+        if (righe.front().protocollo.isEmpty()) continue;
+        EXPECT_TRUE(protocolli.insert(righe.front().protocollo.toInt()).second)
+            << "protocollo ripetuto " << righe.front().protocollo.toStdString();
+    }
     ASSERT_FALSE(protocolli.empty());
     EXPECT_EQ(*protocolli.begin(), 1);
     EXPECT_EQ(*protocolli.rbegin(), static_cast<int>(protocolli.size())) << "salto di protocollo";
