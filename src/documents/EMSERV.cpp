@@ -10,6 +10,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "documents/documentocaricato.h"
 #include "documents/stampadocumento.h"
 #include "salesreg/mcfv.h"
 
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -92,9 +92,13 @@ EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &EMSERV::stampa);
     connect(Command3, &QPushButton::clicked, this, &EMSERV::anteprima);
     connect(XPButton202, &QPushButton::clicked, this, &EMSERV::nuovodocumento);
+    connect(Command56, &QPushButton::clicked, this,
+            [this] { caricaschemadocumento(*documento, this); });
+    connect(Command7, &QPushButton::clicked, this,
+            [this] { caricaproformadocumento(*documento, this); });
     connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     documento->text1->installEventFilter(this);
-    documento->text2->installEventFilter(this);
+    documento->seguifinestra(this);
 
     installamenumodifica(this);
     for (QLineEdit* c : findChildren<QLineEdit*>())
@@ -128,12 +132,7 @@ void EMSERV::registra() {
     const RisultatoDocumento r = registradocumento(d);
     documento->mostraconti(d);
     if (r.esito != EsitoDocumento::Registrato) {
-        QLineEdit* fuoco = nullptr;
-        const auto riga = static_cast<size_t>(r.riga);
-        if (r.campo == CampoDocumento::Data) fuoco = documento->text2;
-        if (r.campo == CampoDocumento::Conto) fuoco = documento->righe->controp[riga];
-        if (r.campo == CampoDocumento::CodiceIva) fuoco = documento->righe->codiva[riga];
-        if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        documento->fuocorifiuto(r);
         return;
     }
     numeroregistrazione = r.registrazione;
@@ -147,27 +146,16 @@ void EMSERV::registra() {
 }
 
 void EMSERV::stampa() {
-    const int copie = documento->Combo3->currentText().toInt();
-    stampadocumento(chiaveultimodocumento, tipostampa(documento->tipo()), copie);
+    documento->stampacopie(chiaveultimodocumento);
     Command2->setEnabled(false);
 }
 
 void EMSERV::anteprima() {
-    const DatiDocumento d = dati();
-    QString cliente;
-    RecPc voce;
-    if (!d.cliente.isEmpty()) {
-        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
-        erroriarchivio(OpLettura, 1, 1212);
-    }
-    anteprimadocumento(recorddocumento(d, cliente, voce.pagamento), tipostampa(d.tipo));
+    anteprimadati(dati());
 }
 
 void EMSERV::nuovodocumento() {
-    documento->puliscidocumento();
-    documento->text1->setEnabled(true);
-    documento->Label1->setEnabled(true);
-    documento->text1->setFocus(Qt::OtherFocusReason);
+    documento->nuovodocumento();
 }
 
 void EMSERV::propostanumero() {
@@ -213,33 +201,9 @@ bool EMSERV::eventFilter(QObject* oggetto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if ((tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && fuoco_.proprio(oggetto, evento)) {
         const bool entra = tipo == QEvent::FocusIn;
-        if (oggetto == documento->text1) {
-            entra ? propostanumero() : controllonumero();
-        } else if (oggetto == documento->text2 && !entra) {
-            const QString data = documento->text2->displayText();
-            if (data.isEmpty() || data == QLatin1String("__/__/____"))
-                documento->text2->setText(dataodierna);
-        }
+        if (oggetto == documento->text1) entra ? propostanumero() : controllonumero();
     }
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void EMSERV::attivata() {
-    // Coming back to the window refreshes the client's data lines; it fills no defaults.
-    if (!documento->text3->text().isEmpty()) documento->controllacliente(false);
-}
-
-void EMSERV::changeEvent(QEvent* evento) {
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) attivata();
-    QWidget::changeEvent(evento);
-}
-
-void EMSERV::showEvent(QShowEvent* evento) {
-    // Inside the main window the frame is what becomes active.
-    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(cornice, &QMdiSubWindow::aboutToActivate, this, &EMSERV::attivata,
-                Qt::UniqueConnection);
-    QWidget::showEvent(evento);
 }
 
 void EMSERV::keyPressEvent(QKeyEvent* evento) {

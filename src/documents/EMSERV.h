@@ -50,15 +50,12 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
 private:
     void propostanumero();
     void controllonumero();
     void tiposcelto(TipoDocumento tipo);
-    void attivata();
 
     FuocoCasella fuoco_;
 };

@@ -7,6 +7,7 @@
 #include "common/rec_documenti.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "documents/stampadocumento.h"
 #include "printing/moduli.h"
 #include "tables/casellanome.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -415,6 +417,21 @@ void DocumentoVideo::camminalinee(int n, int tasto) {
 
 bool DocumentoVideo::eventFilter(QObject* oggetto, QEvent* evento) {
     const QEvent::Type tipoevento = evento->type();
+    if (oggetto == finestra_) {
+        if (tipoevento == QEvent::ActivationChange && finestra_->isActiveWindow()) attivata();
+        // Inside the main window the frame is what becomes active.
+        if (tipoevento == QEvent::Show)
+            if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra_->parentWidget()))
+                connect(cornice, &QMdiSubWindow::aboutToActivate, this, &DocumentoVideo::attivata,
+                        Qt::UniqueConnection);
+        return false;
+    }
+    // The date left empty is today's.
+    if (oggetto == text2 && tipoevento == QEvent::FocusOut && fuoco_.proprio(oggetto, evento)) {
+        const QString data = text2->displayText();
+        if (data.isEmpty() || data == QLatin1String("__/__/____")) text2->setText(dataodierna);
+        return false;
+    }
     if (oggetto == Combo66 && tipoevento == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent*>(evento)->key();
         if (tasto == Qt::Key_Delete) {
@@ -446,4 +463,38 @@ bool DocumentoVideo::eventFilter(QObject* oggetto, QEvent* evento) {
         break;
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+void DocumentoVideo::ricordacliente() {
+    ultimocliente_ = text3->text();
+}
+
+void DocumentoVideo::nuovodocumento() {
+    puliscidocumento();
+    text1->setEnabled(true);
+    Label1->setEnabled(true);
+    text1->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentoVideo::stampacopie(const QString& chiave) {
+    stampadocumento(chiave, tipostampa(tipo()), Combo3->currentText().toInt());
+}
+
+void DocumentoVideo::fuocorifiuto(const RisultatoDocumento& r) {
+    QLineEdit* fuoco = nullptr;
+    const auto riga = static_cast<size_t>(r.riga);
+    if (r.campo == CampoDocumento::Data) fuoco = text2;
+    if (r.campo == CampoDocumento::Conto) fuoco = righe->controp[riga];
+    if (r.campo == CampoDocumento::CodiceIva) fuoco = righe->codiva[riga];
+    if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentoVideo::seguifinestra(QWidget* finestra) {
+    finestra_ = finestra;
+    finestra->installEventFilter(this);
+    text2->installEventFilter(this);
+}
+
+void DocumentoVideo::attivata() {
+    if (!text3->text().isEmpty()) controllacliente(false);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/documento.h"
+#include "documents/registradocumento.h"
 #include "salesreg/grigliavendita.h"
 
 #include <QWidget>
@@ -72,6 +73,20 @@ public:
     // False when the name is no client's (beep, focus back). Without predefiniti only the data
     // lines are shown again, and a name no longer valid only empties them.
     bool controllacliente(bool predefiniti = true);
+    // What the issue and revision windows do alike with their document. "&Nuovo doc.": emptied,
+    // the number box open again and focused.
+    void nuovodocumento();
+    // "&Stampa": the stored document of that key in the copies of "N. copie".
+    void stampacopie(const QString& chiave);
+    // A refused registration puts the focus on the box the refusal names.
+    void fuocorifiuto(const RisultatoDocumento& risultato);
+    // The window holding the piece: coming back to it (or to its frame in the main window)
+    // refreshes the client's data lines without filling defaults.
+    void seguifinestra(QWidget* finestra);
+
+    // The client in the box counts as the one last accepted: passing through the box with it
+    // unchanged fills no remembered rows over a document loaded into the boxes.
+    void ricordacliente();
     // The company's remembered rows and the invoice layout.
     void caricapredefiniti();
     void caricapredefiniticliente(const QString& codice);
@@ -89,6 +104,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    void attivata();
     void lasciaimporto(int n, Qt::FocusReason motivo);
     void lasciatipo(int n);
     void camminalinee(int n, int tasto);
@@ -98,4 +114,5 @@ private:
 
     FuocoCasella fuoco_;
     QString ultimocliente_;
+    QWidget* finestra_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "documents/rimozionedocumento.h"
 #include "salesreg/contiricordati.h"
 
 #include <QApplication>
@@ -46,14 +47,14 @@ bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = n
     return true;
 }
 
-std::optional<RisultatoDocumento> controlla(const DatiDocumento& d) {
+std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {
     const Importo zero;
     if (importocasella(d.totale) <= zero)
         return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
     const int numero = d.numero.toInt();
     if (numero == 0) return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
     if (d.cliente.isEmpty()) return rifiuto(QStringLiteral("Non è stata inserito il cliente"));
-    if (numerodocumentopreso(d)) return rifiuto(messaggiopreso(d.tipo));
+    if (!revisione && numerodocumentopreso(d)) return rifiuto(messaggiopreso(d.tipo));
     if (importocasella(d.righe[RigaRicavi].imponibile) == zero)
         return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
     for (int k = 0; k < righeimporti; ++k) {
@@ -177,18 +178,31 @@ bool numerodocumentopreso(const DatiDocumento& d, bool aperti) {
     return preso;
 }
 
-RisultatoDocumento registradocumento(DatiDocumento& d) {
+RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sostituisce) {
     svuotacontisenzaimponibile(d);
-    if (auto refuso = controlla(d)) return *refuso;
+    if (sostituisce) d.incasso = false;
+    // A document typed by hand in the revision window replaces nothing: its number is checked
+    // as any other's, so that it is never registered twice.
+    const bool rimpiazza = sostituisce && !sostituisce->chiave.isEmpty();
+    if (auto refuso = controlla(d, rimpiazza)) return *refuso;
 
     const bool registra = registrabile(d.tipo);
     const FatturaVendita f = fatturadadocumento(d);
     RisultatoDocumento risultato;
     risultato.esito = EsitoDocumento::Fallito;
     {
-        TurnoRegistrazione turno(f.incasso, registra && importocasella(d.totale) != Importo(),
+        // A revision takes back the movement of the collection it deletes.
+        const bool movimenti =
+            f.incasso || (sostituisce && !sostituisce->revisione.movimento.isEmpty());
+        TurnoRegistrazione turno(movimenti, registra && importocasella(d.totale) != Importo(),
                                  {{aprixx, chiudixx}});
         if (!turno.ok()) return risultato;
+        if (rimpiazza) {
+            if (!sostituisce->revisione.registrazione.isEmpty() &&
+                !cancellarevisione(sostituisce->revisione))
+                return risultato;
+            if (!cancellarecordxx(sostituisce->chiave)) return risultato;
+        }
         // Another workstation may have issued the number since the check.
         if (numerodocumentopreso(d, true)) {
             risultato = rifiuto(messaggiopreso(d.tipo));
@@ -202,7 +216,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d) {
         }
         QString chiave;
         if (!registradocumentoxx(d, scritta, chiave)) return risultato;
-        if (!alzaultimonumero(d)) return risultato;
+        if (!sostituisce && !alzaultimonumero(d)) return risultato;
         if (!turno.commit()) return risultato;
         risultato.chiave = chiave;
         risultato.registrazione = scritta.registrazione;
@@ -210,7 +224,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d) {
     }
     risultato.esito = EsitoDocumento::Registrato;
     chiavedocumento = risultato.chiave;
-    salvapredefiniti(d);
+    if (!sostituisce) salvapredefiniti(d);
     return risultato;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/documento.h"
+#include "salesreg/revisione.h"
 
 #include <QString>
 
@@ -44,9 +45,21 @@ bool numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
 bool registradocumentoxx(const DatiDocumento& documento, const RegistrazioneScritta& scritta,
                          QString& chiave);
 
+// The document a revision replaces: its registration as read for the revision (empty for a
+// proforma) and the key of its record; an empty key when the revision window holds a document
+// typed by hand, which replaces nothing.
+struct Sostituzione {
+    Revisione revisione;
+    QString chiave;
+};
+
 // Checks and registers the document. Every refusal shows its message (style 48, empty title)
 // and writes nothing; svuotacontisenzaimponibile has been applied to documento either way.
-RisultatoDocumento registradocumento(DatiDocumento& documento);
+// With sostituisce, a revision: its number is its own, no collection is registered, the last
+// number of the series and the defaults stay, and the old registration and record are deleted
+// in the same transaction before the new ones are written.
+RisultatoDocumento registradocumento(DatiDocumento& documento,
+                                     const Sostituzione* sostituisce = nullptr);
 
 // After a registration: the rows for the client and the company, and the layout of the kind.
 void salvapredefiniti(const DatiDocumento& documento);

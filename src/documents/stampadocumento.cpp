@@ -2,7 +2,9 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 
@@ -37,4 +39,14 @@ void anteprimadocumento(const RecXx& documento, const QString& tipo) {
     documentoinmemoria = 1;
     antep().stampamodulo();
     documentoinmemoria = 0;
+}
+
+void anteprimadati(const DatiDocumento& d) {
+    QString cliente;
+    RecPc voce;
+    if (!d.cliente.isEmpty()) {
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+        erroriarchivio(OpLettura, 1, 1212);
+    }
+    anteprimadocumento(recorddocumento(d, cliente, voce.pagamento), tipostampa(d.tipo));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/rec_documenti.h"
+#include "documents/documento.h"
 
 #include <QString>
 
@@ -16,3 +17,5 @@ bool stampadocumento(const QString& chiave, const QString& tipo, int copie, bool
 // Shows the document in the preview as the window holds it, not stored: it can be looked at,
 // not printed or saved as PDF.
 void anteprimadocumento(const RecXx& documento, const QString& tipo);
+// The same for the document as the window's boxes hold it, its client read by name.
+void anteprimadati(const DatiDocumento& documento);

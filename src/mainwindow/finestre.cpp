@@ -30,6 +30,7 @@
 #include "documents/ELDOC.h"
 #include "documents/EMSERV.h"
 #include "documents/REGSCHE2.h"
+#include "documents/REVERV.h"
 #include "documents/RISTDOC2.h"
 #include "documents/VISDOC.h"
 #include "duedates/REGSCA.h"
@@ -147,7 +148,7 @@ std::vector<VoceFinestra>& tabella() {
         // Document issuing.
         {"EMSERV", "Emissione documento", F, crea<EMSERV>},
         {"VISDOC", "Visualizzazione documento", F, crea<VISDOC>},
-        {"REVERV", "Revisione documento", F, {}},
+        {"REVERV", "Revisione documento", F, crea<REVERV>},
         {"RISTDOC2", "Ristampa documento", F, crea<RISTDOC2>},
         {"ELDOC", "Elenco documenti emessi", F, crea<ELDOC>},
         {"ANNDOC", "Annullamento documento", M, crea<ANNDOC>},

@@ -6,6 +6,7 @@
 #include "common/controllistampa.h"
 #include "common/controllodata.h"
 #include "common/errori.h"
+#include "common/immagine.h"
 #include "common/importi.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -333,6 +334,8 @@ void MCFA::registra() {
         accept();
         return;
     }
+    tipoimmagine = 1;
+    chiediimmagine();
     if (secondopasso && letturaparam.pg_test_indetraibile == 1) {
         const OffertaIndetraibile offerta = offertaindetraibile(f);
         text50->setText(offerta.conto);

@@ -159,15 +159,6 @@ RisultatoAutofattura scriviautofattura(const Autofattura& a, const QString& regi
     return risultato;
 }
 
-QString autofatturacollegata(const QString& registrazioneacquisto) {
-    RecIa riga;
-    QString trovata;
-    if (leggirecord(hia, 15, vmx::ModeEqual, registrazioneacquisto, riga, &trovata) != 0 ||
-        trovata != registrazioneacquisto)
-        return QString();
-    return riga.registrazione_collegata;
-}
-
 bool cancellaautofattura(const QString& registrazione) {
     const auto tutte = [](const auto&) { return true; };
     return cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, registrazione, tutte), 5) &&

@@ -45,10 +45,6 @@ struct RisultatoAutofattura {
 RisultatoAutofattura scriviautofattura(const Autofattura& autofattura,
                                        const QString& registrazioneacquisto);
 
-// The self-invoice the purchase of that registration number is paired with, "" when none ("ia"
-// open).
-QString autofatturacollegata(const QString& registrazioneacquisto);
-
 // Inside the caller's transaction, "iv" lock held, "iv" and "tt" open: deletes the self-invoice
 // of that registration number, its "iv" rows and its "tt" rows. False on an archive failure
 // (reported).

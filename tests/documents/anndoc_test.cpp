@@ -163,6 +163,29 @@ TEST_F(Annullamento, ACollectionWithoutItsMovementIsRefused) {
     EXPECT_EQ(tutti<RecPp>("pp").size(), 1u);
 }
 
+TEST_F(Annullamento, ADueDateCollectedApartKeepsTheInvoice) {
+    fatturaemessa("12", false);
+    // One due date collected later from the cash book, by a movement of its own.
+    aprisd();
+    auto sd = tutti<RecSd>("sd");
+    ASSERT_FALSE(sd.empty());
+    RecSd pagata = sd.begin()->second;
+    pagata.scd_data_pag = "20261220";
+    pagata.scd_movimento = "00000077";
+    ASSERT_EQ(scrivirecord(hsd, sd.begin()->first, pagata, vmx::PutReplace), 0);
+    chiudisd();
+    const auto iv = tutti<RecIv>("iv");
+    ANNDOC w;
+    cerca(w, "12");
+    w.command1->click();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(messaggiotest::mostrati()[0].testo.contains("risulta incassata il 20/12/2026"))
+        << messaggiotest::mostrati()[0].testo.toStdString();
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+    EXPECT_EQ(tutti<RecSd>("sd").size(), sd.size());
+    EXPECT_EQ(documenti().size(), 1u);
+}
+
 TEST_F(Annullamento, AFailingStepLeavesEverythingInPlace) {
     const QString chiave = fatturaemessa("12", true);
     const auto revisione = registrazionedocumento(documenti()[chiave], true);

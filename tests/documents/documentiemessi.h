@@ -89,8 +89,8 @@ protected:
         RecPc voce;
         QString codice;
         EXPECT_EQ(leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice), 0);
-        RecXx d = documento(TipoDocumento::Fattura, riga.numero_documento,
-                            QStringLiteral("20261216"), codice, 1168.80);
+        RecXx d = parcellaesempio(TipoDocumento::Fattura, riga.numero_documento);
+        d.cliente = codice;
         d.numero_registrazione = r.registrazione;
         d.chiave_pp = riga.chiave_pp;
         return memorizza(d);

@@ -167,6 +167,45 @@ TEST_F(FinestraAcquisti, WithoutNonDeductibleVatTheWindowIsClearedAsUsual) {
     EXPECT_TRUE(w->text5->text().isEmpty());
 }
 
+TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistration) {
+    // The answer changes nothing: the invoice is registered either way, and the step still
+    // comes before the non-deductible offer.
+    const struct {
+        double impostazione;
+        int16_t risposta;
+        bool domanda;
+    } casi[] = {{0, 0, false},          {1, 0, false},          {2, 0, false},
+                {11, RispostaNo, true}, {13, RispostaSi, true}, {12, 0, false}};
+    letturaparam.pg_test_indetraibile = 1;
+    apri();
+    size_t registrate = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.impostazione);
+        letturaparam.pg_test_immagine = c.impostazione;
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scrivi("1612");
+        tasto(Qt::Key_Tab);
+        casella("text2", QString::number(registrate + 1));
+        scrivi("1012");
+        tasto(Qt::Key_Tab);
+        casella("text5", fornitore);
+        casella("text7", QString::number(registrate + 7));
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "100");
+        casella("codiva(0)", "22");
+        messaggiotest::pulisci();
+        messaggiotest::accoda(c.risposta);
+        w->registra();
+        registrate += 1;
+        EXPECT_EQ(messaggiotest::testi(),
+                  c.domanda ? QStringList{"Registrare l'immagine del documento?"} : QStringList{});
+        if (c.domanda) EXPECT_EQ(messaggiotest::mostrati()[0].stile, 36);
+        EXPECT_EQ(tutti<RecIa>("ia").size(), registrate);
+        EXPECT_TRUE(w->text5->text().isEmpty());
+    }
+}
+
 TEST_F(FinestraAcquisti, VatCodesFollowThePurchaseRules) {
     apri();
     w->imponibile[0]->setText("100");

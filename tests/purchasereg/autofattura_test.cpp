@@ -94,10 +94,6 @@ TEST_F(Autofatture, WritesTheSalesRowAndItsTypedRowAndLinksThePair) {
 
     for (const auto& [chiave, ia] : tutti<RecIa>("ia"))
         EXPECT_EQ(ia.registrazione_collegata, r.registrazione) << chiave.toStdString();
-    apriia();
-    EXPECT_EQ(autofatturacollegata(acq), r.registrazione);
-    EXPECT_TRUE(autofatturacollegata(r.registrazione).isEmpty());
-    chiudiia();
 }
 
 TEST_F(Autofatture, ARemovalTakesTheSelfInvoiceOnlyAndTheNumberIsFreeAgain) {

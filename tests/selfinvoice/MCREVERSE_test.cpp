@@ -219,6 +219,16 @@ TEST_F(FinestraReverse, TotalsFollowTheRowsAndTheSelfInvoiceRowTakesTheirSums) {
     EXPECT_EQ(w->importoiva[0]->text(), "22,00");
 }
 
+TEST_F(FinestraReverse, ShiftTabWalksBackThroughARowWithoutBeingSentOnToItsCode) {
+    apri();
+    w->codiva[1]->setFocus(Qt::TabFocusReason);
+    eventi();
+    for (const char* atteso : {"imponibile(1)", "controp(1)", "codiva(0)"}) {
+        tasto(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(atteso));
+    }
+}
+
 TEST_F(FinestraReverse, TheDigitBoxesSwallowOtherKeysAndATakenSalesNumberIsRefused) {
     vendita("00031");
     apri();
