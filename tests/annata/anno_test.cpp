@@ -21,6 +21,38 @@ Centesimi cent(double importo) {
     return static_cast<Centesimi>(importo * 100 + (importo < 0 ? -0.5 : 0.5));
 }
 
+// An amount as a report column shows it ("1.234,56", "" for none), in cents.
+Centesimi incolonna(const QString& colonna) {
+    QString t = colonna.trimmed();
+    if (t.isEmpty()) return 0;
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return cent(t.toDouble());
+}
+
+// The tax column of a register's total line: the line after the first short rule that follows
+// the heading of the section; and the split-payment line's, when there is one.
+struct TotaleSezione {
+    bool trovata = false;
+    Centesimi iva = 0, split = 0;
+};
+TotaleSezione totalesezione(const QStringList& righe, const QString& titolo) {
+    TotaleSezione t;
+    const qsizetype inizio = righe.indexOf(titolo);
+    if (inizio < 0) return t;
+    for (qsizetype i = inizio + 2; i + 1 < righe.size(); ++i) {
+        const QString& r = righe[i];
+        if (r.size() == 50 && r.count(r.front()) == 50) {
+            t.trovata = true;
+            t.iva = incolonna(righe[i + 1].right(14));
+            break;
+        }
+    }
+    for (qsizetype i = inizio; i < righe.size(); ++i)
+        if (righe[i].startsWith(QLatin1String("Split payment")))
+            t.split = incolonna(righe[i].right(14));
+    return t;
+}
+
 class Annata : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { anno(); }
@@ -192,6 +224,23 @@ TEST_F(Annata, EachMonthsSettlementAgreesWithItsRegistersAndThePlan) {
         EXPECT_EQ(l.precedente, m == 1 ? 0 : x.elemento[m - 1]) << "saldo precedente";
         EXPECT_EQ(l.saldo, x.saldo[m]) << "saldo della liquidazione";
         EXPECT_EQ(cent(elementosi(a.si, m)), x.elemento[m]) << "elemento dopo la definitiva";
+    }
+    // The registers as they print: the totals of the main and the separate sales register
+    // less their split payment, and the purchase register's "IVA NORMALE".
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        const QString mese = QStringLiteral(" %1").arg(m, 2, 10, QLatin1Char('0'));
+        const TotaleSezione principale = totalesezione(
+            a.prima.rapporti.at(QStringLiteral("registro vendite") + mese), "T O T A L I");
+        const TotaleSezione sezionale = totalesezione(
+            a.prima.rapporti.at(QStringLiteral("registro sezionale") + mese), "T O T A L I");
+        const TotaleSezione acquisti = totalesezione(
+            a.prima.rapporti.at(QStringLiteral("registro acquisti") + mese), "IVA NORMALE");
+        ASSERT_TRUE(principale.trovata && sezionale.trovata && acquisti.trovata);
+        EXPECT_EQ(principale.iva + sezionale.iva - principale.split - sezionale.split,
+                  x.ivavendite[m])
+            << "iva dei registri vendite meno split payment";
+        EXPECT_EQ(acquisti.iva, x.ivaacquisti[m]) << "IVA NORMALE del registro acquisti stampato";
     }
     // Both cases of the element occur in the year, or the check above proves less than it says.
     int crediti = 0, riportati = 0, versati = 0;
