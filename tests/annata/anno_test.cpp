@@ -6,6 +6,7 @@
 #include "vatsettlement/liquidazione.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -392,6 +393,18 @@ TEST_F(Annata, TheYearEndListsAndSummariesAddUpToThePlan) {
 TEST_F(Annata, TheRestoredFolderHoldsTheSameArchivesAndReports) {
     ASSERT_FALSE(a.prima.archivi.empty());
     EXPECT_EQ(a.dopo.archivi.size(), a.prima.archivi.size());
+    // The year's own archives are among those compared, and not empty.
+    for (const char* codice :
+         {"iv", "ia", "pp", "sd", "sf", "cc", "cx", "si", "pr", "pc", "xx", "tt"}) {
+        const auto trovato =
+            std::find_if(a.prima.archivi.begin(), a.prima.archivi.end(), [&](const auto& v) {
+                return v.first.startsWith(QLatin1String("2026")) &&
+                       v.first.endsWith(QLatin1String(codice)) &&
+                       v.first.size() == 6 + static_cast<qsizetype>(std::strlen(codice));
+            });
+        ASSERT_NE(trovato, a.prima.archivi.end()) << codice;
+        EXPECT_FALSE(trovato->second.isEmpty()) << codice;
+    }
     for (const auto& [nome, righe] : a.prima.archivi) {
         ASSERT_TRUE(a.dopo.archivi.count(nome)) << nome.toStdString();
         EXPECT_EQ(a.dopo.archivi.at(nome), righe) << "archivio " << nome.toStdString();
