@@ -36,7 +36,12 @@ Status statusOf(int rc, sqlite3* db) {
     case SQLITE_NOMEM:
         return OutOfMemory;
     case SQLITE_CONSTRAINT:
-        return Duplicate;
+        // Only a taken key is a duplicate: the callers retry those under a new key, and any
+        // other refusal (a trigger, a check) would have them retry for ever.
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE ||
+            rc == SQLITE_CONSTRAINT_ROWID)
+            return Duplicate;
+        return IoError;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Busy;

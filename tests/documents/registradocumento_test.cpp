@@ -437,8 +437,10 @@ TEST_F(Registrazione, AFailureWritingTheDocumentLeavesNoRegistration) {
     const RisultatoDocumento r = registradocumento(d);
     EXPECT_EQ(r.esito, EsitoDocumento::Fallito);
     const QStringList testi = messaggiotest::prendi();
-    ASSERT_EQ(testi.size(), 1);
-    EXPECT_TRUE(testi[0].contains("1568")) << testi[0].toStdString();
+    // The archive error report: its heading, then the failing step's position.
+    ASSERT_EQ(testi.size(), 2);
+    EXPECT_EQ(testi[0], "ERRORE DISCO");
+    EXPECT_TRUE(testi[1].contains("1568")) << testi[1].toStdString();
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(contatori(), prima);
     EXPECT_EQ(tutti<RecCc>("cc")[cassa].saldo, 0.0);

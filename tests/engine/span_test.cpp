@@ -85,6 +85,17 @@ TEST_F(Spans, AFailingSecondWriteLeavesNeitherYearChanged) {
     EXPECT_FALSE(has(nextYear, "00051"));
 }
 
+TEST_F(Spans, OnlyATakenKeyIsADuplicate) {
+    // A refusal of another kind is a failure: the savers retry a duplicate under a new key.
+    ASSERT_EQ(VmxPut(thisYear, "00051", account("Rossi"), vmx::PutInsert), vmx::Ok);
+    EXPECT_EQ(VmxPut(thisYear, "00051", account("Bianchi"), vmx::PutInsert), vmx::Duplicate);
+    closeAll();
+    sql("2015AB.db", "CREATE TRIGGER guasto BEFORE INSERT ON pc BEGIN "
+                     "SELECT RAISE(ABORT, 'disco guasto'); END");
+    thisYear = open("2015ABpc");
+    EXPECT_EQ(VmxPut(thisYear, "00052", account("Verdi"), vmx::PutInsert), vmx::IoError);
+}
+
 TEST_F(Spans, ClosingTheLastHandleOfEitherScopeRollsBack) {
     for (bool closeNext : {true, false}) {
         SCOPED_TRACE(closeNext ? "next year closed" : "this year closed");
