@@ -6,6 +6,7 @@
 #include "cassa.h"
 #include "common/contatori.h"
 #include "common/date.h"
+#include "support/righeregistro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,18 +273,11 @@ TEST_F(Registro, AReverseChargePurchaseIsPaidItsTaxable) {
     int chiave = 0;
     for (const char* registrazione : {"00000003", "00000008"})
         for (const auto& [imponibile, iva] : {std::pair{100.0, 22.0}, {50.0, 5.0}}) {
-            RecIa r;
-            r.protocollo = "00004";
-            r.numero_documento = "RC/3";
-            r.data_documento = "10/03/2026";
-            r.fornitore = "90012";
-            r.imponibile = imponibile;
-            r.iva = iva;
-            r.conto = "90021";
+            RecIa r = testregistri::acquisto("00004", "10/03/2026", "RC/3", "10/03/2026", "90012",
+                                             imponibile, "22", "22", iva, 177, "90021");
             r.numero_registrazione = registrazione;
             r.registrazione_collegata =
                 QLatin1String(registrazione) == QLatin1String("00000003") ? "00000006" : "";
-            r.totale_documento = 177;
             r.totale_imponibile = 150;
             r.totale_iva = 27;
             ASSERT_EQ(scrivirecord(h, chiavebianco(++chiave), r, vmx::PutInsert), 0);
