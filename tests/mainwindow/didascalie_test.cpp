@@ -3,6 +3,7 @@
 #include "common/shared.h"
 #include "mainwindow/finestre.h"
 #include "principale.h"
+#include "salesreg/mcfv.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -67,6 +68,31 @@ TEST_F(Didascalie, EveryBoxOfTheRevisionWindowsHasItsCaption) {
         std::unique_ptr<QWidget> finestra(voce->fabbrica(nullptr));
         finestra->show();
         senza << senzadidascalia(QString::fromLatin1(nome), finestra.get());
+    }
+    // The sales revisions are made by the revision chooser itself, not through the registry.
+    chiavericerca = QStringLiteral("00000999");
+    const std::pair<const char*, std::unique_ptr<QWidget>> vendite[] = {
+        {"mcfv2", std::make_unique<mcfv2>(nullptr)}, {"mccv2", std::make_unique<mccv2>(nullptr)}};
+    for (const auto& [nome, finestra] : vendite) {
+        finestra->show();
+        EXPECT_FALSE(caselle(finestra.get()).empty()) << nome;
+        senza << senzadidascalia(QString::fromLatin1(nome), finestra.get());
+    }
+    EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Didascalie, EveryBoxOfEveryModalWindowHasItsCaption) {
+    // Made and shown, not run: the checks that open a modal window stay out of it.
+    QStringList senza;
+    for (const QString& nome : nomifinestre()) {
+        const VoceFinestra* voce = cercafinestra(nome);
+        if (!voce || !voce->fabbrica || voce->apertura != Apertura::Modale) continue;
+        messaggiotest::pulisci();
+        chiavericerca = QStringLiteral("00000999");
+        std::unique_ptr<QWidget> finestra(voce->fabbrica(principale.get()));
+        if (!finestra) continue;
+        finestra->show();
+        senza << senzadidascalia(nome, finestra.get());
     }
     EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();
 }
