@@ -99,18 +99,13 @@ void parametri() {
     letturaparam.pg_importo_liquidazione_iva = 160.0;
 }
 
-// What the printer was sent, each document as the texts of its pages.
-std::vector<QStringList> stampati;
-
 QStringList stampato(const QString& nome) {
+    const std::vector<QStringList> stampati = prendistampe();
     if (stampati.size() != 1) {
         guasto(nome, QStringLiteral("documenti stampati: %1").arg(stampati.size()));
-        stampati.clear();
         return {};
     }
-    const QStringList righe = stampati.front();
-    stampati.clear();
-    return righe;
+    return stampati.front();
 }
 
 // The year-end prints, from their windows: the annual settlement, section RE in detail, the
@@ -118,7 +113,7 @@ QStringList stampato(const QString& nome) {
 std::map<QString, QStringList> stampefineanno() {
     std::map<QString, QStringList> r;
     giorno(31, 12);
-    stampati.clear();
+    prendistampe();
     testsupport::rispondimodale<LIQIVA1>([] { aprimodale(QStringLiteral("LIQIVA1")); },
                                          [](LIQIVA1* w) {
                                              attiva(w);
@@ -222,11 +217,7 @@ void chiuditutto() {
 
 void costruisci(Anno& anno) {
     messaggiotest::attiva();
-    uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-    uscita::servizi().invia = [](QPrinter&, const Documento& d) {
-        stampati.push_back(testsupport::testidocumento(d));
-        return true;
-    };
+    catturastampe();
     const QString cartella = nuovacartella();
     cartelladati = cartella;
     preparacornice();

@@ -311,8 +311,18 @@ void emettidocumento(const Vendita& v) {
     nessunmessaggio(luogo);
     w->Command1->click();
     nessunmessaggio(luogo);
+    prendistampe();
     w->Command2->click();
     nessunmessaggio(luogo);
+    // Each copy printed from the stored document names the client and its total.
+    const std::vector<QStringList> copie = prendistampe();
+    if (copie.empty()) guasto(luogo, QStringLiteral("non stampato"));
+    for (const QStringList& copia : copie) {
+        const QString testo = copia.join(QLatin1Char('\n'));
+        if (!testo.contains(nome(v.cliente)) ||
+            !testo.contains(formattaimporto(Importo::dacentesimi(v.totale()))))
+            guasto(luogo, QStringLiteral("stampa senza cliente o totale"));
+    }
     chiudi(w);
     if (registrazionevendita(v).isEmpty()) guasto(luogo, QStringLiteral("non registrato"));
 }

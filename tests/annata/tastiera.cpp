@@ -3,11 +3,15 @@
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "mainwindow/finestre.h"
+#include "printing/uscita.h"
+#include "support/stampa.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace annata {
 
@@ -30,6 +34,20 @@ void guasto(const QString& dove, const QString& cosa) {
 
 const QStringList& guasti() {
     return elenco;
+}
+
+std::vector<QStringList> stampati;
+
+void catturastampe() {
+    uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+    uscita::servizi().invia = [](QPrinter&, const Documento& d) {
+        stampati.push_back(testsupport::testidocumento(d));
+        return true;
+    };
+}
+
+std::vector<QStringList> prendistampe() {
+    return std::exchange(stampati, {});
 }
 
 void preparacornice() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 class QMdiArea;
 
@@ -28,6 +29,11 @@ void scrivi(QLineEdit* casella, const QString& testo);
 bool clicca(QListWidget* lista, const QString& contiene);
 // The messages shown since the last call; those not in attesi are failures of dove.
 void nessunmessaggio(const QString& dove, const QStringList& attesi = {});
+
+// The printer, replaced: what it is sent is kept, each document as the texts of its pages, and
+// handed over (and forgotten) by prendistampe.
+void catturastampe();
+std::vector<QStringList> prendistampe();
 
 // The frame the windows open in, as the main window's registry places them; shown once.
 void preparacornice();
