@@ -366,8 +366,9 @@ void chiudipr(int16_t posizione) {
 }
 
 void creacccx() {
-    const bool mancacc = manca(nomeannoazienda(QStringLiteral("cc")));
-    const bool mancacx = manca(nomeannoazienda(QStringLiteral("cx")));
+    // An archive an opener holds is there: only the others are probed.
+    const bool mancacc = voce("cc").aperture == 0 && manca(nomeannoazienda(QStringLiteral("cc")));
+    const bool mancacx = voce("cx").aperture == 0 && manca(nomeannoazienda(QStringLiteral("cx")));
     if (mancacc) {
         crea("cc", 678);
     }

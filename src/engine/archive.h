@@ -59,6 +59,7 @@ struct Archive {
     int handles = 0;             // open ones; the archive stays loaded without any
     uint64_t generation = 0;     // bumped at every write through this process
     uint32_t schemaVersion = 0;  // of the database when the archive was loaded
+    bool lacksKeys = false;      // loaded without keys its table was made before
 
     Archive() = default;
     Archive(const Archive&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vmx::detail {
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kMaxGuests = 8; // SQLite attaches at most ten databases by default
+// Idle connections kept: the installation's, a company's and two of its years.
+constexpr size_t kIdleScopes = 4;
 
 std::map<std::string, std::unique_ptr<Scope>>& registry() {
     static std::map<std::string, std::unique_ptr<Scope>> scopes;
@@ -59,6 +62,46 @@ Status attach(Scope& host, const Scope& guest, const std::string& schema) {
     return host.exec(("PRAGMA " + schema + ".synchronous=FULL").c_str());
 }
 
+// The idle connection may serve again: same process, and the path still names its file (a
+// file removed or put in place by a rename is another one; the kept descriptor keeps the old
+// inode from being given again).
+bool stillTheFile(const Scope& scope) {
+    struct stat info {};
+    return scope.owner == getpid() && stat(scope.path.c_str(), &info) == 0 &&
+           static_cast<uint64_t>(info.st_dev) == scope.device &&
+           static_cast<uint64_t>(info.st_ino) == scope.inode;
+}
+
+size_t idleScopes() {
+    size_t idle = 0;
+    for (const auto& [path, scope] : registry())
+        if (scope->users == 0) ++idle;
+    return idle;
+}
+
+// Keeps the scope for the next open, closing the longest idle beyond the few kept. A scope
+// still in a transaction is closed, which rolls it back, as closing its last handle always did.
+void keepIdle(Scope* scope) {
+    auto& scopes = registry();
+    if (scope->inTransaction || scope->spanned()) {
+        scopes.erase(scope->path);
+        return;
+    }
+    // Nothing of the connection may keep a read open while no handle is there to finish it.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(scope->db, nullptr); s;
+         s = sqlite3_next_stmt(scope->db, s))
+        if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+    static uint64_t releases = 0;
+    scope->idleSince = ++releases;
+    if (idleScopes() <= kIdleScopes) return;
+    auto oldest = scopes.end();
+    for (auto it = scopes.begin(); it != scopes.end(); ++it)
+        if (it->second->users == 0 &&
+            (oldest == scopes.end() || it->second->idleSince < oldest->second->idleSince))
+            oldest = it;
+    scopes.erase(oldest);
+}
+
 void detachGuests(Scope& host) {
     for (Scope* guest : host.guests) {
         guest->dropStatements();
@@ -74,7 +117,8 @@ void detachGuests(Scope& host) {
 } // namespace
 
 Scope::~Scope() {
-    archives.clear(); // finalizes their statements
+    dropStatements();
+    archives.clear();
     if (inTransaction) exec("ROLLBACK");
     sqlite3_close_v2(db);
 }
@@ -92,16 +136,26 @@ int16_t Scope::writable() const {
 }
 
 int16_t Scope::readSchemaVersion(uint32_t& version) {
-    const std::string sql = "PRAGMA " + schema + ".schema_version";
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection(), sql.c_str(), -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    return rc == SQLITE_ROW ? Ok : status(rc);
+    if (!schemaQuery) {
+        const std::string sql = "PRAGMA " + schema + ".schema_version";
+        int rc = sqlite3_prepare_v3(connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                    &schemaQuery, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(schemaQuery);
+            schemaQuery = nullptr;
+            return status(rc);
+        }
+    }
+    int rc = sqlite3_step(schemaQuery);
+    if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(schemaQuery, 0));
+    const int16_t result = rc == SQLITE_ROW ? Ok : status(rc);
+    sqlite3_reset(schemaQuery);
+    return result;
 }
 
 void Scope::dropStatements() {
+    sqlite3_finalize(schemaQuery);
+    schemaQuery = nullptr;
     for (auto& [code, archive] : archives)
         archive->dropStatements();
 }
@@ -115,7 +169,10 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
         return status == Ok ? IoError : status;
     }
     auto& scopes = registry();
-    if (auto found = scopes.find(path); found != scopes.end()) {
+    // An idle connection to another file is replaced once the new one is open; until then it
+    // stays, idle and checked again at every open.
+    auto found = scopes.find(path);
+    if (found != scopes.end() && (found->second->users > 0 || stillTheFile(*found->second))) {
         scope = found->second.get();
         ++scope->users;
         return Ok;
@@ -131,9 +188,17 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, nullptr);
     int16_t status = rc == SQLITE_OK ? configure(*opened) : statusOf(rc, opened->db);
     if (status != Ok) return status; // the destructor closes the connection
+    // The file the connection holds: the path names it right after the open.
+    if (stat(path.c_str(), &info) != 0) return statusOfErrno(errno);
+    opened->device = static_cast<uint64_t>(info.st_dev);
+    opened->inode = static_cast<uint64_t>(info.st_ino);
+    opened->owner = getpid();
     opened->users = 1;
     scope = opened.get();
-    scopes.emplace(path, std::move(opened));
+    if (found != scopes.end())
+        found->second = std::move(opened);
+    else
+        scopes.emplace(path, std::move(opened));
     return Ok;
 }
 
@@ -141,7 +206,7 @@ void releaseScope(Scope* scope) {
     // The last user of a scope in a spanning transaction ends it, as it would its own.
     if (scope->users == 1 && scope->spanned()) endSpan(scope->host ? *scope->host : *scope, false);
     if (--scope->users > 0) return;
-    registry().erase(scope->path);
+    keepIdle(scope);
 }
 
 int16_t beginSpan(const std::vector<Scope*>& scopes) {

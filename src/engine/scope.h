@@ -1,6 +1,9 @@
 // Scope databases: one SQLite connection per scope file per process, shared by every handle
-// of that scope's archives and closed when the last of them goes. The archives opened through
-// it stay loaded, with their prepared statements, until then.
+// of that scope's archives. The archives opened through it stay loaded, with their prepared
+// statements, as long as the connection. When the last handle goes the connection is kept a
+// while, idle, for the next open of the same file (a window saving again); it holds no lock,
+// no transaction and no data that SQLite does not check again at each read, and it is used
+// again only while the path still names the very file it opened.
 //
 // A transaction may span several scopes: the first one's connection attaches the others' files
 // and runs every statement of theirs until the transaction ends, so that the rollback journal
@@ -38,6 +41,11 @@ struct Scope {
     // seen: read-aheads taken before are dropped.
     uint64_t generation = 0;
     std::map<std::string, std::unique_ptr<Archive>> archives; // open ones, by code
+    // The file the connection opened, and the process that opened it.
+    uint64_t device = 0, inode = 0;
+    int owner = 0;
+    uint64_t idleSince = 0;              // order of release while no handle holds it
+    sqlite3_stmt* schemaQuery = nullptr; // of readSchemaVersion, on the connection of now
 
     ~Scope();
 
@@ -51,7 +59,8 @@ struct Scope {
     // Reads the database's schema version; a change means another connection may have
     // replaced an archive since it was loaded.
     int16_t readSchemaVersion(uint32_t& version);
-    // Drops every loaded archive's prepared statements (they belong to one connection).
+    // Drops every prepared statement of the scope and its loaded archives (they belong to one
+    // connection).
     void dropStatements();
 };
 

@@ -69,10 +69,13 @@ int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, cons
     if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
     auto found = scope->archives.find(parsed->code);
     // An archive kept loaded while no handle held it may have been replaced meanwhile by
-    // another connection.
+    // another connection; one loaded inside a transaction, without the keys its table lacks,
+    // gets them at an open outside one.
     if (found != scope->archives.end() && found->second->handles == 0) {
         uint32_t version = 0;
-        if (scope->readSchemaVersion(version) != Ok || version != found->second->schemaVersion) {
+        const bool upgrade = found->second->lacksKeys && !scope->inTransaction && !scope->spanned();
+        if (upgrade || scope->readSchemaVersion(version) != Ok ||
+            version != found->second->schemaVersion) {
             scope->archives.erase(found);
             found = scope->archives.end();
         }

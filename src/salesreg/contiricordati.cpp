@@ -9,21 +9,38 @@
 
 namespace {
 
-void ricordaconti(const QString& codice, const std::array<RigaVendita, righeimporti>& righe) {
+// The rows remembered and the code of each row's account ("" for the withholding row, which
+// has no account: its percentage is what it remembers).
+struct RigaRicordata {
+    bool ricordata = false;
+    QString conto;
+};
+using RigheRicordate = std::array<RigaRicordata, righeimporti>;
+
+RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe) {
+    RigheRicordate ricordate;
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = righe[static_cast<size_t>(riga)];
-        QString conto;
+        RigaRicordata& d = ricordate[static_cast<size_t>(riga)];
         if (riga == RigaRitenuta) {
-            // The withholding row has no account: its percentage is what it remembers.
-            if (r.percentuale.isEmpty()) continue;
-        } else {
-            if (riga != RigaRicavi && r.conto.isEmpty()) continue;
+            d.ricordata = !r.percentuale.isEmpty();
+        } else if (riga == RigaRicavi || !r.conto.isEmpty()) {
+            d.ricordata = true;
             RecPc voce;
-            leggirecord(hpc, 1, vmx::ModeEqual, r.conto, voce, nullptr, &conto);
+            leggirecord(hpc, 1, vmx::ModeEqual, r.conto, voce, nullptr, &d.conto);
         }
+    }
+    return ricordate;
+}
+
+void ricordaconti(const QString& codice, const std::array<RigaVendita, righeimporti>& righe,
+                  const RigheRicordate& ricordate) {
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        const RigaVendita& r = righe[static_cast<size_t>(riga)];
+        if (!ricordate[static_cast<size_t>(riga)].ricordata) continue;
         RecNx& w = scritturanx;
         w = RecNx{};
-        w.conto = conto;
+        w.conto = ricordate[static_cast<size_t>(riga)].conto;
         w.codice_iva = r.codiceiva;
         if (riga >= RigaCassa1) w.percentuale = r.percentuale;
         statoarchivio = scrivirecord(hnx, generericordo(riga) + codice, w, vmx::PutInsertOrReplace);
@@ -67,9 +84,11 @@ void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, r
     if (statoarchivio != 0) return;
     {
         // One commit for all the rows; a failed write leaves the earlier records.
+        // Each account is read once for the client's rows and the company's.
+        const RigheRicordate ricordate = righericordate(righe);
         vmx::Transaction transazione(hnx);
-        ricordaconti(codice, righe);
-        ricordaconti(codiceazienda00, righe);
+        ricordaconti(codice, righe, ricordate);
+        ricordaconti(codiceazienda00, righe, ricordate);
         if (!aggiunto.chiave.isEmpty()) {
             scritturanx = RecNx{};
             scritturanx.conto = aggiunto.valore;

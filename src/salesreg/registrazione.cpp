@@ -339,14 +339,17 @@ TurnoRegistrazione::TurnoRegistrazione(bool movimenti, bool scadenze,
     if (!blocchi_.prendi(contatoreiv, 244)) return;
     if (movimenti && !blocchi_.prendi(contatoremcc, 1137)) return;
     if (scadenze && !blocchi_.prendi(contatorescadenze(QStringLiteral("c")), 66)) return;
-    std::vector<ArchiviAperti::Passo> passi = archivifattura(movimenti);
-    passi.insert(passi.end(), altri.begin(), altri.end());
-    archivi_.emplace(passi);
-    if (!archivi_->ok()) return;
+    // The archives open inside the transaction: under its lock each open's check that no
+    // other workstation changed the archive's layout reads the database without locking it
+    // again.
     transazione_.emplace(hpr);
     statoarchivio = transazione_->status();
     erroriarchivio(OpRegistrazione, 5, 246);
-    ok_ = statoarchivio == 0;
+    if (statoarchivio != 0) return;
+    std::vector<ArchiviAperti::Passo> passi = archivifattura(movimenti);
+    passi.insert(passi.end(), altri.begin(), altri.end());
+    archivi_.emplace(passi);
+    ok_ = archivi_->ok();
 }
 
 bool TurnoRegistrazione::commit() {

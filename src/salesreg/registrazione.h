@@ -101,10 +101,11 @@ RisultatoFattura registrafattura(const FatturaVendita& fattura,
 bool eliminaregistrazione(const Revisione& revisione);
 
 // The turn of one save: the counter locks in the fixed order ("iv", then "mcc" when a movement
-// is written or removed, then the clients' due-date counter when due dates are written), the
-// archives of a sales registration and those the caller adds, then one transaction of the
-// company year. Everything is given back, the transaction rolled back unless committed, when
-// the turn ends. ok() is false when a step failed (reported) or a wait was given up.
+// is written or removed, then the clients' due-date counter when due dates are written), then
+// one transaction of the company year, in which the archives of a sales registration and those
+// the caller adds are opened. Everything is given back, the transaction rolled back unless
+// committed, when the turn ends. ok() is false when a step failed (reported) or a wait was given
+// up.
 class TurnoRegistrazione {
 public:
     TurnoRegistrazione(bool movimenti, bool scadenze,

@@ -213,7 +213,9 @@ TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {
     for (const auto& [k, s] : sd)
         EXPECT_EQ(s.scd_num_fatt, "00013");
     for (const auto& [k, r] : tutti<RecIv>("iv"))
-        if (r.numero_documento == "00012") EXPECT_EQ(r.cliente, codicebianchi);
+        if (r.numero_documento == "00012") {
+            EXPECT_EQ(r.cliente, codicebianchi);
+        }
 }
 
 TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {

@@ -55,7 +55,9 @@ TEST_F(TrovaDocumento, KindSeriesAndNumberMakeTheKeyOfTheKindsIndex) {
         EXPECT_EQ(valorepassato, c.testo);
         EXPECT_EQ(indicedocumento, static_cast<int16_t>(c.tipo));
         EXPECT_EQ(esitodocumento == 0, !c.chiave.isEmpty());
-        if (!c.chiave.isEmpty()) EXPECT_EQ(letturaxx, documenti()[c.chiave]);
+        if (!c.chiave.isEmpty()) {
+            EXPECT_EQ(letturaxx, documenti()[c.chiave]);
+        }
     }
     EXPECT_TRUE(trovadocumento(TipoDocumento::Fattura, 0, false).isEmpty());
     EXPECT_EQ(apertearchivio("xx"), 0);

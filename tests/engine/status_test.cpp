@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -71,6 +73,9 @@ TEST_F(Statuses, ClosedFailedAndUnknownHandles) {
 TEST_F(Statuses, TooManyOpenFiles) {
     ASSERT_EQ(VmxCreate(path("2015ABpp"), 8, 0, 0, 0, "x8$"), vmx::Ok);
     ASSERT_EQ(VmxCreate(path("ABba"), 8, 0, 0, 0, "x8$"), vmx::Ok);
+    // Put in place anew, the file is one no connection kept from its creation has open.
+    std::filesystem::copy_file(path("AB.db"), path("copia.db"));
+    ASSERT_EQ(std::rename(path("copia.db").c_str(), path("AB.db").c_str()), 0);
     int32_t h = open("2015ABpp");
     {
         NoMoreFiles limit;

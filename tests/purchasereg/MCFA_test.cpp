@@ -200,7 +200,9 @@ TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistrati
         registrate += 1;
         EXPECT_EQ(messaggiotest::testi(),
                   c.domanda ? QStringList{"Registrare l'immagine del documento?"} : QStringList{});
-        if (c.domanda) EXPECT_EQ(messaggiotest::mostrati()[0].stile, 36);
+        if (c.domanda) {
+            EXPECT_EQ(messaggiotest::mostrati()[0].stile, 36);
+        }
         EXPECT_EQ(tutti<RecIa>("ia").size(), registrate);
         EXPECT_TRUE(w->text5->text().isEmpty());
     }

@@ -49,7 +49,9 @@ protected:
         vmx::Transaction transazione(hpr);
         EXPECT_EQ(transazione.status(), 0);
         const RisultatoAutofattura r = scriviautofattura(a, registrazione);
-        if (r.esito == EsitoAcquisto::Registrata) EXPECT_EQ(transazione.commit(), 0);
+        if (r.esito == EsitoAcquisto::Registrata) {
+            EXPECT_EQ(transazione.commit(), 0);
+        }
         return r;
     }
 };
