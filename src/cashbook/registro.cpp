@@ -134,7 +134,10 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     }
     if (conscadenza && chiudiscadenza(r, &chiavemovimento) != EsitoCassa::Registrata)
         return risultato;
-    const QString chiave = inseriscivoce(r.voce);
+    // The entry names the movement it wrote, so that whoever removes it finds its money.
+    RecPp voce = r.voce;
+    voce.movimento = chiavemovimento;
+    const QString chiave = inseriscivoce(voce);
     if (chiave.isEmpty()) return risultato;
     statoarchivio = transazione.commit();
     erroriarchivio(OpRegistrazione, archiviopp, 268);
@@ -248,7 +251,11 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         v.importo_netto = prima.totale_imponibile;
         v.iva = prima.totale_iva;
         f.contoregistrazione = prima.conto;
-        f.importoatteso = importo(prima.totale_documento);
+        // A reverse-charge purchase (its rows name their self-invoice) owes the supplier its
+        // taxable alone: the VAT is the buyer's own, integrated by the self-invoice.
+        const bool reverse = !prima.registrazione_collegata.isEmpty();
+        f.importoatteso =
+            importo(prima.totale_documento) - (reverse ? importo(prima.totale_iva) : Importo());
     }
     RecPp& v = f.voce;
     v.ordinamento = ordinamentopp(v.numero_documento, v.data_documento, v.anagrafica);

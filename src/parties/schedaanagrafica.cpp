@@ -389,7 +389,8 @@ bool SchedaAnagrafica::focusNextPrevChild(bool avanti) {
 bool SchedaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && (oggetto == text4 || oggetto == TEXT7)) {
         const QString testo = static_cast<QKeyEvent*>(evento)->text();
-        if (!testo.isEmpty() && !caratterecifra(testo.at(0).unicode())) {
+        // Tab, Return and Escape carry a control character: they move on, not typed.
+        if (!testo.isEmpty() && testo.at(0).isPrint() && !caratterecifra(testo.at(0).unicode())) {
             QApplication::beep();
             return true;
         }

@@ -55,6 +55,19 @@ void righeannoprecedente(const char* codice, int16_t indice, const QString& nume
     VmxClose(handle);
 }
 
+// The non-deductible VAT postings of a purchase: each has a registration number of its own, the
+// invoice's in field 19 and the invoice's registration date and protocol (index 14).
+void postazionicollegate(int32_t handle, const QString& dataprotocollo, const QString& numero,
+                         const std::function<void(const RecIa&)>& riga) {
+    if (dataprotocollo.isEmpty()) return;
+    RecIa r;
+    int16_t stato = leggirecord(handle, 14, vmx::ModeEqual, dataprotocollo, r);
+    while (stato == 0 && r.data_protocollo == dataprotocollo) {
+        if (r.numero_registrazione != numero && r.registrazione_collegata == numero) riga(r);
+        stato = leggirecord(handle, 14, vmx::ModeNext, QString(), r);
+    }
+}
+
 } // namespace
 
 DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
@@ -94,16 +107,22 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
             if (apertura != 0) break;
         } else if (p.tipo == QLatin1String("f")) {
             // A paid purchase counts its taxable and the non-deductible VAT posted with it.
-            const std::function<void(const RecIa&)> riga = [&dati](const RecIa& r) {
+            QString dataprotocollo;
+            const std::function<void(const RecIa&)> riga = [&dati,
+                                                            &dataprotocollo](const RecIa& r) {
+                dataprotocollo = r.data_protocollo;
                 if (!r.conto.isEmpty())
                     accumulaquadrore(dati, r.conto,
                                      Importo::dadoublepari(r.imponibile) +
                                          Importo::dadoublepari(r.importo_indetraibile));
             };
             apriia();
-            if (statoarchivio == 0 &&
-                !righedellaregistrazione(hia, 15, p.numero_registrazione, riga))
-                righeannoprecedente<RecIa>("ia", 15, p.numero_registrazione, riga);
+            if (statoarchivio == 0) {
+                if (righedellaregistrazione(hia, 15, p.numero_registrazione, riga))
+                    postazionicollegate(hia, dataprotocollo, p.numero_registrazione, riga);
+                else
+                    righeannoprecedente<RecIa>("ia", 15, p.numero_registrazione, riga);
+            }
             const int16_t apertura = statoarchivio;
             chiudiia();
             if (apertura != 0) break;

@@ -4,7 +4,9 @@
 #include "cashbook/manuale.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
+#include "common/contatori.h"
 #include "common/date.h"
+#include "support/righeregistro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +85,7 @@ TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
     EXPECT_DOUBLE_EQ(v.ritenuta, 200);
     EXPECT_DOUBLE_EQ(v.importo_pagato, 1068.80);
     EXPECT_EQ(v.numero_registrazione, "00000005");
+    EXPECT_EQ(v.movimento, "00000001"); // the entry finds the money it moved
     const auto mov = movimenti();
     ASSERT_EQ(mov.size(), 1u);
     EXPECT_EQ(mov.at("00000001").conto, "99999");
@@ -202,6 +205,7 @@ TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
         EXPECT_EQ(v.conto, "90020");
         EXPECT_EQ(v.numero_documento, "12");
         EXPECT_DOUBLE_EQ(v.importo_pagato, 300);
+        EXPECT_TRUE(movimenti().count(v.movimento)) << chiave.toStdString();
     }
     EXPECT_DOUBLE_EQ(saldo("99999"), 900);
     EXPECT_EQ(movimenti().size(), 3u);
@@ -259,6 +263,51 @@ TEST_F(Registro, WholeInvoiceChecks) {
     w.command1->click();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_EQ(voci().size(), 1u);
+}
+
+TEST_F(Registro, AReverseChargePurchaseIsPaidItsTaxable) {
+    // Two rows naming their self-invoice: 100 + 22 and 50 + 5, total 177, the supplier owed 150.
+    // A purchase without a self-invoice is still owed its whole total.
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(nome("ia"), h, passwordarchivio), 0);
+    int chiave = 0;
+    for (const char* registrazione : {"00000003", "00000008"})
+        for (const auto& [imponibile, iva] : {std::pair{100.0, 22.0}, {50.0, 5.0}}) {
+            RecIa r = testregistri::acquisto("00004", "10/03/2026", "RC/3", "10/03/2026", "90012",
+                                             imponibile, "22", "22", iva, 177, "90021");
+            r.numero_registrazione = registrazione;
+            r.registrazione_collegata =
+                QLatin1String(registrazione) == QLatin1String("00000003") ? "00000006" : "";
+            r.totale_imponibile = 150;
+            r.totale_iva = 27;
+            ASSERT_EQ(scrivirecord(h, chiavebianco(++chiave), r, vmx::PutInsert), 0);
+        }
+    VmxClose(h);
+    const struct {
+        const char* chiave;
+        const char* registrazione;
+        int64_t centesimi;
+        ControlloFattura esito;
+    } casi[] = {
+        {"00000001", "00000003", 15000, ControlloFattura::Intera},
+        {"00000002", "00000003", 17700, ControlloFattura::Parziale},
+        {"00000003", "00000008", 17700, ControlloFattura::Intera},
+        {"00000004", "00000008", 15000, ControlloFattura::Parziale},
+    };
+    aprisf();
+    for (const auto& caso : casi) {
+        RecSf s = testsupport::scadenzafornitore("RC/3", "20260310", "90012",
+                                                 caso.centesimi / 100.0, "20260410", "", "rd");
+        s.sfd_registrazione = caso.registrazione;
+        ASSERT_EQ(scrivirecord(hsf, caso.chiave, s, vmx::PutInsert), 0);
+    }
+    chiudisf();
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        const FatturaScadenza f =
+            controllascadenza(false, caso.chiave, Importo::dacentesimi(caso.centesimi));
+        EXPECT_EQ(f.esito, caso.esito);
+    }
 }
 
 TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {

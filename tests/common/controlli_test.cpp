@@ -68,6 +68,34 @@ TEST(Controlli, ADateBoxIsTypedDigitByDigit) {
     EXPECT_EQ(testodata(data), "31/12/2026");
 }
 
+// A blank date box takes the digits from its start however the focus came, also when the
+// window writes the working year in on entry.
+TEST(Controlli, ABlankDateBoxIsTypedFromItsStart) {
+    const struct {
+        const char* iniziale;
+        Qt::FocusReason motivo;
+        const char* attesa;
+    } casi[] = {
+        {"", Qt::OtherFocusReason, "15/12/2026"},
+        {"__/__/2026", Qt::OtherFocusReason, "15/12/2026"},
+        {"__/__/2026", Qt::ActiveWindowFocusReason, "15/12/2026"},
+    };
+    for (const auto& c : casi) {
+        QWidget finestra;
+        auto* altra = new QLineEdit(&finestra);
+        QLineEdit* data = creadata(&finestra, "text1");
+        finestra.show();
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+        altra->setFocus();
+        data->setText(QString::fromLatin1(c.iniziale));
+        data->setFocus(c.motivo);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(data, QString::fromLatin1(c.iniziale[0] ? "1512" : "15122026"));
+        EXPECT_EQ(testodata(data), c.attesa) << c.iniziale << " " << c.motivo;
+    }
+}
+
 TEST(Controlli, ACaptionRowNamesItsBox) {
     QWidget finestra;
     auto* griglia = new QGridLayout(&finestra);

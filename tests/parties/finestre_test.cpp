@@ -78,6 +78,31 @@ protected:
     }
 };
 
+// The digit-only boxes refuse letters, not the keys that leave them.
+TEST_F(FinestreAnagrafiche, TheDigitBoxesLetTheKeyboardMoveOn) {
+    RCLIENTE finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    const struct {
+        QLineEdit* casella;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        QWidget* atteso;
+    } casi[] = {
+        {s->text4, Qt::Key_Tab, Qt::NoModifier, s->TEXT7},
+        {s->TEXT7, Qt::Key_Tab, Qt::NoModifier, s->text9},
+        {s->TEXT7, Qt::Key_Backtab, Qt::ShiftModifier, s->text4},
+    };
+    for (const auto& c : casi) {
+        c.casella->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.casella, c.tasto, c.modificatori);
+        EXPECT_EQ(QApplication::focusWidget(), c.atteso) << c.casella->objectName().toStdString();
+    }
+    scrivi(s->text4, "1a2");
+    QTest::keyClick(s->text4, Qt::Key_Backspace);
+    EXPECT_EQ(s->text4->text(), "1");
+}
+
 TEST_F(FinestreAnagrafiche, RegistersAClientThroughTheWindow) {
     RCLIENTE finestra;
     attiva(finestra);

@@ -184,8 +184,8 @@ TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistrati
         letturaparam.pg_test_immagine = c.impostazione;
         w->text1->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        scrivi("1612");
-        tasto(Qt::Key_Tab);
+        // The date of the invoice before is kept: typed over.
+        casella("text1", "16122026");
         casella("text2", QString::number(registrate + 1));
         scrivi("1012");
         tasto(Qt::Key_Tab);

@@ -30,10 +30,7 @@ protected:
     void SetUp() override {
         AziendaVendite::SetUp();
         if (HasFatalFailure()) return;
-        RecPc voce;
-        ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicefornitore, voce), 0);
-        voce.pagamento = termine;
-        ASSERT_EQ(scrivirecord(hpc, codicefornitore, voce, vmx::PutReplace), 0);
+        terminefornitore();
     }
 
     // 100,00 at 22 % on "Onorari professionali", 50,00 at "2I" (22 %, not deductible) on
@@ -105,8 +102,6 @@ protected:
             EXPECT_EQ(VmxLock(altro, nome), 0) << nome;
         VmxClose(altro);
     }
-
-    static inline const QString codicefornitore = QStringLiteral("09201");
 };
 
 // Types a row's taxable amount into the window and leaves its VAT code, as the VAT is computed.

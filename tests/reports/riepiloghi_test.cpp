@@ -170,6 +170,27 @@ TEST_F(RiepiloghiTest, SectionRECountsEveryKindOfEntry) {
     EXPECT_EQ(parte.totali[19], Importo());
 }
 
+TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber) {
+    // As the purchase window's second step writes it: its own registration number, the
+    // invoice's in field 19, the invoice's date and protocol. Another invoice's posting on the
+    // same day and protocol key, and an unpaid invoice, add nothing.
+    RecIa fattura = registrata(acquisto("00007", "05/04/2026", "A1", "01/04/2026", "90001", 300,
+                                        "2I", "22", 66, 366, "00202"),
+                               "00000002");
+    scrivi(fattura);
+    RecIa posta = testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202");
+    posta.numero_registrazione = "00000003";
+    posta.registrazione_collegata = "00000002";
+    scrivi(posta);
+    RecIa altra = posta;
+    altra.numero_registrazione = "00000009";
+    altra.registrazione_collegata = "00000008";
+    altra.importo_indetraibile = 5;
+    scrivi(altra);
+    incasso("20260410", "f", 0, "00000002", "", 366);
+    EXPECT_EQ(raccogliquadrore("20260101", "20261231").totali[19], Importo::dacentesimi(36600));
+}
+
 TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
     const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
     EXPECT_TRUE(dati.conti.size() == 4u); // the accounts "cc" that carry a line

@@ -21,10 +21,7 @@ protected:
     void SetUp() override {
         AziendaVendite::SetUp();
         if (HasFatalFailure()) return;
-        RecPc voce;
-        ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicefornitore, voce), 0);
-        voce.pagamento = termine;
-        ASSERT_EQ(scrivirecord(hpc, codicefornitore, voce, vmx::PutReplace), 0);
+        terminefornitore();
     }
 
     // 100,00 at 22 % and 50,00 at 10 %: total 177,00, protocol 4; self-invoice 12 to Rossi at
@@ -71,8 +68,6 @@ protected:
             << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-
-    static inline const QString codicefornitore = QStringLiteral("09201");
 };
 
 TEST_F(Reverse, BothHalvesAreWrittenTogetherAndKeepEachOthersNumber) {

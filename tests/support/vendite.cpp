@@ -55,6 +55,13 @@ void AziendaVendite::SetUp() {
     statoarchivio = 0;
 }
 
+void AziendaVendite::terminefornitore() {
+    RecPc voce;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicefornitore, voce), 0);
+    voce.pagamento = termine;
+    ASSERT_EQ(scrivirecord(hpc, codicefornitore, voce, vmx::PutReplace), 0);
+}
+
 int32_t AziendaVendite::contatore(const char* nome) {
     RecPr r;
     if (leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(nome), r) != 0) return 0;

@@ -43,6 +43,8 @@ protected:
     // the user it is waiting, that workstation registers the sales invoice number 12 and lets
     // go, and the user chooses to wait on. Answers the messages shown.
     static QStringList numeroregistratoaltrove(const std::function<void()>& salva);
+    // Gives the supplier the payment term `termine`, so that its purchases get due dates.
+    static void terminefornitore();
 
     static inline const QString rossi = QStringLiteral("Rossi Mario");
     static inline const QString bianchi = QStringLiteral("Bianchi Srl");
@@ -55,6 +57,7 @@ protected:
     static inline const QString codicerimborsi = QStringLiteral("09102");
     static inline const QString codicecassaprev = QStringLiteral("09103");
     static inline const QString fornitore = QStringLiteral("Fornitore Uno");
+    static inline const QString codicefornitore = QStringLiteral("09201");
     static inline const QString bancaa = QStringLiteral("Banca A");
     static inline const QString bancab = QStringLiteral("Banca B");
     static inline const QString codicebancaa = QStringLiteral("00001");

@@ -4,6 +4,7 @@
 #include "printing/uscita.h"
 #include "registri.h"
 #include "support/modale.h"
+#include "support/stampa.h"
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/REGCRED.h"
@@ -28,11 +29,7 @@ protected:
         dataodierna = QStringLiteral("16/05/2026");
         uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
-            QStringList righe;
-            for (const Pagina& p : d.pagine)
-                for (const ElementoPagina& e : p.elementi)
-                    if (const auto* t = std::get_if<TestoPagina>(&e)) righe << t->testo;
-            stampati.push_back(righe);
+            stampati.push_back(testsupport::testidocumento(d));
             return true;
         };
     }

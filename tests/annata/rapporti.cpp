@@ -1,0 +1,144 @@
+#include "rapporti.h"
+
+#include "bank/movimentibanca.h"
+#include "cashbook/elenchi.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_param.h"
+#include "common/shared.h"
+#include "duedates/scadenzario.h"
+#include "duedates/stampascadenze.h"
+#include "engine/vmx.h"
+#include "reports/costiricavi.h"
+#include "reports/riepilogore.h"
+#include "vatregisters/registri.h"
+#include "vatsettlement/liquidazione.h"
+#include "vatsettlement/stampaliquidazione.h"
+
+namespace annata {
+
+namespace {
+
+constexpr int righe = 60;
+const QString dal = QStringLiteral("20260101");
+const QString al = QStringLiteral("20261231");
+
+QStringList unite(const std::vector<QStringList>& pagine) {
+    QStringList tutte;
+    for (const QStringList& p : pagine)
+        tutte << p << QStringLiteral("--- pagina ---");
+    return tutte;
+}
+
+QString campo(const vmx::Field& f) {
+    return std::visit(
+        [](const auto& v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return QString::fromStdString(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return QString::number(v, 'f', 6);
+            } else if constexpr (std::is_arithmetic_v<T>) {
+                return QString::number(v);
+            } else {
+                QStringList parti;
+                for (const auto& x : v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                        parti << QString::fromStdString(x);
+                    else
+                        parti << QString::number(x);
+                }
+                return QLatin1Char('[') + parti.join(QLatin1Char(',')) + QLatin1Char(']');
+            }
+        },
+        f);
+}
+
+QStringList righearchivio(const QString& nome) {
+    QStringList linee;
+    int32_t handle = 0;
+    if (apriarchivio(nome, handle, passwordarchivio) != 0) return {QStringLiteral("mancante")};
+    VmxBOF(handle, 0);
+    std::string chiave, primaria;
+    vmx::Record r;
+    while (VmxGet(handle, 0, vmx::ModeNext, std::string(), chiave, primaria, r) == 0) {
+        QStringList campi{QString::fromStdString(primaria)};
+        for (const vmx::Field& f : r)
+            campi << campo(f);
+        linee << campi.join(QLatin1Char('|'));
+    }
+    VmxClose(handle);
+    return linee;
+}
+
+} // namespace
+
+std::map<QString, QStringList> rapporti() {
+    std::map<QString, QStringList> r;
+    for (int mese = 1; mese <= 12; ++mese) {
+        for (int k = 0; k < 3; ++k) {
+            OpzioniRegistro o;
+            o.mese = mese;
+            o.sezionale = k == 1;
+            const RegistroComposto c =
+                k < 2 ? componiregistrovendite(o, righe) : componiregistroacquisti(o, righe);
+            const char* nomi[] = {"registro vendite", "registro sezionale", "registro acquisti"};
+            r[QStringLiteral("%1 %2")
+                  .arg(QLatin1String(nomi[k]))
+                  .arg(mese, 2, 10, QLatin1Char('0'))] = unite(c.pagine) << c.salti;
+        }
+    }
+    SceltaLiquidazione annuale;
+    annuale.periodo = PeriodoIva::Anno;
+    const Liquidazione l = calcolaliquidazione(annuale, letturaparam.pg_importo_liquidazione_iva);
+    r[QStringLiteral("liquidazione annuale")] =
+        righeliquidazioneannuale(l, annuale, OpzioniStampaLiquidazione{});
+    r[QStringLiteral("quadro RE")] = unite(paginequadrore(
+        raccogliquadrore(dal, al),
+        {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+        true, righe));
+    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"));
+    sommaregistri(voci, dal, al, true);
+    r[QStringLiteral("costi e ricavi")] = unite(paginecostiricavi(
+        voci,
+        {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+        righe));
+    QStringList ritenute;
+    const RitenuteSubite subite = ritenutesubite();
+    for (const RitenutaCliente& c : subite.righe)
+        ritenute << c.codice + QLatin1Char(' ') + c.nome + QLatin1Char(' ') +
+                        formattaimporto(c.totale);
+    ritenute << formattaimporto(subite.totale);
+    r[QStringLiteral("ritenute")] = ritenute;
+    r[QStringLiteral("insoluti clienti")] =
+        unite(paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::NonPagate,
+                                QStringLiteral("20250101"), QStringLiteral("20271231"), righe));
+    r[QStringLiteral("insoluti fornitori")] =
+        unite(paginescadenzario(TipoScadenza::Fornitori, SelezionePagamento::NonPagate,
+                                QStringLiteral("20250101"), QStringLiteral("20271231"), righe));
+    r[QStringLiteral("cassa e banca")] = unite(paginestampacassa(dal, al, true, righe));
+    return r;
+}
+
+Istantanea istantanea() {
+    Istantanea i;
+    for (const DescrittoreArchivio& d : catalogoarchivi()) {
+        if (d.ambito == AmbitoArchivio::Installazione) {
+            i.archivi[QString::fromLatin1(d.codice)] =
+                righearchivio(nomearchivio(d, cartelladati, QString(), QString()));
+            continue;
+        }
+        for (const char* anno : {"2025", "2026"}) {
+            if (d.ambito == AmbitoArchivio::Azienda && QLatin1String(anno) == QLatin1String("2025"))
+                continue;
+            const QString nome =
+                nomearchivio(d, cartelladati, QString::fromLatin1(anno), codiceazienda);
+            i.archivi[nome.mid(cartelladati.size())] = righearchivio(nome);
+        }
+    }
+    i.rapporti = rapporti();
+    return i;
+}
+
+} // namespace annata

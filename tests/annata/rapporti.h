@@ -1,0 +1,12 @@
+// The reports of the year composed from the archives as they stand, and every archive of the
+// company and its years written out, so that two states of the data folder compare line by line.
+#pragma once
+
+#include "anno.h"
+
+namespace annata {
+
+std::map<QString, QStringList> rapporti();
+Istantanea istantanea();
+
+} // namespace annata
