@@ -377,21 +377,13 @@ TEST_F(Registrazione, NoReadIsHeldOpenWhileARefusalIsShown) {
         [](DatiDocumento& d) { d.cliente = fornitore; },
         [](DatiDocumento& d) { d.righe[2].conto = "Conto inesistente"; },
     };
-    QStringList mostrati;
-    messaggiotest::disattiva();
-    impostapresentatoremessaggio([&] {
-        mostrati << messaggiotesto;
-        EXPECT_EQ(VmxBeginRead(hpc), 0);
-        EXPECT_EQ(VmxRollback(hpc), 0);
-        messaggiorisposta = RispostaOk;
+    const QStringList mostrati = mostratisenzaletture({hpc}, [&] {
+        for (const auto& cambia : casi) {
+            DatiDocumento d = parcella();
+            cambia(d);
+            EXPECT_EQ(registradocumento(d).esito, EsitoDocumento::Rifiutato);
+        }
     });
-    for (const auto& cambia : casi) {
-        DatiDocumento d = parcella();
-        cambia(d);
-        EXPECT_EQ(registradocumento(d).esito, EsitoDocumento::Rifiutato);
-    }
-    impostapresentatoremessaggio({});
-    messaggiotest::attiva();
     ASSERT_EQ(mostrati.size(), 2);
     EXPECT_EQ(mostrati[0], "Il cliente indicato non risulta registrato");
     EXPECT_TRUE(mostrati[1].startsWith("La contropartita non risulta registrata"));

@@ -310,23 +310,13 @@ TEST_F(Registrazione, NoReadIsHeldOpenWhileARefusalIsShown) {
         [](FatturaVendita& f) { f.righe[1].conto = "Conto sparito"; },
         [](FatturaVendita& f) { f.righe[1].codiceiva = "Q"; },
     };
-    QStringList mostrati;
-    messaggiotest::disattiva();
-    impostapresentatoremessaggio([&] {
-        mostrati << messaggiotesto;
-        for (const int32_t h : {hpc, hciva}) {
-            EXPECT_EQ(VmxBeginRead(h), 0);
-            EXPECT_EQ(VmxRollback(h), 0);
+    const QStringList mostrati = mostratisenzaletture({hpc, hciva}, [&] {
+        for (const auto& cambia : casi) {
+            FatturaVendita f = esempio();
+            cambia(f);
+            EXPECT_EQ(registrafattura(f).esito, EsitoFattura::Rifiutata);
         }
-        messaggiorisposta = RispostaOk;
     });
-    for (const auto& cambia : casi) {
-        FatturaVendita f = esempio();
-        cambia(f);
-        EXPECT_EQ(registrafattura(f).esito, EsitoFattura::Rifiutata);
-    }
-    impostapresentatoremessaggio({});
-    messaggiotest::attiva();
     EXPECT_EQ(mostrati, (QStringList{"Il cliente indicato non risulta registrato",
                                      "Il conto \"Conto sparito\" non risulta registrato nel "
                                      "piano dei conti",

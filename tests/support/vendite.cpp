@@ -88,6 +88,24 @@ void AziendaVendite::ricorda(const QString& chiave, const QString& conto, const 
     chiudinx();
 }
 
+QStringList AziendaVendite::mostratisenzaletture(const std::vector<int32_t>& handles,
+                                                 const std::function<void()>& azione) {
+    QStringList mostrati;
+    messaggiotest::disattiva();
+    impostapresentatoremessaggio([&] {
+        mostrati << messaggiotesto;
+        for (const int32_t h : handles) {
+            EXPECT_EQ(VmxBeginRead(h), 0);
+            EXPECT_EQ(VmxRollback(h), 0);
+        }
+        messaggiorisposta = RispostaOk;
+    });
+    azione();
+    impostapresentatoremessaggio({});
+    messaggiotest::attiva();
+    return mostrati;
+}
+
 QStringList AziendaVendite::numeroregistratoaltrove(const std::function<void()>& salva) {
     int32_t altro = 0;
     QStringList mostrati;

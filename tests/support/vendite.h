@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace testsupport {
 
@@ -43,6 +44,10 @@ protected:
     // the user it is waiting, that workstation registers the sales invoice number 12 and lets
     // go, and the user chooses to wait on. Answers the messages shown.
     static QStringList numeroregistratoaltrove(const std::function<void()>& salva);
+    // The messages shown while azione runs, each answered OK after checking that none of the
+    // handles' databases is in a read transaction then.
+    static QStringList mostratisenzaletture(const std::vector<int32_t>& handles,
+                                            const std::function<void()>& azione);
     // Gives the supplier the payment term `termine`, so that its purchases get due dates.
     static void terminefornitore();
 
