@@ -99,6 +99,16 @@ void aggiungitt() {
 void aggiungipp() {
     valorepassato = aggiungi("pp", 267, true, hpp, scritturapp, chiaveotto);
 }
+QString inseriscipp(const QString& chiave) {
+    QString usata = chiave;
+    statoarchivio = scrivirecord(hpp, chiave, scritturapp, vmx::PutInsert);
+    if (statoarchivio == vmx::Duplicate) {
+        aggiungipp();
+        usata = valorepassato;
+    }
+    erroriarchivio(OpRegistrazione, 40, 268);
+    return statoarchivio == 0 ? usata : QString();
+}
 void aggiungisd() {
     aggiungi("scaclird", 66, true, hsd, scritturasd, chiaveotto);
 }

@@ -47,6 +47,9 @@ bool prendichiave(const QString& nome, int16_t posizione, QString& chiave, bool 
 void aggiungitt();
 void aggiungipp();
 void aggiungisd();
+// Inserts scritturapp under chiave, or under the next free "pp" key when it is taken; reports a
+// failure. Answers the key used, "" on failure.
+QString inseriscipp(const QString& chiave);
 void aggiungisf();
 void aggiungiia();
 void aggiungiiv();

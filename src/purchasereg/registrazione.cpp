@@ -246,14 +246,7 @@ QString scrivipagamento(const FatturaAcquisto& f, const Valori& v, const QString
     w.origine = 0;
     w.numero_registrazione = registrazione;
     w.movimento = movimento;
-    QString usata = chiave;
-    statoarchivio = scrivirecord(hpp, chiave, w, vmx::PutInsert);
-    if (statoarchivio == vmx::Duplicate) {
-        aggiungipp();
-        usata = valorepassato;
-    }
-    erroriarchivio(OpRegistrazione, 40, 268);
-    return statoarchivio == 0 ? usata : QString();
+    return inseriscipp(chiave);
 }
 
 bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione) {

@@ -298,14 +298,7 @@ QString scriviincasso(const FatturaVendita& f, const Valori& v, const QString& c
     w.origine = 0;
     w.numero_registrazione = registrazione;
     w.movimento = movimento;
-    QString usata = chiave;
-    statoarchivio = scrivirecord(hpp, chiave, w, vmx::PutInsert);
-    if (statoarchivio == vmx::Duplicate) {
-        aggiungipp();
-        usata = valorepassato;
-    }
-    erroriarchivio(OpRegistrazione, 40, 268);
-    return statoarchivio == 0 ? usata : QString();
+    return inseriscipp(chiave);
 }
 
 bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) {
