@@ -59,64 +59,41 @@ QString senzablanchi(const QString& testo) {
     return testo.mid(inizio, fine - inizio);
 }
 
-double numeroiniziale(const QString& testo) {
-    const QString t = senzablanchi(testo);
-    qsizetype i = 0;
-    QString numero;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        numero.append(t[i++]);
-    bool cifre = false;
-    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
-        numero.append(t[i++]);
-        cifre = true;
-    }
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        numero.append(t[i++]);
-        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
-            numero.append(t[i++]);
-            cifre = true;
-        }
-    }
-    if (!cifre) return 0.0;
-    if (numero.endsWith(QLatin1Char('.'))) numero.chop(1);
-    return numero.toDouble();
-}
-
 QByteArray elementotelematico(const QString& codice, const QByteArray& valore) {
     return asinistra(inwindows1252(codice), lunghezzaelemento - lunghezzavalore) +
            asinistra(valore, lunghezzavalore);
 }
 
-QByteArray valoretesto(const QString& cella) {
+QByteArray formatesto(const QString& cella) {
     return asinistra(inwindows1252(senzablanchi(cella)), lunghezzavalore);
 }
 
-QByteArray valoremaiuscolo(const QString& cella) {
-    return valoretesto(cella.toUpper());
+QByteArray formamaiuscolo(const QString& cella) {
+    return formatesto(cella.toUpper());
 }
 
-QByteArray valorenumero(const QString& cella) {
+QByteArray formanumero(const QString& cella) {
     return adestra(inwindows1252(senzablanchi(cella)), lunghezzavalore);
 }
 
-QByteArray valoredata(const QString& cella) {
+QByteArray formadata(const QString& cella) {
     const QByteArray d = inwindows1252(senzablanchi(cella));
     return adestra(d.mid(0, 2) + d.mid(3, 2) + d.right(4), lunghezzavalore);
 }
 
-QByteArray valoreflag() {
+QByteArray formaflag() {
     return adestra("1", lunghezzavalore);
 }
 
-QByteArray valorelettera(const QString& cella) {
+QByteArray formalettera(const QString& cella) {
     return asinistra(inwindows1252(senzablanchi(cella)).left(1), lunghezzavalore);
 }
 
-QByteArray valorecodice(const QString& cella) {
+QByteArray formacodice(const QString& cella) {
     return adestra(inwindows1252(senzablanchi(cella).toUpper()), lunghezzavalore);
 }
 
-std::vector<QByteArray> valorilunghi(const QString& cella) {
+std::vector<QByteArray> formelunghe(const QString& cella) {
     const QByteArray t = inwindows1252(senzablanchi(cella));
     if (t.size() <= lunghezzavalore) return {asinistra(t, lunghezzavalore)};
     return {t.left(lunghezzavalore), asinistra('+' + t.mid(lunghezzavalore, 15), lunghezzavalore)};

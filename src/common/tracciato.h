@@ -43,23 +43,19 @@ private:
 
 // The blanks at both ends removed (only blanks: the files' own trimming).
 QString senzablanchi(const QString& testo);
-
-// The number at the start of a text: an optional sign, digits, "." and decimals, stopping at
-// the first other character; 0 when the text does not start with one. Blanks around are
-// skipped.
-double numeroiniziale(const QString& testo);
+// A cell's number, for the amount flags, is read by valoretesto (common/valore.h).
 
 // An element: its code (8 characters, cut or blank-filled) and its value of 16.
 QByteArray elementotelematico(const QString& codice, const QByteArray& valore);
 
 // The value forms of the elements, each exactly 16 bytes, from a cell that they trim first.
-QByteArray valoretesto(const QString& cella);     // left-aligned, first 16 characters
-QByteArray valoremaiuscolo(const QString& cella); // the same, upper-cased
-QByteArray valorenumero(const QString& cella);    // right-aligned, first 16, digits unchanged
-QByteArray valoredata(const QString& cella);      // "dd/mm/yyyy" as "ddmmyyyy", right-aligned
-QByteArray valoreflag();                          // 15 blanks and "1"
-QByteArray valorelettera(const QString& cella);   // the first character, left-aligned
-QByteArray valorecodice(const QString& cella);    // upper-cased, right-aligned, first 16
+QByteArray formatesto(const QString& cella);     // left-aligned, first 16 characters
+QByteArray formamaiuscolo(const QString& cella); // the same, upper-cased
+QByteArray formanumero(const QString& cella);    // right-aligned, first 16, digits unchanged
+QByteArray formadata(const QString& cella);      // "dd/mm/yyyy" as "ddmmyyyy", right-aligned
+QByteArray formaflag();                          // 15 blanks and "1"
+QByteArray formalettera(const QString& cella);   // the first character, left-aligned
+QByteArray formacodice(const QString& cella);    // upper-cased, right-aligned, first 16
 // A long text (trimmed, not upper-cased here): one value when it has at most 16 characters,
 // else two, characters 1-16 and "+" with characters 17-31.
-std::vector<QByteArray> valorilunghi(const QString& cella);
+std::vector<QByteArray> formelunghe(const QString& cella);

@@ -1,6 +1,6 @@
 #include "printing/modello.h"
 
-#include "common/tracciato.h"
+#include "common/valore.h"
 #include "printing/superficie.h"
 
 #include <QFont>
@@ -28,7 +28,7 @@ QString data(const QString& testo, int blanchi) {
 }
 
 long long intero(const QString& valore) {
-    return std::llround(numeroiniziale(valore));
+    return std::llround(valoretesto(valore));
 }
 
 QString mm(int millimetri) {

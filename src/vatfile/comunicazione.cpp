@@ -3,6 +3,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/tracciato.h"
+#include "common/valore.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -160,13 +161,13 @@ std::vector<QByteArray> valori(const Campo& campo, const QStringList& riga) {
     const QString c = senzablanchi(cella(riga, campo.colonna));
     switch (campo.forma) {
     case Forma::Flag:
-        if (c == QLatin1String("X")) return {valoreflag()};
+        if (c == QLatin1String("X")) return {formaflag()};
         return {};
     case Forma::Soglia:
-        if (numeroiniziale(c) > 999999.0) return {valoreflag()};
+        if (valoretesto(c) > 999999.0) return {formaflag()};
         return {};
     case Forma::Riepilogo:
-        if (c == riepilogativo) return {valoreflag()};
+        if (c == riepilogativo) return {formaflag()};
         return {};
     default:
         break;
@@ -174,26 +175,26 @@ std::vector<QByteArray> valori(const Campo& campo, const QStringList& riga) {
     if (c.isEmpty()) return {};
     switch (campo.forma) {
     case Forma::Testo:
-        return {valoretesto(c)};
+        return {formatesto(c)};
     case Forma::Partita:
         if (c == riepilogativo) return {};
-        return {valoretesto(c)};
+        return {formatesto(c)};
     case Forma::Maiuscolo:
-        return {valoremaiuscolo(c)};
+        return {formamaiuscolo(c)};
     case Forma::Numero:
-        return {valorenumero(c)};
+        return {formanumero(c)};
     case Forma::Data:
-        return {valoredata(c)};
+        return {formadata(c)};
     case Forma::Lettera:
-        return {valorelettera(c)};
+        return {formalettera(c)};
     case Forma::Codice:
-        return {valorecodice(c)};
+        return {formacodice(c)};
     case Forma::Lungo:
-        return valorilunghi(c.toUpper());
+        return formelunghe(c.toUpper());
     case Forma::Denominazione: {
         QString nome = c.toUpper();
         nome.replace(QLatin1String("&&"), QLatin1String("&"));
-        return valorilunghi(nome);
+        return formelunghe(nome);
     }
     default:
         return {};
@@ -311,7 +312,7 @@ QByteArray recorde(const DatiComunicazione& d) {
     for (const auto& [codice, conta] : totali)
         if (conta > 0)
             r.accoda(
-                elementotelematico(QLatin1String(codice), valorenumero(QString::number(conta))));
+                elementotelematico(QLatin1String(codice), formanumero(QString::number(conta))));
     return r.finish();
 }
 

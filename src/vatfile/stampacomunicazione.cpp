@@ -6,6 +6,7 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "common/tracciato.h"
+#include "common/valore.h"
 #include "printing/ANTEP.h"
 #include "printing/modello.h"
 #include "printing/superficie.h"
@@ -37,7 +38,7 @@ QString colonne(const QString& riga, int da, int a) {
 }
 
 bool positivo(const QString& valore) {
-    return numeroiniziale(valore) > 0.0;
+    return valoretesto(valore) > 0.0;
 }
 
 QString resa(Resa r, const QString& valore) {

@@ -3,6 +3,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/tracciato.h"
+#include "common/valore.h"
 #include "esempio.h"
 #include "support/datafolder.h"
 #include "support/filecomunicazione.h"
@@ -310,7 +311,7 @@ TEST(ComunicazioneFile, CharactersGoThroughTheCodePageAfterUpperCasing) {
     EXPECT_EQ(elementi(f, 6)[1], QByteArray("FN001001+\xD2") + blanchi(14));
 }
 
-TEST(Tracciato, TheNumberAtTheStartOfATextAndTheBlanksTrimmed) {
+TEST(Tracciato, TheAmountReadingTheBlanksTrimmedAndTheRecordEdge) {
     const struct {
         const char* testo;
         double valore;
@@ -324,7 +325,7 @@ TEST(Tracciato, TheNumberAtTheStartOfATextAndTheBlanksTrimmed) {
                 {"-", 0},
                 {"1000000,99", 1000000}};
     for (const auto& c : casi)
-        EXPECT_DOUBLE_EQ(numeroiniziale(QString::fromUtf8(c.testo)), c.valore) << c.testo;
+        EXPECT_DOUBLE_EQ(valoretesto(QString::fromUtf8(c.testo)), c.valore) << c.testo;
     EXPECT_EQ(senzablanchi(QStringLiteral("  a\tb \t ")), QStringLiteral("a\tb \t"));
 
     RecordTelematico r('X');
