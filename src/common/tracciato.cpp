@@ -3,8 +3,26 @@
 #include "common/codifica.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+// The first larghezza characters of a text in the code page, left- or right-aligned in
+// larghezza bytes.
+QByteArray asinistra(QStringView testo, int larghezza) {
+    QByteArray b(larghezza, ' ');
+    inwindows1252(testo, b.data(), larghezza);
+    return b;
+}
+
+QByteArray adestra(QStringView testo, int larghezza) {
+    QByteArray b(larghezza, ' ');
+    char* const fine = b.data() + larghezza;
+    const qsizetype n = inwindows1252(testo, b.data(), larghezza);
+    std::memmove(fine - n, b.data(), n);
+    std::memset(b.data(), ' ', larghezza - n);
+    return b;
+}
 
 QByteArray asinistra(const QByteArray& valore, int larghezza) {
     QByteArray b = valore.left(larghezza);
@@ -12,9 +30,12 @@ QByteArray asinistra(const QByteArray& valore, int larghezza) {
     return b;
 }
 
-QByteArray adestra(const QByteArray& valore, int larghezza) {
-    const QByteArray b = valore.left(larghezza);
-    return QByteArray(larghezza - b.size(), ' ') + b;
+QStringView rifila(QStringView testo) {
+    while (!testo.isEmpty() && testo.front() == QLatin1Char(' '))
+        testo = testo.sliced(1);
+    while (!testo.isEmpty() && testo.back() == QLatin1Char(' '))
+        testo.chop(1);
+    return testo;
 }
 
 } // namespace
@@ -30,7 +51,7 @@ void RecordTelematico::byte(int colonna, const QByteArray& valore) {
 }
 
 void RecordTelematico::testo(int colonna, int larghezza, const QString& valore) {
-    byte(colonna, asinistra(inwindows1252(valore), larghezza));
+    byte(colonna, asinistra(QStringView(valore), larghezza));
 }
 
 void RecordTelematico::zeri(int colonna, int larghezza, long long numero) {
@@ -44,6 +65,21 @@ void RecordTelematico::accoda(const QByteArray& elemento) {
     ++elementi_;
 }
 
+void RecordTelematico::accoda(const QByteArray& codice, const QByteArray& valore) {
+    constexpr int lunghezzacodice = lunghezzaelemento - lunghezzavalore;
+    const int inizio = colonnaelementi - 1 + elementi_ * lunghezzaelemento;
+    ++elementi_;
+    if (inizio + lunghezzaelemento > colonnerecord) return;
+    char* posto = contenuto_.data() + inizio;
+    const auto copia = [](char* dove, const QByteArray& b, int larghezza) {
+        const int n = std::min<int>(static_cast<int>(b.size()), larghezza);
+        std::memcpy(dove, b.constData(), n);
+        std::memset(dove + n, ' ', larghezza - n);
+    };
+    copia(posto, codice, lunghezzacodice);
+    copia(posto + lunghezzacodice, valore, lunghezzavalore);
+}
+
 QByteArray RecordTelematico::finish() const {
     QByteArray record = contenuto_;
     record.append("A\r\n");
@@ -51,6 +87,8 @@ QByteArray RecordTelematico::finish() const {
 }
 
 QString senzablanchi(const QString& testo) {
+    if (testo.isEmpty() || (testo.front() != QLatin1Char(' ') && testo.back() != QLatin1Char(' ')))
+        return testo;
     qsizetype inizio = 0, fine = testo.size();
     while (inizio < fine && testo[inizio] == QLatin1Char(' '))
         ++inizio;
@@ -60,12 +98,12 @@ QString senzablanchi(const QString& testo) {
 }
 
 QByteArray elementotelematico(const QString& codice, const QByteArray& valore) {
-    return asinistra(inwindows1252(codice), lunghezzaelemento - lunghezzavalore) +
+    return asinistra(QStringView(codice), lunghezzaelemento - lunghezzavalore) +
            asinistra(valore, lunghezzavalore);
 }
 
 QByteArray formatesto(const QString& cella) {
-    return asinistra(inwindows1252(senzablanchi(cella)), lunghezzavalore);
+    return asinistra(rifila(cella), lunghezzavalore);
 }
 
 QByteArray formamaiuscolo(const QString& cella) {
@@ -73,28 +111,35 @@ QByteArray formamaiuscolo(const QString& cella) {
 }
 
 QByteArray formanumero(const QString& cella) {
-    return adestra(inwindows1252(senzablanchi(cella)), lunghezzavalore);
+    return adestra(rifila(cella), lunghezzavalore);
 }
 
 QByteArray formadata(const QString& cella) {
-    const QByteArray d = inwindows1252(senzablanchi(cella));
-    return adestra(d.mid(0, 2) + d.mid(3, 2) + d.right(4), lunghezzavalore);
+    const QStringView d = rifila(cella);
+    char cifre[lunghezzavalore];
+    qsizetype n = inwindows1252(d.mid(0, 2), cifre, 2);
+    n += inwindows1252(d.mid(3, 2), cifre + n, 2);
+    n += inwindows1252(d.right(4), cifre + n, 4);
+    QByteArray b(lunghezzavalore - n, ' ');
+    b.append(cifre, n);
+    return b;
 }
 
 QByteArray formaflag() {
-    return adestra("1", lunghezzavalore);
+    static const QByteArray flag = QByteArray(lunghezzavalore - 1, ' ') + '1';
+    return flag;
 }
 
 QByteArray formalettera(const QString& cella) {
-    return asinistra(inwindows1252(senzablanchi(cella)).left(1), lunghezzavalore);
+    return asinistra(rifila(cella).left(1), lunghezzavalore);
 }
 
 QByteArray formacodice(const QString& cella) {
-    return adestra(inwindows1252(senzablanchi(cella).toUpper()), lunghezzavalore);
+    return adestra(rifila(cella).toString().toUpper(), lunghezzavalore);
 }
 
 std::vector<QByteArray> formelunghe(const QString& cella) {
-    const QByteArray t = inwindows1252(senzablanchi(cella));
+    const QByteArray t = inwindows1252(rifila(cella).toString());
     if (t.size() <= lunghezzavalore) return {asinistra(t, lunghezzavalore)};
     return {t.left(lunghezzavalore), asinistra('+' + t.mid(lunghezzavalore, 15), lunghezzavalore)};
 }

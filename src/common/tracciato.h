@@ -29,8 +29,10 @@ public:
     // Bytes already in the code page, as they are; what passes column 1,897 is dropped.
     void byte(int colonna, const QByteArray& valore);
 
-    // Elements one after the other, from column 90.
+    // Elements one after the other, from column 90: whole, or as a code of 8 and a value of 16
+    // (each cut or blank-filled to its width).
     void accoda(const QByteArray& elemento);
+    void accoda(const QByteArray& codice, const QByteArray& valore);
     int elementi() const { return elementi_; }
 
     // The record as it goes into the file: exactly 1,900 bytes.

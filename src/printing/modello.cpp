@@ -6,14 +6,17 @@
 #include <QFont>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 QString spazia(const QString& testo, const int (&blanchi)[16], int caratteri) {
     QString esito;
+    esito.reserve(40);
     for (int i = 0; i < caratteri; ++i) {
         if (i < testo.size()) esito.append(testo[i]);
-        esito.append(QString(blanchi[i], QLatin1Char(' ')));
+        for (int b = 0; b < blanchi[i]; ++b)
+            esito.append(QLatin1Char(' '));
     }
     return esito;
 }
@@ -31,7 +34,15 @@ long long intero(const QString& valore) {
     return std::llround(valoretesto(valore));
 }
 
+// Positions on a form page are whole millimetres within the paper.
 QString mm(int millimetri) {
+    static const std::vector<QString> testi = [] {
+        std::vector<QString> t;
+        for (int i = 0; i <= 600; ++i)
+            t.push_back(QString::number(i) + QStringLiteral("mm"));
+        return t;
+    }();
+    if (millimetri >= 0 && millimetri < static_cast<int>(testi.size())) return testi[millimetri];
     return QString::number(millimetri) + QStringLiteral("mm");
 }
 

@@ -156,49 +156,71 @@ const std::vector<Lista>& liste() {
     return tabella;
 }
 
-// The values one field of a row gives: none, one, or two for a continued long text.
-std::vector<QByteArray> valori(const Campo& campo, const QStringList& riga) {
+// The element or elements (a continued long text) of one field of a row, when it gives any.
+void aggiungi(RecordTelematico& r, const QByteArray& codice, const Campo& campo,
+              const QStringList& riga) {
     const QString c = senzablanchi(cella(riga, campo.colonna));
     switch (campo.forma) {
     case Forma::Flag:
-        if (c == QLatin1String("X")) return {formaflag()};
-        return {};
+        if (c == QLatin1String("X")) r.accoda(codice, formaflag());
+        return;
     case Forma::Soglia:
-        if (valoretesto(c) > 999999.0) return {formaflag()};
-        return {};
+        if (valoretesto(c) > 999999.0) r.accoda(codice, formaflag());
+        return;
     case Forma::Riepilogo:
-        if (c == riepilogativo) return {formaflag()};
-        return {};
+        if (c == riepilogativo) r.accoda(codice, formaflag());
+        return;
     default:
         break;
     }
-    if (c.isEmpty()) return {};
+    if (c.isEmpty()) return;
     switch (campo.forma) {
     case Forma::Testo:
-        return {formatesto(c)};
+        r.accoda(codice, formatesto(c));
+        return;
     case Forma::Partita:
-        if (c == riepilogativo) return {};
-        return {formatesto(c)};
+        if (c != riepilogativo) r.accoda(codice, formatesto(c));
+        return;
     case Forma::Maiuscolo:
-        return {formamaiuscolo(c)};
+        r.accoda(codice, formamaiuscolo(c));
+        return;
     case Forma::Numero:
-        return {formanumero(c)};
+        r.accoda(codice, formanumero(c));
+        return;
     case Forma::Data:
-        return {formadata(c)};
+        r.accoda(codice, formadata(c));
+        return;
     case Forma::Lettera:
-        return {formalettera(c)};
+        r.accoda(codice, formalettera(c));
+        return;
     case Forma::Codice:
-        return {formacodice(c)};
+        r.accoda(codice, formacodice(c));
+        return;
     case Forma::Lungo:
-        return formelunghe(c.toUpper());
+        for (const QByteArray& v : formelunghe(c.toUpper()))
+            r.accoda(codice, v);
+        return;
     case Forma::Denominazione: {
         QString nome = c.toUpper();
         nome.replace(QLatin1String("&&"), QLatin1String("&"));
-        return formelunghe(nome);
+        for (const QByteArray& v : formelunghe(nome))
+            r.accoda(codice, v);
+        return;
     }
     default:
-        return {};
+        return;
     }
+}
+
+// The element codes of a list: list type, position, field number, for every position.
+std::vector<std::vector<QByteArray>> codicilista(const Lista& lista) {
+    std::vector<std::vector<QByteArray>> codici(lista.documenti);
+    for (int p = 0; p < lista.documenti; ++p)
+        for (const Campo& campo : lista.campi)
+            codici[p].push_back(QByteArray(lista.tipo) +
+                                QByteArray::number(p + 1).rightJustified(3, '0') +
+                                QByteArray::number(campo.numero).rightJustified(3, '0'));
+    return codici;
 }
 
 RecordTelematico testata(char tipo, const DatiComunicazione& d, int modulo) {
@@ -367,13 +389,20 @@ QString controllacomunicazione(const DatiComunicazione& d) {
 }
 
 QByteArray scrivicomunicazione(const DatiComunicazione& d) {
-    QByteArray file = recorda(d) + recordb(d);
+    qsizetype record = 4;
+    for (const Lista& lista : liste())
+        record += (static_cast<qsizetype>((d.*lista.righe).size()) + lista.documenti - 1) /
+                  lista.documenti;
+    QByteArray file;
+    file.reserve(record * lunghezzarecordtelematico);
+    file += recorda(d);
+    file += recordb(d);
     int modulo = 0;
     int recordd = 0;
     for (const Lista& lista : liste()) {
         const RigheElenco& righe = d.*lista.righe;
         if (righe.empty()) continue;
-        const QString tipo = QLatin1String(lista.tipo);
+        const auto codici = codicilista(lista);
         RecordTelematico r = testata('D', d, ++modulo);
         int posizione = 0;
         for (const QStringList& riga : righe) {
@@ -383,14 +412,9 @@ QByteArray scrivicomunicazione(const DatiComunicazione& d) {
                 r = testata('D', d, ++modulo);
                 posizione = 1;
             }
-            const QString documento =
-                tipo + QStringLiteral("%1").arg(posizione, 3, 10, QLatin1Char('0'));
-            for (const Campo& campo : lista.campi) {
-                const QString codice =
-                    documento + QStringLiteral("%1").arg(campo.numero, 3, 10, QLatin1Char('0'));
-                for (const QByteArray& valore : valori(campo, riga))
-                    r.accoda(elementotelematico(codice, valore));
-            }
+            const auto& codiciposizione = codici[posizione - 1];
+            for (size_t i = 0; i < lista.campi.size(); ++i)
+                aggiungi(r, codiciposizione[i], lista.campi[i], riga);
         }
         file += r.finish();
         ++recordd;

@@ -5,19 +5,19 @@
 
 namespace {
 
-QString tre(int n) {
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+int chiave(int documento, int campo) {
+    return documento * 1000 + campo;
 }
 
 class Tabella : public Sezione {
 public:
-    const Posto* trova(const QString& documento, const QString& campo) const override {
-        const auto trovato = posti_.constFind(documento + campo);
+    const Posto* trova(int documento, int campo) const override {
+        const auto trovato = posti_.constFind(chiave(documento, campo));
         return trovato == posti_.constEnd() ? nullptr : &*trovato;
     }
 
 protected:
-    QHash<QString, Posto> posti_;
+    QHash<int, Posto> posti_;
 };
 
 // A section of documents in blocks: each field at its x in a row of the block, each block's
@@ -49,7 +49,7 @@ public:
                 Posto p{c.x, yriga[c.riga - 1], c.resa};
                 for (const Eccezione& e : eccezioni)
                     if (e.documento == documento && e.campo == c.campo) p.y = e.y;
-                posti_.insert(tre(documento) + tre(c.campo), p);
+                posti_.insert(chiave(documento, c.campo), p);
             }
         }
     }
@@ -57,11 +57,12 @@ public:
 
 class Totali : public Tabella {
 public:
-    Totali(int immagine_, std::initializer_list<std::pair<const char*, std::pair<int, int>>> voci) {
+    // Keyed by document and field number together: 4001 for the element "TA004001".
+    Totali(int immagine_, std::initializer_list<std::pair<int, std::pair<int, int>>> voci) {
         immagine = immagine_;
         ultima = true;
-        for (const auto& [chiave, xy] : voci)
-            posti_.insert(QLatin1String(chiave), Posto{xy.first, xy.second, Resa::Conteggio});
+        for (const auto& [voce, xy] : voci)
+            posti_.insert(voce, Posto{xy.first, xy.second, Resa::Conteggio});
     }
 };
 
@@ -126,7 +127,7 @@ SezioneDocumenti creane() {
                         {225, 233, 240},
                         {253, 261, 269},
                         {25, 33, 40}});
-    s.secondapagina = SecondaPagina{QStringLiteral("010"), 9};
+    s.secondapagina = SecondaPagina{10, 9};
     return s;
 }
 
@@ -228,21 +229,21 @@ const Sezione* sezionedettaglio(const QString& tipo) {
 }
 
 const Sezione& sezionetotali() {
-    static const Totali s(15, {{"001001", {50, 28}},
-                               {"002001", {50, 45}},
-                               {"003001", {50, 61}},
-                               {"003002", {101, 61}},
-                               {"003003", {152, 61}},
-                               {"004001", {50, 78}},
-                               {"004002", {101, 78}},
-                               {"005001", {50, 93}},
-                               {"005002", {101, 93}},
-                               {"006001", {50, 110}},
-                               {"007001", {50, 125}},
-                               {"008001", {50, 142}},
-                               {"009001", {50, 159}},
-                               {"010001", {50, 175}},
-                               {"011001", {50, 191}}});
+    static const Totali s(15, {{1001, {50, 28}},
+                               {2001, {50, 45}},
+                               {3001, {50, 61}},
+                               {3002, {101, 61}},
+                               {3003, {152, 61}},
+                               {4001, {50, 78}},
+                               {4002, {101, 78}},
+                               {5001, {50, 93}},
+                               {5002, {101, 93}},
+                               {6001, {50, 110}},
+                               {7001, {50, 125}},
+                               {8001, {50, 142}},
+                               {9001, {50, 159}},
+                               {10001, {50, 175}},
+                               {11001, {50, 191}}});
     return s;
 }
 

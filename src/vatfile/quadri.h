@@ -26,7 +26,7 @@ struct Posto {
 };
 
 struct SecondaPagina {
-    QString documento; // the first element of this document starts it
+    int documento = 0; // the first element of this document starts it
     int immagine = 0;
 };
 
@@ -36,7 +36,7 @@ struct Sezione {
     std::optional<SecondaPagina> secondapagina;
     // The place of an element, by its document and field numbers; none when the model has no
     // box for it.
-    virtual const Posto* trova(const QString& documento, const QString& campo) const = 0;
+    virtual const Posto* trova(int documento, int campo) const = 0;
     virtual ~Sezione() = default;
 };
 

@@ -70,16 +70,40 @@ void testata(Superficie& s, const QString& riga, int immagine) {
     scrivimm(s, 153, 10, spazianumeromodulo(colonne(riga, 18, 25)));
 }
 
+// Three digits as a number; -1 for anything else (an empty place).
+int tre(QStringView cifre) {
+    int n = 0;
+    for (const QChar c : cifre) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return cifre.size() == 3 ? n : -1;
+}
+
+QStringView rifila(QStringView testo) {
+    while (!testo.isEmpty() && testo.front() == QLatin1Char(' '))
+        testo = testo.mid(1);
+    while (!testo.isEmpty() && testo.back() == QLatin1Char(' '))
+        testo.chop(1);
+    return testo;
+}
+
 // The page (or two) of a detail or totals record, by its section's table.
 void stampasezione(Superficie& s, const QString& riga, const Sezione& sezione) {
     testata(s, riga, sezione.immagine);
     bool secondapagina = false;
     constexpr int posti = (1890 - colonnaelementi) / lunghezzaelemento + 1; // the last holds "A"
+    const QStringView record(riga);
+    const auto posto = [&](int i) {
+        return record
+            .mid(std::min<qsizetype>(record.size(), colonnaelementi - 1 + i * lunghezzaelemento))
+            .left(lunghezzaelemento);
+    };
     for (int i = 0; i < posti; ++i) {
-        const QString posto =
-            riga.mid(colonnaelementi - 1 + i * lunghezzaelemento, lunghezzaelemento);
-        const QString documento = posto.mid(2, 3);
-        const QString campo = posto.mid(5, 3);
+        const QStringView elemento = posto(i);
+        const int documento = tre(elemento.mid(2, 3));
+        const int campo = tre(elemento.mid(5, 3));
+        if (documento < 0 || campo < 0) continue;
         const Posto* p = sezione.trova(documento, campo);
         if (!p) continue;
         if (sezione.secondapagina && documento == sezione.secondapagina->documento &&
@@ -88,12 +112,11 @@ void stampasezione(Superficie& s, const QString& riga, const Sezione& sezione) {
             s.nuovapagina();
             testata(s, riga, sezione.secondapagina->immagine);
         }
-        QString valore = senzablanchi(posto.mid(8, lunghezzavalore));
-        if (p->resa == Resa::Lungo) {
-            const QString seguente =
-                riga.mid(colonnaelementi - 1 + (i + 1) * lunghezzaelemento, lunghezzaelemento);
-            const QString continua = senzablanchi(seguente.mid(8, lunghezzavalore));
-            if (seguente.mid(5, 3) == campo && continua.startsWith(QLatin1Char('+'))) {
+        QString valore = rifila(elemento.mid(8)).toString();
+        if (p->resa == Resa::Lungo && i + 1 < posti) {
+            const QStringView seguente = posto(i + 1);
+            const QStringView continua = rifila(seguente.mid(8));
+            if (tre(seguente.mid(5, 3)) == campo && continua.startsWith(QLatin1Char('+'))) {
                 valore += continua.mid(1);
                 ++i;
             }
