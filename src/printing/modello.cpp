@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,8 +27,12 @@ constexpr int blanchiintestazione[16] = {2, 2, 1, 2, 2, 1, 2, 2, 1, 2, 1, 1, 2, 
 constexpr int blanchimodulo[16] = {2, 2, 1, 1, 2, 1, 2, 0};
 
 QString data(const QString& testo, int blanchi) {
-    const QString spazio(blanchi, QLatin1Char(' '));
-    return testo.mid(0, 2) + spazio + testo.mid(2, 2) + spazio + testo.right(4);
+    const QStringView t(testo);
+    QString esito;
+    esito.reserve(8 + 2 * blanchi);
+    esito.append(t.mid(0, 2)).append(QString(blanchi, QLatin1Char(' ')));
+    esito.append(t.mid(2, 2)).append(QString(blanchi, QLatin1Char(' ')));
+    return esito.append(t.right(4));
 }
 
 long long intero(const QString& valore) {
@@ -71,15 +76,20 @@ QString spaziadatastretta(const QString& testo) {
 QString importomodello(const QString& valore, int larghezza) {
     const long long n = intero(valore);
     QString testo;
+    testo.reserve(std::max(larghezza, 27));
     if (n != 0) {
         const QString cifre = QString::number(std::llabs(n));
+        const qsizetype lunghezza = cifre.size() + (cifre.size() - 1) / 3 + (n < 0 ? 1 : 0);
+        for (qsizetype i = lunghezza; i < larghezza; ++i)
+            testo.append(QLatin1Char(' '));
+        if (n < 0) testo.append(QLatin1Char('-'));
         for (qsizetype i = 0; i < cifre.size(); ++i) {
             if (i > 0 && (cifre.size() - i) % 3 == 0) testo.append(QLatin1Char('.'));
             testo.append(cifre[i]);
         }
-        if (n < 0) testo.prepend(QLatin1Char('-'));
+        return testo;
     }
-    return testo.rightJustified(larghezza, QLatin1Char(' '));
+    return testo.fill(QLatin1Char(' '), larghezza);
 }
 
 QString conteggiomodello(const QString& valore, int larghezza) {
