@@ -234,6 +234,17 @@ TEST(ComunicazioneFile, BoundariesOfTheDetailRecords) {
         EXPECT_EQ(e[5], "FN002001+Q" + blanchi(14));
     }
     {
+        SCOPED_TRACE("a list past 32,767 rows");
+        DatiComunicazione d = vuota();
+        d.XPLV6.assign(33001, {QStringLiteral("n"), QStringLiteral("00618280499")});
+        const QByteArray f = scrivi(d);
+        ASSERT_EQ(f.size(), (3301 + 4) * 1900);
+        EXPECT_EQ(colonne(f, 3303, 18, 25), "00003301");
+        EXPECT_EQ(codici(f, 3303), QStringList({"NR001001"}));
+        EXPECT_EQ(colonne(f, 3304, 90, 113), "TA007001" + blanchi(11) + "33001");
+        EXPECT_EQ(colonne(f, 3305, 34, 42), "000003301");
+    }
+    {
         SCOPED_TRACE("seven empty lists");
         const QByteArray f = scrivi(vuota());
         ASSERT_EQ(f.size(), 4 * 1900);
@@ -375,7 +386,7 @@ TEST_F(ComunicazioneScrittura, TheClickWritesTheFileUnderTheUpperCasedCodeAndRep
     d.XPLV8.clear();
     EXPECT_EQ(generacomunicazione(d), percorso);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), scrivicomunicazione(d));
+    EXPECT_EQ(file.readAll(), scrivi(d));
     EXPECT_EQ(filescritti(), QStringList({"MRTNTN23M02D969P-2015.spe"}));
 }
 
@@ -427,7 +438,7 @@ TEST_F(ComunicazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) {
     DatiComunicazione d = esempio::dati();
     d.text502.clear();
     EXPECT_EQ(controllacomunicazione(d), QString());
-    EXPECT_EQ(colonne(scrivicomunicazione(d), 2, 266, 273), "00000000");
+    EXPECT_EQ(colonne(scrivi(d), 2, 266, 273), "00000000");
 }
 
 TEST_F(ComunicazioneScrittura, AFolderThatCannotBeWrittenLeavesEverythingAsItWas) {
