@@ -168,9 +168,14 @@ void stampafrontespizio(Superficie& s, const QString& riga) {
     s.nuovapagina();
 }
 
-EsitoStampa errore(Superficie& s, const QString& testo, bool anteprima) {
+// A document begun is dropped, and the preview turned on for it turned off again.
+void abbandona(Superficie& s, bool anteprima) {
     s.abbandonadocumento();
     if (anteprima) s.impostaanteprima(false);
+}
+
+EsitoStampa errore(Superficie& s, const QString& testo, bool anteprima) {
+    abbandona(s, anteprima);
     messaggio(testo, 48, QStringLiteral("Errore"));
     return EsitoStampa::Errore;
 }
@@ -193,8 +198,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
     s.nuovapagina();
     if (!leggiriga(file, riga)) return errore(s, finefile, anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
-        s.abbandonadocumento();
-        if (anteprima) s.impostaanteprima(false);
+        abbandona(s, anteprima);
         messaggio(QStringLiteral("Il file non è valido, manca record B"), 48, QString());
         return EsitoStampa::NonValido;
     }
