@@ -13,31 +13,41 @@ constexpr char32_t da80a9f[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 
 } // namespace
 
-QByteArray inwindows1252(const QString& testo) {
-    QByteArray byte;
-    byte.reserve(testo.size());
-    for (const char32_t c : testo.toUcs4()) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            byte.append(static_cast<char>(c));
+qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
+    char* const inizio = uscita;
+    const QChar* c = testo.data();
+    const QChar* const fine = c + testo.size();
+    for (; c < fine && uscita - inizio < massimo; ++c) {
+        const char16_t u = c->unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *uscita++ = static_cast<char>(u);
             continue;
         }
-        char uscita = '?';
-        for (int i = 0; i < 32; ++i)
-            if (da80a9f[i] == c) uscita = static_cast<char>(0x80 + i);
-        byte.append(uscita);
+        char b = '?';
+        // A character beyond the basic plane is one character, one "?".
+        if (c->isHighSurrogate() && c + 1 < fine && (c + 1)->isLowSurrogate())
+            ++c;
+        else
+            for (int i = 0; i < 32; ++i)
+                if (da80a9f[i] == u) b = static_cast<char>(0x80 + i);
+        *uscita++ = b;
     }
+    return uscita - inizio;
+}
+
+QByteArray inwindows1252(const QString& testo) {
+    QByteArray byte(testo.size(), Qt::Uninitialized);
+    byte.truncate(inwindows1252(testo, byte.data(), testo.size()));
     return byte;
 }
 
 QString dawindows1252(const QByteArray& byte) {
-    QString testo;
-    testo.reserve(byte.size());
+    QString testo(byte.size(), Qt::Uninitialized);
+    QChar* uscita = testo.data();
     for (const char b : byte) {
         const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u <= 0x9F)
-            testo.append(QChar(static_cast<char16_t>(da80a9f[u - 0x80])));
-        else
-            testo.append(QChar(static_cast<char16_t>(u)));
+        *uscita++ = u >= 0x80 && u <= 0x9F ? QChar(static_cast<char16_t>(da80a9f[u - 0x80]))
+                                           : QChar(static_cast<char16_t>(u));
     }
     return testo;
 }

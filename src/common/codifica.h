@@ -6,4 +6,6 @@
 
 // Characters the code page cannot hold become "?".
 QByteArray inwindows1252(const QString& testo);
+// The first characters of a text, at most massimo, into uscita; answers the bytes written.
+qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo);
 QString dawindows1252(const QByteArray& byte);

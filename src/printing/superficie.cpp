@@ -98,6 +98,8 @@ void Superficie::iniziadocumento() {
     carattereindice_.reset();
     tabella_.reset();
     documento_margini_ = margini_;
+    fissa_ = fissarichiesta_;
+    fissarichiesta_ = false;
     const bool orizzontale = orientamento_ == 1;
     documento_.orientamento = orientamento_;
     documento_.larghezzacarta = orizzontale ? cartaaltezza_ : cartalarghezza_;
@@ -130,6 +132,19 @@ void Superficie::chiudidocumento() {
     stato_ = StatoDocumento::Composto;
     if (avviso_) avviso_();
     if (!anteprima_) stampadocumento();
+}
+
+void Superficie::abbandonadocumento() {
+    if (stato_ != StatoDocumento::InComposizione) return;
+    documento_ = Documento{};
+    misure_.clear();
+    carattereindice_.reset();
+    tabella_.reset();
+    registro_.clear();
+    rigalarga_.reset();
+    fissa_ = false;
+    stato_ = StatoDocumento::Nessuno;
+    if (avviso_) avviso_();
 }
 
 bool Superficie::stampadocumento() {
@@ -190,6 +205,15 @@ void Superficie::scrivitesto(const QString& testo) {
     if (!carattereindice_) carattereindice_ = indicecarattere(carattere_);
     const uint16_t indice = *carattereindice_;
     const MisureCarattere& m = misure(indice);
+    if (fissa_) {
+        const QString tagliato = x_ + testo.size() * m.larghezzamassima > documento_.larghezzacarta
+                                     ? tagliatesto(testo, documento_.larghezzacarta - x_, m)
+                                     : testo;
+        if (!tagliato.isEmpty()) aggiungitesto(tagliato, x_, y_, indice, colorenero);
+        y_ += m.interlinea;
+        x_ = sinistra();
+        return;
+    }
     fattispazio(m.interlinea);
     const double disponibile = limitedestro() - x_;
     // Most report lines fit by their length alone and need no measuring.

@@ -104,6 +104,13 @@ public:
     void iniziadocumento();
     void nuovapagina();
     void chiudidocumento();
+    // Drops a document in composition: nothing is printed or kept.
+    void abbandonadocumento();
+    // The next document places every text where it is asked: it is never laid out again nor
+    // broken onto a new page, and a text that passes the paper's right edge is cut there. For
+    // printouts over pictures of printed forms; the document after it is laid out as usual.
+    void impostadisposizionefissa() { fissarichiesta_ = true; }
+    bool disposizionefissa() const { return fissa_; }
     // The composed document to the current printer (with none, to a PDF file the user names).
     bool stampadocumento();
     // The system's printer dialog; true when the user confirmed a printer.
@@ -150,12 +157,13 @@ private:
     struct CellaTabella;
     struct TabellaAperta;
 
-    // Notes a composing call for a second layout, unless it is made by another noted call or
-    // while the notes are played back.
+    // Notes a composing call for a second layout (none in a fixed layout), unless it is made by
+    // another noted call or while the notes are played back.
     class Nota {
     public:
         Nota(Superficie& s, std::function<void()> chiamata) : s_(s) {
-            if (s.stato_ == StatoDocumento::InComposizione && !s.rigioco_ && s.profondita_ == 0)
+            if (s.stato_ == StatoDocumento::InComposizione && !s.rigioco_ && !s.fissa_ &&
+                s.profondita_ == 0)
                 s.registro_.push_back(std::move(chiamata));
             ++s.profondita_;
         }
@@ -188,6 +196,8 @@ private:
                        const std::vector<std::pair<double, double>>& righe);
 
     bool anteprima_ = false;
+    bool fissarichiesta_ = false;
+    bool fissa_ = false;
     std::array<double, 4> margini_;
     int16_t orientamento_ = 0;
     double cartalarghezza_;

@@ -1,0 +1,458 @@
+#include "vatfile/comunicazione.h"
+
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "common/tracciato.h"
+#include "common/valore.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <array>
+
+namespace {
+
+const QString maschera = QStringLiteral("__/__/____");
+const QString riepilogativo = QStringLiteral("RIEPILOGATIVO");
+
+bool vuoto(const QString& testo) {
+    return senzablanchi(testo).isEmpty();
+}
+
+// "dd/mm/yyyy" as "ddmmyyyy": characters 1-2, 4-5 and the last four, whatever the box holds.
+QString data8(const QString& casella) {
+    return casella.mid(0, 2) + casella.mid(3, 2) + casella.right(4);
+}
+
+// A date field of 8 that writes zeros for an empty box or one showing its mask.
+QString dataozeri(const QString& casella) {
+    if (vuoto(casella) || senzablanchi(casella) == maschera) return QStringLiteral("00000000");
+    const QString d = data8(casella);
+    return vuoto(d) ? QStringLiteral("00000000") : d;
+}
+
+// The value of the digits a box starts with (the boxes of the protocol accept digits only).
+long long cifreiniziali(const QString& testo) {
+    const QString t = senzablanchi(testo);
+    qsizetype n = 0;
+    while (n < t.size() && n < 18 && t[n] >= QLatin1Char('0') && t[n] <= QLatin1Char('9'))
+        ++n;
+    return n == 0 ? 0 : t.left(n).toLongLong();
+}
+
+QString cella(const QStringList& riga, int colonna) {
+    return colonna < riga.size() ? riga[colonna] : QString();
+}
+
+// How a field of a list reaches its element.
+enum class Forma {
+    Testo,
+    Maiuscolo,
+    Numero,
+    Data,
+    Flag, // the cell is "X"
+    Lettera,
+    Codice,
+    Lungo,        // upper-cased, continued past 16 characters
+    Soglia,       // flag: the cell's number is above 999999
+    Partita,      // text, unless the cell is "RIEPILOGATIVO"
+    Riepilogo,    // flag: the cell is "RIEPILOGATIVO"
+    Denominazione // the row's own text, "&&" undone, as a long text
+};
+
+struct Campo {
+    int numero;
+    int colonna;
+    Forma forma;
+};
+
+struct Lista {
+    const char* tipo;
+    int documenti; // per record
+    std::vector<Campo> campi;
+    RigheElenco DatiComunicazione::*righe;
+};
+
+// Fields 001 to 010 of the two lists of non-residents.
+std::vector<Campo> persona(std::vector<Campo> altri) {
+    std::vector<Campo> campi = {{1, 4, Forma::Lungo},         {2, 5, Forma::Lungo},
+                                {3, 6, Forma::Data},          {4, 7, Forma::Lungo},
+                                {5, 8, Forma::Maiuscolo},     {6, 9, Forma::Codice},
+                                {7, 0, Forma::Denominazione}, {8, 2, Forma::Lungo},
+                                {9, 3, Forma::Codice},        {10, 1, Forma::Lungo}};
+    campi.insert(campi.end(), altri.begin(), altri.end());
+    return campi;
+}
+
+const std::vector<Lista>& liste() {
+    static const std::vector<Lista> tabella = {
+        {"FE",
+         6,
+         {{1, 1, Forma::Testo},
+          {2, 2, Forma::Maiuscolo},
+          {4, 7, Forma::Flag},
+          {5, 9, Forma::Lettera},
+          {6, 8, Forma::Flag},
+          {8, 3, Forma::Data},
+          {9, 4, Forma::Testo},
+          {10, 5, Forma::Numero},
+          {11, 6, Forma::Numero},
+          {12, 5, Forma::Soglia}},
+         &DatiComunicazione::XPLV1},
+        {"FR",
+         6,
+         {{1, 1, Forma::Partita},
+          {2, 1, Forma::Riepilogo},
+          {4, 2, Forma::Data},
+          {5, 5, Forma::Flag},
+          {6, 6, Forma::Flag},
+          {7, 7, Forma::Flag},
+          {8, 3, Forma::Numero},
+          {9, 4, Forma::Numero},
+          {10, 3, Forma::Soglia}},
+         &DatiComunicazione::FXPLV1},
+        {"NE",
+         10,
+         {{1, 1, Forma::Testo},
+          {2, 2, Forma::Maiuscolo},
+          {4, 3, Forma::Data},
+          {5, 4, Forma::Testo},
+          {6, 5, Forma::Numero},
+          {7, 6, Forma::Numero},
+          {8, 5, Forma::Soglia}},
+         &DatiComunicazione::XPLV2},
+        {"NR",
+         10,
+         {{1, 1, Forma::Testo},
+          {3, 2, Forma::Data},
+          {4, 3, Forma::Numero},
+          {5, 4, Forma::Numero},
+          {6, 3, Forma::Soglia}},
+         &DatiComunicazione::XPLV6},
+        {"DF",
+         10,
+         {{1, 1, Forma::Maiuscolo},
+          {2, 2, Forma::Data},
+          {3, 3, Forma::Numero},
+          {4, 4, Forma::Lettera},
+          {5, 3, Forma::Soglia}},
+         &DatiComunicazione::XPLV7},
+        {"FN", 3,
+         persona({{12, 10, Forma::Data},
+                  {13, 11, Forma::Maiuscolo},
+                  {14, 14, Forma::Lettera},
+                  {15, 12, Forma::Numero},
+                  {16, 13, Forma::Numero},
+                  {17, 12, Forma::Soglia}}),
+         &DatiComunicazione::XPLV8},
+        {"SE", 3,
+         persona({{11, 10, Forma::Maiuscolo},
+                  {13, 11, Forma::Data},
+                  {14, 12, Forma::Maiuscolo},
+                  {15, 13, Forma::Numero},
+                  {16, 14, Forma::Numero},
+                  {17, 13, Forma::Soglia}}),
+         &DatiComunicazione::XPLV9},
+    };
+    return tabella;
+}
+
+// The element or elements (a continued long text) of one field of a row, when it gives any.
+void aggiungi(RecordTelematico& r, const QByteArray& codice, const Campo& campo,
+              const QStringList& riga) {
+    const QString c = senzablanchi(cella(riga, campo.colonna));
+    switch (campo.forma) {
+    case Forma::Flag:
+        if (c == QLatin1String("X")) r.accoda(codice, formaflag());
+        return;
+    case Forma::Soglia:
+        if (valoretesto(c) > 999999.0) r.accoda(codice, formaflag());
+        return;
+    case Forma::Riepilogo:
+        if (c == riepilogativo) r.accoda(codice, formaflag());
+        return;
+    default:
+        break;
+    }
+    if (c.isEmpty()) return;
+    switch (campo.forma) {
+    case Forma::Testo:
+        r.accoda(codice, formatesto(c));
+        return;
+    case Forma::Partita:
+        if (c != riepilogativo) r.accoda(codice, formatesto(c));
+        return;
+    case Forma::Maiuscolo:
+        r.accoda(codice, formamaiuscolo(c));
+        return;
+    case Forma::Numero:
+        r.accoda(codice, formanumero(c));
+        return;
+    case Forma::Data:
+        r.accoda(codice, formadata(c));
+        return;
+    case Forma::Lettera:
+        r.accoda(codice, formalettera(c));
+        return;
+    case Forma::Codice:
+        r.accoda(codice, formacodice(c));
+        return;
+    case Forma::Lungo:
+        for (const QByteArray& v : formelunghe(c.toUpper()))
+            r.accoda(codice, v);
+        return;
+    case Forma::Denominazione: {
+        QString nome = c.toUpper();
+        nome.replace(QLatin1String("&&"), QLatin1String("&"));
+        for (const QByteArray& v : formelunghe(nome))
+            r.accoda(codice, v);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The element codes of a list: list type, position, field number, for every position.
+std::vector<std::vector<QByteArray>> codicilista(const Lista& lista) {
+    std::vector<std::vector<QByteArray>> codici(lista.documenti);
+    for (int p = 0; p < lista.documenti; ++p)
+        for (const Campo& campo : lista.campi)
+            codici[p].push_back(QByteArray(lista.tipo) +
+                                QByteArray::number(p + 1).rightJustified(3, '0') +
+                                QByteArray::number(campo.numero).rightJustified(3, '0'));
+    return codici;
+}
+
+RecordTelematico testata(char tipo, const DatiComunicazione& d, int modulo) {
+    RecordTelematico r(tipo);
+    r.testo(2, 16, d.text1.toUpper());
+    r.zeri(18, 8, modulo);
+    return r;
+}
+
+QByteArray recorda(const DatiComunicazione& d) {
+    RecordTelematico r('A');
+    const bool intermediario = !vuoto(d.text7);
+    r.testo(16, 5, QStringLiteral("NSP00"));
+    r.testo(21, 2, intermediario ? QStringLiteral("10") : QStringLiteral("01"));
+    const QString& mittente = intermediario ? d.text7 : d.Check1 ? d.Text601 : d.text1;
+    r.testo(23, 16, mittente.toUpper());
+    r.testo(522, 4, QStringLiteral("0000"));
+    r.testo(526, 4, QStringLiteral("0000"));
+    r.testo(530, 3, QStringLiteral("F10"));
+    return r.finish();
+}
+
+void firmatario(RecordTelematico& r, const DatiComunicazione& d) {
+    if (!d.Check1) {
+        r.testo(398, 2, QStringLiteral("00"));
+        r.zeri(400, 8, 0);
+        r.zeri(408, 8, 0);
+        r.zeri(461, 8, 0);
+        return;
+    }
+    r.testo(382, 16, d.Text601.toUpper());
+    r.testo(398, 2, d.Combo601.left(2));
+    r.testo(400, 8, dataozeri(d.Text602));
+    r.testo(408, 8, dataozeri(d.Text603));
+    r.testo(416, 24, d.Text605.toUpper());
+    r.testo(440, 20, d.Text606.toUpper());
+    r.testo(460, 1, vuoto(d.Text605) ? QString() : d.Combo602);
+    r.testo(461, 8, dataozeri(d.Text607));
+    r.testo(469, 40, d.Text608.toUpper());
+    r.testo(509, 2, d.Text609.toUpper());
+    r.testo(511, 60, d.Text604.toUpper());
+}
+
+QByteArray recordb(const DatiComunicazione& d) {
+    RecordTelematico r('B');
+    const auto uno = [](bool si) { return si ? QStringLiteral("1") : QStringLiteral("0"); };
+    r.testo(2, 16, d.text1.toUpper());
+    r.zeri(18, 8, 1);
+    r.testo(90, 1, uno(d.Option10));
+    r.testo(91, 1, uno(d.Option11));
+    r.testo(92, 1, QStringLiteral("0"));
+    r.zeri(93, 17, d.Option11 ? cifreiniziali(d.Text650) : 0);
+    r.zeri(110, 6, d.Option11 ? cifreiniziali(d.Text651) : 0);
+    r.testo(116, 5, QStringLiteral("01000"));
+    int colonna = 121;
+    for (const Lista& lista : liste())
+        r.testo(colonna++, 1, uno(!(d.*lista.righe).empty()));
+    r.testo(128, 2, QStringLiteral("01"));
+    r.testo(130, 11, d.text2);
+    r.testo(141, 6, d.text1xx);
+    r.testo(147, 12, d.Text9a);
+    r.testo(171, 50, d.Text9b);
+    if (d.Option2) {
+        r.testo(221, 24, d.text500.toUpper());
+        r.testo(245, 20, d.text501.toUpper());
+        r.testo(265, 1, d.Combo500);
+    }
+    const QString nascita = data8(d.text502);
+    r.testo(266, 8, d.Option2 && !vuoto(nascita) ? nascita : QStringLiteral("00000000"));
+    if (d.Option2) {
+        r.testo(274, 40, d.text503.toUpper());
+        r.testo(314, 2, d.text504.toUpper());
+    }
+    if (d.Option1) r.testo(316, 60, d.text3.toUpper());
+    r.testo(376, 4, d.text10);
+    firmatario(r, d);
+    const bool intermediario = !vuoto(d.text7);
+    if (intermediario) r.testo(571, 16, d.text7.toUpper());
+    const QString numero = intermediario ? d.text8 : QString();
+    r.testo(587, 5, vuoto(numero.left(5)) ? QStringLiteral("00000") : numero);
+    const int scelta =
+        intermediario && (d.combo2scelta == 1 || d.combo2scelta == 2) ? d.combo2scelta : 0;
+    r.zeri(592, 1, scelta);
+    r.testo(594, 8, intermediario ? data8(d.text9) : QStringLiteral("00000000"));
+    return r.finish();
+}
+
+// The rows of the invoices received, by whether they are summary documents.
+int contafr(const RigheElenco& righe, bool riepiloghi) {
+    int n = 0;
+    for (const QStringList& riga : righe) {
+        const QString c = senzablanchi(cella(riga, 1));
+        if (c.isEmpty()) continue;
+        if ((c == riepilogativo) == riepiloghi) ++n;
+    }
+    return n;
+}
+
+QByteArray recorde(const DatiComunicazione& d) {
+    RecordTelematico r = testata('E', d, 1);
+    const std::array<std::pair<const char*, long long>, 8> totali = {{
+        {"TA004001", static_cast<long long>(d.XPLV1.size())},
+        {"TA005001", contafr(d.FXPLV1, false)},
+        {"TA005002", contafr(d.FXPLV1, true)},
+        {"TA006001", static_cast<long long>(d.XPLV2.size())},
+        {"TA007001", static_cast<long long>(d.XPLV6.size())},
+        {"TA008001", static_cast<long long>(d.XPLV7.size())},
+        {"TA009001", static_cast<long long>(d.XPLV8.size())},
+        {"TA010001", static_cast<long long>(d.XPLV9.size())},
+    }};
+    for (const auto& [codice, conta] : totali)
+        if (conta > 0)
+            r.accoda(
+                elementotelematico(QLatin1String(codice), formanumero(QString::number(conta))));
+    return r.finish();
+}
+
+QByteArray recordz(int recordd) {
+    RecordTelematico r('Z');
+    r.zeri(16, 9, 1);
+    r.zeri(25, 9, 0);
+    r.zeri(34, 9, recordd);
+    r.zeri(43, 9, 1);
+    return r.finish();
+}
+
+} // namespace
+
+QString controllacomunicazione(const DatiComunicazione& d) {
+    const bool persona = d.Option2;
+    const bool intermediario = !vuoto(d.text7);
+    const struct {
+        bool fallisce;
+        const char* messaggio;
+    } controlli[] = {
+        {vuoto(d.text1), "Non è stato inserito il codice fiscale. Il file non viene generato."},
+        {vuoto(d.text2), "Non è stata inserita la partita iva"},
+        {vuoto(d.text1xx), "Non è stata inserito il codice attività"},
+        {vuoto(d.Text9a) && vuoto(d.Text9b),
+         "E' richiesto l'inserimento del telefono o dell'email"},
+        {d.Option1 && vuoto(d.text3), "Non è stata inserita la denominazione"},
+        {persona && vuoto(d.text500), "Non è stato inserito il cognome"},
+        {persona && vuoto(d.text501), "Non è stato inserito il nome"},
+        {persona && senzablanchi(d.text502) == maschera, "Non è stata inserita la data di nascita"},
+        {persona && vuoto(d.text503), "Non è stato inserito il comune di nascita"},
+        {persona && vuoto(d.text504), "Non è stato inserita la provincia di nascita"},
+        {intermediario && (vuoto(d.text9) || senzablanchi(d.text9) == maschera),
+         "Non è stata inserita la data dell'impegno"},
+        {intermediario && d.combo2.isEmpty(),
+         "Non è stato selezionato il tipo di impegno a trasmettere la dichiarazione"},
+    };
+    for (const auto& c : controlli)
+        if (c.fallisce) return QString::fromUtf8(c.messaggio);
+    // The file is named by these two boxes.
+    for (const QChar c : senzablanchi(d.text1))
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return QStringLiteral("Il codice fiscale contiene caratteri non validi. Il file non "
+                                  "viene generato.");
+    bool anno = d.text10.size() == 4;
+    for (const QChar c : d.text10)
+        anno = anno && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!anno)
+        return QStringLiteral(
+            "L'anno della comunicazione non è valido. Il file non viene generato.");
+    return QString();
+}
+
+QByteArray scrivicomunicazione(const DatiComunicazione& d) {
+    qsizetype record = 4;
+    for (const Lista& lista : liste())
+        record += (static_cast<qsizetype>((d.*lista.righe).size()) + lista.documenti - 1) /
+                  lista.documenti;
+    QByteArray file;
+    file.reserve(record * lunghezzarecordtelematico);
+    file += recorda(d);
+    file += recordb(d);
+    int modulo = 0;
+    int recordd = 0;
+    for (const Lista& lista : liste()) {
+        const RigheElenco& righe = d.*lista.righe;
+        if (righe.empty()) continue;
+        const auto codici = codicilista(lista);
+        RecordTelematico r = testata('D', d, ++modulo);
+        int posizione = 0;
+        for (const QStringList& riga : righe) {
+            if (++posizione > lista.documenti) {
+                file += r.finish();
+                ++recordd;
+                r = testata('D', d, ++modulo);
+                posizione = 1;
+            }
+            const auto& codiciposizione = codici[posizione - 1];
+            for (size_t i = 0; i < lista.campi.size(); ++i)
+                aggiungi(r, codiciposizione[i], lista.campi[i], riga);
+        }
+        file += r.finish();
+        ++recordd;
+    }
+    file += recorde(d);
+    file += recordz(recordd);
+    return file;
+}
+
+QString cartellacomunicazione() {
+    return cartelladati + QStringLiteral("Spesometro");
+}
+
+QString nomecomunicazione(const DatiComunicazione& d) {
+    return senzablanchi(d.text1).toUpper() + QLatin1Char('-') + d.text10 + QStringLiteral(".spe");
+}
+
+QString percorsocomunicazione(const DatiComunicazione& d) {
+    return cartellacomunicazione() + QLatin1Char('/') + nomecomunicazione(d);
+}
+
+QString generacomunicazione(const DatiComunicazione& d) {
+    const QString errore = controllacomunicazione(d);
+    if (!errore.isEmpty()) {
+        messaggio(errore, 48, QString());
+        return QString();
+    }
+    const QByteArray contenuto = scrivicomunicazione(d);
+    QDir().mkpath(cartellacomunicazione());
+    const QString percorso = percorsocomunicazione(d);
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
+        !file.commit()) {
+        messaggio(file.errorString(), 48, QStringLiteral("Errore"));
+        return QString();
+    }
+    messaggio(
+        QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64,
+        QString());
+    return percorso;
+}
