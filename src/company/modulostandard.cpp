@@ -30,9 +30,9 @@ struct Riquadro {
     uint32_t sfondo = bianco;
 };
 
-// Columns of the VAT summary and of the totals.
-constexpr double ivaX[] = {1.5, 3.5, 5.3, 9.5, 12.3};
-constexpr double ivaL[] = {2.0, 1.8, 4.2, 2.8, 2.4};
+// Columns of the VAT summary (what the row taxes first) and of the totals.
+constexpr double ivaX[] = {1.5, 5.5, 7.5, 9.3, 13.3, 16.1};
+constexpr double ivaL[] = {4.0, 2.0, 1.8, 4.0, 2.8, 2.4};
 constexpr double etichettaX = 12.3, etichettaL = 4.2, valoreX = 16.5, valoreL = 3.0;
 
 std::vector<Riquadro> riquadri() {
@@ -55,11 +55,12 @@ std::vector<Riquadro> riquadri() {
         {Testa, 14.3, 6.5, 5.2, 0, "[017]"},
         {Testa, 11.5, 7.0, 2.8, 0, "Codice fiscale"},
         {Testa, 14.3, 7.0, 5.2, 0, "[019]"},
-        // Number, date, page and payment.
-        {Testa, 1.5, 8.0, 2.6, 0, "Documento n.", "10", true},
-        {Testa, 4.1, 8.0, 3.0, 0, "[008]", "10", true},
-        {Testa, 7.1, 8.0, 1.0, 0, "del"},
-        {Testa, 8.1, 8.0, 2.5, 0, "[007]"},
+        // Kind, number, date, page and payment.
+        {Testa, 1.5, 8.0, 4.6, 0, "[009]", "10", true},
+        {Testa, 6.1, 8.0, 0.6, 0, "n.", "10", true},
+        {Testa, 6.7, 8.0, 2.4, 0, "[008]", "10", true},
+        {Testa, 9.1, 8.0, 0.8, 0, "del"},
+        {Testa, 9.9, 8.0, 2.5, 0, "[007]"},
         {Testa, 16.5, 8.0, 1.5, 0, "Pagina"},
         {Testa, 18.0, 8.0, 1.5, 0, "[010]", "10", false, "Destra"},
         {Testa, 1.5, 8.6, 2.6, 0, "Pagamento"},
@@ -68,25 +69,26 @@ std::vector<Riquadro> riquadri() {
         {Testa, 1.5, 9.4, 14.5, 0.6, "Descrizione", "10", true, "Sinistra", "Tutti", grigio},
         {Testa, 16.0, 9.4, 3.5, 0.6, "Importo", "10", true, "Destra", "Tutti", grigio},
     };
-    // VAT summary: headings, then rows 1 to 4.
-    const char* intestazioni[] = {"Codice iva", "Aliquota", "Descrizione", "Imponibile", "Iva"};
-    for (int k = 0; k < 5; ++k)
+    // VAT summary: headings, then rows 1 to 4; an empty row prints nothing.
+    const char* intestazioni[] = {"Voce",        "Codice iva", "Aliquota",
+                                  "Descrizione", "Imponibile", "Iva"};
+    for (int k = 0; k < 6; ++k)
         r.push_back({Coda, ivaX[k], 20.6, ivaL[k], 0, intestazioni[k], "10", true,
-                     k >= 3 ? "Destra" : "Sinistra", "In basso"});
-    static const char* const codiciiva[4][5] = {
-        {"[106]", "[111]", "[116]", "[123]", "[138]"},
-        {"[107]", "[112]", "[117]", "[126]", "[141]"},
-        {"[108]", "[113]", "[118]", "[129]", "[144]"},
-        {"[109]", "[114]", "[119]", "[132]", "[147]"},
+                     k >= 4 ? "Destra" : "Sinistra", "In basso"});
+    static const char* const codiciiva[4][6] = {
+        {"[102]", "[106]", "[111]", "[116]", "[123]", "[138]"},
+        {"[103]", "[107]", "[112]", "[117]", "[126]", "[141]"},
+        {"[104]", "[108]", "[113]", "[118]", "[129]", "[144]"},
+        {"[105]", "[109]", "[114]", "[119]", "[132]", "[147]"},
     };
     for (int n = 0; n < 4; ++n)
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 6; ++k)
             r.push_back({Coda, ivaX[k], 21.2 + n * 0.5, ivaL[k], 0, codiciiva[n][k], "10", false,
-                         k >= 3 ? "Destra" : "Sinistra"});
-    // Pension-fund contributions and the withholding rate.
-    const char* casse[3][3] = {{"Cassa previdenziale %", "[065]", "[062]"},
-                               {"Cassa previdenziale 2 %", "[066]", "[063]"},
-                               {"Ritenuta d'acconto %", "[069]", ""}};
+                         k >= 4 ? "Destra" : "Sinistra"});
+    // Pension-fund contributions and the withholding rate, each caption printed with its
+    // amount only.
+    const char* casse[3][3] = {
+        {"[070]", "[065]", "[062]"}, {"[071]", "[066]", "[063]"}, {"[072]", "[069]", ""}};
     for (int n = 0; n < 3; ++n) {
         const double y = 23.8 + n * 0.5;
         r.push_back({Coda, 1.5, y, 4.5, 0, casse[n][0]});
@@ -97,7 +99,7 @@ std::vector<Riquadro> riquadri() {
     const char* totali[4][2] = {{"Totale imponibile", "[096]"},
                                 {"Totale iva", "[098]"},
                                 {"Totale documento", "[101]"},
-                                {"Ritenuta d'acconto", "[068]"}};
+                                {"[073]", "[068]"}};
     for (int n = 0; n < 4; ++n) {
         const double y = 23.8 + n * 0.5;
         r.push_back({Coda, etichettaX, y, etichettaL, 0, totali[n][0]});

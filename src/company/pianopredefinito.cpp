@@ -12,6 +12,21 @@ namespace {
 
 constexpr int lunghezzadescrizione = 30; // the description's key length
 
+// The mastro's own name where its line's text does not fit the name: short enough to be read
+// whole in the chart and its lists; the line of section RE keeps the full text.
+QString nomemastro(const QString& quadro, const QString& testoriga) {
+    static const std::pair<const char*, const char*> brevi[] = {
+        {"RE2", "Compensi professionali"},          {"RE5", "Compensi non annotati"},
+        {"RE7", "Ammortamento beni <= 516,46"},     {"RE8", "Canoni di leasing beni mobili"},
+        {"RE9", "Canoni di locazione e noleggio"},  {"RE11", "Spese per lavoro dipendente"},
+        {"RE12", "Compensi corrisposti a terzi"},   {"RE15", "Spese alberghiere e ristoranti"},
+        {"RE17", "Spese per convegni e congressi"},
+    };
+    for (const auto& [codice, nome] : brevi)
+        if (quadro == QLatin1String(codice)) return QString::fromUtf8(nome);
+    return testoriga;
+}
+
 RecPc mastro(const QString& codice, const QString& descrizione, const QString& costiricavi,
              const QString& quadro) {
     RecPc voce;
@@ -39,7 +54,7 @@ std::vector<std::pair<QString, RecPc>> pianopredefinito() {
     // Lines 2 to 5 are revenues, 7 to 19 costs; 6 holds none.
     for (int indice = 2; indice < static_cast<int>(codiciquadrore.size()); ++indice) {
         if (codiciquadrore[indice].isEmpty()) continue;
-        aggiungi(descrizioniquadrore[indice],
+        aggiungi(nomemastro(codiciquadrore[indice], descrizioniquadrore[indice]),
                  indice < 6 ? QStringLiteral("r") : QStringLiteral("c"), codiciquadrore[indice]);
     }
     return voci;

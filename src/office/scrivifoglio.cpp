@@ -1,6 +1,8 @@
 #include "office/scrivifoglio.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <map>
 #include <xlsxwriter.h>
@@ -29,6 +31,29 @@ QByteArray formatoxlsx(const QString& formato) {
     return f.toUtf8();
 }
 
+// The sheet's column widths and set row heights, in the workbook's units. A width counts
+// characters of the sheet font's digit, so a column fitted to its text on screen holds it in
+// the workbook's own font too; a row height keeps its ratio to the sheet's normal row, whose
+// workbook height is 15 points.
+lxw_error scrividimensioni(const QTableWidget& foglio, lxw_worksheet* pagina) {
+    const double cifra = QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < foglio.columnCount(); ++c) {
+        const int pixel = foglio.columnWidth(c);
+        if (pixel <= 0 || cifra <= 0) continue;
+        const lxw_error esito = worksheet_set_column(pagina, c, c, pixel / cifra, nullptr);
+        if (esito != LXW_NO_ERROR) return esito;
+    }
+    const int normale = foglio.verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < foglio.rowCount() && normale > 0; ++r) {
+        const int pixel = foglio.rowHeight(r);
+        if (pixel <= 0 || pixel == normale) continue;
+        const lxw_error esito =
+            worksheet_set_row(pagina, r, LXW_DEF_ROW_HEIGHT * pixel / normale, nullptr);
+        if (esito != LXW_NO_ERROR) return esito;
+    }
+    return LXW_NO_ERROR;
+}
+
 } // namespace
 
 bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
@@ -44,6 +69,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
         workbook_add_worksheet(cartella, nomevalido ? nome.constData() : nullptr);
     bool riuscito = pagina != nullptr;
     std::map<QString, lxw_format*> formati;
+    if (riuscito) riuscito = scrividimensioni(foglio, pagina) == LXW_NO_ERROR;
 
     for (int r = 0; riuscito && r < foglio.rowCount(); ++r) {
         for (int c = 0; riuscito && c < foglio.columnCount(); ++c) {

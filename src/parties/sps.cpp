@@ -83,6 +83,11 @@ QString avvisoletturaincompleta() {
         "La stampa è incompleta: errore di lettura dell'archivio del piano dei conti.");
 }
 
+QString avvisolarghezza() {
+    return QStringLiteral(
+        "La stampa supera la larghezza della pagina: alcune colonne non saranno stampate");
+}
+
 void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool anteprima) {
     if (larghezzastampa(spuntate) == 0) {
         QApplication::beep();
@@ -92,8 +97,12 @@ void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool antepr
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ContiStampa conti = contistampaparametrica(parte, spuntate);
+    const auto pagine =
+        impaginarapporto(schemastampaparametrica(parte, spuntate), conti.righe, righepagina);
+    const OrientamentoAdatto adatto = orientamentoadatto(pagine);
     QApplication::restoreOverrideCursor();
-    stamparapporto(schemastampaparametrica(parte, spuntate), conti.righe, anteprima);
+    if (!adatto.entra) messaggio(avvisolarghezza(), 48, QString());
+    stampapagine(pagine, anteprima, adatto.orientamento);
     // A failed read must not pass for the end of the chart.
     if (!letturacompleta(conti.stato)) messaggio(avvisoletturaincompleta(), 48, QString());
 }
@@ -116,11 +125,15 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     }
     Label13 = new QLabel(this);
     Label13->setObjectName(QStringLiteral("Label13"));
+    didascalialarghezza =
+        creaetichetta(this, "Label14", QStringLiteral("Larghezza della stampa:"), Label13);
+    Label13->setAccessibleName(didascalialarghezza->text());
     Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
-    griglia->addWidget(Label13, 6, 0, 1, 2);
+    griglia->addWidget(didascalialarghezza, 6, 0);
+    griglia->addWidget(Label13, 6, 1);
     griglia->addWidget(Check1, 7, 0, 1, 2);
     griglia->addWidget(command1, 8, 0);
     griglia->addWidget(Command2, 8, 1);

@@ -71,6 +71,9 @@ ContiStampa contistampaparametrica(Parte parte, const ColonneSpuntate& spuntate)
 bool letturacompleta(int16_t stato);
 QString avvisoletturaincompleta();
 
+// Told before a listing that cannot fit the page even landscape at the smallest size.
+QString avvisolarghezza();
+
 // "OK": the message when no column is ticked; otherwise the listing with the hourglass, on
 // the preview (shown modally) or straight to the printer, then the warning when the reading
 // stopped on a failure.
@@ -81,10 +84,11 @@ class StampaParametrica : public QWidget {
 public:
     // By index as the boxes are numbered; 11 and 12 have no box.
     std::array<QCheckBox*, 14> Check2{};
-    QCheckBox* Check1;     // "Anteprima di stampa"
-    QPushButton* command1; // "OK"
-    QPushButton* Command2; // "&Annulla"
-    QLabel* Label13;       // the line width
+    QCheckBox* Check1;           // "Anteprima di stampa"
+    QPushButton* command1;       // "OK"
+    QPushButton* Command2;       // "&Annulla"
+    QLabel* Label13;             // the line width
+    QLabel* didascalialarghezza; // its caption
 
     ColonneSpuntate spuntate() const;
 

@@ -18,6 +18,7 @@ const std::vector<CodiceModulo>& tabellacodici() {
         {6, true, "Numero documento", "(05)"},
         {7, true, "Data documento", "(10)"},
         {8, true, "Numero documento/anno", "(10)"},
+        {9, true, "Tipo documento", "(21)"},
         {10, true, "Pagina", "(03)"},
         {11, true, "Ragione sociale 1°rigo", "(30)"},
         {12, true, "Ragione sociale 2°rigo", "(30)"},
@@ -42,10 +43,18 @@ const std::vector<CodiceModulo>& tabellacodici() {
         {67, true, "Imponibile ritenuta acconto", "(14)"},
         {68, true, "Importo ritenuta acconto", "(14)"},
         {69, true, "Aliquota ritenuta acconto", "(05)"},
+        {70, true, "Dicitura cassa previdenziale 1", "(23)"},
+        {71, true, "Dicitura cassa previdenziale 2", "(23)"},
+        {72, true, "Dicitura aliquota ritenuta acconto", "(20)"},
+        {73, true, "Dicitura ritenuta acconto", "(18)"},
         {96, true, "Totale imponibile formato nnn.nnn.nnn,00", "(14)"},
         {98, true, "Totale iva formato nnn.nnn.nnn,00", "(14)"},
         {100, true, "Totale fattura formato nnn.nnn.nnn,00", "(14)"},
         {101, true, "Totale fattura più Importo rit. acconto", "(14)"},
+        {102, true, "Voce iva 1° (compensi)", "(21)"},
+        {103, true, "Voce iva 2° (rimborso spese)", "(21)"},
+        {104, true, "Voce iva 3° (cassa previdenziale)", "(21)"},
+        {105, true, "Voce iva 4° (cassa previdenziale 2)", "(21)"},
         {106, true, "Codice iva 1°", "(02)"},
         {107, true, "Codice iva 2°", "(02)"},
         {108, true, "Codice iva 3°", "(02)"},
@@ -94,6 +103,14 @@ void caricacodici(ElencoCodici& elenco) {
                            QString::fromUtf8(c.descrizione), QString::fromLatin1(c.lunghezza));
 }
 
+QString nometipodocumento(const QString& tipo) {
+    if (tipo == QLatin1String("fv")) return QStringLiteral("Fattura/parcella");
+    if (tipo == QLatin1String("nc")) return QStringLiteral("Nota di credito");
+    if (tipo == QLatin1String("fp")) return QStringLiteral("Fattura/nota proforma");
+    if (tipo == QLatin1String("bv")) return QStringLiteral("D.D.T.");
+    return {};
+}
+
 QString formatoimporto(double importo) {
     return formattaimporto(Importo::dadouble(importo), 2);
 }
@@ -131,6 +148,10 @@ QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
     const auto senzazero = [](double valore, QString (*formato)(double)) {
         return valore == 0.0 ? QString() : formato(valore);
     };
+    // Captions that stand beside an amount print only with it.
+    const auto con = [](double valore, const char* dicitura) {
+        return valore == 0.0 ? QString() : QString::fromUtf8(dicitura);
+    };
     const RecXx& xx = letturaxx;
     const RecPc& pc = letturapc;
     const bool rigo = c.rigacorrente >= 0 && c.rigacorrente < 101;
@@ -150,6 +171,8 @@ QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
         return c.datadocumento;
     case 8:
         return formatonumero(c.numerodocumento) + QLatin1Char('/') + annolavoro;
+    case 9:
+        return nometipodocumento(c.tipodocumento);
     case 10:
         return QString::number(c.paginacorrente);
     case 11:
@@ -198,6 +221,14 @@ QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
         return senzazero(xx.importo_ritenuta, formatoimporto);
     case 69:
         return senzazero(xx.percentuale_ritenuta, formatopercentuale);
+    case 70:
+        return con(xx.importo_cassa2, "Cassa previdenziale %");
+    case 71:
+        return con(xx.importo_cassa3, "Cassa previdenziale 2 %");
+    case 72:
+        return con(xx.importo_ritenuta, "Ritenuta d'acconto %");
+    case 73:
+        return con(xx.importo_ritenuta, "Ritenuta d'acconto");
     case 96:
         return formatoimporto(c.totaleimponibile);
     case 98:
@@ -207,6 +238,17 @@ QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
     case 101:
         return formattaimporto(Importo::dadouble(xx.totale_documento) +
                                Importo::dadouble(xx.importo_ritenuta));
+    case 102:
+    case 103:
+    case 104:
+    case 105: {
+        // What the VAT row taxes, as the document's rows name it.
+        static const char* const voci[] = {"Compensi", "Rimborso spese", "Cassa previdenziale",
+                                           "Cassa previdenziale 2"};
+        const int n = numero - 101;
+        const bool importi = c.imponibiliiva[n] != 0.0 || c.importiiva[n] != 0.0;
+        return importi ? QString::fromUtf8(voci[n - 1]) : QString();
+    }
     case 106:
     case 107:
     case 108:

@@ -57,6 +57,10 @@ struct ContestoCodici {
 // of the table gives the empty text.
 QString risolvicodice(const QString& codicecampo, const ContestoCodici& contesto);
 
+// The kind of a document ("fv", "nc", "fp", "bv") as the issue window names it; empty for
+// another.
+QString nometipodocumento(const QString& tipo);
+
 // The formats of the codes, with the Italian separators whatever the system's.
 QString formatoimporto(double importo);      // "###,##0.00": "1.234,56", "0,00"
 QString formatopercentuale(double valore);   // "#0.00": "1234,50"

@@ -8,6 +8,7 @@
 #include "printing/superficie.h"
 
 #include <QApplication>
+#include <algorithm>
 
 QString colonnasinistra(const QString& testo, int n) {
     return testo.leftJustified(n, QLatin1Char(' '), true);
@@ -53,6 +54,22 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
     if (schema.chiusurafinale) pagine.back().append(riga);
     if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
     return pagine;
+}
+
+OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
+    // The page as iniziarapporto sets it up.
+    Superficie prova;
+    prova.impostamargini(Margine::Sinistro, marginesinistro);
+    prova.impostacarattere(caratterestampa, dimensionecarattere);
+    const auto entra = [&](int16_t orientamento) {
+        const double larghezza = prova.larghezzautile(orientamento);
+        return std::all_of(pagine.begin(), pagine.end(), [&](const QStringList& linee) {
+            return entraallaminima(linee, larghezza, prova.carattere());
+        });
+    };
+    const int16_t parametri = letturaparam.pg_orientamento == 1 ? 1 : 0;
+    if (entra(parametri)) return {parametri, true};
+    return {1, parametri == 0 && entra(1)};
 }
 
 void iniziarapporto(Superficie& superficie, bool anteprima, std::optional<int16_t> orientamento) {

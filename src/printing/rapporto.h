@@ -76,6 +76,15 @@ QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
                                           int righeperpagina);
 
+// How a report's lines go across the page at the smallest size the surface shrinks a document
+// to: in the parameters' orientation when they fit it, otherwise landscape; entra is false
+// when they fit neither way and the widest are cut at the margin.
+struct OrientamentoAdatto {
+    int16_t orientamento = 0;
+    bool entra = true;
+};
+OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine);
+
 // The start of a text report: margins and orientation from the print settings (or the report's
 // own orientation), the preview when asked, a new document in the print font.
 void iniziarapporto(Superficie& superficie, bool anteprima,

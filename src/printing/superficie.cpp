@@ -55,6 +55,11 @@ void Superficie::impostaorientamento(int16_t orientamento) {
     orientamento_ = orientamento == 1 ? 1 : 0;
 }
 
+double Superficie::larghezzautile(int16_t orientamento) const {
+    const double carta = orientamento == 1 ? cartaaltezza_ : cartalarghezza_;
+    return carta - margine(Margine::Sinistro) - margine(Margine::Destro);
+}
+
 void Superficie::impostacarta(double larghezza, double altezza) {
     if (larghezza > 0) cartalarghezza_ = larghezza;
     if (altezza > 0) cartaaltezza_ = altezza;
@@ -342,6 +347,16 @@ QString tagliatesto(const QString& testo, double larghezza, const MisureCaratter
             fuori = meta;
     }
     return testo.left(dentro);
+}
+
+bool entraallaminima(const QStringList& linee, double larghezza, const Carattere& carattere) {
+    Carattere minimo = carattere;
+    minimo.dimensione = std::min(carattere.dimensione, dimensioneminima);
+    const MisureCarattere m(minimo);
+    return std::all_of(linee.begin(), linee.end(), [&](const QString& linea) {
+        return linea.size() * m.larghezzamassima <= larghezza ||
+               senzablanchi(linea, m) <= larghezza;
+    });
 }
 
 double dimensioneadatta(const QString& testo, double larghezza, const Carattere& carattere) {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -96,6 +97,8 @@ public:
     void impostaorientamento(int16_t orientamento);
     int16_t orientamento() const { return orientamento_; }
     void impostacarta(double larghezza, double altezza); // portrait, twips
+    // From the left margin to the right one, on the paper set in that orientation.
+    double larghezzautile(int16_t orientamento) const;
     void impostacarattere(const ModificaCarattere& modifica);
     void impostacarattere(const QString& nome, double dimensione);
     const Carattere& carattere() const { return carattere_; }
@@ -239,6 +242,10 @@ QString tagliatesto(const QString& testo, double larghezza, const MisureCaratter
 // The largest font size, in half points from the font's own down to 6, at which the text is
 // no wider than larghezza; 6 when it fits at none.
 double dimensioneadatta(const QString& testo, double larghezza, const Carattere& carattere);
+
+// Whether every line, its trailing blanks aside, fits larghezza at the smallest size a
+// document is shrunk to (at its own size when that is smaller).
+bool entraallaminima(const QStringList& linee, double larghezza, const Carattere& carattere);
 
 // Writes every page of the composed document into a PDF file; false when there is no composed
 // document or the file cannot be written.

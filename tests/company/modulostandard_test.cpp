@@ -166,8 +166,9 @@ TEST_F(ModuloStandard, AFeeNotePrintsEverythingInItsPlace) {
     EXPECT_TRUE(sta(parole, "TO", 18.0, 6.0));
     EXPECT_TRUE(sta(parole, "09876543210", 14.3, 6.5));
     EXPECT_TRUE(sta(parole, "RSSMRA70A01L219X", 14.3, 7.0));
-    EXPECT_TRUE(sta(parole, "12/2026", 4.1, 8.0));
-    EXPECT_TRUE(sta(parole, "15/03/2026", 8.1, 8.0));
+    EXPECT_TRUE(sta(parole, "Fattura/parcella", 1.5, 8.0));
+    EXPECT_TRUE(sta(parole, "12/2026", 6.7, 8.0));
+    EXPECT_TRUE(sta(parole, "15/03/2026", 9.9, 8.0));
     EXPECT_TRUE(sta(parole, "1", 19.5, 8.0, true)); // the page
 
     // Every line, one body row after the other, the amounts against the right edge.
@@ -188,26 +189,30 @@ TEST_F(ModuloStandard, AFeeNotePrintsEverythingInItsPlace) {
                         (trovata->y1 - scostamentoalto) / punticm, true));
     }
 
-    // VAT summary: fees, expenses, the pension-fund contribution in its own row.
+    // VAT summary: fees, expenses, the pension-fund contribution in its own row, each named.
     const double riga1 = 21.2, riga2 = 21.7, riga3 = 22.2;
-    EXPECT_TRUE(sta(parole, "22", 1.5, riga1));
+    EXPECT_TRUE(sta(parole, "Compensi", 1.5, riga1));
+    EXPECT_TRUE(sta(parole, "Rimborso", 1.5, riga2));
+    EXPECT_TRUE(sta(parole, "Cassa", 1.5, riga3));
+    EXPECT_TRUE(sta(parole, "22", 5.5, riga1));
     // A rate is printed after the blank of its sign (a blank is 0.278 em of Arial).
-    EXPECT_TRUE(sta(parole, "22", 3.5 + 0.278 * 10 / punticm, riga1));
-    EXPECT_TRUE(sta(parole, "Iva", 5.3, riga1));
-    EXPECT_TRUE(sta(parole, "1.000,00", 12.3, riga1, true));
-    EXPECT_TRUE(sta(parole, "220,00", 14.7, riga1, true));
-    EXPECT_TRUE(sta(parole, "50,00", 12.3, riga2, true));
-    EXPECT_TRUE(sta(parole, "11,00", 14.7, riga2, true));
-    EXPECT_TRUE(sta(parole, "40,00", 12.3, riga3, true));
-    EXPECT_TRUE(sta(parole, "8,80", 14.7, riga3, true));
+    EXPECT_TRUE(sta(parole, "22", 7.5 + 0.278 * 10 / punticm, riga1));
+    EXPECT_TRUE(sta(parole, "Iva", 9.3, riga1));
+    EXPECT_TRUE(sta(parole, "1.000,00", 16.1, riga1, true));
+    EXPECT_TRUE(sta(parole, "220,00", 18.5, riga1, true));
+    EXPECT_TRUE(sta(parole, "50,00", 16.1, riga2, true));
+    EXPECT_TRUE(sta(parole, "11,00", 18.5, riga2, true));
+    EXPECT_TRUE(sta(parole, "40,00", 16.1, riga3, true));
+    EXPECT_TRUE(sta(parole, "8,80", 18.5, riga3, true));
 
     // Pension fund and withholding, then the totals.
-    // Each label on one line, its "%" on the line of its amount.
+    // Each label on one line, its "%" on the line of its amount; the second contribution,
+    // absent, prints no line.
     for (double y : {23.8, 24.3, 24.8}) {
         const bool trovato = std::any_of(parole.begin(), parole.end(), [y](const Parola& p) {
             return p.testo == "%" && std::abs(p.y1 - (y * punticm + scostamentoalto)) <= tolleranza;
         });
-        EXPECT_TRUE(trovato) << y;
+        EXPECT_EQ(trovato, y != 24.3) << y;
     }
     EXPECT_TRUE(sta(parole, "4,00", 7.3, 23.8, true));
     EXPECT_TRUE(sta(parole, "40,00", 9.8, 23.8, true));
@@ -222,6 +227,69 @@ TEST_F(ModuloStandard, AFeeNotePrintsEverythingInItsPlace) {
     // The empty second contribution and summary row 4 print no amount.
     for (const Parola& p : parole)
         EXPECT_FALSE(p.testo == "0,00") << p.y1;
+}
+
+// The composed page says what the document is, names the VAT row of the fee and that of the
+// contribution, and leaves out the rows with no amount.
+TEST_F(ModuloStandard, TheHeadingNamesTheKindAndEachVatRowWhatItTaxes) {
+    creamodulostandard();
+    RecXx xx = parcella(0, nomemodulostandard);
+    xx.righe_descrizione[1] = QStringLiteral("Consulenza");
+    xx.righe_importo[1] = 1000.0;
+    xx.numero_fattura = xx.numero_nota_credito = QStringLiteral("00003");
+    xx.numero_proforma = QStringLiteral("3");
+    xx.data_nota_credito = xx.data_proforma = xx.data_fattura;
+    xx.imponibile0 = 1000.0, xx.codice_iva0 = "22", xx.iva0 = 220.0;
+    xx.percentuale_cassa2 = 4.0, xx.importo_cassa2 = 40.0, xx.codice_iva2 = "22", xx.iva2 = 8.8;
+    xx.totale_documento = 1268.8;
+    registra(QStringLiteral("00000001"), xx);
+    chiavedocumento = QStringLiteral("00000001");
+    const struct {
+        const char* tipo;
+        const char* nome;
+    } casi[] = {
+        {"fv", "Fattura/parcella"}, {"nc", "Nota di credito"}, {"fp", "Fattura/nota proforma"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.tipo);
+        tipodocumento = QString::fromLatin1(caso.tipo);
+        antep().stampamodulo();
+        ASSERT_TRUE(messaggiotest::mostrati().empty());
+        const Superficie& s = antep().superficie();
+        ASSERT_EQ(s.numeropagine(), 1);
+        const auto testi = s.testipagina(1);
+        // The texts of one printed line, left to right.
+        const auto linea = [&testi](const QString& primo) {
+            const auto inizio = std::find_if(
+                testi.begin(), testi.end(), [&](const TestoPagina& t) { return t.testo == primo; });
+            QStringList linea;
+            if (inizio == testi.end()) return linea;
+            std::vector<TestoPagina> stessa;
+            for (const TestoPagina& t : testi)
+                if (std::abs(t.y - inizio->y) < 1.0) stessa.push_back(t);
+            std::sort(stessa.begin(), stessa.end(),
+                      [](const TestoPagina& a, const TestoPagina& b) { return a.x < b.x; });
+            for (const TestoPagina& t : stessa)
+                linea << t.testo;
+            return linea;
+        };
+        EXPECT_EQ(linea(caso.nome).mid(0, 5),
+                  QStringList({caso.nome, "n.", "3/2026", "del", "15/03/2026"}));
+        EXPECT_EQ(linea("Compensi"),
+                  QStringList({"Compensi", "22", " 22", "Iva 22%", "1.000,00", "220,00"}));
+        EXPECT_EQ(linea("Cassa previdenziale"),
+                  QStringList({"Cassa previdenziale", "22", " 22", "Iva 22%", "40,00", "8,80"}));
+        EXPECT_EQ(linea("Cassa previdenziale %").mid(0, 3),
+                  QStringList({"Cassa previdenziale %", "4,00", "40,00"}));
+        QStringList tutti;
+        for (const TestoPagina& t : testi)
+            tutti << t.testo;
+        // No expenses, no second contribution, no withholding.
+        for (const char* assente :
+             {"Documento n.", "Rimborso spese", "Cassa previdenziale 2", "Cassa previdenziale 2 %",
+              "Ritenuta d'acconto %", "Ritenuta d'acconto", "0,00"})
+            EXPECT_FALSE(tutti.contains(QString::fromUtf8(assente))) << assente;
+        EXPECT_EQ(tutti.count("22"), 2); // the codes of the two rows printed
+    }
 }
 
 } // namespace

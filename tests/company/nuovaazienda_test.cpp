@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/quadrore.h"
 #include "common/rec_cassa.h"
 #include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
@@ -206,10 +207,12 @@ TEST_F(NuovaAzienda, TheChartStartsWithThePredefinedMastri) {
     } casi[] = {
         {"00001", "Clienti", "", ""},
         {"00002", "Fornitori", "", ""},
-        {"00003", "Compensi derivanti dall’attivi", "r", "RE2"},
+        {"00003", "Compensi professionali", "r", "RE2"},
         {"00004", "Altri proventi lordi", "r", "RE3"},
-        {"00006", "Compensi non annotati nelle sc", "r", "RE5"},
-        {"00007", "Quote di ammortamento acquisto", "c", "RE7"},
+        {"00006", "Compensi non annotati", "r", "RE5"},
+        {"00007", "Ammortamento beni <= 516,46", "c", "RE7"},
+        {"00009", "Canoni di locazione e noleggio", "c", "RE9"},
+        {"00017", "Spese per convegni e congressi", "c", "RE17"},
         {"00010", "Spese relative agli immobili", "c", "RE10"},
         {"00019", "Altre spese documentate", "c", "RE19"},
     };
@@ -224,6 +227,7 @@ TEST_F(NuovaAzienda, TheChartStartsWithThePredefinedMastri) {
     }
     QSet<QString> descrizioni, quadri;
     int ricavi = 0, costi = 0;
+    ASSERT_EQ(codiciquadrore[2], "RE2");
     for (const auto& [codice, voce] : pc) {
         SCOPED_TRACE(codice.toStdString());
         EXPECT_LT(codice.toInt(), 50); // below the counter's start, never given by a window
@@ -231,6 +235,15 @@ TEST_F(NuovaAzienda, TheChartStartsWithThePredefinedMastri) {
         EXPECT_EQ(voce.mastro, codice);
         EXPECT_EQ(voce.codice_completo, codice + "00000");
         EXPECT_LE(voce.descrizione.size(), 30);
+        // A name reads whole: its line's full text, or words of it, never a word cut.
+        const auto riga = std::find(codiciquadrore.begin(), codiciquadrore.end(), voce.quadro_re);
+        if (!voce.quadro_re.isEmpty() && riga != codiciquadrore.end()) {
+            const QString testo = descrizioniquadrore[riga - codiciquadrore.begin()];
+            const bool tagliata = testo.startsWith(voce.descrizione) &&
+                                  testo.size() > voce.descrizione.size() &&
+                                  testo.at(voce.descrizione.size()) != u' ';
+            EXPECT_FALSE(tagliata) << voce.descrizione.toStdString();
+        }
         descrizioni.insert(voce.descrizione.toLower());
         if (!voce.quadro_re.isEmpty()) quadri.insert(voce.quadro_re);
         ricavi += voce.costi_ricavi == "r";

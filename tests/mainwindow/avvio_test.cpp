@@ -1,5 +1,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/dialoghi.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
@@ -14,17 +15,25 @@
 #include "support/datafolder.h"
 #include "support/modale.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -421,8 +430,115 @@ TEST(Lingua, StandardButtonsAndDatesSpeakItalianAfterStartUp) {
     // A second start-up step changes nothing.
     EXPECT_TRUE(impostaitaliano());
     EXPECT_EQ(QLocale().language(), QLocale::Italian);
-    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 1);
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 2);
     // The other tests of this run keep Qt's own texts.
+    QLocale::setDefault(prima);
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+}
+
+// Every visible text of a dialog: captions, buttons, group titles, tabs, list items.
+QStringList testidialogo(QWidget* dialogo) {
+    QStringList testi;
+    for (const QLabel* l : dialogo->findChildren<QLabel*>())
+        testi << l->text();
+    for (const QAbstractButton* b : dialogo->findChildren<QAbstractButton*>())
+        testi << b->text();
+    for (const QGroupBox* g : dialogo->findChildren<QGroupBox*>())
+        testi << g->title();
+    for (const QTabWidget* t : dialogo->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            testi << t->tabText(i);
+    for (const QComboBox* c : dialogo->findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i)
+            testi << c->itemText(i);
+    return testi;
+}
+
+// The file and printer dialogs the program opens: their captions, a folder's kind and the
+// dates and sizes of the files in Italian, whatever the desktop's language.
+TEST(Lingua, TheFileAndPrinterDialogsSpeakItalian) {
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(impostaitaliano());
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    ASSERT_TRUE(QDir(cartella.path()).mkdir("Fatture"));
+    QFile file(cartella.filePath("elenco.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(194, 'x')), 194);
+    file.close(); // the write reaches the file here, and would move its time
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+
+    // The row of the list that names the entry, cell by cell, once the folder is read.
+    const auto riga = [](QFileDialog* d, const QString& nome) {
+        QStringList celle;
+        QTreeView* vista = d->findChild<QTreeView*>("treeView");
+        if (!vista) return celle;
+        d->setViewMode(QFileDialog::Detail);
+        for (int attesa = 0; attesa < 500 && celle.isEmpty(); ++attesa) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const QAbstractItemModel* m = vista->model();
+            for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
+                if (m->index(r, 0, vista->rootIndex()).data().toString() == nome)
+                    for (int c = 0; c < m->columnCount(vista->rootIndex()); ++c)
+                        celle << m->index(r, c, vista->rootIndex()).data().toString();
+        }
+        return celle;
+    };
+    const QStringList inglesi = {"Folder",
+                                 "Pages",
+                                 "Off",
+                                 "Double Sided Printing",
+                                 "Long side binding",
+                                 "Short side binding",
+                                 "Advanced"};
+    QStringList cartellariga, fileriga, testi;
+    {
+        const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
+            cartellariga = riga(d, "Fatture");
+            fileriga = riga(d, "elenco.pdf");
+            testi = testidialogo(d);
+            d->reject();
+        });
+        EXPECT_TRUE(
+            dialoghi().salva(nullptr, {"Salva", cartella.path(), "PDF (*.pdf)", "pdf"}).isEmpty());
+    }
+    ASSERT_EQ(cartellariga.size(), 4) << cartellariga.join('|').toStdString();
+    EXPECT_EQ(cartellariga[2].toStdString(), "Cartella");
+    ASSERT_EQ(fileriga.size(), 4) << fileriga.join('|').toStdString();
+    EXPECT_EQ(fileriga[1].toStdString(), "194 byte");
+    EXPECT_EQ(fileriga[3].toStdString(), "17/12/2026 10:30");
+    EXPECT_TRUE(testi.contains("&Salva")) << testi.join('|').toStdString();
+    EXPECT_TRUE(testi.contains("Annulla"));
+    EXPECT_TRUE(testi.contains("&Nome del file:"));
+
+    {
+        const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
+            cartellariga = riga(d, "Fatture");
+            d->reject();
+        });
+        EXPECT_TRUE(dialoghi().cartella(nullptr, "Cartella", cartella.path()).isEmpty());
+    }
+    ASSERT_EQ(cartellariga.size(), 4) << cartellariga.join('|').toStdString();
+    EXPECT_EQ(cartellariga[2], "Cartella");
+    EXPECT_EQ(cartellariga[3].size(), 16); // "dd/mm/yyyy hh:mm"
+
+    {
+        QPrinter stampante;
+        const auto attesa = testsupport::quandomodale<QPrintDialog>([&](QPrintDialog* d) {
+            testi = testidialogo(d);
+            d->reject();
+        });
+        EXPECT_FALSE(dialoghi().stampante(nullptr, stampante));
+    }
+    for (const char* testo : {"Pagine", "Pagine da", "Stampa fronte/retro", "Copie", "Annulla"})
+        EXPECT_TRUE(testi.contains(testo)) << testo << ": " << testi.join('|').toStdString();
+    for (const QString& inglese : inglesi)
+        EXPECT_FALSE(testi.contains(inglese)) << inglese.toStdString();
+
     QLocale::setDefault(prima);
     qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
 }

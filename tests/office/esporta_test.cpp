@@ -5,15 +5,19 @@
 #include "common/shared.h"
 #include "office/Foglio.h"
 #include "office/esporta.h"
+#include "office/riempifoglio.h"
 #include "office/scrivifoglio.h"
 #include "support/datafolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 
@@ -26,6 +30,8 @@ struct Cartella {
     QString elenco;
     QString nomefoglio;
     QMap<QString, QString> celle;
+    QMap<int, double> larghezze; // by column, from 1
+    QMap<int, double> altezze;   // the rows given a height, from 1
 };
 
 QByteArray unzip(const QStringList& argomenti, int* esito = nullptr) {
@@ -65,6 +71,13 @@ Cartella leggicartella(const QString& percorso) {
     while (!foglio.atEnd()) {
         foglio.readNext();
         if (!foglio.isStartElement()) continue;
+        const QXmlStreamAttributes a = foglio.attributes();
+        if (foglio.name() == u"col") {
+            for (int n = a.value("min").toInt(); n <= a.value("max").toInt(); ++n)
+                c.larghezze[n] = a.value("width").toDouble();
+        } else if (foglio.name() == u"row" && a.hasAttribute("ht")) {
+            c.altezze[a.value("r").toInt()] = a.value("ht").toDouble();
+        }
         if (foglio.name() == u"c") {
             rif = foglio.attributes().value("r").toString();
             tipo = foglio.attributes().value("t").toString();
@@ -159,6 +172,84 @@ TEST_F(Esportazione, WriterKeepsTextsAndNumbers) {
     EXPECT_EQ(leggicartella(percorso).nomefoglio, "Sheet1");
 
     EXPECT_FALSE(scrivifoglioxlsx(foglio, "Foglio1", cartelladati + "assente/prova.xlsx"));
+}
+
+// A list exported to the spreadsheet program keeps the widths fitted to its texts and numbers,
+// and a row given a height keeps it, so the workbook shows them whole.
+TEST_F(Esportazione, WorkbookCarriesTheFittedWidthsAndRowHeights) {
+    const QString nome = "L'Òrto ‹Bio di Rossi & C. società agricola";
+    letturaparam.pg_test_excel = 1;
+    ElencoFoglio elenco;
+    elenco.intestazioni = {"Cliente", "Importo", "Note", ""};
+    elenco.righe = {{nome, "1.234.567,89", "x"}, {"Bo", "1,00", ""}};
+    elenco.numerica = [](int colonna) { return colonna == 2; };
+    elenco.primacolonnaformato = 2;
+    elenco.ultimacolonnaformato = 2;
+    elenco.ultimacolonnalarghezza = 2; // "Note" keeps the sheet's width
+    elenco.eraddoppiate = false;
+    riempifoglio(elenco);
+    const QString percorso = temp + "Foglio1.xlsx";
+    Cartella c = leggicartella(percorso);
+    ASSERT_TRUE(c.valida) << c.elenco.toStdString();
+    EXPECT_EQ(c.celle.value("A2"), "t:" + nome);
+    EXPECT_EQ(c.celle.value("B2"), "n:1234567.89");
+
+    // Widths count characters of the sheet font's digit: each column holds what the sheet
+    // showed in it, the workbook adding its own small margin.
+    QTableWidget misura;
+    const QFontMetricsF metrica(misura.font());
+    const double cifra = metrica.horizontalAdvance('0');
+    ASSERT_EQ(c.larghezze.size(), 4);
+    EXPECT_GE(c.larghezze[1], metrica.horizontalAdvance(nome) / cifra);
+    EXPECT_GE(c.larghezze[2], metrica.horizontalAdvance("1.234.567,89") / cifra);
+    const double normale = misura.horizontalHeader()->defaultSectionSize() / cifra;
+    for (int colonna : {3, 4}) {
+        EXPECT_GE(c.larghezze[colonna], normale) << colonna;
+        EXPECT_LT(c.larghezze[colonna], normale + 1) << colonna;
+    }
+    EXPECT_GT(c.larghezze[1], c.larghezze[2]);
+    EXPECT_TRUE(c.altezze.isEmpty());
+
+    // The sheet's own export: a row the user made twice as tall is twice the workbook's
+    // normal 15 points; the others keep the normal height.
+    nascondifoglio();
+    Foglio* f = foglioaperto();
+    riempi(f);
+    f->F1Book1->setRowHeight(1, 2 * f->F1Book1->verticalHeader()->defaultSectionSize());
+    esportafoglioexcel();
+    c = leggicartella(temp + "Foglio1.xlsx");
+    EXPECT_EQ(c.altezze, (QMap<int, double>{{2, 30.0}}));
+}
+
+// Opened in LibreOffice, the workbook shows the long name and the large amount whole.
+TEST_F(Esportazione, LibreOfficeShowsTheExportedColumnsWhole) {
+    const QString libreoffice = QStandardPaths::findExecutable("libreoffice");
+    if (libreoffice.isEmpty()) GTEST_SKIP() << "libreoffice is not installed on this machine";
+    const QString nome = "L'Òrto ‹Bio";
+    letturaparam.pg_test_excel = 1;
+    ElencoFoglio elenco;
+    elenco.intestazioni = {"Cliente", "Importo", ""};
+    elenco.righe = {{nome, "1.234.567,89"}};
+    elenco.numerica = [](int colonna) { return colonna == 2; };
+    elenco.primacolonnaformato = 2;
+    elenco.ultimacolonnaformato = 2;
+    elenco.ultimacolonnalarghezza = 2;
+    riempifoglio(elenco);
+
+    QProcess ufficio;
+    ufficio.start(libreoffice,
+                  {"-env:UserInstallation=file://" + cartelladati + "profilo", "--headless",
+                   "--convert-to", "pdf", "--outdir", temp, temp + "Foglio1.xlsx"});
+    ASSERT_TRUE(ufficio.waitForFinished(120000));
+    ASSERT_EQ(ufficio.exitCode(), 0) << ufficio.readAllStandardError().toStdString();
+    QProcess testo;
+    testo.start("pdftotext", {"-layout", temp + "Foglio1.pdf", "-"});
+    ASSERT_TRUE(testo.waitForFinished(30000));
+    const QString pagina = QString::fromUtf8(testo.readAllStandardOutput());
+    EXPECT_TRUE(pagina.contains(nome)) << pagina.toStdString();
+    EXPECT_FALSE(pagina.contains("###")) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains("1.234.567,89") || pagina.contains("1,234,567.89"))
+        << pagina.toStdString();
 }
 
 TEST_F(Esportazione, ListExportWritesOpensAndUnloads) {

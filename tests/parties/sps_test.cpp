@@ -192,6 +192,10 @@ TEST_F(StampaParametricaTest, TheWindowKeepsTheLineWidth) {
     finestra.show();
     EXPECT_EQ(finestra.windowTitle(), "Stampa parametrica clienti");
     EXPECT_EQ(finestra.Label13->text(), "");
+    // The width figure has its caption, for the eye and for screen readers.
+    EXPECT_EQ(finestra.didascalialarghezza->text(), "Larghezza della stampa:");
+    EXPECT_EQ(finestra.didascalialarghezza->buddy(), finestra.Label13);
+    EXPECT_EQ(finestra.Label13->accessibleName(), "Larghezza della stampa:");
     EXPECT_EQ(finestra.Check1->text(), "Anteprima di stampa");
     EXPECT_EQ(finestra.command1->text(), "OK");
     EXPECT_EQ(finestra.Command2->text(), "&Annulla");
@@ -305,6 +309,7 @@ TEST_F(StampaParametricaTest, EveryListingLineStaysOneLineInsideTheMargin) {
         finestra.show();
         spunta(finestra, caso.colonne);
         finestra.command1->click();
+        EXPECT_EQ(messaggi(), caso.intere ? QStringList() : QStringList{avvisolarghezza()});
         ASSERT_EQ(pagine().numeropagine(), 1);
         const Documento& d = pagine().documento();
         const auto runs = pagine().testipagina(1);
@@ -328,6 +333,68 @@ TEST_F(StampaParametricaTest, EveryListingLineStaysOneLineInsideTheMargin) {
             EXPECT_TRUE(intera.startsWith(primo) && primo.size() < intera.size());
         EXPECT_GE(primo.size(), 31);
     }
+}
+
+// A listing that cannot fit portrait even at the smallest size prints landscape; one too wide
+// for landscape too is told before it prints, and then printed cut at the margin.
+TEST_F(StampaParametricaTest, AListingTooWideForPortraitPrintsLandscape) {
+    RecPc r = testsupport::vocepiano("80001", QString(30, 'R'), "c", "00001");
+    r.descrizione2 = QString(30, 'S');
+    r.indirizzo = QString(30, 'I');
+    r.cap = "20100";
+    r.citta = QString(25, 'C');
+    r.provincia = "MI";
+    r.partita_iva = "01234567890";
+    r.codice_fiscale = "RSSMRA80A01F205X";
+    r.telefono = r.fax = QString(24, '0');
+    r.email = QString(40, 'e');
+    r.pagamento = QString(30, 'P');
+    ASSERT_EQ(scrivirecord(hpc, "80001", r, vmx::PutInsert), 0);
+    size_t messaggiallastampa = 0;
+    uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+        messaggiallastampa = messaggiotest::mostrati().size();
+        stampate.push_back(static_cast<int>(d.pagine.size()));
+        return true;
+    };
+    // 10 mm of margin: 157 characters across portrait at 6 points, 225 landscape.
+    const struct {
+        ColonneSpuntate colonne;
+        int16_t orientamento;
+        bool avviso;
+    } casi[] = {{{0, 2, 3, 4, 5, 6, 7}, 0, false},
+                {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 1, false},
+                {tutte(), 1, true}};
+    for (int16_t parametri : {0, 1}) {
+        letturaparam.pg_orientamento = parametri;
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(larghezzastampa(caso.colonne))
+                             .arg(parametri)
+                             .toStdString());
+            messaggiotest::pulisci();
+            stampate.clear();
+            sps finestra;
+            finestra.show();
+            spunta(finestra, caso.colonne);
+            finestra.command1->click();
+            ASSERT_EQ(stampate, std::vector<int>{1});
+            const int16_t atteso = parametri == 1 ? 1 : caso.orientamento;
+            EXPECT_EQ(pagine().documento().orientamento, atteso);
+            if (caso.avviso) {
+                ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+                EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+                          "La stampa supera la larghezza della pagina: alcune colonne non "
+                          "saranno stampate");
+                EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+                EXPECT_EQ(messaggiallastampa, 1u); // told before the printer had it
+                EXPECT_NE(testi(pagine(), 1).at(5), lineaconto(r, caso.colonne));
+            } else {
+                EXPECT_TRUE(messaggiotest::mostrati().empty());
+                EXPECT_EQ(testi(pagine(), 1).at(5), lineaconto(r, caso.colonne));
+            }
+        }
+    }
+    letturaparam.pg_orientamento = 0;
 }
 
 TEST_F(StampaParametricaTest, ACompanyWithoutClientsPrintsItsPageTop) {

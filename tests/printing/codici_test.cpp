@@ -13,7 +13,7 @@ namespace {
 TEST(CaricaCodici, ListsTheOfferedCodesWithTheirLengths) {
     ElencoCodici elenco;
     caricacodici(elenco);
-    ASSERT_EQ(elenco.voci.size(), 55);
+    ASSERT_EQ(elenco.voci.size(), 64);
     EXPECT_EQ(elenco.voci[0], QStringLiteral("Ragione sociale (propria azienda)") +
                                   QString(15, QLatin1Char(' ')) + QStringLiteral("(40)   [001]"));
     int precedente = 0;

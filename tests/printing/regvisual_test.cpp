@@ -109,7 +109,7 @@ TEST_F(Finestra, StartListsTheLayoutsAndPresetsThePanel) {
         EXPECT_EQ(w.Combo2->count(), 65);
         EXPECT_EQ(w.Combo2->currentText(), dimensione == 6 ? "10" : "12");
         EXPECT_EQ(w.Combo8->currentText(), QStringLiteral("Colonne"));
-        EXPECT_EQ(w.Combo100->count(), 55);
+        EXPECT_EQ(w.Combo100->count(), 64);
         EXPECT_EQ(w.combo250->count(), 2);
         EXPECT_EQ(w.combo250->itemText(0), QStringLiteral("a.bmp"));
     }
