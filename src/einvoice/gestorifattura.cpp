@@ -1,0 +1,173 @@
+// The invoice window's buttons, check boxes, options and list rows.
+#include "common/dialoghi.h"
+#include "common/messaggio.h"
+#include "common/stato.h"
+#include "einvoice/FATTELETTR.h"
+#include "einvoice/archivifattura.h"
+#include "einvoice/operazioni.h"
+#include "tables/casellanome.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString nondisponibile = QStringLiteral("Questa funzione non è ancora disponibile.");
+
+} // namespace
+
+void FATTELETTR::opzione(QRadioButton* scelta, QRadioButton* altra) {
+    // Clicking the chosen option keeps it chosen; the pair stays exclusive.
+    scelta->setChecked(true);
+    altra->setChecked(false);
+}
+
+void FATTELETTR::nuovafatturachiesta() {
+    if (messaggio(QStringLiteral("Azzerare i dati per un nuovo documento?"), 292, QString()) !=
+        RispostaSi)
+        return;
+    esegui(nuovafattura);
+    TabPro1->setCurrentIndex(0);
+}
+
+void FATTELETTR::scegliallegato() {
+    const QString percorso = dialoghi().apri(this, RichiestaFile{});
+    if (!percorso.isEmpty()) casella(QStringLiteral("Text750"))->setText(percorso);
+}
+
+void FATTELETTR::collegariferimenti() {
+    struct Membro {
+        QPushButton* inserisci;
+        QPushButton* elimina;
+        QTreeWidget* lista;
+        Riferimenti quale;
+        const char* primo;
+    };
+    const Membro membri[] = {
+        {command10, command11, XPLV1, Riferimenti::Ordine, "Text600"},
+        {XPButton201, XPButton202, XPLV2, Riferimenti::Contratto, "Text610"},
+        {XPButton203, XPButton204, XPLV3, Riferimenti::Convenzione, "Text620"},
+        {XPButton207, XPButton2010, XPLV5, Riferimenti::Collegate, "Text630"},
+    };
+    for (const Membro& m : membri) {
+        connect(m.inserisci, &QPushButton::clicked, this, [this, m] {
+            esegui([&m](StatoFattura& s) { inserisciriferimento(s, m.quale); });
+            casella(QString::fromLatin1(m.primo))->setFocus(Qt::OtherFocusReason);
+        });
+        connect(m.elimina, &QPushButton::clicked, this, [this, m] {
+            const int riga = primaselezionata(m.lista);
+            esegui([&](StatoFattura& s) { eliminariferimento(s, m.quale, riga); });
+        });
+    }
+}
+
+void FATTELETTR::connetti() {
+    connect(command1, &QPushButton::clicked, this, &FATTELETTR::nuovafatturachiesta);
+    connect(command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    for (QPushButton* b : {command51, command52, Command50, XPButton2019})
+        connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile, 64, QString()); });
+    connect(Command12, &QPushButton::clicked, this, &FATTELETTR::scegliallegato);
+    connect(Combo1, &QComboBox::activated, this,
+            [this] { Combo1->setToolTip(Combo1->currentText()); });
+
+    for (const char* n :
+         {"Check3", "Check4", "Check5", "Check5w", "Check750", "Check10", "Check10x"}) {
+        const QString nome = QString::fromLatin1(n);
+        connect(findChild<QCheckBox*>(nome), &QCheckBox::clicked, this,
+                [this, nome] { esegui([&nome](StatoFattura& s) { cliccaspunta(s, nome); }); });
+    }
+    connect(Option1, &QRadioButton::clicked, this, [this] {
+        opzione(Option1, Option2);
+        aggiornaabilitazioni();
+    });
+    connect(Option2, &QRadioButton::clicked, this, [this] {
+        opzione(Option2, Option1);
+        aggiornaabilitazioni();
+    });
+    connect(Option5, &QRadioButton::clicked, this, [this] {
+        opzione(Option5, Option6);
+        esegui(calcolaimportoriga);
+    });
+    connect(Option6, &QRadioButton::clicked, this, [this] {
+        opzione(Option6, Option5);
+        esegui(calcolaimportoriga);
+    });
+
+    // The buyer: leaving the name, or choosing it with F5, fills the buyer's boxes.
+    nomecommittente->impostaconvalidaimmediata(true);
+    connect(nomecommittente, &CasellaNome::uscita, this,
+            [this] { esegui([](StatoFattura& s) { compilacommittente(s); }); });
+
+    // Invoice lines.
+    QLineEdit* Text700 = casella(QStringLiteral("Text700"));
+    connect(XPButton208, &QPushButton::clicked, this, [this, Text700] {
+        bool fatto = false;
+        esegui([&fatto](StatoFattura& s) { fatto = inseriscirigafattura(s); });
+        if (fatto) Text700->setFocus(Qt::OtherFocusReason);
+    });
+    connect(XPButton209, &QPushButton::clicked, this, [this, Text700] {
+        const int riga = primaselezionata(XPLV4);
+        bool fatto = false;
+        esegui([&](StatoFattura& s) { fatto = variarigafattura(s, riga); });
+        if (fatto) Text700->setFocus(Qt::OtherFocusReason);
+    });
+    connect(XPButton206, &QPushButton::clicked, this, [this] {
+        const int riga = primaselezionata(XPLV4);
+        esegui([riga](StatoFattura& s) { eliminarigafattura(s, riga); });
+    });
+    const auto rigascelta = [this](QTreeWidget* lista, void (*carica)(StatoFattura&, int)) {
+        const auto scelta = [this, lista, carica](QTreeWidgetItem* voce) {
+            if (!voce) return;
+            const int riga = lista->indexOfTopLevelItem(voce);
+            esegui([carica, riga](StatoFattura& s) { carica(s, riga); });
+        };
+        connect(lista, &QTreeWidget::itemClicked, this, scelta);
+        connect(lista, &QTreeWidget::currentItemChanged, this, scelta);
+    };
+    rigascelta(XPLV4, caricarigafattura);
+    rigascelta(XPLV6, caricarigariepilogo);
+
+    // VAT summary.
+    connect(XPButton2011, &QPushButton::clicked, this, [this] {
+        bool fatto = false;
+        esegui([&fatto](StatoFattura& s) { fatto = inserisciriepilogo(s); });
+        if (fatto) casella(QStringLiteral("Text800"))->setFocus(Qt::OtherFocusReason);
+    });
+    connect(XPButton2012, &QPushButton::clicked, this, [this] {
+        const int riga = primaselezionata(XPLV6);
+        esegui([riga](StatoFattura& s) { variariepilogo(s, riga); });
+    });
+    connect(XPButton2014, &QPushButton::clicked, this, [this] {
+        const int riga = primaselezionata(XPLV6);
+        esegui([riga](StatoFattura& s) { eliminariepilogo(s, riga); });
+    });
+    connect(XPButton2013, &QPushButton::clicked, this,
+            [this] { esegui([](StatoFattura& s) { caricariepilogo(s); }); });
+
+    collegariferimenti();
+
+    // Payments and transport documents.
+    connect(XPButton2016, &QPushButton::clicked, this, [this] {
+        bool fatto = false;
+        esegui([&fatto](StatoFattura& s) { fatto = inseriscipagamento(s); });
+        if (fatto) Combo12->setFocus(Qt::OtherFocusReason);
+    });
+    connect(XPButton2015, &QPushButton::clicked, this, [this] {
+        const int riga = primaselezionata(XPLV7);
+        esegui([riga](StatoFattura& s) { eliminapagamento(s, riga); });
+    });
+    connect(XPButton2017, &QPushButton::clicked, this, [this] {
+        bool fatto = false;
+        esegui([&fatto](StatoFattura& s) { fatto = inserisciddt(s); });
+        if (fatto) casella(QStringLiteral("Text880"))->setFocus(Qt::OtherFocusReason);
+    });
+    connect(XPButton2018, &QPushButton::clicked, this, [this] {
+        const int riga = primaselezionata(XPLV8);
+        esegui([riga](StatoFattura& s) { eliminaddt(s, riga); });
+    });
+}
