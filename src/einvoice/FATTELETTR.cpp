@@ -283,7 +283,11 @@ void FATTELETTR::uscita(QLineEdit* c) {
         esegui(calcolaimportoriga);
     } else if (nome == QLatin1String("Text704")) {
         esegui(calcolaimportoriga);
-        rifocalizza(casella(QStringLiteral("Text706")));
+        // Tabbing on skips the options and the amount; a click elsewhere goes where it went.
+        QWidget* ora = QApplication::focusWidget();
+        if (motivo_ == Qt::TabFocusReason &&
+            (ora == Option5 || ora == Option6 || ora == casella(QStringLiteral("Text705"))))
+            rifocalizza(casella(QStringLiteral("Text706")));
     } else if (nome == QLatin1String("Text802")) {
         esegui(proponiiva);
     } else if (nome == QLatin1String("Text300")) {
@@ -307,8 +311,10 @@ bool FATTELETTR::eventFilter(QObject* oggetto, QEvent* evento) {
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
         // Another window or a popup taking the focus is not leaving the box.
         if (perche != Qt::ActiveWindowFocusReason && perche != Qt::PopupFocusReason &&
-            (!ritorno_ || ritorno_ == c))
+            (!ritorno_ || ritorno_ == c)) {
+            motivo_ = perche;
             uscita(c);
+        }
     } else if (evento->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(evento)->text();
         if (t.isEmpty()) return false;

@@ -108,8 +108,9 @@ private:
     void opzione(QRadioButton* scelta, QRadioButton* altra);
     static int primaselezionata(const QTreeWidget* lista);
 
-    QWidget* ritorno_ = nullptr; // the refused box the focus is going back to
-    QSet<QString> numeri_;       // the number boxes
-    QSet<QString> cifre_;        // the boxes that take digits only
-    QSet<QString> senzasegni_;   // the boxes that refuse "°" and "^"
+    QWidget* ritorno_ = nullptr;                    // the refused box the focus is going back to
+    Qt::FocusReason motivo_ = Qt::OtherFocusReason; // why the box being left lost the focus
+    QSet<QString> numeri_;                          // the number boxes
+    QSet<QString> cifre_;                           // the boxes that take digits only
+    QSet<QString> senzasegni_;                      // the boxes that refuse "°" and "^"
 };

@@ -103,23 +103,32 @@ void FATTELETTR::connetti() {
     connect(nomecommittente, &CasellaNome::uscita, this,
             [this] { esegui([](StatoFattura& s) { compilacommittente(s); }); });
 
+    // A button that adds a row, the focus then to the box given; one that acts on the first
+    // selected row of its list, the focus then to the box given, if any.
+    using Aggiunta = bool (*)(StatoFattura&);
+    using SuRiga = bool (*)(StatoFattura&, int);
+    const auto aggiunge = [this](QPushButton* b, Aggiunta op, QWidget* fuoco) {
+        connect(b, &QPushButton::clicked, this, [this, op, fuoco] {
+            bool fatto = false;
+            esegui([&fatto, op](StatoFattura& s) { fatto = op(s); });
+            if (fatto) fuoco->setFocus(Qt::OtherFocusReason);
+        });
+    };
+    const auto suriga = [this](QPushButton* b, QTreeWidget* lista, SuRiga op,
+                               QWidget* fuoco = nullptr) {
+        connect(b, &QPushButton::clicked, this, [this, lista, op, fuoco] {
+            const int riga = primaselezionata(lista);
+            bool fatto = false;
+            esegui([&fatto, op, riga](StatoFattura& s) { fatto = op(s, riga); });
+            if (fatto && fuoco) fuoco->setFocus(Qt::OtherFocusReason);
+        });
+    };
+
     // Invoice lines.
     QLineEdit* Text700 = casella(QStringLiteral("Text700"));
-    connect(XPButton208, &QPushButton::clicked, this, [this, Text700] {
-        bool fatto = false;
-        esegui([&fatto](StatoFattura& s) { fatto = inseriscirigafattura(s); });
-        if (fatto) Text700->setFocus(Qt::OtherFocusReason);
-    });
-    connect(XPButton209, &QPushButton::clicked, this, [this, Text700] {
-        const int riga = primaselezionata(XPLV4);
-        bool fatto = false;
-        esegui([&](StatoFattura& s) { fatto = variarigafattura(s, riga); });
-        if (fatto) Text700->setFocus(Qt::OtherFocusReason);
-    });
-    connect(XPButton206, &QPushButton::clicked, this, [this] {
-        const int riga = primaselezionata(XPLV4);
-        esegui([riga](StatoFattura& s) { eliminarigafattura(s, riga); });
-    });
+    aggiunge(XPButton208, inseriscirigafattura, Text700);
+    suriga(XPButton209, XPLV4, variarigafattura, Text700);
+    suriga(XPButton206, XPLV4, eliminarigafattura);
     const auto rigascelta = [this](QTreeWidget* lista, void (*carica)(StatoFattura&, int)) {
         const auto scelta = [this, lista, carica](QTreeWidgetItem* voce) {
             if (!voce) return;
@@ -133,41 +142,17 @@ void FATTELETTR::connetti() {
     rigascelta(XPLV6, caricarigariepilogo);
 
     // VAT summary.
-    connect(XPButton2011, &QPushButton::clicked, this, [this] {
-        bool fatto = false;
-        esegui([&fatto](StatoFattura& s) { fatto = inserisciriepilogo(s); });
-        if (fatto) casella(QStringLiteral("Text800"))->setFocus(Qt::OtherFocusReason);
-    });
-    connect(XPButton2012, &QPushButton::clicked, this, [this] {
-        const int riga = primaselezionata(XPLV6);
-        esegui([riga](StatoFattura& s) { variariepilogo(s, riga); });
-    });
-    connect(XPButton2014, &QPushButton::clicked, this, [this] {
-        const int riga = primaselezionata(XPLV6);
-        esegui([riga](StatoFattura& s) { eliminariepilogo(s, riga); });
-    });
+    aggiunge(XPButton2011, inserisciriepilogo, casella(QStringLiteral("Text800")));
+    suriga(XPButton2012, XPLV6, variariepilogo);
+    suriga(XPButton2014, XPLV6, eliminariepilogo);
     connect(XPButton2013, &QPushButton::clicked, this,
             [this] { esegui([](StatoFattura& s) { caricariepilogo(s); }); });
 
     collegariferimenti();
 
     // Payments and transport documents.
-    connect(XPButton2016, &QPushButton::clicked, this, [this] {
-        bool fatto = false;
-        esegui([&fatto](StatoFattura& s) { fatto = inseriscipagamento(s); });
-        if (fatto) Combo12->setFocus(Qt::OtherFocusReason);
-    });
-    connect(XPButton2015, &QPushButton::clicked, this, [this] {
-        const int riga = primaselezionata(XPLV7);
-        esegui([riga](StatoFattura& s) { eliminapagamento(s, riga); });
-    });
-    connect(XPButton2017, &QPushButton::clicked, this, [this] {
-        bool fatto = false;
-        esegui([&fatto](StatoFattura& s) { fatto = inserisciddt(s); });
-        if (fatto) casella(QStringLiteral("Text880"))->setFocus(Qt::OtherFocusReason);
-    });
-    connect(XPButton2018, &QPushButton::clicked, this, [this] {
-        const int riga = primaselezionata(XPLV8);
-        esegui([riga](StatoFattura& s) { eliminaddt(s, riga); });
-    });
+    aggiunge(XPButton2016, inseriscipagamento, Combo12);
+    suriga(XPButton2015, XPLV7, eliminapagamento);
+    aggiunge(XPButton2017, inserisciddt, casella(QStringLiteral("Text880")));
+    suriga(XPButton2018, XPLV8, eliminaddt);
 }

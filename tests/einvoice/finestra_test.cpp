@@ -529,4 +529,65 @@ TEST_F(Finestra, NewInvoiceAsksAndKeepsTheSettings) {
               QStringList(4, QStringLiteral("Questa funzione non è ancora disponibile.")));
 }
 
+TEST_F(Finestra, DatesTheKeypadCommaAndTheLookupsOtherPaths) {
+    ASSERT_EQ(cancellarecord(hpr, QStringLiteral("fv2")), 0);
+    cliente("09002", "Bianchi Srl", "");
+    apri();
+    // No counter: reported, nothing proposed.
+    w->TabPro1->setCurrentIndex(1);
+    box("Text1n")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(box("Text1n")->text(), "");
+
+    // The document date must be of the working year, the registration date any valid date.
+    casella("Text1n", "3");
+    EXPECT_EQ(nomefuoco(), "Text210");
+    scrivi("01012025");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(nomefuoco(), "Text210");
+    casella("Text210", "01012026");
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(box("Text210")->text(), "01/01/2026");
+    w->TabPro1->setCurrentIndex(0);
+    box("Text405")->setFocus(Qt::TabFocusReason);
+    scrivi("01012025");
+    tasto(Qt::Key_Tab);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    box("Text405")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    casella("Text405", "31022015");
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(nomefuoco(), "Text405");
+    casella("Text405", ""); // the empty mask passes
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    // The keypad's decimal key types the comma.
+    w->TabPro1->setCurrentIndex(2);
+    box("Text703")->setFocus(Qt::TabFocusReason);
+    scrivi("12");
+    tasto(Qt::Key_Period, Qt::KeypadModifier);
+    scrivi("5");
+    EXPECT_EQ(box("Text703")->text(), "12,5");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("Text703")->text(), "12,50");
+
+    // F5 and Enter choose the client and fill the buyer at once.
+    w->TabPro1->setCurrentIndex(1);
+    box("Text201")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("Bia");
+    {
+        const auto attesa = testsupport::quandomodale<ricerca2>([](ricerca2* r) {
+            ASSERT_GT(r->List1->count(), 0);
+            QTest::keyClick(r->List1, Qt::Key_Return);
+        });
+        tasto(Qt::Key_F5);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(box("Text201")->text(), "Bianchi Srl ");
+    EXPECT_EQ(box("Text204")->text(), "Milano");
+}
+
 } // namespace
