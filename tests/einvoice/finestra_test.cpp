@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -588,6 +589,49 @@ TEST_F(Finestra, DatesTheKeypadCommaAndTheLookupsOtherPaths) {
     QApplication::processEvents();
     EXPECT_EQ(box("Text201")->text(), "Bianchi Srl ");
     EXPECT_EQ(box("Text204")->text(), "Milano");
+}
+
+TEST_F(Finestra, EveryValueOfTheStateGoesIntoItsControlAndBack) {
+    apri();
+    StatoFattura s;
+    for (const Campo<QString>& c : campitesto()) {
+        const QLineEdit* e = box(c.nome);
+        ASSERT_NE(e, nullptr) << c.nome;
+        if (!e->inputMask().isEmpty())
+            s.*c.membro = "02/03/2026";
+        else if (e->validator())
+            // Whole numbers in the number, days and progressive boxes.
+            s.*c.membro =
+                QString::fromLatin1(c.nome).contains(QRegularExpression("^Text(1n|852|990)$"))
+                    ? "12"
+                    : "12,34";
+        else
+            s.*c.membro = QString::fromLatin1(c.nome).right(e->maxLength());
+    }
+    for (const Campo<bool>& c : campispunta())
+        s.*c.membro = true;
+    s.Check10 = false; // deferred VAT and split payment exclude each other
+    s.Option2 = false;
+    s.Option6 = false;
+    for (const Campo<int>& c : campielenco()) {
+        ASSERT_NE(combo(c.nome), nullptr) << c.nome;
+        s.*c.membro = 1;
+    }
+    for (const Campo<Righe>& c : campiliste()) {
+        const auto* l = w->findChild<QTreeWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(l, nullptr) << c.nome;
+        QStringList riga;
+        for (int i = 0; i < l->columnCount(); ++i)
+            riga.append(QStringLiteral("%1.%2").arg(QString::fromLatin1(c.nome)).arg(i));
+        s.*c.membro = {riga, riga};
+    }
+    s.LabelXXX = "il file";
+    w->impostastato(s);
+    EXPECT_EQ(w->stato(), s);
+    EXPECT_EQ(box("Text4a")->text(), "Text4a");
+    EXPECT_EQ(box("Text302")->text(), "02");
+    EXPECT_EQ(w->XPLV7->topLevelItem(1)->text(17), "XPLV7.17");
+    EXPECT_EQ(w->XPLV4->topLevelItem(0)->textAlignment(5) & Qt::AlignRight, Qt::AlignRight);
 }
 
 } // namespace
