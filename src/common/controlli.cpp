@@ -161,6 +161,10 @@ QString testocasella(double numero) {
     return QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString testocasella(Importo importo, int decimali) {
+    return formattaimporto(importo, decimali).remove(QLatin1Char('.'));
+}
+
 QLineEdit* creadata(QWidget* genitore, const char* nome) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));

@@ -3,6 +3,8 @@
 // it. Numbers and dates are typed the Italian way whatever the system's locale.
 #pragma once
 
+#include "common/money.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,9 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
 double valorenumero(const QLineEdit* casella);
 // A number as a box shows it: the decimal comma, no thousands separator, no trailing zeros.
 QString testocasella(double numero);
+// An amount as a box of fixed decimals shows it ("900,00"): the decimal comma, no thousands
+// separator, the last digit rounded half away from zero.
+QString testocasella(Importo importo, int decimali);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.

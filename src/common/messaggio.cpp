@@ -3,6 +3,7 @@
 #include "common/shared.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -37,6 +38,16 @@ int16_t messaggio(const QString& testo, int16_t stile, const QString& titolo) {
     // A window that cannot be shown answers 0.
     if (presentatore) presentatore();
     return messaggiorisposta;
+}
+
+void avvisosistema(const QString& testo) {
+    if (gancio.attivo) {
+        gancio.mostrati.push_back({testo, 48, titoloprogramma});
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, titoloprogramma, testo, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }
 
 namespace messaggiotest {

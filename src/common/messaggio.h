@@ -14,6 +14,10 @@
 enum : int16_t { RispostaNessuna = 0, RispostaOk = 1, RispostaSi = 6, RispostaNo = 7 };
 
 int16_t messaggio(const QString& testo, int16_t stile, const QString& titolo);
+// The few checks that show their text in the system's own message box: the exclamation icon,
+// one "OK" button, the program title, no beep of their own. The test hook records them as
+// style 48 with the program title, and answers none of its queue.
+void avvisosistema(const QString& testo);
 
 // The window that shows a message: it reads messaggiotesto/stile/titolo and sets
 // messaggiorisposta. The main program installs MESSAGG here.

@@ -38,6 +38,7 @@
 #include "duedates/STSCAD.h"
 #include "duedates/VARSCA.h"
 #include "duedates/VISSCA.h"
+#include "einvoice/FATTELETTR.h"
 #include "mainwindow/ABOUT.h"
 #include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
@@ -221,7 +222,7 @@ std::vector<VoceFinestra>& tabella() {
         {"PROGRES", "Progressivi contabili", F, crea<PROGRES>},
         {"riep3", "Stampa bilancio previsionale", F, crea<riep3>},
         // Electronic invoice.
-        {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, {}},
+        {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, crea<FATTELETTR>},
         // VAT operations communication.
         {"ELENCO", "Comunicazione Operazioni IVA Spesometro", F, {}},
         // Withholding agent register and single certification.
