@@ -25,10 +25,10 @@ inline constexpr std::array<Lista, numeroliste> tutteleliste = {
 
 // One row: celle[0] is the row's own text (a name with every "&" doubled), celle[1] onward its
 // cells in the order of the list's headers, one per column, the empty ones included.
-struct RigaElenco {
+struct RigaOperazione {
     QStringList celle;
     QString conto; // the counterpart's account code (lists of pages 3 to 6); "" when none
-    bool operator==(const RigaElenco&) const = default;
+    bool operator==(const RigaOperazione&) const = default;
 };
 
 // A list's column: header, width, header alignment, and the alignment of its cells.
@@ -79,10 +79,10 @@ struct DatiDichiarante {
 struct DatiElenco {
     DatiDichiarante dichiarante;
     CodiciIva codici;
-    std::array<std::vector<RigaElenco>, numeroliste> liste;
+    std::array<std::vector<RigaOperazione>, numeroliste> liste;
 
-    std::vector<RigaElenco>& righe(Lista lista) { return liste[static_cast<int>(lista)]; }
-    const std::vector<RigaElenco>& righe(Lista lista) const {
+    std::vector<RigaOperazione>& righe(Lista lista) { return liste[static_cast<int>(lista)]; }
+    const std::vector<RigaOperazione>& righe(Lista lista) const {
         return liste[static_cast<int>(lista)];
     }
 };

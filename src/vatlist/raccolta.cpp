@@ -149,7 +149,7 @@ private:
         const QString numero = numerointero(d.ultima.numero);
         const QString codicefiscale = c->partitaiva.isEmpty() ? c->codicefiscale : QString();
 
-        RigaElenco riga;
+        RigaOperazione riga;
         riga.conto = d.ultima.conto;
         const QString nome = nomeinlista(c->nome);
         switch (lista_) {

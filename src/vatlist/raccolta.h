@@ -13,7 +13,7 @@
 bool codiciincoerenti(const CodiciIva& codici);
 
 struct EsitoRaccolta {
-    std::vector<RigaElenco> righe;
+    std::vector<RigaOperazione> righe;
     bool ivanonesposta = false;      // a row marked "IVA non esposta" has VAT
     bool reverseautofattura = false; // a row marked both reverse charge and self-invoice
     // Documents left out because their account is not in the chart: document numbers on the

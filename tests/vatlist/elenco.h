@@ -109,9 +109,9 @@ protected:
         vendita("20003", "00020", "10/03/2015", 150.60, "22", 33.13, "00000012");
     }
 
-    static std::vector<QStringList> celle(const std::vector<RigaElenco>& righe) {
+    static std::vector<QStringList> celle(const std::vector<RigaOperazione>& righe) {
         std::vector<QStringList> c;
-        for (const RigaElenco& r : righe)
+        for (const RigaOperazione& r : righe)
             c.push_back(r.celle);
         return c;
     }
