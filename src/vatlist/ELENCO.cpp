@@ -145,11 +145,13 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     connect(command10, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureRicevute); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteEmesse); });
     connect(XPButton202, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteRicevute); });
-    for (QPushButton* b : {command3,     command4,     Command110,   command11,    command12,
-                           XPButton206,  XPButton205,  XPButton203,  XPButton2011, XPButton2013,
-                           XPButton2014, XPButton2016, XPButton2017, XPButton209,  XPButton2010,
-                           Command50,    XPButton2028, XXButton,     command51,    command52})
+    for (QPushButton* b :
+         {command3, command4, Command110, command11, command12, XPButton206, XPButton205,
+          XPButton203, XPButton2011, XPButton2013, XPButton2014, XPButton2016, XPButton2017,
+          XPButton209, XPButton2010, Command50, XPButton2028, XXButton})
         connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile(), 64, QString()); });
+    connect(command52, &QPushButton::clicked, this, &ELENCO::salva);
+    connect(command51, &QPushButton::clicked, this, &ELENCO::apri);
     connect(command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
     Picture1->codicefiscalelasciato = [this] { aggiornapercorso(); };
 

@@ -54,6 +54,12 @@ public:
     // The file's place on page 10, from text1 and text10.
     void aggiornapercorso();
 
+    // The working copy: "Salva" and "Apri", and the 34 lines of its header.
+    void salva();
+    void apri();
+    QStringList testatacopia() const;
+    void applicatestata(const QStringList& righe);
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 

@@ -2,6 +2,7 @@
 #include "common/messaggio.h"
 #include "elenco.h"
 #include "vatlist/ELENCO.h"
+#include "vatlist/copialavoro.h"
 #include "vatlist/dichiarante.h"
 #include "vatlist/listaoperazioni.h"
 #include "vatlist/raccolta.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,9 +172,11 @@ TEST_F(FinestraElenco, YearGate) {
         }
         EXPECT_TRUE(f->command51->isEnabled());
         EXPECT_TRUE(f->command52->isEnabled());
+        // "Salva" works whatever the year: the working copy of that year.
         messaggiotest::pulisci();
         f->command52->click();
-        EXPECT_EQ(messaggiotest::testi(), QStringList{"Questa funzione non è ancora disponibile."});
+        EXPECT_EQ(messaggiotest::testi(), QStringList{"Operazione effettuata"});
+        EXPECT_TRUE(QFile::remove(nomecopia("SPG")));
         f->command1->click();
         QApplication::processEvents();
         delete f.data();
