@@ -145,11 +145,17 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     connect(command10, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureRicevute); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteEmesse); });
     connect(XPButton202, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteRicevute); });
-    for (QPushButton* b :
-         {command3, command4, Command110, command11, command12, XPButton206, XPButton205,
-          XPButton203, XPButton2011, XPButton2013, XPButton2014, XPButton2016, XPButton2017,
-          XPButton209, XPButton2010, Command50, XPButton2028, XXButton})
+    for (QPushButton* b : {command3, command11, XPButton206, XPButton203, XPButton2013,
+                           XPButton2016, XPButton209, Command50, XPButton2028, XXButton})
         connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile(), 64, QString()); });
+    const std::pair<QPushButton*, Lista> eliminazioni[] = {
+        {command4, Lista::FattureEmesse},           {command12, Lista::FattureRicevute},
+        {XPButton205, Lista::NoteEmesse},           {XPButton2011, Lista::NoteRicevute},
+        {XPButton2014, Lista::Residenti},           {XPButton2017, Lista::NonResidenti},
+        {XPButton2010, Lista::AcquistiNonResidenti}};
+    for (const auto& [pulsante, tipo] : eliminazioni)
+        connect(pulsante, &QPushButton::clicked, this, [this, tipo] { eliminariga(tipo); });
+    connect(Command110, &QPushButton::clicked, this, &ELENCO::noleggio);
     connect(command52, &QPushButton::clicked, this, &ELENCO::salva);
     connect(command51, &QPushButton::clicked, this, &ELENCO::apri);
     connect(command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });

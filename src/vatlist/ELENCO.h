@@ -54,6 +54,11 @@ public:
     // The file's place on page 10, from text1 and text10.
     void aggiornapercorso();
 
+    // "Elimina riga" of a list: the topmost selected row, after the question.
+    void eliminariga(Lista lista);
+    // Command110: the rental type chosen in ELENCO2X into the selected rows of XPLV1.
+    void noleggio();
+
     // The working copy: "Salva" and "Apri", and the 34 lines of its header.
     void salva();
     void apri();
