@@ -104,20 +104,28 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     Combo800x = creacombo(TabPro1, "Combo800x");
     XPButton2013 = creapulsante(TabPro1, "XPButton2013", QStringLiteral("Inserisci"));
     XPButton2014 = creapulsante(TabPro1, "XPButton2014", QStringLiteral("Elimina riga"));
-    TabPro1->addTab(paginalista(XPLV7, {Combo800x, XPButton2013, XPButton2014}),
+    auto* griglia7 = new QGridLayout;
+    modulo7 = creamoduloresidenti(TabPro1, griglia7);
+    aggiungiriga(griglia7, 4, nullptr, QStringLiteral("Noleggio/Leasing:"), Combo800x);
+    TabPro1->addTab(paginalista(XPLV7, {XPButton2013, XPButton2014}, griglia7),
                     QStringLiteral("7) Operazioni senza fattura a residenti"));
 
     XPLV8 = new ListaOperazioni(Lista::NonResidenti, TabPro1);
     Combo800 = creacombo(TabPro1, "Combo800");
     XPButton2016 = creapulsante(TabPro1, "XPButton2016", QStringLiteral("Inserisci"));
     XPButton2017 = creapulsante(TabPro1, "XPButton2017", QStringLiteral("Elimina riga"));
-    TabPro1->addTab(paginalista(XPLV8, {Combo800, XPButton2016, XPButton2017}),
+    auto* griglia8 = new QGridLayout;
+    modulo8 = creamodulononresidenti(TabPro1, griglia8, false);
+    aggiungiriga(griglia8, 8, nullptr, QStringLiteral("Noleggio/Leasing:"), Combo800, 2);
+    TabPro1->addTab(paginalista(XPLV8, {XPButton2016, XPButton2017}, griglia8),
                     QStringLiteral("8) Operazioni con soggetti non residenti"));
 
     XPLV9 = new ListaOperazioni(Lista::AcquistiNonResidenti, TabPro1);
     XPButton209 = creapulsante(TabPro1, "XPButton209", QStringLiteral("Inserisci"));
     XPButton2010 = creapulsante(TabPro1, "XPButton2010", QStringLiteral("Elimina riga"));
-    TabPro1->addTab(paginalista(XPLV9, {XPButton209, XPButton2010}),
+    auto* griglia9 = new QGridLayout;
+    modulo9 = creamodulononresidenti(TabPro1, griglia9, true);
+    TabPro1->addTab(paginalista(XPLV9, {XPButton209, XPButton2010}, griglia9),
                     QStringLiteral("9) Acquisti da non residenti"));
 
     TabPro1->addTab(paginafile(), QStringLiteral("10) Generazione file/Stampa"));
@@ -145,8 +153,8 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     connect(command10, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureRicevute); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteEmesse); });
     connect(XPButton202, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteRicevute); });
-    for (QPushButton* b : {command3, command11, XPButton206, XPButton203, XPButton2013,
-                           XPButton2016, XPButton209, Command50, XPButton2028, XXButton})
+    for (QPushButton* b :
+         {command3, command11, XPButton206, XPButton203, Command50, XPButton2028, XXButton})
         connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile(), 64, QString()); });
     const std::pair<QPushButton*, Lista> eliminazioni[] = {
         {command4, Lista::FattureEmesse},           {command12, Lista::FattureRicevute},
@@ -156,6 +164,24 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     for (const auto& [pulsante, tipo] : eliminazioni)
         connect(pulsante, &QPushButton::clicked, this, [this, tipo] { eliminariga(tipo); });
     connect(Command110, &QPushButton::clicked, this, &ELENCO::noleggio);
+    connect(XPButton2013, &QPushButton::clicked, this, [this] {
+        if (const auto r = rigaresidenti(modulo7, Combo800x->currentText())) {
+            XPLV7->aggiungi(*r);
+            svuotamodulo(modulo7);
+        }
+    });
+    connect(XPButton2016, &QPushButton::clicked, this, [this] {
+        if (const auto r = riganonresidenti(modulo8, false, Combo800->currentText())) {
+            XPLV8->aggiungi(*r);
+            svuotamodulo(modulo8);
+        }
+    });
+    connect(XPButton209, &QPushButton::clicked, this, [this] {
+        if (const auto r = riganonresidenti(modulo9, true, QString())) {
+            XPLV9->aggiungi(*r);
+            svuotamodulo(modulo9);
+        }
+    });
     connect(command52, &QPushButton::clicked, this, &ELENCO::salva);
     connect(command51, &QPushButton::clicked, this, &ELENCO::apri);
     connect(command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
@@ -203,10 +229,12 @@ QWidget* ELENCO::paginacodici() {
     return pagina;
 }
 
-QWidget* ELENCO::paginalista(ListaOperazioni* lista, std::initializer_list<QWidget*> sotto) {
+QWidget* ELENCO::paginalista(ListaOperazioni* lista, std::initializer_list<QWidget*> sotto,
+                             QLayout* modulo) {
     auto* pagina = new QWidget(TabPro1);
     auto* colonna = new QVBoxLayout(pagina);
     colonna->addWidget(lista, 1);
+    if (modulo) colonna->addLayout(modulo);
     auto* riga = new QHBoxLayout;
     for (QWidget* w : sotto)
         riga->addWidget(w);

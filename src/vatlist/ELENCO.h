@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vatlist/datielenco.h"
+#include "vatlist/moduli.h"
 
 #include <QWidget>
 #include <array>
@@ -13,6 +14,7 @@ class PannelloDichiarante;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -31,6 +33,8 @@ public:
     QPushButton *command10, *command11, *command12;
     QPushButton *XPButton204, *XPButton206, *XPButton205;
     QPushButton *XPButton202, *XPButton203, *XPButton2011;
+    ModuloResidenti modulo7;
+    ModuloNonResidenti modulo8, modulo9;
     QComboBox* Combo800x;
     QPushButton *XPButton2013, *XPButton2014;
     QComboBox* Combo800;
@@ -70,7 +74,8 @@ protected:
 
 private:
     QWidget* paginacodici();
-    QWidget* paginalista(ListaOperazioni* lista, std::initializer_list<QWidget*> sotto);
+    QWidget* paginalista(ListaOperazioni* lista, std::initializer_list<QWidget*> sotto,
+                         QLayout* modulo = nullptr);
     QWidget* paginafile();
     void riempicodiciiva();
     void carica();
