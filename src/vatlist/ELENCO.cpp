@@ -11,6 +11,7 @@
 #include "common/stato.h"
 #include "company/preparafinestra.h"
 #include "vatlist/dichiarante.h"
+#include "vatlist/inserimento.h"
 #include "vatlist/listaoperazioni.h"
 #include "vatlist/raccolta.h"
 
@@ -153,8 +154,7 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     connect(command10, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureRicevute); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteEmesse); });
     connect(XPButton202, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteRicevute); });
-    for (QPushButton* b :
-         {command3, command11, XPButton206, XPButton203, Command50, XPButton2028, XXButton})
+    for (QPushButton* b : {Command50, XPButton2028, XXButton})
         connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile(), 64, QString()); });
     const std::pair<QPushButton*, Lista> eliminazioni[] = {
         {command4, Lista::FattureEmesse},           {command12, Lista::FattureRicevute},
@@ -164,6 +164,10 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     for (const auto& [pulsante, tipo] : eliminazioni)
         connect(pulsante, &QPushButton::clicked, this, [this, tipo] { eliminariga(tipo); });
     connect(Command110, &QPushButton::clicked, this, &ELENCO::noleggio);
+    connect(command3, &QPushButton::clicked, this, [this] { ELENCO2(XPLV1, this).exec(); });
+    connect(command11, &QPushButton::clicked, this, [this] { ELENCO3(FXPLV1, this).exec(); });
+    connect(XPButton206, &QPushButton::clicked, this, [this] { ELENCO2CC(XPLV2, this).exec(); });
+    connect(XPButton203, &QPushButton::clicked, this, [this] { ELENCO3CA(XPLV6, this).exec(); });
     connect(XPButton2013, &QPushButton::clicked, this, [this] {
         if (const auto r = rigaresidenti(modulo7, Combo800x->currentText())) {
             XPLV7->aggiungi(*r);

@@ -120,21 +120,6 @@ private:
     QLineEdit* c_;
 };
 
-QLineEdit* importomigliaia(QWidget* pagina, const char* nome) {
-    auto* c = new QLineEdit(pagina);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,11}")), c));
-    c->installEventFilter(new Migliaia(c));
-    return c;
-}
-
-QLineEdit* dataoperazione(QWidget* pagina, const char* nome) {
-    QLineEdit* c = creadata(pagina, nome);
-    c->installEventFilter(new DataAnno(c));
-    return c;
-}
-
 void conpopup(std::initializer_list<QLineEdit*> caselle) {
     for (QLineEdit* c : caselle)
         if (c) installamenupopup(c, mostramenumodifica);
@@ -145,6 +130,23 @@ void focus(QLineEdit* c) {
 }
 
 } // namespace
+
+QLineEdit* importomigliaia(QWidget* pagina, const char* nome, bool consegno) {
+    auto* c = new QLineEdit(pagina);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(consegno ? QStringLiteral("-?[0-9.]{0,11}")
+                                    : QStringLiteral("[0-9.]{0,11}")),
+        c));
+    c->installEventFilter(new Migliaia(c));
+    return c;
+}
+
+QLineEdit* dataoperazione(QWidget* pagina, const char* nome) {
+    QLineEdit* c = creadata(pagina, nome);
+    c->installEventFilter(new DataAnno(c));
+    return c;
+}
 
 QString cifreimporto(const QLineEdit* casella) {
     QString t = casella->text().trimmed();

@@ -33,8 +33,12 @@ struct ModuloNonResidenti {
 ModuloResidenti creamoduloresidenti(QWidget* pagina, QGridLayout* griglia);
 ModuloNonResidenti creamodulononresidenti(QWidget* pagina, QGridLayout* griglia, bool acquisti);
 
-// An amount box of pages 8 and 9: whole euros shown with the thousands point, read as digits.
+// An amount box of pages 8 and 9 and of the insert dialogs: whole euros shown with the
+// thousands point (a leading minus when consegno), read as digits ("" when empty).
+QLineEdit* importomigliaia(QWidget* pagina, const char* nome, bool consegno = true);
 QString cifreimporto(const QLineEdit* casella);
+// A date box that takes the working year's empty date at every entry.
+QLineEdit* dataoperazione(QWidget* pagina, const char* nome);
 
 // The row of a form, after its checks (each tells the user and puts the focus where it goes);
 // nullopt when one fails. noleggio is the rental choice's text (page 7 and 8).

@@ -118,3 +118,17 @@ TEST_F(RigheElenco, RentalTypeGoesIntoExactlyTheSelectedRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RigheElenco, ManualInsertButtonsOpenTheirDialogs) {
+    const std::pair<QPushButton*, const char*> pulsanti[] = {{f->command3, "ELENCO2"},
+                                                             {f->command11, "ELENCO3"},
+                                                             {f->XPButton206, "ELENCO2CC"},
+                                                             {f->XPButton203, "ELENCO3CA"}};
+    for (const auto& [pulsante, nome] : pulsanti)
+        EXPECT_EQ(testsupport::nomemodale([p = pulsante] { p->click(); }), nome);
+    EXPECT_EQ(messaggiotest::testi(), QStringList{});
+}
+
+} // namespace
