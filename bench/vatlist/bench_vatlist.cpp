@@ -1,6 +1,7 @@
 // The collection of invoices issued from a year of 100,000 "iv" rows (50,000 documents of two
 // rows, 2,000 clients) into the list of page 3, offscreen, beside a plain read of the same
-// rows in the same order (index 2) through the engine in the same run.
+// rows in the same order (index 2) through the engine in the same run; and the load of a
+// working copy of 20,000 invoices issued beside the same rows put into the list from memory.
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -10,6 +11,8 @@
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
+#include "vatlist/ELENCO.h"
+#include "vatlist/copialavoro.h"
 #include "vatlist/listaoperazioni.h"
 #include "vatlist/raccolta.h"
 
@@ -129,8 +132,70 @@ void Raccolta(benchmark::State& state) {
         benchmark::Counter(double(2 * documenti) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+constexpr int righecopia = 20000;
+
+std::vector<RigaOperazione> righeinmemoria() {
+    std::vector<RigaOperazione> righe;
+    for (int i = 0; i < righecopia; ++i) {
+        RigaOperazione r;
+        r.conto = QString::asprintf("%05d", 80000 + i % clienti);
+        r.celle = {QString::asprintf("Cliente && figli %05d", i % clienti),
+                   QString::asprintf("%011d", 1000000 + i % clienti),
+                   QString(),
+                   QStringLiteral("15/03/2015"),
+                   QString::number(i + 1),
+                   QString::number(100 + i % 1000),
+                   QString::number(22 + i % 220),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QString()};
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+ELENCO& finestra() {
+    static ELENCO* f = [] {
+        prepara();
+        edizioneelenco = 2016;
+        auto* e = new ELENCO;
+        e->show();
+        DatiElenco dati;
+        dati.righe(Lista::FattureEmesse) = righeinmemoria();
+        verifica(scrivicopia(e->testatacopia(), dati).isEmpty(), "copia");
+        return e;
+    }();
+    return *f;
+}
+
+// Baseline: the rows put into the list from memory through the same list operations.
+void RigheDallaMemoria(benchmark::State& state) {
+    ELENCO& f = finestra();
+    const std::vector<RigaOperazione> righe = righeinmemoria();
+    for (auto _ : state) {
+        f.XPLV1->sostituisci(righe);
+        QApplication::processEvents();
+    }
+    verifica(f.XPLV1->topLevelItemCount() == righecopia, "righe");
+}
+
+// "Apri": the eight files read and the window filled.
+void AperturaCopia(benchmark::State& state) {
+    ELENCO& f = finestra();
+    for (auto _ : state) {
+        messaggiotest::accoda(RispostaSi);
+        f.apri();
+        QApplication::processEvents();
+    }
+    verifica(f.XPLV1->topLevelItemCount() == righecopia, "righe");
+}
+
 BENCHMARK(LetturaOrdinata)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Raccolta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RigheDallaMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(AperturaCopia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
