@@ -276,8 +276,13 @@ std::optional<RigaOperazione> riganonresidenti(const ModuloNonResidenti& m, bool
                                                                       : nascita->displayText())
                            : m.anagrafe[i]->text());
     if (acquisti) r.celle << m.Text920->text();
-    r.celle << registrazione->displayText() << m.numero->text().trimmed()
-            << cifreimporto(m.imponibile) << cifreimporto(m.imposta);
+    // The boxes' values: an empty box is 0.
+    const auto valore = [](const QLineEdit* c) {
+        const QString cifre = cifreimporto(c);
+        return cifre.isEmpty() ? QStringLiteral("0") : cifre;
+    };
+    r.celle << registrazione->displayText() << m.numero->text().trimmed() << valore(m.imponibile)
+            << valore(m.imposta);
     if (!acquisti) r.celle << noleggio;
     r.celle << QString();
     return r;

@@ -156,7 +156,7 @@ TEST_F(ModuliElenco, NonResidentsRowsOfPagesEightAndNine) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     EXPECT_EQ(f->XPLV8->righe()[0].celle,
               (QStringList{"Müller && Co", "", "", "094", "", "", "", "", "", "", "15/09/2015",
-                           "inv-7", "1234", "", "C - Altri veicoli", ""}));
+                           "inv-7", "1234", "0", "C - Altri veicoli", ""}));
     for (QLineEdit* c : m.anagrafe)
         EXPECT_EQ(c->text().remove('/'), "") << c->objectName().toStdString();
     EXPECT_EQ(m.imponibile->text(), "");
@@ -174,7 +174,7 @@ TEST_F(ModuliElenco, NonResidentsRowsOfPagesEightAndNine) {
     esci();
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     EXPECT_EQ(f->XPLV9->righe()[0].celle, (QStringList{" ", "", "", "", "Smith", "", "", "", "", "",
-                                                       "GB123", "01/10/2015", "", "100", "", ""}));
+                                                       "GB123", "01/10/2015", "", "100", "0", ""}));
     EXPECT_EQ(n.Text920->text(), "");
 }
 
