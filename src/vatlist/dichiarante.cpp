@@ -4,6 +4,7 @@
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/menupopup.h"
+#include "vatlist/moduli.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,13 +21,6 @@
 namespace {
 
 const QString mascheravuota = QStringLiteral("__/__/____");
-
-// Leaving for another window (a message) is not leaving the box.
-bool lasciata(QEvent* evento) {
-    if (evento->type() != QEvent::FocusOut) return false;
-    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-}
 
 QFont caratteresistema() {
     return QFont(QStringLiteral("MS Sans Serif"));
@@ -231,7 +225,7 @@ bool PannelloDichiarante::eventFilter(QObject* oggetto, QEvent* evento) {
         }
         return false;
     }
-    if (!lasciata(evento) || inritorno_) return false;
+    if (!casellalasciata(evento) || inritorno_) return false;
     if (oggetto == text1) {
         if (codicefiscalelasciato) codicefiscalelasciato();
     } else if (oggetto == text502 || oggetto == Text602 || oggetto == Text603 ||

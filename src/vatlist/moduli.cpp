@@ -25,14 +25,7 @@ namespace {
 
 const QString mascheravuota = QStringLiteral("__/__/____");
 
-bool lasciata(QEvent* evento) {
-    if (evento->type() != QEvent::FocusOut) return false;
-    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-}
-
-bool entrata(QEvent* evento) {
-    if (evento->type() != QEvent::FocusIn) return false;
+bool motivoproprio(QEvent* evento) {
     const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
     return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
@@ -44,7 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (entrata(evento)) {
+        if (casellaentrata(evento)) {
             c_->setText(mascheradata);
             c_->setCursorPosition(0);
         }
@@ -71,7 +64,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (entrata(evento)) {
+        if (casellaentrata(evento)) {
             mostraricercaf5();
             QTimer::singleShot(0, nome_, [n = nome_] {
                 if (n->hasFocus()) n->setSelection(0, 100);
@@ -87,7 +80,7 @@ protected:
             nome_->setText(risultatoricerca.trimmed());
             riempicodice();
             return true;
-        } else if (lasciata(evento)) {
+        } else if (casellalasciata(evento)) {
             riempicodice();
         }
         return false;
@@ -105,7 +98,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (lasciata(evento)) {
+        if (casellalasciata(evento)) {
             const QString cifre = cifreimporto(c_);
             if (cifre.isEmpty()) return false;
             QString t = QString::number(std::llabs(cifre.toLongLong()));
@@ -130,6 +123,14 @@ void focus(QLineEdit* c) {
 }
 
 } // namespace
+
+bool casellalasciata(QEvent* evento) {
+    return evento->type() == QEvent::FocusOut && motivoproprio(evento);
+}
+
+bool casellaentrata(QEvent* evento) {
+    return evento->type() == QEvent::FocusIn && motivoproprio(evento);
+}
 
 QLineEdit* importomigliaia(QWidget* pagina, const char* nome, bool consegno) {
     auto* c = new QLineEdit(pagina);

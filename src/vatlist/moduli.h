@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QEvent;
 class QGridLayout;
 class QLineEdit;
 class QWidget;
@@ -28,6 +29,11 @@ struct ModuloNonResidenti {
     QLineEdit* imponibile = nullptr; // Text813, Text913
     QLineEdit* imposta = nullptr;    // Text814, Text914
 };
+
+// A box left, or entered, by the user: moving to another window (a message, a lookup) and back
+// is neither.
+bool casellalasciata(QEvent* evento);
+bool casellaentrata(QEvent* evento);
 
 // The boxes of a form laid in griglia, in the tab order of their columns.
 ModuloResidenti creamoduloresidenti(QWidget* pagina, QGridLayout* griglia);
