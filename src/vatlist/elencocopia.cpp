@@ -1,4 +1,5 @@
 // "Salva" and "Apri" of the communication window: its working copy.
+#include "common/caselladata.h"
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "common/valore.h"
@@ -40,8 +41,11 @@ void impostaopzione(QRadioButton* o, const QString& riga) {
     if (riga == QLatin1String("True")) o->setChecked(true);
 }
 
-// A date box takes the empty mask as no date: the box shows it by itself.
+// A date box takes the empty mask as no date: the box shows it by itself. text9 has its mask
+// only once entered: a saved date or mask gives it the mask.
 void impostadata(QLineEdit* c, const QString& riga) {
+    if (!riga.isEmpty() && c->inputMask().isEmpty())
+        c->setInputMask(QString::fromLatin1(mascheracaselladata));
     if (riga == mascheravuota)
         c->clear();
     else

@@ -136,7 +136,14 @@ TEST_F(CopiaLavoro, SavedAndOpenedAgainTheWindowComesBackWhole) {
     p.combo2->setCurrentIndex(1);
     f->Combo1A[0]->setCurrentIndex(f->Combo1A[0]->findText("08"));
     f->ComboY2->setCurrentIndex(f->ComboY2->findText("17"));
+    p.text9->setFocus();
+    QApplication::processEvents();
+    p.text9->setText("05052015");
+    p.Text9b->setText("studio@esempio.it");
+    p.Text8->setText("123");
     const DatiElenco prima = f->dati();
+    const QStringList testata = f->testatacopia();
+    EXPECT_EQ(testata[16], "05/05/2015");
     std::vector<std::vector<int>> allineamenti;
     for (Lista l : tutteleliste)
         for (int r = 0; r < f->lista(l)->topLevelItemCount(); ++r) {
@@ -155,6 +162,7 @@ TEST_F(CopiaLavoro, SavedAndOpenedAgainTheWindowComesBackWhole) {
     EXPECT_EQ(messaggiotest::testi(),
               QStringList{"I dati salvati saranno caricati al posto di quelli eventualmente già "
                           "visualizzati. Confermare l'operazione ?"});
+    EXPECT_EQ(f->testatacopia(), testata);
     DatiElenco dopo = f->dati();
     // Rows of page 6 come back without their account code.
     ASSERT_EQ(dopo.righe(Lista::NoteRicevute).size(), 1u);
