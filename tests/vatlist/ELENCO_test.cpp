@@ -1,5 +1,6 @@
 // The communication window driven through its controls.
 #include "common/messaggio.h"
+#include "common/rec_param.h"
 #include "elenco.h"
 #include "vatlist/ELENCO.h"
 #include "vatlist/copialavoro.h"
@@ -487,6 +488,30 @@ TEST_F(FinestraElenco, ConflictingChoicesAndTheQuestionKeepTheLists) {
     f->XPButton202->click();
     EXPECT_EQ(messaggiotest::testi(), QStringList{domandasostituzione()});
     EXPECT_EQ(f->dati().liste, prima.liste);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinestraElenco, TabColourFollowsTheBackgroundStyle) {
+    struct Caso {
+        int16_t stile;
+        QColor colore; // invalid: the tab control keeps its own
+    };
+    const Caso casi[] = {{0, QColor()},
+                         {1, QColor(215, 240, 247)},
+                         {2, QColor(189, 211, 255)},
+                         {3, QColor(224, 224, 224)}};
+    for (const Caso& c : casi) {
+        letturaparam.pg_stile_sfondo = c.stile;
+        ELENCO f;
+        EXPECT_EQ(f.TabPro1->autoFillBackground(), c.colore.isValid()) << c.stile;
+        if (c.colore.isValid()) {
+            EXPECT_EQ(f.TabPro1->palette().color(QPalette::Window), c.colore) << c.stile;
+        }
+    }
+    letturaparam.pg_stile_sfondo = 0;
 }
 
 } // namespace
