@@ -70,6 +70,7 @@
 #include "tables/anpc.h"
 #include "tables/rtiva.h"
 #include "tables/vistiva.h"
+#include "vatlist/ELENCO.h"
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIV.h"
 #include "vatsettlement/LIQIVA.h"
@@ -224,7 +225,7 @@ std::vector<VoceFinestra>& tabella() {
         // Electronic invoice.
         {"FATTELETTR", "Fattura elettronica pubblica amministrazione", F, crea<FATTELETTR>},
         // VAT operations communication.
-        {"ELENCO", "Comunicazione Operazioni IVA Spesometro", F, {}},
+        {"ELENCO", "Comunicazione Operazioni IVA Spesometro", F, crea<ELENCO>},
         // Withholding agent register and single certification.
         {"REGRAK", "Registrazione ritenuta d'acconto", F, {}},
         {"VISRAK", "Visualizzazione registrazioni ritenute d'acconto", F, {}},

@@ -26,6 +26,7 @@ enum class Azione {
     TrovaClienti,   // modotrova 1
     TrovaFornitori, // modotrova 2
     Elenco2016,     // edizioneelenco 2016
+    Elenco2015,     // edizioneelenco 2015
     Liquidazione,   // LIQIVA or LIQIVAXX by the parameters
     Notes,          // NOTES or NOTES2 by the parameters
     Parametri,      // under the hourglass pointer
@@ -220,6 +221,7 @@ QString testo(const char* t) {
 // Keys that the dispatcher knows although no item of the bar carries them.
 constexpr Voce senzavoce[] = {
     voce("c5", "", "riep3"),
+    voce("e12", "", "ELENCO", L, Azione::Elenco2015),
 };
 
 const Voce* cerca(const QString& chiave) {
@@ -314,6 +316,9 @@ void eseguimenu(const QString& chiave) {
         break;
     case Azione::Elenco2016:
         edizioneelenco = 2016;
+        break;
+    case Azione::Elenco2015:
+        edizioneelenco = 2015;
         break;
     case Azione::Liquidazione:
         finestra = letturaparam.pg_liquidazione_alternativa == 1.0 ? QStringLiteral("LIQIVAXX")

@@ -269,6 +269,10 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
                 ASSERT_NE(w->findChild<QLabel*>(), nullptr);
                 EXPECT_EQ(w->findChild<QLabel*>()->text(), testonondisponibile());
             }
+            // The communication of 2016 is for the working year 2015 only.
+            if (nome == u"ELENCO")
+                EXPECT_EQ(messaggiotest::prendi(),
+                          QStringList{"Questa funzione non è per l'anno contabile selezionato"});
         }
         EXPECT_TRUE(messaggiotest::mostrati().empty())
             << messaggiotest::mostrati()[0].testo.toStdString();
@@ -302,6 +306,25 @@ TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheBudgetComparison) {
     QWidget* w = finestraaperta(QStringLiteral("riep3"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Stampa bilancio previsionale");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    chiudifiglie();
+}
+
+TEST_F(Menu, TheKeyThatNoItemCarriesOpensTheCommunicationOf2015) {
+    EXPECT_EQ(comando("e12"), nullptr);
+    edizioneelenco = 0;
+    eseguimenu(QStringLiteral("e12"));
+    EXPECT_EQ(edizioneelenco, 2015);
+    QWidget* w = finestraaperta(QStringLiteral("ELENCO"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Comunicazione Operazioni IVA Spesometro");
+    // The working year is not 2014: the window opens gated.
+    EXPECT_EQ(messaggiotest::testi(),
+              QStringList{"Questa funzione non è per l'anno contabile selezionato"});
+    // Shown again, it comes forward without a new load.
+    messaggiotest::pulisci();
+    comando("e12x")->trigger();
+    EXPECT_EQ(finestraaperta(QStringLiteral("ELENCO")), w);
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     chiudifiglie();
 }
@@ -556,6 +579,7 @@ TEST_F(Menu, HandOversAreSetBeforeTheWindowsOpen) {
     comando("e12x")->trigger();
     EXPECT_EQ(edizioneelenco, 2016);
     chiudifiglie();
+    messaggiotest::pulisci(); // the window's year gate
 
     struct Caso {
         double alternativa;

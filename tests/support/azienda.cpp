@@ -37,15 +37,15 @@ void AziendaTest::SetUp() {
     apridataz(0);
     apriciva(0);
     QString creato;
-    const DatiNuovaAzienda dati{ragionesociale, QStringLiteral("Via Roma 1"),
-                                QStringLiteral("Milano"), QStringLiteral("01234567890"), anno};
+    const DatiNuovaAzienda dati{prova.ragionesociale, QStringLiteral("Via Roma 1"),
+                                QStringLiteral("Milano"), prova.partitaiva, prova.anno};
     ASSERT_EQ(creanuovaazienda(dati, &creato), EsitoNuovaAzienda::Creata);
     ASSERT_EQ(creato, codice);
 
     codiceazienda = codice;
-    annolavoro = anno;
-    mascheradata = QStringLiteral("__/__/") + anno;
-    primogiornoanno = QStringLiteral("01/01/") + anno;
+    annolavoro = prova.anno;
+    mascheradata = QStringLiteral("__/__/") + prova.anno;
+    primogiornoanno = QStringLiteral("01/01/") + prova.anno;
     ASSERT_EQ(leggirecord(hdataz, 0, vmx::ModeEqual, codice, letturadataz), 0);
     apripr(0);
     aprict(0);

@@ -18,6 +18,12 @@ protected:
     static inline const QString anno = QStringLiteral("2026");
     static inline const QString ragionesociale = QStringLiteral("Azienda di prova");
 
+    // The company SetUp makes; a fixture may change it in its constructor.
+    struct DatiProva {
+        QString ragionesociale, partitaiva, anno;
+    };
+    DatiProva prova{ragionesociale, QStringLiteral("01234567890"), anno};
+
     // Closes "pr", "ct" and "pc", as before a new company choice.
     static void chiudiaziendacorrente();
 };

@@ -1,0 +1,182 @@
+#include "vatlist/copialavoro.h"
+
+#include "common/codifica.h"
+#include "common/shared.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool conconto(Lista lista) {
+    return lista == Lista::FattureEmesse || lista == Lista::FattureRicevute ||
+           lista == Lista::NoteEmesse;
+}
+
+int numerocolonne(Lista lista) {
+    return static_cast<int>(colonne(lista).size());
+}
+
+std::optional<QChar> primononsalvabile(const QString& testo) {
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('?')) continue;
+        const QString uno(c);
+        if (dawindows1252(inwindows1252(uno)) != uno) return c;
+    }
+    return std::nullopt;
+}
+
+QString temporaneo(const QString& nome) {
+    return nome + QStringLiteral(".tmp");
+}
+
+} // namespace
+
+QString nomecopia(const QString& prefisso) {
+    return cartelladati + prefisso + annolavoro + codiceazienda + QStringLiteral(".dat");
+}
+
+QString prefissolista(Lista lista) {
+    return QStringLiteral("SP%1").arg(static_cast<int>(lista) + 1);
+}
+
+int righeblocco(Lista lista) {
+    return numerocolonne(lista) + 1 + (conconto(lista) ? 1 : 0);
+}
+
+QStringList righelista(Lista lista, const std::vector<RigaOperazione>& righe) {
+    const int n = numerocolonne(lista);
+    QStringList linee;
+    for (const RigaOperazione& r : righe) {
+        if (conconto(lista)) linee << r.conto;
+        for (int c = 0; c < n; ++c)
+            linee << r.celle.value(c);
+        linee << QString();
+    }
+    return linee;
+}
+
+std::vector<RigaOperazione> leggirighe(Lista lista, const QStringList& righe, bool* incompleta) {
+    const int blocco = righeblocco(lista);
+    const int n = numerocolonne(lista);
+    if (incompleta) *incompleta = righe.size() % blocco != 0;
+    std::vector<RigaOperazione> lette;
+    for (qsizetype inizio = 0; inizio + blocco <= righe.size(); inizio += blocco) {
+        qsizetype i = inizio;
+        RigaOperazione r;
+        if (conconto(lista)) r.conto = righe[i++];
+        for (int c = 0; c < n; ++c)
+            r.celle << righe[i++];
+        lette.push_back(std::move(r));
+    }
+    return lette;
+}
+
+QByteArray contenutocopia(const QStringList& righe) {
+    QByteArray byte;
+    for (QString r : righe) {
+        // A pasted line break would shift every later line into the wrong box or column.
+        r.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        byte += inwindows1252(r);
+        byte += "\r\n";
+    }
+    return byte;
+}
+
+QStringList righecopia(const QByteArray& contenuto) {
+    if (contenuto.isEmpty()) return {};
+    QStringList righe = dawindows1252(contenuto).split(QStringLiteral("\r\n"));
+    // The last line ends with CR LF too: what follows it is no line.
+    if (righe.last().isEmpty()) righe.removeLast();
+    return righe;
+}
+
+QString nomeelenco(Lista lista) {
+    static const char* const nomi[numeroliste] = {
+        "Elenco fatture emesse",
+        "Elenco fatture ricevute",
+        "Elenco note variazione emesse",
+        "Elenco note variazione ricevute",
+        "Elenco operazioni senza fattura a residenti",
+        "Elenco operazioni con soggetti non residenti",
+        "Elenco acquisti da non residenti",
+    };
+    return QString::fromLatin1(nomi[static_cast<int>(lista)]);
+}
+
+std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
+                                                           const DatiElenco& dati) {
+    for (const QString& t : testata)
+        if (const auto c = primononsalvabile(t))
+            return CarattereNonSalvabile{QStringLiteral("Dati contribuente"), *c};
+    for (Lista l : tutteleliste) {
+        const std::vector<RigaOperazione>& righe = dati.righe(l);
+        for (size_t r = 0; r < righe.size(); ++r) {
+            QStringList testi = righe[r].celle;
+            testi << righe[r].conto;
+            for (const QString& t : testi)
+                if (const auto c = primononsalvabile(t))
+                    return CarattereNonSalvabile{
+                        nomeelenco(l) + QStringLiteral(", riga %1").arg(r + 1), *c};
+        }
+    }
+    return std::nullopt;
+}
+
+QString messaggiocarattere(const CarattereNonSalvabile& c) {
+    return c.dove + QStringLiteral(": il carattere \"") + QString(c.carattere) +
+           QStringLiteral("\" non può essere salvato");
+}
+
+QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
+    std::vector<std::pair<QString, QByteArray>> file;
+    file.emplace_back(nomecopia(QStringLiteral("SPG")), contenutocopia(testata));
+    for (Lista l : tutteleliste)
+        file.emplace_back(nomecopia(prefissolista(l)),
+                          contenutocopia(righelista(l, dati.righe(l))));
+
+    const auto pulisci = [&file] {
+        for (const auto& f : file)
+            QFile::remove(temporaneo(f.first));
+    };
+    // Something in the place of a file (a folder) would stop the renames halfway.
+    for (const auto& f : file) {
+        const QFileInfo i(f.first);
+        if (i.exists() && !i.isFile())
+            return QString::fromLocal8Bit(std::strerror(EISDIR)) + QStringLiteral(": ") + f.first;
+    }
+    for (const auto& f : file) {
+        QFile uscita(temporaneo(f.first));
+        if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            uscita.write(f.second) != f.second.size() || !uscita.flush()) {
+            const QString errore = uscita.errorString();
+            uscita.close();
+            pulisci();
+            return errore;
+        }
+        uscita.close();
+        if (uscita.error() != QFileDevice::NoError) {
+            pulisci();
+            return uscita.errorString();
+        }
+    }
+    for (const auto& f : file) {
+        std::error_code errore;
+        std::filesystem::rename(temporaneo(f.first).toStdString(), f.first.toStdString(), errore);
+        if (errore) {
+            pulisci();
+            return QString::fromStdString(errore.message());
+        }
+    }
+    return {};
+}
+
+QStringList leggifilecopia(const QString& nome) {
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return righecopia(f.readAll());
+}

@@ -1,0 +1,50 @@
+// The working copy of the communication: eight text files in the data folder, per company and
+// year, one value a line (Windows-1252, CR LF). "SPG" holds 34 lines of the declarant boxes and
+// the VAT code choices, "SP1" to "SP7" the rows of the seven lists as blocks of lines.
+#pragma once
+
+#include "vatlist/datielenco.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+inline constexpr int righetestata = 34;
+
+// The file's name: the data folder, the prefix ("SPG", "SP1" .. "SP7"), the year, the company
+// code and ".dat".
+QString nomecopia(const QString& prefisso);
+QString prefissolista(Lista lista);
+// Lines of one row's block: the account code (first three lists), one per column, a spare.
+int righeblocco(Lista lista);
+
+// The lines of a list's blocks, and the rows read back from them. Only whole blocks are read:
+// incompleta tells that lines were left over.
+QStringList righelista(Lista lista, const std::vector<RigaOperazione>& righe);
+std::vector<RigaOperazione> leggirighe(Lista lista, const QStringList& righe, bool* incompleta);
+
+// A file's bytes: every line ended by CR LF, a line break inside a value written as a blank.
+QByteArray contenutocopia(const QStringList& righe);
+QStringList righecopia(const QByteArray& contenuto);
+
+// The first character of the texts that the code page cannot hold, with where it stands:
+// "Dati contribuente" for the header, the list's name and row for a list.
+struct CarattereNonSalvabile {
+    QString dove;
+    QChar carattere;
+};
+std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
+                                                           const DatiElenco& dati);
+QString messaggiocarattere(const CarattereNonSalvabile& c);
+// "Elenco fatture emesse" ...
+QString nomeelenco(Lista lista);
+
+// Writes the eight files whole or none: each into a temporary file beside it, then all renamed
+// over the old ones once every one is complete. Answers "" or the system's error text; on a
+// failure the files as they were stay.
+QString scrivicopia(const QStringList& testata, const DatiElenco& dati);
+
+// The header's and the lists' lines as the files hold them now; a missing file reads empty.
+QStringList leggifilecopia(const QString& nome);
