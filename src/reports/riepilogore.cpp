@@ -25,31 +25,83 @@ const std::vector<int16_t> campipp{1, 6, 11, 18, 19, 20};
 const std::vector<int16_t> campiiv{5, 11, 14};
 const std::vector<int16_t> campiia{6, 11, 12, 14, 15, 19};
 
+// The first n characters of a text, as the engine cuts a search value to its key's width.
+QString primilettere(const QString& testo, int n) {
+    qsizetype fine = 0; // a pair of surrogates is one character
+    for (int lettere = 0; fine < testo.size() && lettere < n; ++lettere)
+        fine += testo.at(fine).isHighSurrogate() && fine + 1 < testo.size() ? 2 : 1;
+    return testo.left(fine);
+}
+
+// A register's rows in the order of one of its indexes: looked up through the engine, or, for
+// a run that reads most of them (the whole year), copied in one pass at the first lookup.
+template <typename R> class Indice {
+public:
+    Indice(const int32_t& handle, int16_t chiave, int larghezza, const std::vector<int16_t>& campi,
+           bool copiare)
+        : handle_(handle), chiave_(chiave), larghezza_(larghezza), campi_(campi),
+          copiare_(copiare) {}
+
+    // From the first row whose index value is valore's on, in index order, while riga answers
+    // true; false when no row has that value.
+    bool scorri(const QString& valore, const std::function<bool(const R&)>& riga) {
+        if (copiare_) {
+            if (!copiato_) copia();
+            const auto gruppo = gruppi_.constFind(primilettere(valore, larghezza_));
+            if (gruppo == gruppi_.constEnd()) return false;
+            // Past its own rows no row has the same value's text.
+            for (const R& r : *gruppo)
+                if (!riga(r)) break;
+            return true;
+        }
+        R r;
+        int16_t stato = leggicampi(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
+        if (stato != 0) return false;
+        while (stato == 0 && riga(r))
+            stato = leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r);
+        return true;
+    }
+
+private:
+    void copia() {
+        copiato_ = true;
+        R r;
+        QString valore;
+        VmxBOF(handle_, chiave_);
+        while (leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r, &valore) == 0)
+            gruppi_[valore].push_back(std::move(r));
+    }
+
+    const int32_t& handle_;
+    int16_t chiave_;
+    int larghezza_;
+    const std::vector<int16_t>& campi_;
+    bool copiare_;
+    bool copiato_ = false;
+    QHash<QString, std::vector<R>> gruppi_;
+};
+
 // The rows of one registration through the registration-number index, from the first on.
 template <typename R>
-bool righedellaregistrazione(int32_t handle, int16_t indice, const std::vector<int16_t>& campi,
-                             const QString& numero, const std::function<void(const R&)>& riga) {
-    R r;
-    int16_t stato = leggicampi(handle, indice, vmx::ModeEqual, numero, campi, r);
-    if (stato != 0) return false;
-    while (stato == 0 && r.numero_registrazione == numero) {
+bool righedellaregistrazione(Indice<R>& indice, const QString& numero,
+                             const std::function<void(const R&)>& riga) {
+    return indice.scorri(numero, [&](const R& r) {
+        if (r.numero_registrazione != numero) return false;
         riga(r);
-        stato = leggicampi(handle, indice, vmx::ModeNext, QString(), campi, r);
-    }
-    return true;
+        return true;
+    });
 }
 
 // The non-deductible VAT postings of a purchase: each has a registration number of its own, the
 // invoice's in field 19 and the invoice's registration date and protocol (index 14).
-void postazionicollegate(int32_t handle, const QString& dataprotocollo, const QString& numero,
-                         const std::function<void(const RecIa&)>& riga) {
+void postazionicollegate(Indice<RecIa>& indice, const QString& dataprotocollo,
+                         const QString& numero, const std::function<void(const RecIa&)>& riga) {
     if (dataprotocollo.isEmpty()) return;
-    RecIa r;
-    int16_t stato = leggicampi(handle, 14, vmx::ModeEqual, dataprotocollo, campiia, r);
-    while (stato == 0 && r.data_protocollo == dataprotocollo) {
+    indice.scorri(dataprotocollo, [&](const RecIa& r) {
+        if (r.data_protocollo != dataprotocollo) return false;
         if (r.numero_registrazione != numero && r.registrazione_collegata == numero) riga(r);
-        stato = leggicampi(handle, 14, vmx::ModeNext, QString(), campiia, r);
-    }
+        return true;
+    });
 }
 
 // What a registration adds, account by account, whichever collection or payment reads it.
@@ -60,7 +112,12 @@ using Righe = std::vector<std::pair<QString, Importo>>;
 // most once (on handles of their own; a missing archive counts as not found and tells nobody).
 class Raccolta {
 public:
-    explicit Raccolta(DatiQuadroRE& dati) : dati_(dati) {
+    // anno: the run reads the whole year, so the registers are copied in one pass each.
+    Raccolta(DatiQuadroRE& dati, bool anno)
+        : dati_(dati), vendite14_(hiv, 14, 8, campiiv, anno),
+          acquisti15_(hia, 15, 8, campiia, anno), acquisti14_(hia, 14, 13, campiia, anno),
+          venditeprecedenti_(ivprecedente_, 14, 8, campiiv, false),
+          acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false) {
         for (size_t i = 0; i < dati_.conti.size(); ++i)
             posizioni_.insert(dati_.conti[i].codice, static_cast<int>(i));
     }
@@ -89,9 +146,9 @@ public:
             if (!r.conto.isEmpty())
                 righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile));
         };
-        if (!righedellaregistrazione(hiv, 14, campiiv, numero, riga) &&
+        if (!righedellaregistrazione(vendite14_, numero, riga) &&
             apriprecedente("iv", ivprecedente_))
-            righedellaregistrazione(ivprecedente_, 14, campiiv, numero, riga);
+            righedellaregistrazione(venditeprecedenti_, numero, riga);
         return *vendite_.insert(numero, std::move(righe));
     }
 
@@ -107,11 +164,11 @@ public:
                 righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile) +
                                                 Importo::dadoublepari(r.importo_indetraibile));
         };
-        if (righedellaregistrazione(hia, 15, campiia, numero, riga)) {
+        if (righedellaregistrazione(acquisti15_, numero, riga)) {
             const QString fattura = dataprotocollo;
-            postazionicollegate(hia, fattura, numero, riga);
+            postazionicollegate(acquisti14_, fattura, numero, riga);
         } else if (apriprecedente("ia", iaprecedente_)) {
-            righedellaregistrazione(iaprecedente_, 15, campiia, numero, riga);
+            righedellaregistrazione(acquistiprecedenti_, numero, riga);
         }
         return *acquisti_.insert(numero, std::move(righe));
     }
@@ -155,6 +212,10 @@ private:
     QSet<QString> tentato_;
     int32_t ivprecedente_ = 0;
     int32_t iaprecedente_ = 0;
+    Indice<RecIv> vendite14_;
+    Indice<RecIa> acquisti15_, acquisti14_;
+    Indice<RecIv> venditeprecedenti_;
+    Indice<RecIa> acquistiprecedenti_;
 };
 
 // The accounts "cc" that carry a line, in the order of the name index (key 1: the name's first
@@ -170,11 +231,7 @@ std::vector<ContoQuadroRE> contiquadrore() {
          stato = leggicampi(hpc, 11, vmx::ModeNext, QString(), {1, 11, 32}, conto, &tipo, &codice))
         if (conto.tipo == QLatin1String("cc") && !conto.quadro_re.isEmpty() &&
             !conto.descrizione.isEmpty()) {
-            const QString& nome = conto.descrizione;
-            qsizetype fine = 0; // after the first 30 characters, a pair of surrogates as one
-            for (int lettere = 0; fine < nome.size() && lettere < 30; ++lettere)
-                fine += nome.at(fine).isHighSurrogate() && fine + 1 < nome.size() ? 2 : 1;
-            const QByteArray chiave = nome.left(fine).toUtf8();
+            const QByteArray chiave = primilettere(conto.descrizione, 30).toUtf8();
             trovati.push_back({chiave, {codice, conto.descrizione, conto.quadro_re, Importo()}});
         }
     std::stable_sort(trovati.begin(), trovati.end(),
@@ -201,7 +258,8 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
     {
         // One state of the year for the whole walk, read under one lock.
         vmx::Snapshot lettura(hpp);
-        Raccolta raccolta(dati);
+        Raccolta raccolta(dati, dal <= annolavoro + QStringLiteral("0101") &&
+                                    al >= annolavoro + QStringLiteral("1231"));
         // The range through the date index; an open start takes the undated entries too.
         const int16_t chiave = dal.isEmpty() ? 0 : 1;
         RecPp p;
