@@ -3,7 +3,8 @@
 // inside the benchmark (a mismatch stops the run). A year of N sales rows (two a
 // registration), N/2 purchase rows (with a non-deductible VAT posting for one in ten), N
 // collections (two a sales registration, one in twenty entered by hand on an account) and N/2
-// payments, 2,000 clients and 200 suppliers; N is TARVO_BENCH_N (default 1,000):
+// payments, 2,000 clients and 200 suppliers, March always holding 250 sales and 250 purchase
+// registrations; N is TARVO_BENCH_N (default 1,000):
 //   - BM_RiepilogoRE / BM_RiepilogoREGrezzo: the RE summary of the year, by account and line;
 //   - BM_RegistroCassa / BM_RegistroCassaGrezzo: the cash book printout's composition, each
 //     entry with its party's name and address, the year's totals;
@@ -22,6 +23,7 @@
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "common/valore.h"
 #include "company/installazione.h"
 #include "printing/rapporto.h"
 #include "reports/riepilogore.h"
@@ -64,9 +66,13 @@ QString ricavo(int i) {
 QString costo(int i) {
     return cifre(200 + i % 10, 5);
 }
-// Day and month of the i-th of n over the year.
+// The month of the i-th of n registrations: March holds the first 250 whatever the size of
+// the year, so that a month's figures compare across sizes; the others share the rest.
+constexpr int kMarzo = 250;
 int mese(int i, int n) {
-    return 1 + static_cast<int>((static_cast<long long>(i) * 12) / n);
+    if (i < kMarzo || n <= kMarzo) return 3;
+    const int k = static_cast<int>((static_cast<long long>(i - kMarzo) * 11) / (n - kMarzo));
+    return k < 2 ? k + 1 : k + 2;
 }
 QString data(int i, int n) { // yyyymmdd
     return QStringLiteral("2026") + cifre(mese(i, n), 2) + cifre(1 + i % 28, 2);
@@ -534,29 +540,78 @@ void BM_LiquidazioneMeseGrezzo(benchmark::State& state) {
     }
 }
 
-// The sales register of March: its entries and its totals line.
+// The sales register of March: its entries' lines, as the register prints them (the same
+// amount and number formatting), and its totals line.
 struct RegistroMese {
     int voci = 0;
     QString totale;
-    QStringList nomi; // the second line's name column, in order
+    QStringList righe; // each document's name line or a continuation line, in order
 };
+
+QString vuotoazero(double importo) {
+    return importo == 0.0 ? QString() : importoregistro(importo);
+}
 
 RegistroMese registrogrezzo() {
     Grezzo& g = grezzo();
     RegistroMese m;
     Importo imponibile, iva;
+    // The codes' descriptions, from the installation's database.
+    QHash<QString, QString> descrizioni;
+    sqlite3* installazione = nullptr;
+    const std::string nome = (cartelladati + QStringLiteral("installazione.db")).toStdString();
+    check(sqlite3_open_v2(nome.c_str(), &installazione, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+          "open");
+    sqlite3_stmt* codici = nullptr;
+    check(sqlite3_prepare_v2(installazione, "SELECT f1, f4 FROM civa", -1, &codici, nullptr) ==
+              SQLITE_OK,
+          "civa");
+    perogniriga(codici, [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    sqlite3_close(installazione);
+    QString precedente;
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1 FROM iv LEFT JOIN pc c ON "
-                          "c.k = iv.f4 WHERE iv.i13 >= '202603' AND iv.i13 < '202604' "
-                          "ORDER BY iv.i13, iv.id"),
+    perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
+                          "iv.f10, iv.f9, iv.f3 FROM iv LEFT JOIN pc c ON c.k = iv.f4 WHERE iv.i13 "
+                          ">= '202603' AND "
+                          "iv.i13 < '202604' ORDER BY iv.i13, iv.id"),
                 [&](sqlite3_stmt* r) {
-                    if (testo(r, 0).startsWith(u'2')) return;
-                    ++m.voci;
+                    const QString numero = testo(r, 0);
+                    if (numero.startsWith(u'2')) return;
+                    const double imp = sqlite3_column_double(r, 1),
+                                 imposta = sqlite3_column_double(r, 2);
+                    QString nota;
                     if (!testo(r, 3).isEmpty()) {
-                        imponibile += Importo::dadouble(sqlite3_column_double(r, 1));
-                        iva += Importo::dadouble(sqlite3_column_double(r, 2));
+                        nota = descrizioni.value(testo(r, 3));
+                        imponibile += Importo::dadouble(imp);
+                        iva += Importo::dadouble(imposta);
                     }
-                    m.nomi << testo(r, 4);
+                    if (testo(r, 6) == u"1") nota = QStringLiteral("Split payment");
+                    const double valorealiquota = valoretesto(testo(r, 5));
+                    const QString aliquota =
+                        valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+                    QString totale =
+                        importoregistro(sqlite3_column_double(r, 7) + sqlite3_column_double(r, 8));
+                    if (totale.size() > 10) totale = totale.right(10);
+                    const QString importi = vuotoazero(imp).rightJustified(10) + u' ' +
+                                            aliquota.rightJustified(4) +
+                                            vuotoazero(imposta).rightJustified(10);
+                    const QString coda = u' ' + colonnasinistra(nota, 15) +
+                                         vuotoazero(sqlite3_column_double(r, 9)).rightJustified(10);
+                    if (numero != precedente) {
+                        ++m.voci;
+                        const double valorenumero = valoretesto(numero);
+                        m.righe << cifre(m.voci, 5) + u' ' + testo(r, 10) + QStringLiteral("  ") +
+                                       (valorenumero == 0.0 ? QString() : testovalore(valorenumero))
+                                           .rightJustified(5) +
+                                       u' ' + testo(r, 11);
+                        m.righe << QString(6, u' ') + colonnasinistra(testo(r, 4), 30) + importi +
+                                       totale.rightJustified(10) + coda;
+                    } else {
+                        m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+                    }
+                    precedente = numero;
                 });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
     m.totale = QString(17, u' ') + formattaimporto(imponibile).rightJustified(14) +
@@ -578,8 +633,12 @@ void BM_RegistroVenditeMese(benchmark::State& state) {
         for (const QString& riga : r.pagine.back())
             totale = totale || riga == atteso.totale;
         check(totale, "register totals");
-        // Each document's two rows share one progressive number.
-        check(r.ultimoprogressivo == atteso.voci / 2, "register entries");
+        check(r.ultimoprogressivo == atteso.voci, "register entries");
+        qsizetype i = 0;
+        for (const QStringList& pagina : r.pagine)
+            for (const QString& riga : pagina)
+                if (i < atteso.righe.size() && riga == atteso.righe[i]) ++i;
+        check(i == atteso.righe.size(), "register lines");
         state.ResumeTiming();
     }
     chiudipc(0);
