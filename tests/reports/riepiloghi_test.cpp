@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 namespace {
@@ -192,56 +193,35 @@ TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber
 }
 
 TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments) {
-    // Each collection or payment of a registration counts all its rows: an invoice of this
-    // year, one of last year and a purchase with its posting, each paid in two instalments,
-    // and an entry by hand on an account that is not in the chart.
-    scrivi(registrata(vendita("00001", "10/03/2026", "80001", 1000, "22", "22", 220, 1420, "00101"),
-                      "00000001"));
-    scrivi(registrata(vendita("00001", "10/03/2026", "80001", 200, "22", "22", 44, 1420, "00102"),
-                      "00000001"));
-    const QString nome = cartelladati + "2025ABiv";
-    ASSERT_EQ(creaarchivio<RecIv>(nome), 0);
-    int32_t h = 0;
-    ASSERT_EQ(apriarchivio(nome, h, passwordarchivio), 0);
-    ASSERT_EQ(scrivirecord(h, " 1",
-                           registrata(vendita("00090", "20/12/2025", "80001", 800, "22", "22", 176,
-                                              976, "00101"),
-                                      "00000090"),
-                           vmx::PutInsert),
-              0);
-    VmxClose(h);
-    RecIa fattura = registrata(acquisto("00001", "05/04/2026", "A1", "01/04/2026", "90001", 300,
-                                        "2I", "22", 66, 366, "00202"),
-                               "00000002");
-    scrivi(fattura);
-    RecIa posta = testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202");
-    posta.numero_registrazione = "00000003";
-    posta.registrazione_collegata = "00000002";
-    scrivi(posta);
-    for (const char* data : {"20260315", "20260415"}) {
-        incasso(data, "c", 0, "00000001", "", 600);
-        incasso(data, "c", 0, "00000090", "", 400);
-        incasso(data, "f", 0, "00000002", "", 183);
-    }
+    // Each collection or payment of a registration counts all its rows: the invoices of this
+    // year and of last year and the purchase with its posting each paid a second time, and an
+    // entry by hand on an account that is not in the chart.
+    quadro();
+    incasso("20260415", "c", 0, "00000001", "", 600);
+    incasso("20260415", "c", 0, "00000090", "", 400);
+    incasso("20260420", "f", 0, "00000002", "", 183);
     incasso("20260420", "f", 1, "", "09999", 50);
     const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
-    EXPECT_EQ(dati.totali[2], Importo::dacentesimi(360000));
-    EXPECT_EQ(dati.totali[3], Importo::dacentesimi(40000));
-    EXPECT_EQ(dati.totali[19], Importo::dacentesimi(73200));
-    Importo altre;
+    const std::map<size_t, Importo> attesi{{2, Importo::dacentesimi(360000)},
+                                           {3, Importo::dacentesimi(52050)},
+                                           {9, Importo::dacentesimi(50000)},
+                                           {19, Importo::dacentesimi(73200)}};
     for (size_t k = 0; k < dati.totali.size(); ++k)
-        if (k != 2 && k != 3 && k != 19) altre += dati.totali[k];
-    EXPECT_EQ(altre, Importo());
+        EXPECT_EQ(dati.totali[k], attesi.count(k) ? attesi.at(k) : Importo()) << k;
     const auto conto = [&dati](const char* codice) {
         for (const ContoQuadroRE& c : dati.conti)
             if (c.codice == QLatin1String(codice)) return c.somma;
         return Importo::dacentesimi(-1);
     };
     EXPECT_EQ(conto("00101"), Importo::dacentesimi(360000));
-    EXPECT_EQ(conto("00102"), Importo::dacentesimi(40000));
+    EXPECT_EQ(conto("00102"), Importo::dacentesimi(52050));
     EXPECT_EQ(conto("00202"), Importo::dacentesimi(73200));
-    // Only the second instalments: each registration once.
-    EXPECT_EQ(raccogliquadrore("20260401", "20261231").totali[2], Importo::dacentesimi(180000));
+    // A range that is not the whole year, looked up entry by entry: from April, the invoices'
+    // second instalments and both payments of the purchase.
+    const DatiQuadroRE parte = raccogliquadrore("20260401", "20261231");
+    EXPECT_EQ(parte.totali[2], Importo::dacentesimi(180000));
+    EXPECT_EQ(parte.totali[3], Importo::dacentesimi(20000));
+    EXPECT_EQ(parte.totali[19], Importo::dacentesimi(73200));
 }
 
 TEST_F(RiepiloghiTest, SectionREAccountsComeInNameOrderEqualNamesAsEntered) {
