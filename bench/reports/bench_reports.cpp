@@ -255,8 +255,8 @@ Anno& anno() {
 // The same database file through its own plain connection.
 struct Grezzo {
     sqlite3* db = nullptr;
-    Grezzo() {
-        const std::string nome = (cartelladati + QStringLiteral("2026AB.db")).toStdString();
+    explicit Grezzo(const QString& file = QStringLiteral("2026AB.db")) {
+        const std::string nome = (cartelladati + file).toStdString();
         check(sqlite3_open_v2(nome.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
               "open");
     }
@@ -284,6 +284,15 @@ template <typename F> void perogniriga(sqlite3_stmt* s, F&& riga) {
     while (sqlite3_step(s) == SQLITE_ROW)
         riga(s);
     sqlite3_finalize(s);
+}
+
+// Every line of righe stands in the pages, in the same order.
+bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) {
+    qsizetype i = 0;
+    for (const QStringList& pagina : pagine)
+        for (const QString& riga : pagina)
+            if (i < righe.size() && riga == righe[i]) ++i;
+    return i == righe.size();
 }
 
 // ---- the RE summary -------------------------------------------------------------------------
@@ -469,12 +478,7 @@ void BM_RegistroCassa(benchmark::State& state) {
         state.PauseTiming();
         check(s.ultimoprogressivo == atteso.voci, "cash book entries");
         check(s.pagine.back().back() == atteso.finale, "cash book totals");
-        // Every entry line of the baseline stands in the pages in the same order.
-        qsizetype i = 0;
-        for (const QStringList& pagina : s.pagine)
-            for (const QString& riga : pagina)
-                if (i < atteso.righe.size() && riga == atteso.righe[i]) ++i;
-        check(i == atteso.righe.size(), "cash book lines");
+        check(inordine(s.pagine, atteso.righe), "cash book lines");
         state.ResumeTiming();
     }
     chiudipc(0);
@@ -558,18 +562,10 @@ RegistroMese registrogrezzo() {
     Importo imponibile, iva;
     // The codes' descriptions, from the installation's database.
     QHash<QString, QString> descrizioni;
-    sqlite3* installazione = nullptr;
-    const std::string nome = (cartelladati + QStringLiteral("installazione.db")).toStdString();
-    check(sqlite3_open_v2(nome.c_str(), &installazione, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
-          "open");
-    sqlite3_stmt* codici = nullptr;
-    check(sqlite3_prepare_v2(installazione, "SELECT f1, f4 FROM civa", -1, &codici, nullptr) ==
-              SQLITE_OK,
-          "civa");
-    perogniriga(codici, [&](sqlite3_stmt* r) {
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
         if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
     });
-    sqlite3_close(installazione);
     QString precedente;
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
@@ -634,11 +630,7 @@ void BM_RegistroVenditeMese(benchmark::State& state) {
             totale = totale || riga == atteso.totale;
         check(totale, "register totals");
         check(r.ultimoprogressivo == atteso.voci, "register entries");
-        qsizetype i = 0;
-        for (const QStringList& pagina : r.pagine)
-            for (const QString& riga : pagina)
-                if (i < atteso.righe.size() && riga == atteso.righe[i]) ++i;
-        check(i == atteso.righe.size(), "register lines");
+        check(inordine(r.pagine, atteso.righe), "register lines");
         state.ResumeTiming();
     }
     chiudipc(0);
