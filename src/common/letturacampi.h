@@ -36,3 +36,12 @@ int16_t leggicampi(int32_t handle, int16_t chiave, int16_t modo, const QString& 
     std::apply([&](auto&... membri) { (uno(membri), ...); }, R::campi(buffer));
     return stato;
 }
+
+// The first n characters of a text, as the engine cuts a value to its key's width (a pair of
+// surrogates is one character): the value an index holds for the text.
+inline QString primilettere(const QString& testo, int n) {
+    qsizetype fine = 0;
+    for (int lettere = 0; fine < testo.size() && lettere < n; ++lettere)
+        fine += testo.at(fine).isHighSurrogate() && fine + 1 < testo.size() ? 2 : 1;
+    return testo.left(fine);
+}

@@ -25,14 +25,6 @@ const std::vector<int16_t> campipp{1, 6, 11, 18, 19, 20};
 const std::vector<int16_t> campiiv{5, 11, 14};
 const std::vector<int16_t> campiia{6, 11, 12, 14, 15, 19};
 
-// The first n characters of a text, as the engine cuts a search value to its key's width.
-QString primilettere(const QString& testo, int n) {
-    qsizetype fine = 0; // a pair of surrogates is one character
-    for (int lettere = 0; fine < testo.size() && lettere < n; ++lettere)
-        fine += testo.at(fine).isHighSurrogate() && fine + 1 < testo.size() ? 2 : 1;
-    return testo.left(fine);
-}
-
 // A register's rows in the order of one of its indexes: looked up through the engine, or, for
 // a run that reads most of them (the whole year), copied in one pass at the first lookup.
 template <typename R> class Indice {

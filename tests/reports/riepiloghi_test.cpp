@@ -312,6 +312,26 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
     EXPECT_EQ(pagine[0], attese);
 }
 
+TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
+    // Entered out of protocol order on one day, with a row of another account between them
+    // and one without its date key, which the date index does not hold.
+    scrivi(
+        acquisto("00013", "05/03/2026", "B", "05/03/2026", "90001", 20, "22", "22", 0, 0, "00202"));
+    scrivi(
+        acquisto("00011", "05/03/2026", "X", "05/03/2026", "90001", 99, "22", "22", 0, 0, "00201"));
+    scrivi(
+        acquisto("00012", "05/03/2026", "A", "05/03/2026", "90001", 10, "22", "22", 0, 0, "00202"));
+    RecIa senzadata =
+        acquisto("00014", "05/03/2026", "C", "05/03/2026", "90001", 5, "22", "22", 0, 0, "00202");
+    senzadata.data_protocollo.clear();
+    scrivi(senzadata);
+    scrivi(vendita("00009", "04/03/2026", "80001", 7, "22", "22", 0, 0, "00202"));
+    QStringList numeri;
+    for (const RigaScheda& r : righescheda("00202", "20260101", "20261231"))
+        numeri << r.numero;
+    EXPECT_EQ(numeri, QStringList({"00009", "A", "B"}));
+}
+
 TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
     scrivi(vendita("00001", "01/03/2026", "80001", 1000, "22", "22", 220, 1220, "00101"));
     scrivi(vendita("00002", "31/03/2026", "80001", 500, "22", "22", 110, 610, "00102"));
