@@ -3,15 +3,14 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
-#include "common/letturacampi.h"
 #include "common/money.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "duedates/letturascadenze.h"
 
 #include <QApplication>
-#include <QHash>
 #include <optional>
 #include <utility>
 
@@ -28,22 +27,6 @@ QString importo(double valore) {
 QString numerofattura(const VistaScadenza& s, bool cliente) {
     return cliente ? numerosenzazeri(s.numero).leftJustified(6) : s.numero.leftJustified(16);
 }
-
-// A schedule names the same parties over and over: each is read once a run, its name alone.
-class NomiConti {
-public:
-    QString nome(const QString& codice) {
-        const auto trovato = nomi_.constFind(codice);
-        if (trovato != nomi_.constEnd()) return *trovato;
-        RecPc conto; // a missing account prints a blank name
-        leggicampi(hpc, 0, vmx::ModeEqual, codice, {1}, conto);
-        nomi_.insert(codice, conto.descrizione);
-        return conto.descrizione;
-    }
-
-private:
-    QHash<QString, QString> nomi_;
-};
 
 bool ammessa(const VistaScadenza& s, SelezionePagamento selezione) {
     switch (selezione) {

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/letturacampi.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
@@ -12,31 +13,11 @@
 #include "printing/rapporto.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// One card reads each client and supplier once.
-class Controparti {
-public:
-    QString nome(const QString& codice, const QString& testo) {
-        if (codice.isEmpty()) return testo;
-        const auto trovato = nomi_.constFind(codice);
-        if (trovato != nomi_.constEnd()) return *trovato;
-        RecPc conto;
-        const QString nome = leggicampi(hpc, 0, vmx::ModeEqual, codice, {1}, conto) == 0
-                                 ? conto.descrizione
-                                 : QString();
-        nomi_.insert(codice, nome);
-        return nome;
-    }
-
-private:
-    QHash<QString, QString> nomi_;
-};
 
 // The account's rows of a register in the order of its date index (the index value, then
 // insertion order; a row without a date is in none), read through the account's index, which
@@ -81,7 +62,7 @@ std::optional<QString> contoscheda(const QString& nome) {
 
 std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, const QString& al) {
     std::vector<RigaScheda> righe;
-    Controparti controparti;
+    NomiConti nomi;
     const auto dentro = [&](const QString& data) { return data >= dal && data <= al; };
     leggiregistro<RecIa>(
         hia, apriia, chiudiia, 12, 13, &RecIa::data_protocollo, {2, 3, 4, 5, 6, 10, 11, 12, 13, 14},
@@ -93,7 +74,7 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               r.protocollo,
                               r.numero_documento,
                               r.data_documento,
-                              controparti.nome(r.fornitore, r.causale),
+                              r.fornitore.isEmpty() ? r.causale : nomi.nome(r.fornitore),
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_indetraibile)};
         },
@@ -107,7 +88,7 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               QString(),
                               r.numero_documento,
                               r.data_documento,
-                              controparti.nome(r.cliente, r.annotazione),
+                              r.cliente.isEmpty() ? r.annotazione : nomi.nome(r.cliente),
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_aggiuntivo)};
         },

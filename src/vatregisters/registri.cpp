@@ -7,6 +7,7 @@
 #include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
@@ -77,14 +78,7 @@ void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, dou
 class Nomi {
 public:
     QString conto(const QString& codice, const QString& alternativa) {
-        if (codice.isEmpty()) return alternativa;
-        const auto trovato = conti_.constFind(codice);
-        if (trovato != conti_.constEnd()) return *trovato;
-        RecPc r;
-        const QString nome =
-            leggicampi(hpc, 0, vmx::ModeEqual, codice, {1}, r) == 0 ? r.descrizione : QString();
-        conti_.insert(codice, nome);
-        return nome;
+        return codice.isEmpty() ? alternativa : conti_.nome(codice);
     }
     // The description of a row's code; statoarchivio and the report as for every read.
     QString iva(const QString& codice, int16_t posizione) {
@@ -99,7 +93,7 @@ public:
     }
 
 private:
-    QHash<QString, QString> conti_;
+    NomiConti conti_;
     QHash<QString, QString> iva_;
 };
 
