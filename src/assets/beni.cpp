@@ -242,15 +242,18 @@ std::vector<RigaAnno> righeanno(int anno, const QString& categoria, const QStrin
                                 int16_t contabilizzato) {
     std::vector<RigaAnno> righe;
     apriba();
-    statoarchivio = 0;
-    QString indice;
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba, &indice);
-        if (statoarchivio != 0) break;
-        if (!beneselezionato(letturaba, categoria, classe)) continue;
-        perogniriga(letturaba, anno, contabilizzato, [&](size_t i) {
-            righe.push_back({indice, letturaba.piano_totale[i]});
-        });
+    {
+        const vmx::Snapshot lettura(hba); // one state of the assets, read under one lock
+        statoarchivio = 0;
+        QString indice;
+        while (statoarchivio == 0) {
+            statoarchivio = leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba, &indice);
+            if (statoarchivio != 0) break;
+            if (!beneselezionato(letturaba, categoria, classe)) continue;
+            perogniriga(letturaba, anno, contabilizzato, [&](size_t i) {
+                righe.push_back({indice, letturaba.piano_totale[i]});
+            });
+        }
     }
     chiudiba();
     return righe;

@@ -54,10 +54,13 @@ QString rigaazienda(const OpzioniScheda& o) {
 // The assets of "ba" in description order, each handed to f; "ba" open only meanwhile.
 template <typename F> void perognibene(F f) {
     apriba();
-    statoarchivio = 0;
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba);
-        if (statoarchivio == 0) f(letturaba);
+    {
+        const vmx::Snapshot lettura(hba); // one state of the assets, read under one lock
+        statoarchivio = 0;
+        while (statoarchivio == 0) {
+            statoarchivio = leggirecord(hba, 1, vmx::ModeNext, QString(), letturaba);
+            if (statoarchivio == 0) f(letturaba);
+        }
     }
     chiudiba();
 }

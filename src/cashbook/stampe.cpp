@@ -5,6 +5,7 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/money.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -12,6 +13,7 @@
 #include "common/shared.h"
 #include "printing/rapporto.h"
 
+#include <QHash>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -86,17 +88,39 @@ QStringList datiazienda(const OpzioniStampa& o, int pagina) {
             QStringLiteral("P.IVA ") + letturadataz.partita_iva};
 }
 
-// The party's address lines, each after rientro blanks.
-QStringList indirizzo(const QString& codice, int rientro) {
-    RecPc p;
-    if (codice.isEmpty() || leggirecord(hpc, 0, vmx::ModeEqual, codice, p) != 0) return {};
+// The party's address lines.
+QStringList righeindirizzo(const RecPc& p) {
     QStringList righe;
     if (!p.descrizione2.trimmed().isEmpty()) righe << p.descrizione2;
     righe << p.indirizzo << p.cap + u' ' + p.citta + u' ' + p.provincia;
-    for (QString& r : righe)
-        r = spazi(rientro) + r;
     return righe;
 }
+
+// A printout names the same few hundred parties over and over: each is read once, its name
+// and its address lines.
+class Anagrafiche {
+public:
+    struct Voce {
+        QString codice; // as found, "" when not
+        QString nome;
+        QStringList indirizzo;
+    };
+    const Voce& voce(const QString& codice) {
+        const auto trovata = voci_.constFind(codice);
+        if (trovata != voci_.constEnd()) return *trovata;
+        Voce v;
+        RecPc p;
+        if (!codice.isEmpty() && leggicampi(hpc, 0, vmx::ModeEqual, codice, {1, 2, 3, 4, 5, 6}, p,
+                                            nullptr, &v.codice) == 0) {
+            v.nome = p.descrizione;
+            v.indirizzo = righeindirizzo(p);
+        }
+        return *voci_.insert(codice, std::move(v));
+    }
+
+private:
+    QHash<QString, Voce> voci_;
+};
 
 QString numerodocumento(const QString& numero) {
     // A number that is none is shown as stored.
@@ -135,44 +159,52 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
     Importo incassi, pagamenti, netto, ritenute, spese, cassa, iva;
 
     apripp();
-    RecPp v;
-    VmxBOF(hpp, 1);
-    while (leggirecord(hpp, 1, vmx::ModeNext, QString(), v) == 0) {
-        if (v.data_registrazione.isEmpty()) continue;
-        const bool incasso = v.tipo == u"c";
-        // The totals are of the whole year, not only of the entries printed.
-        if (incasso) incassi += Importo::dadouble(v.importo_pagato);
-        if (v.tipo == u"f") pagamenti += Importo::dadouble(v.importo_pagato);
-        netto += Importo::dadouble(v.importo_netto);
-        ritenute += Importo::dadouble(v.ritenuta);
-        spese += Importo::dadouble(v.spese);
-        cassa += Importo::dadouble(v.cassa_previdenza);
-        iva += Importo::dadouble(v.iva);
-        if (v.data_registrazione < dal || v.data_registrazione > al) continue;
+    {
+        // The year's entries of one state, read under one lock.
+        vmx::Snapshot lettura(hpp);
+        Anagrafiche anagrafiche;
+        // What the printout shows of an entry and the year's totals add up.
+        const std::vector<int16_t> campi{1, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 18};
+        RecPp v;
+        VmxBOF(hpp, 1);
+        while (leggicampi(hpp, 1, vmx::ModeNext, QString(), campi, v) == 0) {
+            if (v.data_registrazione.isEmpty()) continue;
+            const bool incasso = v.tipo == u"c";
+            // The totals are of the whole year, not only of the entries printed.
+            if (incasso) incassi += Importo::dadouble(v.importo_pagato);
+            if (v.tipo == u"f") pagamenti += Importo::dadouble(v.importo_pagato);
+            netto += Importo::dadouble(v.importo_netto);
+            ritenute += Importo::dadouble(v.ritenuta);
+            spese += Importo::dadouble(v.spese);
+            cassa += Importo::dadouble(v.cassa_previdenza);
+            iva += Importo::dadouble(v.iva);
+            if (v.data_registrazione < dal || v.data_registrazione > al) continue;
 
-        const bool altro = v.origine == 2;
-        pagine.aggiungi(separatore());
-        ++progressivo;
-        const QString numero = altro     ? QString()
-                               : incasso ? QString::number(numeroiniziale(v.numero_documento))
-                                         : v.numero_documento;
-        pagine.aggiungi(QString::number(progressivo).rightJustified(5, u'0') + u' ' +
-                        dataconbarre(dataggmmaaaa(v.data_registrazione)) + u' ' +
-                        colonna(numero, 17) + colonna(altro ? QString() : v.data_documento, 10) +
-                        u' ');
-        const auto facoltativa = [](double valore) {
-            return Importo::dadouble(valore) == Importo() ? spazi(13) : cifra(valore, 13);
-        };
-        pagine.aggiungi(
-            spazi(6) + colonna(altro ? v.descrizione : nomepercodice(v.anagrafica), 43) +
-            (incasso ? cifra(v.importo_pagato, 13) : spazi(13)) +
-            (v.tipo == u"f" ? cifra(v.importo_pagato, 13) : spazi(13)) +
-            facoltativa(v.importo_netto) + facoltativa(v.ritenuta) + facoltativa(v.spese) +
-            facoltativa(v.cassa_previdenza) + facoltativa(v.iva));
-        if (!altro)
-            for (const QString& r : indirizzo(v.anagrafica, 6))
-                pagine.aggiungi(r);
-        pagine.finevoce();
+            const bool altro = v.origine == 2;
+            pagine.aggiungi(separatore());
+            ++progressivo;
+            const QString numero = altro     ? QString()
+                                   : incasso ? QString::number(numeroiniziale(v.numero_documento))
+                                             : v.numero_documento;
+            pagine.aggiungi(QString::number(progressivo).rightJustified(5, u'0') + u' ' +
+                            dataconbarre(dataggmmaaaa(v.data_registrazione)) + u' ' +
+                            colonna(numero, 17) +
+                            colonna(altro ? QString() : v.data_documento, 10) + u' ');
+            const auto facoltativa = [](double valore) {
+                return Importo::dadouble(valore) == Importo() ? spazi(13) : cifra(valore, 13);
+            };
+            const Anagrafiche::Voce& parte = anagrafiche.voce(v.anagrafica);
+            pagine.aggiungi(spazi(6) + colonna(altro ? v.descrizione : parte.nome, 43) +
+                            (incasso ? cifra(v.importo_pagato, 13) : spazi(13)) +
+                            (v.tipo == u"f" ? cifra(v.importo_pagato, 13) : spazi(13)) +
+                            facoltativa(v.importo_netto) + facoltativa(v.ritenuta) +
+                            facoltativa(v.spese) + facoltativa(v.cassa_previdenza) +
+                            facoltativa(v.iva));
+            if (!altro)
+                for (const QString& r : parte.indirizzo)
+                    pagine.aggiungi(spazi(6) + r);
+            pagine.finevoce();
+        }
     }
     chiudipp();
 
@@ -187,13 +219,12 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
 StampaComposta componinonpagate(const OpzioniStampa& o) {
     QStringList lavoro;
     Importo clienti, fornitori;
-    RecPc p;
+    Anagrafiche anagrafiche;
     QString codice;
-    const auto nome = [&p, &codice](const QString& parte) {
-        p = RecPc{};
-        codice.clear();
-        leggirecord(hpc, 0, vmx::ModeEqual, parte, p, nullptr, &codice);
-        return p.descrizione;
+    const auto nome = [&anagrafiche, &codice](const QString& parte) {
+        const Anagrafiche::Voce& v = anagrafiche.voce(parte);
+        codice = v.codice;
+        return v.nome;
     };
     aprisd();
     RecSd s;
@@ -240,8 +271,8 @@ StampaComposta componinonpagate(const OpzioniStampa& o) {
         ++numero;
         pagine.aggiungi(QString::number(numero).rightJustified(5, u'0') + u' ' +
                         dataconbarre(dataggmmaaaa(riga.left(8))) + u' ' + riga.mid(9, 78));
-        for (const QString& r : indirizzo(riga.right(5).trimmed(), 34))
-            pagine.aggiungi(r);
+        for (const QString& r : anagrafiche.voce(riga.right(5).trimmed()).indirizzo)
+            pagine.aggiungi(spazi(34) + r);
         pagine.finevoce();
     }
     std::optional<QString> finale;

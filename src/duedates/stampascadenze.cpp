@@ -4,12 +4,14 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/money.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "duedates/letturascadenze.h"
 
 #include <QApplication>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -26,12 +28,6 @@ QString numerofattura(const VistaScadenza& s, bool cliente) {
     return cliente ? numerosenzazeri(s.numero).leftJustified(6) : s.numero.leftJustified(16);
 }
 
-QString nomeconto(const QString& codice) {
-    RecPc conto; // a missing account prints a blank name
-    leggirecord(hpc, 0, vmx::ModeEqual, codice, conto);
-    return conto.descrizione;
-}
-
 bool ammessa(const VistaScadenza& s, SelezionePagamento selezione) {
     switch (selezione) {
     case SelezionePagamento::NonPagate:
@@ -43,9 +39,9 @@ bool ammessa(const VistaScadenza& s, SelezionePagamento selezione) {
     }
 }
 
-QString rigascadenzario(const VistaScadenza& s, bool cliente) {
+QString rigascadenzario(const VistaScadenza& s, bool cliente, NomiConti& nomi) {
     return numerofattura(s, cliente) + QLatin1Char(' ') + datamostrata(s.datafattura) + bianchi(2) +
-           nomeconto(s.conto).leftJustified(30, QLatin1Char(' '), true) + importo(s.importo) +
+           nomi.nome(s.conto).leftJustified(30, QLatin1Char(' '), true) + importo(s.importo) +
            bianchi(2) + datamostrata(s.scadenza) + QLatin1Char(' ') +
            datamostratavuota(s.pagamento) + bianchi(cliente ? 3 : 2) + s.tipo;
 }
@@ -157,12 +153,14 @@ std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento
     const bool cliente = tipo == TipoScadenza::Clienti;
     Impaginazione pagine(schemascadenzario(tipo), righeperpagina);
     Importo totale;
+    NomiConti nomi;
     const auto stampa = [&](const VistaScadenza& s) {
-        pagine.scrivi(rigascadenzario(s, cliente));
+        pagine.scrivi(rigascadenzario(s, cliente, nomi));
         totale += Importo::dadouble(s.importo);
     };
     const ArchivioScadenze& a = archivioscadenze(tipo);
     a.apri();
+    std::optional<vmx::Snapshot> istantanea(std::in_place, *a.handle); // one state, one lock
     LetturaScadenze lettura(tipo);
     // The due date found on the start date itself, with no page-break test after it.
     if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && ammessa(lettura.scadenza(), selezione))
@@ -173,6 +171,7 @@ std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento
         if (ammessa(s, selezione) && s.scadenza <= fine) stampa(s);
         pagine.salto();
     }
+    istantanea.reset();
     a.chiudi();
     return pagine.chiudi(QStringLiteral("Totale importo: ") + formattaimporto(totale));
 }
@@ -198,6 +197,7 @@ std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
     };
     const ArchivioScadenze& a = archivioscadenze(tipo);
     a.apri();
+    std::optional<vmx::Snapshot> istantanea(std::in_place, *a.handle);
     LetturaScadenze lettura(tipo);
     if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && !codice.isEmpty() &&
         lettura.scadenza().conto == codice)
@@ -208,6 +208,7 @@ std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
         stampa(s);
         pagine.salto();
     }
+    istantanea.reset();
     a.chiudi();
     const Importo saldo = dare - avere;
     return pagine.chiudi(saldo >= Importo()

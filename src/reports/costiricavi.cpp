@@ -3,12 +3,17 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/letturacampi.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
 #include "printing/rapporto.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -20,14 +25,20 @@ QString importo(Importo v) {
     return formattaimporto(v).rightJustified(14);
 }
 
+// Every row of a register that names an account, under one read lock, only the listed fields
+// decoded.
 template <typename R, typename F>
-void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indice, F riga) {
+void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indice,
+                   const std::vector<int16_t>& campi, F riga) {
     apri();
-    statoarchivio = 0;
-    VmxBOF(handle, indice);
-    R r;
-    while ((statoarchivio = leggirecord(handle, indice, vmx::ModeNext, QString(), r)) == 0)
-        riga(r);
+    {
+        const vmx::Snapshot lettura(handle);
+        VmxBOF(handle, indice);
+        R r;
+        while ((statoarchivio = leggicampi(handle, indice, vmx::ModeNext, QString(), campi, r)) ==
+               0)
+            riga(r);
+    }
     chiudi();
 }
 
@@ -83,28 +94,36 @@ std::vector<VoceRiepilogo> vocipiano(const QString& tipo) {
 
 void sommaregistri(std::vector<VoceRiepilogo>& voci, const QString& dal, const QString& al,
                    bool permastro) {
+    // Each account's summary account read once, each entry's place found once.
+    QHash<QString, std::optional<QString>> mastri;
+    QHash<QString, VoceRiepilogo*> posti;
+    for (VoceRiepilogo& v : voci)
+        if (!posti.contains(v.codice)) posti.insert(v.codice, &v);
     const auto somma = [&](const QString& data, const QString& conto, double a, double b) {
         if (data < dal || data > al) return;
         QString voce = conto;
         if (permastro) {
-            RecPc r;
-            if (leggirecord(hpc, 0, vmx::ModeEqual, conto, r) != 0) return;
-            voce = r.mastro;
-        }
-        const Importo valore = Importo::dadoublepari(a) + Importo::dadoublepari(b);
-        for (VoceRiepilogo& v : voci)
-            if (v.codice == voce) {
-                v.importo += valore;
-                break;
+            auto trovato = mastri.constFind(conto);
+            if (trovato == mastri.constEnd()) {
+                RecPc r;
+                std::optional<QString> mastro;
+                if (leggicampi(hpc, 0, vmx::ModeEqual, conto, {10}, r) == 0) mastro = r.mastro;
+                trovato = mastri.insert(conto, mastro);
             }
+            if (!*trovato) return;
+            voce = **trovato;
+        }
+        const auto posto = posti.constFind(voce);
+        if (posto != posti.constEnd())
+            (*posto)->importo += Importo::dadoublepari(a) + Importo::dadoublepari(b);
     };
-    leggiregistro<RecIa>(hia, apriia, chiudiia, 12, [&](const RecIa& r) {
+    leggiregistro<RecIa>(hia, apriia, chiudiia, 12, {6, 10, 11, 12}, [&](const RecIa& r) {
         somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_indetraibile);
     });
-    leggiregistro<RecIv>(hiv, apriiv, chiudiiv, 11, [&](const RecIv& r) {
+    leggiregistro<RecIv>(hiv, apriiv, chiudiiv, 11, {5, 9, 10, 11}, [&](const RecIv& r) {
         somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_aggiuntivo);
     });
-    leggiregistro<RecIc>(hic, apriic, chiudiic, 9, [&](const RecIc& r) {
+    leggiregistro<RecIc>(hic, apriic, chiudiic, 9, {2, 4, 8, 9}, [&](const RecIc& r) {
         somma(r.data, r.conto, r.imponibile, r.importo_aggiuntivo);
     });
 }

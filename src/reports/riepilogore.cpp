@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/letturacampi.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
@@ -9,125 +10,276 @@
 #include "common/shared.h"
 #include "printing/rapporto.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-void accumulaquadrore(DatiQuadroRE& dati, const QString& conto, Importo valore) {
-    if (leggirecord(hpc, 0, vmx::ModeEqual, conto, letturapc) != 0) return;
-    if (letturapc.quadro_re.isEmpty()) return;
-    for (ContoQuadroRE& c : dati.conti)
-        if (c.codice == conto) {
-            c.somma += valore;
-            break;
+// The fields the summary reads: of a collection or payment, of a sales row, of a purchase row.
+const std::vector<int16_t> campipp{1, 6, 11, 18, 19, 20};
+const std::vector<int16_t> campiiv{5, 11, 14};
+const std::vector<int16_t> campiia{6, 11, 12, 14, 15, 19};
+
+// A register's rows in the order of one of its indexes: looked up through the engine, or, for
+// a run that reads most of them (the whole year), copied in one pass at the first lookup.
+template <typename R> class Indice {
+public:
+    Indice(const int32_t& handle, int16_t chiave, int larghezza, const std::vector<int16_t>& campi,
+           bool copiare)
+        : handle_(handle), chiave_(chiave), larghezza_(larghezza), campi_(campi),
+          copiare_(copiare) {}
+
+    // From the first row whose index value is valore's on, in index order, while riga answers
+    // true; false when no row has that value.
+    bool scorri(const QString& valore, const std::function<bool(const R&)>& riga) {
+        if (copiare_) {
+            if (!copiato_) copia();
+            const auto gruppo = gruppi_.constFind(primilettere(valore, larghezza_));
+            if (gruppo == gruppi_.constEnd()) return false;
+            // Past its own rows no row has the same value's text.
+            for (const R& r : *gruppo)
+                if (!riga(r)) break;
+            return true;
         }
-    for (size_t k = 1; k < dati.totali.size(); ++k)
-        if (codiciquadrore[k] == letturapc.quadro_re) {
-            dati.totali[k] += valore;
-            break;
-        }
-}
+        R r;
+        int16_t stato = leggicampi(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
+        if (stato != 0) return false;
+        while (stato == 0 && riga(r))
+            stato = leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r);
+        return true;
+    }
+
+private:
+    void copia() {
+        copiato_ = true;
+        R r;
+        QString valore;
+        VmxBOF(handle_, chiave_);
+        while (leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r, &valore) == 0)
+            gruppi_[valore].push_back(std::move(r));
+    }
+
+    const int32_t& handle_;
+    int16_t chiave_;
+    int larghezza_;
+    const std::vector<int16_t>& campi_;
+    bool copiare_;
+    bool copiato_ = false;
+    QHash<QString, std::vector<R>> gruppi_;
+};
 
 // The rows of one registration through the registration-number index, from the first on.
 template <typename R>
-bool righedellaregistrazione(int32_t handle, int16_t indice, const QString& numero,
+bool righedellaregistrazione(Indice<R>& indice, const QString& numero,
                              const std::function<void(const R&)>& riga) {
-    R r;
-    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, r);
-    if (stato != 0) return false;
-    while (stato == 0 && r.numero_registrazione == numero) {
+    return indice.scorri(numero, [&](const R& r) {
+        if (r.numero_registrazione != numero) return false;
         riga(r);
-        stato = leggirecord(handle, indice, vmx::ModeNext, QString(), r);
-    }
-    return true;
-}
-
-// The same in the previous year's register of the company, on a handle of its own; a missing
-// archive counts as not found and tells nobody.
-template <typename R>
-void righeannoprecedente(const char* codice, int16_t indice, const QString& numero,
-                         const std::function<void(const R&)>& riga) {
-    const QString nome = cartelladati + QString::number(annolavoro.toInt() - 1) + codiceazienda +
-                         QString::fromLatin1(codice);
-    int32_t handle = 0;
-    if (apriarchivio(nome, handle, passwordarchivio) != 0) return;
-    righedellaregistrazione<R>(handle, indice, numero, riga);
-    VmxClose(handle);
+        return true;
+    });
 }
 
 // The non-deductible VAT postings of a purchase: each has a registration number of its own, the
 // invoice's in field 19 and the invoice's registration date and protocol (index 14).
-void postazionicollegate(int32_t handle, const QString& dataprotocollo, const QString& numero,
-                         const std::function<void(const RecIa&)>& riga) {
+void postazionicollegate(Indice<RecIa>& indice, const QString& dataprotocollo,
+                         const QString& numero, const std::function<void(const RecIa&)>& riga) {
     if (dataprotocollo.isEmpty()) return;
-    RecIa r;
-    int16_t stato = leggirecord(handle, 14, vmx::ModeEqual, dataprotocollo, r);
-    while (stato == 0 && r.data_protocollo == dataprotocollo) {
+    indice.scorri(dataprotocollo, [&](const RecIa& r) {
+        if (r.data_protocollo != dataprotocollo) return false;
         if (r.numero_registrazione != numero && r.registrazione_collegata == numero) riga(r);
-        stato = leggirecord(handle, 14, vmx::ModeNext, QString(), r);
+        return true;
+    });
+}
+
+// What a registration adds, account by account, whichever collection or payment reads it.
+using Righe = std::vector<std::pair<QString, Importo>>;
+
+// One run of the summary. Each account's line is looked up once, each registration's rows are
+// read once however many instalments name it, and the previous year's registers are opened at
+// most once (on handles of their own; a missing archive counts as not found and tells nobody).
+class Raccolta {
+public:
+    // anno: the run reads the whole year, so the registers are copied in one pass each.
+    Raccolta(DatiQuadroRE& dati, bool anno)
+        : dati_(dati), vendite14_(hiv, 14, 8, campiiv, anno),
+          acquisti15_(hia, 15, 8, campiia, anno), acquisti14_(hia, 14, 13, campiia, anno),
+          venditeprecedenti_(ivprecedente_, 14, 8, campiiv, false),
+          acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false) {
+        for (size_t i = 0; i < dati_.conti.size(); ++i)
+            posizioni_.insert(dati_.conti[i].codice, static_cast<int>(i));
     }
+    ~Raccolta() {
+        for (int32_t* h : {&ivprecedente_, &iaprecedente_})
+            if (*h != 0) VmxClose(*h);
+    }
+    Raccolta(const Raccolta&) = delete;
+    Raccolta& operator=(const Raccolta&) = delete;
+
+    void accumula(const QString& conto, Importo valore) {
+        const Destinazione d = destinazione(conto);
+        if (d.conto >= 0) dati_.conti[static_cast<size_t>(d.conto)].somma += valore;
+        if (d.riga > 0) dati_.totali[static_cast<size_t>(d.riga)] += valore;
+    }
+    void accumula(const Righe& righe) {
+        for (const auto& [conto, valore] : righe)
+            accumula(conto, valore);
+    }
+
+    const Righe& vendita(const QString& numero) {
+        const auto trovato = vendite_.constFind(numero);
+        if (trovato != vendite_.constEnd()) return *trovato;
+        Righe righe;
+        const std::function<void(const RecIv&)> riga = [&righe](const RecIv& r) {
+            if (!r.conto.isEmpty())
+                righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile));
+        };
+        if (!righedellaregistrazione(vendite14_, numero, riga) &&
+            apriprecedente("iv", ivprecedente_))
+            righedellaregistrazione(venditeprecedenti_, numero, riga);
+        return *vendite_.insert(numero, std::move(righe));
+    }
+
+    // A paid purchase counts its taxable and the non-deductible VAT posted with it.
+    const Righe& acquisto(const QString& numero) {
+        const auto trovato = acquisti_.constFind(numero);
+        if (trovato != acquisti_.constEnd()) return *trovato;
+        Righe righe;
+        QString dataprotocollo;
+        const std::function<void(const RecIa&)> riga = [&righe, &dataprotocollo](const RecIa& r) {
+            dataprotocollo = r.data_protocollo;
+            if (!r.conto.isEmpty())
+                righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile) +
+                                                Importo::dadoublepari(r.importo_indetraibile));
+        };
+        if (righedellaregistrazione(acquisti15_, numero, riga)) {
+            const QString fattura = dataprotocollo;
+            postazionicollegate(acquisti14_, fattura, numero, riga);
+        } else if (apriprecedente("ia", iaprecedente_)) {
+            righedellaregistrazione(acquistiprecedenti_, numero, riga);
+        }
+        return *acquisti_.insert(numero, std::move(righe));
+    }
+
+private:
+    struct Destinazione {
+        int conto = -1; // in dati.conti
+        int riga = 0;   // slot of codiciquadrore, 0 for none
+    };
+    Destinazione destinazione(const QString& conto) {
+        const auto trovato = destinazioni_.constFind(conto);
+        if (trovato != destinazioni_.constEnd()) return *trovato;
+        Destinazione d;
+        RecPc p;
+        if (leggicampi(hpc, 0, vmx::ModeEqual, conto, {32}, p) == 0 && !p.quadro_re.isEmpty()) {
+            d.conto = posizioni_.value(conto, -1);
+            for (size_t k = 1; k < dati_.totali.size(); ++k)
+                if (codiciquadrore[k] == p.quadro_re) {
+                    d.riga = static_cast<int>(k);
+                    break;
+                }
+        }
+        destinazioni_.insert(conto, d);
+        return d;
+    }
+    bool apriprecedente(const char* codice, int32_t& handle) {
+        if (handle != 0) return true;
+        if (tentato_.contains(QLatin1String(codice))) return false;
+        tentato_.insert(QString::fromLatin1(codice));
+        const QString nome = cartelladati + QString::number(annolavoro.toInt() - 1) +
+                             codiceazienda + QString::fromLatin1(codice);
+        if (apriarchivio(nome, handle, passwordarchivio) == 0) return true;
+        handle = 0;
+        return false;
+    }
+
+    DatiQuadroRE& dati_;
+    QHash<QString, int> posizioni_;
+    QHash<QString, Destinazione> destinazioni_;
+    QHash<QString, Righe> vendite_, acquisti_;
+    QSet<QString> tentato_;
+    int32_t ivprecedente_ = 0;
+    int32_t iaprecedente_ = 0;
+    Indice<RecIv> vendite14_;
+    Indice<RecIa> acquisti15_, acquisti14_;
+    Indice<RecIv> venditeprecedenti_;
+    Indice<RecIa> acquistiprecedenti_;
+};
+
+// The accounts "cc" that carry a line, in the order of the name index (key 1: the name's first
+// 30 characters as UTF-8 bytes, equal ones in insertion order, an unnamed account in none),
+// read through the kind's index, which holds them alone, rather than the whole chart.
+std::vector<ContoQuadroRE> contiquadrore() {
+    std::vector<std::pair<QByteArray, ContoQuadroRE>> trovati;
+    RecPc conto;
+    QString tipo, codice;
+    int16_t stato = leggicampi(hpc, 11, vmx::ModeEqual, QStringLiteral("cc"), {1, 11, 32}, conto,
+                               &tipo, &codice);
+    for (; stato == 0 && tipo == QLatin1String("cc");
+         stato = leggicampi(hpc, 11, vmx::ModeNext, QString(), {1, 11, 32}, conto, &tipo, &codice))
+        if (conto.tipo == QLatin1String("cc") && !conto.quadro_re.isEmpty() &&
+            !conto.descrizione.isEmpty()) {
+            const QByteArray chiave = primilettere(conto.descrizione, 30).toUtf8();
+            trovati.push_back({chiave, {codice, conto.descrizione, conto.quadro_re, Importo()}});
+        }
+    std::stable_sort(trovati.begin(), trovati.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ContoQuadroRE> conti;
+    for (auto& t : trovati)
+        conti.push_back(std::move(t.second));
+    return conti;
 }
 
 } // namespace
 
 DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
     DatiQuadroRE dati;
-    RecPc conto;
-    QString codice;
-    VmxBOF(hpc, 1);
-    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), conto, nullptr, &codice) == 0)
-        if (conto.tipo == QLatin1String("cc") && !conto.quadro_re.isEmpty())
-            dati.conti.push_back({codice, conto.descrizione, conto.quadro_re, Importo()});
+    dati.conti = contiquadrore();
 
+    // The registers are opened once, before the read lock, so that a failed open is reported
+    // with nothing held; it stops the summary at the first entry that needs that register.
     apripp();
-    statoarchivio = 0;
-    VmxBOF(hpp, 0);
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(hpp, 0, vmx::ModeNext, QString(), letturapp);
-        if (statoarchivio != 0) break;
-        const RecPp p = letturapp;
-        if (p.data_registrazione < dal || p.data_registrazione > al) continue;
-        if (p.origine == 1 || p.origine == 2) {
-            if (!p.conto.isEmpty())
-                accumulaquadrore(dati, p.conto, Importo::dadoublepari(p.importo_netto));
-            continue;
-        }
-        if (p.origine != 0 || p.numero_registrazione.isEmpty()) continue;
-        if (p.tipo == QLatin1String("c")) {
-            const std::function<void(const RecIv&)> riga = [&dati](const RecIv& r) {
-                if (!r.conto.isEmpty())
-                    accumulaquadrore(dati, r.conto, Importo::dadoublepari(r.imponibile));
-            };
-            apriiv();
-            if (statoarchivio == 0 &&
-                !righedellaregistrazione(hiv, 14, p.numero_registrazione, riga))
-                righeannoprecedente<RecIv>("iv", 14, p.numero_registrazione, riga);
-            const int16_t apertura = statoarchivio;
-            chiudiiv();
-            if (apertura != 0) break;
-        } else if (p.tipo == QLatin1String("f")) {
-            // A paid purchase counts its taxable and the non-deductible VAT posted with it.
-            QString dataprotocollo;
-            const std::function<void(const RecIa&)> riga = [&dati,
-                                                            &dataprotocollo](const RecIa& r) {
-                dataprotocollo = r.data_protocollo;
-                if (!r.conto.isEmpty())
-                    accumulaquadrore(dati, r.conto,
-                                     Importo::dadoublepari(r.imponibile) +
-                                         Importo::dadoublepari(r.importo_indetraibile));
-            };
-            apriia();
-            if (statoarchivio == 0) {
-                if (righedellaregistrazione(hia, 15, p.numero_registrazione, riga))
-                    postazionicollegate(hia, dataprotocollo, p.numero_registrazione, riga);
-                else
-                    righeannoprecedente<RecIa>("ia", 15, p.numero_registrazione, riga);
+    apriiv();
+    const int16_t aperturaiv = statoarchivio;
+    apriia();
+    const int16_t aperturaia = statoarchivio;
+    {
+        // One state of the year for the whole walk, read under one lock.
+        vmx::Snapshot lettura(hpp);
+        Raccolta raccolta(dati, dal <= annolavoro + QStringLiteral("0101") &&
+                                    al >= annolavoro + QStringLiteral("1231"));
+        // The range through the date index; an open start takes the undated entries too.
+        const int16_t chiave = dal.isEmpty() ? 0 : 1;
+        RecPp p;
+        statoarchivio =
+            chiave == 0 ? VmxBOF(hpp, 0) : leggicampi(hpp, 1, vmx::ModeEqual, dal, campipp, p);
+        if (chiave == 0 || statoarchivio != 0)
+            statoarchivio = leggicampi(hpp, chiave, vmx::ModeNext, QString(), campipp, p);
+        for (; statoarchivio == 0;
+             statoarchivio = leggicampi(hpp, chiave, vmx::ModeNext, QString(), campipp, p)) {
+            if (chiave == 1 && p.data_registrazione > al) break;
+            if (p.data_registrazione < dal || p.data_registrazione > al) continue;
+            if (p.origine == 1 || p.origine == 2) {
+                if (!p.conto.isEmpty())
+                    raccolta.accumula(p.conto, Importo::dadoublepari(p.importo_netto));
+                continue;
             }
-            const int16_t apertura = statoarchivio;
-            chiudiia();
-            if (apertura != 0) break;
+            if (p.origine != 0 || p.numero_registrazione.isEmpty()) continue;
+            if (p.tipo == QLatin1String("c")) {
+                if (aperturaiv != 0) break;
+                raccolta.accumula(raccolta.vendita(p.numero_registrazione));
+            } else if (p.tipo == QLatin1String("f")) {
+                if (aperturaia != 0) break;
+                raccolta.accumula(raccolta.acquisto(p.numero_registrazione));
+            }
         }
     }
+    if (aperturaia == 0) chiudiia();
+    if (aperturaiv == 0) chiudiiv();
     chiudipp();
     return dati;
 }

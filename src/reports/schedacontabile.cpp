@@ -3,6 +3,8 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/letturacampi.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
@@ -10,28 +12,43 @@
 #include "common/valore.h"
 #include "printing/rapporto.h"
 
+#include <QByteArray>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
-QString nomecontroparte(const QString& codice, const QString& testo) {
-    if (codice.isEmpty()) return testo;
-    RecPc conto;
-    return leggirecord(hpc, 0, vmx::ModeEqual, codice, conto) == 0 ? conto.descrizione : QString();
-}
-
-// Every row of a register in the order of its date index; riga answers the card's row of the
-// account, if the record is one.
+// The account's rows of a register in the order of its date index (the index value, then
+// insertion order; a row without a date is in none), read through the account's index, which
+// holds that account's rows alone, under one read lock; riga answers the card's row, if the
+// record is one.
 template <typename R, typename F>
-void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indice, F riga,
-                   std::vector<RigaScheda>& righe) {
+void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indiceconto,
+                   int larghezzadata, QString R::*data, const std::vector<int16_t>& campi,
+                   const QString& conto, F riga, std::vector<RigaScheda>& righe) {
     apri();
-    statoarchivio = 0;
-    VmxBOF(handle, indice);
-    R r;
-    while ((statoarchivio = leggirecord(handle, indice, vmx::ModeNext, QString(), r)) == 0)
-        if (auto scheda = riga(r)) righe.push_back(std::move(*scheda));
+    std::vector<std::pair<QByteArray, RigaScheda>> trovate;
+    {
+        const vmx::Snapshot lettura(handle);
+        R r;
+        QString valore;
+        const QString cercato = primilettere(conto, 5);
+        statoarchivio = leggicampi(handle, indiceconto, vmx::ModeEqual, conto, campi, r, &valore);
+        for (; statoarchivio == 0 && valore == cercato;
+             statoarchivio =
+                 leggicampi(handle, indiceconto, vmx::ModeNext, QString(), campi, r, &valore)) {
+            if ((r.*data).isEmpty()) continue;
+            if (auto scheda = riga(r))
+                trovate.emplace_back(primilettere(r.*data, larghezzadata).toUtf8(),
+                                     std::move(*scheda));
+        }
+    }
     chiudi();
+    std::stable_sort(trovate.begin(), trovate.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& t : trovate)
+        righe.push_back(std::move(t.second));
 }
 
 } // namespace
@@ -45,9 +62,11 @@ std::optional<QString> contoscheda(const QString& nome) {
 
 std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, const QString& al) {
     std::vector<RigaScheda> righe;
+    NomiConti nomi;
     const auto dentro = [&](const QString& data) { return data >= dal && data <= al; };
     leggiregistro<RecIa>(
-        hia, apriia, chiudiia, 14,
+        hia, apriia, chiudiia, 12, 13, &RecIa::data_protocollo, {2, 3, 4, 5, 6, 10, 11, 12, 13, 14},
+        conto,
         [&](const RecIa& r) -> std::optional<RigaScheda> {
             const QString data = dataaaaammgg(r.data_registrazione);
             if (r.conto != conto || !dentro(data)) return std::nullopt;
@@ -55,13 +74,13 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               r.protocollo,
                               r.numero_documento,
                               r.data_documento,
-                              nomecontroparte(r.fornitore, r.causale),
+                              r.fornitore.isEmpty() ? r.causale : nomi.nome(r.fornitore),
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_indetraibile)};
         },
         righe);
     leggiregistro<RecIv>(
-        hiv, apriiv, chiudiiv, 13,
+        hiv, apriiv, chiudiiv, 11, 13, &RecIv::data_numero, {2, 3, 4, 5, 9, 10, 11, 12, 13}, conto,
         [&](const RecIv& r) -> std::optional<RigaScheda> {
             const QString data = dataaaaammgg(r.data_registrazione);
             if (r.conto != conto || !dentro(data)) return std::nullopt;
@@ -69,13 +88,13 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               QString(),
                               r.numero_documento,
                               r.data_documento,
-                              nomecontroparte(r.cliente, r.annotazione),
+                              r.cliente.isEmpty() ? r.annotazione : nomi.nome(r.cliente),
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_aggiuntivo)};
         },
         righe);
     leggiregistro<RecIc>(
-        hic, apriic, chiudiic, 2,
+        hic, apriic, chiudiic, 9, 8, &RecIc::data, {2, 3, 4, 8, 9}, conto,
         [&](const RecIc& r) -> std::optional<RigaScheda> {
             if (r.conto != conto || !dentro(r.data)) return std::nullopt;
             return RigaScheda{

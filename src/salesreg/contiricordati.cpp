@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/letturacampi.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
@@ -26,8 +27,8 @@ RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe
             d.ricordata = !r.percentuale.isEmpty();
         } else if (riga == RigaRicavi || !r.conto.isEmpty()) {
             d.ricordata = true;
-            RecPc voce;
-            leggirecord(hpc, 1, vmx::ModeEqual, r.conto, voce, nullptr, &d.conto);
+            RecPc voce; // only the account's code is wanted
+            leggicampi(hpc, 1, vmx::ModeEqual, r.conto, {}, voce, nullptr, &d.conto);
         }
     }
     return ricordate;
@@ -84,7 +85,7 @@ void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, r
         // before the company's transaction begins.
         const vmx::Snapshot lettura(hpc);
         RecPc voce;
-        if (leggirecord(hpc, 1, vmx::ModeEqual, cliente, voce, nullptr, &codice) != 0) return;
+        if (leggicampi(hpc, 1, vmx::ModeEqual, cliente, {}, voce, nullptr, &codice) != 0) return;
         ricordate = righericordate(righe);
     }
     aprinx();

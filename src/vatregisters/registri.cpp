@@ -4,8 +4,10 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/nomiconti.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,16 +40,24 @@ using Aliquote = std::array<Aliquota, 25>;
 
 Aliquote leggialiquote(int16_t primaposizione) {
     Aliquote slot;
+    std::array<int16_t, 25> stati{};
+    {
+        // The 25 reads under one lock; their failures are told after it.
+        const vmx::Snapshot lettura(hciva);
+        for (int i = 0; i < 25; ++i) {
+            const QString chiave =
+                i == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            stati[i] = leggirecord(hciva, 0, vmx::ModeEqual, chiave, letturaciva);
+            if (stati[i] != 0 || letturaciva.codice.isEmpty()) continue;
+            slot[i].codice = letturaciva.codice;
+            slot[i].aliquota = letturaciva.aliquota;
+            slot[i].indetraibile = letturaciva.indetraibile;
+            slot[i].descrizione = letturaciva.descrizione;
+        }
+    }
     for (int i = 0; i < 25; ++i) {
-        const QString chiave =
-            i == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        statoarchivio = leggirecord(hciva, 0, vmx::ModeEqual, chiave, letturaciva);
+        statoarchivio = stati[i];
         erroriarchivio(OpLettura, 9, static_cast<int16_t>(primaposizione + i));
-        if (statoarchivio != 0 || letturaciva.codice.isEmpty()) continue;
-        slot[i].codice = letturaciva.codice;
-        slot[i].aliquota = letturaciva.aliquota;
-        slot[i].indetraibile = letturaciva.indetraibile;
-        slot[i].descrizione = letturaciva.descrizione;
     }
     return slot;
 }
@@ -67,14 +78,7 @@ void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, dou
 class Nomi {
 public:
     QString conto(const QString& codice, const QString& alternativa) {
-        if (codice.isEmpty()) return alternativa;
-        const auto trovato = conti_.constFind(codice);
-        if (trovato != conti_.constEnd()) return *trovato;
-        RecPc r;
-        const QString nome =
-            leggirecord(hpc, 0, vmx::ModeEqual, codice, r) == 0 ? r.descrizione : QString();
-        conti_.insert(codice, nome);
-        return nome;
+        return codice.isEmpty() ? alternativa : conti_.nome(codice);
     }
     // The description of a row's code; statoarchivio and the report as for every read.
     QString iva(const QString& codice, int16_t posizione) {
@@ -89,7 +93,7 @@ public:
     }
 
 private:
-    QHash<QString, QString> conti_;
+    NomiConti conti_;
     QHash<QString, QString> iva_;
 };
 
@@ -154,6 +158,36 @@ bool nelperiodo(const OpzioniRegistro& opzioni, const QString& mese, const QStri
         return mese == QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
     const QString d = dataaaaammgg(data);
     return d >= dal && d <= al;
+}
+
+// The stretch of the date index (registration yyyymmdd, then the number or protocol) that holds
+// the print's rows: the month of the working year, or the range. Rows outside it are not read.
+struct Tratto {
+    QString inizio; // "" from the first row
+    QString fine;   // the last value's leading characters, "" for no end
+    bool oltre(const QString& chiave) const {
+        return !fine.isEmpty() && chiave.left(fine.size()) > fine;
+    }
+};
+
+Tratto trattoperiodo(const OpzioniRegistro& opzioni, const QString& dal, const QString& al) {
+    if (opzioni.periodo) return {dal, al};
+    const QString mese =
+        annolavoro + QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
+    return {mese, mese};
+}
+
+// The first row of the stretch, into r; then ModeNext goes on.
+template <typename R>
+int16_t primadeltratto(int32_t handle, int16_t chiave, const Tratto& tratto,
+                       const std::vector<int16_t>& campi, R& r) {
+    if (tratto.inizio.isEmpty()) {
+        VmxBOF(handle, chiave);
+        return leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r);
+    }
+    const int16_t stato = leggicampi(handle, chiave, vmx::ModeEqual, tratto.inizio, campi, r);
+    return stato == vmx::NotFound ? leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r)
+                                  : stato;
 }
 
 QString salto(const char* testo, double precedente, double numero) {
@@ -255,12 +289,13 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
     apriiv();
     // The register of one state, also when another workstation registers meanwhile.
     std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
-    statoarchivio = 0;
-    VmxBOF(hiv, 13);
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(hiv, 13, vmx::ModeNext, QString(), letturaiv);
-        if (statoarchivio != 0) break;
-        const RecIv& r = letturaiv;
+    const Tratto tratto = trattoperiodo(opzioni, dal, al);
+    // What the entry lines and the totals show.
+    const std::vector<int16_t> campi{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 17, 22, 23};
+    RecIv r;
+    for (statoarchivio = primadeltratto(hiv, 13, tratto, campi, r);
+         statoarchivio == 0 && !tratto.oltre(r.data_numero);
+         statoarchivio = leggicampi(hiv, 13, vmx::ModeNext, QString(), campi, r)) {
         if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
         if (opzioni.sezionale != r.numero_documento.startsWith(QLatin1Char('2'))) continue;
 
@@ -354,12 +389,12 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     apriia();
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
-    statoarchivio = 0;
-    VmxBOF(hia, 14);
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(hia, 14, vmx::ModeNext, QString(), letturaia);
-        if (statoarchivio != 0) break;
-        const RecIa& r = letturaia;
+    const Tratto tratto = trattoperiodo(opzioni, dal, al);
+    const std::vector<int16_t> campi{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 20};
+    RecIa r;
+    for (statoarchivio = primadeltratto(hia, 14, tratto, campi, r);
+         statoarchivio == 0 && !tratto.oltre(r.data_protocollo);
+         statoarchivio = leggicampi(hia, 14, vmx::ModeNext, QString(), campi, r)) {
         if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
 
         const QString nome = nomi.conto(r.fornitore, r.causale);

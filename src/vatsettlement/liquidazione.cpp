@@ -3,11 +3,14 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -86,14 +89,22 @@ PosizioniCodici posizioniannuali() {
 
 TabellaCodiciIva leggicodiciiva(const PosizioniCodici& posizioni) {
     TabellaCodiciIva tabella;
-    for (int i = 0; i < 25; ++i) {
-        RecCiva r;
-        statoarchivio = leggirecord(hciva, 0, vmx::ModeEqual, chiaveslotiva(i), r);
-        erroriarchivio(OpLettura, archiviociva, posizioni[i]);
-        if (statoarchivio == 0 && !r.codice.isEmpty()) {
-            letturaciva = r;
-            tabella[i] = {r.codice, r.aliquota, r.indetraibile, r.descrizione};
+    std::array<int16_t, 25> stati{};
+    {
+        // The 25 reads under one lock; their failures are told after it.
+        const vmx::Snapshot lettura(hciva);
+        for (int i = 0; i < 25; ++i) {
+            RecCiva r;
+            stati[i] = leggirecord(hciva, 0, vmx::ModeEqual, chiaveslotiva(i), r);
+            if (stati[i] == 0 && !r.codice.isEmpty()) {
+                letturaciva = r;
+                tabella[i] = {r.codice, r.aliquota, r.indetraibile, r.descrizione};
+            }
         }
+    }
+    for (int i = 0; i < 25; ++i) {
+        statoarchivio = stati[i];
+        erroriarchivio(OpLettura, archiviociva, posizioni[i]);
     }
     return tabella;
 }
@@ -200,16 +211,20 @@ TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<Q
     TotaliRegistro t;
     const auto maiuscoli = codicimaiuscoli(codici);
     apriia();
+    // The register of one state, under one lock; of each row only what the totals need.
+    std::optional<vmx::Snapshot> lettura(std::in_place, hia);
+    const std::vector<int16_t> campi{1, 6, 7, 9};
+    RecIa r;
     VmxBOF(hia, 0);
     statoarchivio = 0;
-    while ((statoarchivio = leggirecord(hia, 0, vmx::ModeNext, QString(), letturaia)) == 0) {
-        const RecIa& r = letturaia;
+    while ((statoarchivio = leggicampi(hia, 0, vmx::ModeNext, QString(), campi, r)) == 0) {
         if (r.codice_iva.isEmpty() || !meseinperiodo(mesi, r.mese)) continue;
         const int slot = slotcodice(maiuscoli, r.codice_iva);
         if (slot < 0) continue;
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
     }
+    lettura.reset();
     chiudiia();
     return t;
 }
@@ -219,10 +234,12 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
     TotaliRegistro t;
     const auto maiuscoli = codicimaiuscoli(codici);
     apriiv();
+    std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
+    const std::vector<int16_t> campi{1, 5, 6, 8, 17};
+    RecIv r;
     VmxBOF(hiv, 0);
     statoarchivio = 0;
-    while ((statoarchivio = leggirecord(hiv, 0, vmx::ModeNext, QString(), letturaiv)) == 0) {
-        const RecIv& r = letturaiv;
+    while ((statoarchivio = leggicampi(hiv, 0, vmx::ModeNext, QString(), campi, r)) == 0) {
         if (!meseinperiodo(mesi, r.mese)) continue;
         if (r.codice_iva.isEmpty() && !splitsenzacodice) continue;
         if (r.split_payment == QLatin1String("1")) {
@@ -234,6 +251,7 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
     }
+    lettura.reset();
     chiudiiv();
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/letturacampi.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
@@ -31,28 +32,37 @@ SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta) {
     const auto mesi = mesiperiodo(scelta);
 
     QHash<QString, bool> codici;
+    // Each register of one state, under one lock; of each row only the month and what adds up.
     apriia();
-    VmxBOF(hia, 0);
-    statoarchivio = 0;
-    while ((statoarchivio = leggirecord(hia, 0, vmx::ModeNext, QString(), letturaia)) == 0)
-        if (meseinperiodo(mesi, letturaia.mese) && detraibile(letturaia.codice_iva, codici))
-            s.acquisti += Importo::dadouble(letturaia.iva);
+    {
+        const vmx::Snapshot lettura(hia);
+        RecIa r;
+        VmxBOF(hia, 0);
+        while ((statoarchivio = leggicampi(hia, 0, vmx::ModeNext, QString(), {1, 7, 9}, r)) == 0)
+            if (meseinperiodo(mesi, r.mese) && detraibile(r.codice_iva, codici))
+                s.acquisti += Importo::dadouble(r.iva);
+    }
     chiudiia();
 
     apriiv();
-    VmxBOF(hiv, 0);
-    statoarchivio = 0;
-    while ((statoarchivio = leggirecord(hiv, 0, vmx::ModeNext, QString(), letturaiv)) == 0)
-        if (letturaiv.split_payment.isEmpty() && meseinperiodo(mesi, letturaiv.mese))
-            s.vendite += Importo::dadouble(letturaiv.iva);
+    {
+        const vmx::Snapshot lettura(hiv);
+        RecIv r;
+        VmxBOF(hiv, 0);
+        while ((statoarchivio = leggicampi(hiv, 0, vmx::ModeNext, QString(), {1, 8, 17}, r)) == 0)
+            if (r.split_payment.isEmpty() && meseinperiodo(mesi, r.mese))
+                s.vendite += Importo::dadouble(r.iva);
+    }
     chiudiiv();
 
     apriic();
-    VmxBOF(hic, 0);
-    statoarchivio = 0;
-    while ((statoarchivio = leggirecord(hic, 0, vmx::ModeNext, QString(), letturaic)) == 0)
-        if (meseinperiodo(mesi, letturaic.mese))
-            s.corrispettivi += Importo::dadouble(letturaic.iva);
+    {
+        const vmx::Snapshot lettura(hic);
+        RecIc r;
+        VmxBOF(hic, 0);
+        while ((statoarchivio = leggicampi(hic, 0, vmx::ModeNext, QString(), {1, 7}, r)) == 0)
+            if (meseinperiodo(mesi, r.mese)) s.corrispettivi += Importo::dadouble(r.iva);
+    }
     chiudiic();
 
     s.risultato = s.precedente + s.acquisti - s.vendite - s.corrispettivi;

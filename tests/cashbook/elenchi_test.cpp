@@ -262,6 +262,35 @@ TEST_F(Elenchi, RegisterPrintoutLinesAndTotalsOfTheWholeYear) {
     EXPECT_EQ(s.ultimoprogressivo, 6);
 }
 
+TEST_F(Elenchi, RegisterPrintoutNamesAPartyAtEachOfItsEntries) {
+    // Bianchi Anna again, with a second name line, and a party the chart does not hold.
+    RecPc bianchi;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, "90011", bianchi), 0);
+    bianchi.descrizione2 = "Studio associato";
+    ASSERT_EQ(scrivirecord(hpc, "90011", bianchi, vmx::PutReplace), 0);
+    apripp();
+    inserisci("00000006", voce("20260302", "c", "90011", "8", 50, 0, 0, 1));
+    inserisci("00000007", voce("20260303", "c", "99999", "9", 20, 0, 0, 1));
+    chiudipp();
+    OpzioniStampa o;
+    o.dal = "01/03/2026";
+    o.al = "03/03/2026";
+    const StampaComposta s = componiregistro(o);
+    ASSERT_EQ(s.pagine.size(), 1u);
+    const QStringList& p = s.pagine[0];
+    const QStringList indirizzo{"      Studio associato", "      Via Bianc",
+                                "      20100 Milano MI"};
+    ASSERT_EQ(p.size(), 9 + 6 + 6 + 3 + 2);
+    EXPECT_EQ(p[11].mid(6, 43), QString("Bianchi Anna").leftJustified(43));
+    EXPECT_EQ(p.mid(12, 3), indirizzo);
+    EXPECT_EQ(p[17].mid(6, 43), QString("Bianchi Anna").leftJustified(43));
+    EXPECT_EQ(p.mid(18, 3), indirizzo);
+    EXPECT_TRUE(p[22].startsWith("00003 03/03/2026 9 "));
+    EXPECT_EQ(p[23].left(49), QString(49, ' '));
+    EXPECT_EQ(p[24], riga140());
+    EXPECT_EQ(s.ultimoprogressivo, 3);
+}
+
 TEST_F(Elenchi, RegisterPageClosesAfterTheEntryThatReaches55) {
     OpzioniStampa o;
     o.dal = "01/01/2026";

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 namespace {
@@ -191,6 +192,49 @@ TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber
     EXPECT_EQ(raccogliquadrore("20260101", "20261231").totali[19], Importo::dacentesimi(36600));
 }
 
+TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments) {
+    // Each collection or payment of a registration counts all its rows: the invoices of this
+    // year and of last year and the purchase with its posting each paid a second time, and an
+    // entry by hand on an account that is not in the chart.
+    quadro();
+    incasso("20260415", "c", 0, "00000001", "", 600);
+    incasso("20260415", "c", 0, "00000090", "", 400);
+    incasso("20260420", "f", 0, "00000002", "", 183);
+    incasso("20260420", "f", 1, "", "09999", 50);
+    const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
+    const std::map<size_t, Importo> attesi{{2, Importo::dacentesimi(360000)},
+                                           {3, Importo::dacentesimi(52050)},
+                                           {9, Importo::dacentesimi(50000)},
+                                           {19, Importo::dacentesimi(73200)}};
+    for (size_t k = 0; k < dati.totali.size(); ++k)
+        EXPECT_EQ(dati.totali[k], attesi.count(k) ? attesi.at(k) : Importo()) << k;
+    const auto conto = [&dati](const char* codice) {
+        for (const ContoQuadroRE& c : dati.conti)
+            if (c.codice == QLatin1String(codice)) return c.somma;
+        return Importo::dacentesimi(-1);
+    };
+    EXPECT_EQ(conto("00101"), Importo::dacentesimi(360000));
+    EXPECT_EQ(conto("00102"), Importo::dacentesimi(52050));
+    EXPECT_EQ(conto("00202"), Importo::dacentesimi(73200));
+    // A range that is not the whole year, looked up entry by entry: from April, the invoices'
+    // second instalments and both payments of the purchase.
+    const DatiQuadroRE parte = raccogliquadrore("20260401", "20261231");
+    EXPECT_EQ(parte.totali[2], Importo::dacentesimi(180000));
+    EXPECT_EQ(parte.totali[3], Importo::dacentesimi(20000));
+    EXPECT_EQ(parte.totali[19], Importo::dacentesimi(73200));
+}
+
+TEST_F(RiepiloghiTest, SectionREAccountsComeInNameOrderEqualNamesAsEntered) {
+    voce("00104", "Zeta proventi", "cc", "00100", "r", "RE3");
+    voce("00105", "Alfa proventi", "cc", "00100", "r", "RE3");
+    voce("00103", "Alfa proventi", "cc", "00100", "r", "RE3");
+    voce("00106", "", "cc", "00100", "r", "RE3"); // no name: in no name order
+    QStringList codici;
+    for (const ContoQuadroRE& c : raccogliquadrore("20260101", "20261231").conti)
+        codici << c.codice;
+    EXPECT_EQ(codici, QStringList({"00201", "00105", "00103", "00102", "00202", "00101", "00104"}));
+}
+
 TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
     const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
     EXPECT_TRUE(dati.conti.size() == 4u); // the accounts "cc" that carry a line
@@ -266,6 +310,26 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
            << ""
            << "Totale: 486,00";
     EXPECT_EQ(pagine[0], attese);
+}
+
+TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
+    // Entered out of protocol order on one day, with a row of another account between them
+    // and one without its date key, which the date index does not hold.
+    scrivi(
+        acquisto("00013", "05/03/2026", "B", "05/03/2026", "90001", 20, "22", "22", 0, 0, "00202"));
+    scrivi(
+        acquisto("00011", "05/03/2026", "X", "05/03/2026", "90001", 99, "22", "22", 0, 0, "00201"));
+    scrivi(
+        acquisto("00012", "05/03/2026", "A", "05/03/2026", "90001", 10, "22", "22", 0, 0, "00202"));
+    RecIa senzadata =
+        acquisto("00014", "05/03/2026", "C", "05/03/2026", "90001", 5, "22", "22", 0, 0, "00202");
+    senzadata.data_protocollo.clear();
+    scrivi(senzadata);
+    scrivi(vendita("00009", "04/03/2026", "80001", 7, "22", "22", 0, 0, "00202"));
+    QStringList numeri;
+    for (const RigaScheda& r : righescheda("00202", "20260101", "20261231"))
+        numeri << r.numero;
+    EXPECT_EQ(numeri, QStringList({"00009", "A", "B"}));
 }
 
 TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -138,6 +139,41 @@ TEST_F(RegistriTest, SalesMonthLinesAtTheirColumnsAndTotalsByCode) {
         EXPECT_LE(linea.size(), 97) << linea.toStdString();
     EXPECT_EQ(r.ultimoprogressivo, 3);
     EXPECT_EQ(r.salti, QStringList{"Salto fattura dal numero: 1- 3"});
+}
+
+TEST_F(RegistriTest, AMonthOrARangeTakesItsFirstAndLastDayAndNothingAround) {
+    const char* const date[] = {"28/02/2026", "01/03/2026", "31/03/2026", "01/04/2026"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray numero = QString::number(i + 1).rightJustified(5, '0').toLatin1();
+        scrivi(vendita(numero.constData(), date[i], "80001", 100, "22", "22", 22, 122));
+        scrivi(acquisto(numero.constData(), date[i], "A1", date[i], "90001", 100, "22", "22", 22,
+                        122));
+    }
+    // The entry lines' start: progressive number and registration date.
+    static const QRegularExpression entrata(QStringLiteral("^\\d{5} \\d\\d/\\d\\d/\\d{4}"));
+    const auto voci = [](const RegistroComposto& r) {
+        QStringList trovate;
+        for (const QStringList& pagina : r.pagine)
+            for (const QString& riga : pagina)
+                if (entrata.match(riga).hasMatch()) trovate << riga.left(16);
+        return trovate;
+    };
+    OpzioniRegistro intervallo;
+    intervallo.periodo = true;
+    intervallo.dal = "28/02/2026";
+    intervallo.al = "01/03/2026";
+    const struct {
+        OpzioniRegistro opzioni;
+        QStringList attese;
+    } casi[] = {
+        {mese(3), {"00001 01/03/2026", "00002 31/03/2026"}},
+        {mese(2), {"00001 28/02/2026"}},
+        {intervallo, {"00001 28/02/2026", "00002 01/03/2026"}},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(voci(componiregistrovendite(c.opzioni, righepagina)), c.attese);
+        EXPECT_EQ(voci(componiregistroacquisti(c.opzioni, righepagina)), c.attese);
+    }
 }
 
 TEST_F(RegistriTest, TheSeparateRegisterHoldsOnlyTheSeriesOfTwo) {

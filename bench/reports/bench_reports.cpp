@@ -1,0 +1,656 @@
+// Reports that read many records, each beside plain SQLite prepared statements computing the
+// same lines over the same database file in the same run, the results compared to the cent
+// inside the benchmark (a mismatch stops the run). A year of N sales rows (two a
+// registration), N/2 purchase rows (with a non-deductible VAT posting for one in ten), N
+// collections (two a sales registration, one in twenty entered by hand on an account) and N/2
+// payments, 2,000 clients and 200 suppliers, March always holding 250 sales and 250 purchase
+// registrations; N is TARVO_BENCH_N (default 1,000):
+//   - BM_RiepilogoRE / BM_RiepilogoREGrezzo: the RE summary of the year, by account and line;
+//   - BM_RegistroCassa / BM_RegistroCassaGrezzo: the cash book printout's composition, each
+//     entry with its party's name and address, the year's totals;
+//   - BM_LiquidazioneMese / BM_LiquidazioneMeseGrezzo: the settlement of March;
+//   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March.
+#include "../support/cartella.h"
+#include "cashbook/scadenzeaperte.h"
+#include "cashbook/stampe.h"
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/date.h"
+#include "common/money.h"
+#include "common/quadrore.h"
+#include "common/rec_cassa.h"
+#include "common/rec_conti.h"
+#include "common/rec_installazione.h"
+#include "common/rec_iva.h"
+#include "common/shared.h"
+#include "common/valore.h"
+#include "company/installazione.h"
+#include "printing/rapporto.h"
+#include "reports/riepilogore.h"
+#include "vatregisters/registri.h"
+#include "vatsettlement/liquidazione.h"
+
+#include <QHash>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+int righe() {
+    const char* n = std::getenv("TARVO_BENCH_N");
+    return n ? std::max(20, std::atoi(n)) : 1000;
+}
+
+QString cifre(int n, int larghezza) {
+    return QStringLiteral("%1").arg(n, larghezza, 10, QLatin1Char('0'));
+}
+
+constexpr int kClienti = 2000;
+constexpr int kFornitori = 200;
+const char* const kCodici[] = {"22", "10", "4"};
+const char* const kAliquote[] = {"22", "10", "4"};
+constexpr double kPercentuali[] = {0.22, 0.10, 0.04};
+
+QString cliente(int i) {
+    return cifre(10000 + i % kClienti, 5);
+}
+QString fornitore(int i) {
+    return cifre(20000 + i % kFornitori, 5);
+}
+QString ricavo(int i) {
+    return cifre(100 + i % 4, 5);
+}
+QString costo(int i) {
+    return cifre(200 + i % 10, 5);
+}
+// The month of the i-th of n registrations: March holds the first 250 whatever the size of
+// the year, so that a month's figures compare across sizes; the others share the rest.
+constexpr int kMarzo = 250;
+int mese(int i, int n) {
+    if (i < kMarzo || n <= kMarzo) return 3;
+    const int k = static_cast<int>((static_cast<long long>(i - kMarzo) * 11) / (n - kMarzo));
+    return k < 2 ? k + 1 : k + 2;
+}
+QString data(int i, int n) { // yyyymmdd
+    return QStringLiteral("2026") + cifre(mese(i, n), 2) + cifre(1 + i % 28, 2);
+}
+double cent(double valore) {
+    return Importo::dadouble(valore).adouble();
+}
+
+struct Anno {
+    TempFolder folder;
+    int n = righe();
+    Anno() {
+        cartelladati = folder.folder();
+        annolavoro = QStringLiteral("2026");
+        codiceazienda = QStringLiteral("AB");
+        dataodierna = QStringLiteral("16/12/2026");
+        preparainstallazione();
+        apridataz(0);
+        apriciva(0);
+        riempiquadrore();
+        letturadataz.ragione_sociale = QStringLiteral("Studio di prova");
+        check(creaarchivio<RecPc>(nomeannoazienda(QStringLiteral("pc"))) == 0, "create pc");
+        check(creaarchivio<RecPp>(nomeannoazienda(QStringLiteral("pp"))) == 0, "create pp");
+        check(creaarchivio<RecIv>(nomeannoazienda(QStringLiteral("iv"))) == 0, "create iv");
+        check(creaarchivio<RecIa>(nomeannoazienda(QStringLiteral("ia"))) == 0, "create ia");
+        check(creaarchivio<RecSi>(nomeannoazienda(QStringLiteral("si"))) == 0, "create si");
+        apripc(0);
+        apripp();
+        apriiv();
+        apriia();
+        aprisi();
+        vmx::Transaction riempimento({hpc, hpp, hiv, hia, hsi});
+        check(riempimento.status() == 0, "begin");
+        check(scrivirecord(hsi, QStringLiteral("1"), RecSi{}, vmx::PutInsert) == 0, "si");
+        const auto conto = [](const QString& codice, const QString& nome, const char* tipo,
+                              const QString& riga) {
+            RecPc r;
+            r.descrizione = nome;
+            r.tipo = QString::fromLatin1(tipo);
+            r.quadro_re = riga;
+            if (r.tipo != QLatin1String("cc")) {
+                r.indirizzo = QStringLiteral("Via Garibaldi ") + codice.right(3);
+                r.cap = QStringLiteral("20100");
+                r.citta = QStringLiteral("Milano");
+                r.provincia = QStringLiteral("MI");
+                if (codice.endsWith(QLatin1Char('7'))) r.descrizione2 = QStringLiteral("Sede");
+            }
+            check(scrivirecord(hpc, codice, r, vmx::PutInsert) == 0, "pc");
+        };
+        for (int i = 0; i < kClienti; ++i)
+            conto(cliente(i), QStringLiteral("Cliente %1").arg(i), "c", QString());
+        for (int i = 0; i < kFornitori; ++i)
+            conto(fornitore(i), QStringLiteral("Fornitore %1").arg(i), "f", QString());
+        for (int i = 0; i < 4; ++i)
+            conto(ricavo(i), QStringLiteral("Ricavo %1").arg(i), "cc",
+                  QStringLiteral("RE%1").arg(2 + i % 2));
+        for (int i = 0; i < 10; ++i)
+            conto(costo(i), QStringLiteral("Costo %1").arg(i), "cc",
+                  QStringLiteral("RE%1").arg(7 + i));
+        int chiave = 0;   // iv and ia
+        int chiavepp = 0; // pp
+        int registrazione = 0;
+        const auto collegato = [&](const QString& giorno, int i, const QString& tipo,
+                                   const QString& parte, const QString& numero, double importo,
+                                   int16_t origine, const QString& contomano) {
+            RecPp p;
+            p.data_registrazione = giorno;
+            p.data_pagamento = giorno;
+            p.numero_documento = numero;
+            p.data_documento = dataconbarre(dataggmmaaaa(giorno));
+            p.tipo = tipo;
+            p.anagrafica = origine == 2 ? QString() : parte;
+            p.descrizione = origine == 2 ? QStringLiteral("Altro %1").arg(i) : QString();
+            p.totale_documento = importo;
+            p.importo_pagato = importo;
+            p.importo_netto = cent(importo / 1.22);
+            p.iva = cent(importo - p.importo_netto);
+            p.ritenuta = tipo == QLatin1String("c") ? cent(p.importo_netto * 0.2) : 0.0;
+            p.origine = origine;
+            p.numero_registrazione = origine == 0 ? cifre(registrazione, 8) : QString();
+            p.conto = contomano;
+            p.ordinamento = numero.rightJustified(16) + giorno + parte;
+            check(scrivirecord(hpp, cifre(++chiavepp, 8), p, vmx::PutInsert) == 0, "pp");
+        };
+        const int vendite = n / 2;
+        for (int i = 0; i < vendite; ++i) {
+            ++registrazione;
+            const QString giorno = data(i, vendite);
+            const QString numero = cifre(i % 19999 + 1, 5);
+            double totale = 0.0;
+            for (int riga = 0; riga < 2; ++riga) {
+                const int c = (i + riga) % 3;
+                RecIv v;
+                v.mese = giorno.mid(4, 2);
+                v.numero_documento = numero;
+                v.data_documento = dataconbarre(dataggmmaaaa(giorno));
+                v.cliente = cliente(i);
+                v.imponibile = 100.0 + (i % 500) * 1.37 + riga * 10.0;
+                v.codice_iva = QString::fromLatin1(kCodici[c]);
+                v.aliquota = QString::fromLatin1(kAliquote[c]);
+                v.iva = cent(v.imponibile * kPercentuali[c]);
+                v.data_registrazione = v.data_documento;
+                v.conto = ricavo(i + riga);
+                v.data_numero = giorno + numero;
+                v.numero_registrazione = cifre(registrazione, 8);
+                if (i % 10 == 0) v.split_payment = QStringLiteral("1");
+                totale += v.imponibile + v.iva;
+                v.totale_documento = totale;
+                check(scrivirecord(hiv, QLatin1Char(' ') + QString::number(++chiave), v,
+                                   vmx::PutInsert) == 0,
+                      "iv");
+            }
+            for (int rata = 0; rata < 2; ++rata) {
+                const bool amano = (2 * i + rata) % 20 == 0;
+                collegato(giorno, 2 * i + rata, QStringLiteral("c"), cliente(i), numero,
+                          cent(totale / 2), amano ? 1 : 0, amano ? ricavo(i) : QString());
+            }
+        }
+        const int acquisti = n / 2;
+        for (int i = 0; i < acquisti; ++i) {
+            ++registrazione;
+            const QString giorno = data(i, acquisti);
+            const QString protocollo = cifre(i % 99999 + 1, 5);
+            const int c = i % 3;
+            RecIa a;
+            a.mese = giorno.mid(4, 2);
+            a.protocollo = protocollo;
+            a.numero_documento = QStringLiteral("F/%1").arg(i);
+            a.data_documento = dataconbarre(dataggmmaaaa(giorno));
+            a.fornitore = fornitore(i);
+            a.imponibile = 50.0 + (i % 700) * 0.91;
+            a.codice_iva = QString::fromLatin1(kCodici[c]);
+            a.aliquota = QString::fromLatin1(kAliquote[c]);
+            a.iva = cent(a.imponibile * kPercentuali[c]);
+            a.data_registrazione = a.data_documento;
+            a.conto = costo(i);
+            a.data_protocollo = giorno + protocollo;
+            a.numero_registrazione = cifre(registrazione, 8);
+            a.totale_documento = a.imponibile + a.iva;
+            check(scrivirecord(hia, QLatin1Char(' ') + QString::number(++chiave), a,
+                               vmx::PutInsert) == 0,
+                  "ia");
+            if (i % 10 == 0) {
+                ++registrazione;
+                RecIa p;
+                p.mese = a.mese;
+                p.data_registrazione = a.data_registrazione;
+                p.importo_indetraibile = cent(a.iva / 2);
+                p.conto = costo(i + 1);
+                p.causale = QStringLiteral("IVA indetraibile");
+                p.data_protocollo = a.data_protocollo;
+                p.numero_registrazione = cifre(registrazione, 8);
+                p.registrazione_collegata = a.numero_registrazione;
+                check(scrivirecord(hia, QLatin1Char(' ') + QString::number(++chiave), p,
+                                   vmx::PutInsert) == 0,
+                      "ia posting");
+                --registrazione; // the payment names the invoice's registration
+                collegato(giorno, i, QStringLiteral("f"), fornitore(i), a.numero_documento,
+                          a.totale_documento, 0, QString());
+                ++registrazione;
+            } else {
+                collegato(giorno, i, QStringLiteral("f"), fornitore(i), a.numero_documento,
+                          a.totale_documento, i % 40 == 1 ? 2 : 0,
+                          i % 40 == 1 ? costo(i) : QString());
+            }
+        }
+        check(riempimento.commit() == 0, "commit");
+        chiudisi();
+        chiudiia();
+        chiudiiv();
+        chiudipp();
+    }
+};
+
+Anno& anno() {
+    static Anno fatto;
+    return fatto;
+}
+
+// The same database file through its own plain connection.
+struct Grezzo {
+    sqlite3* db = nullptr;
+    explicit Grezzo(const QString& file = QStringLiteral("2026AB.db")) {
+        const std::string nome = (cartelladati + file).toStdString();
+        check(sqlite3_open_v2(nome.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+              "open");
+    }
+    ~Grezzo() { sqlite3_close(db); }
+    sqlite3_stmt* prepara(const char* sql) const {
+        sqlite3_stmt* s = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+        return s;
+    }
+};
+
+Grezzo& grezzo() {
+    anno();
+    static Grezzo fatto;
+    return fatto;
+}
+
+QString testo(sqlite3_stmt* s, int colonna) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, colonna));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(s, colonna)) : QString();
+}
+
+// A statement stepped through, each row handed over, then finalized.
+template <typename F> void perogniriga(sqlite3_stmt* s, F&& riga) {
+    while (sqlite3_step(s) == SQLITE_ROW)
+        riga(s);
+    sqlite3_finalize(s);
+}
+
+// Every line of righe stands in the pages, in the same order.
+bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) {
+    qsizetype i = 0;
+    for (const QStringList& pagina : pagine)
+        for (const QString& riga : pagina)
+            if (i < righe.size() && riga == righe[i]) ++i;
+    return i == righe.size();
+}
+
+// ---- the RE summary -------------------------------------------------------------------------
+
+// Per account, the sum; the accounts with a line from the chart.
+struct SommeRE {
+    std::map<QString, Importo> conti;
+    std::array<Importo, 20> totali{};
+};
+
+SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
+    Grezzo& g = grezzo();
+    SommeRE s;
+    QHash<QString, int> righe; // account -> slot of its line
+    perogniriga(g.prepara("SELECT k, f32 FROM pc WHERE i11 = 'cc' AND f32 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    const QString riga = testo(r, 1);
+                    for (int k = 1; k < 20; ++k)
+                        if (codiciquadrore[k] == riga) righe.insert(testo(r, 0), k);
+                });
+    const auto somma = [&](const QString& conto, Importo valore) {
+        const auto trovato = righe.constFind(conto);
+        if (trovato == righe.constEnd()) return;
+        s.conti[conto] += valore;
+        s.totali[*trovato] += valore;
+    };
+    const std::string d = dal.toStdString(), a = al.toStdString();
+    const auto intervallo = [&](const char* sql) {
+        sqlite3_stmt* st = g.prepara(sql);
+        sqlite3_bind_text(st, 1, d.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, a.c_str(), -1, SQLITE_TRANSIENT);
+        return st;
+    };
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(intervallo("SELECT f20, f11 FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
+                           "AND f20 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
+                });
+    perogniriga(intervallo("SELECT v.f11, v.f5 FROM pp JOIN iv v ON v.i14 = pp.f19 WHERE pp.i1 "
+                           "BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'c' AND v.f11 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
+                });
+    const auto acquisto = [&](sqlite3_stmt* r) {
+        somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
+                               Importo::dadoublepari(sqlite3_column_double(r, 2)));
+    };
+    perogniriga(intervallo("SELECT a.f12, a.f6, a.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 WHERE "
+                           "pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
+                           "AND a.f12 <> ''"),
+                acquisto);
+    perogniriga(intervallo("SELECT p.f12, p.f6, p.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
+                           "JOIN ia p ON p.i14 = a.i14 AND p.f15 <> pp.f19 AND p.f19 = pp.f19 "
+                           "WHERE pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
+                           "AND p.f12 <> ''"),
+                acquisto);
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return s;
+}
+
+void confronta(const DatiQuadroRE& dati, const SommeRE& s) {
+    for (size_t k = 0; k < dati.totali.size(); ++k)
+        check(dati.totali[k] == s.totali[k], "RE line total");
+    size_t contati = 0;
+    for (const ContoQuadroRE& c : dati.conti) {
+        const auto trovato = s.conti.find(c.codice);
+        const Importo atteso = trovato == s.conti.end() ? Importo() : trovato->second;
+        check(c.somma == atteso, "RE account total");
+        if (c.somma != Importo()) ++contati;
+    }
+    check(contati == s.conti.size() && contati > 0, "RE accounts");
+}
+
+void BM_RiepilogoRE(benchmark::State& state) {
+    anno();
+    apripc(0);
+    const SommeRE atteso = riepilogogrezzo(QStringLiteral("20260101"), QStringLiteral("20261231"));
+    for (auto _ : state) {
+        const DatiQuadroRE dati =
+            raccogliquadrore(QStringLiteral("20260101"), QStringLiteral("20261231"));
+        const auto pagine =
+            paginequadrore(dati, {dataodierna, "01/01/2026", "31/12/2026"}, true, 60);
+        benchmark::DoNotOptimize(pagine.size());
+        state.PauseTiming();
+        confronta(dati, atteso);
+        state.ResumeTiming();
+    }
+    chiudipc(0);
+}
+
+void BM_RiepilogoREGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const SommeRE s = riepilogogrezzo(QStringLiteral("20260101"), QStringLiteral("20261231"));
+        benchmark::DoNotOptimize(s.totali);
+    }
+}
+
+// ---- the cash book printout -----------------------------------------------------------------
+
+QString colonna(const QString& t, int n) {
+    return t.left(n).leftJustified(n, u' ');
+}
+QString cifra(Importo v, int n) {
+    return formattaimporto(v).rightJustified(n, u' ').left(n);
+}
+
+// The entries' lines and the totals line, from one ordered query joined with the chart.
+struct Cassa {
+    QStringList righe;
+    QString finale;
+    int voci = 0;
+};
+
+Cassa cassagrezza() {
+    Grezzo& g = grezzo();
+    Cassa c;
+    Importo incassi, pagamenti, netto, ritenute, spese, cassa, iva;
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(
+        g.prepara("SELECT pp.f1, pp.f4, pp.f5, pp.f6, pp.f8, pp.f16, pp.f11, pp.f15, pp.f13, "
+                  "pp.f14, pp.f12, pp.f18, c.f1, c.f2, c.f3, c.f6, c.f4, c.f5 FROM pp "
+                  "LEFT JOIN pc c ON c.k = pp.f7 AND pp.f7 <> '' WHERE pp.i1 IS NOT NULL "
+                  "ORDER BY pp.i1, pp.id"),
+        [&](sqlite3_stmt* r) {
+            const auto importo = [r](int i) {
+                return Importo::dadouble(sqlite3_column_double(r, i));
+            };
+            const QString tipo = testo(r, 3);
+            const bool incasso = tipo == u"c";
+            const Importo pagato = importo(5);
+            if (incasso) incassi += pagato;
+            if (tipo == u"f") pagamenti += pagato;
+            netto += importo(6);
+            ritenute += importo(7);
+            spese += importo(8);
+            cassa += importo(9);
+            iva += importo(10);
+            const bool altro = sqlite3_column_int(r, 11) == 2;
+            const QString numero = altro     ? QString()
+                                   : incasso ? QString::number(numeroiniziale(testo(r, 1)))
+                                             : testo(r, 1);
+            ++c.voci;
+            c.righe << QString(140, u'-')
+                    << cifre(c.voci, 5) + u' ' + dataconbarre(dataggmmaaaa(testo(r, 0))) + u' ' +
+                           colonna(numero, 17) + colonna(altro ? QString() : testo(r, 2), 10) +
+                           u' ';
+            const auto facoltativa = [&](int i) {
+                return importo(i) == Importo() ? QString(13, u' ') : cifra(importo(i), 13);
+            };
+            c.righe << QString(6, u' ') + colonna(altro ? testo(r, 4) : testo(r, 12), 43) +
+                           (incasso ? cifra(pagato, 13) : QString(13, u' ')) +
+                           (tipo == u"f" ? cifra(pagato, 13) : QString(13, u' ')) + facoltativa(6) +
+                           facoltativa(7) + facoltativa(8) + facoltativa(9) + facoltativa(10);
+            if (!altro && sqlite3_column_type(r, 12) != SQLITE_NULL) {
+                if (!testo(r, 13).trimmed().isEmpty()) c.righe << QString(6, u' ') + testo(r, 13);
+                c.righe << QString(6, u' ') + testo(r, 14)
+                        << QString(6, u' ') + testo(r, 15) + u' ' + testo(r, 16) + u' ' +
+                               testo(r, 17);
+            }
+        });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    c.finale = colonna(QStringLiteral("Totali progressivi:"), 49) + cifra(incassi, 13) +
+               cifra(pagamenti, 13) + cifra(netto, 13) + cifra(ritenute, 13) + cifra(spese, 13) +
+               cifra(cassa, 13) + cifra(iva, 13);
+    return c;
+}
+
+OpzioniStampa anno2026() {
+    OpzioniStampa o;
+    o.dal = QStringLiteral("01/01/2026");
+    o.al = QStringLiteral("31/12/2026");
+    return o;
+}
+
+void BM_RegistroCassa(benchmark::State& state) {
+    anno();
+    apripc(0);
+    const Cassa atteso = cassagrezza();
+    for (auto _ : state) {
+        const StampaComposta s = componiregistro(anno2026());
+        benchmark::DoNotOptimize(s.pagine.size());
+        state.PauseTiming();
+        check(s.ultimoprogressivo == atteso.voci, "cash book entries");
+        check(s.pagine.back().back() == atteso.finale, "cash book totals");
+        check(inordine(s.pagine, atteso.righe), "cash book lines");
+        state.ResumeTiming();
+    }
+    chiudipc(0);
+}
+
+void BM_RegistroCassaGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const Cassa c = cassagrezza();
+        benchmark::DoNotOptimize(c.righe.size());
+    }
+}
+
+// ---- the settlement and the sales register of a month ----------------------------------------
+
+struct Mese {
+    Importo imponibilevendite, ivavendite, splitiva, imponibileacquisti, ivaacquisti;
+};
+
+Mese mesegrezzo() {
+    Grezzo& g = grezzo();
+    Mese m;
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(g.prepara("SELECT f5, f8, f17, f6 FROM iv WHERE i13 >= '202603' AND i13 < "
+                          "'202604' AND f6 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    m.imponibilevendite += Importo::dadouble(sqlite3_column_double(r, 0));
+                    m.ivavendite += Importo::dadouble(sqlite3_column_double(r, 1));
+                    if (testo(r, 2) == u"1")
+                        m.splitiva += Importo::dadouble(sqlite3_column_double(r, 1));
+                });
+    perogniriga(g.prepara("SELECT f6, f9 FROM ia WHERE i14 >= '202603' AND i14 < '202604' AND "
+                          "f7 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    m.imponibileacquisti += Importo::dadouble(sqlite3_column_double(r, 0));
+                    m.ivaacquisti += Importo::dadouble(sqlite3_column_double(r, 1));
+                });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return m;
+}
+
+void BM_LiquidazioneMese(benchmark::State& state) {
+    anno();
+    const Mese atteso = mesegrezzo();
+    SceltaLiquidazione scelta;
+    scelta.periodo = PeriodoIva::Mese;
+    scelta.mese = 3;
+    for (auto _ : state) {
+        const Liquidazione l = calcolaliquidazione(scelta, 25.82);
+        benchmark::DoNotOptimize(l.saldo);
+        state.PauseTiming();
+        check(l.acquistinormale.iva == atteso.ivaacquisti, "purchases VAT");
+        check(l.acquistinormale.imponibile == atteso.imponibileacquisti, "purchases taxable");
+        check(l.venditenormale.iva == atteso.ivavendite - atteso.splitiva, "sales VAT");
+        check(l.splitiva == atteso.splitiva, "split payment");
+        state.ResumeTiming();
+    }
+}
+
+void BM_LiquidazioneMeseGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const Mese m = mesegrezzo();
+        benchmark::DoNotOptimize(m.ivavendite);
+    }
+}
+
+// The sales register of March: its entries' lines, as the register prints them (the same
+// amount and number formatting), and its totals line.
+struct RegistroMese {
+    int voci = 0;
+    QString totale;
+    QStringList righe; // each document's name line or a continuation line, in order
+};
+
+QString vuotoazero(double importo) {
+    return importo == 0.0 ? QString() : importoregistro(importo);
+}
+
+RegistroMese registrogrezzo() {
+    Grezzo& g = grezzo();
+    RegistroMese m;
+    Importo imponibile, iva;
+    // The codes' descriptions, from the installation's database.
+    QHash<QString, QString> descrizioni;
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    QString precedente;
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
+                          "iv.f10, iv.f9, iv.f3 FROM iv LEFT JOIN pc c ON c.k = iv.f4 WHERE iv.i13 "
+                          ">= '202603' AND "
+                          "iv.i13 < '202604' ORDER BY iv.i13, iv.id"),
+                [&](sqlite3_stmt* r) {
+                    const QString numero = testo(r, 0);
+                    if (numero.startsWith(u'2')) return;
+                    const double imp = sqlite3_column_double(r, 1),
+                                 imposta = sqlite3_column_double(r, 2);
+                    QString nota;
+                    if (!testo(r, 3).isEmpty()) {
+                        nota = descrizioni.value(testo(r, 3));
+                        imponibile += Importo::dadouble(imp);
+                        iva += Importo::dadouble(imposta);
+                    }
+                    if (testo(r, 6) == u"1") nota = QStringLiteral("Split payment");
+                    const double valorealiquota = valoretesto(testo(r, 5));
+                    const QString aliquota =
+                        valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+                    QString totale =
+                        importoregistro(sqlite3_column_double(r, 7) + sqlite3_column_double(r, 8));
+                    if (totale.size() > 10) totale = totale.right(10);
+                    const QString importi = vuotoazero(imp).rightJustified(10) + u' ' +
+                                            aliquota.rightJustified(4) +
+                                            vuotoazero(imposta).rightJustified(10);
+                    const QString coda = u' ' + colonnasinistra(nota, 15) +
+                                         vuotoazero(sqlite3_column_double(r, 9)).rightJustified(10);
+                    if (numero != precedente) {
+                        ++m.voci;
+                        const double valorenumero = valoretesto(numero);
+                        m.righe << cifre(m.voci, 5) + u' ' + testo(r, 10) + QStringLiteral("  ") +
+                                       (valorenumero == 0.0 ? QString() : testovalore(valorenumero))
+                                           .rightJustified(5) +
+                                       u' ' + testo(r, 11);
+                        m.righe << QString(6, u' ') + colonnasinistra(testo(r, 4), 30) + importi +
+                                       totale.rightJustified(10) + coda;
+                    } else {
+                        m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+                    }
+                    precedente = numero;
+                });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    m.totale = QString(17, u' ') + formattaimporto(imponibile).rightJustified(14) +
+               formattaimporto(iva).rightJustified(14);
+    return m;
+}
+
+void BM_RegistroVenditeMese(benchmark::State& state) {
+    anno();
+    apripc(0);
+    const RegistroMese atteso = registrogrezzo();
+    OpzioniRegistro o;
+    o.mese = 3;
+    for (auto _ : state) {
+        const RegistroComposto r = componiregistrovendite(o, 60);
+        benchmark::DoNotOptimize(r.pagine.size());
+        state.PauseTiming();
+        bool totale = false;
+        for (const QString& riga : r.pagine.back())
+            totale = totale || riga == atteso.totale;
+        check(totale, "register totals");
+        check(r.ultimoprogressivo == atteso.voci, "register entries");
+        check(inordine(r.pagine, atteso.righe), "register lines");
+        state.ResumeTiming();
+    }
+    chiudipc(0);
+}
+
+void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const RegistroMese m = registrogrezzo();
+        benchmark::DoNotOptimize(m.voci);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RiepilogoRE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiepilogoREGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroCassa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroCassaGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidazioneMese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidazioneMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
