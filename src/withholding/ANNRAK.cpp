@@ -55,7 +55,7 @@ void ANNRAK::uscitadata() {
 void ANNRAK::elencaritenute() {
     Clessidra clessidra;
     List1->clear();
-    for (const RigaRitenuta& r : ::elencaritenute(dataaaaammgg(testodataritenuta(text1)))) {
+    for (const RitenutaRegistrata& r : ::elencaritenute(dataaaaammgg(testodataritenuta(text1)))) {
         auto* riga = new QListWidgetItem(rigaannullamento(r), List1);
         riga->setData(Qt::UserRole, r.chiave);
     }

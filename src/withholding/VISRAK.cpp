@@ -38,7 +38,7 @@ constexpr Colonna colonne[] = {
 
 } // namespace
 
-void RigheRitenute::imposta(std::vector<RigaRitenuta> righe) {
+void RigheRitenute::imposta(std::vector<RitenutaRegistrata> righe) {
     beginResetModel();
     righe_ = std::move(righe);
     endResetModel();
@@ -128,7 +128,7 @@ void VISRAK::caricadati() {
     Clessidra clessidra;
     righe->imposta({});
     Label3->setText(formattaimporto(Importo()));
-    std::vector<RigaRitenuta> lette =
+    std::vector<RitenutaRegistrata> lette =
         elencaritenute(dataaaaammgg(testodataritenuta(text1)), dataaaaammgg(al),
                        codicecausale(Combo801->currentText()));
     const Importo totale = totaleritenute(lette);

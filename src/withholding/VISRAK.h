@@ -20,7 +20,7 @@ class RigheRitenute : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void imposta(std::vector<RigaRitenuta> righe);
+    void imposta(std::vector<RitenutaRegistrata> righe);
     int rowCount(const QModelIndex& genitore = {}) const override;
     int columnCount(const QModelIndex& genitore = {}) const override;
     QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
@@ -28,7 +28,7 @@ public:
                         int ruolo = Qt::DisplayRole) const override;
 
 private:
-    std::vector<RigaRitenuta> righe_;
+    std::vector<RitenutaRegistrata> righe_;
 };
 
 class VISRAK : public QWidget {

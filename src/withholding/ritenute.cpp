@@ -118,9 +118,9 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
     return risultato;
 }
 
-std::vector<RigaRitenuta> elencaritenute(const QString& dal, const QString& al,
-                                         const QString& causale) {
-    std::vector<RigaRitenuta> righe;
+std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString& al,
+                                               const QString& causale) {
+    std::vector<RitenutaRegistrata> righe;
     aprikra();
     if (statoarchivio != 0) return righe;
     // A payee's name is read once however many of its registrations the period holds.
@@ -136,7 +136,7 @@ std::vector<RigaRitenuta> elencaritenute(const QString& dal, const QString& al,
     };
     {
         const vmx::Snapshot lettura(hkra);
-        RigaRitenuta r;
+        RitenutaRegistrata r;
         int16_t stato =
             leggirecord(hkra, 1, vmx::ModeEqual, dal, r.registrazione, nullptr, &r.chiave);
         // No registration on the first day: the walk starts where that day would stand.
@@ -157,7 +157,7 @@ std::vector<RigaRitenuta> elencaritenute(const QString& dal, const QString& al,
     return righe;
 }
 
-QString cellaritenuta(const RigaRitenuta& r, int colonna) {
+QString cellaritenuta(const RitenutaRegistrata& r, int colonna) {
     const RecKra& k = r.registrazione;
     const auto importo = [](double valore) { return formattaimporto(Importo::dadouble(valore)); };
     switch (colonna) {
@@ -184,14 +184,14 @@ QString cellaritenuta(const RigaRitenuta& r, int colonna) {
     }
 }
 
-Importo totaleritenute(const std::vector<RigaRitenuta>& righe) {
+Importo totaleritenute(const std::vector<RitenutaRegistrata>& righe) {
     Importo totale;
-    for (const RigaRitenuta& r : righe)
+    for (const RitenutaRegistrata& r : righe)
         totale += Importo::dadouble(r.registrazione.ritenuta);
     return totale;
 }
 
-QString rigaannullamento(const RigaRitenuta& r) {
+QString rigaannullamento(const RitenutaRegistrata& r) {
     const RecKra& k = r.registrazione;
     const auto importo = [](double valore) {
         return formattaimporto(Importo::dadouble(valore)).rightJustified(13, u' ', true);

@@ -48,7 +48,7 @@ struct RisultatoRitenuta {
 RisultatoRitenuta registraritenuta(const DatiRitenuta& d);
 
 // A registration as the view and the cancellation show it.
-struct RigaRitenuta {
+struct RitenutaRegistrata {
     QString chiave;
     RecKra registrazione;
     QString percipiente; // the payee's name, "" when the chart no longer holds it
@@ -56,15 +56,15 @@ struct RigaRitenuta {
 
 // The registrations from dal (yyyymmdd) on, in date order, up to al when given, of one causal
 // code when given ("" for every code). The walk ends at the first read that fails.
-std::vector<RigaRitenuta> elencaritenute(const QString& dal, const QString& al = {},
-                                         const QString& causale = {});
+std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString& al = {},
+                                               const QString& causale = {});
 // The cells of the view's grid, colonna 0 to 8: date, payee, causal code, the three amounts,
 // the code of the other sums, taxable amount, withholding.
 constexpr int colonneritenuta = 9;
-QString cellaritenuta(const RigaRitenuta& r, int colonna);
-Importo totaleritenute(const std::vector<RigaRitenuta>& righe);
+QString cellaritenuta(const RitenutaRegistrata& r, int colonna);
+Importo totaleritenute(const std::vector<RitenutaRegistrata>& righe);
 // The cancellation list's line of 105 characters, the key at its end.
-QString rigaannullamento(const RigaRitenuta& r);
+QString rigaannullamento(const RitenutaRegistrata& r);
 
 // Deletes the registration of that key, read again first; false when it was gone already or
 // the deletion failed (reported).

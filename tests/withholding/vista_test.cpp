@@ -112,7 +112,7 @@ TEST_F(Vista, RowsInDateOrderWithTheirPayeesNames) {
     scrivi("00000005", registrazione("20260315", codiceverdi, "M", 20, 4));
     const auto r = elencaritenute("20260316", "20261231");
     QStringList viste;
-    for (const RigaRitenuta& riga : r)
+    for (const RitenutaRegistrata& riga : r)
         viste.append(riga.chiave + ' ' + riga.percipiente);
     EXPECT_EQ(viste,
               (QStringList{"00000004 ", "00000002 Verdi Giorgio", "00000003 Bianchi Studio"}));
