@@ -1,19 +1,13 @@
 // The sales VAT register of a year of 100,000 "iv" rows: its composition (rows per second) and
 // its pages written to PDF (pages per second), beside a plain ordered read of the same rows
 // through the engine in the same run.
-#include "common/accesso.h"
-#include "common/archivi.h"
-#include "common/messaggio.h"
+#include "../support/azienda.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
-#include "common/shared.h"
-#include "company/installazione.h"
-#include "company/nuovaazienda.h"
 #include "printing/rapporto.h"
 #include "printing/superficie.h"
 #include "vatregisters/registri.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
@@ -33,25 +27,7 @@ void prepara() {
     static QTemporaryDir dati;
     static const bool fatta = [] {
         verifica(dati.isValid(), "cartella");
-        cartelladati = dati.path() + QLatin1Char('/');
-        dataodierna = QStringLiteral("16/12/2026");
-        impostacostanti();
-        messaggiotest::attiva();
-        preparainstallazione();
-        apridataz(0);
-        apriciva(0);
-        QString codice;
-        verifica(creanuovaazienda({QStringLiteral("Azienda di prova"), QStringLiteral("Via Roma 1"),
-                                   QStringLiteral("Milano"), QStringLiteral("01234567890"),
-                                   QStringLiteral("2026")},
-                                  &codice) == EsitoNuovaAzienda::Creata,
-                 "azienda");
-        codiceazienda = codice;
-        annolavoro = QStringLiteral("2026");
-        verifica(leggirecord(hdataz, 0, vmx::ModeEqual, codice, letturadataz) == 0, "dataz");
-        apripr(0);
-        aprict(0);
-        apripc(0);
+        aziendaprova(dati.path() + QLatin1Char('/'));
         {
             vmx::Transaction transazione(hpc);
             for (int c = 0; c < clienti; ++c) {
@@ -162,10 +138,5 @@ BENCHMARK(PDF)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

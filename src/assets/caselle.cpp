@@ -72,10 +72,6 @@ void suuscita(QWidget* controllo, std::function<void()> f) {
     new Osservatore(controllo, QEvent::FocusOut, std::move(f));
 }
 
-void rimettifuoco(QWidget* controllo) {
-    QTimer::singleShot(0, controllo, [controllo] { controllo->setFocus(); });
-}
-
 void installaricercabene(QLineEdit* casella, std::function<void()> dopo) {
     suentrata(casella, [] { mostraricercaf5(); });
     new TastoF5(casella, std::move(dopo));

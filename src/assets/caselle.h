@@ -2,6 +2,8 @@
 // description boxes and the purchase and dismissal date boxes.
 #pragma once
 
+#include "common/allauscita.h" // rimettifuoco
+
 #include <QString>
 #include <functional>
 

@@ -21,24 +21,6 @@ namespace cassa {
 
 namespace {
 
-class FiltroUscita : public QObject {
-public:
-    FiltroUscita(QWidget* casella, std::function<void()> azione)
-        : QObject(casella), azione_(std::move(azione)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::FocusOut) {
-            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) azione_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> azione_;
-};
-
 class FiltroEntrata : public QObject {
 public:
     explicit FiltroEntrata(QLineEdit* casella) : QObject(casella), casella_(casella) {}
@@ -62,10 +44,6 @@ bool controlla(QLineEdit* data) {
 }
 
 } // namespace
-
-void allauscita(QWidget* casella, std::function<void()> azione) {
-    casella->installEventFilter(new FiltroUscita(casella, std::move(azione)));
-}
 
 void installadatapagamento(QLineEdit* data) {
     allauscita(data, [data] {

@@ -2,6 +2,8 @@
 // checks on leaving, and a box's leaving as a signal.
 #pragma once
 
+#include "common/allauscita.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@ namespace cassa {
 
 // Runs azione when the box is left for another box of its window (not for a message or a
 // lookup list).
-void allauscita(QWidget* casella, std::function<void()> azione);
+using ::allauscita;
 
 // The code of the chart entry named in the box when it is of that kind ("c", "f", "cc"); ""
 // for an empty box, and, with a beep and the focus back on the box, for a name that is none

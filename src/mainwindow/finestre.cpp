@@ -77,6 +77,9 @@
 #include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/REGCRED.h"
 #include "vatsettlement/VIVA.h"
+#include "withholding/ANNRAK.h"
+#include "withholding/REGRAK.h"
+#include "withholding/VISRAK.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -227,9 +230,9 @@ std::vector<VoceFinestra>& tabella() {
         // VAT operations communication.
         {"ELENCO", "Comunicazione Operazioni IVA Spesometro", F, crea<ELENCO>},
         // Withholding agent register and single certification.
-        {"REGRAK", "Registrazione ritenuta d'acconto", F, {}},
-        {"VISRAK", "Visualizzazione registrazioni ritenute d'acconto", F, {}},
-        {"ANNRAK", "Annullamento registrazione ritenuta d'acconto", M, {}},
+        {"REGRAK", "Registrazione ritenuta d'acconto", F, crea<REGRAK>},
+        {"VISRAK", "Visualizzazione registrazioni ritenute d'acconto", F, crea<VISRAK>},
+        {"ANNRAK", "Annullamento registrazione ritenuta d'acconto", M, crea<ANNRAK>},
         {"CU2016", "Certificazione Unica 2016", F, {}},
         // Office tools.
         {"AGENDA", "Agenda", F, crea<AGENDA>},

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -59,15 +58,7 @@ protected:
             EXPECT_EQ(VmxLock(altro, nome), 0) << nome;
         VmxClose(altro);
     }
-    // The company-year database's own connection, for a fault the program never makes.
-    void sql(const char* istruzione) const {
-        const QByteArray percorso = (cartelladati + annolavoro + codiceazienda + ".db").toUtf8();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(percorso.constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, istruzione, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
+    void sql(const char* istruzione) const { testsupport::sqlannoazienda(istruzione); }
 };
 
 TEST_F(Reverse, BothHalvesAreWrittenTogetherAndKeepEachOthersNumber) {

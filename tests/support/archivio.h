@@ -4,10 +4,12 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/shared.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,17 @@ template <typename R> std::map<QString, R> recordperchiave(const QString& nome) 
     for (auto& [chiave, record] : recordinordine<R>(nome))
         righe[chiave] = std::move(record);
     return righe;
+}
+
+// A statement on the company-year database's own connection, for a fault the program never
+// makes (a trigger that refuses an insert, a record removed behind its back).
+inline void sqlannoazienda(const char* istruzione) {
+    const QByteArray percorso = (cartelladati + annolavoro + codiceazienda + ".db").toUtf8();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(percorso.constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, istruzione, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 } // namespace testsupport

@@ -1,0 +1,217 @@
+#include "withholding/ritenute.h"
+
+#include "common/accesso.h"
+#include "common/archivi.h"
+#include "common/contatori.h"
+#include "common/controllodata.h"
+#include "common/date.h"
+#include "common/errori.h"
+#include "common/messaggio.h"
+#include "common/rec_conti.h"
+#include "common/shared.h"
+#include "withholding/causali.h"
+
+#include <QApplication>
+#include <map>
+
+namespace {
+
+const QString contatoremra = QStringLiteral("mra");
+
+RisultatoRitenuta rifiuto(const char* testo, CampoRitenuta campo = CampoRitenuta::Nessuno) {
+    QApplication::beep();
+    messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+    return {EsitoRitenuta::Rifiutata, campo, {}};
+}
+
+bool percipiente(const RecPc& voce) {
+    return voce.tipo == QLatin1String("f") || voce.tipo == QLatin1String("ag");
+}
+
+double centesimi(Importo importo) {
+    return importo.arrotondato().adouble();
+}
+
+RecKra registrazione(const DatiRitenuta& d) {
+    RecKra r;
+    r.data = dataaaaammgg(d.data);
+    r.fornitore = d.chiavefornitore;
+    r.data_fornitore = r.fornitore + r.data;
+    r.causale = codicecausale(d.vocecausale);
+    r.importo_lordo = centesimi(d.lordo);
+    r.somme_regime_convenzionale = centesimi(d.regimeconvenzionale);
+    r.altre_somme_non_soggette = centesimi(d.altresomme);
+    r.codice_altre_somme = QString(d.codicealtre).remove(u' ');
+    r.imponibile = centesimi(d.imponibile);
+    r.ritenuta = centesimi(d.ritenuta);
+    return r;
+}
+
+// Inside the transaction: the record under the next number of "mra", or the one after while
+// the key is taken. The key used, "" on a failure (reported).
+QString inserisci(const RecKra& r) {
+    scritturakra = r;
+    QString chiave;
+    do {
+        if (!prendichiave(contatoremra, 8109, chiave, true)) return {};
+        statoarchivio = scrivirecord(hkra, chiave, scritturakra, vmx::PutInsert);
+    } while (statoarchivio == vmx::Duplicate);
+    erroriarchivio(OpRegistrazione, archivioritenute, 8852);
+    return statoarchivio == 0 ? chiave : QString();
+}
+
+} // namespace
+
+Importo calcolaimponibile(Importo lordo, Importo regimeconvenzionale, Importo altresomme) {
+    return lordo - regimeconvenzionale - altresomme;
+}
+
+QString chiavepercipiente(const QString& nome) {
+    RecPc voce;
+    QString chiave;
+    if (leggirecord(hpc, 1, vmx::ModeEqual, nome.trimmed(), voce, nullptr, &chiave) != 0) return {};
+    return percipiente(voce) ? chiave : QString();
+}
+
+RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
+    QString data = d.data;
+    if (!controlladata(data)) return {EsitoRitenuta::Rifiutata, CampoRitenuta::Data, {}};
+    const Importo zero;
+    if (d.lordo == zero)
+        return rifiuto("Non è stato inserito l'importo lordo", CampoRitenuta::Lordo);
+    if (d.imponibile != zero && d.ritenuta == zero)
+        return rifiuto("Non è stato inserito l'importo r.a.");
+    if (d.fornitore.trimmed().isEmpty()) return rifiuto("Non è stato inserito il fornitore");
+    if (d.altresomme != zero && QString(d.codicealtre).remove(u' ').isEmpty())
+        return rifiuto("Non è stato selezionato il codice per altre somme non soggette");
+
+    DatiRitenuta dati = d;
+    dati.data = data;
+    RisultatoRitenuta risultato;
+    bool assente = false;
+    {
+        BlocchiContatori blocchi;
+        if (!blocchi.prendi(contatoremra, 8109)) return risultato;
+        ArchiviAperti archivi({{aprikra, chiudikra}});
+        if (!archivi.ok()) return risultato;
+        vmx::Transaction transazione(hkra);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpRegistrazione, archivioritenute, 8852);
+        if (statoarchivio != 0) return risultato;
+        // The payee may have been deleted or changed on another workstation since its box was
+        // left.
+        RecPc voce;
+        assente = dati.chiavefornitore.isEmpty() ||
+                  leggirecord(hpc, 0, vmx::ModeEqual, dati.chiavefornitore, voce) != 0 ||
+                  !percipiente(voce);
+        if (!assente) {
+            const QString chiave = inserisci(registrazione(dati));
+            if (chiave.isEmpty()) return risultato;
+            statoarchivio = transazione.commit();
+            erroriarchivio(OpRegistrazione, archivioritenute, 8852);
+            if (statoarchivio != 0) return risultato;
+            risultato = {EsitoRitenuta::Registrata, CampoRitenuta::Nessuno, chiave};
+        }
+    }
+    // Told once the transaction is over and the lock released.
+    if (assente) return rifiuto("Il fornitore non è più presente nel piano dei conti");
+    return risultato;
+}
+
+std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString& al,
+                                               const QString& causale) {
+    std::vector<RitenutaRegistrata> righe;
+    aprikra();
+    if (statoarchivio != 0) return righe;
+    // A payee's name is read once however many of its registrations the period holds.
+    std::map<QString, QString> nomi;
+    const auto nome = [&](const QString& chiave) {
+        auto trovato = nomi.find(chiave);
+        if (trovato != nomi.end()) return trovato->second;
+        RecPc voce;
+        QString letto;
+        if (leggirecord(hpc, 0, vmx::ModeEqual, chiave, voce) == 0) letto = voce.descrizione;
+        nomi.emplace(chiave, letto);
+        return letto;
+    };
+    {
+        const vmx::Snapshot lettura(hkra);
+        RitenutaRegistrata r;
+        int16_t stato =
+            leggirecord(hkra, 1, vmx::ModeEqual, dal, r.registrazione, nullptr, &r.chiave);
+        // No registration on the first day: the walk starts where that day would stand.
+        if (stato == vmx::NotFound)
+            stato =
+                leggirecord(hkra, 1, vmx::ModeNext, QString(), r.registrazione, nullptr, &r.chiave);
+        while (stato == 0) {
+            const bool periodo = al.isEmpty() || r.registrazione.data <= al;
+            if (periodo && (causale.isEmpty() || r.registrazione.causale == causale)) {
+                r.percipiente = nome(r.registrazione.fornitore);
+                righe.push_back(r);
+            }
+            stato =
+                leggirecord(hkra, 1, vmx::ModeNext, QString(), r.registrazione, nullptr, &r.chiave);
+        }
+    }
+    chiudikra();
+    return righe;
+}
+
+QString cellaritenuta(const RitenutaRegistrata& r, int colonna) {
+    const RecKra& k = r.registrazione;
+    const auto importo = [](double valore) { return formattaimporto(Importo::dadouble(valore)); };
+    switch (colonna) {
+    case 0:
+        return dataconbarre(dataggmmaaaa(k.data));
+    case 1:
+        return r.percipiente;
+    case 2:
+        return k.causale;
+    case 3:
+        return importo(k.importo_lordo);
+    case 4:
+        return importo(k.somme_regime_convenzionale);
+    case 5:
+        return importo(k.altre_somme_non_soggette);
+    case 6:
+        return k.codice_altre_somme;
+    case 7:
+        return importo(k.imponibile);
+    case 8:
+        return importo(k.ritenuta);
+    default:
+        return {};
+    }
+}
+
+Importo totaleritenute(const std::vector<RitenutaRegistrata>& righe) {
+    Importo totale;
+    for (const RitenutaRegistrata& r : righe)
+        totale += Importo::dadouble(r.registrazione.ritenuta);
+    return totale;
+}
+
+QString rigaannullamento(const RitenutaRegistrata& r) {
+    const RecKra& k = r.registrazione;
+    const auto importo = [](double valore) {
+        return formattaimporto(Importo::dadouble(valore)).rightJustified(13, u' ', true);
+    };
+    // Names are indexed on 30 characters: a longer one is cut to fit its column.
+    return dataconbarre(dataggmmaaaa(k.data)).leftJustified(10, u' ', true) + u' ' +
+           r.percipiente.leftJustified(30, u' ', true) + importo(k.imponibile) +
+           importo(k.ritenuta) + QString(30, u' ') + r.chiave.leftJustified(8, u' ', true);
+}
+
+bool cancellaritenuta(const QString& chiave) {
+    aprikra();
+    if (statoarchivio != 0) return false;
+    bool cancellata = false;
+    // Removed meanwhile by another workstation: nothing to delete, nothing said.
+    if (leggirecord(hkra, 0, vmx::ModeEqual, chiave, letturakra) == 0) {
+        statoarchivio = cancellarecord(hkra, chiave);
+        erroriarchivio(OpCancellazione, archivioritenute, 8539);
+        cancellata = statoarchivio == 0;
+    }
+    chiudikra();
+    return cancellata;
+}
