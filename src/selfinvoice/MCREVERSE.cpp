@@ -231,8 +231,13 @@ void MCREVERSE::svuota() {
 
 void MCREVERSE::uscitanome(QLineEdit* casella, GenereNome genere) {
     if (casella->text().isEmpty() || FuocoCasella::inritorno()) return;
+    // "Annulla" closes the window whatever the boxes hold.
+    if (QApplication::focusWidget() == Command2) return;
     if (nomedelgenere(casella->text(), genere)) return;
     QApplication::beep();
+    // The supplier's name is what is often typed here: the box says why it keeps the focus.
+    if (genere == GenereNome::Clienti)
+        messaggio(QStringLiteral("Il cliente indicato non risulta registrato"), 48, QString());
     FuocoCasella::riporta(casella);
 }
 
