@@ -80,6 +80,8 @@ REGMOVCC::REGMOVCC(QWidget* parent) : QWidget(parent) {
 
     installadatabanca(
         Text1, true, [] { return dataodierna; }, [this] { controllacasella(Text1); });
+    // It shows the working year's empty date before it is entered, as the other windows do.
+    mettimascheradata(Text1);
     installaguida(this, QStringLiteral("REGMOVCC"));
     preparafinestra(this);
     conti_ = elencoconti(true);
