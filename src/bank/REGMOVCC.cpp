@@ -37,6 +37,7 @@ bool controllacasella(QLineEdit* casella) {
 
 QLineEdit* casellaimporto(QWidget* genitore, const char* nome) {
     QLineEdit* c = creanumero(genitore, nome, 9, 2);
+    installaformatoimporto(c);
     installamenumodifica(c);
     c->setText(QStringLiteral("0,00"));
     return c;

@@ -52,6 +52,7 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
     Label2->setFont(caratterefisso());
     text2 = creadata(this, "text2");
     text4 = creanumero(this, "text4", 11, 2, true);
+    installaformatoimporto(text4);
     text5 = creacasella(this, "text5", 50);
     cassa = new cassa::SceltaCassa(this);
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
@@ -149,7 +150,7 @@ void REGPF::sceltascadenza() {
         text5->clear();
         return;
     }
-    text4->setText(testocasella(importiscadenze[static_cast<size_t>(indice)]));
+    text4->setText(testoimportocasella(importiscadenze[static_cast<size_t>(indice)]));
     if (clienti())
         text5->setText(QStringLiteral("Incasso fattura ") + riga.left(6).remove(u' ') + u' ' +
                        riga.mid(17, 10));

@@ -46,6 +46,12 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
 double valorenumero(const QLineEdit* casella);
 // A number as a box shows it: the decimal comma, no thousands separator, no trailing zeros.
 QString testocasella(double numero);
+// An amount as an amount box shows it: two decimals after the comma, no thousands separator
+// (which the boxes do not take), as the computed amounts read ("1000,00", "534,40").
+QString testoimportocasella(double importo);
+// Once the user leaves the amount box, what was typed reads so; a text that is no amount, an
+// empty box and a read-only one stay as they are.
+void installaformatoimporto(QLineEdit* casella);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.

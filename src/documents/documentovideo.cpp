@@ -93,6 +93,7 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
         Des[i] = creacasella(pannello, "", 60);
         Des[i]->setObjectName(nomelinea("Des", n));
         Importo[i] = creanumero(pannello, "", 7, 2, true);
+        installaformatoimporto(Importo[i]);
         Importo[i]->setObjectName(nomelinea("Importo", n));
         ComboX[i] = creacombo(pannello, "", {QStringLiteral("Compenso"), QStringLiteral("Spesa")});
         ComboX[i]->setObjectName(nomelinea("ComboX", n));

@@ -58,6 +58,7 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
     text3 = creacasella(this, "text3", 10);
     text5 = creacasella(this, "text5", 30);
     text6 = creanumero(this, "text6", 7, 2, true);
+    installaformatoimporto(text6);
     casellagrigia(text6);
     text6->setFocusPolicy(Qt::ClickFocus);
     aggiungiriga(testata, 0, "Label1", QStringLiteral("Data reg.:"), text1);
