@@ -21,7 +21,9 @@ QWidget* principaledi(QWidget* finestra) {
     while (principale && principale->parentWidget())
         principale = principale->parentWidget()->window();
     if (!principale) principale = QApplication::activeWindow();
-    return principale == finestra ? nullptr : principale;
+    // A main window not shown yet gives no place: the window is centred on the screen.
+    return principale == finestra || (principale && !principale->isVisible()) ? nullptr
+                                                                              : principale;
 }
 
 QMargins marginicornice(const QWidget* w) {

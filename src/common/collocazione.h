@@ -14,6 +14,7 @@ QPoint postomodale(const QRect& principale, QSize cornice, const QRect& schermo)
 
 // From now on, each time the window is shown as a window of its own (a modal dialog), its frame
 // takes that place: centred on the main window (the outermost window above it, else the active
-// one) and inside the main window's screen. Shown inside another widget (a child window's frame)
-// it is left where it is. Installing it again changes nothing.
+// one; the screen while there is none shown) and inside the main window's screen. Shown inside
+// another widget (a child window's frame) it is left where it is. Installing it again changes
+// nothing.
 void collocamodale(QWidget* finestra);

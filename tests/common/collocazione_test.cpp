@@ -1,5 +1,9 @@
 #include "common/collocazione.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +31,31 @@ TEST(Collocazione, TheFrameIsCentredOnTheMainWindowAndKeptInsideTheScreen) {
     // A screen that does not start at the origin (a second screen, a task bar above).
     EXPECT_EQ(postomodale({1024, 40, 800, 560}, {1000, 300}, {1024, 40, 800, 560}),
               QPoint(1024, 169));
+}
+
+} // namespace
+
+namespace {
+
+// Shown over a main window, the dialog is centred on it; over one not shown yet (at start-up),
+// on the screen.
+TEST(Collocazione, ADialogIsCentredOnItsShownMainWindowElseOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool mostrata : {true, false}) {
+        SCOPED_TRACE(mostrata ? "main window shown" : "main window hidden");
+        QWidget principale;
+        principale.setGeometry(area.x() + 20, area.y() + 30, 400, 300);
+        if (mostrata) principale.show();
+        QDialog dialogo(&principale);
+        dialogo.resize(200, 100);
+        dialogo.move(area.topLeft()); // where a constructor may have put it
+        collocamodale(&dialogo);
+        collocamodale(&dialogo); // once is enough
+        dialogo.show();
+        const QPoint centro = mostrata ? principale.frameGeometry().center() : area.center();
+        EXPECT_LE((dialogo.frameGeometry().center() - centro).manhattanLength(), 4);
+        EXPECT_TRUE(area.contains(dialogo.frameGeometry()));
+    }
 }
 
 } // namespace
