@@ -116,9 +116,9 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
     vsViewPort1->setWidget(pannello);
     vsViewPort1->setWidgetResizable(true);
     vsViewPort1->setFocusPolicy(Qt::NoFocus);
-    // About eleven lines in sight, down to six where the screen is short: the buttons below
+    // About eleven lines in sight, down to five where the screen is short: the buttons below
     // stay in sight without scrolling the window.
-    vsViewPort1->setMinimumHeight(Des[1]->sizeHint().height() * 6 + 4);
+    vsViewPort1->setMinimumHeight(Des[1]->sizeHint().height() * 5 + 4);
     vsViewPort1->setMaximumHeight(Des[1]->sizeHint().height() * 11 + 4);
     // The headings stand over their columns: the amount and the kind as wide as their boxes.
     const int largoimporto = Importo[1]->sizeHint().width();
