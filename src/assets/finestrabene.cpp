@@ -59,6 +59,8 @@ FinestraBene::FinestraBene(bool variazione, QWidget* parent) : QWidget(parent) {
     text6 = creanumero(this, "text6", 11, 2);
     text7 = creanumero(this, "text7", 11, 2, true);
     Text8 = creanumero(this, "Text8", 11, 2, true);
+    for (QLineEdit* c : {text6, text7, Text8})
+        installaformatoimporto(c);
     text9 = creanumero(this, "text9", 3, 2);
     text10 = creacasella(this, "text10", 60);
     for (QLineEdit* numero : {text6, text7, Text8, text9})

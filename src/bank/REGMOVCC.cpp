@@ -37,6 +37,7 @@ bool controllacasella(QLineEdit* casella) {
 
 QLineEdit* casellaimporto(QWidget* genitore, const char* nome) {
     QLineEdit* c = creanumero(genitore, nome, 9, 2);
+    installaformatoimporto(c);
     installamenumodifica(c);
     c->setText(QStringLiteral("0,00"));
     return c;
@@ -80,6 +81,8 @@ REGMOVCC::REGMOVCC(QWidget* parent) : QWidget(parent) {
 
     installadatabanca(
         Text1, true, [] { return dataodierna; }, [this] { controllacasella(Text1); });
+    // It shows the working year's empty date before it is entered, as the other windows do.
+    mettimascheradata(Text1);
     installaguida(this, QStringLiteral("REGMOVCC"));
     preparafinestra(this);
     conti_ = elencoconti(true);

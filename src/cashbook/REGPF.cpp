@@ -21,11 +21,20 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString intestazionescadenze =
     QStringLiteral("N. fatt.         Data fatt.        Importo  Scadenza ");
+
+// A line shows the number, the dates and the amount; the registration number and the due
+// date's key it ends with stay in the item, where the window reads them back.
+constexpr int colonnevisibili = 53;
+
+QString rigascadenza(const QListWidgetItem* voce) {
+    return voce->data(Qt::UserRole).toString();
+}
 
 } // namespace
 
@@ -38,27 +47,39 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
     Option3 = creaopzione(parti, this, "Option3", QStringLiteral("Fornitori"));
     text1 = creacasella(this, "text1", 30);
     Label9 = creaetichetta(this, "Label9", QStringLiteral("Cliente"), text1);
-    List1 = crealista(this, "List1", 86);
+    List1 = crealista(this, "List1", colonnevisibili + 2);
     Label2 = creaetichetta(this, "Label2", intestazionescadenze, List1);
     Label2->setFont(caratterefisso());
     text2 = creadata(this, "text2");
     text4 = creanumero(this, "text4", 11, 2, true);
+    installaformatoimporto(text4);
     text5 = creacasella(this, "text5", 50);
     cassa = new cassa::SceltaCassa(this);
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
 
-    auto* griglia = new QGridLayout(this);
-    griglia->addWidget(Option1, 0, 0);
-    griglia->addWidget(Option3, 0, 1);
-    griglia->addWidget(Label9, 1, 0);
-    griglia->addWidget(text1, 1, 1, 1, 3);
-    griglia->addWidget(Label2, 2, 0, 1, 4);
-    griglia->addWidget(List1, 3, 0, 1, 4);
-    aggiungiriga(griglia, 4, "Label3", QStringLiteral("Data pagamento:"), text2);
-    aggiungiriga(griglia, 5, "Label8", QStringLiteral("Importo pagato:"), text4);
-    cassa->disponi(griglia, 6, text5, "Label1");
-    griglia->addLayout(rigapulsanti({command1, Command2}), 8, 0, 1, 4);
+    // Top to bottom, each part in a grid of its own, so that the widest box of one does not
+    // widen the columns of another: the window fits a screen of 1024 pixels.
+    auto* colonna = new QVBoxLayout(this);
+    auto* parte = new QGridLayout;
+    parte->addWidget(Option1, 0, 0);
+    parte->addWidget(Option3, 0, 1);
+    parte->addWidget(Label9, 1, 0);
+    parte->addWidget(text1, 1, 1, 1, 2);
+    parte->setColumnStretch(2, 1);
+    colonna->addLayout(parte);
+    colonna->addWidget(Label2);
+    colonna->addWidget(List1, 1);
+    auto* pagamento = new QGridLayout;
+    aggiungiriga(pagamento, 0, "Label3", QStringLiteral("Data pagamento:"), text2);
+    aggiungiriga(pagamento, 1, "Label8", QStringLiteral("Importo pagato:"), text4);
+    pagamento->setColumnStretch(2, 1);
+    colonna->addLayout(pagamento);
+    auto* movimento = new QGridLayout;
+    cassa->disponi(movimento, 0, text5, "Label1");
+    movimento->setColumnStretch(3, 1);
+    colonna->addLayout(movimento);
+    colonna->addLayout(rigapulsanti({command1, Command2}));
 
     installaguida(this, QStringLiteral("REGPF"));
     for (QLineEdit* c : {text1, text2, text4, text5})
@@ -108,7 +129,8 @@ void REGPF::controllaparte() {
     Clessidra clessidra;
     // The list was emptied when the box was entered.
     for (const ScadenzaAperta& s : scadenzeaperte(clienti(), codice, clienti() ? 15 : 13)) {
-        List1->addItem(s.riga);
+        auto* voce = new QListWidgetItem(s.riga.left(colonnevisibili), List1);
+        voce->setData(Qt::UserRole, s.riga);
         importiscadenze.push_back(s.importo);
     }
 }
@@ -116,7 +138,7 @@ void REGPF::controllaparte() {
 void REGPF::sceltascadenza() {
     const int indice = List1->currentRow();
     if (indice < 0 || !List1->currentItem()) return;
-    const QString riga = List1->currentItem()->text();
+    const QString riga = rigascadenza(List1->currentItem());
     if (registrazionerigascadenza(riga).trimmed().isEmpty()) {
         messaggio(QStringLiteral("La scadenza selezionata non ha corrispondenza nel registro iva. "
                                  "La registrazione dell'incasso/pagamento deve essere effettuata "
@@ -128,7 +150,7 @@ void REGPF::sceltascadenza() {
         text5->clear();
         return;
     }
-    text4->setText(testocasella(importiscadenze[static_cast<size_t>(indice)]));
+    text4->setText(testoimportocasella(importiscadenze[static_cast<size_t>(indice)]));
     if (clienti())
         text5->setText(QStringLiteral("Incasso fattura ") + riga.left(6).remove(u' ') + u' ' +
                        riga.mid(17, 10));
@@ -153,7 +175,7 @@ void REGPF::registra() {
         QApplication::beep();
         return;
     }
-    const QString chiave = chiaverigascadenza(scelta->text());
+    const QString chiave = chiaverigascadenza(rigascadenza(scelta));
     const FatturaScadenza fattura = controllascadenza(clienti(), chiave, importo);
     if (fattura.esito == ControlloFattura::NonTrovata) {
         messaggio(QStringLiteral("Non è stato trovata la registrazione corrispondente nel "

@@ -26,6 +26,8 @@ public:
     QLabel* Label9;
     QLineEdit* text1;
     QLabel* Label2;
+    // Each line shows a due date's number, dates and amount; its whole line, with the
+    // registration number and the due date's key, is the item's Qt::UserRole.
     QListWidget* List1;
     QLineEdit* text2;
     QLineEdit* text4;

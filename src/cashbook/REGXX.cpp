@@ -29,6 +29,7 @@ REGXX::REGXX(QWidget* parent) : QWidget(parent) {
     Option3 = creaopzione(tipo, this, "Option3", QStringLiteral("Pagamento"));
     text2 = creadata(this, "text2");
     text4 = creanumero(this, "text4", 11, 2, true);
+    installaformatoimporto(text4);
     text6 = creacasella(this, "text6", 50);
     text10 = creacasella(this, "text10", 30);
     Text10xx = creacasella(this, "Text10xx", 5);

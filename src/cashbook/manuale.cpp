@@ -67,6 +67,8 @@ RegistrazioneManuale::RegistrazioneManuale(bool cliente, QWidget* parent)
         xxPrev = creanumero(this, "xxPrev", 11, 2, true);
         xxRA = creanumero(this, "xxRA", 11, 2, true);
     }
+    for (QLineEdit* c : {text4, xxTotImp, xxTotIva, xxSpese, xxPrev, xxRA})
+        if (c) installaformatoimporto(c);
     text10 = creacasella(this, cliente ? "text10" : "Text10", 30);
     Text10xx = nascosta(this, "Text10xx");
     text5 = creacasella(this, "text5", 50);
@@ -163,7 +165,7 @@ void RegistrazioneManuale::sceltascadenza() {
     const QString chiave = chiaverigascadenza(riga);
     const auto scadenza = leggiscadenza(cliente_, chiave);
     if (!scadenza) return;
-    text4->setText(testocasella(scadenza->importo));
+    text4->setText(testoimportocasella(scadenza->importo));
     Text2F->setText(cliente_ ? QString::number(numeroiniziale(scadenza->numero))
                              : scadenza->numero);
     text3->setText(dataconbarre(dataggmmaaaa(scadenza->datafattura)));
@@ -175,12 +177,12 @@ void RegistrazioneManuale::sceltascadenza() {
         controllascadenza(cliente_, chiave, Importo::dadouble(scadenza->importo));
     if (fattura.esito != ControlloFattura::Intera) return;
     const RecPp& v = fattura.voce;
-    xxTotImp->setText(testocasella(v.importo_netto));
-    xxTotIva->setText(testocasella(v.iva));
+    xxTotImp->setText(testoimportocasella(v.importo_netto));
+    xxTotIva->setText(testoimportocasella(v.iva));
     if (cliente_) {
-        xxSpese->setText(testocasella(v.spese));
-        xxPrev->setText(testocasella(v.cassa_previdenza));
-        xxRA->setText(testocasella(v.ritenuta));
+        xxSpese->setText(testoimportocasella(v.spese));
+        xxPrev->setText(testoimportocasella(v.cassa_previdenza));
+        xxRA->setText(testoimportocasella(v.ritenuta));
     }
     const QString nome = nomepercodice(fattura.contoregistrazione);
     if (!nome.isEmpty()) {

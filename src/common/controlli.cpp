@@ -3,6 +3,7 @@
 #include "common/caselladata.h"
 #include "common/guida.h"
 #include "common/misurecaselle.h"
+#include "common/money.h"
 #include "common/stato.h"
 
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -85,6 +88,29 @@ protected:
 
 private:
     QWidget* finestra_;
+};
+
+// Runs after the window's own handlers of the leave, installed before them: they read the text
+// as typed.
+class FormatoImporto : public QObject {
+public:
+    explicit FormatoImporto(QLineEdit* casella) : QObject(casella), casella_(casella) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (oggetto != casella_ || evento->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
+        if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
+        if (casella_->isReadOnly()) return false;
+        if (const std::optional<Importo> importo = leggiimporto(casella_->text())) {
+            const QString testo = formattaimporto(*importo, 2).remove(QLatin1Char('.'));
+            if (testo != casella_->text()) casella_->setText(testo);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* casella_;
 };
 
 QString nomeoggetto(const char* nome) {
@@ -163,6 +189,14 @@ QString testocasella(double numero) {
 
 QString testocasella(Importo importo, int decimali) {
     return formattaimporto(importo, decimali).remove(QLatin1Char('.'));
+}
+
+QString testoimportocasella(double importo) {
+    return testocasella(Importo::dadouble(importo), 2);
+}
+
+void installaformatoimporto(QLineEdit* casella) {
+    casella->installEventFilter(new FormatoImporto(casella));
 }
 
 QLineEdit* creadata(QWidget* genitore, const char* nome) {

@@ -51,6 +51,12 @@ QString testocasella(double numero);
 // An amount as a box of fixed decimals shows it ("900,00"): the decimal comma, no thousands
 // separator, the last digit rounded half away from zero.
 QString testocasella(Importo importo, int decimali);
+// An amount as an amount box shows it: two decimals after the comma, no thousands separator
+// (which the boxes do not take), as the computed amounts read ("1000,00", "534,40").
+QString testoimportocasella(double importo);
+// Once the user leaves the amount box, what was typed reads so; a text that is no amount, an
+// empty box and a read-only one stay as they are.
+void installaformatoimporto(QLineEdit* casella);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -351,10 +352,18 @@ void Parges::mostra(const DatiParametri& d) {
     check60->setChecked(d.liquidazionealternativa);
     text800->setText(QString::number(d.giornibackup));
 
-    // Only an entry of exactly that name is selected.
-    const int carattere = Combo77->findText(d.carattere, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // Only an entry of exactly that name is selected. A font the machine lacks shows the one
+    // the font system prints with in its place.
+    const auto voce = [this](const QString& nome) {
+        return Combo77->findText(nome, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    };
+    int carattere = voce(d.carattere);
+    const QString usato = carattere < 0 && !d.carattere.isEmpty()
+                              ? QFontInfo(QFont(d.carattere)).family()
+                              : QString();
+    if (carattere < 0) carattere = voce(usato);
     Combo77->setCurrentIndex(carattere);
-    if (carattere < 0) Combo77->setEditText(QString());
+    if (carattere < 0) Combo77->setEditText(usato);
     text50->setText(QString::number(d.dimensione));
     text51->setText(QString::number(d.righe));
     text801->setText(QString::number(d.marginealto));

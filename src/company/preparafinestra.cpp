@@ -1,6 +1,7 @@
 #include "company/preparafinestra.h"
 
 #include "common/archivi.h"
+#include "common/collocazione.h"
 #include "common/rec_param.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,8 @@ void posizionafinestra(QWidget* finestra, AltoFinestra alto) {
     const int sinistra = (area.width() - misura.width()) / 2;
     const int cima = alto == AltoFinestra::Meta ? sparso / 2 : sparso / 8;
     finestra->move(area.x() + sinistra, area.y() + cima);
+    // Shown as a modal window it is placed as every other one, once its size is known.
+    collocamodale(finestra);
 }
 
 void spostainaltoasinistra(QWidget* finestra) {

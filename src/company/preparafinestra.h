@@ -15,7 +15,8 @@ enum class AltoFinestra { Ottavo, Meta };
 // Where the main window keeps the picture of the chosen background style.
 void impostasfondofinestre(std::function<QPixmap()> fornitore);
 
-// Centres the window horizontally, sets its top, and gives it the background picture when
+// Centres the window horizontally, sets its top (a modal window is placed when it is shown, by
+// collocamodale), and gives it the background picture when
 // pg_stile_sfondo is above 0.
 void preparafinestra(QWidget* finestra, AltoFinestra alto = AltoFinestra::Ottavo);
 // The placement alone, for the windows that never take the background picture.

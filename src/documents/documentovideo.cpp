@@ -93,6 +93,7 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
         Des[i] = creacasella(pannello, "", 60);
         Des[i]->setObjectName(nomelinea("Des", n));
         Importo[i] = creanumero(pannello, "", 7, 2, true);
+        installaformatoimporto(Importo[i]);
         Importo[i]->setObjectName(nomelinea("Importo", n));
         ComboX[i] = creacombo(pannello, "", {QStringLiteral("Compenso"), QStringLiteral("Spesa")});
         ComboX[i]->setObjectName(nomelinea("ComboX", n));
@@ -115,8 +116,10 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
     vsViewPort1->setWidget(pannello);
     vsViewPort1->setWidgetResizable(true);
     vsViewPort1->setFocusPolicy(Qt::NoFocus);
-    // About eleven lines in sight.
-    vsViewPort1->setFixedHeight(Des[1]->sizeHint().height() * 11 + 4);
+    // About eleven lines in sight, down to five where the screen is short: the buttons below
+    // stay in sight without scrolling the window.
+    vsViewPort1->setMinimumHeight(Des[1]->sizeHint().height() * 5 + 4);
+    vsViewPort1->setMaximumHeight(Des[1]->sizeHint().height() * 11 + 4);
     // The headings stand over their columns: the amount and the kind as wide as their boxes.
     const int largoimporto = Importo[1]->sizeHint().width();
     const int largotipo = ComboX[1]->sizeHint().width();

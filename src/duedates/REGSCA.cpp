@@ -49,6 +49,7 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     text2 = creanumero(this, "text2", 6);
     text3 = creadata(this, "text3");
     text4 = creanumero(this, "text4", 6, 2, true);
+    installaformatoimporto(text4);
     text5 = creadata(this, "text5");
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));

@@ -40,6 +40,7 @@ VARSCA::VARSCA(QWidget* parent) : QWidget(parent) {
                            List1);
     Label2->setFont(caratterefisso());
     text2 = creanumero(this, "text2", 6, 2, true);
+    installaformatoimporto(text2);
     text3 = creadata(this, "text3");
     command1 = creapulsante(this, "command1", QStringLiteral("&Varia"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Elimina"));

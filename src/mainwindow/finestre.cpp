@@ -15,6 +15,7 @@
 #include "cashbook/STAPP.h"
 #include "cashbook/VISPP.h"
 #include "cashbook/manuale.h"
+#include "common/collocazione.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
 #include "company/APRIAZ.h"
@@ -311,6 +312,7 @@ bool mostramodale(QWidget* w) {
     auto* dialogo = qobject_cast<QDialog*>(w);
     if (dialogo) {
         adattadialogo(dialogo);
+        collocamodale(dialogo);
         dialogo->exec();
     }
     delete finestra.data();

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -43,10 +44,14 @@ void adattadialogo(QWidget* dialogo) {
     const QWidget* principale =
         dialogo->parentWidget() ? dialogo->parentWidget()->window() : nullptr;
     if (!principale || !dialogo->layout()) return;
-    // The dialog's own frame is taken as large as the main window's.
-    const QSize spazio =
-        principale->size() - (principale->frameGeometry().size() - principale->size());
-    const QSize voluta = dialogo->sizeHint().expandedTo(dialogo->minimumSizeHint());
+    // The dialog's own frame is taken as large as the main window's; neither leaves the screen.
+    const QSize cornice = principale->frameGeometry().size() - principale->size();
+    QSize spazio = principale->size() - cornice;
+    if (const QScreen* schermo = principale->screen())
+        spazio = spazio.boundedTo(schermo->availableGeometry().size() - cornice);
+    QSize voluta = dialogo->sizeHint().expandedTo(dialogo->minimumSizeHint());
+    // A size the window gave itself counts as much as its layout's.
+    if (dialogo->testAttribute(Qt::WA_Resized)) voluta = voluta.expandedTo(dialogo->size());
     if (voluta.width() <= spazio.width() && voluta.height() <= spazio.height()) return;
     rendiscorrevole(dialogo);
     dialogo->setMinimumSize(0, 0);

@@ -13,8 +13,8 @@ void rendiscorrevole(QWidget* finestra);
 // where it lies whole inside it.
 void adattacornice(QMdiSubWindow* cornice);
 
-// A modal window larger than its main window scrolls inside itself and takes the main
-// window's size at most.
+// A modal window larger than its main window or the screen scrolls inside itself and takes the
+// main window's size at most, the screen's when that is smaller.
 void adattadialogo(QWidget* dialogo);
 
 // The width a frame needs to show its whole title.

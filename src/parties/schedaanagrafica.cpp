@@ -346,14 +346,16 @@ void SchedaAnagrafica::allinea(Qt::Alignment allineamento) {
 }
 
 void SchedaAnagrafica::fontecolore() {
-    // The dialog starts from the selection's font; the chosen font and colour then apply to
-    // the whole selection.
+    // The dialogs start from the selection's font and colour; both chosen apply to the whole
+    // selection, and cancelling either ends the action with nothing changed.
     const QTextCharFormat formato = RichTextBox1->currentCharFormat();
     const std::optional<QFont> fonte = dialoghi().carattere(this, formato.font());
+    if (!fonte) return;
+    const std::optional<QColor> colore = dialoghi().colore(this, formato.foreground().color());
+    if (!colore) return;
     QTextCharFormat nuovo;
-    nuovo.setFont(fonte.value_or(formato.font()));
-    if (const auto colore = dialoghi().colore(this, formato.foreground().color()))
-        nuovo.setForeground(*colore);
+    nuovo.setFont(*fonte);
+    nuovo.setForeground(*colore);
     RichTextBox1->mergeCurrentCharFormat(nuovo);
 }
 

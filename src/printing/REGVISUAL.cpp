@@ -89,12 +89,19 @@ void REGVISUAL::costruisci() {
     tela = new Tela(this);
     ViewPort1 = crea<QGraphicsView>(selezione, "ViewPort1", tela);
     ViewPort1->scale(1.0 / 15.0, 1.0 / 15.0); // twips at 96 dots to the inch
-    ViewPort1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ViewPort1->setMinimumSize(12195 / 15 + 20, 6255 / 15);
+    // The page scrolls both ways where the screen is small; the properties stay in sight.
+    ViewPort1->setMinimumSize(6000 / 15, 4500 / 15);
     riga->addWidget(ViewPort1, 1);
 
+    // The properties in two columns beside the page: the field, then its content and the grid.
     auto* pannello = new QWidget;
-    auto* modulo = new QFormLayout(pannello);
+    auto* colonne = new QHBoxLayout(pannello);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto* primacolonna = new QFormLayout;
+    auto* secondacolonna = new QFormLayout;
+    colonne->addLayout(primacolonna);
+    colonne->addLayout(secondacolonna);
+    QFormLayout* modulo = primacolonna;
     riga->addWidget(pannello);
     const auto etichetta = [&](const QString& testo, QWidget* campo) {
         auto* l = new QLabel(testo);
@@ -151,6 +158,7 @@ void REGVISUAL::costruisci() {
     etichetta(QStringLiteral("Allin. testo"), Combo4);
     Label9 = campione("Label9", "command1", QStringLiteral("Colore bordo:"), command1);
     Label10 = campione("Label10", "Command2", QStringLiteral("Colore sfondo:"), Command2);
+    modulo = secondacolonna;
     auto* contenuto = new QWidget;
     auto* contenutol = new QHBoxLayout(contenuto);
     Option5 = crea<QRadioButton>(contenuto, "Option5", QStringLiteral("Codice"));

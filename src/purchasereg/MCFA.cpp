@@ -97,10 +97,12 @@ MCFA::MCFA(QWidget* parent, Variante variante)
             controp[i]->setObjectName(nomecasella("controp", r));
         }
         imponibile[i] = creanumero(this, "", cifre, 2, true);
+        installaformatoimporto(imponibile[i]);
         imponibile[i]->setObjectName(nomecasella("imponibile", r));
         codiva[i] = creacasella(this, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
         importoiva[i] = creanumero(this, "", cifre, 2, true);
+        installaformatoimporto(importoiva[i]);
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
         casellagrigia(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
@@ -128,6 +130,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         }
     }
     text6 = creanumero(this, "text6", cifre, 2, true);
+    installaformatoimporto(text6);
     casellagrigia(text6);
     xxTotImp = creanumero(this, "xxTotImp", cifre, 2, true);
     xxTotIva = creanumero(this, "xxTotIva", cifre, 2, true);
@@ -182,6 +185,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         passo->setContentsMargins(0, 0, 0, 0);
         text50 = creacasella(secondopasso, "text50", 30);
         text60 = creanumero(secondopasso, "text60", 7, 2, true);
+        installaformatoimporto(text60);
         casellagrigia(text60);
         text200 = creacasella(secondopasso, "text200", 30);
         aggiungiriga(passo, 0, "Label50", QStringLiteral("Conto:"), text50);

@@ -145,10 +145,12 @@ CaselleRiga creacaselleriga(QWidget* finestra, int riga, bool conto) {
         c.conto->setObjectName(nomecasella("controp", riga));
     }
     c.imponibile = creanumero(finestra, "", 7, 2, true);
+    installaformatoimporto(c.imponibile);
     c.imponibile->setObjectName(nomecasella("imponibile", riga));
     c.codiva = creacasella(finestra, "", 5);
     c.codiva->setObjectName(nomecasella("codiva", riga));
     c.iva = creanumero(finestra, "", 7, 2, true);
+    installaformatoimporto(c.iva);
     c.iva->setObjectName(nomecasella("importoiva", riga));
     casellagrigia(c.iva);
     c.iva->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked

@@ -84,6 +84,7 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
     const auto numero = [&](const char* nome, int r, int interi) {
         QLineEdit* c = creanumero(finestra, "", interi, 2, interi > 2);
         c->setObjectName(nomecasella(nome, r));
+        if (interi > 2) installaformatoimporto(c); // the percentages stay as typed
         c->installEventFilter(this);
         return c;
     };
@@ -158,6 +159,7 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         ++linea;
     }
     text6 = creanumero(finestra, "text6", 9, 2, true);
+    installaformatoimporto(text6);
     text6->installEventFilter(this);
     etichettatotale = creaetichetta(finestra, "Label6", QStringLiteral("Totale fattura:"), text6);
     griglia->addWidget(etichettatotale, linea, 5);

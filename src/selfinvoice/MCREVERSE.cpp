@@ -58,6 +58,7 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
     text3 = creacasella(this, "text3", 10);
     text5 = creacasella(this, "text5", 30);
     text6 = creanumero(this, "text6", 7, 2, true);
+    installaformatoimporto(text6);
     casellagrigia(text6);
     text6->setFocusPolicy(Qt::ClickFocus);
     aggiungiriga(testata, 0, "Label1", QStringLiteral("Data reg.:"), text1);
@@ -231,8 +232,13 @@ void MCREVERSE::svuota() {
 
 void MCREVERSE::uscitanome(QLineEdit* casella, GenereNome genere) {
     if (casella->text().isEmpty() || FuocoCasella::inritorno()) return;
+    // "Annulla" closes the window whatever the boxes hold.
+    if (QApplication::focusWidget() == Command2) return;
     if (nomedelgenere(casella->text(), genere)) return;
     QApplication::beep();
+    // The supplier's name is what is often typed here: the box says why it keeps the focus.
+    if (genere == GenereNome::Clienti)
+        messaggio(QStringLiteral("Il cliente indicato non risulta registrato"), 48, QString());
     FuocoCasella::riporta(casella);
 }
 

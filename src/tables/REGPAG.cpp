@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,8 +99,13 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     griglia->addWidget(Check1, 3, 0, 1, 4);
     griglia->addWidget(Check4, 4, 0, 1, 4);
     griglia->addWidget(Check2, 5, 0, 1, 4);
-    griglia->addWidget(Check3, 6, 0, 1, 2);
-    griglia->addWidget(scadenzario, 6, 2, 1, 2);
+    // The caption goes on in the label, which reads as the box's own text.
+    auto* solodescrizione = new QHBoxLayout;
+    solodescrizione->setSpacing(0);
+    solodescrizione->addWidget(Check3);
+    solodescrizione->addWidget(scadenzario);
+    solodescrizione->addStretch(1);
+    griglia->addLayout(solodescrizione, 6, 0, 1, 4);
     griglia->addWidget(List1, 7, 0, 1, 4);
     griglia->addWidget(command1, 8, 0);
     griglia->addWidget(Command2, 8, 1);

@@ -19,8 +19,9 @@
 #include <algorithm>
 
 namespace {
-// The rows shown at once: with the buttons the window stays within a 1024x768 screen.
-constexpr int altezzamassimarighe = 560;
+// The rows shown at once: with the buttons the window stays within a 1024x768 screen, which
+// shows the whole table. A scroll bar over nearly all its rows would read as scrolled down.
+constexpr int altezzamassimarighe = 620;
 } // namespace
 
 rtiva::rtiva(QWidget* parent) : QDialog(parent) {
@@ -44,7 +45,9 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     griglia->addWidget(Label2, 0, 1);
     griglia->addWidget(Label3, 0, 2);
     griglia->addWidget(Label4, 0, 3);
-    griglia->setVerticalSpacing(2);
+    griglia->setVerticalSpacing(0);
+    const QMargins margini = griglia->contentsMargins();
+    griglia->setContentsMargins(margini.left(), 0, margini.right(), 0);
     for (int riga = 0; riga < righetabellaiva; ++riga) {
         const QString indice = QString::number(riga);
         Text1[riga] = new QLineEdit(contenuto);

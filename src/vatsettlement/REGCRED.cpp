@@ -18,6 +18,7 @@ REGCRED::REGCRED(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGCRED"));
     setWindowTitle(QStringLiteral("Registrazione credito Iva anno precedente"));
     text1 = creanumero(this, "text1", 6, 2, true);
+    installaformatoimporto(text1);
     command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     auto* griglia = new QGridLayout(this);
@@ -40,6 +41,7 @@ varsi::varsi(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Variazione saldo liquidazione iva"));
     creaperiodo(this);
     text1 = creanumero(this, "text1", 8, 2, true);
+    installaformatoimporto(text1);
     command1 = creapulsante(this, "command1", QStringLiteral("OK"));
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"));
     auto* griglia = new QGridLayout(this);

@@ -130,7 +130,10 @@ void scrivi(QWidget* finestra, const QString& nome, const QString& testo) {
 bool clicca(QListWidget* lista, const QString& contiene) {
     for (int i = 0; i < lista->count(); ++i) {
         QListWidgetItem* riga = lista->item(i);
-        if (!riga->text().contains(contiene)) continue;
+        // A line that shows less than it holds keeps the whole line behind it.
+        if (!riga->text().contains(contiene) &&
+            !riga->data(Qt::UserRole).toString().contains(contiene))
+            continue;
         lista->setFocus(Qt::MouseFocusReason);
         lista->scrollToItem(riga);
         eventi();

@@ -25,7 +25,8 @@ void attiva(QWidget* finestra);
 // The box of that object name: focused, emptied, typed and left with Tab.
 void scrivi(QWidget* finestra, const QString& nome, const QString& testo);
 void scrivi(QLineEdit* casella, const QString& testo);
-// The first line of the list whose text contains the text given, clicked; false when none.
+// The first line of the list whose text, or the whole line it keeps behind (Qt::UserRole),
+// contains the text given, clicked; false when none.
 bool clicca(QListWidget* lista, const QString& contiene);
 // The messages shown since the last call; those not in attesi are failures of dove.
 void nessunmessaggio(const QString& dove, const QStringList& attesi = {});

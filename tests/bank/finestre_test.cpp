@@ -54,6 +54,8 @@ protected:
 TEST_F(FinestreBanca, DateBoxTakesTheYearMaskAndToday) {
     REGMOVCC finestra;
     attiva(finestra);
+    ASSERT_NE(QApplication::focusWidget(), finestra.Text1);
+    EXPECT_EQ(finestra.Text1->displayText(), "__/__/2026"); // also before it is entered
     finestra.Text1->setFocus();
     EXPECT_EQ(finestra.Text1->displayText(), "__/__/2026");
     finestra.Text2->setFocus();

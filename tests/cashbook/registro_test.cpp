@@ -58,10 +58,12 @@ TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
     REGPF w;
     scegli(w, "Rossi & Figli");
     ASSERT_EQ(w.List1->count(), 1);
+    // The line shows what the user reads; the registration number and the key stay behind it.
     EXPECT_EQ(w.List1->item(0)->text(), QString("12").leftJustified(16) + " 10/03/2026 " +
-                                            QString("1.068,80").rightJustified(14) + " 10/04/2026" +
-                                            QString(15, ' ') + "00000005 00000001");
-    EXPECT_EQ(w.text4->text(), "1068,8");
+                                            QString("1.068,80").rightJustified(14) + " 10/04/2026");
+    EXPECT_EQ(w.List1->item(0)->data(Qt::UserRole).toString(),
+              w.List1->item(0)->text() + QString(15, ' ') + "00000005 00000001");
+    EXPECT_EQ(w.text4->text(), "1068,80");
     EXPECT_EQ(w.text5->text(), "Incasso fattura 12 10/03/2026");
     w.text2->setText("15/04/2026");
     w.command1->click();
@@ -187,7 +189,7 @@ TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
         ASSERT_EQ(w.List1->count(), 3 - rata);
         w.List1->setCurrentRow(0);
         w.sceltascadenza();
-        EXPECT_EQ(w.text4->text(), "300");
+        EXPECT_EQ(w.text4->text(), "300,00");
         EXPECT_EQ(w.Text2F->text(), "12");
         EXPECT_TRUE(w.xxTotImp->text().isEmpty()); // an instalment proposes no split
         w.xxTotImp->setText("300");
@@ -422,8 +424,9 @@ TEST_F(Registro, SupplierDueDateIsPaidFromTheBank) {
     ASSERT_EQ(w.List1->count(), 2);
     EXPECT_TRUE(w.List1->item(0)->text().startsWith("A/1 "));
     EXPECT_EQ(w.List1->item(1)->text(), QString("A/12").leftJustified(16) + " 05/03/2026 " +
-                                            QString("122,00").rightJustified(14) + " 05/04/2026" +
-                                            QString(13, ' ') + "00000011 00000001");
+                                            QString("122,00").rightJustified(14) + " 05/04/2026");
+    EXPECT_EQ(w.List1->item(1)->data(Qt::UserRole).toString(),
+              w.List1->item(1)->text() + QString(13, ' ') + "00000011 00000001");
     w.List1->setCurrentRow(1);
     w.sceltascadenza();
     EXPECT_EQ(w.text5->text(), "Pagamento Carta Srl");

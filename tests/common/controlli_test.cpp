@@ -4,6 +4,8 @@
 #include "common/dialoghi.h"
 #include "support/dialoghitest.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,55 @@ TEST(Controlli, TheKeypadDecimalKeyTypesTheCommaWhereDecimalsAreTaken) {
     EXPECT_DOUBLE_EQ(valorenumero(importo), 0.0);
     EXPECT_EQ(testocasella(63.5), "63,5");
     EXPECT_EQ(testocasella(280), "280");
+}
+
+// Once left, an amount box reads with two decimals, as the computed amounts do, with no
+// thousands separator (the box takes none). The window's own handler of the leave, installed
+// later, sees what was typed. A text that is no amount, a read-only box and the leave to the
+// edit popup leave the text as it is.
+TEST(Controlli, AnAmountBoxReadsWithTwoDecimalsOnceLeft) {
+    QWidget finestra;
+    QLineEdit* importo = creanumero(&finestra, "text1", 9, 2, true);
+    installaformatoimporto(importo);
+    QString vista;
+    struct Osserva : QObject {
+        QString* vista;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) *vista = static_cast<QLineEdit*>(o)->text();
+            return false;
+        }
+    } osserva;
+    osserva.vista = &vista;
+    importo->installEventFilter(&osserva);
+    const auto lascia = [importo](Qt::FocusReason perche) {
+        QFocusEvent uscita(QEvent::FocusOut, perche);
+        QApplication::sendEvent(importo, &uscita);
+    };
+    const struct {
+        const char* scritto;
+        const char* mostrato;
+    } casi[] = {{"1000", "1000,00"}, {"534,4", "534,40"},
+                {"-12,5", "-12,50"}, {"0", "0,00"},
+                {",5", "0,50"},      {"", ""},
+                {"-", "-"},          {"123456789,1", "123456789,10"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scritto);
+        importo->setText(QString::fromLatin1(c.scritto));
+        lascia(Qt::TabFocusReason);
+        EXPECT_EQ(vista, QString::fromLatin1(c.scritto));
+        EXPECT_EQ(importo->text(), QString::fromLatin1(c.mostrato));
+        EXPECT_DOUBLE_EQ(valorenumero(importo),
+                         QString::fromLatin1(c.scritto).replace(',', '.').toDouble());
+    }
+    importo->setText(QStringLiteral("7"));
+    lascia(Qt::PopupFocusReason);
+    EXPECT_EQ(importo->text(), "7");
+    importo->setReadOnly(true);
+    lascia(Qt::MouseFocusReason);
+    EXPECT_EQ(importo->text(), "7");
+    EXPECT_EQ(testoimportocasella(534.4), "534,40");
+    EXPECT_EQ(testoimportocasella(1068.8), "1068,80");
+    EXPECT_EQ(testoimportocasella(0), "0,00");
 }
 
 TEST(Controlli, ADateBoxIsTypedDigitByDigit) {

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,7 +286,8 @@ TEST_F(Parametri, TheWindowShowsTheRecordAndSavesItsControls) {
     EXPECT_FALSE(finestra.SSTab1->isTabEnabled(5));
     EXPECT_TRUE(finestra.SSTab1->isTabEnabled(6));
     EXPECT_EQ(finestra.Combo77->count(), 2);
-    EXPECT_EQ(finestra.Combo77->currentText(), "");
+    EXPECT_EQ(finestra.Combo77->currentIndex(), -1);
+    EXPECT_EQ(finestra.Combo77->currentText(), QFontInfo(QFont("courier new")).family());
     EXPECT_EQ(finestra.Combo5->currentText(), "100");
     EXPECT_EQ(finestra.Combo5->count(), 15);
     EXPECT_EQ(finestra.text801->text(), "10");
@@ -330,6 +333,38 @@ TEST_F(Parametri, TheWindowShowsTheRecordAndSavesItsControls) {
     EXPECT_EQ(dopo.pg_percorso_excel, "/opt/foglio");
     EXPECT_EQ(dopo.pg_test_immagine, 12.0);
     EXPECT_EQ(rr(), "mono\n");
+}
+
+// The print font shows the font printing uses: the stored one when the machine has it, else the
+// one the font system puts in its place, chosen in the list when the list has it.
+TEST_F(Parametri, ThePrintFontShowsTheFontPrintingUses) {
+    scrivirr("mono\n");
+    const QString alposto = QFontInfo(QFont("Courier New")).family();
+    ASSERT_FALSE(alposto.isEmpty());
+    const struct {
+        const char* memorizzato;
+        QStringList elenco;
+        int voce;
+        QString mostrato;
+    } casi[] = {
+        {"Courier New", {"DejaVu Sans", "Courier New"}, 1, "Courier New"},
+        {"Courier New", {"DejaVu Sans", alposto}, 1, alposto},
+        {"Courier New", {"Nessuno"}, -1, alposto},
+        {"", {"Courier New"}, -1, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE((c.memorizzato + QStringLiteral(" in ") + c.elenco.join(",")).toStdString());
+        RecParam p = memorizzato();
+        p.pg_carattere_stampa = QString::fromLatin1(c.memorizzato);
+        memorizza(p);
+        AmbienteParges ambiente;
+        ambiente.caratteri = [&c] { return c.elenco; };
+        ambiente.cartellaprogramma = [this] { return programma; };
+        impostaambienteparges(ambiente);
+        Parges finestra;
+        EXPECT_EQ(finestra.Combo77->currentIndex(), c.voce);
+        EXPECT_EQ(finestra.Combo77->currentText(), c.mostrato);
+    }
 }
 
 TEST_F(Parametri, AnnullaSavesNothing) {

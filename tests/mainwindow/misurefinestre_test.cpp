@@ -6,9 +6,11 @@
 #include "parties/TROVA.h"
 #include "support/modale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -69,6 +71,40 @@ TEST_F(MisureFinestre, EveryWindowFitsTheSmallestMainWindow) {
         const QSize voluta = w->minimumSizeHint();
         if (voluta.width() > w->width() || voluta.height() > w->height())
             EXPECT_NE(w->findChild<QScrollArea*>(), nullptr);
+        chiudifiglie();
+    }
+    messaggiotest::pulisci();
+}
+
+// The windows with the most controls open at the smallest main window without scrolling: every
+// caption and button they show lies whole inside their frame (the controls of a scrolling list
+// inside them aside).
+TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrolling) {
+    for (const char* nome : {"REGPF", "EMSERV", "REVERV", "REGVISUAL"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
+        QApplication::processEvents();
+        QWidget* w = finestraaperta(QString::fromLatin1(nome));
+        ASSERT_NE(w, nullptr);
+        auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(cornice, nullptr);
+        EXPECT_EQ(w->findChild<QScrollArea*>(QStringLiteral("scorrimento")), nullptr);
+        EXPECT_TRUE(spazio().contains(cornice->geometry()));
+        int visti = 0;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            const auto* etichetta = qobject_cast<QLabel*>(c);
+            if (!c->isVisible() || (!etichetta && !qobject_cast<QAbstractButton*>(c))) continue;
+            if (etichetta && etichetta->text().isEmpty()) continue;
+            bool inlista = false;
+            for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+                inlista = inlista || qobject_cast<QAbstractScrollArea*>(p);
+            if (inlista) continue;
+            ++visti;
+            const QRect dove(c->mapTo(w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w->rect().contains(dove))
+                << c->objectName().toStdString() << (etichetta ? " label" : " button");
+        }
+        EXPECT_GT(visti, 10);
         chiudifiglie();
     }
     messaggiotest::pulisci();

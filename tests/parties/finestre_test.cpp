@@ -9,6 +9,7 @@
 #include "parties/RCLIENTE.h"
 #include "parties/VARCLI.h"
 #include "support/azienda.h"
+#include "support/dialoghitest.h"
 #include "support/modale.h"
 #include "tables/casellanome.h"
 #include "tables/finestre.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -101,6 +103,51 @@ TEST_F(FinestreAnagrafiche, TheDigitBoxesLetTheKeyboardMoveOn) {
     scrivi(s->text4, "1a2");
     QTest::keyClick(s->text4, Qt::Key_Backspace);
     EXPECT_EQ(s->text4->text(), "1");
+}
+
+// "Font e colore" asks the font, then the colour, and applies both to the selected notes;
+// cancelling either dialog ends there with the notes as they were.
+TEST_F(FinestreAnagrafiche, FontAndColourOfTheNotesStopAtACancel) {
+    RCLIENTE finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    s->TabPro1->setCurrentIndex(1);
+    s->RichTextBox1->setFocus();
+    QTest::keyClicks(s->RichTextBox1, "Paga puntuale");
+    s->RichTextBox1->selectAll();
+    const QTextCharFormat prima = s->RichTextBox1->currentCharFormat();
+    QFont scelto(QStringLiteral("DejaVu Serif"), 15);
+    scelto.setBold(true);
+    const struct {
+        const char* caso;
+        std::optional<QFont> carattere;
+        std::optional<QColor> colore;
+        size_t colorichiesti;
+        bool cambiato;
+    } casi[] = {
+        {"font cancelled", std::nullopt, QColor(Qt::red), 0, false},
+        {"colour cancelled", scelto, std::nullopt, 1, false},
+        {"both chosen", scelto, QColor(Qt::red), 1, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        testsupport::DialoghiTest dialoghi;
+        dialoghi.caratteri.push_back(c.carattere);
+        dialoghi.colori.push_back(c.colore);
+        s->XPButton203->click();
+        EXPECT_EQ(dialoghi.chiestidi(testsupport::TipoDialogo::Carattere).size(), 1u);
+        EXPECT_EQ(dialoghi.chiestidi(testsupport::TipoDialogo::Colore).size(), c.colorichiesti);
+        const QTextCharFormat dopo = s->RichTextBox1->currentCharFormat();
+        if (c.cambiato) {
+            EXPECT_EQ(dopo.font().pointSize(), 15);
+            EXPECT_TRUE(dopo.font().bold());
+            EXPECT_EQ(dopo.foreground().color(), QColor(Qt::red));
+        } else {
+            EXPECT_EQ(dopo.font().pointSize(), prima.font().pointSize());
+            EXPECT_EQ(dopo.font().bold(), prima.font().bold());
+            EXPECT_EQ(dopo.foreground(), prima.foreground());
+        }
+    }
 }
 
 TEST_F(FinestreAnagrafiche, RegistersAClientThroughTheWindow) {

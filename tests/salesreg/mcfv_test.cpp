@@ -228,7 +228,7 @@ TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
     EXPECT_EQ(w->text2->text(), "12");
     EXPECT_EQ(w->text5->text(), rossi);
     EXPECT_EQ(w->text6->text(), "1168,80");
-    EXPECT_EQ(box("imponibile(0)")->text(), "1000");
+    EXPECT_EQ(box("imponibile(0)")->text(), "1000,00"); // as typed, in two decimals once left
 }
 
 TEST_F(Finestra, F5ChoosesTheClientAndTheTotalFollowsAZeroRateCode) {

@@ -248,6 +248,48 @@ TEST_F(FinestraReverse, TheDigitBoxesSwallowOtherKeysAndATakenSalesNumberIsRefus
     EXPECT_EQ(nomefuoco(), "Text2x");
 }
 
+// The supplier's name typed as the self-invoice's client: leaving the box says why it keeps the
+// focus, and "Registra" pressed with the mouse says the same instead of doing nothing; nothing
+// is written. "Annulla" still closes the window.
+TEST_F(FinestraReverse, AClientThatIsNoClientIsToldByTheBoxAndByRegistra) {
+    const QString nonregistrato = QStringLiteral("Il cliente indicato non risulta registrato");
+    apri();
+    scrivitestata();
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "100");
+    casella("codiva(0)", "22");
+    w->Text2x->setText("12");
+    w->codiva[5]->setText("22");
+    lascia(w->Text5x);
+    scrivi(fornitore);
+    messaggiotest::pulisci();
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{nonregistrato});
+    EXPECT_EQ(fuoco(), w->Text5x);
+
+    QTest::mouseClick(w->command1, Qt::LeftButton);
+    eventi();
+    const QStringList detti = messaggiotest::prendi();
+    ASSERT_FALSE(detti.isEmpty());
+    for (const QString& t : detti)
+        EXPECT_EQ(t, nonregistrato);
+    EXPECT_EQ(fuoco(), w->Text5x);
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+    EXPECT_TRUE(tutti<RecIv>("iv").empty());
+
+    // A client's name is taken as before.
+    w->Text5x->setText(rossi);
+    lascia(w->Text2x);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    w->Text5x->setText(fornitore);
+    lascia(w->Text5x);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(FinestraReverse, ARefusedSaveKeepsWhatWasTypedAndFocusesTheBoxAtFault) {
     vendita("00031");
     apri();

@@ -2,7 +2,9 @@
 #include "tables/REGPAG.h"
 #include "tables/pagamenti.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -185,6 +187,29 @@ TEST_F(Pagamenti, DeletionAsksAndKeepsTheBuiltInTerm) {
     EXPECT_EQ(finestra.List1->count(), 2);
     EXPECT_EQ(finestra.text1->text(), "");
     EXPECT_EQ(messaggiotest::mostrati().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// "Solo descrizione senza registrazione nello scadenzario" reads as one caption: the label that
+// ends it stands right after the check box's text, on its line.
+TEST_F(Pagamenti, TheDescriptionOnlyCaptionReadsAsOneLine) {
+    REGPAG finestra;
+    finestra.show();
+    QApplication::processEvents();
+    QLabel* seguito = nullptr;
+    for (QLabel* l : finestra.findChildren<QLabel*>())
+        if (l->text() == QLatin1String(" nello scadenzario")) seguito = l;
+    ASSERT_NE(seguito, nullptr);
+    const QRect casella(finestra.Check3->mapTo(&finestra, QPoint()), finestra.Check3->size());
+    const QRect etichetta(seguito->mapTo(&finestra, QPoint()), seguito->size());
+    const int testo =
+        finestra.Check3->mapTo(&finestra, QPoint()).x() + finestra.Check3->sizeHint().width();
+    EXPECT_GE(etichetta.left(), testo - 2);
+    EXPECT_LE(etichetta.left(), testo + 8);
+    EXPECT_NEAR(etichetta.center().y(), casella.center().y(), 2);
 }
 
 } // namespace

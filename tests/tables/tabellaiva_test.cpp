@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -136,6 +138,10 @@ TEST_F(TabellaIva, TheShippedTableSavesBackUnchanged) {
     QTest::qWait(0);
     EXPECT_LE(finestra.frameGeometry().width(), 1024);
     EXPECT_LE(finestra.frameGeometry().height(), 768 - 40); // a task bar below
+    // Every row in sight: a scroll bar over nearly all of them read as scrolled to the bottom.
+    const auto* righe = finestra.findChild<QScrollArea*>(QStringLiteral("righe"));
+    ASSERT_NE(righe, nullptr);
+    EXPECT_EQ(righe->verticalScrollBar()->maximum(), 0);
     for (QPushButton* b : {finestra.command1, finestra.Command2}) {
         EXPECT_TRUE(b->isVisible());
         const QRect dove(b->mapTo(&finestra, QPoint(0, 0)), b->size());
