@@ -23,6 +23,7 @@ DatiComunicazione dichiarante() {
     d.text2 = QStringLiteral("01404480202");
     d.text1xx = QStringLiteral("691000");
     d.Text9a = QStringLiteral("0612345678");
+    d.Option1 = false;
     d.text500 = QStringLiteral("MARTINI");
     d.text501 = QStringLiteral("ANTONIO");
     d.Combo500 = QStringLiteral("M");

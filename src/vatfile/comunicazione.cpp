@@ -269,11 +269,12 @@ QByteArray recordb(const DatiComunicazione& d) {
     const auto uno = [](bool si) { return si ? QStringLiteral("1") : QStringLiteral("0"); };
     r.testo(2, 16, d.text1.toUpper());
     r.zeri(18, 8, 1);
-    r.testo(90, 1, uno(d.Option10));
-    r.testo(91, 1, uno(d.Option11));
+    const bool sostitutiva = !d.Option10;
+    r.testo(90, 1, uno(!sostitutiva));
+    r.testo(91, 1, uno(sostitutiva));
     r.testo(92, 1, QStringLiteral("0"));
-    r.zeri(93, 17, d.Option11 ? cifreiniziali(d.Text650) : 0);
-    r.zeri(110, 6, d.Option11 ? cifreiniziali(d.Text651) : 0);
+    r.zeri(93, 17, sostitutiva ? cifreiniziali(d.Text650) : 0);
+    r.zeri(110, 6, sostitutiva ? cifreiniziali(d.Text651) : 0);
     r.testo(116, 5, QStringLiteral("01000"));
     int colonna = 121;
     for (const Lista& lista : liste())
@@ -283,14 +284,15 @@ QByteArray recordb(const DatiComunicazione& d) {
     r.testo(141, 6, d.text1xx);
     r.testo(147, 12, d.Text9a);
     r.testo(171, 50, d.Text9b);
-    if (d.Option2) {
+    const bool persona = !d.Option1;
+    if (persona) {
         r.testo(221, 24, d.text500.toUpper());
         r.testo(245, 20, d.text501.toUpper());
         r.testo(265, 1, d.Combo500);
     }
     const QString nascita = data8(d.text502);
-    r.testo(266, 8, d.Option2 && !vuoto(nascita) ? nascita : QStringLiteral("00000000"));
-    if (d.Option2) {
+    r.testo(266, 8, persona && !vuoto(nascita) ? nascita : QStringLiteral("00000000"));
+    if (persona) {
         r.testo(274, 40, d.text503.toUpper());
         r.testo(314, 2, d.text504.toUpper());
     }
@@ -299,10 +301,10 @@ QByteArray recordb(const DatiComunicazione& d) {
     firmatario(r, d);
     const bool intermediario = !vuoto(d.text7);
     if (intermediario) r.testo(571, 16, d.text7.toUpper());
-    const QString numero = intermediario ? d.text8 : QString();
+    const QString numero = intermediario ? d.Text8 : QString();
     r.testo(587, 5, vuoto(numero.left(5)) ? QStringLiteral("00000") : numero);
     const int scelta =
-        intermediario && (d.combo2scelta == 1 || d.combo2scelta == 2) ? d.combo2scelta : 0;
+        intermediario && (d.combo2posizione == 1 || d.combo2posizione == 2) ? d.combo2posizione : 0;
     r.zeri(592, 1, scelta);
     r.testo(594, 8, intermediario ? data8(d.text9) : QStringLiteral("00000000"));
     return r.finish();
@@ -350,7 +352,7 @@ QByteArray recordz(int recordd) {
 } // namespace
 
 QString controllacomunicazione(const DatiComunicazione& d) {
-    const bool persona = d.Option2;
+    const bool persona = !d.Option1;
     const bool intermediario = !vuoto(d.text7);
     const struct {
         bool fallisce;
@@ -428,11 +430,11 @@ QString cartellacomunicazione() {
     return cartelladati + QStringLiteral("Spesometro");
 }
 
-QString nomecomunicazione(const DatiComunicazione& d) {
+QString nomecomunicazione(const DatiDichiarante& d) {
     return senzablanchi(d.text1).toUpper() + QLatin1Char('-') + d.text10 + QStringLiteral(".spe");
 }
 
-QString percorsocomunicazione(const DatiComunicazione& d) {
+QString percorsocomunicazione(const DatiDichiarante& d) {
     return cartellacomunicazione() + QLatin1Char('/') + nomecomunicazione(d);
 }
 

@@ -10,6 +10,8 @@
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
+#include "vatfile/comunicazione.h"
+#include "vatfile/stampacomunicazione.h"
 #include "vatlist/dichiarante.h"
 #include "vatlist/inserimento.h"
 #include "vatlist/listaoperazioni.h"
@@ -29,10 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString nondisponibile() {
-    return QStringLiteral("Questa funzione non è ancora disponibile.");
-}
 
 QComboBox* sceltacodice(QWidget* genitore, const QString& nome) {
     auto* c = new QComboBox(genitore);
@@ -154,8 +152,14 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     connect(command10, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureRicevute); });
     connect(XPButton204, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteEmesse); });
     connect(XPButton202, &QPushButton::clicked, this, [this] { caricadati(Lista::NoteRicevute); });
-    for (QPushButton* b : {Command50, XPButton2028, XXButton})
-        connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile(), 64, QString()); });
+    connect(Command50, &QPushButton::clicked, this, [this] {
+        const QString percorso = generacomunicazione(daticomunicazione(dati()));
+        if (!percorso.isEmpty()) Label999->setText(percorso);
+    });
+    connect(XPButton2028, &QPushButton::clicked, this,
+            [this] { Label999->setText(sfogliacomunicazione(this, Label999->text())); });
+    connect(XXButton, &QPushButton::clicked, this,
+            [this] { stampacomunicazione(Label999->text(), Check999->isChecked()); });
     const std::pair<QPushButton*, Lista> eliminazioni[] = {
         {command4, Lista::FattureEmesse},           {command12, Lista::FattureRicevute},
         {XPButton205, Lista::NoteEmesse},           {XPButton2011, Lista::NoteRicevute},
@@ -349,7 +353,7 @@ void ELENCO::carica() {
 }
 
 void ELENCO::aggiornapercorso() {
-    const QString testo = testopercorsofile(Picture1->text1->text(), Picture1->text10->text());
+    const QString testo = testopercorsofile(Picture1->dati());
     Label5->setText(testo);
     Label5->setVisible(!testo.isEmpty());
 }

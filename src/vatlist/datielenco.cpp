@@ -1,6 +1,7 @@
 #include "vatlist/datielenco.h"
 
-#include "common/shared.h"
+#include "common/tracciato.h"
+#include "vatfile/comunicazione.h"
 
 namespace {
 
@@ -158,12 +159,25 @@ QStringList vociimpegno() {
             QStringLiteral("Comunicazione predisposta da chi effettua l'invio")};
 }
 
-QString testopercorsofile(const QString& codicefiscale, const QString& anno) {
-    const QString codice = codicefiscale.trimmed().toUpper();
-    if (codice.isEmpty()) return {};
-    return QStringLiteral("Il file sarà salvato nella cartella: ") + cartelladati +
-           QStringLiteral("Spesometro/") + codice + QLatin1Char('-') + anno +
-           QStringLiteral(".spe");
+QString testopercorsofile(const DatiDichiarante& d) {
+    if (senzablanchi(d.text1).isEmpty()) return {};
+    return QStringLiteral("Il file sarà salvato nella cartella: ") + percorsocomunicazione(d);
+}
+
+DatiComunicazione daticomunicazione(const DatiElenco& d) {
+    DatiComunicazione c;
+    static_cast<DatiDichiarante&>(c) = d.dichiarante;
+    // In the order of Lista.
+    RigheElenco DatiComunicazione::*const liste[numeroliste] = {
+        &DatiComunicazione::XPLV1, &DatiComunicazione::FXPLV1, &DatiComunicazione::XPLV2,
+        &DatiComunicazione::XPLV6, &DatiComunicazione::XPLV7,  &DatiComunicazione::XPLV8,
+        &DatiComunicazione::XPLV9};
+    for (Lista l : tutteleliste) {
+        RigheElenco& righe = c.*liste[static_cast<int>(l)];
+        for (const RigaOperazione& r : d.righe(l))
+            righe.push_back(r.celle);
+    }
+    return c;
 }
 
 QString testoguida() {

@@ -3,6 +3,8 @@
 // read and write this, never the widgets.
 #pragma once
 
+#include "vatfile/datidichiarante.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -58,24 +60,6 @@ struct CodiciIva {
     std::array<QString, 2> reverse;    // ComboY1, ComboY2
 };
 
-// The declarant panel, every box by its control's name. Date boxes hold what they show: the
-// empty mask "__/__/____" while untouched (text9 "" until it is first entered). Choices hold
-// their text; combo2 also its position (1 or 2, 0 when nothing is chosen), the code the file
-// writes.
-struct DatiDichiarante {
-    bool Option1 = true; // "Persona giuridica"; Option2 "Persona fisica" is !Option1
-    QString text1, text2, text3, text1xx, Text9a, Text9b;
-    QString text500, text501, Combo500, text502, text503, text504;
-    QString text10;       // the year of the communication
-    bool Option10 = true; // "Comunicazione ordinaria"; Option11 "Comunicazione sostitutiva"
-    QString Text650, Text651;
-    QString text7, Text8, combo2, text9;
-    int combo2posizione = 0;
-    bool Check1 = false; // a signer other than the taxpayer
-    QString Text601, Combo601, Text602, Text603, Text604, Text605, Text606, Combo602;
-    QString Text607, Text608, Text609;
-};
-
 struct DatiElenco {
     DatiDichiarante dichiarante;
     CodiciIva codici;
@@ -93,7 +77,10 @@ QStringList tipinoleggio();    // Combo800, Combo800x: an empty item, then "A - 
 QStringList vociimpegno();     // combo2
 QString testoguida();          // page 11
 
-// Where the telematic file will go: "Il file sarà salvato nella cartella: ", the data folder's
-// "Spesometro/", the tax code trimmed and upper-cased, "-", the year and ".spe"; "" when the
-// trimmed code is empty (the label is then hidden).
-QString testopercorsofile(const QString& codicefiscale, const QString& anno);
+// Where the telematic file will go (Label5): "Il file sarà salvato nella cartella: " and the
+// file's path; "" when the trimmed code is empty (the label is then hidden).
+QString testopercorsofile(const DatiDichiarante& dichiarante);
+
+// What the telematic file reads of the window: the declarant and the cells of the seven lists.
+struct DatiComunicazione;
+DatiComunicazione daticomunicazione(const DatiElenco& dati);

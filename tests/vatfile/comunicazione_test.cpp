@@ -269,10 +269,8 @@ TEST(ComunicazioneFile, BoundariesOfTheDetailRecords) {
 TEST(ComunicazioneFile, DeclarantBoxesOfTheOtherCases) {
     DatiComunicazione d = esempio::dati();
     d.Option1 = true;
-    d.Option2 = false;
     d.text3 = QString(70, QLatin1Char('s'));
     d.Option10 = false;
-    d.Option11 = true;
     d.Text650 = QStringLiteral("12345678901234567");
     d.Text651 = QStringLiteral("42");
     d.Check1 = true;
@@ -283,9 +281,9 @@ TEST(ComunicazioneFile, DeclarantBoxesOfTheOtherCases) {
     d.Text605 = QStringLiteral("Rappo");
     d.Combo602 = QStringLiteral("F");
     d.text7 = QStringLiteral("intrm80a01h501z");
-    d.text8 = QStringLiteral("12");
+    d.Text8 = QStringLiteral("12");
     d.combo2 = QStringLiteral("Comunicazione predisposta da chi effettua l'invio");
-    d.combo2scelta = 2;
+    d.combo2posizione = 2;
     d.text9 = QStringLiteral("15/02/2016");
     const QByteArray f = scrivi(d);
     EXPECT_EQ(colonne(f, 1, 21, 38), "10INTRM80A01H501Z ");
@@ -403,8 +401,7 @@ TEST_F(ComunicazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) {
          "Non è stata inserito il codice attività"},
         {[](auto& d) { d.Text9a.clear(), d.Text9b = QStringLiteral(" "); },
          "E' richiesto l'inserimento del telefono o dell'email"},
-        {[](auto& d) { d.Option1 = true, d.Option2 = false; },
-         "Non è stata inserita la denominazione"},
+        {[](auto& d) { d.Option1 = true; }, "Non è stata inserita la denominazione"},
         {[](auto& d) { d.text500.clear(); }, "Non è stato inserito il cognome"},
         {[](auto& d) { d.text501.clear(); }, "Non è stato inserito il nome"},
         {[](auto& d) { d.text502 = QStringLiteral("__/__/____"); },

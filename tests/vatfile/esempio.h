@@ -15,7 +15,6 @@ inline DatiComunicazione dati() {
     d.Text9a = QStringLiteral("0612345678");
     d.Text9b = QStringLiteral("studio@esempio.it");
     d.Option1 = false;
-    d.Option2 = true;
     d.text500 = QStringLiteral("Martini");
     d.text501 = QStringLiteral("Antonio");
     d.Combo500 = QStringLiteral("M");

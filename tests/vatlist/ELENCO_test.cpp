@@ -193,11 +193,15 @@ TEST_F(FinestraElenco, FilePlaceFollowsTheTaxCode) {
     EXPECT_EQ(f->Label5->text(), "Il file sarà salvato nella cartella: " + cartelladati +
                                      "Spesometro/RSSMRA80A01H501U-2015.spe");
     EXPECT_FALSE(f->Label5->isHidden());
-    EXPECT_EQ(testopercorsofile(" rssmra80a01h501u ", "2015"), f->Label5->text());
+    DatiDichiarante dichiarante;
+    dichiarante.text1 = " rssmra80a01h501u ";
+    dichiarante.text10 = "2015";
+    EXPECT_EQ(testopercorsofile(dichiarante), f->Label5->text());
     text1->clear();
     lascia(text1, f->Picture1->text3);
     EXPECT_TRUE(f->Label5->isHidden());
-    EXPECT_EQ(testopercorsofile("   ", "2015"), "");
+    dichiarante.text1 = "   ";
+    EXPECT_EQ(testopercorsofile(dichiarante), "");
     f.reset();
 
     letturadataz.partita_iva.clear();
