@@ -206,7 +206,9 @@ TEST_F(StampaComunicazione, FilesThatAreNotCommunicationsPrintNothing) {
         EXPECT_EQ(stampacomunicazione(percorso, true), c.esito);
         ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
         const auto m = messaggiotest::mostrati()[0];
-        if (!c.messaggio.isEmpty()) EXPECT_EQ(m.testo, c.messaggio);
+        if (!c.messaggio.isEmpty()) {
+            EXPECT_EQ(m.testo, c.messaggio);
+        }
         EXPECT_FALSE(m.testo.isEmpty());
         EXPECT_EQ(m.stile, 48);
         EXPECT_EQ(m.titolo, c.titolo);
