@@ -83,7 +83,8 @@ QString avvisoletturaincompleta() {
         "La stampa è incompleta: errore di lettura dell'archivio del piano dei conti.");
 }
 
-void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool anteprima) {
+void stampaparametrica(const QString& titolo, Parte parte, const ColonneSpuntate& spuntate,
+                       bool anteprima) {
     if (larghezzastampa(spuntate) == 0) {
         QApplication::beep();
         messaggio(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48,
@@ -93,7 +94,9 @@ void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool antepr
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ContiStampa conti = contistampaparametrica(parte, spuntate);
     QApplication::restoreOverrideCursor();
-    stamparapporto(schemastampaparametrica(parte, spuntate), conti.righe, anteprima);
+    SchemaRapporto schema = schemastampaparametrica(parte, spuntate);
+    schema.nomestampa = titolo;
+    stamparapporto(schema, conti.righe, anteprima);
     // A failed read must not pass for the end of the chart.
     if (!letturacompleta(conti.stato)) messaggio(avvisoletturaincompleta(), 48, QString());
 }
@@ -128,7 +131,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
-            [this] { stampaparametrica(parte_, spuntate(), Check1->isChecked()); });
+            [this] { stampaparametrica(windowTitle(), parte_, spuntate(), Check1->isChecked()); });
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 

@@ -100,8 +100,8 @@ public:
     void impostacarattere(const QString& nome, double dimensione);
     const Carattere& carattere() const { return carattere_; }
 
-    // The document.
-    void iniziadocumento();
+    // The document, named titolo for the printer's queue and the PDF.
+    void iniziadocumento(const QString& titolo = QString());
     void nuovapagina();
     void chiudidocumento();
     // The composed document to the current printer (with none, to a PDF file the user names).

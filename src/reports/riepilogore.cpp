@@ -44,14 +44,16 @@ bool righedellaregistrazione(int32_t handle, int16_t indice, const QString& nume
 
 // The same in the previous year's register of the company, on a handle of its own; a missing
 // archive counts as not found and tells nobody.
+// poi reads on in the same register once the registration was found there.
 template <typename R>
 void righeannoprecedente(const char* codice, int16_t indice, const QString& numero,
-                         const std::function<void(const R&)>& riga) {
+                         const std::function<void(const R&)>& riga,
+                         const std::function<void(int32_t)>& poi = {}) {
     const QString nome = cartelladati + QString::number(annolavoro.toInt() - 1) + codiceazienda +
                          QString::fromLatin1(codice);
     int32_t handle = 0;
     if (apriarchivio(nome, handle, passwordarchivio) != 0) return;
-    righedellaregistrazione<R>(handle, indice, numero, riga);
+    if (righedellaregistrazione<R>(handle, indice, numero, riga) && poi) poi(handle);
     VmxClose(handle);
 }
 
@@ -116,12 +118,16 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
                                      Importo::dadoublepari(r.imponibile) +
                                          Importo::dadoublepari(r.importo_indetraibile));
             };
+            // The postings are in the register of their invoice, last year's for last year's.
+            const auto collegate = [&](int32_t registro) {
+                postazionicollegate(registro, dataprotocollo, p.numero_registrazione, riga);
+            };
             apriia();
             if (statoarchivio == 0) {
                 if (righedellaregistrazione(hia, 15, p.numero_registrazione, riga))
-                    postazionicollegate(hia, dataprotocollo, p.numero_registrazione, riga);
+                    collegate(hia);
                 else
-                    righeannoprecedente<RecIa>("ia", 15, p.numero_registrazione, riga);
+                    righeannoprecedente<RecIa>("ia", 15, p.numero_registrazione, riga, collegate);
             }
             const int16_t apertura = statoarchivio;
             chiudiia();
