@@ -124,7 +124,7 @@ void PDF(benchmark::State& state) {
     QTemporaryDir uscita;
     for (auto _ : state) {
         Superficie superficie;
-        componipagine(superficie, registro.pagine, true);
+        componipagine(superficie, QString(), registro.pagine, true);
         verifica(salvapdf(uscita.filePath(QStringLiteral("registro.pdf")), superficie), "pdf");
     }
     state.counters["pagine/s"] = benchmark::Counter(

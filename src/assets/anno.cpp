@@ -164,5 +164,5 @@ void RIEPBENE::stampa() {
     QStringList righe{QStringLiteral("Ammortamento anno: ") + text1->text(), QString()};
     for (int i = 0; i < List1->count(); ++i)
         righe << List1->item(i)->text();
-    stampapagine({righe}, false);
+    stampapagine(windowTitle(), {righe}, false);
 }

@@ -6,11 +6,14 @@
 #include "common/copiarecord.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
+#include "common/validita.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <map>
 
@@ -47,6 +50,19 @@ bool concludi(vmx::Transaction& transazione, bool riuscito, int16_t posizione) {
     return false;
 }
 
+// Texts the archive could not keep as typed (a lone surrogate half): told to the user.
+bool testisalvabili(const RecBa& bene) {
+    const auto campo = campononvalido({{QStringLiteral("Descrizione"), bene.descrizione},
+                                       {QStringLiteral("Categoria"), bene.categoria},
+                                       {QStringLiteral("Classe"), bene.classe},
+                                       {QStringLiteral("Documento"), bene.documento},
+                                       {QStringLiteral("Note"), bene.note}});
+    if (!campo) return true;
+    QApplication::beep();
+    messaggio(campo->messaggio, 48, QString());
+    return false;
+}
+
 } // namespace
 
 bool trovabene(const QString& descrizione, QString* chiave) {
@@ -59,6 +75,7 @@ bool trovabene(const QString& descrizione, QString* chiave) {
 }
 
 EsitoBene registrabene(const RecBa& bene, QString* chiave) {
+    if (!testisalvabili(bene)) return EsitoBene::NonFatto;
     if (!bloccacontatore(contatorebeni)) {
         if (statoarchivio != vmx::Locked) erroriarchivio(OpLettura, archivioprogressivi, 1150);
         return EsitoBene::NonFatto;
@@ -103,6 +120,7 @@ EsitoBene registrabene(const RecBa& bene, QString* chiave) {
 
 EsitoBene variabene(const QString& chiave, const RecBa& bene) {
     if (chiave.isEmpty()) return EsitoBene::Mancante;
+    if (!testisalvabili(bene)) return EsitoBene::NonFatto;
     apriba();
     if (statoarchivio != 0) return EsitoBene::NonFatto;
     EsitoBene esito = EsitoBene::NonFatto;

@@ -19,7 +19,7 @@ enum class EsitoBene {
     Presente, // another asset has the description
     Mancante, // the asset is no longer there
     Dismesso, // the asset is dismissed
-    NonFatto, // an archive step failed (reported)
+    NonFatto, // an archive step failed (reported), or a text could not be kept (told)
 };
 
 // The new asset under the next number of the counter "ba" (a taken key moves it 200 on, one

@@ -151,7 +151,7 @@ void STABENE::stampa() {
         return;
     }
     if (schede.empty()) schede.emplace_back(); // an empty document all the same
-    stampapagine(schede, Check1->isChecked());
+    stampapagine(windowTitle(), schede, Check1->isChecked());
 }
 
 ELENBENE::ELENBENE(QWidget* parent) : QWidget(parent) {
@@ -186,5 +186,5 @@ void ELENBENE::stampa() {
         Clessidra clessidra;
         pagine = pagineelenco(scelta, righepagina);
     }
-    stampapagine(pagine, Check1->isChecked());
+    stampapagine(windowTitle(), pagine, Check1->isChecked());
 }

@@ -69,5 +69,5 @@ STAMOVCA::STAMOVCA(QWidget* parent) : QWidget(parent) {
 void STAMOVCA::stampa() {
     QString dal, al;
     if (!leggiintervallo(Text1, Text2, true, dal, al)) return;
-    stampamovimenticassa(dal, al, Check2->isChecked(), Check1->isChecked());
+    stampamovimenticassa(windowTitle(), dal, al, Check2->isChecked(), Check1->isChecked());
 }

@@ -81,6 +81,6 @@ void STAMOVCC::stampa() {
     QString dal, al;
     if (!leggiintervallo(Text1, Text2, true, dal, al)) return;
     // A text that is no entry of the list has no code and no movements: the heading alone.
-    stampamovimenticonto(Combo1->currentText(), codicescelto(Combo1, conti_), dal, al,
-                         Check1->isChecked());
+    stampamovimenticonto(windowTitle(), Combo1->currentText(), codicescelto(Combo1, conti_), dal,
+                         al, Check1->isChecked());
 }

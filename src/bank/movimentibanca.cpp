@@ -328,11 +328,16 @@ std::vector<QStringList> paginestampacassa(const QString& dal, const QString& al
     return impaginarapporto(schemacassa(riferimento), corpocassa(dal, al, riferimento), righe);
 }
 
-void stampamovimenticonto(const QString& conto, const QString& codice, const QString& dal,
-                          const QString& al, bool anteprima) {
-    stamparapporto(schemaconto(conto), corpoconto(codice, dal, al), anteprima);
+void stampamovimenticonto(const QString& titolo, const QString& conto, const QString& codice,
+                          const QString& dal, const QString& al, bool anteprima) {
+    SchemaRapporto schema = schemaconto(conto);
+    schema.nomestampa = titolo;
+    stamparapporto(schema, corpoconto(codice, dal, al), anteprima);
 }
 
-void stampamovimenticassa(const QString& dal, const QString& al, bool riferimento, bool anteprima) {
-    stamparapporto(schemacassa(riferimento), corpocassa(dal, al, riferimento), anteprima);
+void stampamovimenticassa(const QString& titolo, const QString& dal, const QString& al,
+                          bool riferimento, bool anteprima) {
+    SchemaRapporto schema = schemacassa(riferimento);
+    schema.nomestampa = titolo;
+    stamparapporto(schema, corpocassa(dal, al, riferimento), anteprima);
 }

@@ -71,9 +71,11 @@ int scadenzepagate(const QString& chiave);
 bool annullamovimento(const QString& chiave);
 
 // The prints, through the preview when anteprima.
-void stampamovimenticonto(const QString& conto, const QString& codice, const QString& dal,
-                          const QString& al, bool anteprima);
-void stampamovimenticassa(const QString& dal, const QString& al, bool riferimento, bool anteprima);
+// titolo names the print job.
+void stampamovimenticonto(const QString& titolo, const QString& conto, const QString& codice,
+                          const QString& dal, const QString& al, bool anteprima);
+void stampamovimenticassa(const QString& titolo, const QString& dal, const QString& al,
+                          bool riferimento, bool anteprima);
 // Their pages, for the tests and the prints.
 std::vector<QStringList> paginestampaconto(const QString& conto, const QString& codice,
                                            const QString& dal, const QString& al, int righe);

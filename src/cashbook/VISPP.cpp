@@ -76,6 +76,7 @@ void ElencoPeriodo::impostacolonne() {
 
 void ElencoPeriodo::svuota() {
     XPLV1->clear();
+    caricate.clear();
     Label3->clear();
 }
 
@@ -83,9 +84,11 @@ void ElencoPeriodo::carica() {
     Clessidra clessidra;
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
+    caricate.clear();
     const auto voci =
         vociperiodo(dataaaaammgg(testodata(text1)), dataaaaammgg(testodata(Text2)), incassi());
     for (const VocePp& v : voci) {
+        caricate[v.chiave] = v.voce;
         auto* riga = new QTreeWidgetItem(XPLV1, celleelenco(v.voce, incassi()));
         riga->setData(0, Qt::UserRole, v.chiave);
         for (int c = 4; c < riga->columnCount(); ++c)
@@ -171,7 +174,11 @@ void ANNPP::elimina() {
     for (int r = 0; r < elenco.XPLV1->topLevelItemCount(); ++r) {
         QTreeWidgetItem* riga = elenco.XPLV1->topLevelItem(r);
         if (!riga->isSelected()) continue;
-        if (cancellavocepp(riga->data(0, Qt::UserRole).toString())) delete riga;
+        const QString chiave = riga->data(0, Qt::UserRole).toString();
+        if (cancellavocepp(chiave, elenco.caricate[chiave])) {
+            elenco.caricate.erase(chiave);
+            delete riga;
+        }
         return;
     }
 }

@@ -2,8 +2,12 @@
 // the cancellation of one entry (ANNPP), which list the same columns.
 #pragma once
 
+#include "common/rec_cassa.h"
+
 #include <QDialog>
+#include <QString>
 #include <QWidget>
+#include <map>
 
 class QGridLayout;
 class QLabel;
@@ -28,6 +32,7 @@ struct ElencoPeriodo {
     void impostacolonne();
     // Loads the period (dates as typed); the rows carry their entry's key.
     void carica();
+    std::map<QString, RecPp> caricate; // the entries listed, by key, as they were read
     void svuota();
 };
 

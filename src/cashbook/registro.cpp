@@ -4,10 +4,14 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/errori.h"
+#include "common/impronta.h"
+#include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "common/validita.h"
 
+#include <QApplication>
 #include <vector>
 
 namespace {
@@ -113,6 +117,37 @@ QString inseriscivoce(const RecPp& voce) {
     return statoarchivio == 0 ? chiave : QString();
 }
 
+// Texts and amounts the archives could not keep as they came (a lone surrogate half, a fraction
+// of a cent, an amount beyond the money range): told to the user, nothing written.
+bool salvabile(const RegistrazioneCassa& r) {
+    const RecPp& v = r.voce;
+    const auto testo = campononvalido({{QStringLiteral("Descrizione"), r.movimento.descrizione},
+                                       {QStringLiteral("Descrizione"), v.descrizione},
+                                       {QStringLiteral("Numero fattura"), v.numero_documento}});
+    QString avviso = testo ? testo->messaggio : QString();
+    const struct {
+        const char* nome;
+        Importo importo;
+    } importi[] = {
+        {"Importo", r.movimento.dare},
+        {"Importo", r.movimento.avere},
+        {"Importo", Importo::dadouble(v.importo_pagato)},
+        {"Importo", Importo::dadouble(v.totale_documento)},
+        {"Importo netto", Importo::dadouble(v.importo_netto)},
+        {"Importo iva", Importo::dadouble(v.iva)},
+        {"Spese", Importo::dadouble(v.spese)},
+        {"Cassa previdenza", Importo::dadouble(v.cassa_previdenza)},
+        {"Ritenuta", Importo::dadouble(v.ritenuta)},
+    };
+    for (const auto& i : importi)
+        if (avviso.isEmpty() && !importovalido(i.importo))
+            avviso = messaggioimportononvalido(QString::fromLatin1(i.nome));
+    if (avviso.isEmpty()) return true;
+    QApplication::beep();
+    messaggio(avviso, 48, QString());
+    return false;
+}
+
 RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     RisultatoCassa risultato;
     vmx::Transaction transazione(hpp);
@@ -162,6 +197,7 @@ QString ordinamentopp(const QString& numero, const QString& data, const QString&
 }
 
 RisultatoCassa registracassa(const RegistrazioneCassa& r) {
+    if (!salvabile(r)) return {};
     const bool conscadenza = !r.scadenza.isEmpty();
     apripp();
     aprimovimenti(r.conmovimento);
@@ -259,7 +295,10 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
     }
     RecPp& v = f.voce;
     v.ordinamento = ordinamentopp(v.numero_documento, v.data_documento, v.anagrafica);
-    v.importo_pagato = pagato.arrotondato().adouble();
+    // Paid is the document's total, as the save that collects or pays at once writes it; the
+    // movement alone holds what changed hands (less the VAT of a split payment or a reverse
+    // charge).
+    v.importo_pagato = v.totale_documento;
     v.origine = 0;
     v.numero_registrazione = numero;
     f.esito = pagato.arrotondato() == f.importoatteso ? ControlloFattura::Intera
@@ -267,11 +306,16 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
     return f;
 }
 
-bool cancellavocepp(const QString& chiave) {
+bool cancellavocepp(const QString& chiave, const RecPp& caricata) {
     if (chiave.isEmpty()) return false;
-    apripp();
+    ArchiviAperti archivi({{apripp, chiudipp}});
+    if (!archivi.ok()) return false;
+    Impronta impronta;
+    impronta.aggiungi(hpp, chiave, caricata);
+    vmx::Transaction transazione(hpp);
+    if (transazione.status() != 0 || !impronta.confermata()) return false;
     statoarchivio = cancellarecord(hpp, chiave);
-    const bool riuscito = statoarchivio == 0;
-    chiudipp();
-    return riuscito;
+    if (statoarchivio != 0) return false;
+    statoarchivio = transazione.commit();
+    return statoarchivio == 0;
 }

@@ -22,7 +22,8 @@ enum class EsitoCassa {
     Registrata,
     ScadenzaPagata,   // the due date was settled meanwhile: nothing written
     ScadenzaMancante, // the due date was deleted meanwhile: nothing written
-    Errore,           // an archive step failed (reported): nothing written
+    Errore,           // an archive step failed (reported), or a text or an amount could not
+                      // be kept as it came (told): nothing written
 };
 
 struct RisultatoCassa {
@@ -60,8 +61,11 @@ struct FatturaScadenza {
 
 // Reads the due date of that key and its registration in "iv" or "ia", this year's or, when
 // missing, the previous year's. Whole when the amount is, to the cent, the invoice's total
-// (less its VAT for a split-payment invoice). The entry takes the VAT of every row.
+// (less its VAT for a split-payment invoice or a reverse-charge purchase). The entry takes the
+// VAT of every row and, as paid, the document's total.
 FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, Importo importo);
 
-// Deletes the entry of that key and nothing else; false when it could not be deleted.
-bool cancellavocepp(const QString& chiave);
+// Deletes the entry of that key and nothing else, in one transaction, when it still reads as
+// caricata (otherwise the user is told another workstation changed or deleted it); false when
+// nothing was deleted.
+bool cancellavocepp(const QString& chiave, const RecPp& caricata);

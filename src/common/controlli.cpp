@@ -5,6 +5,7 @@
 #include "common/misurecaselle.h"
 #include "common/money.h"
 #include "common/stato.h"
+#include "common/validita.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -113,6 +114,15 @@ private:
     QLineEdit* casella_;
 };
 
+// A lone surrogate half (pasted, or from an input method) would reach the archives as "?".
+class TestoUnicode : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& testo, int&) const override {
+        return testovalido(testo) ? Acceptable : Invalid;
+    }
+};
+
 QString nomeoggetto(const char* nome) {
     return nome ? QString::fromLatin1(nome) : QString();
 }
@@ -127,6 +137,7 @@ QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
     c->setMaxLength(lunghezza);
+    c->setValidator(new TestoUnicode(c));
     adattaallalunghezza(c);
     return c;
 }

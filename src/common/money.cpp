@@ -119,6 +119,7 @@ std::optional<Importo> leggiimporto(const QString& testo) {
     for (int k = cifredecimali; k < 4; ++k)
         decimali *= 10;
 
-    int64_t valore = intero * 10000 + decimali + (arrotondaeccesso ? 1 : 0);
+    const int64_t valore = intero * 10000 + decimali + (arrotondaeccesso ? 1 : 0);
+    if (valore > importomassimo.diecimillesimi()) return std::nullopt;
     return Importo::dadiecimillesimi(negativo ? -valore : valore);
 }

@@ -49,6 +49,11 @@ private:
     int64_t valore_ = 0;
 };
 
+// The largest amount the program takes, in either sign: 9.999.999.999.999,99. Its cents are
+// exact in a record's double, and any sum of such amounts a registration makes stays far inside
+// the fixed point's range.
+inline constexpr Importo importomassimo = Importo::dacentesimi(999'999'999'999'999);
+
 // A record's amount rounded to cents, for the places that only round.
 double arrotondaimporto(double importo);
 
@@ -59,5 +64,5 @@ QString formattaimporto(Importo importo, int decimali = 2);
 // Reads "1.234,56", "1234,56", "-12", "0,5" (blanks around allowed). Dots are thousands
 // separators only where they group by three; "1234.56" is refused rather than misread.
 // Decimals beyond the fourth are rounded half away from zero. Empty or malformed text, or an
-// amount out of range, gives nullopt.
+// amount beyond importomassimo, gives nullopt.
 std::optional<Importo> leggiimporto(const QString& testo);

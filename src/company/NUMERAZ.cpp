@@ -79,6 +79,7 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent) {
 
 void NUMERAZ::stampa() {
     DatiNumerazione dati;
+    dati.nomestampa = windowTitle();
     dati.riga1 = text1->text();
     dati.riga2 = text2->text();
     dati.riga3 = text3->text();

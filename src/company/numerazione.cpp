@@ -51,7 +51,7 @@ void stampanumerazione(Superficie& superficie, const DatiNumerazione& dati) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostaorientamento(letturaparam.pg_orientamento);
     superficie.impostaanteprima(false);
-    superficie.iniziadocumento();
+    superficie.iniziadocumento(dati.nomestampa);
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
     const auto fogli = foglinumerazione(dati, annolavoro);
     for (size_t i = 0; i < fogli.size(); ++i) {

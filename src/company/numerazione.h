@@ -15,6 +15,7 @@ struct DatiNumerazione {
     int colonna = 0;      // the number begins after this many characters of the first line
     int saltorighe = 0;   // empty lines before the first line
     bool conanno = false; // the working year and "/" before the number
+    QString nomestampa;   // the print job's name: the window's title
 };
 
 // The message of the first check that fails, empty when the sheets can be printed.

@@ -81,7 +81,8 @@ bool sincronizza(const QString& percorso) {
 
 // Each entry is written only up to the size it declares, and must reach it: a stream that
 // runs longer or shorter is refused as soon as it shows. The declared sizes are measured
-// against the free space and the limit before anything is written.
+// against the free space and the limit before anything is written: every entry, whatever its
+// name, and an entry as large as the limit is already too large.
 int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& avanzamento) {
     const zip_int64_t quante = zip_get_num_entries(z, 0);
     std::vector<zip_uint64_t> dimensioni;
@@ -90,11 +91,11 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         zip_stat_t info;
         if (zip_stat_index(z, i, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
             return DimensioneErrata;
-        if (info.size > limiteripristino()) return BackupTroppoGrande;
+        if (info.size >= limiteripristino()) return BackupTroppoGrande;
         dimensioni.push_back(info.size);
         totale += info.size;
     }
-    if (totale > limiteripristino()) return BackupTroppoGrande;
+    if (totale >= limiteripristino()) return BackupTroppoGrande;
     if (const qint64 libero = spaziolibero(cartella);
         libero >= 0 && totale > static_cast<quint64>(libero))
         return SpazioInsufficiente;

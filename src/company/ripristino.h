@@ -16,7 +16,7 @@ enum RisultatoRipristino : int {
     SostituzioneFallita = 106,  // the files could not be moved into place (all were put back)
     DimensioneErrata = 107,     // an entry expands to another size than the one it declares
     SpazioInsufficiente = 108,  // the declared sizes exceed the free space of the data folder
-    BackupTroppoGrande = 109,   // the declared sizes exceed dimensionemassimaripristino
+    BackupTroppoGrande = 109,   // the declared sizes reach dimensionemassimaripristino
     RipristinoInterrotto = 110, // an earlier interrupted restore could not be undone
 };
 

@@ -62,7 +62,7 @@ void ANNDOC::elimina() {
     }
     if (Label4->text().isEmpty()) return;
     const bool registrata = scelta->tipo() != TipoDocumento::Proforma;
-    const auto revisione = registrazionedocumento(selezionato_, registrata);
+    const auto revisione = registrazionedocumento(selezionato_, Label4->text(), registrata);
     if (!revisione) return;
     if (!confermarimozione(QStringLiteral("Annullare il documento?"), *revisione)) return;
     if (!rimuovidocumento(Label4->text(), *revisione)) return;

@@ -48,7 +48,7 @@ REVERV::REVERV(QWidget* parent) : QWidget(parent) {
 
     connect(documento, &DocumentoVideo::pulito, this, [this] {
         Label13->clear();
-        registrazionecaricata_.clear();
+        caricato_ = RecXx{};
         bloccatipo(false);
     });
     // A change of series starts again from an empty document.
@@ -96,7 +96,7 @@ void REVERV::carica() {
     }
     const RecXx caricato = letturaxx;
     Label13->setText(chiave);
-    registrazionecaricata_ = caricato.numero_registrazione;
+    caricato_ = caricato;
     if (!caricaclientedocumento(*documento, caricato.cliente)) nominativomancante();
     documento->text2->setText(datadocumento(caricato, tipo));
     documento->Check9->setChecked(caricato.split_payment == 1);
@@ -114,9 +114,8 @@ void REVERV::registra() {
     d.incasso = false;
     Sostituzione vecchio;
     if (!Label13->text().isEmpty()) {
-        RecXx letto;
-        letto.numero_registrazione = registrazionecaricata_;
-        const auto revisione = registrazionedocumento(letto, registrabile(d.tipo));
+        const auto revisione =
+            registrazionedocumento(caricato_, Label13->text(), registrabile(d.tipo));
         if (!revisione) return;
         if (!revisione->incasso.isEmpty() &&
             !confermarimozione(QStringLiteral("Registrare la revisione del documento?"),

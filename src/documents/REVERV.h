@@ -3,6 +3,7 @@
 // registration and its record by the document as corrected, in one transaction.
 #pragma once
 
+#include "common/rec_documenti.h"
 #include "documents/documentovideo.h"
 #include "documents/registradocumento.h"
 #include "salesreg/grigliavendita.h"
@@ -45,5 +46,5 @@ private:
     void bloccatipo(bool bloccato);
 
     FuocoCasella fuoco_;
-    QString registrazionecaricata_; // field 51 of the loaded record, kept at the loading
+    RecXx caricato_; // the record loaded, as it was read
 };

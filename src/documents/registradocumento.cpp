@@ -82,7 +82,22 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
     return l;
 }
 
+// The texts and amounts the archives could not keep as typed, whatever reached the function.
+std::optional<RisultatoDocumento> controllacampi(const DatiDocumento& d) {
+    std::vector<CampoSalvato> campi{{QStringLiteral("Cliente"), d.cliente, false}};
+    for (const LineaTesto& l : d.linee) {
+        campi.push_back({QStringLiteral("Descrizione"), l.descrizione, false});
+        campi.push_back({QStringLiteral("Importo"), l.importo, true});
+    }
+    for (const CampoSalvato& c : importivendita(d.righe, d.totale, d.totaleiva))
+        campi.push_back(c);
+    const auto campo = campononvalido(campi);
+    if (!campo) return std::nullopt;
+    return rifiuto(campo->messaggio);
+}
+
 std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {
+    if (auto refuso = controllacampi(d)) return refuso;
     const Importo zero;
     if (importocasella(d.totale) <= zero)
         return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
@@ -233,12 +248,8 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         TurnoRegistrazione turno(movimenti, registra && importocasella(d.totale) != Importo(),
                                  {{aprixx, chiudixx}});
         if (!turno.ok()) return risultato;
-        if (rimpiazza) {
-            if (!sostituisce->revisione.registrazione.isEmpty() &&
-                !cancellarevisione(sostituisce->revisione))
-                return risultato;
-            if (!cancellarecordxx(sostituisce->chiave)) return risultato;
-        }
+        if (rimpiazza && !cancelladocumento(sostituisce->chiave, sostituisce->revisione))
+            return risultato;
         // Another workstation may have issued the number since the check.
         if (numerodocumentopreso(d, true)) {
             risultato = rifiuto(messaggiopreso(d.tipo));

@@ -8,12 +8,16 @@
 #include "common/shared.h"
 #include "salesreg/registrazione.h"
 
-std::optional<Revisione> registrazionedocumento(const RecXx& documento, bool registrata) {
-    Revisione vuota;
-    if (!registrata || documento.numero_registrazione.isEmpty()) return vuota;
-    auto letta = leggiregistrazione(documento.numero_registrazione);
-    if (!letta) return std::nullopt;
-    return letta->revisione;
+std::optional<Revisione> registrazionedocumento(const RecXx& documento, const QString& chiavexx,
+                                                bool registrata) {
+    Revisione r;
+    if (registrata && !documento.numero_registrazione.isEmpty()) {
+        auto letta = leggiregistrazione(documento.numero_registrazione);
+        if (!letta) return std::nullopt;
+        r = letta->revisione;
+    }
+    if (!chiavexx.isEmpty()) r.impronta.aggiungi(hxx, chiavexx, documento);
+    return r;
 }
 
 bool confermarimozione(const QString& domanda, const Revisione& r) {
@@ -31,12 +35,24 @@ bool cancellarecordxx(const QString& chiavexx) {
     return statoarchivio == 0;
 }
 
+bool cancelladocumento(const QString& chiavexx, const Revisione& revisione) {
+    const bool cancellata = revisione.registrazione.isEmpty() ? revisione.impronta.confermata()
+                                                              : cancellarevisione(revisione);
+    return cancellata && cancellarecordxx(chiavexx);
+}
+
 bool rimuovidocumento(const QString& chiavexx, const Revisione& revisione) {
     if (revisione.registrazione.isEmpty()) {
         ArchiviAperti archivi({{aprixx, chiudixx}});
-        return archivi.ok() && cancellarecordxx(chiavexx);
+        if (!archivi.ok()) return false;
+        vmx::Transaction transazione(hxx);
+        statoarchivio = transazione.status();
+        erroriarchivio(OpCancellazione, 12, 601);
+        if (statoarchivio != 0 || !cancelladocumento(chiavexx, revisione)) return false;
+        statoarchivio = transazione.commit();
+        erroriarchivio(OpCancellazione, 12, 601);
+        return statoarchivio == 0;
     }
     TurnoRegistrazione turno(!revisione.movimento.isEmpty(), false, {{aprixx, chiudixx}});
-    return turno.ok() && cancellarevisione(revisione) && cancellarecordxx(chiavexx) &&
-           turno.commit();
+    return turno.ok() && cancelladocumento(chiavexx, revisione) && turno.commit();
 }

@@ -10,11 +10,13 @@
 
 struct RecXx;
 
-// What removing the document takes with it. An invoice or credit note is read through its
-// registration number; one whose money cannot be taken back with it (a collection without an
-// identifiable movement, a due date collected apart) is refused with a message: nullopt. A
-// proforma, or a document whose registration is gone, takes only its record.
-std::optional<Revisione> registrazionedocumento(const RecXx& documento, bool registrata);
+// What removing the document of that key takes with it. An invoice or credit note is read
+// through its registration number; one whose money cannot be taken back with it (a collection
+// without an identifiable movement, a due date collected apart) is refused with a message:
+// nullopt. A proforma, or a document whose registration is gone, takes only its record. The
+// record as read (documento) goes into the impronta with the registration's rows.
+std::optional<Revisione> registrazionedocumento(const RecXx& documento, const QString& chiavexx,
+                                                bool registrata);
 
 // The question before the removal: the text given, and the collection that goes with it.
 bool confermarimozione(const QString& domanda, const Revisione& revisione);
@@ -24,3 +26,6 @@ bool confermarimozione(const QString& domanda, const Revisione& revisione);
 bool rimuovidocumento(const QString& chiavexx, const Revisione& revisione);
 // Inside a caller's transaction with "xx" open: the record alone.
 bool cancellarecordxx(const QString& chiavexx);
+// Inside the caller's transaction with "xx" and the registration's archives open: the record
+// and its registration, once the impronta reads again as loaded (else told to the user).
+bool cancelladocumento(const QString& chiavexx, const Revisione& revisione);

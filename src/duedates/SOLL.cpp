@@ -136,8 +136,8 @@ void SOLL::stampa() {
         QApplication::beep();
         return;
     }
-    stampasolleciti(generale, text1->text(), dataaaaammgg(testodatabox(text2)), testo(),
-                    Check1->isChecked());
+    stampasolleciti(windowTitle(), generale, text1->text(), dataaaaammgg(testodatabox(text2)),
+                    testo(), Check1->isChecked());
 }
 
 void SOLL::closeEvent(QCloseEvent* evento) {

@@ -121,7 +121,7 @@ void STSCAD::stampa() {
         return;
     }
     const RichiestaStampa richiesta{testodatabox(text1), testodatabox(text2), text10->text(),
-                                    Check1->isChecked()};
+                                    Check1->isChecked(), windowTitle()};
     if (dataaaaammggbreve(richiesta.allascadenza) < dataaaaammggbreve(richiesta.dallascadenza)) {
         messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QString());
         text2->setFocus();

@@ -169,13 +169,13 @@ bool salvatestosollecito(const TestoSollecito& testo) {
     return scritto;
 }
 
-void stampasolleciti(bool generale, const QString& nome, const QString& limite,
-                     const TestoSollecito& testo, bool anteprima) {
+void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
+                     const QString& limite, const TestoSollecito& testo, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Solleciti solleciti = componisolleciti(generale, nome, limite, testo);
     QApplication::restoreOverrideCursor();
     for (const QStringList& lettera : solleciti.lettere)
-        stampapagine({lettera}, anteprima);
+        stampapagine(titolo, {lettera}, anteprima);
     if (generale && solleciti.lettere.empty() && !solleciti.letturafallita)
         messaggio(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Tarvo"));
     salvatestosollecito(testo);

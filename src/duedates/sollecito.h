@@ -57,5 +57,5 @@ bool salvatestosollecito(const TestoSollecito& testo);
 
 // "OK" of the window: the letters, each previewed or printed as its own document, the message
 // when in general mode none was due, then the text saved.
-void stampasolleciti(bool generale, const QString& nome, const QString& limite,
-                     const TestoSollecito& testo, bool anteprima);
+void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
+                     const QString& limite, const TestoSollecito& testo, bool anteprima);

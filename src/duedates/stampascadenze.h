@@ -54,6 +54,7 @@ struct RichiestaStampa {
     QString allascadenza;
     QString nome;
     bool anteprima = false;
+    QString nomestampa; // the print job's name: the window's title
 };
 
 // The report procedures of the print window.

@@ -99,7 +99,11 @@ void stampanote(QTextEdit* riquadro) {
     s.impostamargini(Margine::Alto, marginealto);
     s.impostaorientamento(letturaparam.pg_orientamento);
     s.impostaanteprima(false);
-    s.iniziadocumento();
+    // Named by the window of the notes.
+    const QWidget* finestra = riquadro;
+    while (finestra->windowTitle().isEmpty() && finestra->parentWidget())
+        finestra = finestra->parentWidget();
+    s.iniziadocumento(finestra->windowTitle());
     s.scrivirtf(riquadro->toHtml());
     s.chiudidocumento();
 }

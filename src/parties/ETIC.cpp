@@ -370,7 +370,7 @@ void ETIC::stampa() {
                   48, QString());
         return;
     }
-    stampaetichette(superficie_, l, *etichette);
+    stampaetichette(superficie_, windowTitle(), l, *etichette);
 }
 
 void ETIC::salva() {

@@ -133,12 +133,13 @@ void anteprimaetichette(Superficie& s, const LayoutEtichette& l) {
     s.chiudidocumento();
 }
 
-void stampaetichette(Superficie& s, const LayoutEtichette& l, const QStringList& etichette) {
+void stampaetichette(Superficie& s, const QString& titolo, const LayoutEtichette& l,
+                     const QStringList& etichette) {
     s.impostaanteprima(false);
     impostafoglio(s, l);
     const int colonne = parteintera(l.colonne);
     const int righe = parteintera(l.righe);
-    s.iniziadocumento();
+    s.iniziadocumento(titolo);
     const qsizetype n = etichette.size();
     if (n == 0 || colonne <= 0 || righe <= 0) {
         s.chiudidocumento();

@@ -46,7 +46,7 @@ void impostafoglio(Superficie& superficie, const LayoutEtichette& layout);
 void anteprimaetichette(Superficie& superficie, const LayoutEtichette& layout);
 // The labels over as many sheets as they need, one sheet a page, sent to the printer as the
 // document ends. No labels: an empty document.
-void stampaetichette(Superficie& superficie, const LayoutEtichette& layout,
+void stampaetichette(Superficie& superficie, const QString& titolo, const LayoutEtichette& layout,
                      const QStringList& etichette);
 
 // Why the layout cannot be printed, in the words the window shows; "" when it can: the custom

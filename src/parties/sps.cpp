@@ -88,7 +88,8 @@ QString avvisolarghezza() {
         "La stampa supera la larghezza della pagina: alcune colonne non saranno stampate");
 }
 
-void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool anteprima) {
+void stampaparametrica(const QString& titolo, Parte parte, const ColonneSpuntate& spuntate,
+                       bool anteprima) {
     if (larghezzastampa(spuntate) == 0) {
         QApplication::beep();
         messaggio(QStringLiteral("Non è stato selezionato nessun dato da stampare"), 48,
@@ -102,7 +103,7 @@ void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool antepr
     const OrientamentoAdatto adatto = orientamentoadatto(pagine);
     QApplication::restoreOverrideCursor();
     if (!adatto.entra) messaggio(avvisolarghezza(), 48, QString());
-    stampapagine(pagine, anteprima, adatto.orientamento);
+    stampapagine(titolo, pagine, anteprima, adatto.orientamento);
     // A failed read must not pass for the end of the chart.
     if (!letturacompleta(conti.stato)) messaggio(avvisoletturaincompleta(), 48, QString());
 }
@@ -141,7 +142,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
-            [this] { stampaparametrica(parte_, spuntate(), Check1->isChecked()); });
+            [this] { stampaparametrica(windowTitle(), parte_, spuntate(), Check1->isChecked()); });
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
 

@@ -77,7 +77,8 @@ QString avvisolarghezza();
 // "OK": the message when no column is ticked; otherwise the listing with the hourglass, on
 // the preview (shown modally) or straight to the printer, then the warning when the reading
 // stopped on a failure.
-void stampaparametrica(Parte parte, const ColonneSpuntate& spuntate, bool anteprima);
+void stampaparametrica(const QString& titolo, Parte parte, const ColonneSpuntate& spuntate,
+                       bool anteprima);
 
 class StampaParametrica : public QWidget {
     Q_OBJECT

@@ -102,6 +102,7 @@ bool scrivipdf(const QString& percorso, const Documento& documento) {
         scrittore.setResolution(static_cast<int>(twipspollice));
         scrittore.setPageLayout(disposizionepagina(documento));
         scrittore.setCreator(titoloprogramma);
+        scrittore.setTitle(documento.titolo);
         scritto = disegnatutto(scrittore, documento);
     }
     return scritto && QFile::exists(percorso);

@@ -58,6 +58,8 @@ struct Pagina {
 };
 
 struct Documento {
+    // The name the print job and the PDF carry: the title of the report (of its window).
+    QString titolo;
     double larghezzacarta = 0.0; // twips, as the page stands (orientation applied)
     double altezzacarta = 0.0;
     int16_t orientamento = 0; // 0 portrait, 1 landscape

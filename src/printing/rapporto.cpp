@@ -72,18 +72,20 @@ OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
     return {1, parametri == 0 && entra(1)};
 }
 
-void iniziarapporto(Superficie& superficie, bool anteprima, std::optional<int16_t> orientamento) {
+void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprima,
+                    std::optional<int16_t> orientamento) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
     superficie.impostaorientamento(orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
-    superficie.iniziadocumento();
+    superficie.iniziadocumento(titolo);
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
 }
 
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+void componipagine(Superficie& superficie, const QString& titolo,
+                   const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento) {
-    iniziarapporto(superficie, anteprima, orientamento);
+    iniziarapporto(superficie, titolo, anteprima, orientamento);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
         for (const QString& linea : pagine[i])
@@ -92,10 +94,10 @@ void componipagine(Superficie& superficie, const std::vector<QStringList>& pagin
     superficie.chiudidocumento();
 }
 
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componipagine(antep().superficie(), pagine, anteprima, orientamento);
+    componipagine(antep().superficie(), titolo, pagine, anteprima, orientamento);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();
@@ -105,10 +107,11 @@ void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
 
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima) {
-    componipagine(superficie, impaginarapporto(schema, corpo, righepagina), anteprima,
-                  schema.orientamento);
+    componipagine(superficie, schema.nomestampa, impaginarapporto(schema, corpo, righepagina),
+                  anteprima, schema.orientamento);
 }
 
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
-    stampapagine(impaginarapporto(schema, corpo, righepagina), anteprima, schema.orientamento);
+    stampapagine(schema.nomestampa, impaginarapporto(schema, corpo, righepagina), anteprima,
+                 schema.orientamento);
 }

@@ -35,6 +35,8 @@ struct SchemaRapporto {
     bool chiusurafinale = true;
     // An orientation of the report's own in place of the parameters' one.
     std::optional<int16_t> orientamento;
+    // The print job's name: the title of the window that prints the report.
+    QString nomestampa;
 };
 
 // A text in n columns, left- or right-aligned, cut to its first n characters when longer.
@@ -87,17 +89,19 @@ OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine);
 
 // The start of a text report: margins and orientation from the print settings (or the report's
 // own orientation), the preview when asked, a new document in the print font.
-void iniziarapporto(Superficie& superficie, bool anteprima,
+void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprima,
                     std::optional<int16_t> orientamento = std::nullopt);
 
 // Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
-// then the end of the document (which then goes to the printer unless anteprima).
-void componipagine(Superficie& superficie, const std::vector<QStringList>& pagine, bool anteprima,
+// then the end of the document (which then goes to the printer unless anteprima). titolo names
+// the print job: the title of the window that prints.
+void componipagine(Superficie& superficie, const QString& titolo,
+                   const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento = std::nullopt);
 
 // componipagine on the preview window's surface with the hourglass pointer; then the preview
 // window shown modally, or the preview flag switched off after direct printing.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima,
+void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento = std::nullopt);
 
 // Sets the page up from the print settings, composes the pages and ends the document (which

@@ -97,8 +97,9 @@ const MisureCarattere& Superficie::misure(uint16_t indice) const {
     return *misure_[indice];
 }
 
-void Superficie::iniziadocumento() {
+void Superficie::iniziadocumento(const QString& titolo) {
     documento_ = Documento{};
+    documento_.titolo = titolo;
     misure_.clear();
     carattereindice_.reset();
     tabella_.reset();

@@ -103,8 +103,8 @@ public:
     void impostacarattere(const QString& nome, double dimensione);
     const Carattere& carattere() const { return carattere_; }
 
-    // The document.
-    void iniziadocumento();
+    // The document, named titolo for the printer's queue and the PDF.
+    void iniziadocumento(const QString& titolo = QString());
     void nuovapagina();
     void chiudidocumento();
     // Drops a document in composition: nothing is printed or kept.

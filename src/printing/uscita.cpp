@@ -53,6 +53,8 @@ bool stampa(const Documento& documento, QWidget* genitore) {
     QPrinter& stampante = stampantecorrente();
     const bool sufile =
         stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
+    // The job's name in the queue; a PDF printer names its file after it.
+    stampante.setDocName(documento.titolo);
     if (sufile || !servizi().stampanti().isEmpty()) return servizi().invia(stampante, documento);
     const QString percorso = nomepdf(genitore);
     if (percorso.isEmpty()) return false;

@@ -28,8 +28,8 @@ void ripristina();
 // The printer of the run, the one the printer dialog last confirmed.
 QPrinter& stampantecorrente();
 
-// The document to the current printer. With no printer installed (and none chosen to print
-// to a file) the user is offered the PDF output instead.
+// The document to the current printer, the job named by its title. With no printer installed
+// (and none chosen to print to a file) the user is offered the PDF output instead.
 bool stampa(const Documento& documento, QWidget* genitore = nullptr);
 
 // The printer dialog; a confirmed printer becomes the current one.

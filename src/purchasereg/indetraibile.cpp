@@ -11,6 +11,7 @@
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "common/validita.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,6 +104,12 @@ RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
     if (p.causale.isEmpty())
         return rifiuto(QStringLiteral("NON E' STATA INSERITA LA CAUSALE"),
                        CampoIndetraibile::Causale);
+    if (const auto campo = campononvalido({{QStringLiteral("Conto"), p.conto, false},
+                                           {QStringLiteral("Importo"), p.importo, true},
+                                           {QStringLiteral("Causale"), p.causale, false}}))
+        return rifiuto(campo->messaggio, campo->indice == 0   ? CampoIndetraibile::Conto
+                                         : campo->indice == 2 ? CampoIndetraibile::Causale
+                                                              : CampoIndetraibile::Nessuno);
     RecPc voce;
     QString conto;
     if (leggirecord(hpc, 1, vmx::ModeEqual, p.conto, voce, nullptr, &conto) != 0 ||

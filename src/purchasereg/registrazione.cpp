@@ -16,6 +16,7 @@
 #include "common/rec_param.h"
 #include "common/scadenze.h"
 #include "common/shared.h"
+#include "common/validita.h"
 #include "purchasereg/autofattura.h"
 #include "purchasereg/indetraibile.h"
 #include "purchasereg/revisione.h"
@@ -294,6 +295,23 @@ bool alzaprotocollo(const QString& protocollo) {
 
 std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f, QString& datadocumento,
                                                   const RevisioneAcquisto* rivista) {
+    // Texts and amounts the archives could not keep as typed, whatever reached the function.
+    std::vector<CampoSalvato> campi{{QStringLiteral("N. fattura"), f.numero, false},
+                                    {QStringLiteral("Fornitore"), f.fornitore, false},
+                                    {QStringLiteral("Totale"), f.totale, true}};
+    for (const RigaAcquisto& r : f.righe) {
+        campi.push_back({QStringLiteral("Imponibile"), r.imponibile, true});
+        campi.push_back({QStringLiteral("Importo iva"), r.iva, true});
+    }
+    if (const auto campo = campononvalido(campi)) {
+        const int riga = campo->indice < 3 ? 0 : static_cast<int>(campo->indice - 3) / 2;
+        return rifiuto(campo->messaggio,
+                       campo->indice == 1   ? CampoAcquisto::Fornitore
+                       : campo->indice == 2 ? CampoAcquisto::Totale
+                       : campo->indice > 2  ? CampoAcquisto::Imponibile
+                                            : CampoAcquisto::Nessuno,
+                       riga);
+    }
     const bool revisione = rivista != nullptr;
     switch (controlladate(f.dataregistrazione, datadocumento)) {
     case EsitoDate::DataRegistrazione:

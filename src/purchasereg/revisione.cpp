@@ -6,13 +6,10 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/importi.h"
-#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -66,7 +63,6 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
         QString trovata;
         int16_t stato = leggirecord(hia, 15, vmx::ModeEqual, registrazione, riga, &trovata);
         if (stato == 0 && trovata == registrazione) {
-            r.letta = true;
             leggiintestazione(riga, letta);
             const QString dataprotocollo = riga.data_protocollo;
             // The self-invoice of a reverse-charge purchase is named in every VAT row.
@@ -81,7 +77,12 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
             });
             if (!r.indetraibili.empty())
                 leggirecord(hia, 0, vmx::ModeEqual, r.indetraibili.front(), r.indetraibile);
+            r.denaro.impronta.leggi<RecIa>(
+                hia, 14, dataprotocollo, [registrazione](const RecIa& p) {
+                    return !rigaiva(p) && p.registrazione_collegata == registrazione;
+                });
         }
+        r.denaro.impronta.leggi<RecIa>(hia, 15, registrazione);
     }
     chiudiia();
 
@@ -92,6 +93,7 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
         if (statoarchivio == 0 &&
             leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata) == 0 &&
             trovata == r.autofattura) {
+            r.denaro.impronta.leggi<RecIv>(hiv, 14, r.autofattura);
             r.coppia.numero = QString::number(riga.numero_documento.toInt());
             r.coppia.codiceiva = riga.codice_iva;
             RecPc voce;
@@ -122,6 +124,16 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
             return scadenzadellarevisione(r, s) && !s.sfd_data_pag.isEmpty() &&
                    s.sfd_movimento != r.denaro.movimento;
         });
+        // What tells its due dates apart, by value: the test runs again at the save.
+        RevisioneAcquisto chiavi;
+        chiavi.denaro.cliente = r.denaro.cliente;
+        chiavi.denaro.registrazione = r.denaro.registrazione;
+        chiavi.tipo = r.tipo;
+        chiavi.numero = r.numero;
+        chiavi.datadocumento = r.datadocumento;
+        r.denaro.impronta.leggi<RecSf>(hsf, 3, r.denaro.cliente, [chiavi](const RecSf& s) {
+            return scadenzadellarevisione(chiavi, s);
+        });
         chiudisf();
         if (pagata) {
             rifiutascadenzapagata(pagata->sfd_scadenza, pagata->sfd_data_pag, Denaro::Pagamento);
@@ -143,16 +155,9 @@ std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& r) {
 }
 
 bool cancellaacquisto(const RevisioneAcquisto& r) {
+    if (!r.denaro.impronta.confermata()) return false;
     const QString& numero = r.denaro.registrazione;
-    const std::vector<QString> righe = chiaviindice<RecIa>(hia, 15, numero, tutte);
-    if (r.letta && righe.empty()) {
-        QApplication::beep();
-        messaggio(QStringLiteral("La registrazione è stata eliminata da un'altra postazione dopo "
-                                 "la sua lettura: nulla è stato registrato"),
-                  48, QString());
-        return false;
-    }
-    if (!cancellachiavi(hia, righe, 6)) return false;
+    if (!cancellachiavi(hia, chiaviindice<RecIa>(hia, 15, numero, tutte), 6)) return false;
     if (!cancellachiavi(hia, r.indetraibili, 6)) return false;
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
     if (!r.denaro.cliente.isEmpty() &&

@@ -17,10 +17,9 @@
 
 struct RevisioneAcquisto {
     // The registration number, the supplier's code ("cliente"), the payment ("incasso") and its
-    // movement.
+    // movement; in its impronta the rows, postings, self-invoice, due dates and payment read.
     Revisione denaro;
     TipoAcquisto tipo = TipoAcquisto::Fattura;
-    bool letta = false;    // its VAT rows were there when it was read
     QString numero;        // the document number, as stored
     QString datadocumento; // yyyymmdd
     // The keys of the non-deductible VAT postings that name this registration.
@@ -46,8 +45,9 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione);
 
 // Inside the caller's transaction, with the "iv" lock (and, when a movement goes, the "mcc"
 // lock) held and "ia", "tt", "sf", "pp" (and "iv", "cx", "cc") open: deletes the registration
-// and everything that goes with it. false on an archive failure (reported) or when another
-// workstation deleted the registration since it was read (told to the user).
+// and everything that goes with it. false on an archive failure (reported) or, deleting
+// nothing, when another workstation changed or deleted the registration since it was read
+// (told to the user).
 bool cancellaacquisto(const RevisioneAcquisto& revisione);
 
 // The archives cancellaacquisto needs open.

@@ -67,6 +67,6 @@ void STASCHE::stampascheda() {
     const auto righe =
         righescheda(*conto, dataaaaammgg(text2->text()), dataaaaammgg(text3->text()));
     QApplication::restoreOverrideCursor();
-    stampapagine(paginescheda(righe, nome, righepagina), Check1->isChecked());
+    stampapagine(windowTitle(), paginescheda(righe, nome, righepagina), Check1->isChecked());
     text1->setFocus();
 }

@@ -47,5 +47,6 @@ void riep2::stampariepilogo() {
     sommaregistri(mastri, dataaaaammgg(text1->text()), dataaaaammgg(text2->text()), true);
     QApplication::restoreOverrideCursor();
     const TestataRiepilogo testata{Text3->text(), text1->text(), text2->text()};
-    stampapagine(paginecostiricavi(mastri, testata, righepagina), Check1->isChecked());
+    stampapagine(windowTitle(), paginecostiricavi(mastri, testata, righepagina),
+                 Check1->isChecked());
 }

@@ -78,5 +78,5 @@ void riep3::stampa(bool mastri) {
     leggiprevisioni(voci, Combo1->currentText().toInt());
     sommaregistri(voci, QString(), dataaaaammgg(text2->text()), mastri);
     QApplication::restoreOverrideCursor();
-    stampapagine(paginebilancio(voci, righepagina), Check1->isChecked());
+    stampapagine(windowTitle(), paginebilancio(voci, righepagina), Check1->isChecked());
 }

@@ -47,6 +47,6 @@ void riepRE::stampariepilogore() {
         raccogliquadrore(dataaaaammgg(text1->text()), dataaaaammgg(text2->text()));
     QApplication::restoreOverrideCursor();
     const TestataQuadroRE testata{Text3->text(), text1->text(), text2->text()};
-    stampapagine(paginequadrore(dati, testata, Check2->isChecked(), righepagina),
+    stampapagine(windowTitle(), paginequadrore(dati, testata, Check2->isChecked(), righepagina),
                  Check1->isChecked());
 }

@@ -109,7 +109,8 @@ public:
         : dati_(dati), vendite14_(hiv, 14, 8, campiiv, anno),
           acquisti15_(hia, 15, 8, campiia, anno), acquisti14_(hia, 14, 13, campiia, anno),
           venditeprecedenti_(ivprecedente_, 14, 8, campiiv, false),
-          acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false) {
+          acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false),
+          acquistiprecedenti14_(iaprecedente_, 14, 13, campiia, false) {
         for (size_t i = 0; i < dati_.conti.size(); ++i)
             posizioni_.insert(dati_.conti[i].codice, static_cast<int>(i));
     }
@@ -156,11 +157,14 @@ public:
                 righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile) +
                                                 Importo::dadoublepari(r.importo_indetraibile));
         };
+        // The postings are in the register of their invoice, last year's for last year's.
         if (righedellaregistrazione(acquisti15_, numero, riga)) {
             const QString fattura = dataprotocollo;
             postazionicollegate(acquisti14_, fattura, numero, riga);
-        } else if (apriprecedente("ia", iaprecedente_)) {
-            righedellaregistrazione(acquistiprecedenti_, numero, riga);
+        } else if (apriprecedente("ia", iaprecedente_) &&
+                   righedellaregistrazione(acquistiprecedenti_, numero, riga)) {
+            const QString fattura = dataprotocollo;
+            postazionicollegate(acquistiprecedenti14_, fattura, numero, riga);
         }
         return *acquisti_.insert(numero, std::move(righe));
     }
@@ -207,7 +211,7 @@ private:
     Indice<RecIv> vendite14_;
     Indice<RecIa> acquisti15_, acquisti14_;
     Indice<RecIv> venditeprecedenti_;
-    Indice<RecIa> acquistiprecedenti_;
+    Indice<RecIa> acquistiprecedenti_, acquistiprecedenti14_;
 };
 
 // The accounts "cc" that carry a line, in the order of the name index (key 1: the name's first

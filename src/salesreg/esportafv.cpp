@@ -128,7 +128,7 @@ void ESPORTAFV::esegui() {
             const Clessidra clessidra;
             pagina += righeesportazione(UscitaEsportazione::Stampa);
         }
-        stampapagine({pagina}, true);
+        stampapagine(windowTitle(), {pagina}, true);
         return;
     }
     const UscitaEsportazione uscita =

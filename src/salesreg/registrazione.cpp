@@ -114,6 +114,13 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
 // Checks before anything is locked; they only read.
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
                                           QString& codicebanca, const Revisione* revisione) {
+    // Only whole cents within the money range are saved, whatever reached the function.
+    if (const auto campo = campononvalido(importivendita(f.righe, f.totale, f.totaleiva))) {
+        const int riga = static_cast<int>(campo->indice / 3);
+        return rifiuto(campo->messaggio,
+                       riga < righeimporti ? CampoFattura::Imponibile : CampoFattura::Nessuno,
+                       riga < righeimporti ? riga : 0);
+    }
     switch (controlladate(f.dataregistrazione, datadocumento)) {
     case EsitoDate::DataRegistrazione: {
         RisultatoFattura r;
@@ -326,6 +333,19 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 }
 
 } // namespace
+
+std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
+                                         const QString& totale, const QString& totaleiva) {
+    std::vector<CampoSalvato> campi;
+    for (const RigaVendita& r : righe) {
+        campi.push_back({QStringLiteral("Imponibile"), r.imponibile, true});
+        campi.push_back({QStringLiteral("Importo iva"), r.iva, true});
+        campi.push_back({QStringLiteral("Importo"), r.importo, true});
+    }
+    campi.push_back({QStringLiteral("Totale"), totale, true});
+    campi.push_back({QStringLiteral("Totale iva"), totaleiva, true});
+    return campi;
+}
 
 Importo importocasella(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());

@@ -6,6 +6,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/importi.h"
+#include "common/validita.h"
 #include "engine/vmx.h"
 
 #include <QString>
@@ -65,6 +66,11 @@ struct Revisione;
 bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr);
 
 // Where the window puts the focus after a refusal.
+// The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and
+// then the total and the VAT total, as the save checks them before writing.
+std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
+                                         const QString& totale, const QString& totaleiva);
+
 enum class CampoFattura {
     Nessuno,
     DataRegistrazione,

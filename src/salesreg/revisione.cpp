@@ -49,6 +49,7 @@ bool leggidenaro(Revisione& r, Denaro denaro) {
         r.incasso.clear();
         return true;
     }
+    r.impronta.aggiungi(hpp, r.incasso, registrato);
     r.movimento = registrato.movimento;
     const QString data = datastampa(registrato.data_pagamento);
     r.nomeincasso =
@@ -108,6 +109,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
     const bool trovato = statoarchivio == 0 &&
                          leggirecord(hiv, 14, vmx::ModeEqual, registrazione, riga, &trovata) == 0 &&
                          trovata == registrazione;
+    if (statoarchivio == 0) r.impronta.leggi<RecIv>(hiv, 14, registrazione);
     chiudiiv();
     if (trovato) {
         f.dataregistrazione = riga.data_registrazione;
@@ -150,6 +152,9 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
             if (!altrove)
                 stato = leggirecord(hsd, 3, vmx::ModeNext, QString(), pagata, &cliente, &chiave);
         }
+        r.impronta.leggi<RecSd>(hsd, 3, r.cliente, [registrazione](const RecSd& s) {
+            return s.scd_registrazione == registrazione;
+        });
         chiudisd();
         if (altrove) {
             rifiutascadenzapagata(pagata.scd_scadenza, pagata.scd_data_pag, Denaro::Incasso);
@@ -160,6 +165,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
 }
 
 bool cancellarevisione(const Revisione& r) {
+    if (!r.impronta.confermata()) return false;
     const QString& numero = r.registrazione;
     const auto tutte = [](const auto&) { return true; };
     if (!cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, numero, tutte), 5)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/accesso.h"
+#include "common/impronta.h"
 #include "salesreg/registrazione.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct Revisione {
     QString incasso;       // key of the collection ("pp") saved with it, "" when none
     QString movimento;     // key of that collection's movement ("cx"), "" when none
     QString nomeincasso;   // the collection as the questions name it
+    Impronta impronta;     // its rows, its collection and due dates as they were read
 };
 
 struct RegistrazioneLetta {
@@ -32,7 +34,8 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
 // Inside the caller's transaction, with the "iv" lock and, when a movement goes, the "mcc"
 // lock held and "iv", "pp", "tt", "sd" (and "cx", "cc") open: deletes the VAT rows, the typed
 // rows, the registration's own due dates, the collection and its movement with its balance
-// effect. false on an archive failure (reported).
+// effect. false on an archive failure (reported) or, deleting nothing, when another
+// workstation changed or deleted the registration since it was read (told to the user).
 bool cancellarevisione(const Revisione& revisione);
 
 // What the sales and the purchase revisions share: the money a registration's save wrote and
@@ -75,8 +78,8 @@ bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t 
 enum class Denaro { Incasso, Pagamento };
 
 // Reads the collection or payment r.incasso names: an unknown key is forgotten (nothing to take
-// back); otherwise its movement and its name for the questions are filled in. false, telling
-// the user, when that movement cannot be identified.
+// back); otherwise its movement and its name for the questions are filled in and the record
+// goes into r.impronta. false, telling the user, when that movement cannot be identified.
 bool leggidenaro(Revisione& r, Denaro denaro);
 
 // Tells the user that a due date of the registration was paid by a movement registered apart

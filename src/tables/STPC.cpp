@@ -34,6 +34,6 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     installaguida(this, QStringLiteral("STPC"));
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
-            [this] { stampapianoconti(Option1->isChecked(), Check3->isChecked()); });
+            [this] { stampapianoconti(windowTitle(), Option1->isChecked(), Check3->isChecked()); });
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }

@@ -176,14 +176,14 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
     return stampa.chiudi();
 }
 
-void componistampapc(Superficie& superficie, const std::vector<QStringList>& pagine,
-                     bool anteprima) {
-    componipagine(superficie, pagine, anteprima);
+void componistampapc(Superficie& superficie, const QString& titolo,
+                     const std::vector<QStringList>& pagine, bool anteprima) {
+    componipagine(superficie, titolo, pagine, anteprima);
 }
 
-void stampapianoconti(bool alfabetico, bool anteprima) {
+void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto pagine = paginestampapc(alfabetico, righepagina);
     QApplication::restoreOverrideCursor();
-    stampapagine(pagine, anteprima);
+    stampapagine(titolo, pagine, anteprima);
 }

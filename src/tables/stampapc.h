@@ -21,9 +21,9 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina);
 
 // Page set-up from the print settings, the pages, the end of the document (which then goes
 // to the printer unless anteprima).
-void componistampapc(Superficie& superficie, const std::vector<QStringList>& pagine,
-                     bool anteprima);
+void componistampapc(Superficie& superficie, const QString& titolo,
+                     const std::vector<QStringList>& pagine, bool anteprima);
 
 // The whole printout with the hourglass pointer, then the preview shown modally, or the
 // preview switch set off after direct printing.
-void stampapianoconti(bool alfabetico, bool anteprima);
+void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima);

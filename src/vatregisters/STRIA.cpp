@@ -21,5 +21,6 @@ void STRIA::stampa(bool periodo) {
     OpzioniRegistro o = opzioni();
     o.periodo = periodo;
     o.totaliseparati = Check7->isChecked();
+    o.nomestampa = windowTitle();
     stamparegistroacquisti(o, Check2->isChecked(), Check1->isChecked());
 }

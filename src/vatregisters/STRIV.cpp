@@ -27,5 +27,6 @@ void STRIV::stampa(bool periodo) {
     o.periodo = periodo;
     o.numeroanno = Check9->isChecked();
     o.sezionale = Check15->isChecked();
+    o.nomestampa = windowTitle();
     stamparegistrovendite(o, Check2->isChecked(), Check1->isChecked());
 }

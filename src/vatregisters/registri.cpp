@@ -478,7 +478,7 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
                                               : componiregistroacquisti(opzioni, righepagina);
     for (const QString& s : registro.salti)
         messaggio(s, 64, QStringLiteral("Tarvo"));
-    stampapagine(registro.pagine, anteprima);
+    stampapagine(opzioni.nomestampa, registro.pagine, anteprima);
     if (definitiva) {
         const QString chiave = !vendite            ? QStringLiteral("regia1")
                                : opzioni.sezionale ? QStringLiteral("regiv2")

@@ -10,6 +10,7 @@
 
 // The choices of the print window, as its controls hold them.
 struct OpzioniRegistro {
+    QString nomestampa;         // the print job's name: the window's title
     int mese = 1;               // mese1..mese12
     bool periodo = false;       // Check25: the range dal..al instead of the month
     QString dal;                // text1x, "dd/mm/yyyy"

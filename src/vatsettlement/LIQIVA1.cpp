@@ -58,6 +58,7 @@ OpzioniStampaLiquidazione LIQIVA1::opzioni() const {
     o.intestazione = Check3->isChecked();
     o.descrizioni = Check20->isChecked();
     o.anteprima = Check1->isChecked();
+    o.nomestampa = windowTitle();
     return o;
 }
 

@@ -84,6 +84,7 @@ OpzioniStampaLiquidazione FinestraLiquidazione::opzioni() const {
     o.anteprima = Check3->isChecked();
     o.nota1 = Text1->text();
     o.nota2 = Text2->text();
+    o.nomestampa = windowTitle();
     return o;
 }
 

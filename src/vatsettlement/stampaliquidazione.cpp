@@ -152,8 +152,9 @@ QStringList righeliquidazioneannuale(const Liquidazione& l, const SceltaLiquidaz
     return Righe(l, opzioni, true).componi(titolo, scelta);
 }
 
-void componiliquidazione(Superficie& superficie, const QStringList& righe, bool anteprima) {
-    iniziarapporto(superficie, anteprima);
+void componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
+                         bool anteprima) {
+    iniziarapporto(superficie, titolo, anteprima);
     for (const QString& riga : righe)
         superficie.scrivitesto(riga);
     superficie.chiudidocumento();
@@ -168,7 +169,7 @@ Liquidazione eseguiliquidazione(const SceltaLiquidazione& scelta,
         const bool annuale = scelta.periodo == PeriodoIva::Anno;
         const QStringList righe = annuale ? righeliquidazioneannuale(l, scelta, opzioni)
                                           : righeliquidazione(l, scelta, opzioni);
-        componiliquidazione(antep().superficie(), righe, opzioni.anteprima);
+        componiliquidazione(antep().superficie(), opzioni.nomestampa, righe, opzioni.anteprima);
         if (scelta.definitiva && !annuale) scriviliquidazione(l);
     }
     if (opzioni.anteprima)

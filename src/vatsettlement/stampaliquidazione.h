@@ -15,6 +15,7 @@ struct OpzioniStampaLiquidazione {
     bool descrizioni = false; // the codes' descriptions in the rate rows, longer rules
     bool anteprima = false;
     QString nota1, nota2; // periodic settlement only
+    QString nomestampa;   // the print job's name: the window's title
 };
 
 // Pieces of the layout, shared by both printouts.
@@ -30,7 +31,8 @@ QStringList righeliquidazioneannuale(const Liquidazione& l, const SceltaLiquidaz
 
 // Page set-up from the print settings, one line each, the end of the document (which goes to
 // the printer unless anteprima).
-void componiliquidazione(Superficie& superficie, const QStringList& righe, bool anteprima);
+void componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
+                         bool anteprima);
 
 // A whole run from a window: compute, compose on the preview window's surface, then the final
 // write of a periodic settlement when chosen, then the preview shown or the document printed.

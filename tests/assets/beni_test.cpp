@@ -43,6 +43,36 @@ TEST_F(Beni, RegistrationWithBothKeysTakenRollsBack) {
     EXPECT_FALSE(messaggi().isEmpty()); // the failed insert was reported
 }
 
+// A lone surrogate would be stored as "?": refused naming the field, by the registration and
+// the change alike, nothing written.
+TEST_F(Beni, TextsThatCannotBeKeptAreRefusedNamingTheField) {
+    contatore(0);
+    inserisci("00001", bene("Computer"));
+    const QString surrogato = QString(QChar(0xD800));
+    const struct {
+        const char* campo;
+        RecBa bene;
+    } casi[] = {
+        {"Descrizione", bene("Stampante" + surrogato)},
+        {"Categoria", bene("Stampante", "Ufficio" + surrogato)},
+        {"Classe", bene("Stampante", "Ufficio", surrogato)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.campo);
+        const QStringList atteso{QStringLiteral("Il campo \"") + caso.campo +
+                                 "\" contiene un carattere non valido"};
+        messaggiotest::pulisci();
+        EXPECT_EQ(registrabene(caso.bene), EsitoBene::NonFatto);
+        EXPECT_EQ(messaggi(), atteso);
+        messaggiotest::pulisci();
+        EXPECT_EQ(variabene("00001", caso.bene), EsitoBene::NonFatto);
+        EXPECT_EQ(messaggi(), atteso);
+        EXPECT_EQ(contatore(), 0);
+        EXPECT_EQ(leggi("00001")->descrizione, "Computer");
+        EXPECT_FALSE(leggi("00002"));
+    }
+}
+
 TEST_F(Beni, ChangeKeepsPostedFlagsAndManualPlanAndRefusesADismissedAsset) {
     RecBa stored = bene("Computer");
     stored.piano_manuale = 1;

@@ -3,6 +3,7 @@
 #include "cashbook/elenchi.h"
 #include "cassa.h"
 #include "common/guida.h"
+#include "common/impronta.h"
 #include "common/rec_param.h"
 #include "office/Foglio.h"
 
@@ -193,6 +194,40 @@ TEST_F(Elenchi, CancellationRemovesOnlyTheEntryAndSaysSo) {
     EXPECT_EQ(voci().size(), 4u);
 }
 
+// The entry listed was deleted or changed by another workstation since the list was loaded:
+// the cancellation is refused with the message and deletes nothing.
+TEST_F(Elenchi, ACancellationOfAnEntryChangedElsewhereIsRefused) {
+    const struct {
+        const char* caso;
+        bool cancellata;
+    } casi[] = {{"deleted", true}, {"changed", false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        ANNPP w;
+        w.elenco.carica();
+        const int listate = w.elenco.XPLV1->topLevelItemCount();
+        ASSERT_GT(listate, 0);
+        QTreeWidgetItem* riga = w.elenco.XPLV1->topLevelItem(0);
+        const QString chiave = riga->data(0, Qt::UserRole).toString();
+        apripp();
+        RecPp voce;
+        ASSERT_EQ(leggirecord(hpp, 0, vmx::ModeEqual, chiave, voce), 0);
+        voce.importo_pagato += 1;
+        ASSERT_EQ(caso.cancellata ? cancellarecord(hpp, chiave)
+                                  : scrivirecord(hpp, chiave, voce, vmx::PutReplace),
+                  0);
+        chiudipp();
+        const auto prima = voci();
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaSi);
+        riga->setSelected(true);
+        w.elimina();
+        EXPECT_EQ(messaggiotest::testi().back(), registrazionemodificata);
+        EXPECT_EQ(voci(), prima);
+        EXPECT_EQ(w.elenco.XPLV1->topLevelItemCount(), listate);
+    }
+}
+
 TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {
     ELRIT w;
     w.caricadati();
@@ -374,7 +409,7 @@ TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
     caratterestampa = "Courier New";
     dimensionecarattere = 7;
     Superficie superficie;
-    componipagine(superficie, s.pagine, true, int16_t{1});
+    componipagine(superficie, QString(), s.pagine, true, int16_t{1});
     const Documento& d = superficie.documento();
     EXPECT_EQ(d.orientamento, 1);
     EXPECT_GT(d.larghezzacarta, d.altezzacarta);

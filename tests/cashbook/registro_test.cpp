@@ -312,6 +312,83 @@ TEST_F(Registro, AReverseChargePurchaseIsPaidItsTaxable) {
     }
 }
 
+// A split-payment invoice and a reverse-charge purchase, collected or paid from their due dates:
+// the entry is the one the save that collects or pays at once writes (amount, net, VAT, paid =
+// the document's total), the movement only what changed hands (the total less the VAT).
+TEST_F(Registro, FromItsDueDateTheEntryIsTheOneWrittenAtRegistration) {
+    Fattura split = parcella();
+    split.registrazione = "00000007";
+    split.cassa = split.ritenuta = 0;
+    split.totale = 1220;
+    registravendita(split, {{1000, 220, true}});
+    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    RecIa ia = testregistri::acquisto("00004", "10/03/2026", "RC/3", "05/03/2026", "90012", 100,
+                                      "22", "22", 22, 122, "90021");
+    ia.numero_registrazione = "00000008";
+    ia.registrazione_collegata = "00000009"; // its self-invoice
+    ia.totale_imponibile = 100;
+    ia.totale_iva = 22;
+    apriia();
+    ASSERT_EQ(scrivirecord(hia, " 1", ia, vmx::PutInsert), 0);
+    chiudiia();
+    RecSf sf =
+        testsupport::scadenzafornitore("RC/3", "20260305", "90012", 100, "20260405", "", "rd");
+    sf.sfd_registrazione = "00000008";
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", sf, vmx::PutInsert), 0);
+    chiudisf();
+
+    struct Voce {
+        const char *tipo, *numero, *data, *parte, *protocollo;
+        double totale, netto, iva;
+        const char* registrazione;
+    };
+    const auto attesa = [](const Voce& a) {
+        RecPp v;
+        v.ordinamento = ordinamentopp(a.numero, a.data, a.parte);
+        v.numero_documento = a.numero;
+        v.data_documento = a.data;
+        v.tipo = a.tipo;
+        v.anagrafica = a.parte;
+        v.protocollo = a.protocollo;
+        v.totale_documento = a.totale;
+        v.importo_netto = a.netto;
+        v.iva = a.iva;
+        v.importo_pagato = a.totale;
+        v.numero_registrazione = a.registrazione;
+        return v;
+    };
+    const struct {
+        bool cliente;
+        const char* parte;
+        RecPp voce;
+        double dare, avere;
+    } casi[] = {
+        {true, "Rossi & Figli",
+         attesa({"c", "00012", "10/03/2026", "90010", "", 1220, 1000, 220, "00000007"}), 1000, 0},
+        {false, "Carta Srl",
+         attesa({"f", "RC/3", "05/03/2026", "90012", "00004", 122, 100, 22, "00000008"}), 0, 100},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.parte);
+        REGPF w;
+        (caso.cliente ? w.Option1 : w.Option3)->setChecked(true);
+        scegli(w, caso.parte);
+        w.command1->click();
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        RecPp scritta;
+        for (const auto& [chiave, v] : voci())
+            if (v.tipo == caso.voce.tipo) scritta = v;
+        RecCx movimento = movimenti()[scritta.movimento];
+        // Keys and dates aside.
+        scritta.data_registrazione = scritta.data_pagamento = scritta.movimento = QString();
+        EXPECT_EQ(scritta.toRecord(), caso.voce.toRecord());
+        EXPECT_DOUBLE_EQ(movimento.dare, caso.dare);
+        EXPECT_DOUBLE_EQ(movimento.avere, caso.avere);
+    }
+    EXPECT_DOUBLE_EQ(saldo("99999"), 900);
+}
+
 TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {
     Fattura nota = parcella();
     nota.registrazione = "00000009";
@@ -387,6 +464,53 @@ TEST_F(Registro, OtherAmountsGoWithoutPartyAndMovementUnlessAsked) {
 } // namespace
 
 namespace {
+
+// What the archives could not keep as it came, whatever window (or none) filled the save in:
+// refused naming the field, nothing written and no number spent.
+TEST_F(Registro, TextsAndAmountsThatCannotBeKeptAreRefusedNamingTheField) {
+    const QString surrogato = QString(QChar(0xD800));
+    const struct {
+        const char* caso;
+        std::function<void(RegistrazioneCassa&)> cambia;
+        const char* messaggio;
+    } casi[] = {
+        {"movement description",
+         [&](RegistrazioneCassa& r) { r.movimento.descrizione += surrogato; },
+         "Il campo \"Descrizione\" contiene un carattere non valido"},
+        {"entry description", [&](RegistrazioneCassa& r) { r.voce.descrizione = "x" + surrogato; },
+         "Il campo \"Descrizione\" contiene un carattere non valido"},
+        {"a fraction of a cent",
+         [](RegistrazioneCassa& r) {
+             r.movimento.dare = Importo::dadiecimillesimi(1000050);
+             r.voce.importo_pagato = 100.005;
+         },
+         "Il campo \"Importo\" contiene un importo non valido"},
+        {"beyond the range",
+         [](RegistrazioneCassa& r) {
+             r.movimento.dare = importomassimo + Importo::dacentesimi(1);
+             r.voce.importo_pagato = r.movimento.dare.adouble();
+         },
+         "Il campo \"Importo\" contiene un importo non valido"},
+        {"net", [](RegistrazioneCassa& r) { r.voce.importo_netto = 0.125; },
+         "Il campo \"Importo netto\" contiene un importo non valido"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        RegistrazioneCassa r;
+        r.voce.tipo = "c";
+        r.voce.data_registrazione = r.voce.data_pagamento = "20260415";
+        r.voce.importo_pagato = 100;
+        r.voce.origine = 2;
+        r.movimento = movimentodi(true, Importo::dacentesimi(10000), "99999", "20260415", "Bollo");
+        caso.cambia(r);
+        messaggiotest::pulisci();
+        EXPECT_EQ(registracassa(r).esito, EsitoCassa::Errore);
+        EXPECT_EQ(messaggiotest::testi(), QStringList{QString::fromUtf8(caso.messaggio)});
+        EXPECT_TRUE(voci().empty());
+        EXPECT_TRUE(movimenti().empty());
+        EXPECT_EQ(contatore("mcc"), 0);
+    }
+}
 
 TEST_F(Registro, SupplierDueDateIsPaidFromTheBank) {
     RecIa ia;

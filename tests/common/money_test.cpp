@@ -217,6 +217,14 @@ TEST_F(FormatoItaliano, Parse) {
         {"1 234", std::nullopt},
         {"--1", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // The range ends at importomassimo, on either side; beyond it the sums of a
+        // registration would leave the fixed point (and the sign flip).
+        {"9.999.999.999.999,99", 99999999999999900},
+        {"-9999999999999,99", -99999999999999900},
+        {"10.000.000.000.000,00", std::nullopt},
+        {"9.999.999.999.999,995", std::nullopt},
+        {"461.168.601.842.738,79", std::nullopt},
+        {"-461.168.601.842.738,79", std::nullopt},
     };
     for (const auto& c : casi) {
         const auto letto = leggiimporto(QString::fromUtf8(c.testo));

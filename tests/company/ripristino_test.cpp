@@ -353,6 +353,13 @@ TEST_F(Ripristino, SizesThatLieOrDoNotFitAreRefusedBeforeWriting) {
              ripristinotest::dimensionemassima = [&] { return anno2026.size() - 1; };
          },
          109, limite},
+        // Not a database: the bytes count all the same.
+        {"a year's backup stamp as large as the limit",
+         [&] {
+             creazip(zip().toStdString(), {{"2026ABBK.DAT", molti}});
+             ripristinotest::dimensionemassima = [&] { return molti.size(); };
+         },
+         109, limite},
         {"larger than the free space",
          [&] {
              creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "x"}});
@@ -374,9 +381,9 @@ TEST_F(Ripristino, SizesThatLieOrDoNotFitAreRefusedBeforeWriting) {
         ripristinotest::dimensionemassima = nullptr;
         ripristinotest::spaziolibero = nullptr;
     }
-    // Exactly as much as the limit and the free space is taken.
+    // Just below the limit, and exactly the free space, is taken.
     creazip(zip().toStdString(), {{"2026AB.db", anno2026}});
-    ripristinotest::dimensionemassima = [&] { return anno2026.size(); };
+    ripristinotest::dimensionemassima = [&] { return anno2026.size() + 1; };
     ripristinotest::spaziolibero = [&] { return qint64(anno2026.size()); };
     EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
     EXPECT_EQ(leggifile(path("2026AB.db")), anno2026);

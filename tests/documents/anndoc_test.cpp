@@ -188,14 +188,15 @@ TEST_F(Annullamento, ADueDateCollectedApartKeepsTheInvoice) {
 
 TEST_F(Annullamento, AFailingStepLeavesEverythingInPlace) {
     const QString chiave = fatturaemessa("12", true);
-    const auto revisione = registrazionedocumento(documenti()[chiave], true);
+    const auto revisione = registrazionedocumento(documenti()[chiave], chiave, true);
     ASSERT_TRUE(revisione.has_value());
     const auto iv = tutti<RecIv>("iv");
-    // The record was cancelled meanwhile elsewhere: its deletion fails, and so does the whole.
+    // The record was cancelled meanwhile elsewhere: refused, and nothing else goes either.
     aprixx();
     ASSERT_EQ(cancellarecord(hxx, chiave), 0);
     chiudixx();
     EXPECT_FALSE(rimuovidocumento(chiave, *revisione));
+    EXPECT_EQ(messaggiotest::testi(), QStringList{registrazionemodificata});
     EXPECT_EQ(tutti<RecIv>("iv"), iv);
     EXPECT_EQ(tutti<RecPp>("pp").size(), 1u);
     EXPECT_EQ(tutti<RecCx>("cx").size(), 1u);

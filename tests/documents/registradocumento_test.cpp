@@ -340,6 +340,15 @@ TEST_F(Registrazione, EachRefusalIsToldAndWritesNothing) {
         {"Non è stato selezionato il modulo di stampa", [](DatiDocumento& d) { d.modulo = ""; }},
         {"Il cliente indicato non risulta registrato",
          [](DatiDocumento& d) { d.cliente = fornitore; }},
+        // What reached the function without the boxes: a lone surrogate, a fraction of a cent.
+        {"Il campo \"Descrizione\" contiene un carattere non valido",
+         [](DatiDocumento& d) { d.linee[3].descrizione = "Caff" + QString(QChar(0xD800)); }},
+        {"Il campo \"Importo\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.linee[1].importo = "1000,001"; }},
+        {"Il campo \"Imponibile\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.righe[1].imponibile = "100,005"; }},
+        {"Il campo \"Totale\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.totale = "10.000.000.000.000,00"; }},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.messaggio);

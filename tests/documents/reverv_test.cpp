@@ -1,6 +1,7 @@
 // The revision window: an issued document loaded without deleting anything, then replaced
 // with its registration in one transaction, or left as it was when the window is closed.
 #include "documentiemessi.h"
+#include "documents/ANNDOC.h"
 #include "documents/REVERV.h"
 #include "printing/cartelladocumenti.h"
 
@@ -145,6 +146,56 @@ TEST_F(Revisione, AProformaReplacesOnlyItsRecord) {
     EXPECT_FALSE(docs.count(chiave));
     EXPECT_EQ(docs.rbegin()->second.numero_proforma, "00007");
     EXPECT_TRUE(docs.rbegin()->second.numero_registrazione.isEmpty());
+}
+
+// The revision window on one workstation and the cancellation window on another load the same
+// document; one saves, then the other: the late one is refused with the message and writes
+// nothing, for an invoice collected with its issue and for a proforma.
+TEST_F(Revisione, ARevisionAndACancellationRacingEachOtherOnlyTheFirstCounts) {
+    const struct {
+        const char* numero;
+        bool proforma, revisioneprima;
+    } casi[] = {{"12", false, true}, {"13", false, false}, {"7", true, true}, {"8", true, false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.numero);
+        if (caso.proforma)
+            memorizza(parcellaesempio(TipoDocumento::Proforma,
+                                      QString::fromLatin1(caso.numero).rightJustified(5, u'0')));
+        else
+            fatturaemessa(caso.numero, true);
+        REVERV revisione;
+        if (caso.proforma) revisione.documento->Option3->click();
+        carica(revisione, caso.numero);
+        ANNDOC annullamento;
+        if (caso.proforma) annullamento.scelta->Option3->click();
+        annullamento.scelta->text3->setText(caso.numero);
+        annullamento.cerca();
+        ASSERT_FALSE(revisione.Label13->text().isEmpty());
+        ASSERT_EQ(annullamento.Label4->text(), revisione.Label13->text());
+        // Every question answered Yes.
+        const auto salva = [&](bool rivedi) {
+            messaggiotest::pulisci();
+            for (int i = 0; i < 3; ++i)
+                messaggiotest::accoda(RispostaSi);
+            (rivedi ? revisione.Command1 : annullamento.command1)->click();
+        };
+        salva(caso.revisioneprima);
+        const auto iv = tutti<RecIv>("iv");
+        const auto pp = tutti<RecPp>("pp");
+        const auto sd = tutti<RecSd>("sd");
+        const auto cx = tutti<RecCx>("cx");
+        const auto xx = documenti();
+        ASSERT_FALSE(messaggiotest::testi().contains(registrazionemodificata));
+        salva(!caso.revisioneprima);
+        ASSERT_FALSE(messaggiotest::testi().isEmpty());
+        EXPECT_EQ(messaggiotest::testi().back(), registrazionemodificata);
+        EXPECT_EQ(tutti<RecIv>("iv"), iv);
+        EXPECT_EQ(tutti<RecPp>("pp"), pp);
+        EXPECT_EQ(tutti<RecSd>("sd"), sd);
+        EXPECT_EQ(tutti<RecCx>("cx"), cx);
+        EXPECT_EQ(documenti(), xx);
+        nessunblocco();
+    }
 }
 
 TEST_F(Revisione, TheRememberedRowsStayOffTheLoadedDocument) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -40,8 +41,9 @@ protected:
             ++dialoghi;
             return confermastampante;
         };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+        uscita::servizi().invia = [this](QPrinter& stampante, const Documento& d) {
             stampati.push_back(d);
+            nomistampa << stampante.docName();
             return true;
         };
         messaggiotest::pulisci();
@@ -105,6 +107,7 @@ protected:
 
     testsupport::DialoghiTest scelte;
     std::vector<Documento> stampati;
+    QStringList nomistampa; // the jobs' names in the printer's queue
     bool confermastampante = true;
     int dialoghi = 0;
 };
@@ -240,6 +243,7 @@ TEST_F(Etichette, ClientsInNameOrderWithTheirCopiesInARow) {
     f.text7->setText(QStringLiteral("2"));
     f.Command4->click();
     ASSERT_EQ(stampati.size(), 1u);
+    EXPECT_EQ(nomistampa, QStringList{"Etichette"});
     const QStringList tutti{"Bianchi", "Rossi", "Verdi"};
     const Documento& d = stampati.front();
     ASSERT_EQ(d.pagine.size(), 2u);
@@ -431,7 +435,7 @@ TEST_F(Etichette, PaperHeightsAndMargins) {
         l.carattere = {QStringLiteral("Arial"), 12, true, true, true, true};
         l.testi[0] = QStringLiteral("x");
         Superficie s;
-        stampaetichette(s, l, {QStringLiteral("x")});
+        stampaetichette(s, QString(), l, {QStringLiteral("x")});
         ASSERT_EQ(stampati.size(), 1u);
         const Documento& d = stampati.back();
         EXPECT_DOUBLE_EQ(d.altezzacarta, c.altezza) << c.tipo;

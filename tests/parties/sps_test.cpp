@@ -64,8 +64,9 @@ protected:
         dimensionecarattere = 8;
         righepagina = 65;
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+        uscita::servizi().invia = [this](QPrinter& stampante, const Documento& d) {
             stampate.push_back(static_cast<int>(d.pagine.size()));
+            nomi << stampante.docName();
             return true;
         };
     }
@@ -100,6 +101,7 @@ protected:
     static const Superficie& pagine() { return antep().superficie(); }
 
     std::vector<int> stampate; // pages of each document sent to the printer
+    QStringList nomi;          // their names in the printer's queue
 };
 
 TEST_F(StampaParametricaTest, LinesAndHeadingsFollowTheColumnTable) {
@@ -243,7 +245,9 @@ TEST_F(StampaParametricaTest, PagesBreakPastTheLinesPerPage) {
         EXPECT_TRUE(messaggi().isEmpty());
         const int attese = quanti <= 5 ? 1 : 2;
         EXPECT_EQ(stampate, std::vector<int>{attese});
+        EXPECT_EQ(nomi, QStringList{"Stampa parametrica clienti"});
         stampate.clear();
+        nomi.clear();
         ASSERT_EQ(pagine().numeropagine(), attese);
         const SchemaRapporto schema = schemastampaparametrica(Parte::Cliente, {0, 4});
         const QString riga(70, macron);

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,46 @@ TEST_F(PdfTest, PagesAreA4InTheChosenOrientation) {
             orientamento ? QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)")
                          : QStringLiteral("Page size:\\s+595 x 842 pts \\(A4\\)"));
         EXPECT_TRUE(info.contains(atteso)) << info.toStdString();
+    }
+}
+
+// A report's title names its print job in the queue (a PDF printer names its file after it)
+// and its PDF: through the page list, the report frame and a surface's own document.
+TEST_F(PdfTest, APrintCarriesTheReportsTitleAsItsName) {
+    QStringList nomi;
+    uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+    uscita::servizi().invia = [&](QPrinter& stampante, const Documento&) {
+        nomi << stampante.docName();
+        return true;
+    };
+    const struct {
+        const char* titolo;
+        std::function<void(const QString&)> stampa;
+    } casi[] = {
+        {"Stampa Piano dei Conti",
+         [&](const QString& t) { componipagine(superficie, t, {{"riga"}}, false); }},
+        {"Stampa parametrica clienti",
+         [&](const QString& t) {
+             schema.nomestampa = t;
+             componirapporto(superficie, schema, corpo, false);
+         }},
+        {"Etichette",
+         [&](const QString& t) {
+             superficie.iniziadocumento(t);
+             superficie.scrivitesto("Rossi");
+             superficie.chiudidocumento();
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.titolo);
+        nomi.clear();
+        caso.stampa(QString::fromUtf8(caso.titolo));
+        EXPECT_EQ(nomi, QStringList{QString::fromUtf8(caso.titolo)});
+        const QString file = percorso("nominato.pdf");
+        ASSERT_TRUE(salvapdf(file, superficie));
+        EXPECT_TRUE(esegui(QStringLiteral("pdfinfo"), {file})
+                        .contains(QRegularExpression(QStringLiteral("Title:\\s+") +
+                                                     QString::fromUtf8(caso.titolo) + "\\n")));
     }
 }
 

@@ -172,12 +172,16 @@ TEST_F(Acquisti, ChecksRefuseWithTheirMessageAndWriteNothing) {
          "Non è stato inserito nessun imponibile", "", CampoAcquisto::Nessuno, 0},
         {"one cent off", [](FatturaAcquisto& f) { f.totale = "183,01"; }, "0,01", "SBILANCIO",
          CampoAcquisto::Nessuno, 0},
-        {"half a cent off passes the balance, then the supplier is unknown",
-         [](FatturaAcquisto& f) {
-             f.totale = "183,004";
-             f.fornitore = "Nessuno";
-         },
+        {"the supplier is unknown", [](FatturaAcquisto& f) { f.fornitore = "Nessuno"; },
          "Il fornitore indicato non risulta registrato", "", CampoAcquisto::Fornitore, 0},
+        // What reached the function without the boxes: a fraction of a cent, a lone surrogate.
+        {"a fraction of a cent in the total", [](FatturaAcquisto& f) { f.totale = "183,004"; },
+         "Il campo \"Totale\" contiene un importo non valido", "", CampoAcquisto::Totale, 0},
+        {"a fraction of a cent in a row", [](FatturaAcquisto& f) { f.righe[1].iva = "11,005"; },
+         "Il campo \"Importo iva\" contiene un importo non valido", "", CampoAcquisto::Imponibile,
+         1},
+        {"a lone surrogate in the number", [](FatturaAcquisto& f) { f.numero += QChar(0xD800); },
+         "Il campo \"N. fattura\" contiene un carattere non valido", "", CampoAcquisto::Nessuno, 0},
         {"account without taxable",
          [](FatturaAcquisto& f) {
              f.righe[2] = {"Onorari professionali", "", "", ""};

@@ -538,6 +538,47 @@ TEST_F(RevisioniAcquisto, ARegistrationDeletedMeanwhileIsNotWrittenAgain) {
     nessunblocco();
 }
 
+// Two workstations read the same purchase; one saves its revision or deletes it, then the other
+// does the opposite: the late one is refused with the message and writes nothing, also when a
+// payment went with it.
+TEST_F(RevisioniAcquisto, ARevisionAndACancellationRacingEachOtherOnlyTheFirstCounts) {
+    const struct {
+        const char* protocollo;
+        bool pagata, revisioneprima;
+    } casi[] = {{"7", false, true}, {"8", false, false}, {"9", true, true}, {"10", true, false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.protocollo);
+        FatturaAcquisto f = caso.pagata ? pagata() : esempio();
+        f.protocollo = caso.protocollo;
+        f.numero = QStringLiteral("A/") + caso.protocollo;
+        const RisultatoAcquisto prima = registra(f);
+        const auto qui = leggiacquisto(prima.registrazione);
+        const auto altrove = leggiacquisto(prima.registrazione);
+        ASSERT_TRUE(qui && altrove);
+        const auto rivedi = [&] {
+            return registraacquisto(qui->fattura, &qui->revisione).esito ==
+                   EsitoAcquisto::Registrata;
+        };
+        const auto elimina = [&] { return eliminaacquisto(altrove->revisione); };
+        ASSERT_TRUE(caso.revisioneprima ? rivedi() : elimina())
+            << messaggiotest::testi().join("|").toStdString();
+        const auto ia = tutti<RecIa>("ia");
+        const auto pp = tutti<RecPp>("pp");
+        const auto sf = tutti<RecSf>("sf");
+        const auto cx = tutti<RecCx>("cx");
+        const double saldoprima = saldo(codicebancaa);
+        messaggiotest::pulisci();
+        EXPECT_FALSE(caso.revisioneprima ? elimina() : rivedi());
+        EXPECT_EQ(messaggiotest::testi(), QStringList{registrazionemodificata});
+        EXPECT_EQ(tutti<RecIa>("ia"), ia);
+        EXPECT_EQ(tutti<RecPp>("pp"), pp);
+        EXPECT_EQ(tutti<RecSf>("sf"), sf);
+        EXPECT_EQ(tutti<RecCx>("cx"), cx);
+        EXPECT_DOUBLE_EQ(saldo(codicebancaa), saldoprima);
+        nessunblocco();
+    }
+}
+
 TEST_F(RevisioniAcquisto, ARevisionEmptiedOfItsAmountsIsRefusedNotDeleted) {
     const RisultatoAcquisto n = registra(nota());
     FatturaAcquisto f = senzaconto();

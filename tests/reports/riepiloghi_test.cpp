@@ -173,23 +173,52 @@ TEST_F(RiepiloghiTest, SectionRECountsEveryKindOfEntry) {
 
 TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber) {
     // As the purchase window's second step writes it: its own registration number, the
-    // invoice's in field 19, the invoice's date and protocol. Another invoice's posting on the
-    // same day and protocol key, and an unpaid invoice, add nothing.
-    RecIa fattura = registrata(acquisto("00007", "05/04/2026", "A1", "01/04/2026", "90001", 300,
-                                        "2I", "22", 66, 366, "00202"),
-                               "00000002");
-    scrivi(fattura);
-    RecIa posta = testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202");
-    posta.numero_registrazione = "00000003";
-    posta.registrazione_collegata = "00000002";
-    scrivi(posta);
-    RecIa altra = posta;
-    altra.numero_registrazione = "00000009";
-    altra.registrazione_collegata = "00000008";
-    altra.importo_indetraibile = 5;
-    scrivi(altra);
-    incasso("20260410", "f", 0, "00000002", "", 366);
-    EXPECT_EQ(raccogliquadrore("20260101", "20261231").totali[19], Importo::dacentesimi(36600));
+    // invoice's in field 19, the invoice's date and protocol, in the invoice's register: this
+    // year's, or last year's for an invoice registered then and paid now. Another invoice's
+    // posting on the same day and protocol key, and an unpaid invoice, add nothing.
+    const QString scorso = cartelladati + "2025ABia";
+    ASSERT_EQ(creaarchivio<RecIa>(scorso), 0);
+    int chiavescorso = 0;
+    const auto registra = [&](const RecIa& r, bool annoscorso) {
+        if (!annoscorso) return scrivi(r);
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(scorso, h, passwordarchivio), 0);
+        ASSERT_EQ(scrivirecord(h, chiavebianco(++chiavescorso), r, vmx::PutInsert), 0);
+        VmxClose(h);
+    };
+    const struct {
+        bool annoscorso;
+        const char *data, *registrazione, *postazione, *pagata;
+    } casi[] = {
+        {false, "05/04/2026", "00000002", "00000003", "20260410"},
+        {true, "05/12/2025", "00000012", "00000013", "20260110"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.data);
+        RecIa fattura = registrata(acquisto("00007", caso.data, "A1", caso.data, "90001", 300, "2I",
+                                            "22", 66, 366, "00202"),
+                                   caso.registrazione);
+        registra(fattura, caso.annoscorso);
+        RecIa posta =
+            testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202");
+        posta.numero_registrazione = caso.postazione;
+        posta.registrazione_collegata = caso.registrazione;
+        registra(posta, caso.annoscorso);
+        RecIa altra = posta;
+        altra.numero_registrazione = "00000009";
+        altra.registrazione_collegata = "00000008";
+        altra.importo_indetraibile = 5;
+        registra(altra, caso.annoscorso);
+        incasso(caso.pagata, "f", 0, caso.registrazione, "", 366);
+        const DatiQuadroRE dati = raccogliquadrore(caso.pagata, caso.pagata);
+        EXPECT_EQ(dati.totali[19], Importo::dacentesimi(36600));
+        const auto pagine =
+            paginequadrore(dati, {"16/12/2026", "01/01/2026", "31/12/2026"}, false, righepagina);
+        const QStringList& p = pagine.back();
+        EXPECT_EQ(p.mid(p.size() - 3),
+                  QStringList({s("RE20  Totale spese", 72) + d("366,00", 14), "",
+                               s("RE21  Reddito o perdita", 72) + d("-366,00", 14)}));
+    }
 }
 
 TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments) {

@@ -279,6 +279,15 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
              f.testobanca = "Banca Z";
          },
          "Non è stato inserito il conto corrente", CampoFattura::Nessuno, 0},
+        // Amounts that reached the function without the boxes: not cents, beyond the range.
+        {"a fraction of a cent in a row",
+         [](FatturaVendita& f) { f.righe[1].imponibile = "100,005"; },
+         "Il campo \"Imponibile\" contiene un importo non valido", CampoFattura::Imponibile, 1},
+        {"a fraction of a cent in the total", [](FatturaVendita& f) { f.totale = "1168,805"; },
+         "Il campo \"Totale\" contiene un importo non valido", CampoFattura::Nessuno, 0},
+        {"beyond the range",
+         [](FatturaVendita& f) { f.righe[0].imponibile = "461.168.601.842.738,79"; },
+         "Il campo \"Imponibile\" contiene un importo non valido", CampoFattura::Imponibile, 0},
     };
     const Contatori prima = contatori();
     for (const auto& c : casi) {

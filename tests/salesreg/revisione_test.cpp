@@ -104,6 +104,48 @@ TEST_F(Revisioni, ACollectedFeeNoteTakesItsCollectionMovementAndBalanceAlong) {
     nessunblocco();
 }
 
+// Two workstations read the same registration; one saves its revision or deletes it, then the
+// other does the opposite. The late one finds it changed or gone after its lock: refused with
+// the message, nothing written, also when a collection went with it.
+TEST_F(Revisioni, ARevisionAndACancellationRacingEachOtherOnlyTheFirstCounts) {
+    const struct {
+        const char* numero;
+        bool incasso, revisioneprima;
+    } casi[] = {{"12", false, true}, {"13", false, false}, {"14", true, true}, {"15", true, false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.numero);
+        FatturaVendita f = esempio();
+        f.numero = caso.numero;
+        f.incasso = caso.incasso;
+        const RisultatoFattura prima = registra(f);
+        auto qui = leggiregistrazione(prima.registrazione);
+        const auto altrove = leggiregistrazione(prima.registrazione);
+        ASSERT_TRUE(qui && altrove);
+        qui->fattura.totale = f.totale;
+        qui->fattura.totaleiva = f.totaleiva;
+        const auto rivedi = [&] {
+            return registrafattura(qui->fattura, &qui->revisione).esito == EsitoFattura::Registrata;
+        };
+        const auto elimina = [&] { return eliminaregistrazione(altrove->revisione); };
+        ASSERT_TRUE(caso.revisioneprima ? rivedi() : elimina())
+            << messaggiotest::testi().join("|").toStdString();
+        const auto iv = tutti<RecIv>("iv");
+        const auto pp = tutti<RecPp>("pp");
+        const auto sd = tutti<RecSd>("sd");
+        const auto cx = tutti<RecCx>("cx");
+        const double saldoprima = saldo(cassa);
+        messaggiotest::pulisci();
+        EXPECT_FALSE(caso.revisioneprima ? elimina() : rivedi());
+        EXPECT_EQ(messaggiotest::testi(), QStringList{registrazionemodificata});
+        EXPECT_EQ(tutti<RecIv>("iv"), iv);
+        EXPECT_EQ(tutti<RecPp>("pp"), pp);
+        EXPECT_EQ(tutti<RecSd>("sd"), sd);
+        EXPECT_EQ(tutti<RecCx>("cx"), cx);
+        EXPECT_DOUBLE_EQ(saldo(cassa), saldoprima);
+        nessunblocco();
+    }
+}
+
 TEST_F(Revisioni, ACollectionWhoseMoneyCannotBeFoundIsRefused) {
     const RisultatoFattura r = registra(esempio());
     // A due date paid later from the cash book.

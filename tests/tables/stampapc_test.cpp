@@ -108,7 +108,7 @@ TEST_F(StampaPc, LaidOutOnThePageSurface) {
     voce("00051", "Telefono", "cc", "00050", "c", "RE19");
     Superficie superficie;
     const auto pagine = paginestampapc(true, 65);
-    componistampapc(superficie, pagine, true);
+    componistampapc(superficie, QString(), pagine, true);
     ASSERT_EQ(superficie.numeropagine(), 1);
     const auto testi = superficie.testipagina(1);
     ASSERT_EQ(testi.size(), static_cast<size_t>(pagine[0].size()));
@@ -133,7 +133,7 @@ TEST_F(StampaPc, NoChartLineWrapsWithTheDefaultSettings) {
         SCOPED_TRACE(alfabetico);
         Superficie superficie;
         const auto pagine = paginestampapc(alfabetico, 65);
-        componistampapc(superficie, pagine, true);
+        componistampapc(superficie, QString(), pagine, true);
         ASSERT_EQ(superficie.numeropagine(), 1);
         int larga = 0;
         QStringList linee; // an empty line places no text
@@ -157,9 +157,11 @@ TEST_F(StampaPc, NoChartLineWrapsWithTheDefaultSettings) {
 TEST_F(StampaPc, WindowPrintsOrPreviews) {
     voce("00050", "Spese", "m", "00050", "c");
     std::vector<int> stampate;
+    QStringList nomi; // the jobs' names in the queue
     uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
-    uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+    uscita::servizi().invia = [&](QPrinter& stampante, const Documento& d) {
         stampate.push_back(static_cast<int>(d.pagine.size()));
+        nomi << stampante.docName();
         return true;
     };
     STPC finestra;
@@ -168,6 +170,7 @@ TEST_F(StampaPc, WindowPrintsOrPreviews) {
     EXPECT_FALSE(finestra.Check3->isChecked());
     finestra.command1->click();
     EXPECT_EQ(stampate, std::vector<int>{1});
+    EXPECT_EQ(nomi, QStringList{"Stampa Piano dei Conti"});
     EXPECT_TRUE(finestra.isVisible());
 
     // With the preview the pages are shown, not printed.

@@ -47,8 +47,9 @@ protected:
         marginesinistro = QStringLiteral("10mm");
         marginealto = QStringLiteral("10mm");
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& documento) {
+        uscita::servizi().invia = [this](QPrinter& stampante, const Documento& documento) {
             stampate.push_back(static_cast<int>(documento.pagine.size()));
+            nomi << stampante.docName();
             return true;
         };
         conto("80001", "Rossi Mario", "c");
@@ -103,6 +104,7 @@ protected:
 
     testregistri::Scrittore scrivi;
     std::vector<int> stampate;
+    QStringList nomi; // the jobs' names in the printer's queue
 };
 
 TEST_F(RegistriTest, SalesMonthLinesAtTheirColumnsAndTotalsByCode) {
@@ -304,6 +306,7 @@ TEST_F(RegistriTest, ARangePrintStoresItsEndDateAndTheMonthPrintTellsTheFormsApa
         finestra.command1->click();
         EXPECT_TRUE(messaggiotest::prendi().isEmpty()); // the gap check starts afresh
         ASSERT_EQ(stampate, std::vector<int>{1});
+        EXPECT_EQ(nomi, QStringList{"Stampa registro iva vendite"});
         const QStringList pagina = testipagina(1);
         EXPECT_EQ(pagina[1], b(30) + "REGISTRO IVA VENDITE ");
         EXPECT_EQ(pagina[10], "00001 10/03/2026      3 10/03/2026");

@@ -144,7 +144,7 @@ TEST_F(StampeLiquidazione, QuarterlyPrintoutWithEveryItem) {
     EXPECT_EQ(r[52].size(), 34);
 
     Superficie superficie;
-    componiliquidazione(superficie, r, true);
+    componiliquidazione(superficie, QString(), r, true);
     EXPECT_EQ(testi(superficie), nonvuote(atteso));
     EXPECT_EQ(superficie.documento().caratteri.at(superficie.testipagina(1)[0].carattere).nome,
               "Courier New");
@@ -173,9 +173,9 @@ TEST_F(StampeLiquidazione, MonthlyTitleDescriptionsAndNoHeading) {
     // The empty heading lines keep the rest of the page in place.
     Superficie con, senza;
     o.intestazione = true;
-    componiliquidazione(con, righe(s, o), true);
+    componiliquidazione(con, QString(), righe(s, o), true);
     o.intestazione = false;
-    componiliquidazione(senza, righe(s, o), true);
+    componiliquidazione(senza, QString(), righe(s, o), true);
     const auto primo = con.testipagina(1), secondo = senza.testipagina(1);
     ASSERT_EQ(primo.size(), secondo.size() + 4);
     EXPECT_EQ(primo.back().testo, secondo.back().testo);
