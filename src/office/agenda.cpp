@@ -55,17 +55,24 @@ std::optional<PaginaTrovata> cercapagina(int32_t giorno, const QString& testo, b
     // Only the position matters: where the read leaves the walk, found or not.
     leggirecord(hgg, 0, vmx::ModeEqual, chiavegiorno(giorno), letturagg);
     const int16_t modo = avanti ? vmx::ModeNext : vmx::ModePrevious;
+    const std::string utente = nomeutente.toStdString();
+    std::string trovata, chiave;
+    vmx::Record record;
     for (;;) {
-        QString chiave;
-        statoarchivio = leggirecord(hgg, 0, modo, QString(), letturagg, nullptr, &chiave);
+        statoarchivio = VmxGet(hgg, 0, modo, std::string(), trovata, chiave, record);
         // Any failing status ends the walk: a lasting failure would otherwise never end it.
         if (statoarchivio != 0) return std::nullopt;
-        if (chiave.mid(8, 22) != nomeutente) continue;
-        const int trovato = letturagg.gg_testo.indexOf(testo, 0, Qt::CaseInsensitive);
+        // Only the plain text of this user's pages is decoded: the walk reads every day.
+        if (chiave.size() < 8 || chiave.compare(8, std::string::npos, utente) != 0) continue;
+        const auto* pianotesto = record.empty() ? nullptr : std::get_if<std::string>(&record[0]);
+        if (!pianotesto) continue;
+        const int trovato = static_cast<int>(
+            QString::fromStdString(*pianotesto).indexOf(testo, 0, Qt::CaseInsensitive));
         if (trovato < 0) continue;
-        const int32_t giornotrovato = chiave.left(8).toInt();
+        const int32_t giornotrovato = QString::fromStdString(chiave.substr(0, 8)).toInt();
         // A key without a day could only be shown over the day on screen, and stored there.
         if (giornotrovato <= 0) continue;
+        letturagg = RecGg::fromRecord(record);
         return PaginaTrovata{giornotrovato, letturagg.gg_rtf, trovato};
     }
 }
