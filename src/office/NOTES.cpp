@@ -46,13 +46,8 @@ NOTES::NOTES(QWidget* parent) : FinestraNote("NOTES", sezioninotebook, true, par
 }
 
 void NOTES::applicaparametri() {
-    for (int s = 0; s < sezioninotebook; ++s) {
-        const int i = s + 1;
-        vaTabPro1->impostadidascalia(s, letturaparnot.pn_etichetta_notebook[i]);
-        vaTabPro1->impostacolore(s, coloreparametro(letturaparnot.pn_colore_notebook[i]));
-        if (const auto colore = coloreetichetta(letturaparnot.pn_coloreetichetta_notebook[i]))
-            vaTabPro1->impostacoloreetichetta(s, coloreparametro(static_cast<int32_t>(*colore)));
-    }
+    applicalinguette(letturaparnot.pn_colore_notebook, letturaparnot.pn_etichetta_notebook,
+                     letturaparnot.pn_coloreetichetta_notebook);
     vaTabPro1->impostacopertina(coloreparametro(letturaparnot.pn_colore_copertina));
 }
 

@@ -65,13 +65,8 @@ NOTES2::~NOTES2() {
 }
 
 void NOTES2::applicaparametri() {
-    for (int c = 0; c < schedenotecards; ++c) {
-        const int i = c + 1;
-        vaTabPro1->impostadidascalia(c, letturaparnot.pn_etichetta_notecards[i]);
-        vaTabPro1->impostacolore(c, coloreparametro(letturaparnot.pn_colore_notecards[i]));
-        if (const auto colore = coloreetichetta(letturaparnot.pn_coloreetichetta_notecards[i]))
-            vaTabPro1->impostacoloreetichetta(c, coloreparametro(static_cast<int32_t>(*colore)));
-    }
+    applicalinguette(letturaparnot.pn_colore_notecards, letturaparnot.pn_etichetta_notecards,
+                     letturaparnot.pn_coloreetichetta_notecards);
 }
 
 void NOTES2::caricascheda() {

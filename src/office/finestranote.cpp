@@ -3,6 +3,7 @@
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
+#include "company/parametri.h"
 #include "office/libro.h"
 #include "office/note.h"
 
@@ -47,6 +48,17 @@ QTextEdit* FinestraNote::creariquadro(const char* nome, int numero) {
     r->viewport()->installEventFilter(this);
     installamenupopup(r, mostramenunote);
     return r;
+}
+
+void FinestraNote::applicalinguette(const std::array<int32_t, 11>& colori,
+                                    const std::array<QString, 11>& etichette,
+                                    const std::array<int16_t, 11>& colorietichetta) {
+    for (int t = 0; t < vaTabPro1->linguette()->count() && t + 1 < 11; ++t) {
+        vaTabPro1->impostadidascalia(t, etichette[t + 1]);
+        vaTabPro1->impostacolore(t, coloreparametro(colori[t + 1]));
+        if (const auto colore = coloreetichetta(colorietichetta[t + 1]))
+            vaTabPro1->impostacoloreetichetta(t, coloreparametro(static_cast<int32_t>(*colore)));
+    }
 }
 
 void FinestraNote::apriarchivio() {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 class Libro;
@@ -26,6 +28,10 @@ protected:
     // A rich-text pane on the book's face: its right button sets riquadronote to numero.
     QTextEdit* creariquadro(const char* nome, int numero);
     void apriarchivio();
+    // Each tab's caption, colour and caption colour from element tab + 1 of the record's fields.
+    void applicalinguette(const std::array<int32_t, 11>& colori,
+                          const std::array<QString, 11>& etichette,
+                          const std::array<int16_t, 11>& colorietichetta);
     virtual void chiusura() {}
     // Closes the archive once, then chiusura; a derived window whose chiusura matters calls it
     // from its own destructor too.

@@ -130,6 +130,15 @@ TEST_F(AgendaFinestra, EveryChangeStoresThePageAndAnEmptiedPageIsGone) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
+TEST_F(AgendaFinestra, TheKeypadsDecimalKeyTypesAComma) {
+    apri("05/03/2026");
+    agenda->RichTextBox1->setFocus();
+    QTest::keyClicks(agenda->RichTextBox1, QStringLiteral("12"));
+    QTest::keyClick(agenda->RichTextBox1, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(agenda->RichTextBox1, QStringLiteral("5"));
+    EXPECT_EQ(memorizzata(QDate(2026, 3, 5))->gg_testo, "12,5");
+}
+
 TEST_F(AgendaFinestra, AnAlignmentOrFontChangeIsStoredAtOnce) {
     pagina(QDate(2026, 3, 5), QStringLiteral("Riunione"));
     apri("05/03/2026");
