@@ -84,6 +84,10 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     XPButton2013 = bottone(this, "XPButton2013", "◀", "Ricerca indietro");
     XPButton2012 = bottone(this, "XPButton2012", "▶", "Ricerca avanti");
 
+    Command1 = new QPushButton(QStringLiteral("Command1"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setVisible(false);
+
     RichTextBox1 = new QTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setAcceptRichText(true);
@@ -135,6 +139,7 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     connect(XPButton207, &QPushButton::clicked, this, [this] { oggi(); });
     connect(XPButton2012, &QPushButton::clicked, this, [this] { cercapagina(true); });
     connect(XPButton2013, &QPushButton::clicked, this, [this] { cercapagina(false); });
+    connect(Command1, &QPushButton::clicked, this, [] { creagg(); });
 
     statoarchivio = apriarchivio(nomeinstallazione(QStringLiteral("gg")), hgg, passwordarchivio);
     aperto_ = statoarchivio == 0;
@@ -145,6 +150,11 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
 
 AGENDA::~AGENDA() {
     chiudi();
+}
+
+void AGENDA::creagg() {
+    statoarchivio = creaarchivio<RecGg>(nomeinstallazione(QStringLiteral("gg")));
+    erroriarchivio(OpCreazione, archivioagenda, 1290);
 }
 
 int32_t AGENDA::giornocalendario() const {

@@ -30,6 +30,7 @@ public:
     QPushButton* XPButton2013; // "Ricerca indietro"
     QPushButton* XPButton2012; // "Ricerca avanti"
     QTextEdit* RichTextBox1;   // the page
+    QPushButton* Command1;     // never shown: creates "gg"
 
     // The day whose page the box holds: every save goes there.
     int32_t giornocorrente = 0;
@@ -41,6 +42,8 @@ public:
     void cercapagina(bool avanti);
     void stampagiorno();
     void oggi();
+    // Creates "gg" (the installation brings it); neither opens it nor touches the page.
+    static void creagg();
 
     // Today as the program took it at start-up; the system's date when none was taken.
     static QDate dataoggi();

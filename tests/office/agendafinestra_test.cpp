@@ -283,6 +283,21 @@ TEST_F(AgendaFinestra, EscStoresThePageAndClosesTheArchive) {
     EXPECT_EQ(leggirecord(hgg, 0, vmx::ModeEqual, chiavegiorno(46086), r), vmx::BadHandle);
 }
 
+TEST_F(AgendaFinestra, TheHiddenCreationMakesTheArchiveOnly) {
+    ASSERT_EQ(VmxKill(nomeinstallazione(QStringLiteral("gg")).toStdString()), 0);
+    apri("05/03/2026");
+    messaggiotest::pulisci();
+    EXPECT_FALSE(agenda->Command1->isVisible());
+    agenda->Command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_FALSE(memorizzata(QDate(2026, 3, 5))); // the archive is there, and empty
+    pagina(QDate(2026, 3, 5), QStringLiteral("Riunione"));
+    agenda->Command1->click(); // over the existing archive: its pages stay
+    EXPECT_EQ(memorizzata(QDate(2026, 3, 5))->gg_testo, "Riunione");
+    EXPECT_EQ(agenda->RichTextBox1->toPlainText(), "");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
 TEST_F(AgendaFinestra, AMissingArchiveIsToldOnceAndTheWindowStaysUsable) {
     ASSERT_EQ(VmxKill(nomeinstallazione(QStringLiteral("gg")).toStdString()), 0);
     apri("05/03/2026");
