@@ -41,11 +41,15 @@
 #include "duedates/VISSCA.h"
 #include "einvoice/FATTELETTR.h"
 #include "mainwindow/ABOUT.h"
-#include "mainwindow/AGENDA.h"
 #include "mainwindow/PASSW.h"
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/spazio.h"
+#include "office/AGENDA.h"
 #include "office/Foglio.h"
+#include "office/NOTES.h"
+#include "office/NOTES2.h"
+#include "office/PARNOTE.h"
+#include "office/RUBRICA.h"
 #include "parties/ETIC.h"
 #include "parties/RCLIENTE.h"
 #include "parties/TROVA.h"
@@ -237,16 +241,16 @@ std::vector<VoceFinestra>& tabella() {
         {"CU2016", "Certificazione Unica 2016", F, {}},
         // Office tools.
         {"AGENDA", "Agenda", F, crea<AGENDA>},
-        {"NOTES", "Notes", F, {}},
-        {"NOTES2", "Notecards", F, {}},
+        {"NOTES", "Notes", F, crea<NOTES>},
+        {"NOTES2", "Notecards", F, crea<NOTES2>},
         {"Foglio", "Foglio elettronico", F, foglio},
-        {"RUBRICA", "Rubrica", F, {}},
+        {"RUBRICA", "Rubrica", F, crea<RUBRICA>},
         {"fogliod1", "Altezza riga/Larghezza colonna", M, {}},
         {"fogliod2", "Formato numero", M, {}},
         {"fogliod3", "Ordinamento", M, {}},
         {"FOGLIO2", "Impostazioni stampa", M, {}},
-        {"PARNOTE1", "Parametri Notebook", M, {}},
-        {"PARNOTE2", "Parametri Notecards", M, {}},
+        {"PARNOTE1", "Parametri Notebook", M, crea<PARNOTE1>},
+        {"PARNOTE2", "Parametri Notecards", M, crea<PARNOTE2>},
     };
     return finestre;
 }

@@ -164,8 +164,10 @@ TEST_F(MisureFinestre, BoxesListsAndTitlesShowTheirLongestTextWhole) {
                                                                  QStyle::SC_TitleBarLabel, cornice);
         QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
         grassetto.setBold(true);
-        EXPECT_GE(etichetta.width() - 14, QFontMetrics(grassetto).horizontalAdvance(titolo.text))
-            << "title cut";
+        if (!(cornice->windowFlags() & Qt::FramelessWindowHint)) // the notes have no title bar
+            EXPECT_GE(etichetta.width() - 14,
+                      QFontMetrics(grassetto).horizontalAdvance(titolo.text))
+                << "title cut";
 
         controllacaselle(w);
         for (QTabWidget* schede : w->findChildren<QTabWidget*>()) {
