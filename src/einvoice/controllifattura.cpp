@@ -108,7 +108,31 @@ void campo(const QString& nome, const QString& valore, int massimo, bool ascii, 
                 pagina);
 }
 
+// The forms the schema gives some codes, telephones and addresses.
+void forme(const StatoFattura& s) {
+    static const QRegularExpression codice(QStringLiteral("^[A-Z0-9]{11,16}$"));
+    static const QRegularExpression email(QStringLiteral("^.+@.+\\..+$"));
+    const auto cf = [](const QString& t, const char* testo, int pagina) {
+        const QString c = t.trimmed().toUpper();
+        se(!c.isEmpty() && (!codice.match(c).hasMatch() || (c.size() != 11 && c.size() != 16)),
+           testo, pagina);
+    };
+    cf(s.text1, "Il codice fiscale del cedente deve essere di 11 cifre o di 16 caratteri", Cedente);
+    cf(s.Text200, "Il codice fiscale del committente deve essere di 11 cifre o di 16 caratteri",
+       Documento);
+    se(!provinciavalida(s.Text403), "La provincia dell'albo deve essere di 2 lettere maiuscole",
+       Cedente);
+    for (const auto& [t, testo] :
+         {std::pair{&s.Text9a, "Il telefono del cedente deve avere da 5 a 12 caratteri"},
+          std::pair{&s.Text9t, "Il telefono del trasmittente deve avere da 5 a 12 caratteri"}})
+        se(!t->isEmpty() && t->size() < 5, testo, Cedente);
+    for (const auto& [t, testo] : {std::pair{&s.Text9b, "L'email del cedente non è valida"},
+                                   std::pair{&s.Text9z, "L'email del trasmittente non è valida"}})
+        se(!t->isEmpty() && (t->size() < 7 || !email.match(*t).hasMatch()), testo, Cedente);
+}
+
 void campi(const StatoFattura& s) {
+    forme(s);
     const auto latino = [](const char* n, const QString& v, int m, int p) {
         campo(QString::fromUtf8(n), v, m, false, p);
     };

@@ -63,6 +63,17 @@ private:
     QString testo_;
 };
 
+void sede(Scrittore& w, const QString& indirizzo, const QString& cap, const QString& comune,
+          const QString& provincia) {
+    w.linea("<Sede>");
+    w.senonvuoto("Indirizzo", indirizzo, true);
+    w.senonvuoto("CAP", cap);
+    w.senonvuoto("Comune", comune, true);
+    w.senonvuoto("Provincia", provincia);
+    w.linea("<Nazione>IT</Nazione>");
+    w.linea("</Sede>");
+}
+
 void intestazione(Scrittore& w, const StatoFattura& s) {
     w.linea("<FatturaElettronicaHeader>");
     w.linea("<DatiTrasmissione>");
@@ -104,13 +115,7 @@ void intestazione(Scrittore& w, const StatoFattura& s) {
     if (datapiena(s.Text405)) w.foglia("DataIscrizioneAlbo", data(s.Text405));
     w.foglia("RegimeFiscale", voce(regimifiscali(), s.Combo1).left(4));
     w.linea("</DatiAnagrafici>");
-    w.linea("<Sede>");
-    w.senonvuoto("Indirizzo", s.Text4a, true);
-    w.senonvuoto("CAP", s.text4);
-    w.senonvuoto("Comune", s.text5, true);
-    w.senonvuoto("Provincia", s.text6);
-    w.linea("<Nazione>IT</Nazione>");
-    w.linea("</Sede>");
+    sede(w, s.Text4a, s.text4, s.text5, s.text6);
     if (!s.Text451.isEmpty() || !s.Text452.isEmpty()) {
         w.linea("<IscrizioneREA>");
         w.senonvuoto("Ufficio", s.Text452);
@@ -143,13 +148,7 @@ void intestazione(Scrittore& w, const StatoFattura& s) {
     w.foglia("Denominazione", s.Text201, true);
     w.linea("</Anagrafica>");
     w.linea("</DatiAnagrafici>");
-    w.linea("<Sede>");
-    w.senonvuoto("Indirizzo", s.Text202, true);
-    w.senonvuoto("CAP", s.Text203);
-    w.senonvuoto("Comune", s.Text204, true);
-    w.senonvuoto("Provincia", s.Text205);
-    w.linea("<Nazione>IT</Nazione>");
-    w.linea("</Sede>");
+    sede(w, s.Text202, s.Text203, s.Text204, s.Text205);
     w.linea("</CessionarioCommittente>");
     const QString emittente = voce(soggettoemittente(), s.Combo13).trimmed();
     if (!emittente.isEmpty()) w.foglia("SoggettoEmittente", emittente.left(2));

@@ -330,6 +330,10 @@ TEST_F(FileXml, TheAddedChecks) {
         {[](StatoFattura& x) { x.Text402 = QString::fromUtf8("12°4"); },
          "Il campo Numero iscrizione albo contiene il carattere \"°\", che la fattura elettronica "
          "non ammette"},
+        {[](StatoFattura& x) { x.text1 = QStringLiteral("rssmra80"); },
+         "Il codice fiscale del cedente deve essere di 11 cifre o di 16 caratteri"},
+        {[](StatoFattura& x) { x.Text9a = QStringLiteral("0543"); },
+         "Il telefono del cedente deve avere da 5 a 12 caratteri"},
         {[](StatoFattura& x) { x.Text750 = cartelladati + QStringLiteral("nessuno.pdf"); },
          "Il file da allegare non è leggibile: "},
     };
