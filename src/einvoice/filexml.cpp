@@ -318,16 +318,19 @@ void pagamento(Scrittore& w, const StatoFattura& s) {
     w.linea("</DatiPagamento>");
 }
 
-// The base64 text of the attachment, 76 characters a line.
-QByteArray base64(const QByteArray& allegato) {
-    const QByteArray codice = allegato.toBase64();
-    QByteArray righe;
-    righe.reserve(codice.size() + codice.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < codice.size(); i += 76) {
-        righe.append(codice.constData() + i, std::min<qsizetype>(76, codice.size() - i));
-        righe.append("\r\n");
+// The base64 text of the attachment appended to the file, 76 characters a line: encoded a
+// block of whole lines at a time (57 bytes give 76 characters), straight into the file.
+void base64(QByteArray& file, const QByteArray& allegato) {
+    constexpr qsizetype riga = 57;
+    constexpr qsizetype blocco = riga * 1024;
+    for (qsizetype i = 0; i < allegato.size(); i += blocco) {
+        const qsizetype n = std::min(blocco, allegato.size() - i);
+        const QByteArray codice = QByteArray::fromRawData(allegato.constData() + i, n).toBase64();
+        for (qsizetype j = 0; j < codice.size(); j += 76) {
+            file.append(codice.constData() + j, std::min<qsizetype>(76, codice.size() - j));
+            file.append("\r\n", 2);
+        }
     }
-    return righe;
 }
 
 } // namespace
@@ -394,7 +397,12 @@ QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool
     coda.linea("</Allegati>");
     coda.linea("</FatturaElettronicaBody>");
     coda.linea("</p:FatturaElettronica>");
-    return w.byte() + base64(allegato) + coda.byte();
+    QByteArray file = w.byte();
+    const QByteArray fine = coda.byte();
+    file.reserve(file.size() + allegato.size() / 57 * 78 + 80 + fine.size());
+    base64(file, allegato);
+    file.append(fine);
+    return file;
 }
 
 QString salvaatomico(const QString& percorso, const QByteArray& byte) {
