@@ -64,6 +64,23 @@ protected:
     std::unique_ptr<FATTELETTR> w;
 };
 
+TEST_F(Salvataggi, ARefusedFileLeavesTheWindowAsItWas) {
+    apri();
+    const StatoFattura prima = w->stato();
+    w->TabPro1->setCurrentIndex(8);
+    w->Command50->click();
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].testo, QStringLiteral("Non è stato inserito il numero progressivo invio"));
+    EXPECT_EQ(m[0].stile, 48);
+    EXPECT_TRUE(m[0].titolo.isEmpty());
+    EXPECT_EQ(w->stato(), prima);
+    EXPECT_EQ(w->TabPro1->currentIndex(), 8);
+    EXPECT_TRUE(QDir(cartelladati + QStringLiteral("FatturePA/AB2024"))
+                    .entryList({QStringLiteral("*.xml")}, QDir::Files)
+                    .isEmpty());
+}
+
 TEST_F(Salvataggi, TheTwelveFilesAndTheSummaryFile) {
     ASSERT_TRUE(salvadatifattura(s));
     EXPECT_EQ(messaggiotest::prendi(), QStringList{QStringLiteral("Operazione effettuata")});
