@@ -282,6 +282,11 @@ inline StatoFattura fattura() {
     return s;
 }
 
+inline QByteArray leggi(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 inline QString percorsoatteso() {
     return cartelladati + QStringLiteral("FatturePA/AB2024/IT01404480202_00007.xml");
 }

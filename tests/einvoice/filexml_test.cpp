@@ -13,6 +13,7 @@
 namespace {
 
 using esempio::indicedi;
+using esempio::leggi;
 
 class FileXml : public testsupport::AziendaTest {
 protected:
@@ -23,10 +24,6 @@ protected:
         messaggiotest::pulisci();
     }
 
-    static QByteArray leggi(const QString& percorso) {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Writes the state's file, then checks it as the exchange system would.
     QByteArray scrivi() {
         EXPECT_TRUE(generafilexml(s)) << messaggiotest::testi().join(" | ").toStdString();

@@ -18,6 +18,8 @@
 
 namespace {
 
+using esempio::leggi;
+
 class Salvataggi : public testsupport::AziendaTest {
 protected:
     void SetUp() override {
@@ -38,10 +40,6 @@ protected:
     }
     static QString dati(const QString& nome) {
         return cartellasalvataggi() + QLatin1Char('/') + nome;
-    }
-    static QByteArray leggi(const QString& percorso) {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static std::vector<QByteArray> tutti(const QString& chiave) {
         std::vector<QByteArray> b;
