@@ -105,6 +105,7 @@ private:
     void collegariferimenti();
     void nuovafatturachiesta();
     void scegliallegato();
+    void caricafattura();
     void opzione(QRadioButton* scelta, QRadioButton* altra);
     static int primaselezionata(const QTreeWidget* lista);
 

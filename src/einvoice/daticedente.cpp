@@ -12,31 +12,24 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+RigaSalvata scelta(bool StatoFattura::*m) {
+    return {FormaSalvata::Scelta, m};
+}
+RigaSalvata spunta(bool StatoFattura::*m) {
+    return {FormaSalvata::Spunta, m};
+}
+RigaSalvata testo(QString StatoFattura::*m) {
+    return {FormaSalvata::Testo, nullptr, m};
+}
+RigaSalvata indice(int StatoFattura::*m, const QStringList& (*voci)()) {
+    return {FormaSalvata::Indice, nullptr, nullptr, m, voci};
+}
+
 namespace {
 
-enum class Forma { Scelta, Testo, Indice };
-
-struct RigaCedente {
-    Forma forma;
-    bool StatoFattura::*scelta = nullptr;
-    QString StatoFattura::*testo = nullptr;
-    int StatoFattura::*indice = nullptr;
-    const QStringList& (*voci)() = nullptr;
-};
-
-RigaCedente scelta(bool StatoFattura::*m) {
-    return {Forma::Scelta, m};
-}
-RigaCedente testo(QString StatoFattura::*m) {
-    return {Forma::Testo, nullptr, m};
-}
-RigaCedente indice(int StatoFattura::*m, const QStringList& (*voci)()) {
-    return {Forma::Indice, nullptr, nullptr, m, voci};
-}
-
-const std::vector<RigaCedente>& righe() {
+const std::vector<RigaSalvata>& righe() {
     using S = StatoFattura;
-    static const std::vector<RigaCedente> r = {
+    static const std::vector<RigaSalvata> r = {
         scelta(&S::Option1),
         scelta(&S::Option2),
         testo(&S::text2),
@@ -68,13 +61,15 @@ const std::vector<RigaCedente>& righe() {
     return r;
 }
 
-QString valore(const StatoFattura& s, const RigaCedente& r) {
+QString valore(const StatoFattura& s, const RigaSalvata& r) {
     switch (r.forma) {
-    case Forma::Scelta:
+    case FormaSalvata::Scelta:
         return s.*r.scelta ? QStringLiteral("True") : QStringLiteral("False");
-    case Forma::Indice:
+    case FormaSalvata::Spunta:
+        return s.*r.scelta ? QStringLiteral("1") : QStringLiteral("0");
+    case FormaSalvata::Indice:
         return QString::number(s.*r.indice);
-    case Forma::Testo:
+    case FormaSalvata::Testo:
         break;
     }
     QString t = s.*r.testo;
@@ -82,25 +77,57 @@ QString valore(const StatoFattura& s, const RigaCedente& r) {
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-void leggivalore(StatoFattura& s, const RigaCedente& r, const QString& linea) {
-    switch (r.forma) {
-    case Forma::Testo:
-        s.*r.testo = linea;
-        return;
-    case Forma::Scelta:
-        if (linea.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) s.*r.scelta = true;
-        if (linea.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) s.*r.scelta = false;
-        return;
-    case Forma::Indice:
-        break;
-    }
+// A line read as a number: digits with an optional sign and point; anything else is 0.
+int numerolinea(const QString& linea, bool* letto = nullptr) {
     static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(\\.\\d*)?"));
     const QRegularExpressionMatch m = numero.match(linea);
-    const int i = m.hasMatch() ? qRound(m.captured().trimmed().toDouble()) : 0;
+    if (letto) *letto = m.hasMatch();
+    return m.hasMatch() ? qRound(m.captured().trimmed().toDouble()) : 0;
+}
+
+void leggivalore(StatoFattura& s, const RigaSalvata& r, const QString& linea) {
+    switch (r.forma) {
+    case FormaSalvata::Testo:
+        s.*r.testo = linea;
+        return;
+    case FormaSalvata::Scelta: {
+        if (linea.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) s.*r.scelta = true;
+        if (linea.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) s.*r.scelta = false;
+        bool letto = false;
+        const int n = numerolinea(linea, &letto);
+        if (letto) s.*r.scelta = n != 0;
+        return;
+    }
+    case FormaSalvata::Spunta:
+        s.*r.scelta = numerolinea(linea) != 0;
+        return;
+    case FormaSalvata::Indice:
+        break;
+    }
+    const int i = numerolinea(linea);
     if (i >= -1 && i < r.voci().size()) s.*r.indice = i;
 }
 
-// The file's lines, each ended by CR LF, LF or CR.
+} // namespace
+
+QString testorighe(const StatoFattura& s, const std::vector<RigaSalvata>& r) {
+    QString testo;
+    for (const RigaSalvata& riga : r)
+        testo += valore(s, riga) + QStringLiteral("\r\n");
+    return testo;
+}
+
+qsizetype leggirighe(StatoFattura& s, const std::vector<RigaSalvata>& r, const QStringList& l) {
+    const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(r.size()), l.size());
+    for (qsizetype i = 0; i < n; ++i)
+        leggivalore(s, r[static_cast<size_t>(i)], l[i]);
+    return n;
+}
+
+const std::vector<RigaSalvata>& righecedente() {
+    return righe();
+}
+
 QStringList linee(const QString& testo) {
     QStringList l;
     qsizetype inizio = 0;
@@ -115,8 +142,6 @@ QStringList linee(const QString& testo) {
     if (inizio < testo.size()) l.append(testo.mid(inizio));
     return l;
 }
-
-} // namespace
 
 QString cartellafatture() {
     return cartelladati + QStringLiteral("FatturePA/") + codiceazienda + annolavoro;
@@ -138,22 +163,16 @@ void creacartellefatturepa() {
 }
 
 void salvadaticedente(const StatoFattura& s) {
-    QString testo;
-    for (const RigaCedente& r : righe())
-        testo += valore(s, r) + QStringLiteral("\r\n");
     QSaveFile file(filedaticedente());
     if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(inwindows1252(testo));
+    file.write(inwindows1252(testorighe(s, righe())));
     file.commit();
 }
 
 void caricadaticedente(StatoFattura& s) {
     QFile file(filedaticedente());
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
-    const QStringList l = linee(dawindows1252(file.readAll()));
-    const std::vector<RigaCedente>& r = righe();
-    for (size_t i = 0; i < r.size() && i < static_cast<size_t>(l.size()); ++i)
-        leggivalore(s, r[i], l[static_cast<qsizetype>(i)]);
+    leggirighe(s, righe(), linee(dawindows1252(file.readAll())));
 }
 
 StatoFattura aperturafattura() {

@@ -6,14 +6,42 @@
 #include "einvoice/statofattura.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 // The stylesheet the installation puts in the data folder, copied beside the invoice files.
-inline const QString fogliostile = QStringLiteral("fatturapa_v1.1.xsl");
+inline const QString fogliostile = QStringLiteral("fatturapa_v1.2.xsl");
 
 // The data folder's "FatturePA/" and the company and year: where the invoice files go.
 QString cartellafatture();
 // Its "Dati" folder's seller data file.
 QString filedaticedente();
+
+// One line of a saved file: a value in its form ("True"/"False" for an option, "1"/"0" for a
+// check box, the index of a drop-down list, a box's text). A line break in a text is written as
+// a blank, so that every later value keeps its line.
+enum class FormaSalvata { Scelta, Spunta, Testo, Indice };
+struct RigaSalvata {
+    FormaSalvata forma;
+    bool StatoFattura::*scelta = nullptr;
+    QString StatoFattura::*testo = nullptr;
+    int StatoFattura::*indice = nullptr;
+    const QStringList& (*voci)() = nullptr;
+};
+RigaSalvata scelta(bool StatoFattura::*m);
+RigaSalvata spunta(bool StatoFattura::*m);
+RigaSalvata testo(QString StatoFattura::*m);
+RigaSalvata indice(int StatoFattura::*m, const QStringList& (*voci)());
+// The lines, each ended by CR LF.
+QString testorighe(const StatoFattura& s, const std::vector<RigaSalvata>& righe);
+// Reads the lines there are into their controls (a value a control refuses leaves it as it
+// was); answers how many were read.
+qsizetype leggirighe(StatoFattura& s, const std::vector<RigaSalvata>& righe,
+                     const QStringList& linee);
+// The 27 lines of page 1.
+const std::vector<RigaSalvata>& righecedente();
+// A file's lines, each ended by CR LF, LF or CR.
+QStringList linee(const QString& testo);
 
 // Makes the three folders and refreshes the stylesheet copy; every failure is passed over.
 void creacartellefatturepa();

@@ -1,10 +1,13 @@
 // The invoice window's buttons, check boxes, options and list rows.
 #include "common/dialoghi.h"
+#include "common/guida.h"
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/archivifattura.h"
+#include "einvoice/filexml.h"
 #include "einvoice/operazioni.h"
+#include "einvoice/salvataggi.h"
 #include "tables/casellanome.h"
 
 #include <QCheckBox>
@@ -14,12 +17,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-namespace {
-
-const QString nondisponibile = QStringLiteral("Questa funzione non è ancora disponibile.");
-
-} // namespace
 
 void FATTELETTR::opzione(QRadioButton* scelta, QRadioButton* altra) {
     // Clicking the chosen option keeps it chosen; the pair stays exclusive.
@@ -33,6 +30,15 @@ void FATTELETTR::nuovafatturachiesta() {
         return;
     esegui(nuovafattura);
     TabPro1->setCurrentIndex(0);
+}
+
+void FATTELETTR::caricafattura() {
+    StatoFattura s = stato();
+    const std::optional<QStringList> mancanti = caricadatifattura(s, this);
+    if (!mancanti) return;
+    impostastato(s);
+    TabPro1->setCurrentIndex(0);
+    avvisocaricamento(s, *mancanti);
 }
 
 void FATTELETTR::scegliallegato() {
@@ -69,8 +75,12 @@ void FATTELETTR::collegariferimenti() {
 void FATTELETTR::connetti() {
     connect(command1, &QPushButton::clicked, this, &FATTELETTR::nuovafatturachiesta);
     connect(command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
-    for (QPushButton* b : {command51, command52, Command50, XPButton2019})
-        connect(b, &QPushButton::clicked, this, [] { messaggio(nondisponibile, 64, QString()); });
+    connect(command52, &QPushButton::clicked, this, [this] { salvadatifattura(stato()); });
+    connect(command51, &QPushButton::clicked, this, &FATTELETTR::caricafattura);
+    connect(Command50, &QPushButton::clicked, this, [this] { esegui(generafilexml); });
+    // Nothing is said when nothing can open the file.
+    connect(XPButton2019, &QPushButton::clicked, this,
+            [this] { apridocumento(percorsofilexml(stato())); });
     connect(Command12, &QPushButton::clicked, this, &FATTELETTR::scegliallegato);
     connect(Combo1, &QComboBox::activated, this,
             [this] { Combo1->setToolTip(Combo1->currentText()); });

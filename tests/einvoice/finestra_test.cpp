@@ -522,12 +522,6 @@ TEST_F(Finestra, NewInvoiceAsksAndKeepsTheSettings) {
     EXPECT_EQ(dopo.Text751, "relazione");
     EXPECT_EQ(w->TabPro1->currentIndex(), 0);
     EXPECT_TRUE(box("Text321w")->isEnabled());
-
-    // The buttons of the file still to come say so.
-    for (QPushButton* b : {w->Command50, w->XPButton2019, w->command51, w->command52})
-        b->click();
-    EXPECT_EQ(messaggiotest::prendi(),
-              QStringList(4, QStringLiteral("Questa funzione non è ancora disponibile.")));
 }
 
 TEST_F(Finestra, DatesTheKeypadCommaAndTheLookupsOtherPaths) {

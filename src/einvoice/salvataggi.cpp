@@ -1,0 +1,294 @@
+#include "einvoice/salvataggi.h"
+
+#include "common/codifica.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "company/preparafinestra.h"
+#include "einvoice/calcoli.h"
+#include "einvoice/daticedente.h"
+#include "einvoice/operazioni.h"
+#include "einvoice/tabelle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const std::vector<RigaSalvata>& righedocumento() {
+    using S = StatoFattura;
+    static const std::vector<RigaSalvata> r = {
+        indice(&S::Combo4, tipidocumento),
+        testo(&S::Text2n),
+        testo(&S::Text1n),
+        testo(&S::Text210),
+        testo(&S::Text950),
+        testo(&S::Text200a),
+        testo(&S::Text200),
+        testo(&S::Text201),
+        testo(&S::Text202),
+        testo(&S::Text203),
+        testo(&S::Text204),
+        testo(&S::Text205),
+        testo(&S::Text250),
+        testo(&S::Text220),
+        spunta(&S::Check2),
+        spunta(&S::Check10),
+        spunta(&S::Check8),
+    };
+    return r;
+}
+
+const std::vector<RigaSalvata>& righeritenute() {
+    using S = StatoFattura;
+    static const std::vector<RigaSalvata> r = {
+        indice(&S::Combo5, tipiritenuta),
+        testo(&S::Text300),
+        testo(&S::text301),
+        testo(&S::Text302),
+        testo(&S::Text310),
+        testo(&S::Text311),
+        indice(&S::Combo6, casseprevidenza),
+        testo(&S::Text320),
+        testo(&S::Text321),
+        testo(&S::Text322),
+        testo(&S::Text323),
+        testo(&S::Text321x),
+        indice(&S::Combo7, nature),
+        spunta(&S::Check5a),
+        spunta(&S::Check3),
+        spunta(&S::Check4),
+        spunta(&S::Check5),
+    };
+    return r;
+}
+
+const std::vector<RigaSalvata>& righetotali() {
+    using S = StatoFattura;
+    static const std::vector<RigaSalvata> r = {
+        testo(&S::Text960), testo(&S::Text961), testo(&S::Text962), testo(&S::Text963),
+        testo(&S::Text964), testo(&S::Text965), testo(&S::Text966),
+    };
+    return r;
+}
+
+// The list files in their order, with their lists' columns.
+struct Lista {
+    Righe StatoFattura::*righe;
+    int colonne;
+};
+const Lista liste[] = {
+    {&StatoFattura::XPLV4, 16}, {&StatoFattura::XPLV1, 8}, {&StatoFattura::XPLV2, 8},
+    {&StatoFattura::XPLV3, 8},  {&StatoFattura::XPLV5, 8}, {&StatoFattura::XPLV6, 7},
+    {&StatoFattura::XPLV7, 18}, {&StatoFattura::XPLV8, 3},
+};
+
+QString senzaacapo(QString t) {
+    return t.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString testolista(const Righe& righe, int colonne) {
+    QString t;
+    for (const QStringList& r : righe)
+        for (int i = 0; i < colonne; ++i)
+            t += senzaacapo(i < r.size() ? r[i] : QString()) + QStringLiteral("\r\n");
+    return t;
+}
+
+// The twelve texts in the order of the names.
+QStringList testi(const StatoFattura& s) {
+    QStringList t{testorighe(s, righecedente()), testorighe(s, righedocumento())};
+    for (const Lista& l : liste)
+        t.append(testolista(s.*l.righe, l.colonne));
+    t.append(testorighe(s, righeritenute()));
+    t.append(testorighe(s, righetotali()));
+    return t;
+}
+
+// Writes every file under a temporary name, then renames them all; "" or the system's text.
+QString scrivitutti(const QString& cartella, const QStringList& nomi, const QStringList& testi) {
+    std::vector<std::unique_ptr<QSaveFile>> file;
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        auto f = std::make_unique<QSaveFile>(cartella + QLatin1Char('/') + nomi[i]);
+        const QByteArray byte = inwindows1252(testi[i]);
+        if (!f->open(QIODevice::WriteOnly) || f->write(byte) != byte.size())
+            return f->errorString();
+        file.push_back(std::move(f));
+    }
+    for (auto& f : file)
+        if (!f->commit()) return f->errorString();
+    return {};
+}
+
+} // namespace
+
+QString chiavefattura(const StatoFattura& s) {
+    const qint64 numero = valorecasella(s.Text1n).diecimillesimi() / 10000;
+    return QLatin1Char('0') + QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0'));
+}
+
+QStringList nomisalvataggio(const QString& k) {
+    QStringList n{QStringLiteral("SPG1") + k + QStringLiteral(".spg"),
+                  QStringLiteral("SPG2") + k + QStringLiteral(".dat")};
+    for (int i = 1; i <= 10; ++i)
+        n.append(QStringLiteral("SP%1").arg(i) + k + QStringLiteral(".dat"));
+    return n;
+}
+
+QString cartellasalvataggi() {
+    return cartellafatture() + QStringLiteral("/Dati");
+}
+
+bool salvadatifattura(const StatoFattura& s) {
+    if (valorecasella(s.Text1n) == Importo{}) {
+        messaggio(
+            QStringLiteral(
+                "Non è stato inserito il numero fattura. Deve essere inserito prima di salvare."),
+            48, QString());
+        return false;
+    }
+    const QStringList nomi = nomisalvataggio(chiavefattura(s));
+    if (QFile::exists(cartellasalvataggi() + QLatin1Char('/') + nomi[0]) &&
+        messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
+                  QString()) != RispostaSi)
+        return false;
+    // Two files renamed one after the other can still fail between them; each stays whole.
+    const QString errore = scrivitutti(cartellasalvataggi(), nomi, testi(s));
+    if (!errore.isEmpty()) {
+        messaggio(errore, 48, QStringLiteral("Errore"));
+        return false;
+    }
+    messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
+    return true;
+}
+
+QStringList leggidatifattura(StatoFattura& s, const QString& chiave) {
+    // What the files do not keep starts as at opening, so that no other invoice's attachment
+    // or second fund is carried over.
+    const StatoFattura nuovo;
+    s.Combo13 = nuovo.Combo13;
+    s.Check10x = nuovo.Check10x;
+    s.Check750 = false;
+    s.Text750.clear();
+    s.Text751.clear();
+    s.Text752.clear();
+    s.Text753.clear();
+    for (bool StatoFattura::*m : {&StatoFattura::Check5w, &StatoFattura::Check5aw})
+        s.*m = false;
+    for (QString StatoFattura::*m :
+         {&StatoFattura::Text320w, &StatoFattura::Text322w, &StatoFattura::Text321w,
+          &StatoFattura::Text323w, &StatoFattura::Text321xw})
+        (s.*m).clear();
+    s.Combo6w = nuovo.Combo6w;
+    s.Combo7w = nuovo.Combo7w;
+    s.Combo11 = nuovo.Combo11;
+    s.Text990 = nuovo.Text990;
+    s.LabelXXX.clear();
+
+    const QStringList nomi = nomisalvataggio(chiave);
+    QStringList mancanti;
+    const auto leggi = [&](qsizetype i, bool& trovato) {
+        QFile f(cartellasalvataggi() + QLatin1Char('/') + nomi[i]);
+        trovato = f.open(QIODevice::ReadOnly);
+        if (!trovato) mancanti.append(nomi[i]);
+        return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
+    };
+    const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
+        bool trovato = false;
+        const QStringList l = leggi(i, trovato);
+        if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
+            mancanti.append(nomi[i]);
+    };
+    righe(0, righecedente());
+    righe(1, righedocumento());
+    for (qsizetype k = 0; k < 8; ++k) {
+        const Lista& lista = liste[k];
+        Righe& dest = s.*lista.righe;
+        dest.clear();
+        bool trovato = false;
+        const QStringList l = leggi(2 + k, trovato);
+        for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
+            dest.push_back(l.mid(r, lista.colonne));
+    }
+    righe(10, righeritenute());
+    righe(11, righetotali());
+    applicaregole(s);
+    return mancanti;
+}
+
+std::optional<QStringList> caricadatifattura(StatoFattura& s, QWidget* genitore) {
+    valorepassato.clear();
+    ELAPRIFE scelta(genitore);
+    scelta.exec();
+    const QString chiave = valorepassato;
+    valorepassato.clear();
+    if (chiave.isEmpty()) return std::nullopt;
+    if (messaggio(QStringLiteral("I dati salvati saranno caricati al posto di quelli eventualmente "
+                                 "già visualizzati. Confermare l'operazione ?"),
+                  292, QString()) != RispostaSi)
+        return std::nullopt;
+    return leggidatifattura(s, chiave);
+}
+
+void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
+    if (!mancanti.isEmpty())
+        messaggio(QStringLiteral("Alcuni dati salvati non sono stati trovati: ") +
+                      mancanti.join(QStringLiteral(", ")),
+                  48, QString());
+    if (!s.Option1 && !s.Option2)
+        messaggio(QStringLiteral("Selezionare persona giuridica/fisica"), 48, QString());
+}
+
+QStringList fatturesalvate() {
+    static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
+    QStringList chiavi;
+    for (const QString& f : QDir(cartellasalvataggi()).entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = nome.match(f);
+        if (m.hasMatch()) chiavi.append(m.captured(1));
+    }
+    std::sort(chiavi.begin(), chiavi.end(),
+              [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    return chiavi;
+}
+
+ELAPRIFE::ELAPRIFE(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ELAPRIFE"));
+    setWindowTitle(QStringLiteral("Fatture salvate"));
+    setModal(true);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command1 = new QPushButton(QStringLiteral("&Apri"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    chiavi_ = fatturesalvate();
+    for (const QString& k : chiavi_)
+        List1->addItem(QString::number(k.toLongLong()));
+    if (!chiavi_.isEmpty()) List1->setCurrentRow(0);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(List1);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(Command1);
+    riga->addStretch();
+    riga->addWidget(Command2);
+    colonna->addLayout(riga);
+    resize(260, 320);
+    preparafinestra(this, AltoFinestra::Meta);
+    connect(Command1, &QPushButton::clicked, this, &ELAPRIFE::scegli);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &ELAPRIFE::scegli);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ELAPRIFE::scegli() {
+    const int riga = List1->currentRow();
+    if (riga < 0 || riga >= chiavi_.size()) return;
+    valorepassato = chiavi_[riga];
+    accept();
+}

@@ -1,0 +1,279 @@
+#include "common/guida.h"
+#include "einvoice/FATTELETTR.h"
+#include "einvoice/fatturaesempio.h"
+#include "einvoice/filexml.h"
+#include "einvoice/salvataggi.h"
+#include "support/azienda.h"
+#include "support/modale.h"
+#include "support/regolescambio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+using esempio::leggi;
+
+class Salvataggi : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        esempio::preparacartelle();
+        s = esempio::fattura();
+        messaggiotest::pulisci();
+    }
+    void TearDown() override {
+        impostaapritoredocumento(nullptr);
+        w.reset();
+        AziendaTest::TearDown();
+    }
+    void apri() {
+        w = std::make_unique<FATTELETTR>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    static QString dati(const QString& nome) {
+        return cartellasalvataggi() + QLatin1Char('/') + nome;
+    }
+    static std::vector<QByteArray> tutti(const QString& chiave) {
+        std::vector<QByteArray> b;
+        for (const QString& n : nomisalvataggio(chiave))
+            b.push_back(leggi(dati(n)));
+        return b;
+    }
+    // Apri with the chooser's first entry and the answer Si.
+    void carica() {
+        const auto attesa = testsupport::quandomodale<ELAPRIFE>([](ELAPRIFE* e) {
+            ASSERT_GT(e->List1->count(), 0);
+            e->List1->setCurrentRow(0);
+            e->Command1->click();
+        });
+        messaggiotest::accoda(RispostaSi);
+        w->command51->click();
+    }
+
+    StatoFattura s;
+    std::unique_ptr<FATTELETTR> w;
+};
+
+TEST_F(Salvataggi, ARefusedFileLeavesTheWindowAsItWas) {
+    apri();
+    const StatoFattura prima = w->stato();
+    w->TabPro1->setCurrentIndex(8);
+    w->Command50->click();
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].testo, QStringLiteral("Non è stato inserito il numero progressivo invio"));
+    EXPECT_EQ(m[0].stile, 48);
+    EXPECT_TRUE(m[0].titolo.isEmpty());
+    EXPECT_EQ(w->stato(), prima);
+    EXPECT_EQ(w->TabPro1->currentIndex(), 8);
+    EXPECT_TRUE(QDir(cartelladati + QStringLiteral("FatturePA/AB2024"))
+                    .entryList({QStringLiteral("*.xml")}, QDir::Files)
+                    .isEmpty());
+}
+
+TEST_F(Salvataggi, TheTwelveFilesAndTheSummaryFile) {
+    ASSERT_TRUE(salvadatifattura(s));
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{QStringLiteral("Operazione effettuata")});
+    const QStringList nomi = nomisalvataggio(chiavefattura(s));
+    QStringList attesi{QStringLiteral("SPG1000007.spg"), QStringLiteral("SPG2000007.dat")};
+    for (int i = 1; i <= 10; ++i)
+        attesi.append(QStringLiteral("SP") + QString::number(i) + QStringLiteral("000007.dat"));
+    EXPECT_EQ(nomi, attesi);
+    for (const QString& n : nomi)
+        EXPECT_TRUE(QFile::exists(dati(n))) << n.toStdString();
+    EXPECT_EQ(leggi(dati(QStringLiteral("SP6000007.dat"))),
+              QByteArray("22,00\r\n\r\n\r\n938,00\r\n206,36\r\n\r\n\r\n"
+                         "22,00\r\n\r\n50,00\r\n50,00\r\n11,00\r\n\r\n\r\n"));
+    EXPECT_EQ(leggi(dati(QStringLiteral("SPG2000007.dat"))).count("\r\n"), 17);
+    EXPECT_EQ(leggi(dati(QStringLiteral("SP9000007.dat"))).count("\r\n"), 17);
+    EXPECT_EQ(leggi(dati(QStringLiteral("SP10000007.dat"))).count("\r\n"), 7);
+    EXPECT_EQ(leggi(dati(QStringLiteral("SP1000007.dat"))).count("\r\n"), 32);
+    // The accented letter in the code page.
+    EXPECT_TRUE(leggi(dati(QStringLiteral("SPG2000007.dat"))).contains("Forl\xEC\r\n"));
+
+    // The second save asks; No leaves every file as it was.
+    const std::vector<QByteArray> prima = tutti(chiavefattura(s));
+    s.Text201 = QStringLiteral("Altro");
+    messaggiotest::accoda(RispostaNo);
+    EXPECT_FALSE(salvadatifattura(s));
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?")});
+    EXPECT_EQ(tutti(chiavefattura(s)), prima);
+
+    s.Text1n = QStringLiteral("0");
+    EXPECT_FALSE(salvadatifattura(s));
+    EXPECT_EQ(
+        messaggiotest::prendi(),
+        QStringList{QStringLiteral(
+            "Non è stato inserito il numero fattura. Deve essere inserito prima di salvare.")});
+}
+
+TEST_F(Salvataggi, AFailedSaveLeavesTheOldSavedInvoiceWhole) {
+    ASSERT_TRUE(salvadatifattura(s));
+    messaggiotest::pulisci();
+    const std::vector<QByteArray> prima = tutti(chiavefattura(s));
+    // A file that cannot be replaced halfway through the twelve.
+    ASSERT_TRUE(QFile::remove(dati(QStringLiteral("SP5000007.dat"))));
+    ASSERT_TRUE(QDir(cartellasalvataggi()).mkdir(QStringLiteral("SP5000007.dat")));
+    s.Text201 = QStringLiteral("Altro");
+    s.XPLV4.pop_back();
+    messaggiotest::accoda(RispostaSi);
+    EXPECT_FALSE(salvadatifattura(s));
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 2U);
+    EXPECT_EQ(m[1].titolo, QStringLiteral("Errore"));
+    const std::vector<QByteArray> dopo = tutti(chiavefattura(s));
+    for (size_t i = 0; i < dopo.size(); ++i)
+        if (i != 6) EXPECT_EQ(dopo[i], prima[i]) << i;
+    messaggiotest::pulisci();
+
+    // No folder at all.
+    ASSERT_TRUE(QDir(cartellasalvataggi()).removeRecursively());
+    EXPECT_FALSE(salvadatifattura(s));
+    const auto n = messaggiotest::mostrati();
+    ASSERT_EQ(n.size(), 1U);
+    EXPECT_EQ(n[0].titolo, QStringLiteral("Errore"));
+}
+
+TEST_F(Salvataggi, SaveNewInvoiceLoadGivesBackTheInvoiceAndItsFile) {
+    apri();
+    w->impostastato(s);
+    w->Command50->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join(" | ").toStdString();
+    const QByteArray file = leggi(esempio::percorsoatteso());
+    EXPECT_EQ(file, esempio::fileatteso());
+    EXPECT_EQ(w->LabelXXX->text(), QStringLiteral("il file è stato salvato nella cartella: ") +
+                                       esempio::percorsoatteso());
+    const StatoFattura prima = w->stato();
+    w->command52->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{QStringLiteral("Operazione effettuata")});
+
+    messaggiotest::accoda(RispostaSi);
+    w->command1->click();
+    // Another invoice's attachment and second fund, which the files do not keep.
+    StatoFattura altra = w->stato();
+    altra.Check750 = true;
+    altra.Text750 = QStringLiteral("/altro.pdf");
+    altra.Text751 = QStringLiteral("altro.pdf");
+    altra.Check5w = true;
+    altra.Text321w = QStringLiteral("5,00");
+    altra.Combo11 = 0;
+    w->impostastato(altra);
+    messaggiotest::pulisci();
+    carica();
+    EXPECT_EQ(
+        messaggiotest::prendi(),
+        QStringList{QStringLiteral("I dati salvati saranno caricati al posto di quelli "
+                                   "eventualmente già visualizzati. Confermare l'operazione ?")});
+    EXPECT_EQ(w->TabPro1->currentIndex(), 0);
+    StatoFattura letto = w->stato();
+    EXPECT_FALSE(letto.Check750);
+    EXPECT_TRUE(letto.Text751.isEmpty());
+    EXPECT_FALSE(letto.Check5w);
+    EXPECT_TRUE(letto.Text321w.isEmpty());
+    EXPECT_EQ(letto.Combo11, 1);
+    EXPECT_TRUE(letto.Check10x);
+    EXPECT_TRUE(letto.LabelXXX.isEmpty());
+    for (const Campo<Righe>& c : campiliste())
+        EXPECT_EQ(letto.*c.membro, prima.*c.membro) << c.nome;
+    for (const char* n : {"Text201", "Text210", "Text966", "Text321", "Text401", "Text1n"})
+        EXPECT_EQ(w->casella(QString::fromLatin1(n))->displayText(),
+                  QString(prima.*std::find_if(campitesto().begin(), campitesto().end(),
+                                              [n](const Campo<QString>& c) {
+                                                  return std::string(c.nome) == n;
+                                              })
+                                     ->membro))
+            << n;
+    EXPECT_EQ(w->XPLV4->topLevelItem(0)->textAlignment(5) & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(w->XPLV4->topLevelItem(0)->textAlignment(0) & Qt::AlignRight, 0);
+
+    // The progressive and the attachment entered again: the same file.
+    letto.Text990 = QStringLiteral("7");
+    letto.Check750 = true;
+    letto.Text750 = prima.Text750;
+    letto.Text751 = prima.Text751;
+    letto.Text752 = prima.Text752;
+    letto.Text753 = prima.Text753;
+    w->impostastato(letto);
+    QFile::remove(esempio::percorsoatteso());
+    w->Command50->click();
+    EXPECT_EQ(leggi(esempio::percorsoatteso()), file);
+}
+
+TEST_F(Salvataggi, TheLoadOfIncompleteFiles) {
+    s.Option1 = false;
+    s.Option2 = false;
+    ASSERT_TRUE(salvadatifattura(s));
+    // An order list of 20 lines: one row of the lines list and 4 lines left over.
+    QFile sp1(dati(QStringLiteral("SP1000007.dat")));
+    ASSERT_TRUE(sp1.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20; ++i)
+        sp1.write(QByteArray::number(i) + "\r\n");
+    sp1.close();
+    ASSERT_TRUE(QFile::remove(dati(QStringLiteral("SP10000007.dat"))));
+    StatoFattura t;
+    const QStringList mancanti = leggidatifattura(t, QStringLiteral("000007"));
+    EXPECT_EQ(mancanti, QStringList{QStringLiteral("SP10000007.dat")});
+    ASSERT_EQ(t.XPLV4.size(), 1U);
+    EXPECT_EQ(t.XPLV4[0].size(), 16);
+    EXPECT_EQ(t.XPLV4[0][15], QStringLiteral("15"));
+    EXPECT_EQ(t.XPLV6, s.XPLV6);
+    EXPECT_TRUE(t.Text966.isEmpty());
+    messaggiotest::pulisci();
+    avvisocaricamento(t, mancanti);
+    EXPECT_EQ(
+        messaggiotest::prendi(),
+        (QStringList{QStringLiteral("Alcuni dati salvati non sono stati trovati: SP10000007.dat"),
+                     QStringLiteral("Selezionare persona giuridica/fisica")}));
+}
+
+TEST_F(Salvataggi, TheChooserListsTheSavedInvoicesByNumber) {
+    for (const char* n : {"12", "7", "100"}) {
+        s.Text1n = QString::fromLatin1(n);
+        ASSERT_TRUE(salvadatifattura(s));
+    }
+    QFile altro(dati(QStringLiteral("SPG1000008.spg.bak")));
+    ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+    altro.close();
+    messaggiotest::pulisci();
+    EXPECT_EQ(fatturesalvate(), (QStringList{QStringLiteral("000007"), QStringLiteral("000012"),
+                                             QStringLiteral("000100")}));
+    ELAPRIFE e;
+    ASSERT_EQ(e.List1->count(), 3);
+    EXPECT_EQ(e.List1->item(1)->text(), QStringLiteral("12"));
+    e.List1->setCurrentRow(1);
+    e.Command1->click();
+    EXPECT_EQ(valorepassato, QStringLiteral("000012"));
+    valorepassato.clear();
+    ELAPRIFE chiuso;
+    chiuso.Command2->click();
+    EXPECT_TRUE(valorepassato.isEmpty());
+}
+
+TEST_F(Salvataggi, TheViewerHandsTheFileToTheDesktop) {
+    QList<QUrl> aperti;
+    impostaapritoredocumento([&](const QUrl& u) {
+        aperti.append(u);
+        return false;
+    });
+    apri();
+    w->casella(QStringLiteral("Text900"))->setText(QStringLiteral("abc"));
+    w->casella(QStringLiteral("Text990"))->setText(QStringLiteral("7"));
+    w->XPButton2019->click();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(
+        aperti[0].toLocalFile().endsWith(QStringLiteral("FatturePA/AB2024/ITABC_00007.xml")));
+    EXPECT_FALSE(QFile::exists(aperti[0].toLocalFile()));
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+} // namespace
