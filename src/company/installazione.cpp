@@ -10,6 +10,7 @@
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
 #include "company/modulostandard.h"
+#include "company/parametri.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -270,11 +271,5 @@ void preparalettorepdf() {
     if (lettore.isEmpty()) return;
     copiarecordparam();
     scritturaparam.pg_percorso_acrobat = lettore;
-    apriparam();
-    statoarchivio =
-        scrivirecord(hparam, QStringLiteral("1"), scritturaparam, vmx::PutInsertOrReplace);
-    erroriarchivio(OpRegistrazione, 22, 1417);
-    statoarchivio = leggirecord(hparam, 0, vmx::ModeEqual, QStringLiteral("1"), letturaparam);
-    erroriarchivio(OpLettura, 22, 1418);
-    chiudiparam();
+    registraparametri(1417, 1418);
 }
