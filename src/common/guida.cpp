@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -83,27 +84,53 @@ int paginaguida(const QString& nome) {
     return tabellapagine().value(nome.toUpper(), paginagenerale);
 }
 
-void apriguida(const QString& nome) {
-    const QString lettore = letturaparam.pg_percorso_acrobat;
-    if (!lettore.isEmpty() && !QFileInfo(lettore).isFile()) {
-        messaggio(QStringLiteral("Non è stato trovato Acrobat Reader. Verificare il percorso nei "
-                                 "parametri."),
-                  48, QString());
-        return;
+QString cercalettorepdf(const QStringList& cartelle) {
+    for (const char* nome : {"evince", "okular", "qpdfview", "zathura"}) {
+        const QString trovato = QStandardPaths::findExecutable(QString::fromLatin1(nome), cartelle);
+        if (!trovato.isEmpty()) return trovato;
     }
+    return {};
+}
+
+QStringList argomentilettore(const QString& lettore, int pagina, const QString& manuale) {
+    const QString nome = QFileInfo(lettore).completeBaseName().toLower();
+    const QString numero = QString::number(pagina);
+    if (nome == QLatin1String("evince")) return {QStringLiteral("--page-label=") + numero, manuale};
+    if (nome == QLatin1String("okular")) return {QStringLiteral("-p"), numero, manuale};
+    if (nome == QLatin1String("zathura")) return {QStringLiteral("-P"), numero, manuale};
+    // qpdfview reads the page from a "#" after the file's name.
+    if (nome == QLatin1String("qpdfview")) return {manuale + QLatin1Char('#') + numero};
+    if (nome.startsWith(QLatin1String("acrord")) || nome.startsWith(QLatin1String("acrobat")))
+        return {QStringLiteral("/n"), QStringLiteral("/a"),
+                QStringLiteral("page=%1=openactions").arg(pagina), manuale};
+    // A reader whose page option is not known still opens the file.
+    return {manuale};
+}
+
+QString testolettoremancante() {
+    return QStringLiteral("Non è stato trovato Acrobat Reader. Verificare il percorso nei "
+                          "parametri.\n\nIl programma che apre il manuale si indica in "
+                          "\"Parametri di gestione\", alla voce \"Percorso completo del "
+                          "programma AcroRd32.exe per lettura file PDF\": per esempio "
+                          "/usr/bin/evince, /usr/bin/okular, /usr/bin/qpdfview o "
+                          "/usr/bin/zathura.");
+}
+
+void apriguida(const QString& nome) {
     const QString manuale = cartelladati + QStringLiteral("manualeTarvo9professionisti.pdf");
     if (!QFileInfo(manuale).isFile()) {
         messaggio(QStringLiteral("Il manuale non è stato trovato: ") + manuale, 48, QString());
         return;
     }
-    if (lettore.isEmpty()) {
-        apridocumento(manuale);
+    const QString lettore = letturaparam.pg_percorso_acrobat;
+    if (lettore.isEmpty() || !QFileInfo(lettore).isFile()) {
+        messaggio(testolettoremancante(), 48, QString());
         return;
     }
-    // A reader that will not start shows nothing of its own.
-    avviaprogramma(lettore, {QStringLiteral("/n"), QStringLiteral("/a"),
-                             QStringLiteral("page=%1=openactions").arg(paginaguida(nome)),
-                             QDir::toNativeSeparators(manuale)});
+    // No shell: the path reaches the reader as one argument, blanks and quotes included. A
+    // reader that will not start shows nothing of its own.
+    avviaprogramma(lettore,
+                   argomentilettore(lettore, paginaguida(nome), QDir::toNativeSeparators(manuale)));
 }
 
 bool avviaprogramma(const QString& programma, const QStringList& argomenti) {

@@ -11,9 +11,20 @@
 int paginaguida(const QString& nome);
 
 // Opens the manual of the data folder at the window's page with the PDF reader of the
-// parameters, or with the desktop's default viewer (at its first page) when no reader is set.
-// Goes on at once.
+// parameters; without a reader, the message naming the parameter. Goes on at once.
 void apriguida(const QString& nome);
+
+// The message shown when the parameters name no reader that exists.
+QString testolettoremancante();
+
+// The first PDF reader found among the programs of the folders (the system's search path when
+// none are given) that takes a page on its command line: evince, okular, qpdfview, zathura.
+// "" when there is none.
+QString cercalettorepdf(const QStringList& cartelle = {});
+
+// The arguments that open the manual at the page, by the reader's program name; a reader
+// whose page option is not known gets the file alone.
+QStringList argomentilettore(const QString& lettore, int pagina, const QString& manuale);
 
 // Every outside program and document is started through these, never through a shell, so
 // that tests can see what would start. Both answer false when nothing could be started.

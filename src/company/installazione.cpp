@@ -2,14 +2,18 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/copiarecord.h"
 #include "common/errori.h"
+#include "common/guida.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
 #include "company/modulostandard.h"
+#include "company/parametri.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -245,4 +249,27 @@ void preparainstallazione() {
     // A new installation comes with a layout to print fee notes and invoices through.
     if (pronta && nuovimoduli) creamodulostandard();
     if (tenuto != 0) VmxClose(tenuto);
+}
+
+void preparamanuale(const QString& cartellaprogramma) {
+    const QString nome = QStringLiteral("manualeTarvo9professionisti.pdf");
+    const QFileInfo origine(cartellaprogramma + nome);
+    const QFileInfo destinazione(cartelladati + nome);
+    if (!origine.isFile() || !QDir(cartelladati).exists()) return;
+    if (destinazione.isFile() && destinazione.lastModified() >= origine.lastModified()) return;
+    // Copied beside and then moved, so that F1 never finds half a manual.
+    const QString provvisorio = destinazione.filePath() + QStringLiteral(".tmp");
+    QFile::remove(provvisorio);
+    if (!QFile::copy(origine.filePath(), provvisorio)) return;
+    QFile::remove(destinazione.filePath());
+    if (!QFile::rename(provvisorio, destinazione.filePath())) QFile::remove(provvisorio);
+}
+
+void preparalettorepdf() {
+    if (!letturaparam.pg_percorso_acrobat.isEmpty()) return;
+    const QString lettore = cercalettorepdf();
+    if (lettore.isEmpty()) return;
+    copiarecordparam();
+    scritturaparam.pg_percorso_acrobat = lettore;
+    registraparametri(1417, 1418);
 }

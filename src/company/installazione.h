@@ -26,3 +26,11 @@ RecParnot notesinstallazione();
 // an archive that exists is left as it is. A failure is reported and the archives after it are
 // prepared no further; the open that follows at start-up reports what is still missing.
 void preparainstallazione();
+
+// The manual of the program folder copied into the data folder, where F1 opens it, when the
+// data folder has none or an older one. A copy that fails leaves what was there.
+void preparamanuale(const QString& cartellaprogramma);
+
+// With no PDF reader in the parameters (a new installation), the first reader found on the
+// machine is written into them; none found leaves them as they are.
+void preparalettorepdf();

@@ -198,6 +198,16 @@ void leggiparametri() {
     chiudiparam();
 }
 
+void registraparametri(int posizionescrittura, int posizionelettura) {
+    apriparam();
+    statoarchivio =
+        scrivirecord(hparam, QStringLiteral("1"), scritturaparam, vmx::PutInsertOrReplace);
+    erroriarchivio(OpRegistrazione, 22, posizionescrittura);
+    statoarchivio = leggirecord(hparam, 0, vmx::ModeEqual, QStringLiteral("1"), letturaparam);
+    erroriarchivio(OpLettura, 22, posizionelettura);
+    chiudiparam();
+}
+
 void applicaparametristampa() {
     impostaparametristampa(letturaparam);
     importieuro = 1;
@@ -214,13 +224,7 @@ EsitoParametri salvaparametri(DatiParametri& dati, const QString& cartellaprogra
     copiarecordparam();
     compilaparametri(dati, scritturaparam);
 
-    apriparam();
-    statoarchivio =
-        scrivirecord(hparam, QStringLiteral("1"), scritturaparam, vmx::PutInsertOrReplace);
-    erroriarchivio(OpRegistrazione, 22, 1311);
-    statoarchivio = leggirecord(hparam, 0, vmx::ModeEqual, QStringLiteral("1"), letturaparam);
-    erroriarchivio(OpLettura, 22, 1312);
-    chiudiparam();
+    registraparametri(1311, 1312);
 
     applicaparametriprincipale();
     applicaparametristampa();

@@ -90,6 +90,10 @@ bool scrivirr(const QString& cartellaprogramma, const QString& riga);
 // Reads the record with key "1" into letturaparam, opening and closing "param" around it.
 void leggiparametri();
 
+// Writes scritturaparam as the record with key "1" and reads it back into letturaparam,
+// opening and closing "param" around it; the error report gives the two positions.
+void registraparametri(int posizionescrittura, int posizionelettura);
+
 // The print settings in memory from letturaparam.
 void applicaparametristampa();
 

@@ -327,6 +327,8 @@ void MDIForm1::carica(const AvvioProgramma& avvio) {
     erroriarchivio(OpLettura, 22, 110);
     statoarchivio = VmxClose(handle);
     erroriarchivio(OpChiusura, 22, 111);
+    preparamanuale(avvio.cartellaprogramma);
+    preparalettorepdf();
     applicaparametri();
     impostastampa();
     controllacaratterestampa(caratteristampante());

@@ -94,27 +94,86 @@ TEST_F(Guida, PageOfTheWindowWithoutRegardToCase) {
     }
 }
 
-TEST_F(Guida, NoReaderSetOpensTheManualWithTheDefaultViewer) {
-    letturaparam.pg_percorso_acrobat.clear();
-    apriguida("visforn");
-    ASSERT_EQ(aperti.size(), 1u);
-    EXPECT_EQ(aperti[0], QUrl::fromLocalFile(manuale));
-    EXPECT_TRUE(aperti[0].isLocalFile());
-    EXPECT_TRUE(avvii.empty());
+TEST_F(Guida, EachReaderGetsThePageItsOwnWay) {
+    const struct {
+        const char* programma;
+        QStringList argomenti; // %1 the manual
+    } casi[] = {
+        {"evince", {"--page-label=27", "%1"}},
+        {"okular", {"-p", "27", "%1"}},
+        {"qpdfview", {"%1#27"}},
+        {"zathura", {"-P", "27", "%1"}},
+        {"AcroRd32.exe", {"/n", "/a", "page=27=openactions", "%1"}},
+        {"Acrobat.exe", {"/n", "/a", "page=27=openactions", "%1"}},
+        // A reader whose page option is not known opens the file at its first page.
+        {"mupdf", {"%1"}},
+        {"xdg-open", {"%1"}},
+    };
+    for (const auto& c : casi) {
+        avvii.clear();
+        letturaparam.pg_percorso_acrobat = cartelladati + "lettore/" + c.programma;
+        crea(letturaparam.pg_percorso_acrobat);
+        apriguida("liqiva");
+        ASSERT_EQ(avvii.size(), 1u) << c.programma;
+        EXPECT_EQ(avvii[0].programma, letturaparam.pg_percorso_acrobat);
+        QStringList attesi;
+        for (const QString& a : c.argomenti)
+            attesi.append(QString(a).replace("%1", manuale));
+        EXPECT_EQ(avvii[0].argomenti, attesi) << c.programma;
+    }
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
-TEST_F(Guida, MissingReaderShowsTheMessageAndStartsNothing) {
-    // A folder is not a reader either.
+TEST_F(Guida, PathsWithBlanksAndQuotesReachTheReaderUnchanged) {
+    // No shell stands between: each path is one argument as it is.
+    const QString cartella = cartelladati + "Dati \"studio\" dell'anno $HOME;/";
+    ASSERT_TRUE(QDir().mkpath(cartella + "bin con spazi"));
+    const QString lettoreokular = cartella + "bin con spazi/okular";
+    crea(lettoreokular);
+    cartelladati = cartella;
+    crea(cartelladati + "manualeTarvo9professionisti.pdf");
+    letturaparam.pg_percorso_acrobat = lettoreokular;
+    apriguida("VISCLI");
+    ASSERT_EQ(avvii.size(), 1u);
+    EXPECT_EQ(avvii[0].programma, lettoreokular);
+    EXPECT_EQ(avvii[0].argomenti,
+              QStringList({"-p", "36", cartella + "manualeTarvo9professionisti.pdf"}));
+}
+
+TEST_F(Guida, FindsTheFirstReaderOfTheMachine) {
+    const QString primo = cartelladati + "primo", secondo = cartelladati + "secondo";
+    QDir().mkpath(primo);
+    QDir().mkpath(secondo);
+    const auto eseguibile = [](const QString& percorso) {
+        crea(percorso);
+        QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    EXPECT_EQ(cercalettorepdf({primo, secondo}), "");
+    // A file that cannot run is no reader.
+    crea(secondo + "/zathura");
+    EXPECT_EQ(cercalettorepdf({primo, secondo}), "");
+    eseguibile(secondo + "/zathura");
+    EXPECT_EQ(cercalettorepdf({primo, secondo}), secondo + "/zathura");
+    // Evince first, wherever it stands among the folders.
+    eseguibile(secondo + "/evince");
+    eseguibile(primo + "/okular");
+    EXPECT_EQ(cercalettorepdf({primo, secondo}), secondo + "/evince");
+}
+
+TEST_F(Guida, NoReaderShowsTheMessageNamingTheParameterAndStartsNothing) {
+    // Empty, missing, or a folder.
     for (const QString& percorso :
-         {cartelladati + "lettore/assente.exe", cartelladati + "lettore"}) {
+         {QString(), cartelladati + "lettore/assente.exe", cartelladati + "lettore"}) {
         messaggiotest::pulisci();
         letturaparam.pg_percorso_acrobat = percorso;
         apriguida("VISCLI");
         const auto& mostrati = messaggiotest::mostrati();
         ASSERT_EQ(mostrati.size(), 1u) << percorso.toStdString();
-        EXPECT_EQ(mostrati[0].testo,
-                  "Non è stato trovato Acrobat Reader. Verificare il percorso nei parametri.");
+        EXPECT_TRUE(mostrati[0].testo.startsWith(
+            "Non è stato trovato Acrobat Reader. Verificare il percorso nei parametri."));
+        EXPECT_TRUE(mostrati[0].testo.contains("\"Parametri di gestione\", alla voce \"Percorso "
+                                               "completo del programma AcroRd32.exe per lettura "
+                                               "file PDF\""));
         EXPECT_EQ(mostrati[0].stile, 48);
         EXPECT_EQ(mostrati[0].titolo, "");
     }
@@ -124,16 +183,12 @@ TEST_F(Guida, MissingReaderShowsTheMessageAndStartsNothing) {
 
 TEST_F(Guida, MissingManualShowsItsMessageAndStartsNothing) {
     ASSERT_TRUE(QFile::remove(manuale));
-    for (const QString& percorso : {lettore, QString()}) {
-        messaggiotest::pulisci();
-        letturaparam.pg_percorso_acrobat = percorso;
-        apriguida("VISCLI");
-        const auto& mostrati = messaggiotest::mostrati();
-        ASSERT_EQ(mostrati.size(), 1u);
-        EXPECT_EQ(mostrati[0].testo, "Il manuale non è stato trovato: " + manuale);
-        EXPECT_EQ(mostrati[0].stile, 48);
-        EXPECT_EQ(mostrati[0].titolo, "");
-    }
+    apriguida("VISCLI");
+    const auto& mostrati = messaggiotest::mostrati();
+    ASSERT_EQ(mostrati.size(), 1u);
+    EXPECT_EQ(mostrati[0].testo, "Il manuale non è stato trovato: " + manuale);
+    EXPECT_EQ(mostrati[0].stile, 48);
+    EXPECT_EQ(mostrati[0].titolo, "");
     EXPECT_TRUE(avvii.empty());
     EXPECT_TRUE(aperti.empty());
 }

@@ -9,7 +9,10 @@
 #include "support/archivio.h"
 #include "support/datafolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -224,6 +227,87 @@ TEST(CodiciIvaInstallazione, TheUsualItalianCodesComeFirst) {
             EXPECT_EQ(r, RecCiva{}) << i;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+void scrivifile(const QString& percorso, const QByteArray& contenuto) {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+QByteArray leggifile(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool datamodifica(const QString& percorso, const QDateTime& quando) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(quando, QFileDevice::FileModificationTime);
+}
+
+TEST_F(Installazione, TheManualOfTheProgramFolderReachesTheDataFolder) {
+    const QString programma = cartelladati + "programma/";
+    ASSERT_TRUE(QDir().mkpath(programma));
+    const QString nome = "manualeTarvo9professionisti.pdf";
+    // None in the program folder: nothing to copy.
+    preparamanuale(programma);
+    EXPECT_FALSE(QFile::exists(cartelladati + nome));
+
+    scrivifile(programma + nome, "nuovo");
+    preparamanuale(programma);
+    EXPECT_EQ(leggifile(cartelladati + nome), "nuovo");
+
+    // A copy as recent as the program's stays; an older one is replaced.
+    scrivifile(cartelladati + nome, "stesso");
+    ASSERT_TRUE(datamodifica(cartelladati + nome, QFileInfo(programma + nome).lastModified()));
+    preparamanuale(programma);
+    EXPECT_EQ(leggifile(cartelladati + nome), "stesso");
+    ASSERT_TRUE(datamodifica(cartelladati + nome, QDateTime::currentDateTime().addDays(-1)));
+    preparamanuale(programma);
+    EXPECT_EQ(leggifile(cartelladati + nome), "nuovo");
+    EXPECT_FALSE(QFile::exists(cartelladati + nome + ".tmp"));
+}
+
+TEST_F(Installazione, TheFirstStartWritesTheReaderFoundIntoTheParameters) {
+    preparainstallazione();
+    const QString bin = cartelladati + "bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    scrivifile(bin + "/qpdfview", "");
+    QFile::setPermissions(bin + "/qpdfview",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit());
+    const auto parametri = [this] { return tutti<RecParam>("param").at(0).second; };
+
+    letturaparam = parametri();
+    ASSERT_TRUE(letturaparam.pg_percorso_acrobat.isEmpty());
+    preparalettorepdf();
+    EXPECT_EQ(letturaparam.pg_percorso_acrobat, bin + "/qpdfview");
+    EXPECT_EQ(parametri().pg_percorso_acrobat, bin + "/qpdfview");
+    // The rest of the record stays as it was.
+    RecParam atteso = parametriinstallazione();
+    atteso.pg_percorso_acrobat = bin + "/qpdfview";
+    EXPECT_EQ(parametri(), atteso);
+
+    // A reader the user chose is kept, even when another is found.
+    scrivifile(bin + "/evince", "");
+    QFile::setPermissions(bin + "/evince", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    preparalettorepdf();
+    EXPECT_EQ(parametri().pg_percorso_acrobat, bin + "/qpdfview");
+
+    // None on the machine: the parameters stay empty.
+    qputenv("PATH", (cartelladati + "vuota").toLocal8Bit());
+    letturaparam.pg_percorso_acrobat.clear();
+    preparalettorepdf();
+    EXPECT_TRUE(letturaparam.pg_percorso_acrobat.isEmpty());
+    EXPECT_EQ(parametri().pg_percorso_acrobat, bin + "/qpdfview");
+    qputenv("PATH", percorso);
+    letturaparam = RecParam{};
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
 } // namespace

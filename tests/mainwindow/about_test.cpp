@@ -80,12 +80,12 @@ TEST_F(AboutCartella, TheMailsAndTheManual) {
         return true;
     });
     cartelladati = QString::fromStdString(folder());
-    for (const char* file : {"manualeTarvo9professionisti.pdf", "lettore"}) {
+    for (const char* file : {"manualeTarvo9professionisti.pdf", "AcroRd32.exe"}) {
         QFile f(cartelladati + file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     letturaparam = RecParam{};
-    letturaparam.pg_percorso_acrobat = cartelladati + "lettore";
+    letturaparam.pg_percorso_acrobat = cartelladati + "AcroRd32.exe";
     ABOUT about;
     about.Image2->click();
     about.Image4->click();

@@ -447,16 +447,19 @@ TEST_F(Menu, ASecondChoiceBringsTheSameWindowToTheFront) {
 }
 
 TEST_F(Menu, EscAndF1InAChildWindowActOnThatWindowNotOnTheFrame) {
-    std::vector<QString> avvii;
-    impostaapritoredocumento([&](const QUrl& u) {
-        avvii.push_back(u.toString());
+    std::vector<QStringList> avvii;
+    impostaavviatoreprogramma([&](const QString&, const QStringList& argomenti) {
+        avvii.push_back(argomenti);
         return true;
     });
-    letturaparam.pg_percorso_acrobat.clear();
     cartelladati = QString::fromStdString(folder());
     QFile manuale(cartelladati + "manualeTarvo9professionisti.pdf");
     ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
     manuale.close();
+    QFile lettore(cartelladati + "okular");
+    ASSERT_TRUE(lettore.open(QIODevice::WriteOnly));
+    lettore.close();
+    letturaparam.pg_percorso_acrobat = lettore.fileName();
 
     comando("g3")->trigger();
     QWidget* variazione = finestraaperta("VARCLI");
@@ -465,12 +468,14 @@ TEST_F(Menu, EscAndF1InAChildWindowActOnThatWindowNotOnTheFrame) {
     ASSERT_NE(nome, nullptr);
     nome->setFocus();
     QTest::keyClick(nome, Qt::Key_F1);
-    EXPECT_EQ(avvii.size(), 1u);
+    ASSERT_EQ(avvii.size(), 1u);
+    EXPECT_EQ(avvii[0].value(1), "35");
     QTest::keyClick(nome, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(finestraaperta("VARCLI"), nullptr);
     EXPECT_TRUE(principale->isVisible());
-    impostaapritoredocumento(nullptr);
+    impostaavviatoreprogramma(nullptr);
+    letturaparam.pg_percorso_acrobat.clear();
 }
 
 TEST_F(Menu, AReopenedWindowReplacesTheLoadedOne) {

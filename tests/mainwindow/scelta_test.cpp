@@ -184,17 +184,23 @@ TEST_F(Scelta, F1OpensTheManual) {
     QFile manuale(cartelladati + "manualeTarvo9professionisti.pdf");
     ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
     manuale.close();
-    std::vector<QUrl> aperti;
-    impostaapritoredocumento([&](const QUrl& u) {
-        aperti.push_back(u);
+    QFile lettore(cartelladati + "evince");
+    ASSERT_TRUE(lettore.open(QIODevice::WriteOnly));
+    lettore.close();
+    letturaparam.pg_percorso_acrobat = lettore.fileName();
+    std::vector<QStringList> avvii;
+    impostaavviatoreprogramma([&](const QString& programma, const QStringList& argomenti) {
+        EXPECT_EQ(programma, lettore.fileName());
+        avvii.push_back(argomenti);
         return true;
     });
     SCELTA finestra;
     finestra.show();
     QTest::keyClick(finestra.Combo1, Qt::Key_F1);
-    impostaapritoredocumento(nullptr);
-    ASSERT_EQ(aperti.size(), 1u);
-    EXPECT_TRUE(aperti[0].toLocalFile().endsWith("manualeTarvo9professionisti.pdf"));
+    impostaavviatoreprogramma(nullptr);
+    letturaparam.pg_percorso_acrobat.clear();
+    ASSERT_EQ(avvii.size(), 1u);
+    EXPECT_EQ(avvii[0], QStringList({"--page-label=3", manuale.fileName()}));
     EXPECT_TRUE(finestra.isVisible());
 }
 

@@ -89,11 +89,12 @@ TEST_F(FoglioFinestra, HostedWindowIsHiddenShownAndUnloadedWhole) {
 
 TEST_F(FoglioFinestra, F1OpensTheManualAtTheSheetPage) {
     cartelladati = QString::fromStdString(folder());
-    for (const QString& nome : {QString("manualeTarvo9professionisti.pdf"), QString("lettore")}) {
+    for (const QString& nome :
+         {QString("manualeTarvo9professionisti.pdf"), QString("AcroRd32.exe")}) {
         QFile file(cartelladati + nome);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    letturaparam.pg_percorso_acrobat = cartelladati + "lettore";
+    letturaparam.pg_percorso_acrobat = cartelladati + "AcroRd32.exe";
     QStringList argomenti;
     impostaavviatoreprogramma([&](const QString&, const QStringList& a) {
         argomenti = a;

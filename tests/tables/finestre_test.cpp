@@ -201,7 +201,11 @@ TEST_F(Finestre, F1OpensTheManualAtTheWindowsPage) {
     QFile file(manuale);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    letturaparam.pg_percorso_acrobat = manuale; // any existing file stands for the reader
+    // Any existing file stands for the reader; its name gives the page option.
+    QFile lettore(cartelladati + "AcroRd32.exe");
+    ASSERT_TRUE(lettore.open(QIODevice::WriteOnly));
+    lettore.close();
+    letturaparam.pg_percorso_acrobat = lettore.fileName();
     QStringList pagine;
     impostaavviatoreprogramma([&](const QString&, const QStringList& argomenti) {
         pagine.append(argomenti.value(2));

@@ -1,0 +1,169 @@
+// The user manual as the build lays it out: its pages are those F1 opens, and each page
+// documents the windows that open it.
+#include "common/guida.h"
+#include "mainwindow/finestre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString spazisemplici(QString testo) {
+    static const QRegularExpression spazi(QStringLiteral("\\s+"));
+    return testo.replace(spazi, QStringLiteral(" ")).trimmed();
+}
+
+// The text of every page, blanks and line ends made single blanks; empty when pdftotext fails.
+QStringList testipagine(const QString& pdf) {
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!processo.waitForFinished(30000) || processo.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext: " << processo.readAllStandardError().toStdString();
+        return {};
+    }
+    QStringList pagine = QString::fromUtf8(processo.readAllStandardOutput()).split(QChar('\f'));
+    // The form feed ends every page, the last one too.
+    if (!pagine.isEmpty() && pagine.back().trimmed().isEmpty()) pagine.removeLast();
+    for (QString& p : pagine)
+        p = spazisemplici(p);
+    return pagine;
+}
+
+class Manuale : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return;
+        pagine = new QStringList(testipagine(QStringLiteral(TARVO_MANUALE)));
+    }
+    static void TearDownTestSuite() {
+        delete pagine;
+        pagine = nullptr;
+    }
+    void SetUp() override {
+        if (!pagine) GTEST_SKIP() << "pdftotext is not installed";
+    }
+    static QString pagina(int numero) { return pagine->value(numero - 1); }
+
+    static QStringList* pagine;
+};
+QStringList* Manuale::pagine = nullptr;
+
+TEST_F(Manuale, HasThePagesOfTheHelpTableEachWithItsNumber) {
+    ASSERT_EQ(pagine->size(), 83);
+    for (int n = 1; n <= 83; ++n)
+        EXPECT_TRUE(pagina(n).contains(QStringLiteral("Manuale d'uso - pagina %1 ").arg(n)))
+            << "page " << n << ": " << pagina(n).left(80).toStdString();
+}
+
+TEST_F(Manuale, EveryWindowOfTheRegistryIsOnItsHelpPage) {
+    for (const QString& nome : nomifinestre()) {
+        const VoceFinestra* voce = cercafinestra(nome);
+        ASSERT_NE(voce, nullptr);
+        const QString titolo = spazisemplici(QString::fromUtf8(voce->titolo));
+        const int numero = paginaguida(nome);
+        EXPECT_TRUE(pagina(numero).contains(titolo, Qt::CaseInsensitive))
+            << nome.toStdString() << ": page " << numero << " does not mention \""
+            << titolo.toStdString() << "\"";
+    }
+}
+
+TEST_F(Manuale, WindowsOutsideTheRegistryAreOnTheirPagesToo) {
+    // Windows that other windows open, by the titles they show.
+    const struct {
+        const char* nome;
+        const char* titolo;
+    } casi[] = {
+        {"mcfv2", "Revisione fattura/parcella"},
+        {"mccv2", "Revisione nota credito"},
+        {"CARPROF", "Carica fattura/nota proforma"},
+        {"LISTAPC", "Lista piano dei conti"},
+        {"ANTEP", "Anteprima di stampa"},
+        {"PASS", "Password"},
+        {"VISSH2", "Nome schema documento"},
+        {"ricerca1", "Ricerca"},
+        {"LIQIVA", "Liquidazione iva periodica"},
+        {"LIQIVAXX", "liquidazione alternativa"},
+    };
+    for (const auto& c : casi) {
+        const int numero = paginaguida(QString::fromLatin1(c.nome));
+        EXPECT_TRUE(pagina(numero).contains(QString::fromUtf8(c.titolo), Qt::CaseInsensitive))
+            << c.nome << ": page " << numero;
+    }
+}
+
+TEST_F(Manuale, TheIndexAndTheGeneralPartLeadToThePages) {
+    EXPECT_TRUE(pagina(2).startsWith(QStringLiteral("Tarvo 9 Contabilità Professionisti")));
+    EXPECT_TRUE(pagina(2).contains(QStringLiteral("Indice")));
+    EXPECT_TRUE(pagina(2).contains(QStringLiteral("Backup e ripristino degli archivi: pagina 83")));
+    EXPECT_TRUE(pagina(3).contains(QStringLiteral("Parte generale")));
+}
+
+// The layout tool, run on a small text of its own.
+class ComponiManuale : public ::testing::Test {
+protected:
+    void scrivi(const QString& nome, const QString& testo) {
+        QFile f(cartella.filePath(QStringLiteral("testo/") + nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo.toUtf8());
+    }
+    int componi(QString* errori = nullptr) {
+        QProcess processo;
+        processo.start(QStringLiteral(TARVO_COMPONIMANUALE),
+                       {cartella.filePath(QStringLiteral("testo")), pdf()});
+        if (!processo.waitForFinished(30000)) return -1;
+        if (errori) *errori = QString::fromUtf8(processo.readAllStandardError());
+        return processo.exitCode();
+    }
+    QString pdf() const { return cartella.filePath(QStringLiteral("manuale.pdf")); }
+    void SetUp() override {
+        ASSERT_TRUE(cartella.isValid());
+        ASSERT_TRUE(QDir(cartella.path()).mkdir(QStringLiteral("testo")));
+    }
+    QTemporaryDir cartella;
+};
+
+TEST_F(ComponiManuale, LaysOutEveryPageOfTheFilesInOrder) {
+    scrivi(QStringLiteral("1.txt"), QStringLiteral("@pagina 1\n# Primo\nTesto *forte* & <segni>.\n"
+                                                   "@pagina 2\n- una voce\n"));
+    scrivi(QStringLiteral("2.txt"), QStringLiteral("@pagina 3\n## Terza\n"));
+    ASSERT_EQ(componi(), 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList testi = testipagine(pdf());
+    ASSERT_EQ(testi.size(), 3);
+    EXPECT_TRUE(testi[0].contains(QStringLiteral("Primo Testo forte & <segni>.")));
+    EXPECT_TRUE(testi[1].contains(QStringLiteral("una voce")));
+    EXPECT_TRUE(testi[2].contains(QStringLiteral("pagina 3 Terza")));
+}
+
+TEST_F(ComponiManuale, RefusesAPageThatOverflowsOrAPageOutOfOrder) {
+    QString lungo = QStringLiteral("@pagina 1\nBreve.\n@pagina 2\n");
+    for (int i = 0; i < 120; ++i)
+        lungo += QStringLiteral("Riga %1 di un testo che non entra in una pagina.\n\n").arg(i);
+    const struct {
+        QString testo;
+        const char* errore;
+    } casi[] = {
+        {lungo, "1.txt:3: il testo della pagina 2 non entra nella pagina"},
+        {QStringLiteral("@pagina 1\n@pagina 3\n"), "1.txt:2: pagina 3, attesa la pagina 2"},
+        {QStringLiteral("@pagina 2\n"), "1.txt:1: pagina 2, attesa la pagina 1"},
+        {QStringLiteral("Testo\n@pagina 1\n"), "1.txt:1: testo prima della prima"},
+        {QStringLiteral("@pagina 1\n@pagine 2\n"), "1.txt:2: marca sconosciuta"},
+    };
+    for (const auto& c : casi) {
+        scrivi(QStringLiteral("1.txt"), c.testo);
+        QString errori;
+        EXPECT_EQ(componi(&errori), 1) << c.errore;
+        EXPECT_TRUE(errori.contains(QString::fromUtf8(c.errore))) << errori.toStdString();
+        // Nothing half-written is left for the build to take as the manual.
+        EXPECT_FALSE(QFile::exists(pdf())) << c.errore;
+        EXPECT_FALSE(QFile::exists(pdf() + QStringLiteral(".tmp"))) << c.errore;
+    }
+}
+
+} // namespace
