@@ -45,6 +45,7 @@
 #include "mainwindow/SCELTA.h"
 #include "mainwindow/spazio.h"
 #include "office/Foglio.h"
+#include "office/dialoghifoglio.h"
 #include "parties/ETIC.h"
 #include "parties/RCLIENTE.h"
 #include "parties/TROVA.h"
@@ -237,10 +238,10 @@ std::vector<VoceFinestra>& tabella() {
         {"NOTES2", "Notecards", F, {}},
         {"Foglio", "Foglio elettronico", F, foglio},
         {"RUBRICA", "Rubrica", F, {}},
-        {"fogliod1", "Altezza riga/Larghezza colonna", M, {}},
-        {"fogliod2", "Formato numero", M, {}},
-        {"fogliod3", "Ordinamento", M, {}},
-        {"FOGLIO2", "Impostazioni stampa", M, {}},
+        {"fogliod1", "Altezza riga/Larghezza colonna", M, crea<fogliod1>},
+        {"fogliod2", "Formato numero", M, crea<fogliod2>},
+        {"fogliod3", "Ordinamento", M, crea<fogliod3>},
+        {"FOGLIO2", "Impostazioni stampa", M, crea<FOGLIO2>},
         {"PARNOTE1", "Parametri Notebook", M, {}},
         {"PARNOTE2", "Parametri Notecards", M, {}},
     };
