@@ -44,8 +44,8 @@ FOGLIO2::FOGLIO2(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Impostazioni stampa"));
     auto* colonna = new QVBoxLayout(this);
     auto* griglia = new QGridLayout;
-    text1 = creacasella(this, "text1", 0);
-    text2 = creacasella(this, "text2", 0);
+    text1 = creacasella(this, "text1", 255);
+    text2 = creacasella(this, "text2", 255);
     aggiungiriga(griglia, 0, "Label1", QStringLiteral("Intestazione"), text1);
     aggiungiriga(griglia, 1, "Label2", QStringLiteral("Piè di pagina"), text2);
     colonna->addLayout(griglia);
@@ -133,7 +133,7 @@ fogliod2::fogliod2(QWidget* parent) : QDialog(parent) {
         LIst1->addItem(QString::fromLatin1(f));
     colonna->addWidget(LIst1);
     auto* griglia = new QGridLayout;
-    Text1 = creacasella(this, "Text1", 0);
+    Text1 = creacasella(this, "Text1", 255);
     aggiungiriga(griglia, 0, "Label1", QStringLiteral("Formato "), Text1);
     colonna->addLayout(griglia);
     pulsantiok(this, colonna, &command1, &Command2);

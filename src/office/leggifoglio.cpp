@@ -335,6 +335,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
     zip_t* archivio = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &codice);
     if (!archivio) return false;
     FoglioLetto f;
+    f.stampa.griglia = false; // a workbook prints no grid unless it says so
     bool riuscito = false;
     do {
         const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"));

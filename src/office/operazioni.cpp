@@ -305,8 +305,16 @@ QString formatodellaselezione(const QTableWidget& f) {
     return formato.isEmpty() ? QStringLiteral("general") : formato;
 }
 
+// A size in pixels back in its unit: the whole number that gives those pixels when there is
+// one, so that the size set is the size shown.
+double inunita(int pixel, double perunita) {
+    const double intero = std::round(pixel / perunita);
+    if (std::lround(intero * perunita) == pixel) return intero;
+    return std::round(pixel / perunita * 100) / 100;
+}
+
 double altezzariga(const QTableWidget& f, int riga) {
-    return std::round(f.rowHeight(riga - 1) / pixelperpunto(f) * 100) / 100;
+    return inunita(f.rowHeight(riga - 1), pixelperpunto(f));
 }
 void impostaaltezza(QTableWidget& f, int r1, int r2, double punti) {
     const int pixel = static_cast<int>(std::lround(std::max(0.0, punti) * pixelperpunto(f)));
@@ -314,7 +322,7 @@ void impostaaltezza(QTableWidget& f, int r1, int r2, double punti) {
         f.setRowHeight(r - 1, pixel);
 }
 double larghezzacolonna(const QTableWidget& f, int colonna) {
-    return std::round(f.columnWidth(colonna - 1) / cifra(f) * 100) / 100;
+    return inunita(f.columnWidth(colonna - 1), cifra(f));
 }
 void impostalarghezza(QTableWidget& f, int c1, int c2, double caratteri) {
     const int pixel = static_cast<int>(std::lround(std::max(0.0, caratteri) * cifra(f)));
