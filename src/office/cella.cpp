@@ -8,20 +8,6 @@
 
 namespace {
 
-bool numerico(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct InCalcolo {
     const QTableWidget* foglio;
     int riga, colonna;
@@ -34,6 +20,20 @@ size_t qHash(const InCalcolo& c, size_t seme = 0) {
 thread_local QSet<InCalcolo> incalcolo;
 
 } // namespace
+
+bool valorenumerico(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Bordi Bordi::dacella(const QTableWidgetItem& cella) {
     Bordi b;
@@ -71,7 +71,7 @@ ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna) {
         riga >= 1 && colonna >= 1 ? foglio.item(riga - 1, colonna - 1) : nullptr;
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
-    if (numerico(v)) return {ValoreCella::Numero, v.toDouble(), {}};
+    if (valorenumerico(v)) return {ValoreCella::Numero, v.toDouble(), {}};
     const QString testo = v.toString();
     if (testo.isEmpty()) return {};
     if (!eformula(testo)) return {ValoreCella::Testo, 0, testo};
@@ -110,7 +110,7 @@ QVariant valoredigitato(const QString& testo) {
 QString testodigitato(const QTableWidgetItem* cella) {
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
-    if (numerico(v)) return applicaformato(v.toDouble(), QString());
+    if (valorenumerico(v)) return applicaformato(v.toDouble(), QString());
     return v.toString();
 }
 

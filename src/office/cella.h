@@ -37,6 +37,8 @@ public:
     QTableWidgetItem* clone() const override { return new CellaFoglio(*this); }
 };
 
+// A value held as a number (not a text that reads as one).
+bool valorenumerico(const QVariant& valore);
 // The cell (from 1) as formulas read it: a formula gives its result; a cycle gives "#RIF!".
 ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna);
 // The text the cell shows, its number format applied.

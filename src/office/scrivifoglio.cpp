@@ -15,20 +15,6 @@
 
 namespace {
 
-bool numerico(const QVariant& valore) {
-    switch (valore.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The sheet's column widths and set row heights, in the workbook's units. A width counts
 // characters of the sheet font's digit, so a column fitted to its text on screen holds it in
 // the workbook's own font too; a row height keeps its ratio to the sheet's normal row, whose
@@ -65,8 +51,16 @@ public:
         const QVariant sfondo = cella.data(Qt::BackgroundRole);
         const int allineamento = cella.data(ruoloallineamento).toInt();
         const Bordi b = Bordi::dacella(cella);
-        if (formato.isEmpty() && !carattere && !sfondo.isValid() && !allineamento && b.vuoti())
-            return nullptr;
+        if (!carattere && !sfondo.isValid() && !allineamento && b.vuoti()) {
+            // Most cells differ by their number format alone.
+            if (formato.isEmpty()) return nullptr;
+            lxw_format*& solo = soloformato_[formato];
+            if (!solo) {
+                solo = workbook_add_format(cartella_);
+                format_set_num_format(solo, formatoxlsx(formato).toUtf8().constData());
+            }
+            return solo;
+        }
         QString chiave = formato + u'|' + (carattere ? f.toString() : QString()) + u'|' +
                          (sfondo.isValid() ? cella.background().color().name() : QString()) + u'|' +
                          QString::number(allineamento);
@@ -124,6 +118,7 @@ private:
     lxw_workbook* cartella_;
     QFont normale_;
     std::map<QString, lxw_format*> formati_;
+    std::map<QString, lxw_format*> soloformato_;
 };
 
 // A header or footer text as the workbook's codes read it: centred, "&" kept.
@@ -198,13 +193,14 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
             const QTableWidgetItem* cella = foglio.item(r, c);
             if (!cella) continue;
             const QVariant valore = cella->data(Qt::EditRole);
-            const QString testo = valore.toString();
-            const bool formula = !numerico(valore) && eformula(testo);
+            const bool numero = valorenumerico(valore);
+            const QString testo = numero ? QString() : valore.toString();
+            const bool formula = !numero && eformula(testo);
             const ValoreCella calcolato =
                 formula ? valorecella(foglio, r + 1, c + 1) : ValoreCella{};
             lxw_format* formato =
-                formati.di(*cella, numerico(valore) || calcolato.tipo == ValoreCella::Numero);
-            if (numerico(valore)) {
+                formati.di(*cella, numero || calcolato.tipo == ValoreCella::Numero);
+            if (numero) {
                 esito = worksheet_write_number(pagina, r, c, valore.toDouble(), formato);
             } else if (formula) {
                 const QByteArray f = formulaxlsx(testo).toUtf8();

@@ -436,3 +436,27 @@ TEST_F(FileFoglio, TheToolBarHasItsKeysAndTips) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileFoglio, TheKeypadDecimalKeyTypesAComma) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setCurrentCell(0, 0);
+    QTest::keyClick(&t(), Qt::Key_1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &t());
+    QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(editor, Qt::Key_5);
+    auto* casella = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(casella, nullptr);
+    EXPECT_EQ(casella->text(), "1,5");
+    t().setCurrentCell(1, 0); // leaving the cell enters it
+    ASSERT_NE(t().item(0, 0), nullptr);
+    EXPECT_EQ(t().item(0, 0)->data(Qt::EditRole).toDouble(), 1.5);
+    EXPECT_TRUE(f->modificato);
+    f->hide();
+}
+
+} // namespace
