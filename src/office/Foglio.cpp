@@ -198,6 +198,15 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
     nomefoglio = QStringLiteral("Foglio1");
     text1->setText(nomefoglio);
     connect(F1Book1, &QTableWidget::itemChanged, this, &Foglio::cellamodificata);
+    // Columns are named by letters, as the formulas name them.
+    auto lettere = [this] {
+        QStringList nomi;
+        for (int c = 1; c <= F1Book1->columnCount(); ++c)
+            nomi << letterecolonna(c);
+        F1Book1->setHorizontalHeaderLabels(nomi);
+    };
+    connect(F1Book1->model(), &QAbstractItemModel::columnsInserted, this, lettere);
+    connect(F1Book1->model(), &QAbstractItemModel::columnsRemoved, this, lettere);
 }
 
 void Foglio::cellamodificata(QTableWidgetItem* cella) {

@@ -57,9 +57,11 @@ QVariant Bordi::inlista() const {
 }
 
 QVariant CellaFoglio::data(int role) const {
-    if (role == Qt::DisplayRole && tableWidget())
+    // Header items are made from the same prototype, and stand in no row.
+    const bool incella = tableWidget() && row() >= 0;
+    if (role == Qt::DisplayRole && incella)
         return testomostrato(*tableWidget(), row() + 1, column() + 1);
-    if (role == Qt::TextAlignmentRole && !QTableWidgetItem::data(role).isValid() && tableWidget())
+    if (role == Qt::TextAlignmentRole && !QTableWidgetItem::data(role).isValid() && incella)
         // Numbers stand right, as in any sheet, until an alignment is chosen.
         if (valorecella(*tableWidget(), row() + 1, column() + 1).tipo == ValoreCella::Numero)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -307,7 +307,7 @@ QString formatodellaselezione(const QTableWidget& f) {
 
 // A size in pixels back in its unit: the whole number that gives those pixels when there is
 // one, so that the size set is the size shown.
-double inunita(int pixel, double perunita) {
+static double inunita(int pixel, double perunita) {
     const double intero = std::round(pixel / perunita);
     if (std::lround(intero * perunita) == pixel) return intero;
     return std::round(pixel / perunita * 100) / 100;

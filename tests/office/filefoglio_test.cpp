@@ -431,6 +431,10 @@ TEST_F(FileFoglio, TheToolBarHasItsKeysAndTips) {
     EXPECT_EQ(f->Combo1->currentText(), "100");
     f->zoom("400");
     EXPECT_EQ(f->scala, 400);
+    t().setColumnCount(28); // columns are named as the formulas name them
+    ASSERT_NE(t().horizontalHeaderItem(27), nullptr);
+    EXPECT_EQ(t().horizontalHeaderItem(0)->text(), "A");
+    EXPECT_EQ(t().horizontalHeaderItem(27)->text(), "AB");
     f->zoom("0");
     EXPECT_EQ(f->scala, 400);
 }
