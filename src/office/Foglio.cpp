@@ -73,11 +73,23 @@ public:
         }
         p->restore();
     }
-    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(genitore, o, i);
-        if (editor) editor->installEventFilter(foglio_);
+    // Every cell is typed as text, whatever it holds now: a number cell takes a formula or a
+    // word as well.
+    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* editor = new QLineEdit(genitore);
+        editor->setFrame(false);
+        editor->installEventFilter(foglio_);
         return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+        if (auto* casella = qobject_cast<QLineEdit*>(editor))
+            casella->setText(testodigitato(foglio_->F1Book1->item(i.row(), i.column())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modello,
+                      const QModelIndex& i) const override {
+        if (auto* casella = qobject_cast<QLineEdit*>(editor))
+            modello->setData(i, casella->text(), Qt::EditRole);
     }
 
 private:

@@ -460,6 +460,15 @@ TEST_F(FileFoglio, TheKeypadDecimalKeyTypesAComma) {
     ASSERT_NE(t().item(0, 0), nullptr);
     EXPECT_EQ(t().item(0, 0)->data(Qt::EditRole).toDouble(), 1.5);
     EXPECT_TRUE(f->modificato);
+    // A number cell takes a formula typed over it.
+    t().setCurrentCell(0, 0);
+    QTest::keyClick(&t(), Qt::Key_F2);
+    casella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(casella, nullptr);
+    EXPECT_EQ(casella->text(), "1,5");
+    casella->setText("=2*3");
+    t().setCurrentCell(1, 0);
+    EXPECT_EQ(t().item(0, 0)->text(), "6");
     f->hide();
 }
 
