@@ -376,7 +376,7 @@ bool Foglio::leggifile(const QString& percorso) {
     letto.applica(*F1Book1);
     scrivendo_ = false;
     stampa = letto.stampa;
-    grigliavisibile = stampa.griglia;
+    // The view the window shows at load comes back: grid lines on screen.
     F1Book1->setShowGrid(true);
     grigliavisibile = true;
     nomefoglio = letto.nome.isEmpty() ? QStringLiteral("Foglio1") : letto.nome;
