@@ -50,6 +50,7 @@
 #include "office/NOTES2.h"
 #include "office/PARNOTE.h"
 #include "office/RUBRICA.h"
+#include "office/dialoghifoglio.h"
 #include "parties/ETIC.h"
 #include "parties/RCLIENTE.h"
 #include "parties/TROVA.h"
@@ -245,10 +246,10 @@ std::vector<VoceFinestra>& tabella() {
         {"NOTES2", "Notecards", F, crea<NOTES2>},
         {"Foglio", "Foglio elettronico", F, foglio},
         {"RUBRICA", "Rubrica", F, crea<RUBRICA>},
-        {"fogliod1", "Altezza riga/Larghezza colonna", M, {}},
-        {"fogliod2", "Formato numero", M, {}},
-        {"fogliod3", "Ordinamento", M, {}},
-        {"FOGLIO2", "Impostazioni stampa", M, {}},
+        {"fogliod1", "Altezza riga/Larghezza colonna", M, crea<fogliod1>},
+        {"fogliod2", "Formato numero", M, crea<fogliod2>},
+        {"fogliod3", "Ordinamento", M, crea<fogliod3>},
+        {"FOGLIO2", "Impostazioni stampa", M, crea<FOGLIO2>},
         {"PARNOTE1", "Parametri Notebook", M, crea<PARNOTE1>},
         {"PARNOTE2", "Parametri Notecards", M, crea<PARNOTE2>},
     };

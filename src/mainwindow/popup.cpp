@@ -6,9 +6,9 @@
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
-#include "mainwindow/foglio.h"
 #include "mainwindow/pulsanti.h"
 #include "office/Foglio.h"
+#include "office/operazioni.h"
 #include "printing/ANTEP.h"
 
 #include <QFontDialog>

@@ -5,7 +5,6 @@
 #include "common/rec_param.h"
 #include "common/shared.h"
 #include "office/Foglio.h"
-#include "office/scrivifoglio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +19,7 @@ QString cartellaesportazione() {
 }
 
 bool scrivi(Foglio* foglio, const QString& percorso) {
-    return scrivifoglioxlsx(*foglio->F1Book1, foglio->nomefoglio, percorso);
+    return foglio->scrivifile(percorso);
 }
 
 // The spreadsheet program of the parameters, or the desktop's own for the file when none is set.

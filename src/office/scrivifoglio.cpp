@@ -1,35 +1,19 @@
 #include "office/scrivifoglio.h"
 
+#include "office/cella.h"
+#include "office/formato.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <xlsxwriter.h>
 
 namespace {
-
-bool numerico(const QVariant& valore) {
-    switch (valore.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The sheet control's Italian pattern ("#.##0,00") as the workbook writes it ("#,##0.00").
-QByteArray formatoxlsx(const QString& formato) {
-    QString f;
-    for (const QChar c : formato)
-        f += c == u'.' ? QChar(u',') : c == u',' ? QChar(u'.') : c;
-    return f.toUtf8();
-}
 
 // The sheet's column widths and set row heights, in the workbook's units. A width counts
 // characters of the sheet font's digit, so a column fitted to its text on screen holds it in
@@ -54,47 +38,188 @@ lxw_error scrividimensioni(const QTableWidget& foglio, lxw_worksheet* pagina) {
     return LXW_NO_ERROR;
 }
 
+// One workbook format per distinct look of the cells.
+class Formati {
+public:
+    Formati(lxw_workbook* cartella, const QFont& normale)
+        : cartella_(cartella), normale_(normale) {}
+
+    lxw_format* di(const QTableWidgetItem& cella, bool numero) {
+        const QString formato = numero ? cella.data(ruoloformato).toString() : QString();
+        const QFont f = cella.data(Qt::FontRole).isValid() ? cella.font() : normale_;
+        const bool carattere = f != normale_;
+        const QVariant sfondo = cella.data(Qt::BackgroundRole);
+        const int allineamento = cella.data(ruoloallineamento).toInt();
+        const Bordi b = Bordi::dacella(cella);
+        if (!carattere && !sfondo.isValid() && !allineamento && b.vuoti()) {
+            // Most cells differ by their number format alone.
+            if (formato.isEmpty()) return nullptr;
+            lxw_format*& solo = soloformato_[formato];
+            if (!solo) {
+                solo = workbook_add_format(cartella_);
+                format_set_num_format(solo, formatoxlsx(formato).toUtf8().constData());
+            }
+            return solo;
+        }
+        QString chiave = formato + u'|' + (carattere ? f.toString() : QString()) + u'|' +
+                         (sfondo.isValid() ? cella.background().color().name() : QString()) + u'|' +
+                         QString::number(allineamento);
+        for (int i = 0; i < 4; ++i)
+            chiave += QStringLiteral("|%1/%2").arg(b.stile[i]).arg(b.colore[i]);
+        lxw_format*& x = formati_[chiave];
+        if (x) return x;
+        x = workbook_add_format(cartella_);
+        if (!formato.isEmpty()) format_set_num_format(x, formatoxlsx(formato).toUtf8().constData());
+        if (carattere) {
+            format_set_font_name(x, f.family().toUtf8().constData());
+            if (f.pointSizeF() > 0) format_set_font_size(x, f.pointSizeF());
+            if (f.bold()) format_set_bold(x);
+            if (f.italic()) format_set_italic(x);
+            if (f.underline()) format_set_underline(x, LXW_UNDERLINE_SINGLE);
+            if (f.strikeOut()) format_set_font_strikeout(x);
+        }
+        if (const QVariant testo = cella.data(Qt::ForegroundRole); testo.isValid())
+            format_set_font_color(x, cella.foreground().color().rgb() & 0xFFFFFF);
+        if (sfondo.isValid()) {
+            format_set_pattern(x, LXW_PATTERN_SOLID);
+            format_set_bg_color(x, cella.background().color().rgb() & 0xFFFFFF);
+        }
+        switch (allineamento) {
+        case 2:
+            format_set_align(x, LXW_ALIGN_LEFT);
+            break;
+        case 3:
+            format_set_align(x, LXW_ALIGN_CENTER);
+            break;
+        case 4:
+            format_set_align(x, LXW_ALIGN_RIGHT);
+            break;
+        case 7:
+            format_set_align(x, LXW_ALIGN_CENTER_ACROSS);
+            break;
+        default:
+            break;
+        }
+        if (allineamento) format_set_align(x, LXW_ALIGN_VERTICAL_CENTER);
+        void (*const stili[4])(lxw_format*, uint8_t) = {format_set_left, format_set_right,
+                                                        format_set_top, format_set_bottom};
+        void (*const colori[4])(lxw_format*,
+                                lxw_color_t) = {format_set_left_color, format_set_right_color,
+                                                format_set_top_color, format_set_bottom_color};
+        for (int i = 0; i < 4; ++i)
+            if (b.stile[i]) {
+                stili[i](x, static_cast<uint8_t>(b.stile[i]));
+                colori[i](x, b.colore[i]);
+            }
+        return x;
+    }
+
+private:
+    lxw_workbook* cartella_;
+    QFont normale_;
+    std::map<QString, lxw_format*> formati_;
+    std::map<QString, lxw_format*> soloformato_;
+};
+
+// A header or footer text as the workbook's codes read it: centred, "&" kept.
+QByteArray testopagina(const QString& testo) {
+    QString t = testo;
+    t.replace(u'&', QStringLiteral("&&"));
+    return (QStringLiteral("&C") + t).left(255).toUtf8();
+}
+
+lxw_error scrivistampa(lxw_worksheet* pagina, const ImpostazioniStampa& s) {
+    if (!s.intestazione.isEmpty())
+        if (lxw_error e = worksheet_set_header(pagina, testopagina(s.intestazione).constData()))
+            return e;
+    if (!s.piedipagina.isEmpty())
+        if (lxw_error e = worksheet_set_footer(pagina, testopagina(s.piedipagina).constData()))
+            return e;
+    if (s.orizzontale) worksheet_set_landscape(pagina);
+    worksheet_gridlines(pagina, s.griglia ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES);
+    return LXW_NO_ERROR;
+}
+
 } // namespace
 
+QString formulaxlsx(const QString& formula) {
+    QString f = formula.startsWith(u'=') ? formula.mid(1) : formula;
+    QString risultato;
+    // Names followed by "(" are functions.
+    for (qsizetype i = 0; i < f.size();) {
+        qsizetype j = i;
+        while (j < f.size() && f[j].isLetter())
+            ++j;
+        if (j > i && j < f.size() && f[j] == u'(')
+            risultato += f.mid(i, j - i).toUpper();
+        else if (j > i)
+            risultato += f.mid(i, j - i);
+        else
+            risultato += f[j++];
+        i = j;
+    }
+    return risultato;
+}
+
 bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
-                      const QString& percorso) {
+                      const QString& percorso, const ImpostazioniStampa* stampa, QString* errore) {
+    auto sbaglia = [&](lxw_error esito) {
+        if (!errore) return;
+        const int sistema = errno;
+        *errore = esito == LXW_ERROR_CREATING_XLSX_FILE && sistema
+                      ? QString::fromLocal8Bit(std::strerror(sistema))
+                      : QString::fromUtf8(lxw_strerror(esito));
+    };
     const QByteArray file = QFile::encodeName(percorso);
+    errno = 0;
     lxw_workbook* cartella = workbook_new(file.constData());
-    if (!cartella) return false;
+    if (!cartella) {
+        sbaglia(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return false;
+    }
 
     const QByteArray nome = nomefoglio.toUtf8();
     const bool nomevalido =
         workbook_validate_sheet_name(cartella, nome.constData()) == LXW_NO_ERROR;
     lxw_worksheet* pagina =
         workbook_add_worksheet(cartella, nomevalido ? nome.constData() : nullptr);
-    bool riuscito = pagina != nullptr;
-    std::map<QString, lxw_format*> formati;
-    if (riuscito) riuscito = scrividimensioni(foglio, pagina) == LXW_NO_ERROR;
+    lxw_error esito = pagina ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    if (!esito) esito = scrividimensioni(foglio, pagina);
+    if (!esito && stampa) esito = scrivistampa(pagina, *stampa);
+    Formati formati(cartella, foglio.font());
 
-    for (int r = 0; riuscito && r < foglio.rowCount(); ++r) {
-        for (int c = 0; riuscito && c < foglio.columnCount(); ++c) {
+    for (int r = 0; !esito && r < foglio.rowCount(); ++r) {
+        for (int c = 0; !esito && c < foglio.columnCount(); ++c) {
             const QTableWidgetItem* cella = foglio.item(r, c);
             if (!cella) continue;
             const QVariant valore = cella->data(Qt::EditRole);
-            lxw_error esito = LXW_NO_ERROR;
-            if (numerico(valore)) {
-                // The number format Foglio::formatonumero gave the cell.
-                const QString testoformato = cella->data(Qt::UserRole + 1).toString();
-                lxw_format*& formato = formati[testoformato];
-                if (!testoformato.isEmpty() && !formato) {
-                    formato = workbook_add_format(cartella);
-                    format_set_num_format(formato, formatoxlsx(testoformato).constData());
-                }
+            const bool numero = valorenumerico(valore);
+            const QString testo = numero ? QString() : valore.toString();
+            const bool formula = !numero && eformula(testo);
+            const ValoreCella calcolato =
+                formula ? valorecella(foglio, r + 1, c + 1) : ValoreCella{};
+            lxw_format* formato =
+                formati.di(*cella, numero || calcolato.tipo == ValoreCella::Numero);
+            if (numero) {
                 esito = worksheet_write_number(pagina, r, c, valore.toDouble(), formato);
-            } else {
-                const QString testo = valore.toString();
-                if (testo.isEmpty()) continue;
-                esito = worksheet_write_string(pagina, r, c, testo.toUtf8().constData(), nullptr);
+            } else if (formula) {
+                const QByteArray f = formulaxlsx(testo).toUtf8();
+                esito = calcolato.tipo == ValoreCella::Numero
+                            ? worksheet_write_formula_num(pagina, r, c, f.constData(), formato,
+                                                          calcolato.numero)
+                            : worksheet_write_formula_str(pagina, r, c, f.constData(), formato,
+                                                          calcolato.testo.toUtf8().constData());
+            } else if (!testo.isEmpty()) {
+                esito = worksheet_write_string(pagina, r, c, testo.toUtf8().constData(), formato);
+            } else if (formato) {
+                esito = worksheet_write_blank(pagina, r, c, formato);
             }
-            riuscito = esito == LXW_NO_ERROR;
         }
     }
     // Closing writes the file, and frees the workbook even after a failed cell.
-    const bool scritto = workbook_close(cartella) == LXW_NO_ERROR;
-    return riuscito && scritto;
+    errno = 0;
+    const lxw_error chiusura = workbook_close(cartella);
+    if (!esito) esito = chiusura;
+    if (esito) sbaglia(esito);
+    return !esito;
 }

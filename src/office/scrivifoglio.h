@@ -4,10 +4,22 @@
 #include <QString>
 
 class QTableWidget;
+struct ImpostazioniStampa;
 
 // Writes every filled cell of foglio into the one sheet of a new workbook at percorso (an
-// existing file is replaced): numbers as numbers, anything else as text, with the sheet's column
-// widths and the row heights set in it. nomefoglio names the sheet when the workbook accepts it.
-// False when the file could not be written whole.
+// existing file is replaced): numbers as numbers, formulas with their computed value, anything
+// else as text, each with its number format, font, fill, alignment and borders; the sheet's
+// column widths and row heights, and the print settings when given. nomefoglio names the sheet
+// when the workbook accepts it. False, with the reason in errore, when the file could not be
+// written whole.
 bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
-                      const QString& percorso);
+                      const QString& percorso, const ImpostazioniStampa* stampa = nullptr,
+                      QString* errore = nullptr);
+inline bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
+                             const QString& percorso, const ImpostazioniStampa& stampa,
+                             QString* errore) {
+    return scrivifoglioxlsx(foglio, nomefoglio, percorso, &stampa, errore);
+}
+
+// The formula as the workbook file holds it: no "=", function names in capitals.
+QString formulaxlsx(const QString& formula);

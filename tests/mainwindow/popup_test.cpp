@@ -6,8 +6,8 @@
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/PASS.h"
 #include "mainwindow/finestre.h"
-#include "mainwindow/foglio.h"
 #include "mainwindow/popup.h"
+#include "office/operazioni.h"
 #include "support/modale.h"
 
 #include <QClipboard>

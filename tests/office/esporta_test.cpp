@@ -197,6 +197,7 @@ TEST_F(Esportazione, WorkbookCarriesTheFittedWidthsAndRowHeights) {
     // Widths count characters of the sheet font's digit: each column holds what the sheet
     // showed in it, the workbook adding its own small margin.
     QTableWidget misura;
+    misura.setFont(QFont("Arial", 10)); // the sheet's default font
     const QFontMetricsF metrica(misura.font());
     const double cifra = metrica.horizontalAdvance('0');
     ASSERT_EQ(c.larghezze.size(), 4);

@@ -1,0 +1,126 @@
+// The spreadsheet's "Salva" and "Apri" on a sheet of 10,000 rows by 10 columns (nine numbers
+// with a format and one SUM of them a row):
+//   - "Salva" against libxlsxwriter writing the same cells, formats and formulas with their
+//     values straight;
+//   - "Apri" against unzipping the same file and parsing its sheet XML without making cells.
+#include "office/cella.h"
+#include "office/leggifoglio.h"
+#include "office/scrivifoglio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+namespace {
+
+constexpr int kRighe = 10000;
+constexpr int kNumeri = 9;
+
+QString percorso(const char* nome) {
+    return QDir::tempPath() + QStringLiteral("/bench_office_") + QString::fromLatin1(nome);
+}
+
+double valore(int r, int c) {
+    return (r * 31 + c * 7) % 1000 + 0.25 * c;
+}
+
+std::unique_ptr<QTableWidget> foglio() {
+    auto f = std::make_unique<QTableWidget>(kRighe, kNumeri + 1);
+    for (int r = 0; r < kRighe; ++r) {
+        for (int c = 0; c < kNumeri; ++c) {
+            auto* cella = new CellaFoglio;
+            cella->setData(Qt::EditRole, valore(r, c));
+            cella->setData(ruoloformato, QStringLiteral("#.##0,00"));
+            f->setItem(r, c, cella);
+        }
+        auto* somma = new CellaFoglio;
+        somma->setData(Qt::EditRole, QStringLiteral("Sum(A%1:I%1)").arg(r + 1));
+        f->setItem(r, kNumeri, somma);
+    }
+    return f;
+}
+
+void BM_Salva(benchmark::State& state) {
+    const auto f = foglio();
+    const QString file = percorso("salva.xlsx");
+    for (auto _ : state)
+        if (!scrivifoglioxlsx(*f, QStringLiteral("Foglio1"), file))
+            state.SkipWithError("write failed");
+}
+BENCHMARK(BM_Salva)->Unit(benchmark::kMillisecond);
+
+void BM_SalvaDiretto(benchmark::State& state) {
+    const QByteArray file = QFile::encodeName(percorso("diretto.xlsx"));
+    for (auto _ : state) {
+        lxw_workbook* cartella = workbook_new(file.constData());
+        lxw_worksheet* pagina = workbook_add_worksheet(cartella, "Foglio1");
+        lxw_format* formato = workbook_add_format(cartella);
+        format_set_num_format(formato, "#,##0.00");
+        for (int r = 0; r < kRighe; ++r) {
+            double somma = 0;
+            for (int c = 0; c < kNumeri; ++c) {
+                worksheet_write_number(pagina, r, c, valore(r, c), formato);
+                somma += valore(r, c);
+            }
+            const QByteArray f = QStringLiteral("SUM(A%1:I%1)").arg(r + 1).toUtf8();
+            worksheet_write_formula_num(pagina, r, kNumeri, f.constData(), formato, somma);
+        }
+        if (workbook_close(cartella) != LXW_NO_ERROR) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SalvaDiretto)->Unit(benchmark::kMillisecond);
+
+void BM_Apri(benchmark::State& state) {
+    const QString file = percorso("apri.xlsx");
+    scrivifoglioxlsx(*foglio(), QStringLiteral("Foglio1"), file);
+    QTableWidget f(kRighe, kNumeri + 1);
+    for (auto _ : state) {
+        FoglioLetto letto;
+        if (!leggifoglio(file, &letto)) state.SkipWithError("read failed");
+        letto.applica(f);
+    }
+}
+BENCHMARK(BM_Apri)->Unit(benchmark::kMillisecond);
+
+void BM_ApriXml(benchmark::State& state) {
+    const QString file = percorso("apri.xlsx");
+    scrivifoglioxlsx(*foglio(), QStringLiteral("Foglio1"), file);
+    for (auto _ : state) {
+        int errore = 0;
+        zip_t* archivio = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &errore);
+        zip_file_t* membro = zip_fopen(archivio, "xl/worksheets/sheet1.xml", 0);
+        QByteArray dati;
+        char blocco[65536];
+        zip_int64_t letti = 0;
+        while ((letti = zip_fread(membro, blocco, sizeof blocco)) > 0)
+            dati.append(blocco, static_cast<qsizetype>(letti));
+        zip_fclose(membro);
+        zip_close(archivio);
+        QXmlStreamReader x(dati);
+        int valori = 0;
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"v") {
+                benchmark::DoNotOptimize(x.readElementText().toDouble());
+                ++valori;
+            }
+        benchmark::DoNotOptimize(valori);
+    }
+}
+BENCHMARK(BM_ApriXml)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

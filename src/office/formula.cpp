@@ -1,0 +1,273 @@
+#include "office/formula.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int ultimariga = 1048576;
+constexpr int ultimacolonna = 16384;
+
+struct Riferimento {
+    int riga = 0, colonna = 0;
+    bool rigafissa = false, colonnafissa = false;
+};
+
+// Reads "$A$1" at pos; false when there is none.
+bool leggiriferimento(const QString& t, qsizetype& pos, Riferimento* r) {
+    qsizetype p = pos;
+    auto dollaro = [&] {
+        if (p < t.size() && t[p] == u'$') return ++p, true;
+        return false;
+    };
+    r->colonnafissa = dollaro();
+    const qsizetype inizio = p;
+    while (p < t.size() && t[p].isLetter() && t[p].unicode() < 128)
+        ++p;
+    if (p == inizio || p - inizio > 3) return false;
+    r->colonna = numerocolonna(t.mid(inizio, p - inizio));
+    r->rigafissa = dollaro();
+    const qsizetype cifre = p;
+    while (p < t.size() && t[p].isDigit())
+        ++p;
+    if (p == cifre) return false;
+    r->riga = t.mid(cifre, p - cifre).toInt();
+    if (r->colonna < 1 || r->colonna > ultimacolonna || r->riga < 1 || r->riga > ultimariga)
+        return false;
+    pos = p;
+    return true;
+}
+
+class Calcolo {
+public:
+    Calcolo(const QString& t, const LettoreCella& l) : t_(t), leggi_(l) {}
+
+    ValoreCella tutto() {
+        ValoreCella v = somma();
+        spazi();
+        if (!errore_.isEmpty()) return ValoreCella::errore(errore_.toLatin1().constData());
+        if (p_ != t_.size()) return ValoreCella::errore(errorenome);
+        return v;
+    }
+
+private:
+    void spazi() {
+        while (p_ < t_.size() && t_[p_].isSpace())
+            ++p_;
+    }
+    bool vede(QChar c) {
+        spazi();
+        if (p_ < t_.size() && t_[p_] == c) return ++p_, true;
+        return false;
+    }
+    // The first error met wins; later steps only unwind.
+    ValoreCella sbaglia(const char* testo) {
+        if (errore_.isEmpty()) errore_ = QString::fromLatin1(testo);
+        return ValoreCella::errore(testo);
+    }
+    // A value taking part in arithmetic: empty is 0, a text cannot.
+    bool numero(const ValoreCella& v, double* n) {
+        if (v.tipo == ValoreCella::Errore) return sbaglia(v.testo.toLatin1().constData()), false;
+        if (v.tipo == ValoreCella::Testo) return sbaglia(errorevalore), false;
+        *n = v.tipo == ValoreCella::Numero ? v.numero : 0;
+        return true;
+    }
+    ValoreCella risultato(double n) {
+        if (!std::isfinite(n)) return sbaglia(errorevalore);
+        return {ValoreCella::Numero, n, {}};
+    }
+
+    ValoreCella somma() {
+        ValoreCella v = prodotto();
+        for (;;) {
+            const bool piu = vede(u'+');
+            if (!piu && !vede(u'-')) return v;
+            const ValoreCella w = prodotto();
+            double a = 0, b = 0;
+            if (!numero(v, &a) || !numero(w, &b)) return ValoreCella::errore(erroreriferimento);
+            v = risultato(piu ? a + b : a - b);
+        }
+    }
+    ValoreCella prodotto() {
+        ValoreCella v = segno();
+        for (;;) {
+            const bool per = vede(u'*');
+            if (!per && !vede(u'/')) return v;
+            const ValoreCella w = segno();
+            double a = 0, b = 0;
+            if (!numero(v, &a) || !numero(w, &b)) return ValoreCella::errore(erroreriferimento);
+            if (!per && b == 0) return sbaglia(erroredivisione);
+            v = risultato(per ? a * b : a / b);
+        }
+    }
+    ValoreCella segno() {
+        if (vede(u'-')) {
+            double a = 0;
+            if (!numero(segno(), &a)) return ValoreCella::errore(erroreriferimento);
+            return risultato(-a);
+        }
+        if (vede(u'+')) return segno();
+        return primario();
+    }
+    ValoreCella primario() {
+        spazi();
+        if (p_ >= t_.size()) return sbaglia(errorenome);
+        if (vede(u'(')) {
+            ValoreCella v = somma();
+            if (!vede(u')')) return sbaglia(errorenome);
+            return v;
+        }
+        const QChar c = t_[p_];
+        if (c.isDigit() || c == u'.') {
+            const qsizetype inizio = p_;
+            while (p_ < t_.size() && (t_[p_].isDigit() || t_[p_] == u'.'))
+                ++p_;
+            bool ok = false;
+            const double n = t_.mid(inizio, p_ - inizio).toDouble(&ok);
+            return ok ? risultato(n) : sbaglia(errorenome);
+        }
+        Riferimento a;
+        qsizetype dopo = p_;
+        if (leggiriferimento(t_, dopo, &a) && !(dopo < t_.size() && t_[dopo] == u'(')) {
+            p_ = dopo;
+            if (vede(u':')) return sbaglia(errorevalore); // a range outside SUM
+            return leggi_(a.riga, a.colonna);
+        }
+        if (c.isLetter()) {
+            const qsizetype inizio = p_;
+            while (p_ < t_.size() && (t_[p_].isLetterOrNumber() || t_[p_] == u'.'))
+                ++p_;
+            const QString nome = t_.mid(inizio, p_ - inizio).toUpper();
+            if (!vede(u'(')) return sbaglia(erroreriferimento); // a name that is no reference
+            if (nome != u"SUM" && nome != u"SOMMA") return sbaglia(errorenome);
+            return totale();
+        }
+        return sbaglia(errorenome);
+    }
+    // SUM's arguments: ranges and single references add their numbers and pass over texts;
+    // other expressions must be numbers.
+    ValoreCella totale() {
+        double s = 0;
+        if (vede(u')')) return risultato(0);
+        do {
+            spazi();
+            Riferimento a, b;
+            qsizetype dopo = p_;
+            if (leggiriferimento(t_, dopo, &a)) {
+                qsizetype fine = dopo;
+                while (fine < t_.size() && t_[fine].isSpace())
+                    ++fine;
+                b = a;
+                bool area =
+                    fine >= t_.size() || t_[fine] == u')' || t_[fine] == u';' || t_[fine] == u',';
+                if (fine < t_.size() && t_[fine] == u':') {
+                    qsizetype secondo = fine + 1;
+                    while (secondo < t_.size() && t_[secondo].isSpace())
+                        ++secondo;
+                    if (!leggiriferimento(t_, secondo, &b)) return sbaglia(erroreriferimento);
+                    fine = secondo;
+                    area = true;
+                }
+                if (area) {
+                    p_ = fine;
+                    for (int r = std::min(a.riga, b.riga); r <= std::max(a.riga, b.riga); ++r)
+                        for (int k = std::min(a.colonna, b.colonna);
+                             k <= std::max(a.colonna, b.colonna); ++k) {
+                            const ValoreCella v = leggi_(r, k);
+                            if (v.tipo == ValoreCella::Errore)
+                                return sbaglia(v.testo.toLatin1().constData());
+                            if (v.tipo == ValoreCella::Numero) s += v.numero;
+                        }
+                    continue;
+                }
+            }
+            double n = 0;
+            if (!numero(somma(), &n)) return ValoreCella::errore(errorevalore);
+            s += n;
+        } while (vede(u';') || vede(u','));
+        if (!vede(u')')) return sbaglia(errorenome);
+        return risultato(s);
+    }
+
+    const QString& t_;
+    const LettoreCella& leggi_;
+    qsizetype p_ = 0;
+    QString errore_;
+};
+
+} // namespace
+
+QString letterecolonna(int colonna) {
+    QString testo;
+    for (int c = colonna; c > 0; c = (c - 1) / 26)
+        testo.prepend(QChar(u'A' + (c - 1) % 26));
+    return testo;
+}
+
+int numerocolonna(const QString& lettere) {
+    if (lettere.isEmpty()) return 0;
+    long long n = 0;
+    for (const QChar c : lettere) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z') return 0;
+        n = n * 26 + (u - u'A' + 1);
+        if (n > std::numeric_limits<int>::max()) return 0;
+    }
+    return static_cast<int>(n);
+}
+
+bool eformula(const QString& testo) {
+    return testo.startsWith(u'=') || testo.startsWith(QStringLiteral("sum("), Qt::CaseInsensitive);
+}
+
+ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi) {
+    const QString corpo = formula.startsWith(u'=') ? formula.mid(1) : formula;
+    return Calcolo(corpo, leggi).tutto();
+}
+
+QString spostariferimenti(const QString& formula, bool righe, int da, int quante) {
+    if (quante == 0) return formula;
+    static const QRegularExpression ref(QStringLiteral(
+        R"((?<![A-Za-z0-9_.$])(\$?)([A-Za-z]{1,3})(\$?)(\d+)(?:\s*:\s*(\$?)([A-Za-z]{1,3})(\$?)(\d+))?(?![A-Za-z0-9_(]))"));
+    // Where a row (column) goes: -1 when it was deleted.
+    auto sposta = [&](int n) {
+        if (n < da) return n;
+        if (quante > 0) return n + quante;
+        return n < da - quante ? -1 : n + quante;
+    };
+    QString risultato;
+    qsizetype ultimo = 0;
+    auto it = ref.globalMatch(formula);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        risultato += formula.mid(ultimo, m.capturedStart() - ultimo);
+        ultimo = m.capturedEnd();
+        const bool intervallo = m.hasCaptured(6);
+        int c1 = numerocolonna(m.captured(2)), r1 = m.captured(4).toInt();
+        int c2 = intervallo ? numerocolonna(m.captured(6)) : c1;
+        int r2 = intervallo ? m.captured(8).toInt() : r1;
+        int& a = righe ? r1 : c1;
+        int& b = righe ? r2 : c2;
+        int na = sposta(a), nb = sposta(b);
+        if (na < 0 && nb < 0) {
+            risultato += QString::fromLatin1(erroreriferimento);
+            continue;
+        }
+        if (na < 0) na = da;     // the range now starts after the deleted part
+        if (nb < 0) nb = da - 1; // and ends before it
+        if (nb < na && intervallo) {
+            risultato += QString::fromLatin1(erroreriferimento);
+            continue;
+        }
+        a = na;
+        b = nb;
+        auto testo = [&](const QString& dc, int c, const QString& dr, int r) {
+            return dc + letterecolonna(c) + dr + QString::number(r);
+        };
+        risultato += testo(m.captured(1), c1, m.captured(3), r1);
+        if (intervallo) risultato += u':' + testo(m.captured(5), c2, m.captured(7), r2);
+    }
+    risultato += formula.mid(ultimo);
+    return risultato;
+}

@@ -1,0 +1,33 @@
+// The sheet's formulas: numbers, cell references (A1, $A$1), ranges, + - * /, parentheses and
+// SUM. A formula is a text that begins with "=" or with "Sum(" in any case.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct ValoreCella {
+    enum Tipo { Vuoto, Numero, Testo, Errore };
+    Tipo tipo = Vuoto;
+    double numero = 0;
+    QString testo; // the text, or the error's own text ("#RIF!")
+    static ValoreCella errore(const char* testo) { return {Errore, 0, QString::fromLatin1(testo)}; }
+};
+
+inline const char* const erroreriferimento = "#RIF!";
+inline const char* const errorenome = "#NOME?";
+inline const char* const errorevalore = "#VALORE!";
+inline const char* const erroredivisione = "#DIV/0!";
+
+bool eformula(const QString& testo);
+// The cell (from 1) a formula reads; a reference outside the sheet reads as empty.
+using LettoreCella = std::function<ValoreCella(int riga, int colonna)>;
+ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi);
+
+// The formula with its references moved for quante rows (righe) or columns inserted before
+// the row or column da (from 1); quante negative deletes them from da on. A reference into
+// deleted cells becomes "#RIF!"; a range keeps what remains of it.
+QString spostariferimenti(const QString& formula, bool righe, int da, int quante);
+
+// "A" for 1, "AA" for 27; 0 for a text that names no column.
+QString letterecolonna(int colonna);
+int numerocolonna(const QString& lettere);

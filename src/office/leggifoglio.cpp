@@ -1,0 +1,438 @@
+#include "office/leggifoglio.h"
+
+#include "office/formato.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QXmlStreamReader>
+#include <freexl.h>
+#include <zip.h>
+
+namespace {
+
+// One member of the zip archive, or nothing when it is missing.
+std::optional<QByteArray> membro(zip_t* archivio, const QString& nome) {
+    zip_file_t* file = zip_fopen(archivio, nome.toUtf8().constData(), 0);
+    if (!file) return std::nullopt;
+    QByteArray dati;
+    char blocco[65536];
+    zip_int64_t letti = 0;
+    while ((letti = zip_fread(file, blocco, sizeof blocco)) > 0)
+        dati.append(blocco, static_cast<qsizetype>(letti));
+    zip_fclose(file);
+    if (letti < 0) return std::nullopt;
+    return dati;
+}
+
+QString attributo(const QXmlStreamReader& x, const char* nome) {
+    return x.attributes().value(QLatin1String(nome)).toString();
+}
+
+QColor coloreargb(const QString& argb) {
+    if (argb.size() < 6) return {};
+    return QColor::fromRgb(argb.right(6).toUInt(nullptr, 16));
+}
+
+int stilebordo(const QString& nome) {
+    if (nome == u"thin") return 1;
+    if (nome == u"medium") return 2;
+    if (nome == u"dashed") return 3;
+    if (nome == u"dotted") return 4;
+    if (nome == u"thick") return 5;
+    if (nome == u"double") return 6;
+    if (nome == u"hair") return 7;
+    return nome.isEmpty() || nome == u"none" ? 0 : 1;
+}
+
+QString formatopredefinito(int id) {
+    switch (id) {
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 3:
+        return QStringLiteral("#,##0");
+    case 4:
+        return QStringLiteral("#,##0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    default:
+        return {};
+    }
+}
+
+struct Stile {
+    QString formato;
+    int carattere = 0, riempimento = 0, bordo = 0, allineamento = 0;
+};
+struct Carattere {
+    QFont font;
+    std::optional<QColor> colore;
+};
+struct Stili {
+    std::map<int, QString> formati;
+    std::vector<Carattere> caratteri;
+    std::vector<std::optional<QColor>> riempimenti;
+    std::vector<Bordi> bordi;
+    std::vector<Stile> celle;
+};
+
+Stili leggistili(const QByteArray& xml) {
+    Stili s;
+    QXmlStreamReader x(xml);
+    enum { Niente, Caratteri, Riempimenti, Bordi_, Celle } sezione = Niente;
+    int lato = -1;
+    while (!x.atEnd()) {
+        x.readNext();
+        const auto n = x.name();
+        if (x.isEndElement()) {
+            if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
+                sezione = Niente;
+            if (n == u"left" || n == u"right" || n == u"top" || n == u"bottom") lato = -1;
+            continue;
+        }
+        if (!x.isStartElement()) continue;
+        if (n == u"numFmt")
+            s.formati[attributo(x, "numFmtId").toInt()] = attributo(x, "formatCode");
+        else if (n == u"fonts")
+            sezione = Caratteri;
+        else if (n == u"fills")
+            sezione = Riempimenti;
+        else if (n == u"borders")
+            sezione = Bordi_;
+        else if (n == u"cellXfs")
+            sezione = Celle;
+        else if (sezione == Caratteri) {
+            if (n == u"font") s.caratteri.push_back({});
+            if (s.caratteri.empty()) continue;
+            Carattere& c = s.caratteri.back();
+            const QString val = attributo(x, "val");
+            if (n == u"b") c.font.setBold(val != u"0" && val != u"false");
+            if (n == u"i") c.font.setItalic(val != u"0" && val != u"false");
+            if (n == u"u") c.font.setUnderline(val != u"none");
+            if (n == u"strike") c.font.setStrikeOut(val != u"0" && val != u"false");
+            if (n == u"sz") c.font.setPointSizeF(val.toDouble());
+            if (n == u"name") c.font.setFamily(val);
+            if (n == u"color" && !attributo(x, "rgb").isEmpty())
+                c.colore = coloreargb(attributo(x, "rgb"));
+        } else if (sezione == Riempimenti) {
+            if (n == u"fill") s.riempimenti.push_back({});
+            if (n == u"patternFill" && attributo(x, "patternType") != u"solid" &&
+                !s.riempimenti.empty())
+                s.riempimenti.back().reset();
+            if (n == u"fgColor" && !s.riempimenti.empty() && !attributo(x, "rgb").isEmpty())
+                s.riempimenti.back() = coloreargb(attributo(x, "rgb"));
+        } else if (sezione == Bordi_) {
+            if (n == u"border") s.bordi.push_back({});
+            if (s.bordi.empty()) continue;
+            const int l = n == u"left"     ? 0
+                          : n == u"right"  ? 1
+                          : n == u"top"    ? 2
+                          : n == u"bottom" ? 3
+                                           : -1;
+            if (l >= 0) {
+                lato = l;
+                s.bordi.back().stile[l] = stilebordo(attributo(x, "style"));
+            }
+            if (n == u"color" && lato >= 0)
+                s.bordi.back().colore[lato] = coloreargb(attributo(x, "rgb")).rgb() & 0xFFFFFF;
+        } else if (sezione == Celle) {
+            if (n == u"xf") {
+                Stile st;
+                const int id = attributo(x, "numFmtId").toInt();
+                st.formato = s.formati.count(id) ? s.formati[id] : formatopredefinito(id);
+                st.carattere = attributo(x, "fontId").toInt();
+                st.riempimento = attributo(x, "fillId").toInt();
+                st.bordo = attributo(x, "borderId").toInt();
+                s.celle.push_back(st);
+            }
+            if (n == u"alignment" && !s.celle.empty()) {
+                const QString h = attributo(x, "horizontal");
+                s.celle.back().allineamento = h == u"left"               ? 2
+                                              : h == u"center"           ? 3
+                                              : h == u"right"            ? 4
+                                              : h == u"centerContinuous" ? 7
+                                                                         : 0;
+            }
+        }
+    }
+    return s;
+}
+
+QStringList leggistringhe(const QByteArray& xml) {
+    QStringList stringhe;
+    QXmlStreamReader x(xml);
+    QString corrente;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"si") corrente.clear();
+        if (x.isStartElement() && x.name() == u"t") corrente += x.readElementText();
+        if (x.isEndElement() && x.name() == u"si") stringhe << corrente;
+    }
+    return stringhe;
+}
+
+// "&CTesto" and the like: the text without the page codes.
+QString testopagina(const QString& codici) {
+    QString t;
+    for (qsizetype i = 0; i < codici.size(); ++i) {
+        if (codici[i] != u'&') {
+            t += codici[i];
+            continue;
+        }
+        if (i + 1 < codici.size() && codici[i + 1] == u'&') t += u'&';
+        ++i;
+    }
+    return t;
+}
+
+bool posizione(const QString& ref, int* riga, int* colonna) {
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter())
+        ++i;
+    *colonna = numerocolonna(ref.left(i));
+    bool ok = false;
+    *riga = ref.mid(i).toInt(&ok);
+    return ok && *riga > 0 && *colonna > 0;
+}
+
+bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
+                 FoglioLetto* f) {
+    QXmlStreamReader x(xml);
+    CellaLetta cella;
+    QString tipo, valore, formula;
+    bool incella = false;
+    int riga = 0, colonna = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        const auto n = x.name();
+        if (x.isStartElement()) {
+            if (n == u"col") {
+                const int min = attributo(x, "min").toInt(), max = attributo(x, "max").toInt();
+                const double w = attributo(x, "width").toDouble();
+                const double caratteri = w >= 1 ? (w * 7 - 5) / 7 : w * 12 / 7;
+                for (int c = min; c <= max && c - min < 16384 && c > 0; ++c)
+                    f->larghezze[c] = caratteri;
+            } else if (n == u"row") {
+                if (attributo(x, "customHeight") == u"1" || attributo(x, "customHeight") == u"true")
+                    f->altezze[attributo(x, "r").toInt()] = attributo(x, "ht").toDouble();
+            } else if (n == u"c") {
+                incella = true;
+                cella = {};
+                tipo = attributo(x, "t");
+                valore.clear();
+                formula.clear();
+
+                const QString ref = attributo(x, "r");
+                if (!ref.isEmpty() && !posizione(ref, &riga, &colonna)) return false;
+                if (ref.isEmpty()) ++colonna;
+                cella.riga = riga;
+                cella.colonna = colonna;
+                const int s = attributo(x, "s").toInt();
+                if (s > 0 && s < static_cast<int>(stili.celle.size())) {
+                    const Stile& st = stili.celle[static_cast<size_t>(s)];
+                    cella.formato = formatodaxlsx(st.formato);
+                    if (st.carattere > 0 &&
+                        st.carattere < static_cast<int>(stili.caratteri.size())) {
+                        cella.carattere = stili.caratteri[static_cast<size_t>(st.carattere)].font;
+                        cella.colore = stili.caratteri[static_cast<size_t>(st.carattere)].colore;
+                    }
+                    if (st.riempimento > 1 &&
+                        st.riempimento < static_cast<int>(stili.riempimenti.size()))
+                        cella.sfondo = stili.riempimenti[static_cast<size_t>(st.riempimento)];
+                    if (st.bordo > 0 && st.bordo < static_cast<int>(stili.bordi.size()))
+                        cella.bordi = stili.bordi[static_cast<size_t>(st.bordo)];
+                    cella.allineamento = st.allineamento;
+                }
+            } else if (n == u"f" && incella) {
+                formula = x.readElementText();
+            } else if (n == u"v" && incella) {
+                valore = x.readElementText();
+            } else if (n == u"t" && incella) {
+                valore += x.readElementText();
+            } else if (n == u"printOptions") {
+                const QString g = attributo(x, "gridLines");
+                f->stampa.griglia = g == u"1" || g == u"true";
+            } else if (n == u"pageSetup") {
+                f->stampa.orizzontale = attributo(x, "orientation") == u"landscape";
+            } else if (n == u"oddHeader") {
+                f->stampa.intestazione = testopagina(x.readElementText());
+            } else if (n == u"oddFooter") {
+                f->stampa.piedipagina = testopagina(x.readElementText());
+            } else if (n == u"row" || n == u"sheetData") {
+                colonna = 0;
+            }
+            if (n == u"row")
+                riga = attributo(x, "r").isEmpty() ? riga + 1 : attributo(x, "r").toInt();
+        } else if (x.isEndElement() && n == u"c") {
+            incella = false;
+
+            if (!formula.isEmpty()) {
+                cella.valore = QStringLiteral("=") + formula;
+            } else if (tipo == u"s") {
+                const int i = valore.toInt();
+                if (i >= 0 && i < stringhe.size()) cella.valore = stringhe[i];
+            } else if (tipo == u"inlineStr" || tipo == u"str" || tipo == u"e") {
+                cella.valore = valore;
+            } else if (tipo == u"b") {
+                cella.valore = valore == u"1" ? 1.0 : 0.0;
+            } else if (!valore.isEmpty()) {
+                bool ok = false;
+                const double d = valore.toDouble(&ok);
+                cella.valore = ok ? QVariant(d) : QVariant(valore);
+            }
+            f->celle.push_back(cella);
+        }
+    }
+    return !x.hasError();
+}
+
+} // namespace
+
+void FoglioLetto::applica(QTableWidget& foglio) const {
+    foglio.clearContents();
+    const double cifra =
+        std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
+    const int normale = foglio.verticalHeader()->defaultSectionSize();
+    for (int c = 0; c < foglio.columnCount(); ++c)
+        foglio.setColumnWidth(c, foglio.horizontalHeader()->defaultSectionSize());
+    for (int r = 0; r < foglio.rowCount(); ++r)
+        foglio.setRowHeight(r, normale);
+    for (const CellaLetta& c : celle) {
+        if (c.riga < 1 || c.colonna < 1) continue;
+        QTableWidgetItem* cella = cellafoglio(foglio, c.riga, c.colonna);
+        cella->setData(Qt::EditRole, c.valore);
+        if (!c.formato.isEmpty()) cella->setData(ruoloformato, c.formato);
+        if (c.carattere) cella->setFont(*c.carattere);
+        if (c.colore && *c.colore != Qt::black) cella->setForeground(*c.colore);
+        if (c.sfondo) cella->setBackground(*c.sfondo);
+        if (c.allineamento) {
+            cella->setData(ruoloallineamento, c.allineamento);
+            const Qt::Alignment a = c.allineamento == 2   ? Qt::AlignLeft
+                                    : c.allineamento == 4 ? Qt::AlignRight
+                                                          : Qt::AlignHCenter;
+            cella->setTextAlignment(a | Qt::AlignVCenter);
+        }
+        if (!c.bordi.vuoti()) cella->setData(ruolobordi, c.bordi.inlista());
+    }
+    for (const auto& [c, w] : larghezze) {
+        if (c > foglio.columnCount()) continue;
+        foglio.setColumnWidth(c - 1, static_cast<int>(std::lround(w * cifra)));
+    }
+    for (const auto& [r, h] : altezze) {
+        if (r < 1 || r > foglio.rowCount()) continue;
+        foglio.setRowHeight(r - 1, static_cast<int>(std::lround(h * normale / 15.0)));
+    }
+}
+
+bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
+    int codice = 0;
+    zip_t* archivio = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &codice);
+    if (!archivio) return false;
+    FoglioLetto f;
+    f.stampa.griglia = false; // a workbook prints no grid unless it says so
+    bool riuscito = false;
+    do {
+        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"));
+        if (!cartella) break;
+        QString id;
+        QXmlStreamReader x(*cartella);
+        while (!x.atEnd() && id.isEmpty()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"sheet") {
+                f.nome = attributo(x, "name");
+                for (const auto& a : x.attributes())
+                    if (a.name() == u"id") id = a.value().toString();
+            }
+        }
+        QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
+        if (const auto rel = membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+            QXmlStreamReader r(*rel);
+            while (!r.atEnd()) {
+                r.readNext();
+                if (r.isStartElement() && r.name() == u"Relationship" && attributo(r, "Id") == id) {
+                    const QString bersaglio = attributo(r, "Target");
+                    pagina = bersaglio.startsWith(u'/') ? bersaglio.mid(1)
+                                                        : QStringLiteral("xl/") + bersaglio;
+                }
+            }
+        }
+        const auto dati = membro(archivio, pagina);
+        if (!dati) break;
+        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"));
+        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"));
+        riuscito = leggipagina(*dati, stringhe ? leggistringhe(*stringhe) : QStringList(),
+                               stili ? leggistili(*stili) : Stili{}, &f);
+    } while (false);
+    zip_close(archivio);
+    if (riuscito) *risultato = std::move(f);
+    return riuscito;
+}
+
+bool leggixls(const QString& percorso, FoglioLetto* risultato) {
+    const void* file = nullptr;
+    if (freexl_open(QFile::encodeName(percorso).constData(), &file) != FREEXL_OK) {
+        if (file) freexl_close(file);
+        return false;
+    }
+    FoglioLetto f;
+    bool riuscito = false;
+    do {
+        const char* nome = nullptr;
+        if (freexl_get_worksheet_name(file, 0, &nome) != FREEXL_OK) break;
+        f.nome = QString::fromUtf8(nome);
+        if (freexl_select_active_worksheet(file, 0) != FREEXL_OK) break;
+        unsigned int righe = 0;
+        unsigned short colonne = 0;
+        if (freexl_worksheet_dimensions(file, &righe, &colonne) != FREEXL_OK) break;
+        riuscito = true;
+        for (unsigned int r = 0; riuscito && r < righe; ++r)
+            for (unsigned short c = 0; c < colonne; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(file, r, c, &v) != FREEXL_OK) {
+                    riuscito = false;
+                    break;
+                }
+                CellaLetta cella;
+                cella.riga = static_cast<int>(r) + 1;
+                cella.colonna = c + 1;
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cella.valore = static_cast<double>(v.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cella.valore = v.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_TIME:
+                    cella.valore = QString::fromUtf8(v.value.text_value);
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME: {
+                    // Dates as the program writes them everywhere.
+                    const QString testo = QString::fromUtf8(v.value.text_value);
+                    const QDate d = QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
+                    cella.valore = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : testo;
+                    break;
+                }
+                default:
+                    continue;
+                }
+                f.celle.push_back(cella);
+            }
+    } while (false);
+    freexl_close(file);
+    if (riuscito) *risultato = std::move(f);
+    return riuscito;
+}
+
+bool leggifoglio(const QString& percorso, FoglioLetto* foglio) {
+    if (leggixlsx(percorso, foglio)) return true;
+    return leggixls(percorso, foglio);
+}

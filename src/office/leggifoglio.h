@@ -1,0 +1,38 @@
+// Reading a workbook into the sheet: sheet 1 of an Office Open XML workbook (.xlsx) with what
+// the sheet itself writes, or the values and name of sheet 1 of an old binary one (.xls).
+#pragma once
+
+#include "office/cella.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <vector>
+
+struct CellaLetta {
+    int riga = 0, colonna = 0; // from 1
+    QVariant valore;           // a number, a text or the formula text ("=SUM(A1:A5)")
+    QString formato;           // Italian pattern
+    std::optional<QFont> carattere;
+    std::optional<QColor> colore, sfondo;
+    int allineamento = 0;
+    Bordi bordi;
+};
+
+struct FoglioLetto {
+    QString nome;
+    ImpostazioniStampa stampa;
+    std::vector<CellaLetta> celle;
+    std::map<int, double> larghezze; // column from 1: characters
+    std::map<int, double> altezze;   // row from 1: points
+    // Puts it in place of what the sheet holds.
+    void applica(QTableWidget& foglio) const;
+};
+
+// False, foglio untouched, for a file that cannot be read as a workbook.
+bool leggifoglio(const QString& percorso, FoglioLetto* foglio);
+bool leggixlsx(const QString& percorso, FoglioLetto* foglio);
+bool leggixls(const QString& percorso, FoglioLetto* foglio);

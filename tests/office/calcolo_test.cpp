@@ -1,0 +1,239 @@
+#include "office/Foglio.h"
+#include "office/cella.h"
+#include "office/formato.h"
+#include "office/formula.h"
+#include "office/operazioni.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Calcolo : public ::testing::Test {
+protected:
+    void TearDown() override { scaricafoglio(); }
+    Foglio* f = caricafoglio();
+    QTableWidget& t = *f->F1Book1;
+    QString mostra(int r, int c) { return testomostrato(t, r, c); }
+    QString formula(int r, int c) {
+        const QTableWidgetItem* i = t.item(r - 1, c - 1);
+        return i ? i->data(Qt::EditRole).toString() : QString();
+    }
+    void seleziona(int r1, int c1, int r2, int c2) { selezionaintervallo(t, {r1, c1, r2, c2}); }
+};
+
+TEST_F(Calcolo, TheAutomaticSumWritesAFormulaThatFollowsItsCells) {
+    t.setRowCount(20);
+    t.setColumnCount(10);
+    for (int r = 1; r <= 5; ++r)
+        f->numerocella(r, 1, r);
+    seleziona(1, 1, 5, 1);
+    EXPECT_EQ(inseriscisomma(t), EsitoSomma::Scritta);
+    EXPECT_EQ(formula(6, 1), "Sum(A1:A5)");
+    EXPECT_EQ(mostra(6, 1), "15");
+    EXPECT_EQ(t.item(5, 0)->text(), "15"); // what the cell draws
+    f->numerocella(3, 1, 10);
+    EXPECT_EQ(mostra(6, 1), "22");
+
+    // A row inserted above row 3 moves the formula down and widens its range.
+    seleziona(3, 1, 3, 1);
+    inseriscicelle(t, 3);
+    EXPECT_EQ(formula(7, 1), "Sum(A1:A6)");
+    EXPECT_EQ(mostra(7, 1), "22");
+    // Deleting it again narrows the range back.
+    eliminacelle(t, 3);
+    EXPECT_EQ(formula(6, 1), "Sum(A1:A5)");
+
+    f->numerocella(2, 2, 1);
+    f->numerocella(2, 3, 2);
+    f->numerocella(2, 4, 3);
+    seleziona(2, 2, 2, 4);
+    EXPECT_EQ(inseriscisomma(t), EsitoSomma::Scritta);
+    EXPECT_EQ(formula(2, 5), "Sum(B2:D2)");
+    EXPECT_EQ(mostra(2, 5), "6");
+
+    seleziona(8, 3, 8, 3);
+    EXPECT_EQ(inseriscisomma(t), EsitoSomma::UnaCella);
+    seleziona(8, 3, 9, 4);
+    EXPECT_EQ(inseriscisomma(t), EsitoSomma::Blocco);
+    for (int r = 8; r <= 10; ++r)
+        for (int c = 3; c <= 5; ++c)
+            EXPECT_EQ(t.item(r - 1, c - 1), nullptr) << r << "," << c;
+}
+
+TEST_F(Calcolo, FormulasGiveTheirValueOrTheErrorOfWhatWentWrong) {
+    f->numerocella(1, 1, 1);
+    f->testocella(1, 3, "testo");
+    struct Caso {
+        const char* formula;
+        const char* mostra;
+    };
+    const Caso casi[] = {
+        {"=A1*2+B1", "2"},                                 // B1 empty counts 0
+        {"=(A1+3)*2-1/4", "7,75"},                         // precedence and parentheses
+        {"=-A1+$A$1", "0"},                                // fixed references
+        {"=sum(A1:C1)+1", "2"},                            // texts inside SUM pass
+        {"SUM(A1;5)", "6"},                                // "Sum(" without "=" is a formula too
+        {"=Pippo(1)", "#NOME?"},   {"=A1+C1", "#VALORE!"}, // a text in arithmetic
+        {"=A1/0", "#DIV/0!"},      {"=D1", "#RIF!"},       // reads itself
+        {"=A1+", "#NOME?"},        {"=E1", "#RIF!"}, // E1 reads D1 which reads itself... through E1
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.formula);
+        f->formulacella(1, 4, QString::fromLatin1(c.formula));
+        f->formulacella(1, 5, "=D1");
+        EXPECT_EQ(mostra(1, 4), QString::fromUtf8(c.mostra));
+    }
+    // A cycle through two cells.
+    f->formulacella(2, 1, "=B2+1");
+    f->formulacella(2, 2, "=A2");
+    EXPECT_EQ(mostra(2, 1), "#RIF!");
+}
+
+TEST(Riferimenti, MoveWithInsertedAndDeletedRowsAndColumns) {
+    struct Caso {
+        const char* formula;
+        bool righe;
+        int da, quante;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"=A1+B5", true, 3, 2, "=A1+B7"},
+        {"Sum(A1:A5)", true, 3, 1, "Sum(A1:A6)"},
+        {"Sum(A1:A5)", true, 2, -2, "Sum(A1:A3)"},
+        {"=A3+1", true, 3, -1, "=#RIF!+1"},
+        {"Sum(A3:A4)", true, 3, -2, "Sum(#RIF!)"},
+        {"=$C$2*B2", false, 2, 1, "=$D$2*C2"},
+        {"=AA1+Z1", false, 26, -1, "=Z1+#RIF!"},
+        {"=LOG10(A1)", true, 1, 1, "=LOG10(A2)"}, // a function's name is no reference
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(spostariferimenti(c.formula, c.righe, c.da, c.quante), c.atteso) << c.formula;
+    EXPECT_EQ(numerocolonna("AA"), 27);
+    EXPECT_EQ(letterecolonna(703), "AAA");
+}
+
+TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
+    struct Caso {
+        double numero;
+        const char* formato;
+        const char* mostra;
+    };
+    const Caso casi[] = {
+        {1234.5, "#.##0,00", "1.234,50"},
+        {-1234567.891, "#.##0,00", "-1.234.567,89"},
+        {0, "#.##0,00", "0,00"},
+        {0, "#", ""},
+        {12.6, "#", "13"},
+        {1234.5, "#.###", "1.235"},
+        {0.25, "0,0", "0,3"},
+        {2, "0,000", "2,000"},
+        {1234.5, "general", "1234,5"},
+        {1234.5, "", "1234,5"},
+        {0.125, "0,00%", "12,50%"},
+        {5, "\"€ \"#.##0,00", "€ 5,00"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(applicaformato(c.numero, c.formato), QString::fromUtf8(c.mostra))
+            << c.numero << " " << c.formato;
+    EXPECT_EQ(formatoxlsx("#.##0,00"), "#,##0.00");
+    EXPECT_EQ(formatoxlsx("general"), "General");
+    EXPECT_EQ(formatodaxlsx("#,##0.00"), "#.##0,00");
+    EXPECT_EQ(formatodaxlsx("General"), "");
+}
+
+TEST_F(Calcolo, TypedNumbersAreNumbersAndShowTheirFormat) {
+    f->show();
+    f->F1Book1->setItem(0, 0, new CellaFoglio);
+    f->F1Book1->item(0, 0)->setData(Qt::EditRole, QStringLiteral("1234,5")); // as typed
+    EXPECT_EQ(t.item(0, 0)->data(Qt::EditRole).typeId(), QMetaType::Double);
+    EXPECT_TRUE(f->modificato);
+    seleziona(1, 1, 1, 1);
+    formatoselezione(t, "#.##0,00");
+    EXPECT_EQ(t.item(0, 0)->text(), "1.234,50");
+    EXPECT_EQ(formatodellaselezione(t), "#.##0,00");
+    // Codes typed as text keep their zeros only as texts written by the program.
+    f->testocella(2, 1, "00123");
+    EXPECT_EQ(t.item(1, 0)->data(Qt::EditRole).typeId(), QMetaType::QString);
+    f->hide();
+}
+
+TEST_F(Calcolo, SortsByAKeyInsideTheRangeOnly) {
+    const double valori[][3] = {{3, 30, 1}, {1, 10, 3}, {2, 20, 2}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            f->numerocella(r + 2, c + 3, valori[r][c]); // C2:E4
+    f->testocella(5, 3, "dopo");                        // outside the range
+    const Intervallo i{2, 3, 4, 5};
+    EXPECT_TRUE(ordina(t, i, true, -5)); // by column E descending
+    EXPECT_EQ(mostra(2, 3), "1");
+    EXPECT_EQ(mostra(4, 3), "3");
+    EXPECT_EQ(mostra(2, 4), "10"); // rows move whole
+    EXPECT_TRUE(ordina(t, i, true, 3));
+    EXPECT_EQ(mostra(2, 3), "1");
+    EXPECT_EQ(mostra(3, 3), "2");
+    EXPECT_EQ(mostra(5, 3), "dopo");
+    // By columns: the columns of the range ordered by row 2 descending.
+    EXPECT_TRUE(ordina(t, i, false, -2));
+    EXPECT_EQ(mostra(2, 3), "10");
+    EXPECT_EQ(mostra(2, 5), "1");
+    // A key outside the range is refused and nothing moves.
+    EXPECT_FALSE(ordina(t, i, true, 2));
+    EXPECT_FALSE(ordina(t, i, true, 0));
+    EXPECT_EQ(mostra(2, 3), "10");
+}
+
+TEST_F(Calcolo, ClipboardCarriesTabSeparatedCells) {
+    f->numerocella(1, 1, 1.5);
+    f->testocella(1, 2, "a");
+    f->formulacella(2, 1, "=A1*2");
+    seleziona(1, 1, 2, 2);
+    copia(t);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1,5\ta\n=A1*2\t");
+    taglia(t);
+    EXPECT_EQ(t.item(0, 0), nullptr);
+    EXPECT_EQ(t.item(1, 0), nullptr);
+    QApplication::clipboard()->setText("2,5\tb\r\n=C3+1\t\r\n");
+    seleziona(3, 3, 3, 3);
+    incolla(t);
+    EXPECT_EQ(t.item(2, 2)->data(Qt::EditRole).toDouble(), 2.5);
+    EXPECT_EQ(mostra(3, 4), "b");
+    EXPECT_EQ(mostra(4, 3), "3,5");
+    EXPECT_EQ(ultimarigausata(t), 4);
+    EXPECT_EQ(ultimacolonnausata(t), 4);
+    pulisciintervallo(t, -1, -1, -1, -1);
+    EXPECT_EQ(ultimarigausata(t), 0);
+}
+
+TEST_F(Calcolo, BordersAlignmentAndSizesApplyToTheSelection) {
+    t.setRowCount(6);
+    t.setColumnCount(4);
+    seleziona(2, 2, 3, 3);
+    const int basso[4] = {-1, -1, -1, 6};
+    bordi(t, basso, QColor(4, 0, 0));
+    const int sinistro[4] = {1, -1, -1, -1};
+    bordi(t, sinistro, QColor(4, 0, 0));
+    Bordi b = Bordi::dacella(*t.item(2, 2));
+    EXPECT_EQ(b.stile[0], 1);
+    EXPECT_EQ(b.stile[3], 6);
+    EXPECT_EQ(b.colore[3], 0x040000u);
+    const int nessuno[4] = {0, 0, 0, 0};
+    bordi(t, nessuno, QColor());
+    EXPECT_TRUE(Bordi::dacella(*t.item(2, 2)).vuoti());
+
+    allinea(t, 4);
+    EXPECT_EQ(t.item(1, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    allinea(t, 9); // no such code: nothing changes
+    EXPECT_EQ(t.item(1, 1)->data(ruoloallineamento).toInt(), 4);
+
+    impostaaltezza(t, 3, 5, 30);
+    EXPECT_EQ(altezzariga(t, 3), altezzariga(t, 5));
+    EXPECT_NEAR(altezzariga(t, 4), 30, 0.5);
+    impostalarghezza(t, 2, 2, 20);
+    EXPECT_NEAR(larghezzacolonna(t, 2), 20, 0.1);
+}
+
+} // namespace

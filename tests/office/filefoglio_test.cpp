@@ -1,0 +1,475 @@
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "office/Foglio.h"
+#include "office/dialoghifoglio.h"
+#include "office/leggifoglio.h"
+#include "office/operazioni.h"
+#include "office/stampafoglio.h"
+#include "printing/uscita.h"
+#include "support/datafolder.h"
+#include "support/dialoghitest.h"
+#include "support/modale.h"
+#include "support/stampa.h"
+#include "tables/ricerca.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+using testsupport::TipoDialogo;
+
+namespace {
+
+class FileFoglio : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartella = QString::fromStdString(folder());
+        f = caricafoglio();
+    }
+    void TearDown() override {
+        f->modificato = false;
+        scaricafoglio();
+        uscita::ripristina();
+        DataFolderTest::TearDown();
+    }
+    QTableWidget& t() { return *f->F1Book1; }
+    QString mostra(int r, int c) { return testomostrato(t(), r, c); }
+    void seleziona(int r1, int c1, int r2, int c2) { selezionaintervallo(t(), {r1, c1, r2, c2}); }
+    // A sheet as a user makes it: five numbers, their sum, a format, bold, a fill, a double
+    // bottom border, a wide column and a name.
+    void riempi() {
+        t().setRowCount(20);
+        t().setColumnCount(10);
+        for (int r = 1; r <= 5; ++r)
+            f->numerocella(r, 1, r);
+        f->numerocella(1, 2, 1234.5);
+        f->testocella(1, 3, "Spese");
+        seleziona(1, 1, 5, 1);
+        inseriscisomma(t());
+        seleziona(1, 2, 1, 2);
+        formatoselezione(t(), "#.##0,00");
+        seleziona(1, 3, 1, 3);
+        QFont grassetto(QStringLiteral("Arial"), 10);
+        grassetto.setBold(true);
+        t().item(0, 2)->setFont(grassetto);
+        riempimento(t(), QColor(255, 255, 0));
+        f->bordo(10);
+        impostalarghezza(t(), 3, 3, 25);
+        f->text1->setText("Spese 2026");
+        f->applicanome();
+        f->modificato = true;
+    }
+    QByteArray xmlfoglio(const QString& percorso) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", percorso, "xl/worksheets/sheet1.xml"});
+        unzip.waitForFinished();
+        return unzip.readAllStandardOutput();
+    }
+    QString cartella;
+    Foglio* f = nullptr;
+    messaggiotest::Ambito hook;
+    testsupport::DialoghiTest dialoghi;
+};
+
+TEST_F(FileFoglio, SaveAndOpenBringTheSheetBack) {
+    riempi();
+    const QString percorso = cartella + "spese.xlsx";
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    ASSERT_EQ(dialoghi.chiestidi(TipoDialogo::Salva).size(), 1u);
+    EXPECT_EQ(dialoghi.chiestidi(TipoDialogo::Salva)[0].file.cartella, "Spese 2026.xlsx");
+    EXPECT_EQ(dialoghi.chiestidi(TipoDialogo::Salva)[0].file.titolo, "Salva");
+    EXPECT_FALSE(f->modificato);
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+
+    // The file holds the workbook's own pattern and the formula with its value.
+    const QByteArray xml = xmlfoglio(percorso);
+    EXPECT_TRUE(xml.contains("<f>SUM(A1:A5)</f><v>15</v>")) << xml.toStdString();
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(percorso, &letto));
+    bool formato = false;
+    for (const CellaLetta& c : letto.celle)
+        if (c.riga == 1 && c.colonna == 2) formato = c.formato == "#.##0,00";
+    EXPECT_TRUE(formato);
+
+    f->comando("p1"); // unchanged: cleared at once
+    EXPECT_EQ(t().item(0, 0), nullptr);
+    dialoghi.file.push_back(percorso);
+    f->comando("p2");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    EXPECT_FALSE(f->modificato);
+    EXPECT_EQ(f->text1->text(), "Spese 2026");
+    EXPECT_EQ(f->nomefoglio, "Spese 2026");
+    EXPECT_EQ(mostra(3, 1), "3");
+    EXPECT_EQ(mostra(6, 1), "15");
+    f->numerocella(3, 1, 10);
+    EXPECT_EQ(mostra(6, 1), "22"); // a formula again, not its value
+    EXPECT_EQ(mostra(1, 2), "1.234,50");
+    EXPECT_EQ(mostra(1, 3), "Spese");
+    const QTableWidgetItem* spese = t().item(0, 2);
+    EXPECT_TRUE(spese->font().bold());
+    EXPECT_EQ(spese->background().color(), QColor(255, 255, 0));
+    const Bordi b = Bordi::dacella(*spese);
+    EXPECT_EQ(b.stile[3], 6);
+    EXPECT_EQ(b.colore[3], 0x040000u);
+    EXPECT_EQ(b.stile[2], 0);
+    EXPECT_NEAR(larghezzacolonna(t(), 3), 25, 0.2);
+
+    // Closing now asks nothing.
+    EXPECT_TRUE(chiudifoglio());
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    f = caricafoglio();
+}
+
+TEST_F(FileFoglio, PrintSettingsTravelInTheWorkbook) {
+    f->numerocella(1, 1, 1);
+    f->stampa = {"Studio & soci", "Pagina", true, false};
+    const QString percorso = cartella + "stampa.xlsx";
+    ASSERT_TRUE(f->scrivifile(percorso));
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(percorso, &letto));
+    EXPECT_EQ(letto.stampa.intestazione, "Studio & soci");
+    EXPECT_EQ(letto.stampa.piedipagina, "Pagina");
+    EXPECT_TRUE(letto.stampa.orizzontale);
+    EXPECT_FALSE(letto.stampa.griglia);
+}
+
+TEST_F(FileFoglio, AnOldWorkbookOpensWithItsValuesAndName) {
+    const QString percorso = cartella + "clienti.xls";
+    const QString script = QStringLiteral(
+        "import sys, xlwt, datetime\n"
+        "w = xlwt.Workbook(); s = w.add_sheet('Clienti')\n"
+        "s.write(0, 0, 'Rossi Mario'); s.write(1, 0, 12345); s.write(2, 0, 12.5)\n"
+        "s.write(3, 0, datetime.date(2026, 3, 5), xlwt.easyxf(num_format_str='DD/MM/YYYY'))\n"
+        "w.save(sys.argv[1])\n");
+    // The system's own interpreter, where the Debian module is installed.
+    const QString interprete =
+        QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : "python3";
+    QProcess python;
+    python.start(interprete, {"-c", script, percorso});
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    dialoghi.file.push_back(percorso);
+    f->comando("p2");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    EXPECT_EQ(f->text1->text(), "Clienti");
+    EXPECT_EQ(mostra(1, 1), "Rossi Mario");
+    EXPECT_EQ(mostra(2, 1), "12345");
+    EXPECT_EQ(mostra(3, 1), "12,5");
+    EXPECT_EQ(mostra(4, 1), "05/03/2026");
+}
+
+TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
+    riempi();
+    // A folder that cannot be written: the file would go under a plain file.
+    QFile ostacolo(cartella + "file");
+    ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    dialoghi.file.push_back(cartella + "file/spese.xlsx");
+    f->comando("p3");
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    const auto m = messaggiotest::mostrati()[0];
+    EXPECT_TRUE(m.testo.startsWith("Impossibile salvare il foglio: ")) << m.testo.toStdString();
+    EXPECT_GT(m.testo.size(), QString("Impossibile salvare il foglio: ").size());
+    EXPECT_EQ(m.stile, 48);
+    EXPECT_EQ(m.titolo, "Errore");
+    EXPECT_TRUE(f->modificato);
+    messaggiotest::pulisci();
+
+    // A file that is no workbook.
+    QFile falso(cartella + "falso.xlsx");
+    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
+    falso.write("non sono un foglio");
+    falso.close();
+    dialoghi.file.push_back(falso.fileName());
+    f->comando("p2");
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Impossibile aprire il file"});
+    EXPECT_EQ(mostra(6, 1), "15");
+    EXPECT_EQ(f->text1->text(), "Spese 2026");
+    EXPECT_TRUE(f->modificato);
+
+    // Cancelled dialogs stay silent and touch nothing.
+    dialoghi.file.push_back(QString());
+    f->comando("p3");
+    dialoghi.file.push_back(QString());
+    f->comando("p2");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    EXPECT_TRUE(f->modificato);
+}
+
+TEST_F(FileFoglio, CloseAndNewAskOnAChangedSheet) {
+    riempi();
+    messaggiotest::accoda(RispostaNo);
+    EXPECT_FALSE(chiudifoglio());
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo, "Uscire senza registrare il foglio Spese 2026");
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 308);
+    EXPECT_EQ(foglioaperto(), f);
+    messaggiotest::pulisci();
+
+    messaggiotest::accoda(RispostaNo);
+    f->comando("p1");
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Cancellare il foglio Spese 2026"});
+    EXPECT_EQ(mostra(6, 1), "15");
+    EXPECT_EQ(f->text1->text(), "Spese 2026");
+
+    messaggiotest::accoda(RispostaSi);
+    f->comando("p1");
+    EXPECT_EQ(ultimarigausata(t()), 0);
+    EXPECT_TRUE(f->text1->text().isEmpty());
+    EXPECT_FALSE(f->modificato);
+    f->numerocella(1, 1, 5);
+    seleziona(1, 1, 1, 1);
+    EXPECT_EQ(formatodellaselezione(t()), "general"); // the formats went too
+
+    f->modificato = true;
+    messaggiotest::accoda(RispostaSi);
+    EXPECT_TRUE(chiudifoglio());
+    EXPECT_EQ(foglioaperto(), nullptr);
+    f = caricafoglio();
+}
+
+TEST_F(FileFoglio, F5PutsTheChosenNameAndMovesDown) {
+    f->show();
+    t().setCurrentCell(2, 1);
+    f->testocella(3, 2, "Ros");
+    testsupport::rispondimodale<ricerca1>([&] { QTest::keyClick(&t(), Qt::Key_F5); },
+                                          [](ricerca1* lista) {
+                                              EXPECT_EQ(chiavericerca, "Ros");
+                                              lista->List1->addItem("Rossi && figli");
+                                              lista->List1->setCurrentRow(0);
+                                              QTest::keyClick(lista->List1, Qt::Key_Return);
+                                          });
+    EXPECT_EQ(mostra(3, 2), "Rossi & figli");
+    EXPECT_EQ(t().currentRow(), 3);
+    t().setCurrentCell(2, 1);
+    testsupport::rispondimodale<ricerca1>(
+        [&] { QTest::keyClick(&t(), Qt::Key_F5); },
+        [](ricerca1* lista) { QTest::keyClick(lista->List1, Qt::Key_Escape); });
+    EXPECT_EQ(mostra(3, 2), "");
+    f->hide();
+}
+
+TEST_F(FileFoglio, TheDialogsReadAndSetTheSheet) {
+    t().setRowCount(10);
+    t().setColumnCount(6);
+    seleziona(3, 1, 5, 1);
+    impostaaltezza(t(), 3, 3, 20);
+    tipodimensionefoglio = 1;
+    {
+        fogliod1 d;
+        EXPECT_EQ(d.windowTitle(), "Altezza riga");
+        EXPECT_EQ(d.Label1->text(), " Altezza");
+        EXPECT_EQ(d.text1->text(), "20");
+        d.text1->setText("40000");
+        d.conferma();
+        EXPECT_EQ(d.text1->text(), "32000");
+    }
+    for (int r = 3; r <= 5; ++r)
+        EXPECT_NEAR(altezzariga(t(), r), 32000, 1) << r;
+    tipodimensionefoglio = 2;
+    {
+        fogliod1 d;
+        EXPECT_EQ(d.windowTitle(), "Larghezza colonna");
+        d.text1->setText("12");
+        d.conferma();
+    }
+    EXPECT_NEAR(larghezzacolonna(t(), 1), 12, 0.1);
+
+    // Sorting: the keys are the range's own column (row) numbers.
+    const double valori[][3] = {{1, 30, 0}, {2, 10, 0}, {3, 20, 0}, {4, 5, 0}, {5, 40, 0}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            f->numerocella(r + 2, c + 3, valori[r][c] + c);
+    seleziona(2, 3, 6, 5);
+    {
+        fogliod3 d;
+        QStringList chiavi;
+        for (int i = 0; i < d.combo1->count(); ++i)
+            chiavi << d.combo1->itemText(i);
+        EXPECT_EQ(chiavi, (QStringList{"3", "4", "5"}));
+        seleziona(2, 3, 4, 5);
+        d.Option2->click();
+        chiavi.clear();
+        for (int i = 0; i < d.combo1->count(); ++i)
+            chiavi << d.combo1->itemText(i);
+        EXPECT_EQ(chiavi, (QStringList{"2", "3", "4"}));
+    }
+    seleziona(2, 3, 6, 5);
+    {
+        fogliod3 d;
+        d.Option4->setChecked(true);
+        d.combo1->setCurrentIndex(1); // "4"
+        d.conferma();
+    }
+    QStringList colonnad;
+    for (int r = 2; r <= 6; ++r)
+        colonnad << mostra(r, 4);
+    EXPECT_EQ(colonnad, (QStringList{"41", "31", "21", "11", "6"}));
+    EXPECT_EQ(mostra(2, 3), "5"); // the rows moved whole
+
+    f->stampa = {"Testa", "Piede", true, false};
+    {
+        FOGLIO2 d;
+        EXPECT_EQ(d.windowTitle(), "Impostazioni stampa");
+        EXPECT_EQ(d.text1->text(), "Testa");
+        EXPECT_EQ(d.text2->text(), "Piede");
+        EXPECT_TRUE(d.Option7->isChecked());
+        EXPECT_FALSE(d.Check1->isChecked());
+        d.text1->setText("Altro");
+        d.Option8->setChecked(true);
+        d.Command2->click();
+    }
+    EXPECT_EQ(f->stampa.intestazione, "Testa");
+    EXPECT_TRUE(f->stampa.orizzontale);
+    {
+        FOGLIO2 d;
+        d.text1->setText("Nuova");
+        d.text2->setText("Fine");
+        d.Option8->setChecked(true);
+        d.Check1->setChecked(true);
+        d.command1->click();
+    }
+    EXPECT_EQ(f->stampa.intestazione, "Nuova");
+    EXPECT_EQ(f->stampa.piedipagina, "Fine");
+    EXPECT_FALSE(f->stampa.orizzontale);
+    EXPECT_TRUE(f->stampa.griglia);
+
+    seleziona(2, 3, 2, 3);
+    formatoselezione(t(), "#.##0,00");
+    {
+        fogliod2 d;
+        EXPECT_EQ(d.LIst1->count(), 8);
+        EXPECT_EQ(d.Text1->text(), "#.##0,00");
+        d.LIst1->setCurrentRow(2);
+        emit d.LIst1->itemClicked(d.LIst1->item(2));
+        EXPECT_EQ(d.Text1->text(), "0,0");
+        d.Text1->setText("0,00 \"kg\"");
+        d.conferma();
+    }
+    EXPECT_EQ(mostra(2, 3), "5,00 kg");
+}
+
+TEST_F(FileFoglio, GridTogglesAndPrintSendsEveryPage) {
+    f->comando("p16");
+    EXPECT_FALSE(f->grigliavisibile);
+    EXPECT_FALSE(t().showGrid());
+    EXPECT_FALSE(f->stampa.griglia);
+    f->comando("p16");
+    EXPECT_TRUE(t().showGrid());
+    EXPECT_TRUE(f->stampa.griglia);
+    f->comando("p18"); // no such key
+    f->comando("p17");
+    EXPECT_TRUE(f->Frame1->isVisibleTo(f));
+    f->comando("p17");
+    EXPECT_FALSE(f->Frame1->isVisibleTo(f));
+
+    for (int r = 1; r <= 120; ++r)
+        f->testocella(r, 1, QStringLiteral("Riga %1").arg(r));
+    f->stampa.intestazione = "Testa";
+    f->stampa.piedipagina = "Piede";
+    std::vector<Documento> inviati;
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+        inviati.push_back(d);
+        return true;
+    };
+    dialoghi.stampanti.push_back(false);
+    f->comando("p4");
+    EXPECT_TRUE(inviati.empty()); // the dialog cancelled
+    dialoghi.stampanti.push_back(true);
+    f->comando("p4");
+    ASSERT_EQ(inviati.size(), 1u);
+    const Documento& d = inviati[0];
+    ASSERT_GE(d.pagine.size(), 2u);
+    QStringList tutto;
+    for (const Pagina& p : d.pagine) {
+        QStringList testi;
+        for (const ElementoPagina& e : p.elementi)
+            if (const auto* t = std::get_if<TestoPagina>(&e)) testi << t->testo;
+        EXPECT_TRUE(testi.contains("Testa"));
+        EXPECT_TRUE(testi.contains("Piede"));
+        tutto << testi;
+    }
+    EXPECT_TRUE(tutto.contains("Riga 1"));
+    EXPECT_TRUE(tutto.contains("Riga 120"));
+}
+
+TEST_F(FileFoglio, TheToolBarHasItsKeysAndTips) {
+    QStringList chiavi, suggerimenti;
+    for (QAction* a : f->Toolbar1->actions()) {
+        if (a->isSeparator()) {
+            if (!a->toolTip().isEmpty()) suggerimenti << "|" + a->toolTip();
+            continue;
+        }
+        chiavi << a->objectName();
+        suggerimenti << a->toolTip();
+    }
+    EXPECT_EQ(chiavi, (QStringList{"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10",
+                                   "p11", "p12", "p13", "p14", "p15", "p16", "p17", "p19"}));
+    EXPECT_TRUE(suggerimenti.contains("|Ordina"));
+    EXPECT_TRUE(suggerimenti.contains("Centra fra le celle"));
+    QStringList zoom;
+    for (int i = 0; i < f->Combo1->count(); ++i)
+        zoom << f->Combo1->itemText(i);
+    EXPECT_EQ(zoom.first(), "25");
+    EXPECT_EQ(zoom.last(), "400");
+    EXPECT_EQ(f->Combo1->currentText(), "100");
+    f->zoom("400");
+    EXPECT_EQ(f->scala, 400);
+    t().setColumnCount(28); // columns are named as the formulas name them
+    ASSERT_NE(t().horizontalHeaderItem(27), nullptr);
+    EXPECT_EQ(t().horizontalHeaderItem(0)->text(), "A");
+    EXPECT_EQ(t().horizontalHeaderItem(27)->text(), "AB");
+    f->zoom("0");
+    EXPECT_EQ(f->scala, 400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileFoglio, TheKeypadDecimalKeyTypesAComma) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setCurrentCell(0, 0);
+    QTest::keyClick(&t(), Qt::Key_1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &t());
+    QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(editor, Qt::Key_5);
+    auto* casella = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(casella, nullptr);
+    EXPECT_EQ(casella->text(), "1,5");
+    t().setCurrentCell(1, 0); // leaving the cell enters it
+    ASSERT_NE(t().item(0, 0), nullptr);
+    EXPECT_EQ(t().item(0, 0)->data(Qt::EditRole).toDouble(), 1.5);
+    EXPECT_TRUE(f->modificato);
+    // A number cell takes a formula typed over it.
+    t().setCurrentCell(0, 0);
+    QTest::keyClick(&t(), Qt::Key_F2);
+    casella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(casella, nullptr);
+    EXPECT_EQ(casella->text(), "1,5");
+    casella->setText("=2*3");
+    t().setCurrentCell(1, 0);
+    EXPECT_EQ(t().item(0, 0)->text(), "6");
+    f->hide();
+}
+
+} // namespace
