@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -271,14 +270,5 @@ QString generacertificazione(const DatiCertificazione& d) {
         return QString();
     const QByteArray contenuto = scrivicertificazione(d);
     QDir().mkpath(cartellacertificazione());
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
-        !file.commit()) {
-        messaggio(file.errorString(), 48, QStringLiteral("Errore"));
-        return QString();
-    }
-    messaggio(
-        QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64,
-        QString());
-    return percorso;
+    return scrivifiletelematico(percorso, contenuto) ? percorso : QString();
 }

@@ -1,6 +1,5 @@
 #include "withholding/stampacertificazione.h"
 
-#include "common/codifica.h"
 #include "common/dialoghi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -18,17 +17,6 @@
 namespace {
 
 const QString finefile = QStringLiteral("Lettura oltre la fine del file.");
-
-// One line without its CR LF; false at the end of the file.
-bool leggiriga(QFile& file, QString& riga) {
-    if (file.atEnd()) return false;
-    QByteArray b = file.readLine();
-    if (b.isEmpty() && file.error() != QFileDevice::NoError) return false;
-    while (b.endsWith('\n') || b.endsWith('\r'))
-        b.chop(1);
-    riga = dawindows1252(b);
-    return true;
-}
 
 // Columns da to a of a record, counted from 1.
 QString colonne(const QString& riga, int da, int a) {
@@ -181,13 +169,13 @@ EsitoStampaCertificazione stampacertificazione(const QString& percorso,
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) return errore(s, file.errorString(), false);
     QString riga;
-    if (!leggiriga(file, riga)) return errore(s, finefile, false);
+    if (!leggirigatelematica(file, riga)) return errore(s, finefile, false);
     if (colonne(riga, 16, 20) != QLatin1String("CUR16")) {
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
         return EsitoStampaCertificazione::NonValido;
     }
     iniziamodello(s, anteprima);
-    if (!leggiriga(file, riga)) return errore(s, finefile, anteprima);
+    if (!leggirigatelematica(file, riga)) return errore(s, finefile, anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
         abbandona(s, anteprima);
         messaggio(QStringLiteral("Il file non è valido, manca record B"), 48, QString());
@@ -208,7 +196,7 @@ EsitoStampaCertificazione stampacertificazione(const QString& percorso,
         }
         while (true) {
             valorepassato.clear();
-            if (!leggiriga(file, riga)) break;
+            if (!leggirigatelematica(file, riga)) break;
             valorepassato = riga;
             if (valorepassato.startsWith(QLatin1Char('D'))) {
                 pagina();
