@@ -233,8 +233,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
     Text4->setText(letturadataz.citta);
     Label555->hide();
 
-    for (const QString& chiave : percipienticertificazione())
-        Combo1->addItem(QString(30, QLatin1Char(' ')) + chiave);
+    Combo1->addItems(percipienticertificazione());
 
     QDir().mkpath(cartellacertificazione());
     QDir().mkpath(cartellasalvataggi());

@@ -90,6 +90,7 @@ private:
     void azzeracampi(bool anagrafici);
     void dopoinserimento();
     void aggiungiriga(const QStringList& celle);
+    void aggiungirighe(const RigheCertificazione& righe);
     void controlladatalasciata(QLineEdit* casella);
 };
 

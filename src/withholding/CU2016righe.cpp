@@ -139,11 +139,26 @@ QStringList CU2016::rigadaicampi() const {
     return r;
 }
 
-void CU2016::aggiungiriga(const QStringList& celle) {
-    auto* riga = new QTreeWidgetItem(XPLV1);
-    for (int c = 0; c < colonnecertificazione && c < celle.size(); ++c)
-        riga->setText(c, celle[c]);
+namespace {
+
+QTreeWidgetItem* nuovariga(const QStringList& celle) {
+    auto* riga = new QTreeWidgetItem(celle.mid(0, colonnecertificazione));
     riga->setTextAlignment(22, Qt::AlignCenter);
+    return riga;
+}
+
+} // namespace
+
+void CU2016::aggiungiriga(const QStringList& celle) {
+    XPLV1->addTopLevelItem(nuovariga(celle));
+}
+
+void CU2016::aggiungirighe(const RigheCertificazione& righe) {
+    QList<QTreeWidgetItem*> nuove;
+    nuove.reserve(static_cast<qsizetype>(righe.size()));
+    for (const QStringList& r : righe)
+        nuove << nuovariga(r);
+    XPLV1->addTopLevelItems(nuove);
 }
 
 void CU2016::azzeracampi(bool anagrafici) {
@@ -258,14 +273,11 @@ void CU2016::rigaincampi(QTreeWidgetItem* riga) {
 }
 
 void CU2016::caricadati() {
-    std::vector<QString> percipienti;
+    QStringList percipienti;
     for (int i = 0; i < Combo1->count(); ++i)
-        percipienti.push_back(Combo1->itemText(i).right(5));
+        percipienti << Combo1->itemText(i);
     const Clessidra clessidra;
-    XPLV1->setUpdatesEnabled(false);
-    for (const QStringList& r : totalizzaritenute(percipienti))
-        aggiungiriga(r);
-    XPLV1->setUpdatesEnabled(true);
+    aggiungirighe(totalizzaritenute(percipienti));
 }
 
 void CU2016::salva() {
@@ -312,11 +324,8 @@ void CU2016::apri() {
     if (s->combo2 && *s->combo2 >= -1 && *s->combo2 < combo2->count())
         combo2->setCurrentIndex(*s->combo2);
     regolaprotocolli();
-    XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
-    for (const QStringList& r : s->righe)
-        aggiungiriga(r);
-    XPLV1->setUpdatesEnabled(true);
+    aggiungirighe(s->righe);
     codicelasciato();
 }
 

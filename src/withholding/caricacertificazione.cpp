@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
@@ -100,8 +101,8 @@ std::optional<QStringList> righefile(const QString& percorso) {
 
 } // namespace
 
-std::vector<QString> percipienticertificazione() {
-    std::vector<QString> chiavi;
+QStringList percipienticertificazione() {
+    QStringList voci;
     RecPc voce;
     QString chiave;
     int16_t stato = leggirecord(hpc, 1, vmx::ModeEqual, QString(), voce, nullptr, &chiave);
@@ -109,22 +110,24 @@ std::vector<QString> percipienticertificazione() {
         stato = leggirecord(hpc, 1, vmx::ModeNext, QString(), voce, nullptr, &chiave);
     while (stato == 0) {
         if (voce.tipo == QLatin1String("f") || voce.tipo == QLatin1String("ag"))
-            chiavi.push_back(chiave);
+            voci << voce.descrizione + QString(30, QLatin1Char(' ')) + chiave;
         stato = leggirecord(hpc, 1, vmx::ModeNext, QString(), voce, nullptr, &chiave);
     }
-    return chiavi;
+    return voci;
 }
 
-RigheCertificazione totalizzaritenute(const std::vector<QString>& percipienti) {
+RigheCertificazione totalizzaritenute(const QStringList& percipienti) {
     RigheCertificazione righe;
     aprikra();
     if (statoarchivio != 0) return righe;
     std::map<QString, std::vector<Gruppo>> gruppi;
     {
         const vmx::Snapshot lettura(hkra);
+        // Only the fields the totals use are decoded.
+        const std::vector<int16_t> campi = {2, 4, 5, 6, 7, 8, 9, 10};
         RecKra r;
-        int16_t stato = leggirecord(hkra, 0, vmx::ModeEqual, QString(), r);
-        if (stato == vmx::NotFound) stato = leggirecord(hkra, 0, vmx::ModeNext, QString(), r);
+        int16_t stato = leggicampi(hkra, 0, vmx::ModeEqual, QString(), campi, r);
+        if (stato == vmx::NotFound) stato = leggicampi(hkra, 0, vmx::ModeNext, QString(), campi, r);
         while (stato == 0) {
             std::vector<Gruppo>& suoi = gruppi[r.fornitore];
             const QString codice = r.codice_altre_somme.trimmed();
@@ -138,15 +141,18 @@ RigheCertificazione totalizzaritenute(const std::vector<QString>& percipienti) {
             g->altre += Importo::dadouble(r.altre_somme_non_soggette);
             g->imponibile += Importo::dadouble(r.imponibile);
             g->ritenuta += Importo::dadouble(r.ritenuta);
-            stato = leggirecord(hkra, 0, vmx::ModeNext, QString(), r);
+            stato = leggicampi(hkra, 0, vmx::ModeNext, QString(), campi, r);
         }
     }
     chiudikra();
-    for (const QString& chiave : percipienti) {
+    for (const QString& elemento : percipienti) {
+        const QString chiave = elemento.right(RecPc::lunghezzachiave);
         const auto suoi = gruppi.find(chiave);
         if (suoi == gruppi.end()) continue;
         RecPc voce;
-        if (leggirecord(hpc, 0, vmx::ModeEqual, chiave, voce) != 0) continue;
+        if (leggicampi(hpc, 0, vmx::ModeEqual, chiave, {1, 8, 17, 18, 19, 27, 28, 29, 30, 31},
+                       voce) != 0)
+            continue;
         for (const Gruppo& g : suoi->second)
             if (g.lordo != Importo() || g.ritenuta != Importo())
                 righe.push_back(rigapercipiente(voce, g));

@@ -49,8 +49,11 @@ protected:
 };
 
 TEST_F(CaricaCertificazione, OneRowPerPayeeCausalAndCodeInThePayeesOrder) {
-    const std::vector<QString> percipienti = percipienticertificazione();
-    EXPECT_EQ(percipienti, std::vector<QString>({srl, codicebianchi, rossi, codiceverdi}));
+    const QStringList percipienti = percipienticertificazione();
+    const QString trenta(30, QLatin1Char(' '));
+    EXPECT_EQ(percipienti,
+              QStringList({"Bianchi Srl" + trenta + srl, bianchi + trenta + codicebianchi,
+                           "Rossi Mario" + trenta + rossi, verdi + trenta + codiceverdi}));
 
     const RigheCertificazione righe = totalizzaritenute(percipienti);
     ASSERT_EQ(righe.size(), 3u);
@@ -105,7 +108,8 @@ TEST_F(CaricaCertificazione, AForeignPayeeAndOneWithoutTaxCode) {
                            QStringLiteral("London").leftJustified(30) +
                            QStringLiteral("1 Baker Street31");
     ASSERT_EQ(scrivirecord(hpc, srl, p, vmx::PutReplace), 0);
-    const RigheCertificazione righe = totalizzaritenute({srl});
+    const RigheCertificazione righe =
+        totalizzaritenute({QStringLiteral("Bianchi Srl") + QString(30, QLatin1Char(' ')) + srl});
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0][0], QStringLiteral(" "));
     EXPECT_EQ(righe[0].mid(16, 4), QStringList({"ID-123", "LONDON", "1 BAKER STREET31", "T31"}));

@@ -277,6 +277,27 @@ TEST_F(FinestraCU, SavedEntriesOpenedThroughTheirChooser) {
                                                     "I dati salvati non possono essere letti"}));
     EXPECT_EQ(f.text3->text(), QStringLiteral("Tenuto"));
     EXPECT_EQ(f.XPLV1->topLevelItemCount(), 2);
+    // Saved as an ordinary certification: the protocol boxes emptied and locked even when the
+    // file holds text for them.
+    f.XPButton202->click();
+    messaggiotest::pulisci();
+    QFile cug(cartellasalvataggi() + QStringLiteral("/01404480202.cug"));
+    ASSERT_TRUE(cug.open(QIODevice::ReadOnly));
+    QByteArray righecug = cug.readAll();
+    cug.close();
+    ASSERT_TRUE(righecug.startsWith("False\r\nTrue\r\nFalse\r\n999\r\n"));
+    righecug.replace(0, 13, "True\r\nFalse\r\n");
+    ASSERT_TRUE(cug.open(QIODevice::WriteOnly));
+    cug.write(righecug);
+    cug.close();
+    messaggiotest::accoda(RispostaSi);
+    testsupport::rispondimodale<ELAPRIK>([&] { f.XPButton201->click(); },
+                                         [](ELAPRIK* e) { e->command51->click(); });
+    messaggiotest::pulisci();
+    EXPECT_TRUE(f.Option10->isChecked());
+    EXPECT_EQ(f.Text650->text(), QString());
+    EXPECT_FALSE(f.Text650->isEnabled());
+    EXPECT_EQ(f.XPLV1->topLevelItemCount(), 2);
 }
 
 TEST_F(FinestraCU, CaricaDatiAppendsTheRegisterTotalsEachTime) {
