@@ -214,8 +214,11 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
     g->addWidget(TabPro1, 0, 0);
     g->addLayout(rigapulsanti({XPButton201, XPButton202}), 1, 0);
 
-    for (QLineEdit* c : findChildren<QLineEdit*>())
+    for (QLineEdit* c : findChildren<QLineEdit*>()) {
+        // The keypad's decimal key types the comma in every box of the window.
+        installavirgoladecimale(c);
         if (c != Text650 && c != Text651) installamenupopup(c, mostramenumodifica);
+    }
     for (QLineEdit* c : {Text650, Text651})
         c->setContextMenuPolicy(Qt::NoContextMenu);
     for (QLineEdit* c : {Text6, Text602, Text650, Text651, Text8b, Text9a})

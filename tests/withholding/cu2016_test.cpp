@@ -160,6 +160,17 @@ TEST_F(FinestraCU, OpeningTheWorkedFileAndItsPrintout) {
 TEST_F(FinestraCU, RowsTypedChangedDeletedAndTakenBack) {
     CU2016 f;
     attiva(f);
+    // The digit boxes drop anything else; the keypad's decimal key types the comma.
+    QTest::keyClicks(f.Text6, QStringLiteral("0a1-"));
+    EXPECT_EQ(f.Text6->text(), QStringLiteral("01"));
+    f.Text8->clear();
+    QTest::keyClick(f.Text8, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(f.Text8->text(), QStringLiteral(","));
+    QTest::keyClick(f.Text805, Qt::Key_1);
+    QTest::keyClick(f.Text805, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(f.Text805, Qt::Key_5);
+    EXPECT_EQ(f.Text805->text(), QStringLiteral("1,5"));
+    f.Text805->clear();
     // A row without surname is not added.
     f.Text701->setText(QStringLiteral("X"));
     f.command3->click();
