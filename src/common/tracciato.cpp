@@ -1,7 +1,10 @@
 #include "common/tracciato.h"
 
 #include "common/codifica.h"
+#include "common/messaggio.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -142,4 +145,27 @@ std::vector<QByteArray> formelunghe(const QString& cella) {
     const QByteArray t = inwindows1252(rifila(cella).toString());
     if (t.size() <= lunghezzavalore) return {asinistra(t, lunghezzavalore)};
     return {t.left(lunghezzavalore), asinistra('+' + t.mid(lunghezzavalore, 15), lunghezzavalore)};
+}
+
+bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) {
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
+        !file.commit()) {
+        messaggio(file.errorString(), 48, QStringLiteral("Errore"));
+        return false;
+    }
+    messaggio(
+        QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64,
+        QString());
+    return true;
+}
+
+bool leggirigatelematica(QFile& file, QString& riga) {
+    if (file.atEnd()) return false;
+    QByteArray b = file.readLine();
+    if (b.isEmpty() && file.error() != QFileDevice::NoError) return false;
+    while (b.endsWith('\n') || b.endsWith('\r'))
+        b.chop(1);
+    riga = dawindows1252(b);
+    return true;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <vector>
 
+class QFile;
+
 inline constexpr int colonnerecord = 1897;             // content
 inline constexpr int lunghezzarecordtelematico = 1900; // with "A", CR, LF
 inline constexpr int colonnaelementi = 90; // where the elements of a detail record start
@@ -61,3 +63,10 @@ QByteArray formacodice(const QString& cella);    // upper-cased, right-aligned, 
 // A long text (trimmed, not upper-cased here): one value when it has at most 16 characters,
 // else two, characters 1-16 and "+" with characters 17-31.
 std::vector<QByteArray> formelunghe(const QString& cella);
+
+// A file of records written whole through a temporary and renamed (an earlier file of that name
+// stays as it was on a failure, whose system text is shown titled "Errore", style 48), then the
+// end message of the telematic files. True when written.
+bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto);
+// The next line of such a file without its CR LF, read from Windows-1252; false at the end.
+bool leggirigatelematica(QFile& file, QString& riga);

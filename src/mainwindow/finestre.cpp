@@ -84,6 +84,7 @@
 #include "vatsettlement/REGCRED.h"
 #include "vatsettlement/VIVA.h"
 #include "withholding/ANNRAK.h"
+#include "withholding/CU2016.h"
 #include "withholding/REGRAK.h"
 #include "withholding/VISRAK.h"
 
@@ -239,7 +240,7 @@ std::vector<VoceFinestra>& tabella() {
         {"REGRAK", "Registrazione ritenuta d'acconto", F, crea<REGRAK>},
         {"VISRAK", "Visualizzazione registrazioni ritenute d'acconto", F, crea<VISRAK>},
         {"ANNRAK", "Annullamento registrazione ritenuta d'acconto", M, crea<ANNRAK>},
-        {"CU2016", "Certificazione Unica 2016", F, {}},
+        {"CU2016", "Certificazione Unica 2016", F, crea<CU2016>},
         // Office tools.
         {"AGENDA", "Agenda", F, crea<AGENDA>},
         {"NOTES", "Notes", F, crea<NOTES>},

@@ -6,7 +6,6 @@
 #include "common/valore.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <array>
 
 namespace {
@@ -447,14 +446,5 @@ QString generacomunicazione(const DatiComunicazione& d) {
     const QByteArray contenuto = scrivicomunicazione(d);
     QDir().mkpath(cartellacomunicazione());
     const QString percorso = percorsocomunicazione(d);
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
-        !file.commit()) {
-        messaggio(file.errorString(), 48, QStringLiteral("Errore"));
-        return QString();
-    }
-    messaggio(
-        QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64,
-        QString());
-    return percorso;
+    return scrivifiletelematico(percorso, contenuto) ? percorso : QString();
 }

@@ -21,17 +21,6 @@ namespace {
 
 const QString finefile = QStringLiteral("Lettura oltre la fine del file.");
 
-// One line without its CR LF; false at the end of the file.
-bool leggiriga(QFile& file, QString& riga) {
-    if (file.atEnd()) return false;
-    QByteArray b = file.readLine();
-    if (b.isEmpty() && file.error() != QFileDevice::NoError) return false;
-    while (b.endsWith('\n') || b.endsWith('\r'))
-        b.chop(1);
-    riga = dawindows1252(b);
-    return true;
-}
-
 // Columns da to a of a record, counted from 1.
 QString colonne(const QString& riga, int da, int a) {
     return riga.mid(da - 1, a - da + 1);
@@ -187,7 +176,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) return errore(s, file.errorString(), false);
     QString riga;
-    if (!leggiriga(file, riga)) return errore(s, finefile, false);
+    if (!leggirigatelematica(file, riga)) return errore(s, finefile, false);
     if (colonne(riga, 16, 20) != QLatin1String("NSP00") ||
         colonne(riga, 530, 532) != QLatin1String("F10")) {
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
@@ -196,7 +185,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
     iniziamodello(s, anteprima);
     disegnapaginamodello(s, paginacomunicazione(1));
     s.nuovapagina();
-    if (!leggiriga(file, riga)) return errore(s, finefile, anteprima);
+    if (!leggirigatelematica(file, riga)) return errore(s, finefile, anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
         abbandona(s, anteprima);
         messaggio(QStringLiteral("Il file non è valido, manca record B"), 48, QString());
@@ -208,7 +197,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
         stampafrontespizio(s, valorepassato);
         while (true) {
             valorepassato.clear();
-            if (!leggiriga(file, riga)) break;
+            if (!leggirigatelematica(file, riga)) break;
             valorepassato = riga;
             if (valorepassato.startsWith(QLatin1Char('D'))) {
                 if (const Sezione* sezione = sezionedettaglio(valorepassato.mid(89, 2)))

@@ -10,6 +10,7 @@
 #include "support/dialoghitest.h"
 #include "support/filecomunicazione.h"
 #include "support/modale.h"
+#include "support/stampa.h"
 #include "vatfile/comunicazione.h"
 #include "vatfile/stampacomunicazione.h"
 
@@ -57,24 +58,14 @@ protected:
     }
 
     // The texts placed at x, y millimetres on a page (from 1).
-    QStringList a(int pagina, int x, int y) const {
-        QStringList testi;
-        for (const TestoPagina& t : s.testipagina(pagina))
-            if (std::abs(t.x - x * 56.7) < 0.01 && std::abs(t.y - y * 56.7) < 0.01)
-                testi << t.testo;
-        return testi;
-    }
+    QStringList a(int pagina, int x, int y) const { return testsupport::testiamm(s, pagina, x, y); }
     QStringList tutti(int pagina) const {
         QStringList testi;
         for (const TestoPagina& t : s.testipagina(pagina))
             testi << t.testo;
         return testi;
     }
-    qint64 immagine(int pagina) const {
-        for (const auto& e : s.documento().pagine.at(pagina - 1).elementi)
-            if (const auto* i = std::get_if<ImmaginePagina>(&e)) return i->immagine.cacheKey();
-        return 0;
-    }
+    qint64 immagine(int pagina) const { return testsupport::immaginepagina(s, pagina); }
 
     Superficie s;
     std::vector<Documento> stampati;

@@ -1,0 +1,44 @@
+#include "withholding/ELAPRIK.h"
+
+#include "common/controlli.h"
+#include "common/shared.h"
+#include "company/preparafinestra.h"
+#include "withholding/certificazione.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ELAPRIK"));
+    setWindowTitle(QStringLiteral("Apri comunicazione"));
+    List1 = crealista(this, "List1");
+    command51 = creapulsante(this, "command51", QStringLiteral("OK"));
+    command52 = creapulsante(this, "command52", QStringLiteral("Annulla"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(List1, 0, 0);
+    g->addLayout(rigapulsanti({command51, command52}), 1, 0);
+    installaguida(this, QStringLiteral("ELAPRIK"));
+    preparafinestra(this, AltoFinestra::Meta);
+
+    // The folder "Apri" reads, whatever the working year.
+    const QStringList file =
+        QDir(cartellasalvataggi()).entryList({QStringLiteral("*.cug")}, QDir::Files, QDir::Name);
+    for (const QString& nome : file)
+        List1->addItem(nome.left(nome.size() - 4));
+    if (List1->count() > 0) List1->setCurrentRow(0);
+
+    connect(command51, &QPushButton::clicked, this, &ELAPRIK::scegli);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &ELAPRIK::scegli);
+    connect(command52, &QPushButton::clicked, this, [this] {
+        valorepassato.clear();
+        reject();
+    });
+}
+
+void ELAPRIK::scegli() {
+    const QListWidgetItem* voce = List1->currentItem();
+    valorepassato = voce ? voce->text() : QString();
+    accept();
+}

@@ -1,0 +1,21 @@
+// "Apri comunicazione": the saved certifications by name, for "Apri". Answers in valorepassato
+// the name chosen, or an empty text for "Annulla" (the close box leaves what the caller put).
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+class ELAPRIK : public QDialog {
+    Q_OBJECT
+public:
+    explicit ELAPRIK(QWidget* parent = nullptr);
+
+    QListWidget* List1;
+    QPushButton* command51;
+    QPushButton* command52;
+
+private:
+    void scegli();
+};

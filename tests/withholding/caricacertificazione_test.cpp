@@ -1,0 +1,219 @@
+// The recipients loaded from the register, and the saved entries of a certification.
+#include "cartellaritenute.h"
+#include "common/codifica.h"
+#include "esempiocertificazione.h"
+#include "withholding/certificazione.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class CaricaCertificazione : public CartellaRitenute {
+protected:
+    static inline const QString rossi = QStringLiteral("70003");
+    static inline const QString srl = QStringLiteral("70004");
+
+    void SetUp() override {
+        CartellaRitenute::SetUp();
+        RecPc p = testsupport::vocepiano(rossi, QStringLiteral("Rossi Mario"), QStringLiteral("f"),
+                                         QStringLiteral("00002"));
+        p.codice_fiscale = QStringLiteral("rssmra45c12f205c ");
+        p.persona_fisica = 1;
+        p.cognome = QStringLiteral("Rossi");
+        p.nome = QStringLiteral("Mario");
+        p.sesso = QStringLiteral("M");
+        p.data_nascita = QStringLiteral("12/03/1945");
+        p.comune_nascita = QStringLiteral("Milano");
+        p.provincia_nascita = QStringLiteral("MI");
+        ASSERT_EQ(scrivirecord(hpc, rossi, p, vmx::PutInsert), 0);
+        RecPc b = testsupport::vocepiano(srl, QStringLiteral("Bianchi Srl"), QStringLiteral("f"),
+                                         QStringLiteral("00002"));
+        b.codice_fiscale = QStringLiteral("00618280499");
+        b.cognome = QStringLiteral("ignored for a company");
+        ASSERT_EQ(scrivirecord(hpc, srl, b, vmx::PutInsert), 0);
+
+        scrivi(QStringLiteral("00000001"), registrazione("20150110", rossi, "A", 1000, 200));
+        RecKra altre = registrazione("20150111", rossi, "A", 0, 0);
+        altre.importo_lordo = 300;
+        altre.altre_somme_non_soggette = 300;
+        altre.codice_altre_somme = QStringLiteral("1 ");
+        scrivi(QStringLiteral("00000002"), altre);
+        scrivi(QStringLiteral("00000003"), registrazione("20150112", srl, "L1", 500, 100));
+        scrivi(QStringLiteral("00000004"), registrazione("20150113", rossi, "A", 234.5, 46.9));
+        // A group with neither a gross amount nor a withholding gives no row.
+        RecKra vuota = registrazione("20150114", rossi, "B", 0, 0);
+        vuota.imponibile = 50;
+        scrivi(QStringLiteral("00000005"), vuota);
+    }
+};
+
+TEST_F(CaricaCertificazione, OneRowPerPayeeCausalAndCodeInThePayeesOrder) {
+    const QStringList percipienti = percipienticertificazione();
+    const QString trenta(30, QLatin1Char(' '));
+    EXPECT_EQ(percipienti,
+              QStringList({"Bianchi Srl" + trenta + srl, bianchi + trenta + codicebianchi,
+                           "Rossi Mario" + trenta + rossi, verdi + trenta + codiceverdi}));
+
+    const RigheCertificazione righe = totalizzaritenute(percipienti);
+    ASSERT_EQ(righe.size(), 3u);
+    for (const QStringList& r : righe)
+        EXPECT_EQ(r.size(), colonnecertificazione);
+    const QStringList attese[] = {
+        esempiocu::riga({{0, "00618280499"},
+                         {1, "BIANCHI SRL"},
+                         {20, "L1"},
+                         {23, "500,00"},
+                         {27, "500,00"},
+                         {28, "100,00"}}),
+        esempiocu::riga({{0, "RSSMRA45C12F205C"},
+                         {1, "ROSSI"},
+                         {2, "MARIO"},
+                         {3, "M"},
+                         {4, "12/03/1945"},
+                         {5, "MILANO"},
+                         {6, "MI"},
+                         {20, "A"},
+                         {23, "1234,50"},
+                         {27, "1234,50"},
+                         {28, "246,90"}}),
+        esempiocu::riga({{0, "RSSMRA45C12F205C"},
+                         {1, "ROSSI"},
+                         {2, "MARIO"},
+                         {3, "M"},
+                         {4, "12/03/1945"},
+                         {5, "MILANO"},
+                         {6, "MI"},
+                         {20, "A"},
+                         {23, "300,00"},
+                         {25, "1"},
+                         {26, "300,00"}}),
+    };
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(righe[i], attese[i]) << i;
+
+    // A payee whose account went after the list was read is skipped.
+    ASSERT_EQ(VmxDelete(hpc, srl.toStdString()), 0);
+    const RigheCertificazione dopo = totalizzaritenute(percipienti);
+    ASSERT_EQ(dopo.size(), 2u);
+    EXPECT_EQ(dopo[0][0], QStringLiteral("RSSMRA45C12F205C"));
+    EXPECT_EQ(apertearchivio("kra"), 0);
+}
+
+TEST_F(CaricaCertificazione, AForeignPayeeAndOneWithoutTaxCode) {
+    RecPc p;
+    ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, srl, p), 0);
+    p.codice_fiscale.clear();
+    p.percipiente_estero = QStringLiteral("ID-123").leftJustified(16) +
+                           QStringLiteral("London").leftJustified(30) +
+                           QStringLiteral("1 Baker Street31");
+    ASSERT_EQ(scrivirecord(hpc, srl, p, vmx::PutReplace), 0);
+    const RigheCertificazione righe =
+        totalizzaritenute({QStringLiteral("Bianchi Srl") + QString(30, QLatin1Char(' ')) + srl});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0][0], QStringLiteral(" "));
+    EXPECT_EQ(righe[0].mid(16, 4), QStringList({"ID-123", "LONDON", "1 BAKER STREET31", "T31"}));
+}
+
+class SalvaCertificazione : public CartellaRitenute {
+protected:
+    void SetUp() override {
+        CartellaRitenute::SetUp();
+        messaggiotest::attiva();
+    }
+    static CertificazioneSalvata salvata() {
+        const DatiCertificazione d = esempiocu::dati();
+        CertificazioneSalvata s;
+        s.opzioni[0] = true, s.opzioni[1] = false, s.opzioni[2] = false;
+        s.caselle =
+            QStringList{d.Text650, d.Text651, d.text1,   d.text3,   d.text500, d.Text501, d.Text4,
+                        d.Text5,   d.Text6,   d.Text8,   d.Text9a,  d.Text9b,  d.Text8A,  d.Text8b,
+                        d.Text601, d.Text602, d.Text605, d.Text606, d.text7,   d.text9,   d.Text9x};
+        s.Combo601 = 1;
+        s.combo2 = -1;
+        s.righe = d.XPLV1;
+        return s;
+    }
+    static QByteArray leggi(const QString& nome) {
+        QFile file(cartellasalvataggi() + QLatin1Char('/') + nome);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
+    }
+};
+
+TEST_F(SalvaCertificazione, TheTwoFilesLineByLineAndBack) {
+    CertificazioneSalvata s = salvata();
+    s.caselle[3] = QStringLiteral("Società Nicolò");
+    ASSERT_TRUE(salvacertificazione(s));
+    EXPECT_EQ(messaggiotest::prendi(), QStringList(QStringLiteral("Salvataggio effettuato")));
+    const QByteArray cug = leggi(QStringLiteral("01404480202.cug"));
+    const QList<QByteArray> righe = cug.split('\n');
+    ASSERT_EQ(righe.size(), 27);
+    EXPECT_EQ(righe[0], "True\r");
+    EXPECT_EQ(righe[1], "False\r");
+    EXPECT_EQ(righe[2], "False\r");
+    EXPECT_EQ(righe[5], "01404480202\r");
+    EXPECT_EQ(righe[6], "Societ\xe0 Nicol\xf2\r");
+    EXPECT_EQ(righe[22], "__/__/____\r");
+    EXPECT_EQ(righe[24], "1\r");
+    EXPECT_EQ(righe[25], "-1\r");
+    EXPECT_EQ(righe[26], "");
+    const QByteArray cu1 = leggi(QStringLiteral("01404480202.cu1"));
+    EXPECT_EQ(cu1.count("\r\n"), 88);
+    EXPECT_EQ(cu1.count('\n'), 88);
+    const QList<QByteArray> celle = cu1.split('\n');
+    EXPECT_EQ(celle[0], "RSSMRA45C12F205C\r");
+    EXPECT_EQ(celle[20], "A \r");
+    EXPECT_EQ(celle[43], "\r");
+    EXPECT_EQ(celle[44], "00618280499\r");
+    EXPECT_EQ(celle[87], "\r");
+
+    const auto letta = leggicertificazione(QStringLiteral("01404480202"));
+    ASSERT_TRUE(letta.has_value());
+    EXPECT_EQ(letta->opzioni[0], std::optional<bool>(true));
+    EXPECT_EQ(letta->opzioni[2], std::optional<bool>(false));
+    EXPECT_EQ(letta->caselle, s.caselle);
+    EXPECT_EQ(letta->Combo601, std::optional<int>(1));
+    EXPECT_EQ(letta->combo2, std::optional<int>(-1));
+    EXPECT_EQ(letta->righe, s.righe);
+}
+
+TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
+    CertificazioneSalvata s = salvata();
+    s.caselle[2] = QStringLiteral("  ");
+    EXPECT_FALSE(salvacertificazione(s));
+    s.caselle[2] = QStringLiteral("../abc");
+    EXPECT_FALSE(salvacertificazione(s));
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList({"Deve essere inserito il codice fiscale del contribuente per poter "
+                           "salvare la comunicazione",
+                           "Il codice fiscale contiene caratteri non validi"}));
+    EXPECT_EQ(QDir(cartellasalvataggi()).entryList(QDir::Files), QStringList());
+
+    // Written elsewhere: the options in another case, short files, a row cut off at the end.
+    QDir().mkpath(cartellasalvataggi());
+    QFile cug(cartellasalvataggi() + QStringLiteral("/ALTRO.cug"));
+    ASSERT_TRUE(cug.open(QIODevice::WriteOnly));
+    cug.write("FALSE\r\ntrue\r\nforse\r\n12\r\n34\r\nALTRO\r\n");
+    cug.close();
+    QFile cu1(cartellasalvataggi() + QStringLiteral("/ALTRO.cu1"));
+    ASSERT_TRUE(cu1.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 44 + 10; ++i)
+        cu1.write(QByteArray::number(i) + "\r\n");
+    cu1.close();
+    const auto letta = leggicertificazione(QStringLiteral("ALTRO"));
+    ASSERT_TRUE(letta.has_value());
+    EXPECT_EQ(letta->opzioni[0], std::optional<bool>(false));
+    EXPECT_EQ(letta->opzioni[1], std::optional<bool>(true));
+    EXPECT_EQ(letta->opzioni[2], std::nullopt);
+    EXPECT_EQ(letta->caselle.mid(0, 4), QStringList({"12", "34", "ALTRO", ""}));
+    EXPECT_EQ(letta->caselle.size(), numerocasellesalvate);
+    EXPECT_EQ(letta->Combo601, std::nullopt);
+    ASSERT_EQ(letta->righe.size(), 1u);
+    EXPECT_EQ(letta->righe[0][43], QStringLiteral("43"));
+
+    // Without its rows file nothing is read.
+    ASSERT_TRUE(cu1.remove());
+    EXPECT_EQ(leggicertificazione(QStringLiteral("ALTRO")), std::nullopt);
+}
+
+} // namespace
