@@ -12,6 +12,7 @@
 #include "importarchivi/messaggi.h"
 #include "importarchivi/prx1.h"
 #include "importazione/Form1.h"
+#include "importazione/griglia.h"
 #include "siblingimport/copia.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <freexl.h>

@@ -7,6 +7,7 @@
 #include "importarchivi/prx1.h"
 #include "importarchivi/scelte.h"
 #include "importazione/RCLIENTE.h"
+#include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/statoimport.h"
 
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -110,11 +110,8 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     scelte->addWidget(Option2, 1, 4);
     tutto->addLayout(scelte);
 
-    Grid1 = new QTableWidget(1, 2, this);
+    Grid1 = new GrigliaImportazione(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setColumnWidth(0, 1);
-    Grid1->setColumnWidth(1, 1);
     tutto->addWidget(Grid1, 1);
 
     auto* riquadro = new QGroupBox(
@@ -206,8 +203,7 @@ void FormImportazione::sfoglia() {
 
 void FormImportazione::connetti() {
     combo1->clear();
-    Grid1->clear();
-    Grid1->setRowCount(1);
+    Grid1->svuota(1);
     if (text99->text().isEmpty()) return;
     try {
         const auto sorgente = aprisorgente(option11->isChecked(), text99->text());
@@ -225,20 +221,7 @@ void FormImportazione::sceglitabella() {
     if (combo1->currentText().trimmed().isEmpty()) return;
     try {
         const auto sorgente = aprisorgente(option11->isChecked(), filesorgente_);
-        const TabellaSorgente tabella = sorgente->leggi(combo1->currentText());
-        Grid1->clear();
-        const int colonne = static_cast<int>(tabella.intestazioni.size());
-        Grid1->setColumnCount(colonne);
-        Grid1->setRowCount(static_cast<int>(tabella.righe.size()));
-        QStringList intestazioni;
-        for (int n = 1; n <= colonne; ++n) {
-            intestazioni << QStringLiteral("(%1) ").arg(n) + tabella.intestazioni[n - 1];
-            Grid1->setColumnWidth(n - 1, 167); // 2500 twips
-        }
-        Grid1->setHorizontalHeaderLabels(intestazioni);
-        for (int r = 0; r < tabella.righe.size(); ++r)
-            for (int c = 0; c < colonne; ++c)
-                Grid1->setItem(r, c, new QTableWidgetItem(tabella.righe[r][c]));
+        Grid1->mostra(sorgente->leggi(combo1->currentText()));
     } catch (const ErroreSorgente& e) {
         erroresorgente(e.testo());
     }
@@ -297,8 +280,7 @@ void FormImportazione::importarighe(bool fornitori) {
         for (int i = 1; i <= 12; ++i) {
             const int colonna = FF[static_cast<size_t>(i)]->value();
             if (colonna <= 0) continue;
-            const QTableWidgetItem* cella = Grid1->item(r, colonna - 1);
-            rigaimportazione[static_cast<size_t>(i)] = cella ? cella->text() : QString();
+            rigaimportazione[static_cast<size_t>(i)] = Grid1->testo(r, colonna - 1);
         }
         RegistrazioneImportata finestra(fornitori, this);
         if (primadimostrare) primadimostrare(&finestra);

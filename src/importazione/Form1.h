@@ -13,8 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTableWidget;
 
+class GrigliaImportazione;
 class RegistrazioneImportata;
 
 class FormImportazione : public QWidget {
@@ -29,7 +29,7 @@ public:
     QLineEdit* text99 = nullptr;
     QPushButton *command3 = nullptr, *command4 = nullptr, *command1 = nullptr, *command2 = nullptr;
     QComboBox *combo1 = nullptr, *combo5 = nullptr, *combo4 = nullptr;
-    QTableWidget* Grid1 = nullptr;
+    GrigliaImportazione* Grid1 = nullptr;
     std::array<QSpinBox*, 13> FF{}; // 1 to 12
 
     void sfoglia();

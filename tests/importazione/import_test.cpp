@@ -6,6 +6,7 @@
 #include "importazione/Form1.h"
 #include "importazione/RCLIENTE.h"
 #include "importazione/archivitest.h"
+#include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/statoimport.h"
 #include "support/datafolder.h"
@@ -131,7 +132,7 @@ TEST_F(Importazione, ExcelSheetBecomesClientsUnderTheNextCodes) {
     f.sceglitabella();
     QStringList intestazioni;
     for (int c = 0; c < f.Grid1->columnCount(); ++c)
-        intestazioni << f.Grid1->horizontalHeaderItem(c)->text();
+        intestazioni << f.Grid1->intestazione(c);
     EXPECT_EQ(intestazioni,
               (QStringList{"(1) Nome", "(2) Indirizzo", "(3) Città", "(4) P.IVA", "(5) Email"}));
     EXPECT_EQ(f.Grid1->rowCount(), 2);
@@ -294,8 +295,8 @@ TEST_F(Importazione, AccessCustomersOfTheSampleDatabase) {
     f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
     f.sceglitabella();
     ASSERT_EQ(f.Grid1->columnCount(), 11);
-    EXPECT_EQ(f.Grid1->horizontalHeaderItem(0)->text(), QStringLiteral("(1) CustomerID"));
-    EXPECT_EQ(f.Grid1->horizontalHeaderItem(10)->text(), QStringLiteral("(11) Fax"));
+    EXPECT_EQ(f.Grid1->intestazione(0), QStringLiteral("(1) CustomerID"));
+    EXPECT_EQ(f.Grid1->intestazione(10), QStringLiteral("(11) Fax"));
     EXPECT_EQ(f.Grid1->rowCount(), 91);
     f.combo5->setCurrentIndex(f.combo5->findText(QStringLiteral("Studio AB")));
     f.sceglizienda();

@@ -6,6 +6,7 @@
 #include "importazione/Form1.h"
 #include "importazione/RCLIENTE.h"
 #include "importazione/archivitest.h"
+#include "importazione/griglia.h"
 #include "importazione/statoimport.h"
 #include "support/datafolder.h"
 
@@ -218,9 +219,7 @@ TEST_F(Registrazione, AWrongCompanyPasswordImportsNothing) {
     archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"),
                                  formapassword(QStringLiteral("segreta"), 1));
     FormImportazione f(cartella);
-    f.Grid1->setColumnCount(1);
-    f.Grid1->setRowCount(1);
-    f.Grid1->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Bianchi")));
+    f.Grid1->mostra({{QStringLiteral("Nome")}, {{QStringLiteral("Bianchi")}}});
     f.combo1->addItem(QStringLiteral("Tabella"));
     f.combo5->setCurrentIndex(f.combo5->findText(QStringLiteral("Studio AB")));
     f.sceglizienda();
