@@ -182,13 +182,6 @@ void azzeracontatore(const QString& nomecontatore) {
 
 } // namespace
 
-void caricapasswordarchivio(const QString& cartellaprogramma) {
-    QFile file(cartellaprogramma + QStringLiteral("chiavearchivi"));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString riga = QString::fromUtf8(file.readLine()).trimmed();
-    if (!riga.isEmpty()) passwordarchivio = riga;
-}
-
 QString nomeinstallazione(const QString& codice) {
     return cartelladati + codice;
 }

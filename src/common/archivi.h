@@ -3,15 +3,12 @@
 // error report.
 #pragma once
 
+#include "common/password.h"
+
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-// The archive password, passed on every open and create. An installation setting: the program
-// folder's file "chiavearchivi" may replace this default (see caricapasswordarchivio).
-inline QString passwordarchivio = QStringLiteral("KP75WADRYLZ6604727H");
-void caricapasswordarchivio(const QString& cartellaprogramma);
 
 // Names as the engine takes them: the data folder, then (company-year) year and company code,
 // or (company) the company code, then the archive code.

@@ -1,3 +1,10 @@
-int main() {
-    return 0;
+#include "importazione/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FormImportazione finestra(QCoreApplication::applicationDirPath());
+    finestra.show();
+    return app.exec();
 }

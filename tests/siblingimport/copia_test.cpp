@@ -1,0 +1,238 @@
+// The sibling copy: a folder made with the engine, copied into "AB" of the program folder.
+#include "importarchivi/contatore.h"
+#include "importarchivi/messaggi.h"
+#include "importarchivi/prx1.h"
+#include "importarchivi/scelte.h"
+#include "importazione/archivitest.h"
+#include "siblingimport/Form1.h"
+#include "siblingimport/SCANN2.h"
+#include "support/datafolder.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using archivitest::conto;
+using archivitest::piano;
+using importa::messaggitest::testi;
+
+const QString anno = QString::number(QDate::currentDate().year());
+const QString terminata = QStringLiteral("Importazione terminata");
+
+class CopiaSibling : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartella = QString::fromStdString(folder());
+        origine = cartella + QStringLiteral("semplificata");
+        ASSERT_TRUE(QDir().mkpath(origine));
+        const QString o = origine + QLatin1Char('/');
+        archivitest::aggiungiazienda(o, QStringLiteral("XY"), QStringLiteral("Semplice XY"));
+        archivitest::aggiungianno(o, QStringLiteral("2015"), QStringLiteral("XY"), 105);
+        RecPc cliente = archivitest::connome(QStringLiteral("Cliente uno"), QStringLiteral("c"));
+        cliente.citta = QStringLiteral("Forlì");
+        cliente.nonusato20 = 1.5;
+        cliente.nonusato25 = 7;
+        cliente.quadro_re = QStringLiteral("RE2");
+        cliente.nonusato33 = QStringLiteral("x");
+        cliente.nonusato41 = QStringLiteral("y");
+        cliente.persona_fisica = 1;
+        cliente.email = QStringLiteral("uno@esempio.it");
+        const std::pair<const char*, RecPc> voci[] = {
+            {"00101", cliente},
+            {"00102", archivitest::connome(QStringLiteral("Fornitore due"), QStringLiteral("f"))},
+            {"00103", archivitest::connome(QStringLiteral("Maiuscolo"), QStringLiteral("C"))},
+            {"00104", archivitest::connome(QStringLiteral("Mastro"), QStringLiteral("m"))},
+            {"00105", archivitest::connome(QStringLiteral("Agente"), QStringLiteral("ag"))},
+        };
+        for (const auto& [chiave, voce] : voci)
+            archivitest::aggiungiconto(o, QStringLiteral("2015"), QStringLiteral("XY"),
+                                       QString::fromLatin1(chiave), voce);
+        archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
+        archivitest::aggiungianno(cartella, anno, QStringLiteral("AB"), 150);
+        archivitest::aggiungiconto(
+            cartella, anno, QStringLiteral("AB"), QStringLiteral("00102"),
+            archivitest::connome(QStringLiteral("Altro nome"), QStringLiteral("f")));
+        importa::impostaattesaconto(1, 30);
+        importa::cartellascelta.clear();
+    }
+    void TearDown() override {
+        FormSibling::primadiscegliere = nullptr;
+        importa::chiedipassword = nullptr;
+        importa::impostaattesaconto(100, 10000);
+        DataFolderTest::TearDown();
+    }
+
+    // The picker answers "OK" on the folder given, or "&Annulla" for an empty one.
+    void scegli(FormSibling& f, const QString& dove) {
+        FormSibling::primadiscegliere = [dove](SCANN2* p) {
+            QTimer::singleShot(0, p, [p, dove] {
+                if (dove.isEmpty()) return p->Command2->click();
+                EXPECT_TRUE(p->apricartella(dove));
+                p->Command1->click();
+            });
+        };
+        f.sfoglia();
+    }
+
+    void prepara(FormSibling& f) {
+        scegli(f, origine);
+        f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Studio AB")));
+        f.annidestinazione();
+        importa::messaggitest::pulisci();
+    }
+
+    QString cartella, origine;
+};
+
+TEST_F(CopiaSibling, OnlyNewClientsAndSuppliersUnderTheirOwnKeys) {
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    prepara(f);
+    EXPECT_EQ(f.text250->text(), QDir::cleanPath(origine));
+    EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+    EXPECT_EQ(f.Combo7->currentText(), anno);
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), QStringList{terminata});
+    const auto conti = piano(cartella, anno, QStringLiteral("AB"));
+    ASSERT_EQ(conti.size(), 2u);
+    const RecPc& uno = conti.at(QStringLiteral("00101"));
+    EXPECT_EQ(uno.descrizione, QStringLiteral("Cliente uno"));
+    EXPECT_EQ(uno.citta, QStringLiteral("Forlì"));
+    EXPECT_EQ(uno.email, QStringLiteral("uno@esempio.it"));
+    EXPECT_EQ(uno.persona_fisica, 1);
+    EXPECT_EQ(uno.quadro_re, QStringLiteral("RE2"));
+    EXPECT_EQ(uno.nonusato20, 0.0);
+    EXPECT_EQ(uno.nonusato25, 0.0);
+    EXPECT_TRUE(uno.nonusato33.isEmpty());
+    EXPECT_TRUE(uno.nonusato41.isEmpty());
+    EXPECT_EQ(conti.at(QStringLiteral("00102")).descrizione, QStringLiteral("Altro nome"));
+    EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 20000);
+
+    importa::messaggitest::pulisci();
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), QStringList{terminata});
+    EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 2u);
+}
+
+TEST_F(CopiaSibling, AHigherCounterStays) {
+    const importa::messaggitest::Ambito ambito;
+    archivitest::aggiungianno(cartella, anno, QStringLiteral("AB"), 25000);
+    FormSibling f(cartella);
+    prepara(f);
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), QStringList{terminata});
+    EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 25000);
+}
+
+TEST_F(CopiaSibling, ASourceYearWithoutChartStopsAndChangesNothing) {
+    const importa::messaggitest::Ambito ambito;
+    archivitest::crea<RecCt>(origine + QStringLiteral("/2016XYct"));
+    FormSibling f(cartella);
+    prepara(f);
+    f.Combo2->setCurrentIndex(f.Combo2->findText(QStringLiteral("2016")));
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), (QStringList{QStringLiteral("ERRORE DOS"),
+                                    QStringLiteral("Errore:  13\rOperazione: apertura file\r"
+                                                   "Archivio: piano conti\rPosizione:  23")}));
+    EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 1u);
+    EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 150);
+}
+
+TEST_F(CopiaSibling, TheCounterHeldElsewhereAndAWrongPasswordWriteNothing) {
+    const importa::messaggitest::Ambito ambito;
+    {
+        const int32_t altro = archivitest::apri(cartella + anno + QStringLiteral("ABpr"));
+        ASSERT_EQ(VmxLock(altro, "conto"), 0);
+        FormSibling f(cartella);
+        prepara(f);
+        importa::messaggitest::accoda(importa::RispostaNo);
+        f.importaanagrafiche();
+        EXPECT_EQ(testi(), QStringList{QStringLiteral("Il contatore dei conti è in uso da "
+                                                      "un'altra postazione. Attendere ancora?")});
+        VmxClose(altro);
+    }
+    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"),
+                                 formapassword(QStringLiteral("segreta"), 1));
+    FormSibling f(cartella);
+    prepara(f);
+    importa::chiedipassword = [] { return std::optional<QString>(QStringLiteral("errata")); };
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), QStringList{QStringLiteral("Password errata")});
+    EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 1u);
+    EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 150);
+}
+
+TEST_F(CopiaSibling, EmptyListsAreRefusedInOrder) {
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    f.importaanagrafiche();
+    scegli(f, origine);
+    importa::messaggitest::pulisci();
+    f.importaanagrafiche();
+    f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Studio AB")));
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), (QStringList{QStringLiteral("Non è stata selezionata l'azienda"),
+                                    QStringLiteral("Non è stato selezionato l'anno")}));
+    EXPECT_EQ(importa::messaggitest::beep(), 2);
+}
+
+TEST_F(CopiaSibling, YearListsPreferTheCurrentYearElseTheLatest) {
+    const importa::messaggitest::Ambito ambito;
+    archivitest::crea<RecCt>(cartella + QStringLiteral("2014ABct"));
+    archivitest::crea<RecCt>(cartella + QStringLiteral("2015ABct"));
+    {
+        FormSibling f(cartella);
+        f.Combo6->setCurrentIndex(0);
+        f.annidestinazione();
+        EXPECT_EQ(f.Combo7->count(), 3);
+        EXPECT_EQ(f.Combo7->currentText(), anno);
+    }
+    archivitest::crea<RecCt>(cartella + QStringLiteral("2014CDct"));
+    archivitest::crea<RecCt>(cartella + QStringLiteral("2015CDct"));
+    archivitest::aggiungiazienda(cartella, QStringLiteral("CD"), QStringLiteral("Altra CD"));
+    FormSibling f(cartella);
+    f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Altra CD")));
+    f.annidestinazione();
+    EXPECT_EQ(f.Combo7->count(), 2);
+    EXPECT_EQ(f.Combo7->currentText(), QStringLiteral("2015"));
+}
+
+TEST_F(CopiaSibling, TheFolderPicker) {
+    const importa::messaggitest::Ambito ambito;
+    {
+        SCANN2 p;
+        EXPECT_EQ(p.cartellacorrente(), QDir::cleanPath(QDir::homePath()));
+        EXPECT_TRUE(p.apricartella(cartella));
+        EXPECT_FALSE(p.apricartella(cartella + QStringLiteral("manca")));
+        EXPECT_EQ(p.cartellacorrente(), QDir::cleanPath(cartella));
+        ASSERT_FALSE(p.Dir1->findItems(QStringLiteral("semplificata"), Qt::MatchExactly).isEmpty());
+        p.Dir1->itemActivated(
+            p.Dir1->findItems(QStringLiteral("semplificata"), Qt::MatchExactly).first());
+        EXPECT_EQ(p.cartellacorrente(), QDir::cleanPath(origine));
+        p.Command1->click();
+        EXPECT_EQ(importa::cartellascelta, QDir::cleanPath(origine));
+    }
+    {
+        SCANN2 p;
+        p.Command2->click();
+        EXPECT_TRUE(importa::cartellascelta.isEmpty());
+    }
+    // A cancelled picker leaves the folder and both lists as they were.
+    FormSibling f(cartella);
+    scegli(f, origine);
+    scegli(f, QString());
+    EXPECT_EQ(f.text250->text(), QDir::cleanPath(origine));
+    EXPECT_EQ(f.Combo8->count(), 1);
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+    EXPECT_TRUE(testi().isEmpty());
+}
+
+} // namespace
