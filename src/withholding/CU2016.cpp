@@ -239,7 +239,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
     Combo1->addItems(percipienticertificazione());
 
     QDir().mkpath(cartellacertificazione());
-    QDir().mkpath(cartellasalvataggi());
+    QDir().mkpath(cartellasalvataggicu());
 
     connect(XPButton201, &QPushButton::clicked, this, &CU2016::apri);
     connect(XPButton202, &QPushButton::clicked, this, &CU2016::salva);

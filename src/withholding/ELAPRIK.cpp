@@ -24,7 +24,7 @@ ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
 
     // The folder "Apri" reads, whatever the working year.
     const QStringList file =
-        QDir(cartellasalvataggi()).entryList({QStringLiteral("*.cug")}, QDir::Files, QDir::Name);
+        QDir(cartellasalvataggicu()).entryList({QStringLiteral("*.cug")}, QDir::Files, QDir::Name);
     for (const QString& nome : file)
         List1->addItem(nome.left(nome.size() - 4));
     if (List1->count() > 0) List1->setCurrentRow(0);

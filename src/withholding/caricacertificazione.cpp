@@ -160,7 +160,7 @@ RigheCertificazione totalizzaritenute(const QStringList& percipienti) {
     return righe;
 }
 
-QString cartellasalvataggi() {
+QString cartellasalvataggicu() {
     return cartelladati + QStringLiteral("CU2016/Dati");
 }
 
@@ -189,8 +189,8 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
         for (int c = 0; c < colonnecertificazione; ++c)
             righe += riga.value(c) + crlf;
 
-    QDir().mkpath(cartellasalvataggi());
-    const QString base = cartellasalvataggi() + QLatin1Char('/') + codicecertificazione(text1);
+    QDir().mkpath(cartellasalvataggicu());
+    const QString base = cartellasalvataggicu() + QLatin1Char('/') + codicecertificazione(text1);
     QSaveFile cug(base + QStringLiteral(".cug"));
     QSaveFile cu1(base + QStringLiteral(".cu1"));
     const QByteArray primo = inwindows1252(frontespizio);
@@ -216,7 +216,7 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
 }
 
 std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome) {
-    const QString base = cartellasalvataggi() + QLatin1Char('/') + nome;
+    const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
     const auto frontespizio = righefile(base + QStringLiteral(".cug"));
     const auto righe = righefile(base + QStringLiteral(".cu1"));
     if (!frontespizio || !righe) return std::nullopt;

@@ -95,7 +95,7 @@ RigheCertificazione totalizzaritenute(const QStringList& percipienti);
 
 // The saved entries of a certification: the frontispiece ".cug" and the rows ".cu1", named by
 // the agent's code, in the data folder's "CU2016/Dati", Windows-1252 with CR LF.
-QString cartellasalvataggi();
+QString cartellasalvataggicu();
 
 // Lines 4 to 24 of the ".cug", by the names of their boxes.
 inline constexpr const char* casellesalvate[] = {

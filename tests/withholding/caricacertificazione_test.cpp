@@ -135,7 +135,7 @@ protected:
         return s;
     }
     static QByteArray leggi(const QString& nome) {
-        QFile file(cartellasalvataggi() + QLatin1Char('/') + nome);
+        QFile file(cartellasalvataggicu() + QLatin1Char('/') + nome);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
     }
 };
@@ -187,15 +187,15 @@ TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
               QStringList({"Deve essere inserito il codice fiscale del contribuente per poter "
                            "salvare la comunicazione",
                            "Il codice fiscale contiene caratteri non validi"}));
-    EXPECT_EQ(QDir(cartellasalvataggi()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(cartellasalvataggicu()).entryList(QDir::Files), QStringList());
 
     // Written elsewhere: the options in another case, short files, a row cut off at the end.
-    QDir().mkpath(cartellasalvataggi());
-    QFile cug(cartellasalvataggi() + QStringLiteral("/ALTRO.cug"));
+    QDir().mkpath(cartellasalvataggicu());
+    QFile cug(cartellasalvataggicu() + QStringLiteral("/ALTRO.cug"));
     ASSERT_TRUE(cug.open(QIODevice::WriteOnly));
     cug.write("FALSE\r\ntrue\r\nforse\r\n12\r\n34\r\nALTRO\r\n");
     cug.close();
-    QFile cu1(cartellasalvataggi() + QStringLiteral("/ALTRO.cu1"));
+    QFile cu1(cartellasalvataggicu() + QStringLiteral("/ALTRO.cu1"));
     ASSERT_TRUE(cu1.open(QIODevice::WriteOnly));
     for (int i = 0; i < 44 + 10; ++i)
         cu1.write(QByteArray::number(i) + "\r\n");
