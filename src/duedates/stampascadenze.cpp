@@ -165,10 +165,12 @@ std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento
     // The due date found on the start date itself, with no page-break test after it.
     if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && ammessa(lettura.scadenza(), selezione))
         stampa(lettura.scadenza());
-    // The walk reads to the end of the index: the records after the end date are passed over.
+    // The period is its stretch of the due-date index: the walk ends at the first due date
+    // after the end date.
     while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
         const VistaScadenza& s = lettura.scadenza();
-        if (ammessa(s, selezione) && s.scadenza <= fine) stampa(s);
+        if (s.scadenza > fine) break;
+        if (ammessa(s, selezione)) stampa(s);
         pagine.salto();
     }
     istantanea.reset();
@@ -204,7 +206,8 @@ std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
         stampa(lettura.scadenza());
     while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
         const VistaScadenza& s = lettura.scadenza();
-        if (codice.isEmpty() || s.conto != codice || s.scadenza > fine) continue;
+        if (s.scadenza > fine) break;
+        if (codice.isEmpty() || s.conto != codice) continue;
         stampa(s);
         pagine.salto();
     }

@@ -25,6 +25,12 @@ std::map<std::string, std::unique_ptr<Scope>>& registry() {
     return scopes;
 }
 
+// Each folder's real path as last resolved, for the reopen of a connection still kept.
+std::map<std::string, std::string>& realFolders() {
+    static std::map<std::string, std::string> folders;
+    return folders;
+}
+
 // One spelling per folder, so that one file gets one connection.
 bool databasePath(const ArchiveName& name, std::string& path, int& error) {
     std::string folder = name.folder.empty() ? "." : name.folder;
@@ -33,9 +39,20 @@ bool databasePath(const ArchiveName& name, std::string& path, int& error) {
         error = errno;
         return false;
     }
+    if (folder.front() == '/') realFolders()[folder] = real;
     path = std::string(real) + "/" + name.scopeFile;
     std::free(real);
     return true;
+}
+
+// The path of a connection kept for that folder's file, resolved as the last time; "" when
+// the folder is to be resolved again (always for a relative one, which follows the current
+// directory).
+std::string keptPath(const ArchiveName& name) {
+    if (name.folder.empty() || name.folder.front() != '/') return {};
+    const auto folder = realFolders().find(name.folder);
+    if (folder == realFolders().end()) return {};
+    return folder->second + "/" + name.scopeFile;
 }
 
 // Rollback journal, not WAL: the data folder may be a network share.
@@ -161,6 +178,17 @@ void Scope::dropStatements() {
 }
 
 int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
+    auto& scopes = registry();
+    // A connection in use or kept idle serves again without resolving its folder's path anew
+    // (a few system calls at each open); any other open resolves it.
+    if (const std::string kept = keptPath(name); !kept.empty()) {
+        const auto found = scopes.find(kept);
+        if (found != scopes.end() && (found->second->users > 0 || stillTheFile(*found->second))) {
+            scope = found->second.get();
+            ++scope->users;
+            return Ok;
+        }
+    }
     std::string path;
     int error = 0;
     if (!databasePath(name, path, error)) {
@@ -168,7 +196,6 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
         Status status = statusOfErrno(error);
         return status == Ok ? IoError : status;
     }
-    auto& scopes = registry();
     // An idle connection to another file is replaced once the new one is open; until then it
     // stays, idle and checked again at every open.
     auto found = scopes.find(path);

@@ -52,6 +52,23 @@ TEST_F(IdleScopes, AReplacedOrRemovedFileIsNeverReadThroughTheOldConnection) {
               vmx::Ok);
 }
 
+// The data folder itself goes away and another of the same name takes its place: the next open
+// reads the new folder's file, not through the connection kept for the old one.
+TEST_F(IdleScopes, AFolderPutInPlaceOfTheOldOneIsReadAnew) {
+    namespace fs = std::filesystem;
+    const fs::path cartella = fs::path(folder()).parent_path();
+    const fs::path vecchia = cartella.string() + "-vecchia";
+    fs::copy_file(path("2015AB.db"), path("copia.db")); // holds K1 alone
+    put(open("2015ABiv"), "K2");
+    closeAll();
+    fs::rename(cartella, vecchia);
+    ASSERT_TRUE(fs::create_directory(cartella));
+    fs::rename(vecchia / "copia.db", cartella / "2015AB.db");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"K1"}));
+    closeAll();
+    fs::remove_all(vecchia);
+}
+
 // Another workstation writes while this one keeps the connection idle: it is neither blocked
 // by a read left open nor hidden behind pages read before.
 TEST_F(IdleScopes, AnotherProcessWritesBetweenOpensAndTheyShow) {
