@@ -5,18 +5,24 @@
 #include <QTimer>
 #include <QWidget>
 
+FiltroControllo::FiltroControllo(QWidget* controllo) : QObject(controllo) {
+    // A widget's destroyed() comes before its children are deleted.
+    for (QObject* o = controllo; o; o = o->parent())
+        connect(o, &QObject::destroyed, this, [this] { viva_ = false; });
+}
+
 namespace {
 
-class FiltroUscita : public QObject {
+class FiltroUscita : public FiltroControllo {
 public:
     FiltroUscita(QWidget* controllo, std::function<void()> azione)
-        : QObject(controllo), azione_(std::move(azione)) {
+        : FiltroControllo(controllo), azione_(std::move(azione)) {
         controllo->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::FocusOut) {
+        if (evento->type() == QEvent::FocusOut && viva()) {
             const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) azione_();
         }

@@ -2,9 +2,25 @@
 // and the focus put back into a box that refused what it held.
 #pragma once
 
+#include <QObject>
 #include <functional>
 
 class QWidget;
+
+// The base of the event filters a control carries for its window: viva() turns false once the
+// control or a widget it sits in starts being destroyed. A window's destructor deletes its
+// controls after its own members are gone, and the focus the deleted control had leaves it
+// then; an action of the window run at that point would work on freed memory.
+class FiltroControllo : public QObject {
+public:
+    explicit FiltroControllo(QWidget* controllo);
+
+protected:
+    bool viva() const { return viva_; }
+
+private:
+    bool viva_ = true;
+};
 
 // azione runs when the control loses the focus to another control of its window; going to a
 // message, a lookup list or a popup menu and back is no leaving.

@@ -1,5 +1,6 @@
 #include "common/controlli.h"
 
+#include "common/allauscita.h"
 #include "common/caselladata.h"
 #include "common/guida.h"
 #include "common/misurecaselle.h"
@@ -93,13 +94,13 @@ private:
 
 // Runs after the window's own handlers of the leave, installed before them: they read the text
 // as typed.
-class FormatoImporto : public QObject {
+class FormatoImporto : public FiltroControllo {
 public:
-    explicit FormatoImporto(QLineEdit* casella) : QObject(casella), casella_(casella) {}
+    explicit FormatoImporto(QLineEdit* casella) : FiltroControllo(casella), casella_(casella) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto != casella_ || evento->type() != QEvent::FocusOut) return false;
+        if (oggetto != casella_ || evento->type() != QEvent::FocusOut || !viva()) return false;
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
         if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
         if (casella_->isReadOnly()) return false;

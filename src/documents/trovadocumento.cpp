@@ -1,6 +1,7 @@
 #include "documents/trovadocumento.h"
 
 #include "common/accesso.h"
+#include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/date.h"
@@ -20,14 +21,14 @@
 
 namespace {
 
-class FiltroFuoco : public QObject {
+class FiltroFuoco : public FiltroControllo {
 public:
     FiltroFuoco(QWidget* casella, QEvent::Type tipo, std::function<void()> azione)
-        : QObject(casella), tipo_(tipo), azione_(std::move(azione)) {}
+        : FiltroControllo(casella), tipo_(tipo), azione_(std::move(azione)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() != tipo_) return false;
+        if (evento->type() != tipo_ || !viva()) return false;
         const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) azione_();
         return false;

@@ -1,10 +1,12 @@
 // The window kit: boxes typed the Italian way, caption rows, the Esc rule and the scripted
 // standard dialogs the window tests answer through.
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/dialoghi.h"
 #include "support/dialoghitest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -107,6 +110,53 @@ TEST(Controlli, AnAmountBoxReadsWithTwoDecimalsOnceLeft) {
     EXPECT_EQ(testoimportocasella(534.4), "534,40");
     EXPECT_EQ(testoimportocasella(1068.8), "1068,80");
     EXPECT_EQ(testoimportocasella(0), "0,00");
+}
+
+// A box's leave action and the amount format run when the focus goes to another box; not when
+// the box loses it because its window is being deleted: the window's own members are gone by
+// then. A modal window closed before it became active gets the focus in its first box while
+// hidden, and so still has it when it is deleted.
+TEST(Controlli, ADeletedWindowRunsNoLeaveOfItsBoxes) {
+    // Installed first, it sees the leave after the box's own filters.
+    struct Osserva : QObject {
+        QString lasciato;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) lasciato = static_cast<QLineEdit*>(o)->text();
+            return false;
+        }
+    } osserva;
+    int uscite = 0;
+    const auto finestra = [&](QDialog& f) {
+        QLineEdit* importo = creanumero(&f, "text1", 9, 2);
+        new QLineEdit(&f);
+        importo->installEventFilter(&osserva);
+        allauscita(importo, [&uscite] { ++uscite; });
+        installaformatoimporto(importo);
+        importo->setText(QStringLiteral("7"));
+        return importo;
+    };
+    {
+        QDialog f;
+        QLineEdit* importo = finestra(f);
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(importo->hasFocus());
+        QTest::keyClick(importo, Qt::Key_Tab);
+        EXPECT_EQ(uscite, 1);
+        EXPECT_EQ(osserva.lasciato, "7,00");
+    }
+    uscite = 0;
+    osserva.lasciato.clear();
+    auto f = std::make_unique<QDialog>();
+    QLineEdit* importo = finestra(*f);
+    f->show();
+    f->hide();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(importo->hasFocus());
+    f.reset();
+    EXPECT_EQ(osserva.lasciato, "7");
+    EXPECT_EQ(uscite, 0);
 }
 
 TEST(Controlli, ADateBoxIsTypedDigitByDigit) {

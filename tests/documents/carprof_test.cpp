@@ -3,10 +3,12 @@
 #include "documentiemessi.h"
 #include "documents/CARPROF.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -69,6 +71,21 @@ TEST_F(CaricaProforma, AnnullaAnswersNothing) {
     d.command2->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_TRUE(valorepassato.isEmpty());
+}
+
+// Chosen before the system made it active, the chooser gets the focus in its number box once
+// hidden; deleted then, it searches nothing: the proforma it holds is already gone.
+TEST_F(CaricaProforma, DeletedWithTheFocusInTheNumberItSearchesNothing) {
+    auto d = std::make_unique<CARPROF>();
+    d->text3->setText("7");
+    d->cerca();
+    d->show();
+    d->hide();
+    QApplication::processEvents();
+    ASSERT_TRUE(d->text3->hasFocus());
+    valorepassato = "prima";
+    d.reset();
+    EXPECT_EQ(valorepassato, "prima");
 }
 
 } // namespace
