@@ -1,6 +1,7 @@
 #include "assets/caselle.h"
 
 #include "assets/ricercab.h"
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/shared.h"
@@ -19,16 +20,16 @@ bool trafinestre(QEvent* evento) {
     return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
 }
 
-class Osservatore : public QObject {
+class Osservatore : public FiltroControllo {
 public:
     Osservatore(QWidget* controllo, QEvent::Type tipo, std::function<void()> f)
-        : QObject(controllo), tipo_(tipo), f_(std::move(f)) {
+        : FiltroControllo(controllo), tipo_(tipo), f_(std::move(f)) {
         controllo->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == tipo_ && !trafinestre(evento)) f_();
+        if (viva() && evento->type() == tipo_ && !trafinestre(evento)) f_();
         return false;
     }
 

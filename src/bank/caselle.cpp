@@ -1,6 +1,7 @@
 #include "bank/caselle.h"
 
 #include "bank/movimentibanca.h"
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -21,16 +22,16 @@ namespace {
 
 const QString datavuota = QStringLiteral("__/__/____");
 
-class FiltroDataBanca : public QObject {
+class FiltroDataBanca : public FiltroControllo {
 public:
     FiltroDataBanca(QLineEdit* casella, bool mascheraentrata, std::function<QString()> vuota,
                     std::function<void()> uscita)
-        : QObject(casella), casella_(casella), mascheraentrata_(mascheraentrata),
+        : FiltroControllo(casella), casella_(casella), mascheraentrata_(mascheraentrata),
           vuota_(std::move(vuota)), uscita_(std::move(uscita)) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto != casella_) return false;
+        if (oggetto != casella_ || !viva()) return false;
         if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut) return false;
         // The edit popup and the switch to another window neither enter nor leave the box.
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
