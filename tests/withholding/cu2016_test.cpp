@@ -100,7 +100,7 @@ TEST_F(FinestraCU, OpeningTheWorkedFileAndItsPrintout) {
     EXPECT_TRUE(f.Check999->isChecked());
     EXPECT_TRUE(f.Option3->isChecked());
     EXPECT_EQ(f.Combo1->count(), 2);
-    EXPECT_TRUE(QDir(cartellasalvataggi()).exists());
+    EXPECT_TRUE(QDir(cartellasalvataggicu()).exists());
 
     // The kind of file locks and unlocks the protocol.
     f.Option11->click();
@@ -277,7 +277,7 @@ TEST_F(FinestraCU, SavedEntriesOpenedThroughTheirChooser) {
     EXPECT_FALSE(f.Label555->isHidden());
 
     // A missing rows file: the message, nothing changed.
-    ASSERT_TRUE(QFile::remove(cartellasalvataggi() + QStringLiteral("/01404480202.cu1")));
+    ASSERT_TRUE(QFile::remove(cartellasalvataggicu() + QStringLiteral("/01404480202.cu1")));
     f.text3->setText(QStringLiteral("Tenuto"));
     messaggiotest::accoda(RispostaSi);
     testsupport::rispondimodale<ELAPRIK>([&] { f.XPButton201->click(); },
@@ -292,7 +292,7 @@ TEST_F(FinestraCU, SavedEntriesOpenedThroughTheirChooser) {
     // file holds text for them.
     f.XPButton202->click();
     messaggiotest::pulisci();
-    QFile cug(cartellasalvataggi() + QStringLiteral("/01404480202.cug"));
+    QFile cug(cartellasalvataggicu() + QStringLiteral("/01404480202.cug"));
     ASSERT_TRUE(cug.open(QIODevice::ReadOnly));
     QByteArray righecug = cug.readAll();
     cug.close();
@@ -344,9 +344,9 @@ TEST_F(FinestraCU, CaricaDatiAppendsTheRegisterTotalsEachTime) {
 
 TEST_F(FinestraCU, TheChooserListsTheSavedNames) {
     annolavoro = QStringLiteral("2016");
-    QDir().mkpath(cartellasalvataggi());
+    QDir().mkpath(cartellasalvataggicu());
     for (const char* nome : {"BBB.cug", "AAA.cug", "note.txt"}) {
-        QFile file(cartellasalvataggi() + QLatin1Char('/') + QString::fromLatin1(nome));
+        QFile file(cartellasalvataggicu() + QLatin1Char('/') + QString::fromLatin1(nome));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     {
