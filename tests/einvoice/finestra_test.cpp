@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -593,7 +594,7 @@ TEST_F(Finestra, EveryValueOfTheStateGoesIntoItsControlAndBack) {
         ASSERT_NE(e, nullptr) << c.nome;
         if (!e->inputMask().isEmpty())
             s.*c.membro = "02/03/2026";
-        else if (e->validator())
+        else if (qobject_cast<const QRegularExpressionValidator*>(e->validator()))
             // Whole numbers in the number, days and progressive boxes.
             s.*c.membro =
                 QString::fromLatin1(c.nome).contains(QRegularExpression("^Text(1n|852|990)$"))
