@@ -1,6 +1,7 @@
 // The communication worked out by hand: a natural person with a few rows in four lists.
 #pragma once
 
+#include "support/recordtelematico.h"
 #include "vatfile/comunicazione.h"
 
 #include <QByteArray>
@@ -44,13 +45,7 @@ inline DatiComunicazione dati() {
     return d;
 }
 
-// Columns da to a (from 1) of record n (from 1) of a file.
-inline QByteArray colonne(const QByteArray& file, int record, int da, int a) {
-    return file.mid((record - 1) * 1900 + da - 1, a - da + 1);
-}
-
-inline QByteArray blanchi(int n) {
-    return QByteArray(n, ' ');
-}
+using testsupport::blanchi;
+using testsupport::colonne;
 
 } // namespace esempio

@@ -22,16 +22,7 @@ QByteArray scrivi(const DatiCertificazione& d) {
     return file;
 }
 
-// The elements of a record, up to the first blank place.
-std::vector<QByteArray> elementi(const QByteArray& file, int record) {
-    std::vector<QByteArray> e;
-    for (int c = 90; c + 23 <= 1897; c += 24) {
-        const QByteArray posto = colonne(file, record, c, c + 23);
-        if (posto.startsWith(' ')) break;
-        e.push_back(posto);
-    }
-    return e;
-}
+using testsupport::elementi;
 
 QByteArray el(const char* codice, const QByteArray& valore) {
     return QByteArray(codice) + valore;

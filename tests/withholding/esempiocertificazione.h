@@ -1,6 +1,7 @@
 // The certification worked out by hand: a studio with two recipients, a person and a company.
 #pragma once
 
+#include "support/recordtelematico.h"
 #include "withholding/certificazione.h"
 
 #include <QByteArray>
@@ -66,12 +67,7 @@ inline DatiCertificazione dati() {
     return d;
 }
 
-inline QByteArray colonne(const QByteArray& file, int record, int da, int a) {
-    return file.mid((record - 1) * 1900 + da - 1, a - da + 1);
-}
-
-inline QByteArray blanchi(int n) {
-    return QByteArray(n, ' ');
-}
+using testsupport::blanchi;
+using testsupport::colonne;
 
 } // namespace esempiocu
