@@ -2,12 +2,19 @@
 // what a print would show.
 #pragma once
 
+#include "common/messaggio.h"
+#include "common/shared.h"
 #include "printing/pagine.h"
 #include "printing/superficie.h"
+#include "printing/uscita.h"
+#include "support/datafolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <variant>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,5 +41,44 @@ inline qint64 immaginepagina(const Superficie& s, int pagina) {
         if (const auto* i = std::get_if<ImmaginePagina>(&e)) return i->immagine.cacheKey();
     return 0;
 }
+
+// A form printout's test: a data folder, the messages recorded, the printer replaced by the
+// list of the documents sent to it, and the printout's surface read by position.
+class StampaModelloTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartelladati = QString::fromStdString(folder());
+        messaggiotest::attiva();
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+            stampati.push_back(d);
+            return true;
+        };
+    }
+    void TearDown() override {
+        uscita::ripristina();
+        messaggiotest::disattiva();
+        DataFolderTest::TearDown();
+    }
+
+    // A file of the given bytes in a folder, made when missing; answers its path.
+    static QString salvafile(const QString& cartella, const QByteArray& contenuto,
+                             const QString& nome) {
+        QDir().mkpath(cartella);
+        const QString percorso = cartella + QLatin1Char('/') + nome;
+        QFile file(percorso);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+        return percorso;
+    }
+
+    // The texts placed at x, y millimetres on a page (from 1).
+    QStringList a(int pagina, int x, int y) const { return testiamm(s, pagina, x, y); }
+    qint64 immagine(int pagina) const { return immaginepagina(s, pagina); }
+
+    Superficie s;
+    std::vector<Documento> stampati;
+};
 
 } // namespace testsupport

@@ -25,31 +25,10 @@ QString b(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-class StampaComunicazione : public testsupport::DataFolderTest {
+class StampaComunicazione : public testsupport::StampaModelloTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        messaggiotest::attiva();
-        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
-            stampati.push_back(d);
-            return true;
-        };
-    }
-    void TearDown() override {
-        uscita::ripristina();
-        messaggiotest::disattiva();
-        DataFolderTest::TearDown();
-    }
-
     QString salva(const QByteArray& contenuto, const QString& nome = QStringLiteral("prova.spe")) {
-        QDir().mkpath(cartellacomunicazione());
-        const QString percorso = cartellacomunicazione() + QLatin1Char('/') + nome;
-        QFile file(percorso);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contenuto);
-        return percorso;
+        return salvafile(cartellacomunicazione(), contenuto, nome);
     }
     QString salva(const DatiComunicazione& d) {
         const QByteArray contenuto = scrivicomunicazione(d);
@@ -57,18 +36,12 @@ protected:
         return salva(contenuto);
     }
 
-    // The texts placed at x, y millimetres on a page (from 1).
-    QStringList a(int pagina, int x, int y) const { return testsupport::testiamm(s, pagina, x, y); }
     QStringList tutti(int pagina) const {
         QStringList testi;
         for (const TestoPagina& t : s.testipagina(pagina))
             testi << t.testo;
         return testi;
     }
-    qint64 immagine(int pagina) const { return testsupport::immaginepagina(s, pagina); }
-
-    Superficie s;
-    std::vector<Documento> stampati;
 };
 
 TEST_F(StampaComunicazione, TheWorkedFileOnTheModelPages) {

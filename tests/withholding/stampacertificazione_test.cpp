@@ -22,39 +22,11 @@ QString b(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-class StampaCertificazione : public testsupport::DataFolderTest {
+class StampaCertificazione : public testsupport::StampaModelloTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        cartelladati = QString::fromStdString(folder());
-        messaggiotest::attiva();
-        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
-            stampati.push_back(d);
-            return true;
-        };
-    }
-    void TearDown() override {
-        uscita::ripristina();
-        messaggiotest::disattiva();
-        DataFolderTest::TearDown();
-    }
-
     QString salva(const QByteArray& contenuto, const QString& nome = QStringLiteral("prova.cur")) {
-        QDir().mkpath(cartellacertificazione());
-        const QString percorso = cartellacertificazione() + QLatin1Char('/') + nome;
-        QFile file(percorso);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contenuto);
-        return percorso;
+        return salvafile(cartellacertificazione(), contenuto, nome);
     }
-
-    // The texts placed at x, y millimetres on a page (from 1).
-    QStringList a(int pagina, int x, int y) const { return testsupport::testiamm(s, pagina, x, y); }
-    qint64 immagine(int pagina) const { return testsupport::immaginepagina(s, pagina); }
-
-    Superficie s;
-    std::vector<Documento> stampati;
 };
 
 TEST_F(StampaCertificazione, TheWorkedFileOnTheOrdinaryModel) {
