@@ -18,10 +18,12 @@
 
 namespace {
 
+// A step of a benchmark's setup that must succeed.
+void verifica(bool riuscito, const char* cosa) {
+    if (!riuscito) throw std::runtime_error(cosa);
+}
+
 void aziendaprova(const QString& cartella) {
-    const auto verifica = [](bool riuscito, const char* cosa) {
-        if (!riuscito) throw std::runtime_error(cosa);
-    };
     cartelladati = cartella;
     dataodierna = QStringLiteral("16/12/2026");
     impostacostanti();

@@ -17,10 +17,6 @@ namespace {
 constexpr int righe = 100000;
 constexpr int clienti = 2000;
 
-void verifica(bool riuscito, const char* cosa) {
-    if (!riuscito) throw std::runtime_error(cosa);
-}
-
 // The company "AB" of 2026 with its clients and a year of invoices of one to three rows each,
 // made once; the company's archives stay open as after the company choice.
 void prepara() {

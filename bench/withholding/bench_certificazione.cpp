@@ -1,9 +1,9 @@
 // "Carica dati" of the certification over a register of 20,000 registrations of 2,000 payees:
 // the totals as plain rows and the window's whole filling of its list, beside a plain read of
 // the same records in primary-key order through the engine in the same run.
-#include "../support/azienda.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
+#include "registro.h"
 #include "withholding/CU2016.h"
 #include "withholding/certificazione.h"
 
@@ -18,48 +18,12 @@ namespace {
 constexpr int registrazioni = 20000;
 constexpr int percipienti = 2000;
 
-void verifica(bool riuscito, const char* cosa) {
-    if (!riuscito) throw std::runtime_error(cosa);
-}
-
 void prepara() {
     static QTemporaryDir dati;
     static const bool fatta = [] {
         verifica(dati.isValid(), "cartella");
         aziendaprova(dati.path() + QLatin1Char('/'));
-        {
-            vmx::Transaction transazione(hpc);
-            for (int p = 0; p < percipienti; ++p) {
-                RecPc voce;
-                voce.descrizione = QString::asprintf("Fornitore %05d", p);
-                voce.tipo = p % 5 == 0 ? QStringLiteral("ag") : QStringLiteral("f");
-                voce.mastro = QStringLiteral("00002");
-                voce.codice_fiscale = QString::asprintf("%011d", p);
-                verifica(scrivirecord(hpc, QString::asprintf("%05d", 70000 + p), voce,
-                                      vmx::PutInsert) == 0,
-                         "percipiente");
-            }
-            verifica(transazione.commit() == 0, "commit pc");
-        }
-        aprikra();
-        {
-            vmx::Transaction transazione(hkra);
-            for (int i = 0; i < registrazioni; ++i) {
-                RecKra r;
-                r.data = QStringLiteral("20150315");
-                r.fornitore = QString::asprintf("%05d", 70000 + (i * 7) % percipienti);
-                r.data_fornitore = r.fornitore + r.data;
-                r.causale = i % 3 == 0 ? QStringLiteral("L1") : QStringLiteral("A");
-                r.importo_lordo = 1000;
-                r.imponibile = 1000;
-                r.ritenuta = 200;
-                verifica(scrivirecord(hkra, QString::asprintf("%08d", i + 1), r, vmx::PutInsert) ==
-                             0,
-                         "registrazione");
-            }
-            verifica(transazione.commit() == 0, "commit kra");
-        }
-        chiudikra();
+        popolaregistro(percipienti, registrazioni, [](int) { return QStringLiteral("20150315"); });
         return true;
     }();
     (void)fatta;

@@ -2,9 +2,9 @@
 // rows as plain data and the window's whole filling (rows, payees' names, grid, total), beside
 // a plain ordered read of the same records on the date index through the engine in the same
 // run.
-#include "../support/azienda.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
+#include "registro.h"
 #include "withholding/VISRAK.h"
 #include "withholding/ritenute.h"
 
@@ -20,10 +20,6 @@ namespace {
 constexpr int registrazioni = 20000;
 constexpr int percipienti = 500;
 
-void verifica(bool riuscito, const char* cosa) {
-    if (!riuscito) throw std::runtime_error(cosa);
-}
-
 // The company "AB" of 2026 with its payees and a year of registrations, made once; the
 // company's archives stay open as after the company choice.
 void prepara() {
@@ -31,40 +27,11 @@ void prepara() {
     static const bool fatta = [] {
         verifica(dati.isValid(), "cartella");
         aziendaprova(dati.path() + QLatin1Char('/'));
-        {
-            vmx::Transaction transazione(hpc);
-            for (int p = 0; p < percipienti; ++p) {
-                RecPc voce;
-                voce.descrizione = QString::asprintf("Fornitore %05d", p);
-                voce.tipo = p % 5 == 0 ? QStringLiteral("ag") : QStringLiteral("f");
-                voce.mastro = QStringLiteral("00002");
-                verifica(scrivirecord(hpc, QString::asprintf("%05d", 70000 + p), voce,
-                                      vmx::PutInsert) == 0,
-                         "percipiente");
-            }
-            verifica(transazione.commit() == 0, "commit pc");
-        }
-        aprikra();
-        {
-            vmx::Transaction transazione(hkra);
-            for (int i = 0; i < registrazioni; ++i) {
-                RecKra r;
-                const int giorno = i * 365 / registrazioni;
-                const QDate data = QDate(2026, 1, 1).addDays(giorno);
-                r.data = data.toString(QStringLiteral("yyyyMMdd"));
-                r.fornitore = QString::asprintf("%05d", 70000 + (i * 7) % percipienti);
-                r.data_fornitore = r.fornitore + r.data;
-                r.causale = i % 3 == 0 ? QStringLiteral("L1") : QStringLiteral("A");
-                r.importo_lordo = 1000;
-                r.imponibile = 1000;
-                r.ritenuta = 200;
-                verifica(scrivirecord(hkra, QString::asprintf("%08d", i + 1), r, vmx::PutInsert) ==
-                             0,
-                         "registrazione");
-            }
-            verifica(transazione.commit() == 0, "commit kra");
-        }
-        chiudikra();
+        popolaregistro(percipienti, registrazioni, [](int i) {
+            return QDate(2026, 1, 1)
+                .addDays(i * 365 / registrazioni)
+                .toString(QStringLiteral("yyyyMMdd"));
+        });
         return true;
     }();
     (void)fatta;
