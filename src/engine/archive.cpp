@@ -17,6 +17,7 @@ constexpr const char* kCatalogue = "CREATE TABLE IF NOT EXISTS main.vmx_catalogu
                                    "option INTEGER NOT NULL, descriptor TEXT NOT NULL)";
 constexpr size_t kNameWidth = 30; // of the name in the kind-then-name order
 constexpr size_t kExactKind = 2;  // characters of the kind in the exact kind-then-name order
+constexpr size_t kMonthWidth = 8; // wider than any month, so that a month finds only itself
 
 // Table and index names come only from validated codes (letters and digits).
 std::string table(const std::string& code) {
@@ -49,9 +50,13 @@ std::vector<KeyLayout> keysOf(const std::string& code, const std::vector<FieldLa
         }
     if (code == "pc" && fields.size() >= 11 && isPlainText(fields[0]) && isPlainText(fields[10])) {
         size_t name = fields[0].indexWidth > 0 ? fields[0].indexWidth : kNameWidth;
-        keys.push_back({KeyKindName, "i58", 1 + name, 0, 10, 1});
-        keys.push_back({KeyExactKindName, "i59", kExactKind + name, 0, 10, kExactKind});
+        keys.push_back({KeyKindName, "i58", 1 + name, 0, 10, 1, true});
+        keys.push_back({KeyExactKindName, "i59", kExactKind + name, 0, 10, kExactKind, true});
     }
+    // The VAT registers' month, so that a period reads only its own rows.
+    if ((code == "iv" || code == "ia" || code == "ic") && !fields.empty() &&
+        isPlainText(fields[0]) && fields[0].indexWidth == 0)
+        keys.push_back({KeyMonth, "i1", kMonthWidth, 0, -1, 0, true});
     return keys;
 }
 
@@ -298,23 +303,23 @@ int16_t addKeys(Scope& scope, const std::string& code, const std::vector<KeyLayo
     std::vector<std::string> columns;
     if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
     for (const KeyLayout& key : keys) {
-        if (key.kindField < 0 ||
-            std::find(columns.begin(), columns.end(), key.column) != columns.end())
+        if (!key.added || std::find(columns.begin(), columns.end(), key.column) != columns.end())
             continue;
         const std::string alter =
             "ALTER TABLE " + table(code) + " ADD COLUMN " + key.column + " TEXT";
         if (int16_t s = scope.exec(alter.c_str()); s != Ok) return s;
         sqlite3_stmt* select = nullptr;
         sqlite3_stmt* update = nullptr;
-        const std::string read = "SELECT id, " + fieldColumn(static_cast<size_t>(key.kindField)) +
-                                 ", " + fieldColumn(static_cast<size_t>(key.field)) + " FROM " +
+        const int kind = key.kindField < 0 ? key.field : key.kindField;
+        const std::string read = "SELECT id, " + fieldColumn(static_cast<size_t>(kind)) + ", " +
+                                 fieldColumn(static_cast<size_t>(key.field)) + " FROM " +
                                  table(code);
         const std::string fill =
             "UPDATE " + table(code) + " SET " + key.column + " = ?1 WHERE id = ?2";
         int rc = sqlite3_prepare_v2(scope.db, read.c_str(), -1, &select, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(scope.db, fill.c_str(), -1, &update, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-            std::string value = kindNameValue(key, columnText(select, 1), columnText(select, 2));
+            std::string value = keyValue(key, columnText(select, 1), columnText(select, 2));
             if (value.empty()) {
                 rc = SQLITE_OK;
                 continue;
@@ -345,11 +350,10 @@ int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archi
     archive->keys = keysOf(code, archive->fields, archive->keyLength);
     std::vector<std::string> columns;
     if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
-    // Kind-then-name keys came after some tables were made; a missing field index is damage,
+    // The engine's own keys came after some tables were made; a missing field index is damage,
     // which the reads report.
     const auto missing = [&](const KeyLayout& key) {
-        return key.kindField >= 0 &&
-               std::find(columns.begin(), columns.end(), key.column) == columns.end();
+        return key.added && std::find(columns.begin(), columns.end(), key.column) == columns.end();
     };
     if (std::any_of(archive->keys.begin(), archive->keys.end(), missing)) {
         if (upgrade && !scope.inTransaction && !scope.spanned() &&

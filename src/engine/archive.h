@@ -24,6 +24,7 @@ struct KeyLayout {
     int field = -1;       // source field, from 0; -1 for the primary key
     int kindField = -1;   // keys 58 and 59: the field whose leading characters lead
     size_t kindWidth = 0; // and how many of them: key 59 pads the kind with blanks to them
+    bool added = false;   // not in the descriptor: tables made before it get it at an open
 };
 
 enum class Write { Insert, Upsert, Update, Delete, Count };

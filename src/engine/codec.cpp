@@ -190,7 +190,7 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
                 bindText(statement, index, utf8Prefix(text, key.width));
             continue;
         }
-        std::string value = kindNameValue(key, std::get<std::string>(record[key.kindField]), text);
+        std::string value = keyValue(key, std::get<std::string>(record[key.kindField]), text);
         if (value.empty())
             sqlite3_bind_null(statement, index);
         else
@@ -199,11 +199,12 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
     }
 }
 
-std::string kindNameValue(const KeyLayout& key, std::string_view kind, std::string_view name) {
-    if (kind.empty() && name.empty()) return {};
+std::string keyValue(const KeyLayout& key, std::string_view kind, std::string_view text) {
+    if (key.kindField < 0) return std::string(utf8Prefix(text, key.width));
+    if (kind.empty() && text.empty()) return {};
     std::string value(utf8Prefix(kind, key.kindWidth));
     if (key.kindWidth > 1) value.append(key.kindWidth - utf8Length(value), ' ');
-    value += utf8Prefix(name, key.width - key.kindWidth);
+    value += utf8Prefix(text, key.width - key.kindWidth);
     return value;
 }
 

@@ -33,9 +33,9 @@ bool shapedLike(const Archive& archive, const Record& record);
 void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
                 const Record& record);
 
-// The value of a kind-then-name key for a record's kind and name; "" (no entry) when both are
-// empty.
-std::string kindNameValue(const KeyLayout& key, std::string_view kind, std::string_view name);
+// The value a key holds for a record's kind and indexed text (the kind counts only on the
+// kind-then-name keys); "" (no entry) when the text is empty, and on those keys when both are.
+std::string keyValue(const KeyLayout& key, std::string_view kind, std::string_view text);
 
 // A text result column; "" for NULL.
 std::string columnText(sqlite3_stmt* statement, int column);

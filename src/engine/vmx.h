@@ -15,7 +15,10 @@
 // first 30 characters of field 1; accounts ("cc") and clients ("c") share the letter "c". Key
 // 59 orders by the whole kind instead, padded with blanks to two characters ("c " clients, "cc"
 // accounts), then by the same name; a chart made before it had that key gets it at its first
-// open outside a transaction, and without it answers BadArgument for key 59. Keys
+// open outside a transaction, and without it answers BadArgument for key 59. On the VAT
+// registers "iv", "ia" and "ic", key 1 is the index on field 1 (the month) on its first 8
+// characters, which their layouts leave unindexed; a register made before it gets it the same
+// way, and answers BadArgument for key 1 until then. Keys
 // compare by the bytes of their UTF-8 text; equal values come back in insertion order. A search
 // value is cut to the key's width before it is compared.
 //
@@ -77,6 +80,8 @@ enum PutMode : int16_t { PutInsertOrReplace = 0, PutInsert = 1, PutReplace = 2 }
 // itself (padded with blanks to two characters), each then by name.
 constexpr int16_t KeyKindName = 58;
 constexpr int16_t KeyExactKindName = 59;
+// The VAT registers' order by month.
+constexpr int16_t KeyMonth = 1;
 
 } // namespace vmx
 

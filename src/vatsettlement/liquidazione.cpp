@@ -213,17 +213,13 @@ TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<Q
     apriia();
     // The register of one state, under one lock; of each row only what the totals need.
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
-    const std::vector<int16_t> campi{1, 6, 7, 9};
-    RecIa r;
-    VmxBOF(hia, 0);
-    statoarchivio = 0;
-    while ((statoarchivio = leggicampi(hia, 0, vmx::ModeNext, QString(), campi, r)) == 0) {
-        if (r.codice_iva.isEmpty() || !meseinperiodo(mesi, r.mese)) continue;
+    righeperiodo<RecIa>(hia, mesi, {1, 6, 7, 9}, [&](const RecIa& r) {
+        if (r.codice_iva.isEmpty()) return;
         const int slot = slotcodice(maiuscoli, r.codice_iva);
-        if (slot < 0) continue;
+        if (slot < 0) return;
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
-    }
+    });
     lettura.reset();
     chiudiia();
     return t;
@@ -235,22 +231,17 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
     const auto maiuscoli = codicimaiuscoli(codici);
     apriiv();
     std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
-    const std::vector<int16_t> campi{1, 5, 6, 8, 17};
-    RecIv r;
-    VmxBOF(hiv, 0);
-    statoarchivio = 0;
-    while ((statoarchivio = leggicampi(hiv, 0, vmx::ModeNext, QString(), campi, r)) == 0) {
-        if (!meseinperiodo(mesi, r.mese)) continue;
-        if (r.codice_iva.isEmpty() && !splitsenzacodice) continue;
+    righeperiodo<RecIv>(hiv, mesi, {1, 5, 6, 8, 17}, [&](const RecIv& r) {
+        if (r.codice_iva.isEmpty() && !splitsenzacodice) return;
         if (r.split_payment == QLatin1String("1")) {
             t.splitimponibile += valore(r.imponibile);
             t.splitiva += valore(r.iva);
         }
         const int slot = r.codice_iva.isEmpty() ? -1 : slotcodice(maiuscoli, r.codice_iva);
-        if (slot < 0) continue;
+        if (slot < 0) return;
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
-    }
+    });
     lettura.reset();
     chiudiiv();
     return t;

@@ -5,7 +5,9 @@
 // here draws.
 #pragma once
 
+#include "common/letturacampi.h"
 #include "common/money.h"
+#include "common/shared.h"
 
 #include <QString>
 #include <array>
@@ -72,6 +74,34 @@ int elementoperiodo(const SceltaLiquidazione& scelta);
 // all count whatever their month field holds.
 std::vector<QString> mesiperiodo(const SceltaLiquidazione& scelta);
 bool meseinperiodo(const std::vector<QString>& mesi, const QString& mese);
+
+// Hands each row of a VAT register whose month is in the period to riga, with the fields
+// listed (field 1, the month, among them): a month's rows through the month key, so that a
+// month costs its own rows; the whole register for the year, or where the register has no
+// month key yet. statoarchivio is left at what ended the walk (1 at its end).
+template <typename R, typename F>
+void righeperiodo(int32_t handle, const std::vector<QString>& mesi,
+                  const std::vector<int16_t>& campi, F&& riga) {
+    R r;
+    const bool permese = !mesi.empty() && VmxBOF(handle, vmx::KeyMonth) == 0;
+    if (!permese) {
+        VmxBOF(handle, 0);
+        while ((statoarchivio = leggicampi(handle, 0, vmx::ModeNext, QString(), campi, r)) == 0)
+            if (meseinperiodo(mesi, r.mese)) riga(r);
+        return;
+    }
+    // The key holds more characters than a month has: a month's entries are the rows whose
+    // field is that month.
+    for (const QString& mese : mesi) {
+        statoarchivio = leggicampi(handle, vmx::KeyMonth, vmx::ModeEqual, mese, campi, r);
+        while (statoarchivio == 0 && r.mese == mese) {
+            riga(r);
+            statoarchivio = leggicampi(handle, vmx::KeyMonth, vmx::ModeNext, QString(), campi, r);
+        }
+        if (statoarchivio > 1) return;
+    }
+    statoarchivio = 1;
+}
 
 struct TotaleCodice {
     int slot = 0;

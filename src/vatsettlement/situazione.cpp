@@ -36,32 +36,26 @@ SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta) {
     apriia();
     {
         const vmx::Snapshot lettura(hia);
-        RecIa r;
-        VmxBOF(hia, 0);
-        while ((statoarchivio = leggicampi(hia, 0, vmx::ModeNext, QString(), {1, 7, 9}, r)) == 0)
-            if (meseinperiodo(mesi, r.mese) && detraibile(r.codice_iva, codici))
-                s.acquisti += Importo::dadouble(r.iva);
+        righeperiodo<RecIa>(hia, mesi, {1, 7, 9}, [&](const RecIa& r) {
+            if (detraibile(r.codice_iva, codici)) s.acquisti += Importo::dadouble(r.iva);
+        });
     }
     chiudiia();
 
     apriiv();
     {
         const vmx::Snapshot lettura(hiv);
-        RecIv r;
-        VmxBOF(hiv, 0);
-        while ((statoarchivio = leggicampi(hiv, 0, vmx::ModeNext, QString(), {1, 8, 17}, r)) == 0)
-            if (r.split_payment.isEmpty() && meseinperiodo(mesi, r.mese))
-                s.vendite += Importo::dadouble(r.iva);
+        righeperiodo<RecIv>(hiv, mesi, {1, 8, 17}, [&](const RecIv& r) {
+            if (r.split_payment.isEmpty()) s.vendite += Importo::dadouble(r.iva);
+        });
     }
     chiudiiv();
 
     apriic();
     {
         const vmx::Snapshot lettura(hic);
-        RecIc r;
-        VmxBOF(hic, 0);
-        while ((statoarchivio = leggicampi(hic, 0, vmx::ModeNext, QString(), {1, 7}, r)) == 0)
-            if (meseinperiodo(mesi, r.mese)) s.corrispettivi += Importo::dadouble(r.iva);
+        righeperiodo<RecIc>(hic, mesi, {1, 7},
+                            [&](const RecIc& r) { s.corrispettivi += Importo::dadouble(r.iva); });
     }
     chiudiic();
 

@@ -1,8 +1,10 @@
 // The settlement computed from the registers and the balances record, and what a final run
 // leaves there.
 #include "registri.h"
+#include "vatsettlement/situazione.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -285,6 +287,67 @@ TEST_F(Liquidazioni, MissingBalancesRecordBringsNoStaleBalance) {
     EXPECT_EQ(l.precedente, Importo());
     EXPECT_EQ(l.saldo, euro(-22));
     EXPECT_FALSE(scriviliquidazione(l));
+}
+
+// Registers made before their month key (the key cannot be added while a registration is
+// open) are read whole, and every period adds up as through the key.
+TEST_F(Liquidazioni, RegistersWithoutTheMonthKeyGiveTheSamePeriods) {
+    esempiomarzo();
+    vendita("01", "22", 300.00, 66.00);
+    acquisto("02", "22", 200.00, 44.00);
+    corrispettivo("03", 7.70);
+    corrispettivo("05", 1.10);
+    const auto cifre = [](const SceltaLiquidazione& scelta) {
+        const Liquidazione l = calcola(scelta);
+        const SituazioneIva s = calcolasituazioneiva(scelta);
+        return std::vector<Importo>{l.acquistinormale.imponibile,
+                                    l.acquistinormale.iva,
+                                    l.acquistiindetraibile.iva,
+                                    l.acquistiesente.imponibile,
+                                    l.venditenormale.imponibile,
+                                    l.venditenormale.iva,
+                                    l.splitiva,
+                                    l.saldo,
+                                    s.acquisti,
+                                    s.vendite,
+                                    s.corrispettivi,
+                                    s.risultato};
+    };
+    const SceltaLiquidazione periodi[] = {mese(3), mese(4), mese(6), trimestre(1)};
+    std::vector<std::vector<Importo>> attese;
+    for (const auto& p : periodi)
+        attese.push_back(cifre(p));
+    EXPECT_EQ(attese[0][1], euro(220));
+    EXPECT_EQ(attese[0][10], euro(7.70));
+    EXPECT_EQ(attese[3][1], euro(264));
+
+    sqlite3* db = nullptr;
+    const QString file = cartelladati + annolavoro + codiceazienda + QStringLiteral(".db");
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    for (const char* codice : {"iv", "ia", "ic"}) {
+        const std::string sql =
+            std::string("DROP INDEX ") + codice + "_i1; ALTER TABLE " + codice + " DROP COLUMN i1";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    aprisi();
+    {
+        vmx::Transaction registrazione(hsi);
+        ASSERT_EQ(registrazione.status(), 0);
+        apriiv();
+        EXPECT_EQ(VmxBOF(hiv, vmx::KeyMonth), vmx::BadArgument);
+        chiudiiv();
+        for (size_t i = 0; i < std::size(periodi); ++i)
+            EXPECT_EQ(cifre(periodi[i]), attese[i]) << "period " << i << ", read whole";
+    }
+    chiudisi();
+    // Outside a registration the registers get the key back.
+    for (size_t i = 0; i < std::size(periodi); ++i)
+        EXPECT_EQ(cifre(periodi[i]), attese[i]) << "period " << i << ", by month";
+    apriiv();
+    EXPECT_EQ(VmxBOF(hiv, vmx::KeyMonth), 0);
+    chiudiiv();
 }
 
 } // namespace
