@@ -40,17 +40,24 @@ int16_t collect(Archive& archive, const Selection& selection, sqlite3_stmt* stat
     return rc == SQLITE_DONE ? Ok : archive.scope->status(rc);
 }
 
-// Up to n records beyond the position, nearest first. Equal values keep insertion order, so
-// from a record the same value's later (earlier) records come before the greater (lesser)
-// values.
+// Up to n records beyond the position, nearest first; end tells whether nothing lies beyond
+// them. Equal values keep insertion order, so from a record the same value's later (earlier)
+// records come before the greater (lesser) values.
 int16_t fetch(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
-              const Cursor& cursor, size_t n, std::vector<Row>& rows) {
+              const Cursor& cursor, size_t n, std::vector<Row>& rows, bool& end) {
     sqlite3_stmt* statement = nullptr;
     int16_t status = Ok;
+    end = false;
+    const auto read = [&](size_t limit) {
+        const size_t before = rows.size();
+        status = collect(archive, selection, statement, limit, rows);
+        end = rows.size() - before < limit;
+        return status;
+    };
     if (cursor.place != Cursor::Place::Value) {
         status =
             archive.statement(direction > 0 ? Read::First : Read::Last, key, selection, statement);
-        return status == Ok ? collect(archive, selection, statement, n, rows) : status;
+        return status == Ok ? read(n) : status;
     }
     bool unique = key.number == 0 && cursor.id > 0;
     bool sameValue = direction > 0 ? !unique : cursor.id > 0 && !unique;
@@ -60,14 +67,17 @@ int16_t fetch(Archive& archive, const KeyLayout& key, Selection& selection, int 
         if (status != Ok) return status;
         bindValue(statement, cursor.value);
         sqlite3_bind_int64(statement, 2, cursor.id);
-        if (status = collect(archive, selection, statement, n, rows); status != Ok) return status;
+        if (status = read(n); status != Ok) return status;
     }
     if (rows.size() >= n) return Ok;
     status =
         archive.statement(direction > 0 ? Read::Greater : Read::Less, key, selection, statement);
     if (status != Ok) return status;
     bindValue(statement, cursor.value);
-    return collect(archive, selection, statement, n - rows.size(), rows);
+    // After a run of one value longer than the rest of the batch, the walk may well stop at
+    // its end (a month, a client's due dates): of what lies beyond, only the next record is read.
+    const size_t rest = n - rows.size();
+    return read(cursor.run + rows.size() > rest ? 1 : rest);
 }
 
 size_t elementsOf(const Archive& archive, const Selection& selection) {
@@ -98,6 +108,7 @@ void place(Cursor& cursor, int16_t key, Cursor::Place where, std::string value =
     cursor.place = where;
     cursor.value = std::move(value);
     cursor.id = id;
+    cursor.run = id > 0 ? 1 : 0;
     cursor.ahead = ReadAhead{};
 }
 
@@ -178,11 +189,13 @@ int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, i
         size_t batch =
             fresh ? std::min(ahead.batch * 2, batchLimit(archive, selection)) : kFirstBatch;
         std::vector<Row> rows;
-        if (int16_t s = fetch(archive, key, selection, direction, cursor, batch, rows); s != Ok)
+        bool end = false;
+        if (int16_t s = fetch(archive, key, selection, direction, cursor, batch, rows, end);
+            s != Ok)
             return s;
         std::reverse(rows.begin(), rows.end());
         ahead.rows = std::move(rows);
-        ahead.last = ahead.rows.size() < batch;
+        ahead.last = end;
         ahead.direction = direction;
         ahead.archiveGeneration = archive.generation;
         ahead.scopeGeneration = archive.scope->generation;
@@ -196,6 +209,10 @@ int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, i
     }
     row = std::move(ahead.rows.back());
     ahead.rows.pop_back();
+    cursor.run =
+        cursor.place == Cursor::Place::Value && cursor.id > 0 && row.keyValue == cursor.value
+            ? cursor.run + 1
+            : 1;
     cursor.place = Cursor::Place::Value;
     cursor.value = row.keyValue;
     cursor.id = row.id;

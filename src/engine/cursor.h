@@ -41,6 +41,7 @@ struct Cursor {
     Place place = Place::Start;
     std::string value; // Place::Value: the key value of the position
     int64_t id = 0;    // and the record's insertion order; 0 where no record stands (a miss)
+    size_t run = 0;    // records of that value read one after the other up to the position
     ReadAhead ahead;
 };
 
