@@ -312,10 +312,21 @@ Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo
     Liquidazione l;
     l.codici = leggicodiciiva(anno ? posizioniannuali() : posizioniperiodiche());
     const auto mesi = mesiperiodo(scelta);
-    const RecSi saldi = leggisaldiiva(anno ? 1027 : 994);
-    l.precedente = valore(elementosi(saldi, elementoprecedente(scelta)));
-    const TotaliRegistro acquisti = sommaacquisti(l.codici, mesi);
-    const TotaliRegistro vendite = sommavendite(l.codici, mesi, anno);
+    TotaliRegistro acquisti, vendite;
+    // The balances and both registers of one state of the year, under one lock.
+    aprisi();
+    apriia();
+    apriiv();
+    {
+        const vmx::Snapshot lettura(hiv);
+        const RecSi saldi = leggisaldiiva(anno ? 1027 : 994);
+        l.precedente = valore(elementosi(saldi, elementoprecedente(scelta)));
+        acquisti = sommaacquisti(l.codici, mesi);
+        vendite = sommavendite(l.codici, mesi, anno);
+    }
+    chiudiiv();
+    chiudiia();
+    chiudisi();
     classifica(l, acquisti, vendite);
     chiudiliquidazione(l, scelta, minimo);
     return l;

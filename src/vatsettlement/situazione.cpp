@@ -8,6 +8,7 @@
 #include "common/shared.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -27,38 +28,31 @@ bool detraibile(const QString& codice, QHash<QString, bool>& gialetti) {
 
 SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta) {
     SituazioneIva s;
+    // The balances and the three registers of one state of the year, under one lock.
+    aprisi();
+    apriia();
+    apriiv();
+    apriic();
+    std::optional<vmx::Snapshot> anno(std::in_place, hiv);
     const RecSi saldi = leggisaldiiva(447);
     s.precedente = Importo::dadouble(elementosi(saldi, elementoprecedente(scelta)));
     const auto mesi = mesiperiodo(scelta);
 
     QHash<QString, bool> codici;
-    // Each register of one state, under one lock; of each row only the month and what adds up.
-    apriia();
-    {
-        const vmx::Snapshot lettura(hia);
-        righeperiodo<RecIa>(hia, mesi, {1, 7, 9}, [&](const RecIa& r) {
-            if (detraibile(r.codice_iva, codici)) s.acquisti += Importo::dadouble(r.iva);
-        });
-    }
-    chiudiia();
-
-    apriiv();
-    {
-        const vmx::Snapshot lettura(hiv);
-        righeperiodo<RecIv>(hiv, mesi, {1, 8, 17}, [&](const RecIv& r) {
-            if (r.split_payment.isEmpty()) s.vendite += Importo::dadouble(r.iva);
-        });
-    }
-    chiudiiv();
-
-    apriic();
-    {
-        const vmx::Snapshot lettura(hic);
-        righeperiodo<RecIc>(hic, mesi, {1, 7},
-                            [&](const RecIc& r) { s.corrispettivi += Importo::dadouble(r.iva); });
-    }
+    // Of each row only the month and what adds up.
+    righeperiodo<RecIa>(hia, mesi, {1, 7, 9}, [&](const RecIa& r) {
+        if (detraibile(r.codice_iva, codici)) s.acquisti += Importo::dadouble(r.iva);
+    });
+    righeperiodo<RecIv>(hiv, mesi, {1, 8, 17}, [&](const RecIv& r) {
+        if (r.split_payment.isEmpty()) s.vendite += Importo::dadouble(r.iva);
+    });
+    righeperiodo<RecIc>(hic, mesi, {1, 7},
+                        [&](const RecIc& r) { s.corrispettivi += Importo::dadouble(r.iva); });
+    anno.reset();
     chiudiic();
-
+    chiudiiv();
+    chiudiia();
+    chiudisi();
     s.risultato = s.precedente + s.acquisti - s.vendite - s.corrispettivi;
     return s;
 }
