@@ -17,7 +17,7 @@
 
 namespace campirecord {
 
-// One reader a member of R, by the member's number less one: a read of a few fields of a wide
+// One reader per member of R, at the member's number less one: a read of a few fields of a wide
 // record reaches each listed member directly.
 template <typename R, std::size_t K> void leggimembro(const vmx::Field& campo, R& r) {
     leggi(campo, std::get<K>(R::campi(r)));

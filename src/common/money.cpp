@@ -83,16 +83,17 @@ char16_t* scriviimporto(Importo importo, int decimali, char16_t* fine) {
 
 QString formattaimporto(Importo importo, int decimali) {
     char16_t testo[larghezzamassima];
-    const char16_t* fine = testo + larghezzamassima;
-    const char16_t* inizio = scriviimporto(importo, decimali, testo + larghezzamassima);
+    char16_t* fine = testo + larghezzamassima;
+    const char16_t* inizio = scriviimporto(importo, decimali, fine);
     return QString(reinterpret_cast<const QChar*>(inizio), fine - inizio);
 }
 
 void accodaimporto(QString& riga, Importo importo, int colonne) {
-    char16_t testo[larghezzamassima];
-    const char16_t* inizio = scriviimporto(importo, 2, testo + larghezzamassima);
-    const qsizetype lunghezza = testo + larghezzamassima - inizio;
     if (colonne <= 0) return;
+    char16_t testo[larghezzamassima];
+    char16_t* fine = testo + larghezzamassima;
+    const char16_t* inizio = scriviimporto(importo, 2, fine);
+    const qsizetype lunghezza = fine - inizio;
     if (lunghezza < colonne) riga.resize(riga.size() + colonne - lunghezza, u' ');
     riga.append(reinterpret_cast<const QChar*>(inizio), std::min<qsizetype>(lunghezza, colonne));
 }
