@@ -13,10 +13,13 @@
 #include "common/shared.h"
 #include "printing/rapporto.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -43,6 +46,68 @@ QString separatore() {
     return QString(larghezza, u'-');
 }
 
+bool ascii(const std::string& testo) {
+    return std::all_of(testo.begin(), testo.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// colonna()'s form appended to a line under construction.
+void accodacolonna(QString& riga, QStringView testo, int n) {
+    const QStringView parte = testo.left(n);
+    riga.append(parte);
+    riga.resize(riga.size() + n - parte.size(), u' ');
+}
+
+// The same of a stored text, made a QString first only when it is not plain ASCII.
+void accodacolonna(QString& riga, const std::string& testo, int n) {
+    if (!ascii(testo)) return accodacolonna(riga, QString::fromStdString(testo), n);
+    const qsizetype k = std::min<qsizetype>(static_cast<qsizetype>(testo.size()), n);
+    riga.append(QLatin1StringView(testo.data(), k));
+    riga.resize(riga.size() + n - k, u' ');
+}
+
+void accodaspazi(QString& riga, int n) {
+    riga.resize(riga.size() + n, u' ');
+}
+
+// A stored yyyymmdd date as dd/mm/yyyy.
+void accodadata(QString& riga, const std::string& data) {
+    if (data.size() != 8 || !ascii(data)) {
+        riga.append(dataconbarre(dataggmmaaaa(QString::fromStdString(data))));
+        return;
+    }
+    const char barrata[] = {data[6], data[7], '/',     data[4], data[5],
+                            '/',     data[0], data[1], data[2], data[3]};
+    riga.append(QLatin1StringView(barrata, sizeof barrata));
+}
+
+// A number in decimal digits, as QString::number writes it.
+std::string cifredecimali(long long n) {
+    char testo[24];
+    const auto fine = std::to_chars(testo, testo + sizeof testo, n).ptr;
+    return std::string(testo, fine);
+}
+
+// The number of an entry: five digits at least, zero-padded on the left as rightJustified pads.
+void accodaprogressivo(QString& riga, int n) {
+    const std::string cifre = cifredecimali(n);
+    riga.resize(riga.size() + std::max<qsizetype>(0, 5 - static_cast<qsizetype>(cifre.size())),
+                u'0');
+    riga.append(QLatin1StringView(cifre.data(), static_cast<qsizetype>(cifre.size())));
+}
+
+// numeroiniziale of a stored text, with no QString for a plain ASCII one.
+long long numeroinizialeutf8(const std::string& numero) {
+    if (!ascii(numero)) return numeroiniziale(QString::fromStdString(numero));
+    size_t i = 0;
+    while (i < numero.size() && numero[i] == ' ')
+        ++i;
+    long long n = 0;
+    while (i < numero.size() && numero[i] >= '0' && numero[i] <= '9' && n < 100000000000000LL)
+        n = n * 10 + (numero[i++] - '0');
+    return n;
+}
+
 // The pages as they fill: the heading on every page, a page closed once its lines reach 55.
 class Impaginazione {
 public:
@@ -52,6 +117,10 @@ public:
     }
     void aggiungi(const QString& riga) {
         pagine_.back().append(riga);
+        ++righe_;
+    }
+    void aggiungi(QString&& riga) {
+        pagine_.back().append(std::move(riga));
         ++righe_;
     }
     // After a whole entry.
@@ -88,16 +157,8 @@ QStringList datiazienda(const OpzioniStampa& o, int pagina) {
             QStringLiteral("P.IVA ") + letturadataz.partita_iva};
 }
 
-// The party's address lines.
-QStringList righeindirizzo(const RecPc& p) {
-    QStringList righe;
-    if (!p.descrizione2.trimmed().isEmpty()) righe << p.descrizione2;
-    righe << p.indirizzo << p.cap + u' ' + p.citta + u' ' + p.provincia;
-    return righe;
-}
-
 // A printout names the same few hundred parties over and over: each is read once, its name
-// and its address lines.
+// and its address lines, these indented as the printout shows them.
 class Anagrafiche {
 public:
     struct Voce {
@@ -105,21 +166,27 @@ public:
         QString nome;
         QStringList indirizzo;
     };
-    const Voce& voce(const QString& codice) {
-        const auto trovata = voci_.constFind(codice);
-        if (trovata != voci_.constEnd()) return *trovata;
+    explicit Anagrafiche(int rientro) : rientro_(rientro) {}
+    const Voce& voce(const std::string& codice) {
+        const auto trovata = voci_.find(codice);
+        if (trovata != voci_.end()) return trovata->second;
         Voce v;
         RecPc p;
-        if (!codice.isEmpty() && leggicampi(hpc, 0, vmx::ModeEqual, codice, {1, 2, 3, 4, 5, 6}, p,
-                                            nullptr, &v.codice) == 0) {
+        if (!codice.empty() && leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(codice),
+                                          {1, 2, 3, 4, 5, 6}, p, nullptr, &v.codice) == 0) {
             v.nome = p.descrizione;
-            v.indirizzo = righeindirizzo(p);
+            const QString rientro(rientro_, u' ');
+            if (!p.descrizione2.trimmed().isEmpty()) v.indirizzo << rientro + p.descrizione2;
+            v.indirizzo << rientro + p.indirizzo
+                        << rientro + p.cap + u' ' + p.citta + u' ' + p.provincia;
         }
-        return *voci_.insert(codice, std::move(v));
+        return voci_.emplace(codice, std::move(v)).first->second;
     }
+    const Voce& voce(const QString& codice) { return voce(codice.toStdString()); }
 
 private:
-    QHash<QString, Voce> voci_;
+    int rientro_;
+    std::unordered_map<std::string, Voce> voci_;
 };
 
 QString numerodocumento(const QString& numero) {
@@ -141,68 +208,119 @@ QString rigaazienda(const OpzioniStampa& o, int pagina) {
 }
 
 StampaComposta componiregistro(const OpzioniStampa& o) {
-    const auto testata = [&o](int pagina) {
-        QStringList t{rigarapporto(larghezza),
-                      spazi(52) + QStringLiteral("REGISTRO INCASSI E PAGAMENTI")};
+    const QString regola = rigarapporto(larghezza);
+    const QString titolo = spazi(52) + QStringLiteral("REGISTRO INCASSI E PAGAMENTI");
+    const QString colonne1 = QStringLiteral("N.    Data       N. documento     Data doc. ");
+    const QString colonne2 =
+        QStringLiteral("      Generalità                                       Incasso    "
+                       "Pagamento   Imp. netto  Rit.acconto   Spese ant.  Cassa prev.         "
+                       "IVA");
+    const auto testata = [&](int pagina) {
+        QStringList t{regola, titolo};
         t << datiazienda(o, pagina);
-        t << rigarapporto(larghezza)
-          << QStringLiteral("N.    Data       N. documento     Data doc. ")
-          << QStringLiteral("      Generalità                                       Incasso    "
-                            "Pagamento   Imp. netto  Rit.acconto   Spese ant.  Cassa prev.         "
-                            "IVA");
+        t << regola << colonne1 << colonne2;
         return t;
     };
     Impaginazione pagine(o, testata);
-    const QString dal = dataaaaammgg(o.dal);
-    const QString al = dataaaaammgg(o.al);
+    const std::string dal = dataaaaammgg(o.dal).toStdString();
+    const std::string al = dataaaaammgg(o.al).toStdString();
     int progressivo = o.progressivo - 1;
     Importo incassi, pagamenti, netto, ritenute, spese, cassa, iva;
+    const QString separa = separatore();
 
     apripp();
     {
         // The year's entries of one state, read under one lock.
         vmx::Snapshot lettura(hpp);
-        Anagrafiche anagrafiche;
-        // What the printout shows of an entry and the year's totals add up.
+        Anagrafiche anagrafiche(6);
+        // What the printout shows of an entry and the year's totals add up, in this order.
         const std::vector<int16_t> campi{1, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 18};
-        RecPp v;
+        enum : size_t {
+            Data,
+            Numero,
+            DataDocumento,
+            Tipo,
+            Parte,
+            Descrizione,
+            Netto,
+            Iva,
+            Spese,
+            Cassa,
+            Ritenuta,
+            Pagato,
+            Origine
+        };
+        vmx::Record v;
         VmxBOF(hpp, 1);
-        while (leggicampi(hpp, 1, vmx::ModeNext, QString(), campi, v) == 0) {
-            if (v.data_registrazione.isEmpty()) continue;
-            const bool incasso = v.tipo == u"c";
-            // The totals are of the whole year, not only of the entries printed.
-            if (incasso) incassi += Importo::dadouble(v.importo_pagato);
-            if (v.tipo == u"f") pagamenti += Importo::dadouble(v.importo_pagato);
-            netto += Importo::dadouble(v.importo_netto);
-            ritenute += Importo::dadouble(v.ritenuta);
-            spese += Importo::dadouble(v.spese);
-            cassa += Importo::dadouble(v.cassa_previdenza);
-            iva += Importo::dadouble(v.iva);
-            if (v.data_registrazione < dal || v.data_registrazione > al) continue;
-
-            const bool altro = v.origine == 2;
-            pagine.aggiungi(separatore());
-            ++progressivo;
-            const QString numero = altro     ? QString()
-                                   : incasso ? QString::number(numeroiniziale(v.numero_documento))
-                                             : v.numero_documento;
-            pagine.aggiungi(QString::number(progressivo).rightJustified(5, u'0') + u' ' +
-                            dataconbarre(dataggmmaaaa(v.data_registrazione)) + u' ' +
-                            colonna(numero, 17) +
-                            colonna(altro ? QString() : v.data_documento, 10) + u' ');
-            const auto facoltativa = [](double valore) {
-                return Importo::dadouble(valore) == Importo() ? spazi(13) : cifra(valore, 13);
+        while (leggivalori(hpp, 1, vmx::ModeNext, std::string(), campi, v) == 0) {
+            const std::string& data = testocampo(v, Data);
+            if (data.empty()) continue;
+            const std::string& tipo = testocampo(v, Tipo);
+            const bool incasso = tipo == "c";
+            const bool pagamento = tipo == "f";
+            const auto importo = [&v](size_t i) {
+                return Importo::dadouble(numerocampo<double>(v, i));
             };
-            const Anagrafiche::Voce& parte = anagrafiche.voce(v.anagrafica);
-            pagine.aggiungi(spazi(6) + colonna(altro ? v.descrizione : parte.nome, 43) +
-                            (incasso ? cifra(v.importo_pagato, 13) : spazi(13)) +
-                            (v.tipo == u"f" ? cifra(v.importo_pagato, 13) : spazi(13)) +
-                            facoltativa(v.importo_netto) + facoltativa(v.ritenuta) +
-                            facoltativa(v.spese) + facoltativa(v.cassa_previdenza) +
-                            facoltativa(v.iva));
+            const Importo pagato = importo(Pagato);
+            // The totals are of the whole year, not only of the entries printed.
+            if (incasso) incassi += pagato;
+            if (pagamento) pagamenti += pagato;
+            const std::array<Importo, 5> facoltativi{importo(Netto), importo(Ritenuta),
+                                                     importo(Spese), importo(Cassa), importo(Iva)};
+            netto += facoltativi[0];
+            ritenute += facoltativi[1];
+            spese += facoltativi[2];
+            cassa += facoltativi[3];
+            iva += facoltativi[4];
+            if (data < dal || data > al) continue;
+
+            const bool altro = numerocampo<int16_t>(v, Origine) == 2;
+            pagine.aggiungi(separa);
+            ++progressivo;
+            QString riga;
+            riga.reserve(larghezza);
+            accodaprogressivo(riga, progressivo);
+            riga.append(u' ');
+            accodadata(riga, data);
+            riga.append(u' ');
+            if (altro)
+                accodaspazi(riga, 17);
+            else if (incasso)
+                accodacolonna(riga, cifredecimali(numeroinizialeutf8(testocampo(v, Numero))), 17);
+            else
+                accodacolonna(riga, testocampo(v, Numero), 17);
+            if (altro)
+                accodaspazi(riga, 10);
+            else
+                accodacolonna(riga, testocampo(v, DataDocumento), 10);
+            riga.append(u' ');
+            pagine.aggiungi(std::move(riga));
+
+            const Anagrafiche::Voce& parte = anagrafiche.voce(testocampo(v, Parte));
+            riga = QString();
+            riga.reserve(larghezza);
+            accodaspazi(riga, 6);
+            if (altro)
+                accodacolonna(riga, testocampo(v, Descrizione), 43);
+            else
+                accodacolonna(riga, parte.nome, 43);
+            if (incasso)
+                accodaimporto(riga, pagato, 13);
+            else
+                accodaspazi(riga, 13);
+            if (pagamento)
+                accodaimporto(riga, pagato, 13);
+            else
+                accodaspazi(riga, 13);
+            for (const Importo valore : facoltativi)
+                if (valore == Importo())
+                    accodaspazi(riga, 13);
+                else
+                    accodaimporto(riga, valore, 13);
+            pagine.aggiungi(std::move(riga));
             if (!altro)
                 for (const QString& r : parte.indirizzo)
-                    pagine.aggiungi(spazi(6) + r);
+                    pagine.aggiungi(r);
             pagine.finevoce();
         }
     }
@@ -219,7 +337,7 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
 StampaComposta componinonpagate(const OpzioniStampa& o) {
     QStringList lavoro;
     Importo clienti, fornitori;
-    Anagrafiche anagrafiche;
+    Anagrafiche anagrafiche(34);
     QString codice;
     const auto nome = [&anagrafiche, &codice](const QString& parte) {
         const Anagrafiche::Voce& v = anagrafiche.voce(parte);
@@ -272,7 +390,7 @@ StampaComposta componinonpagate(const OpzioniStampa& o) {
         pagine.aggiungi(QString::number(numero).rightJustified(5, u'0') + u' ' +
                         dataconbarre(dataggmmaaaa(riga.left(8))) + u' ' + riga.mid(9, 78));
         for (const QString& r : anagrafiche.voce(riga.right(5).trimmed()).indirizzo)
-            pagine.aggiungi(spazi(34) + r);
+            pagine.aggiungi(r);
         pagine.finevoce();
     }
     std::optional<QString> finale;

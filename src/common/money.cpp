@@ -52,24 +52,50 @@ double arrotondaimporto(double importo) {
     return Importo::dadouble(importo).arrotondato().adouble();
 }
 
-QString formattaimporto(Importo importo, int decimali) {
+namespace {
+
+// Room for the longest form: a sign, 19 digits, 6 dots, the comma and 4 decimals.
+constexpr int larghezzamassima = 32;
+
+// The Italian form of an amount written backwards so that it ends at fine; answers its start.
+char16_t* scriviimporto(Importo importo, int decimali, char16_t* fine) {
     decimali = std::clamp(decimali, 0, 4);
     int64_t scala = 1;
     for (int i = 0; i < decimali; ++i)
         scala *= 10;
     const int64_t mostrato = dividiarrotondando(importo.diecimillesimi(), 10000 / scala);
-    const int64_t assoluto = mostrato < 0 ? -mostrato : mostrato;
-
-    const QString intero = QString::number(assoluto / scala);
-    QString testo;
-    if (mostrato < 0) testo += u'-';
-    for (qsizetype i = 0; i < intero.size(); ++i) {
-        if (i > 0 && (intero.size() - i) % 3 == 0) testo += u'.';
-        testo += intero[i];
+    uint64_t assoluto = static_cast<uint64_t>(mostrato < 0 ? -mostrato : mostrato);
+    char16_t* p = fine;
+    for (int i = 0; i < decimali; ++i, assoluto /= 10)
+        *--p = static_cast<char16_t>(u'0' + assoluto % 10);
+    if (decimali > 0) *--p = u',';
+    for (int cifre = 0;; assoluto /= 10) {
+        if (cifre > 0 && cifre % 3 == 0) *--p = u'.';
+        *--p = static_cast<char16_t>(u'0' + assoluto % 10);
+        ++cifre;
+        if (assoluto < 10) break;
     }
-    if (decimali > 0)
-        testo += u',' + QString::number(assoluto % scala).rightJustified(decimali, u'0');
-    return testo;
+    if (mostrato < 0) *--p = u'-';
+    return p;
+}
+
+} // namespace
+
+QString formattaimporto(Importo importo, int decimali) {
+    char16_t testo[larghezzamassima];
+    char16_t* fine = testo + larghezzamassima;
+    const char16_t* inizio = scriviimporto(importo, decimali, fine);
+    return QString(reinterpret_cast<const QChar*>(inizio), fine - inizio);
+}
+
+void accodaimporto(QString& riga, Importo importo, int colonne) {
+    if (colonne <= 0) return;
+    char16_t testo[larghezzamassima];
+    char16_t* fine = testo + larghezzamassima;
+    const char16_t* inizio = scriviimporto(importo, 2, fine);
+    const qsizetype lunghezza = fine - inizio;
+    if (lunghezza < colonne) riga.resize(riga.size() + colonne - lunghezza, u' ');
+    riga.append(reinterpret_cast<const QChar*>(inizio), std::min<qsizetype>(lunghezza, colonne));
 }
 
 std::optional<Importo> leggiimporto(const QString& testo) {

@@ -60,6 +60,9 @@ double arrotondaimporto(double importo);
 // Italian form whatever the system locale: "1.234,56", "-0,50". decimali from 0 to 4; the
 // last shown digit is rounded half away from zero (with 2, exactly as arrotondato()).
 QString formattaimporto(Importo importo, int decimali = 2);
+// formattaimporto's two-decimal form appended to riga right-aligned in colonne columns, cut to
+// its first colonne characters when longer: an amount column of a printed line.
+void accodaimporto(QString& riga, Importo importo, int colonne);
 
 // Reads "1.234,56", "1234,56", "-12", "0,5" (blanks around allowed). Dots are thousands
 // separators only where they group by three; "1234.56" is refused rather than misread.

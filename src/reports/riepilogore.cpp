@@ -11,23 +11,31 @@
 #include "printing/rapporto.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The fields the summary reads: of a collection or payment, of a sales row, of a purchase row.
+// The fields the summary reads: of a collection or payment, of a sales row, of a purchase row;
+// each walk compares and adds them as the engine gives them, with no text of their own.
 const std::vector<int16_t> campipp{1, 6, 11, 18, 19, 20};
+enum : size_t { PpData, PpTipo, PpNetto, PpOrigine, PpNumero, PpConto };
 const std::vector<int16_t> campiiv{5, 11, 14};
+enum : size_t { IvImponibile, IvConto, IvNumero };
 const std::vector<int16_t> campiia{6, 11, 12, 14, 15, 19};
+enum : size_t { IaImponibile, IaIndetraibile, IaConto, IaDataProtocollo, IaNumero, IaCollegata };
+
+Importo importocampo(const vmx::Record& r, size_t i) {
+    return Importo::dadoublepari(numerocampo<double>(r, i));
+}
 
 // A register's rows in the order of one of its indexes: looked up through the engine, or, for
 // a run that reads most of them (the whole year), copied in one pass at the first lookup.
-template <typename R> class Indice {
+class Indice {
 public:
     Indice(const int32_t& handle, int16_t chiave, int larghezza, const std::vector<int16_t>& campi,
            bool copiare)
@@ -36,31 +44,31 @@ public:
 
     // From the first row whose index value is valore's on, in index order, while riga answers
     // true; false when no row has that value.
-    bool scorri(const QString& valore, const std::function<bool(const R&)>& riga) {
+    template <typename F> bool scorri(const std::string& valore, F&& riga) {
         if (copiare_) {
             if (!copiato_) copia();
-            const auto gruppo = gruppi_.constFind(primilettere(valore, larghezza_));
-            if (gruppo == gruppi_.constEnd()) return false;
+            const auto gruppo = gruppi_.find(std::string(primilettereutf8(valore, larghezza_)));
+            if (gruppo == gruppi_.end()) return false;
             // Past its own rows no row has the same value's text.
-            for (const R& r : *gruppo)
+            for (const vmx::Record& r : gruppo->second)
                 if (!riga(r)) break;
             return true;
         }
-        R r;
-        int16_t stato = leggicampi(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
+        vmx::Record r;
+        int16_t stato = leggivalori(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
         if (stato != 0) return false;
         while (stato == 0 && riga(r))
-            stato = leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r);
+            stato = leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r);
         return true;
     }
 
 private:
     void copia() {
         copiato_ = true;
-        R r;
-        QString valore;
+        vmx::Record r;
+        std::string valore;
         VmxBOF(handle_, chiave_);
-        while (leggicampi(handle_, chiave_, vmx::ModeNext, QString(), campi_, r, &valore) == 0)
+        while (leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r, &valore) == 0)
             gruppi_[valore].push_back(std::move(r));
     }
 
@@ -70,15 +78,16 @@ private:
     const std::vector<int16_t>& campi_;
     bool copiare_;
     bool copiato_ = false;
-    QHash<QString, std::vector<R>> gruppi_;
+    std::unordered_map<std::string, std::vector<vmx::Record>> gruppi_;
 };
 
-// The rows of one registration through the registration-number index, from the first on.
-template <typename R>
-bool righedellaregistrazione(Indice<R>& indice, const QString& numero,
-                             const std::function<void(const R&)>& riga) {
-    return indice.scorri(numero, [&](const R& r) {
-        if (r.numero_registrazione != numero) return false;
+// The rows of one registration through the registration-number index (the number at
+// posizione in each row), from the first on.
+template <typename F>
+bool righedellaregistrazione(Indice& indice, size_t posizione, const std::string& numero,
+                             F&& riga) {
+    return indice.scorri(numero, [&](const vmx::Record& r) {
+        if (testocampo(r, posizione) != numero) return false;
         riga(r);
         return true;
     });
@@ -86,18 +95,19 @@ bool righedellaregistrazione(Indice<R>& indice, const QString& numero,
 
 // The non-deductible VAT postings of a purchase: each has a registration number of its own, the
 // invoice's in field 19 and the invoice's registration date and protocol (index 14).
-void postazionicollegate(Indice<RecIa>& indice, const QString& dataprotocollo,
-                         const QString& numero, const std::function<void(const RecIa&)>& riga) {
-    if (dataprotocollo.isEmpty()) return;
-    indice.scorri(dataprotocollo, [&](const RecIa& r) {
-        if (r.data_protocollo != dataprotocollo) return false;
-        if (r.numero_registrazione != numero && r.registrazione_collegata == numero) riga(r);
+template <typename F>
+void postazionicollegate(Indice& indice, const std::string& dataprotocollo,
+                         const std::string& numero, F&& riga) {
+    if (dataprotocollo.empty()) return;
+    indice.scorri(dataprotocollo, [&](const vmx::Record& r) {
+        if (testocampo(r, IaDataProtocollo) != dataprotocollo) return false;
+        if (testocampo(r, IaNumero) != numero && testocampo(r, IaCollegata) == numero) riga(r);
         return true;
     });
 }
 
 // What a registration adds, account by account, whichever collection or payment reads it.
-using Righe = std::vector<std::pair<QString, Importo>>;
+using Righe = std::vector<std::pair<std::string, Importo>>;
 
 // One run of the summary. Each account's line is looked up once, each registration's rows are
 // read once however many instalments name it, and the previous year's registers are opened at
@@ -112,7 +122,7 @@ public:
           acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false),
           acquistiprecedenti14_(iaprecedente_, 14, 13, campiia, false) {
         for (size_t i = 0; i < dati_.conti.size(); ++i)
-            posizioni_.insert(dati_.conti[i].codice, static_cast<int>(i));
+            posizioni_.emplace(dati_.conti[i].codice.toStdString(), static_cast<int>(i));
     }
     ~Raccolta() {
         for (int32_t* h : {&ivprecedente_, &iaprecedente_})
@@ -121,7 +131,7 @@ public:
     Raccolta(const Raccolta&) = delete;
     Raccolta& operator=(const Raccolta&) = delete;
 
-    void accumula(const QString& conto, Importo valore) {
+    void accumula(const std::string& conto, Importo valore) {
         const Destinazione d = destinazione(conto);
         if (d.conto >= 0) dati_.conti[static_cast<size_t>(d.conto)].somma += valore;
         if (d.riga > 0) dati_.totali[static_cast<size_t>(d.riga)] += valore;
@@ -131,42 +141,43 @@ public:
             accumula(conto, valore);
     }
 
-    const Righe& vendita(const QString& numero) {
-        const auto trovato = vendite_.constFind(numero);
-        if (trovato != vendite_.constEnd()) return *trovato;
+    const Righe& vendita(const std::string& numero) {
+        const auto trovato = vendite_.find(numero);
+        if (trovato != vendite_.end()) return trovato->second;
         Righe righe;
-        const std::function<void(const RecIv&)> riga = [&righe](const RecIv& r) {
-            if (!r.conto.isEmpty())
-                righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile));
+        const auto riga = [&righe](const vmx::Record& r) {
+            const std::string& conto = testocampo(r, IvConto);
+            if (!conto.empty()) righe.emplace_back(conto, importocampo(r, IvImponibile));
         };
-        if (!righedellaregistrazione(vendite14_, numero, riga) &&
+        if (!righedellaregistrazione(vendite14_, IvNumero, numero, riga) &&
             apriprecedente("iv", ivprecedente_))
-            righedellaregistrazione(venditeprecedenti_, numero, riga);
-        return *vendite_.insert(numero, std::move(righe));
+            righedellaregistrazione(venditeprecedenti_, IvNumero, numero, riga);
+        return vendite_.emplace(numero, std::move(righe)).first->second;
     }
 
     // A paid purchase counts its taxable and the non-deductible VAT posted with it.
-    const Righe& acquisto(const QString& numero) {
-        const auto trovato = acquisti_.constFind(numero);
-        if (trovato != acquisti_.constEnd()) return *trovato;
+    const Righe& acquisto(const std::string& numero) {
+        const auto trovato = acquisti_.find(numero);
+        if (trovato != acquisti_.end()) return trovato->second;
         Righe righe;
-        QString dataprotocollo;
-        const std::function<void(const RecIa&)> riga = [&righe, &dataprotocollo](const RecIa& r) {
-            dataprotocollo = r.data_protocollo;
-            if (!r.conto.isEmpty())
-                righe.emplace_back(r.conto, Importo::dadoublepari(r.imponibile) +
-                                                Importo::dadoublepari(r.importo_indetraibile));
+        std::string dataprotocollo;
+        const auto riga = [&righe, &dataprotocollo](const vmx::Record& r) {
+            dataprotocollo = testocampo(r, IaDataProtocollo);
+            const std::string& conto = testocampo(r, IaConto);
+            if (!conto.empty())
+                righe.emplace_back(conto,
+                                   importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
         };
         // The postings are in the register of their invoice, last year's for last year's.
-        if (righedellaregistrazione(acquisti15_, numero, riga)) {
-            const QString fattura = dataprotocollo;
+        if (righedellaregistrazione(acquisti15_, IaNumero, numero, riga)) {
+            const std::string fattura = dataprotocollo;
             postazionicollegate(acquisti14_, fattura, numero, riga);
         } else if (apriprecedente("ia", iaprecedente_) &&
-                   righedellaregistrazione(acquistiprecedenti_, numero, riga)) {
-            const QString fattura = dataprotocollo;
+                   righedellaregistrazione(acquistiprecedenti_, IaNumero, numero, riga)) {
+            const std::string fattura = dataprotocollo;
             postazionicollegate(acquistiprecedenti14_, fattura, numero, riga);
         }
-        return *acquisti_.insert(numero, std::move(righe));
+        return acquisti_.emplace(numero, std::move(righe)).first->second;
     }
 
 private:
@@ -174,20 +185,22 @@ private:
         int conto = -1; // in dati.conti
         int riga = 0;   // slot of codiciquadrore, 0 for none
     };
-    Destinazione destinazione(const QString& conto) {
-        const auto trovato = destinazioni_.constFind(conto);
-        if (trovato != destinazioni_.constEnd()) return *trovato;
+    Destinazione destinazione(const std::string& conto) {
+        const auto trovato = destinazioni_.find(conto);
+        if (trovato != destinazioni_.end()) return trovato->second;
         Destinazione d;
         RecPc p;
-        if (leggicampi(hpc, 0, vmx::ModeEqual, conto, {32}, p) == 0 && !p.quadro_re.isEmpty()) {
-            d.conto = posizioni_.value(conto, -1);
+        if (leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(conto), {32}, p) == 0 &&
+            !p.quadro_re.isEmpty()) {
+            const auto posizione = posizioni_.find(conto);
+            d.conto = posizione == posizioni_.end() ? -1 : posizione->second;
             for (size_t k = 1; k < dati_.totali.size(); ++k)
                 if (codiciquadrore[k] == p.quadro_re) {
                     d.riga = static_cast<int>(k);
                     break;
                 }
         }
-        destinazioni_.insert(conto, d);
+        destinazioni_.emplace(conto, d);
         return d;
     }
     bool apriprecedente(const char* codice, int32_t& handle) {
@@ -202,16 +215,16 @@ private:
     }
 
     DatiQuadroRE& dati_;
-    QHash<QString, int> posizioni_;
-    QHash<QString, Destinazione> destinazioni_;
-    QHash<QString, Righe> vendite_, acquisti_;
+    std::unordered_map<std::string, int> posizioni_;
+    std::unordered_map<std::string, Destinazione> destinazioni_;
+    std::unordered_map<std::string, Righe> vendite_, acquisti_;
     QSet<QString> tentato_;
     int32_t ivprecedente_ = 0;
     int32_t iaprecedente_ = 0;
-    Indice<RecIv> vendite14_;
-    Indice<RecIa> acquisti15_, acquisti14_;
-    Indice<RecIv> venditeprecedenti_;
-    Indice<RecIa> acquistiprecedenti_, acquistiprecedenti14_;
+    Indice vendite14_;
+    Indice acquisti15_, acquisti14_;
+    Indice venditeprecedenti_;
+    Indice acquistiprecedenti_, acquistiprecedenti14_;
 };
 
 // The accounts "cc" that carry a line, in the order of the name index (key 1: the name's first
@@ -258,27 +271,33 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
                                     al >= annolavoro + QStringLiteral("1231"));
         // The range through the date index; an open start takes the undated entries too.
         const int16_t chiave = dal.isEmpty() ? 0 : 1;
-        RecPp p;
+        const std::string da = dal.toStdString(), a = al.toStdString();
+        vmx::Record p;
+        const auto successiva = [&] {
+            return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
+        };
         statoarchivio =
-            chiave == 0 ? VmxBOF(hpp, 0) : leggicampi(hpp, 1, vmx::ModeEqual, dal, campipp, p);
-        if (chiave == 0 || statoarchivio != 0)
-            statoarchivio = leggicampi(hpp, chiave, vmx::ModeNext, QString(), campipp, p);
-        for (; statoarchivio == 0;
-             statoarchivio = leggicampi(hpp, chiave, vmx::ModeNext, QString(), campipp, p)) {
-            if (chiave == 1 && p.data_registrazione > al) break;
-            if (p.data_registrazione < dal || p.data_registrazione > al) continue;
-            if (p.origine == 1 || p.origine == 2) {
-                if (!p.conto.isEmpty())
-                    raccolta.accumula(p.conto, Importo::dadoublepari(p.importo_netto));
+            chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
+        if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
+        for (; statoarchivio == 0; statoarchivio = successiva()) {
+            const std::string& data = testocampo(p, PpData);
+            if (chiave == 1 && data > a) break;
+            if (data < da || data > a) continue;
+            const int16_t origine = numerocampo<int16_t>(p, PpOrigine);
+            if (origine == 1 || origine == 2) {
+                const std::string& conto = testocampo(p, PpConto);
+                if (!conto.empty()) raccolta.accumula(conto, importocampo(p, PpNetto));
                 continue;
             }
-            if (p.origine != 0 || p.numero_registrazione.isEmpty()) continue;
-            if (p.tipo == QLatin1String("c")) {
+            const std::string& numero = testocampo(p, PpNumero);
+            if (origine != 0 || numero.empty()) continue;
+            const std::string& tipo = testocampo(p, PpTipo);
+            if (tipo == "c") {
                 if (aperturaiv != 0) break;
-                raccolta.accumula(raccolta.vendita(p.numero_registrazione));
-            } else if (p.tipo == QLatin1String("f")) {
+                raccolta.accumula(raccolta.vendita(numero));
+            } else if (tipo == "f") {
                 if (aperturaia != 0) break;
-                raccolta.accumula(raccolta.acquisto(p.numero_registrazione));
+                raccolta.accumula(raccolta.acquisto(numero));
             }
         }
     }

@@ -297,6 +297,72 @@ TEST_F(Elenchi, RegisterPrintoutLinesAndTotalsOfTheWholeYear) {
     EXPECT_EQ(s.ultimoprogressivo, 6);
 }
 
+// Texts that are not plain ASCII and texts, numbers and amounts wider than their columns: each
+// text cut to its column in characters, an amount to its first 13, an entry number past five
+// digits kept whole.
+TEST_F(Elenchi, RegisterPrintoutCutsAccentedAndOverlongValuesToTheirColumns) {
+    RecPc societa = testsupport::vocepiano("90013",
+                                           "Società Agricola «Val di Sole» Cooperativa "
+                                           "a r.l.",
+                                           "c", "00001");
+    societa.indirizzo = "Via Néré 3";
+    societa.cap = "38027";
+    societa.citta = "Malè";
+    societa.provincia = "TN";
+    ASSERT_EQ(scrivirecord(hpc, "90013", societa, vmx::PutInsert), 0);
+    apripp();
+    RecPp incasso = voce("20260601", "c", "90013", "  12A/è", 1234567.891, 0.001, 0, 1);
+    incasso.data_documento = "1° giugno 2026";
+    inserisci("00000006", incasso);
+    inserisci("00000007", voce("20260602", "f", "90012", "Fatt. nº 2026/ABCDEFGHI", 12345678901.23,
+                               0, -22.5, 1));
+    RecPp altro = voce("20260603", "c", "", "", 30, 0, 0, 2);
+    altro.descrizione = "Commissioni bancarie più spese di tenuta del conto";
+    inserisci("00000008", altro);
+    inserisci("00000009", voce("20260604", "c", "90011", "abc", 10, 0, 0, 1));
+    chiudipp();
+    OpzioniStampa o;
+    o.dal = "01/06/2026";
+    o.al = "30/06/2026";
+    o.progressivo = 99998;
+    const StampaComposta s = componiregistro(o);
+    ASSERT_EQ(s.pagine.size(), 1u);
+    const QStringList& p = s.pagine[0];
+    const QString vuota(13, ' ');
+    ASSERT_EQ(p.size(), 9 + 5 + 5 + 3 + 5 + 2);
+    const QStringList attese{
+        // The collection's number from its first digits, its document date cut to ten.
+        QString(140, '-'),
+        "99998 01/06/2026 12               1° giugno  ",
+        "      Società Agricola «Val di Sole» Cooperativa " +
+            QString("1.234.567,89").rightJustified(13) + vuota +
+            QString("1.234.567,89").rightJustified(13) + QString("0,00").rightJustified(13) +
+            vuota + vuota + vuota,
+        "      Via Néré 3",
+        "      38027 Malè TN",
+        // The payment's number as stored, cut to seventeen.
+        QString(140, '-'),
+        "99999 02/06/2026 Fatt. nº 2026/ABC10/03/2026 ",
+        "      " + QString("Carta Srl").leftJustified(43) + vuota + "12.345.678.90" +
+            "12.345.678.92" + vuota + vuota + vuota + QString("-22,50").rightJustified(13),
+        "      Via Carta",
+        "      20100 Milano MI",
+        QString(140, '-'),
+        "100000 03/06/2026 " + QString(28, ' '),
+        "      Commissioni bancarie più spese di tenuta de" + QString("30,00").rightJustified(13) +
+            vuota + QString("30,00").rightJustified(13) + vuota + vuota + vuota + vuota,
+        // A collection's number with no digits at its start is 0.
+        QString(140, '-'),
+        "100001 04/06/2026 0                10/03/2026 ",
+        "      " + QString("Bianchi Anna").leftJustified(43) + QString("10,00").rightJustified(13) +
+            vuota + QString("10,00").rightJustified(13) + vuota + vuota + vuota + vuota,
+        "      Via Bianc",
+        "      20100 Milano MI",
+    };
+    EXPECT_EQ(p.mid(9, attese.size()), attese);
+    EXPECT_EQ(s.ultimoprogressivo, 100001);
+}
+
 TEST_F(Elenchi, RegisterPrintoutNamesAPartyAtEachOfItsEntries) {
     // Bianchi Anna again, with a second name line, and a party the chart does not hold.
     RecPc bianchi;

@@ -180,6 +180,30 @@ TEST_F(FormatoItaliano, Format) {
     EXPECT_EQ(formattaimporto(Importo::dadouble(7.5)), QStringLiteral("7,50"));
 }
 
+// An amount column of a printed line: right-aligned after what the line holds, the form cut
+// to its first characters when wider than the column.
+TEST_F(FormatoItaliano, AmountColumnAppendedToALine) {
+    struct Caso {
+        double valore;
+        int colonne;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {1234.56, 13, "riga:     1.234,56"},
+        {-0.5, 6, "riga: -0,50"},
+        {-0.004, 5, "riga: 0,00"},
+        {999.995, 8, "riga:1.000,00"},
+        {12345678901.23, 13, "riga:12.345.678.90"},
+        {-1234567.0, 4, "riga:-1.2"},
+        {7.0, 0, "riga:"},
+    };
+    for (const auto& c : casi) {
+        QString riga = QStringLiteral("riga:");
+        accodaimporto(riga, Importo::dadouble(c.valore), c.colonne);
+        EXPECT_EQ(riga, QString::fromUtf8(c.atteso)) << c.valore << " in " << c.colonne;
+    }
+}
+
 TEST_F(FormatoItaliano, Parse) {
     struct Caso {
         const char* testo;

@@ -253,6 +253,29 @@ TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments)
     EXPECT_EQ(parte.totali[19], Importo::dacentesimi(73200));
 }
 
+TEST_F(RiepiloghiTest, SectionREWithAnOpenStartCountsTheUndatedEntriesToo) {
+    // By hand on "Affitti passivi" (RE9): one with no date and one of last year, beside the
+    // 500,00 of February.
+    quadro();
+    incasso("", "f", 1, "", "00201", 40);
+    incasso("20251231", "f", 1, "", "00201", 25);
+    const struct {
+        const char* dal;
+        const char* al;
+        int64_t re2, re9;
+    } casi[] = {
+        {"", "20261231", 180000, 56500},
+        {"", "20260209", 80000, 6500}, // the collection of last year's invoice in January
+        {"20260101", "20261231", 180000, 50000},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + "-" + c.al);
+        const DatiQuadroRE dati = raccogliquadrore(c.dal, c.al);
+        EXPECT_EQ(dati.totali[2], Importo::dacentesimi(c.re2));
+        EXPECT_EQ(dati.totali[9], Importo::dacentesimi(c.re9));
+    }
+}
+
 TEST_F(RiepiloghiTest, SectionREAccountsComeInNameOrderEqualNamesAsEntered) {
     voce("00104", "Zeta proventi", "cc", "00100", "r", "RE3");
     voce("00105", "Alfa proventi", "cc", "00100", "r", "RE3");
