@@ -1,5 +1,6 @@
 #include "printing/caratteri.h"
 
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +30,38 @@ QFont fontqt(const Carattere& carattere) {
     return font;
 }
 
+namespace {
+
+// The characters a text may hold to be measured by its characters' advances.
+bool latino(char16_t c) {
+    return c >= 0x20 && c <= 0xFF && (c < 0x7F || c >= 0xA0);
+}
+
+} // namespace
+
 MisureCarattere::MisureCarattere(const Carattere& carattere)
     : font(fontqt(carattere)), metriche(font), ascendente(metriche.ascent()),
-      interlinea(metriche.lineSpacing()), larghezzamassima(metriche.maxWidth()) {}
+      interlinea(metriche.lineSpacing()), larghezzamassima(metriche.maxWidth()) {
+    if (!QFontInfo(font).fixedPitch()) return;
+    // Every character once, and the pairs a font may join into one glyph: where their laid out
+    // advance is not the sum of theirs, every text is laid out.
+    QString prova = QStringLiteral("fi fl ff ffi -> => != == <= >= :: www ... -- ** /* */ Th");
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if (latino(c)) prova += QChar(c);
+    double somma = 0.0;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if (latino(c)) avanzamenti_[c] = metriche.horizontalAdvance(QChar(c));
+    for (QChar c : prova)
+        somma += avanzamenti_[c.unicode()];
+    persomma_ = metriche.horizontalAdvance(prova) == somma;
+}
+
+double MisureCarattere::larghezza(const QString& testo) const {
+    if (!persomma_) return metriche.horizontalAdvance(testo);
+    double somma = 0.0;
+    for (QChar c : testo) {
+        if (!latino(c.unicode())) return metriche.horizontalAdvance(testo);
+        somma += avanzamenti_[c.unicode()];
+    }
+    return somma;
+}

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <array>
 
 // The installed family for a font name: the Windows fonts the parameters offer map to their
 // metric-compatible Liberation fonts; other names pass as they are.
@@ -24,5 +25,11 @@ struct MisureCarattere {
     double larghezzamassima; // widest glyph
 
     explicit MisureCarattere(const Carattere& carattere);
-    double larghezza(const QString& testo) const { return metriche.horizontalAdvance(testo); }
+    double larghezza(const QString& testo) const;
+
+private:
+    // A fixed-pitch font's advances of the Latin-1 characters, where they add up to a text's
+    // advance: a listing of thousands of pages is measured without laying out each line.
+    std::array<double, 256> avanzamenti_{};
+    bool persomma_ = false;
 };

@@ -306,8 +306,7 @@ std::vector<QString> spezzatesto(const QString& testo, double larghezzaprima, do
         qsizetype fine = resto.size();
         while (fine > 0 && resto[fine - 1] == QLatin1Char(' '))
             --fine;
-        if (disponibile <= 0 ||
-            misure.metriche.horizontalAdvance(resto.left(fine).toString()) <= disponibile) {
+        if (disponibile <= 0 || misure.larghezza(resto.left(fine).toString()) <= disponibile) {
             righe.push_back(resto.toString());
             return righe;
         }
@@ -315,7 +314,7 @@ std::vector<QString> spezzatesto(const QString& testo, double larghezzaprima, do
         qsizetype dentro = 0, fuori = fine;
         while (fuori - dentro > 1) {
             const qsizetype meta = (dentro + fuori) / 2;
-            if (misure.metriche.horizontalAdvance(resto.left(meta).toString()) <= disponibile)
+            if (misure.larghezza(resto.left(meta).toString()) <= disponibile)
                 dentro = meta;
             else
                 fuori = meta;
