@@ -32,9 +32,10 @@ QFont fontqt(const Carattere& carattere) {
 
 namespace {
 
-// The characters a text may hold to be measured by its characters' advances.
+// The characters a text may hold to be measured by its characters' advances: the soft hyphen
+// has an advance of its own but none in a line.
 bool latino(char16_t c) {
-    return c >= 0x20 && c <= 0xFF && (c < 0x7F || c >= 0xA0);
+    return c >= 0x20 && c <= 0xFF && (c < 0x7F || c >= 0xA0) && c != 0xAD;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(MisureCaratteri, AWidthIsTheLaidOutAdvanceOfTheText) {
         QStringLiteral("fi fl ffi ffl -> => != == <= >= www ... Th"),
         QStringLiteral("€ 1.000,00 — “virgolette” ‘x’ …"), // outside Latin-1
         QStringLiteral("Ω ∑ 漢字 emoji 😀"),
-        QStringLiteral("tab\there\x7f end"),
+        QStringLiteral("tab\there\x7f end, soft\u00adhyphen"),
         QString(140, u'-'),
         QString(300, u'W') + QStringLiteral(" fine"),
     };
