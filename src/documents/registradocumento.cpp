@@ -71,7 +71,7 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
     if (registro) apriiv();
     if (proforme) aprixx();
     {
-        const vmx::Snapshot lettura(hpc);
+        const vmx::ReadLock lettura(hpc);
         if (numero) l.preso = numerodocumentopreso(d, true);
         for (const RigaVendita& r : d.righe)
             if (!r.conto.trimmed().isEmpty()) leggivoce(l.voci, r.conto);
@@ -186,6 +186,11 @@ bool alzaultimonumero(const DatiDocumento& d) {
     return statoarchivio == 0;
 }
 
+// The layout remembered beside the rows: the document's kind and the layout chosen.
+RicordoAggiunto moduloricordato(const DatiDocumento& d) {
+    return {chiavemodulodocumento(d.tipo), d.modulo};
+}
+
 } // namespace
 
 bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
@@ -241,6 +246,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
     const FatturaVendita f = fatturadadocumento(d);
     RisultatoDocumento risultato;
     risultato.esito = EsitoDocumento::Fallito;
+    ContiDaRicordare ricordo;
     {
         // A revision takes back the movement of the collection it deletes.
         const bool movimenti =
@@ -264,6 +270,9 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         QString chiave;
         if (!registradocumentoxx(d, scritta, chiave)) return risultato;
         if (!sostituisce && !alzaultimonumero(d)) return risultato;
+        // What the defaults remembered after the commit need from the chart, read under the
+        // transaction's lock rather than under a read lock of its own afterwards.
+        if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe);
         if (!turno.commit()) return risultato;
         risultato.chiave = chiave;
         risultato.registrazione = scritta.registrazione;
@@ -271,10 +280,10 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
     }
     risultato.esito = EsitoDocumento::Registrato;
     chiavedocumento = risultato.chiave;
-    if (!sostituisce) salvapredefiniti(d);
+    if (!sostituisce) scriviconticliente(ricordo, d.righe, moduloricordato(d));
     return risultato;
 }
 
 void salvapredefiniti(const DatiDocumento& d) {
-    ricordaconticliente(d.cliente, d.righe, {chiavemodulodocumento(d.tipo), d.modulo});
+    ricordaconticliente(d.cliente, d.righe, moduloricordato(d));
 }

@@ -26,7 +26,12 @@ struct KeyLayout {
     size_t kindWidth = 0; // and how many of them: key 59 pads the kind with blanks to them
 };
 
-enum class Write { Insert, Upsert, Update, Delete, Count };
+enum class Write { Insert, Delete, Count };
+
+// The key columns an update writes besides the fields: bit N-1 for the archive's key N (in key
+// order, the primary key not counted). AllKeys writes every one.
+using ChangedKeys = uint64_t;
+constexpr ChangedKeys AllKeys = ~ChangedKeys{0};
 
 // Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
 // ?2 insertion order, ?3 how many rows.
@@ -68,6 +73,11 @@ struct Archive {
 
     const KeyLayout* key(int16_t number) const;
     int16_t statement(Write kind, sqlite3_stmt*& out);
+    // UPDATE of the record of key ?1: every field and the key columns named; the parameters are
+    // numbered as the other writes number them. A key column left out keeps its index as it is.
+    int16_t update(ChangedKeys changed, sqlite3_stmt*& out);
+    // SELECT of the key columns (the primary key's not among them) of the record of key ?1.
+    int16_t keyColumns(sqlite3_stmt*& out);
     int16_t statement(Read kind, const KeyLayout& key, Selection& selection, sqlite3_stmt*& out);
     // Every field, in stored order.
     Selection& whole();
@@ -82,6 +92,8 @@ private:
     int16_t prepare(const std::string& sql, sqlite3_stmt*& out);
 
     std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
+    std::map<ChangedKeys, sqlite3_stmt*> updates_;
+    sqlite3_stmt* keyColumns_ = nullptr;
     std::map<std::vector<int>, Selection> selections_; // by their fields
     Selection* whole_ = nullptr;
     std::vector<int16_t> lastAsked_; // a walk asks for the same fields at every read

@@ -119,6 +119,28 @@ void keepIdle(Scope* scope) {
     scopes.erase(oldest);
 }
 
+const char* controlSql(Control step) {
+    switch (step) {
+    case Control::BeginImmediate:
+        return "BEGIN IMMEDIATE";
+    case Control::BeginDeferred:
+        return "BEGIN DEFERRED";
+    case Control::Commit:
+        return "COMMIT";
+    case Control::Rollback:
+        return "ROLLBACK";
+    case Control::Savepoint:
+        return "SAVEPOINT vmx_write";
+    case Control::Release:
+        return "RELEASE vmx_write";
+    case Control::RollbackTo:
+        return "ROLLBACK TO vmx_write";
+    case Control::Count:
+        break;
+    }
+    return "";
+}
+
 void detachGuests(Scope& host) {
     for (Scope* guest : host.guests) {
         guest->dropStatements();
@@ -137,11 +159,59 @@ Scope::~Scope() {
     dropStatements();
     archives.clear();
     if (inTransaction) exec("ROLLBACK");
+    for (sqlite3_stmt* s : controls_)
+        sqlite3_finalize(s);
+    for (auto& [value, s] : cacheSetters_)
+        sqlite3_finalize(s);
     sqlite3_close_v2(db);
 }
 
 Status Scope::exec(const char* sql) {
     return status(sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr));
+}
+
+Status Scope::control(Control step) {
+    if (spanned()) return exec(controlSql(step));
+    auto& cached = controls_[static_cast<size_t>(step)];
+    if (!cached) {
+        int rc = sqlite3_prepare_v3(db, controlSql(step), -1, SQLITE_PREPARE_PERSISTENT, &cached,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(cached);
+            cached = nullptr;
+            return status(rc);
+        }
+    }
+    const int rc = sqlite3_step(cached);
+    sqlite3_reset(cached);
+    return status(rc);
+}
+
+int Scope::cacheSize() {
+    if (cacheSize_ != 0) return cacheSize_;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.cache_size", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        cacheSize_ = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    return cacheSize_;
+}
+
+void Scope::setCacheSize(int value) {
+    if (value == 0) return;
+    auto& setter = cacheSetters_[value];
+    if (!setter) {
+        const std::string sql = "PRAGMA main.cache_size=" + std::to_string(value);
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &setter, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(setter);
+            setter = nullptr;
+            return;
+        }
+    }
+    const int rc = sqlite3_step(setter);
+    sqlite3_reset(setter);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) cacheSize_ = value;
 }
 
 Status Scope::status(int rc) const {
@@ -293,23 +363,23 @@ StatementUse::~StatementUse() {
 AtomicWrite::AtomicWrite(Scope& scope) : scope_(scope) {
     status_ = scope.writable();
     if (status_ == Ok)
-        status_ = scope.exec(scope.inTransaction ? "SAVEPOINT vmx_write" : "BEGIN IMMEDIATE");
+        status_ = scope.control(scope.inTransaction ? Control::Savepoint : Control::BeginImmediate);
     open_ = status_ == Ok;
 }
 
 AtomicWrite::~AtomicWrite() {
     if (!open_) return;
     if (scope_.inTransaction) {
-        scope_.exec("ROLLBACK TO vmx_write");
-        scope_.exec("RELEASE vmx_write");
+        scope_.control(Control::RollbackTo);
+        scope_.control(Control::Release);
     } else {
-        scope_.exec("ROLLBACK");
+        scope_.control(Control::Rollback);
     }
 }
 
 int16_t AtomicWrite::commit() {
     if (!open_) return status_;
-    int16_t status = scope_.exec(scope_.inTransaction ? "RELEASE vmx_write" : "COMMIT");
+    int16_t status = scope_.control(scope_.inTransaction ? Control::Release : Control::Commit);
     if (status == Ok) open_ = false;
     return status;
 }

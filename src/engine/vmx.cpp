@@ -167,6 +167,53 @@ int16_t VmxBOF(int32_t handle, int16_t key) {
     return Ok;
 }
 
+namespace {
+
+// The write of a record that may be there already (PutReplace, PutInsertOrReplace), under the
+// write lock of the caller's transaction or of its own: the fields and, of the key columns,
+// only those whose value changes, so that an index whose value stays is not rewritten; a
+// record that is not there is inserted (or NotFound).
+int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primaryKey,
+                      const vmx::Record& record, int16_t mode) {
+    ChangedKeys changed = 0;
+    bool there = true; // an archive without keys learns it from the update
+    if (archive.keys.size() > 1) {
+        sqlite3_stmt* query = nullptr;
+        if (int16_t s = archive.keyColumns(query); s != Ok) return s;
+        sqlite3_bind_text(query, 1, primaryKey.data(), static_cast<int>(primaryKey.size()),
+                          SQLITE_STATIC);
+        StatementUse use(query);
+        const int rc = sqlite3_step(query);
+        if (rc == SQLITE_ROW) {
+            for (size_t k = 1; k < archive.keys.size(); ++k)
+                if (!keyColumnHolds(query, static_cast<int>(k - 1), archive.keys[k], record))
+                    changed |= k <= 64 ? ChangedKeys{1} << (k - 1) : AllKeys;
+        } else if (rc == SQLITE_DONE) {
+            there = false;
+        } else {
+            return scope.status(rc);
+        }
+    }
+    if (there) {
+        sqlite3_stmt* update = nullptr;
+        if (int16_t s = archive.update(changed, update); s != Ok) return s;
+        bindRecord(update, archive, primaryKey, record);
+        StatementUse use(update);
+        const int rc = sqlite3_step(update);
+        if (rc != SQLITE_DONE) return scope.status(rc);
+        if (sqlite3_changes(scope.connection()) > 0) return Ok;
+    }
+    if (mode == PutReplace) return NotFound;
+    sqlite3_stmt* insert = nullptr;
+    if (int16_t s = archive.statement(Write::Insert, insert); s != Ok) return s;
+    bindRecord(insert, archive, primaryKey, record);
+    StatementUse use(insert);
+    const int rc = sqlite3_step(insert);
+    return rc == SQLITE_DONE ? Ok : scope.status(rc);
+}
+
+} // namespace
+
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
                int16_t mode) {
     Handle* h = findHandle(handle);
@@ -176,18 +223,23 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     if (!shapedLike(archive, record) || !validUtf8(primaryKey) || !textsValid(record) ||
         utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
         return BadArgument;
-    if (int16_t s = h->scope->writable(); s != Ok) return s;
-    Write kind = mode == PutInsert    ? Write::Insert
-                 : mode == PutReplace ? Write::Update
-                                      : Write::Upsert;
-    sqlite3_stmt* statement = nullptr;
-    if (int16_t s = archive.statement(kind, statement); s != Ok) return s;
+    Scope& scope = *h->scope;
+    if (int16_t s = scope.writable(); s != Ok) return s;
     ++archive.generation;
-    bindRecord(statement, archive, primaryKey, record);
-    StatementUse use(statement);
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) return h->scope->status(rc);
-    return mode == PutReplace && sqlite3_changes(h->scope->connection()) == 0 ? NotFound : Ok;
+    if (mode == PutInsert) {
+        sqlite3_stmt* statement = nullptr;
+        if (int16_t s = archive.statement(Write::Insert, statement); s != Ok) return s;
+        bindRecord(statement, archive, primaryKey, record);
+        StatementUse use(statement);
+        const int rc = sqlite3_step(statement);
+        return rc == SQLITE_DONE ? Ok : scope.status(rc);
+    }
+    // Outside a transaction the lookup and the write are one commit under one lock.
+    if (scope.inTransaction) return replaceRecord(archive, scope, primaryKey, record, mode);
+    AtomicWrite write(scope);
+    if (write.status() != Ok) return write.status();
+    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode);
+    return status == Ok ? write.commit() : status;
 }
 
 int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {

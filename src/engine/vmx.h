@@ -178,4 +178,21 @@ private:
     int cache_ = 0; // the scope's page cache setting before the snapshot
 };
 
+// A read transaction (VmxBeginRead) for a few reads that belong together, such as a save's
+// lookups: they take the scope's lock once; the page cache stays as it is. Ended on destruction;
+// reads go on without it when it could not begin (the scope is in a transaction already).
+class ReadLock {
+public:
+    explicit ReadLock(int32_t handle);
+    ~ReadLock();
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+    bool open() const { return open_; }
+
+private:
+    int32_t handle_;
+    bool open_;
+};
+
 } // namespace vmx
