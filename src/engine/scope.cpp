@@ -1,6 +1,7 @@
 #include "engine/scope.h"
 
 #include "engine/archive.h"
+#include "engine/journal.h"
 #include "engine/status.h"
 #include "engine/vmx.h"
 
@@ -282,7 +283,7 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     opened->path = path;
     // The engine is used from one thread: the connection needs no mutex of its own.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, journalLayer());
     int16_t status = rc == SQLITE_OK ? configure(*opened) : statusOf(rc, opened->db);
     if (status != Ok) return status; // the destructor closes the connection
     // The file the connection holds: the path names it right after the open.

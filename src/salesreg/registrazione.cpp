@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/movimenti.h"
 #include "common/rec_cassa.h"
@@ -38,11 +39,16 @@ RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
     return r;
 }
 
+// Of a chart entry the save reads its type (field 11) and its term (field 14) at most.
+constexpr int16_t campotipo = 11;
+constexpr int16_t campopagamento = 14;
+
 // The chart entry of that exact name, of that type.
 bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
     RecPc voce;
     QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
+    if (leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce, nullptr, &chiave) != 0)
+        return false;
     if (voce.tipo != QLatin1String(tipo)) return false;
     if (codice) *codice = chiave;
     return true;
@@ -248,9 +254,9 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
         const bool notocodice = codici[r].has_value();
         QString conto;
-        RecPc voce;
+        RecPc voce; // only the account's code is wanted
         statoarchivio =
-            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+            leggicampi(hpc, 1, vmx::ModeEqual, f.righe[r].conto, {}, voce, nullptr, &conto);
         erroriarchivio(OpLettura, 1, 236);
         if (statoarchivio != 0) return false;
 
@@ -448,8 +454,9 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
     const Valori v = formavalori(f, datadocumento);
     scritta = RegistrazioneScritta{};
     QString cliente;
-    RecPc voce;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.cliente, voce, nullptr, &cliente);
+    RecPc voce; // the client's code and term
+    statoarchivio =
+        leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce, nullptr, &cliente);
     erroriarchivio(OpLettura, 1, 235);
     if (statoarchivio != 0) return false;
     const QString termine = voce.pagamento;
