@@ -288,8 +288,8 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
-                    const QString& numeroregistrazione, const QString& movimento,
-                    NellaTransazione, const TermineLetto* letto) {
+                    const QString& numeroregistrazione, const QString& movimento, NellaTransazione,
+                    const TermineLetto* letto) {
     const Termine t = leggitermine(conto, letto);
     if (!t.ok) return false;
     if (!t.scrivere) return true;

@@ -43,9 +43,9 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 // records it reads under one read lock of that database) passes it: when it is the term the
 // account names, "cpag" is not read again.
 struct TermineLetto {
-    QString codice;      // the term's description, as the account names it
-    int16_t stato = -1;  // of the read of "cpag"; -1 when not read
-    RecCpag termine;     // what it read, when stato is 0
+    QString codice;     // the term's description, as the account names it
+    int16_t stato = -1; // of the read of "cpag"; -1 when not read
+    RecCpag termine;    // what it read, when stato is 0
 };
 struct NellaTransazione {};
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,

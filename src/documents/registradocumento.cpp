@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
@@ -40,23 +41,21 @@ QString messaggiopreso(TipoDocumento tipo) {
     return tipo == TipoDocumento::Proforma ? messaggioproforma : messaggioregistrata;
 }
 
-bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = nullptr) {
-    RecPc letta;
-    QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, letta, nullptr, &chiave) != 0) return false;
-    if (voce) *voce = letta;
-    if (codice) *codice = chiave;
-    return true;
-}
+// Of a chart entry the checks read the type alone (field 11), and the registration its term
+// (field 14).
+constexpr int16_t campotipo = 11;
+constexpr int16_t campopagamento = 14;
 
 void leggivoce(std::map<QString, std::optional<RecPc>>& voci, const QString& nome) {
     if (voci.count(nome)) return;
     RecPc voce;
-    voci[nome] = voceconnome(nome, &voce) ? std::optional<RecPc>(voce) : std::nullopt;
+    voci[nome] = leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce) == 0
+                     ? std::optional<RecPc>(voce)
+                     : std::nullopt;
 }
 
-// What the checks read: whether the number is taken (when asked), and the chart entries they
-// name, each once (absent names map to nullopt).
+// What the checks read: whether the number is taken (when asked), and the types of the chart
+// entries they name, each once (absent names map to nullopt).
 struct Letture {
     bool preso = false;
     std::map<QString, std::optional<RecPc>> voci;
@@ -196,8 +195,9 @@ RicordoAggiunto moduloricordato(const DatiDocumento& d) {
 bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
                          QString& chiave) {
     QString cliente;
-    RecPc voce;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+    RecPc voce; // the client's code and term
+    statoarchivio =
+        leggicampi(hpc, 1, vmx::ModeEqual, d.cliente, {campopagamento}, voce, nullptr, &cliente);
     erroriarchivio(OpLettura, 1, 1212);
     if (statoarchivio != 0) return false;
     if (!chiavelibera(chiave)) return false;

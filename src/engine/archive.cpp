@@ -144,6 +144,20 @@ void Archive::dropStatements() {
     }
 }
 
+void Archive::adopt(Archive& fresh) {
+    dropStatements();
+    selections_.clear();
+    whole_ = nullptr;
+    lastSelection_ = nullptr;
+    lastAsked_.clear();
+    fields = std::move(fresh.fields);
+    keyLength = fresh.keyLength;
+    keys = std::move(fresh.keys);
+    schemaVersion = fresh.schemaVersion;
+    lacksKeys = fresh.lacksKeys;
+    ++generation;
+}
+
 Selection& Archive::whole() {
     if (whole_) return *whole_;
     std::vector<int> all(fields.size());

@@ -65,6 +65,14 @@ struct Archive {
     uint64_t generation = 0;     // bumped at every write through this process
     uint32_t schemaVersion = 0;  // of the database when the archive was loaded
     bool lacksKeys = false;      // loaded without keys its table was made before
+    // Kept loaded while no handle held it and opened again outside a transaction: whether
+    // another connection replaced it meanwhile is checked at its next read or write, under the
+    // lock that one takes anyway.
+    bool unverified = false;
+    bool gone = false; // the check found it removed or unreadable: loaded afresh at the next open
+    // A transaction of its scope rolled back since it was loaded (it may have made or changed
+    // the archive): the next open checks it at once.
+    bool checkAtOpen = false;
 
     Archive() = default;
     Archive(const Archive&) = delete;
@@ -87,6 +95,9 @@ struct Archive {
     // Finalizes the prepared statements; the next use prepares them on the scope's connection
     // of then.
     void dropStatements();
+    // Takes the layout of the same archive loaded again (another connection replaced it): the
+    // statements and selections of the old one go, and read-aheads taken before are dropped.
+    void adopt(Archive& fresh);
 
 private:
     int16_t prepare(const std::string& sql, sqlite3_stmt*& out);

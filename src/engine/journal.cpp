@@ -53,10 +53,15 @@ int flush(Journal& j) {
     return rc;
 }
 
+// The gathering buffer of the journal closed last, kept for the next one (the engine is used
+// from one thread; another thread gets one of its own).
+thread_local std::string spare;
+
 int journalClose(sqlite3_file* file) {
     Journal& j = journal(file);
     const int flushed = flush(j);
     const int closed = j.real->pMethods->xClose(j.real);
+    if (j.pending.capacity() > spare.capacity()) spare.swap(j.pending);
     j.~Journal();
     return flushed != SQLITE_OK ? flushed : closed;
 }
@@ -159,7 +164,8 @@ const sqlite3_io_methods journalMethods = [] {
 int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
               int* outFlags) {
     sqlite3_vfs* below = under(vfs);
-    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL)) return below->xOpen(below, name, file, flags, outFlags);
+    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL))
+        return below->xOpen(below, name, file, flags, outFlags);
     auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
     real->pMethods = nullptr;
     const int rc = below->xOpen(below, name, real, flags, outFlags);
@@ -170,6 +176,7 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
     auto* j = new (file) Journal{};
     j->base.pMethods = &journalMethods;
     j->real = real;
+    j->pending.swap(spare);
     return SQLITE_OK;
 }
 

@@ -241,6 +241,11 @@ int16_t Scope::readSchemaVersion(uint32_t& version) {
     return result;
 }
 
+void Scope::rolledBack() {
+    for (auto& [code, archive] : archives)
+        archive->checkAtOpen = true;
+}
+
 void Scope::dropStatements() {
     sqlite3_finalize(schemaQuery);
     schemaQuery = nullptr;
@@ -346,8 +351,15 @@ int16_t endSpan(Scope& host, bool commit) {
     if (commit) {
         if ((status = host.writable()) != Ok) return status;
         status = host.exec("COMMIT");
-    } else if (!sqlite3_get_autocommit(host.db)) {
-        status = host.exec("ROLLBACK");
+    } else {
+        const bool wrote = sqlite3_get_autocommit(host.db) ||
+                           sqlite3_txn_state(host.db, nullptr) == SQLITE_TXN_WRITE;
+        if (!sqlite3_get_autocommit(host.db)) status = host.exec("ROLLBACK");
+        if (wrote) {
+            host.rolledBack();
+            for (Scope* guest : host.guests)
+                guest->rolledBack();
+        }
     }
     ++host.generation;
     // A busy commit leaves the transaction open to retry or roll back.

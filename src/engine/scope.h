@@ -83,6 +83,9 @@ struct Scope {
     // Drops every prepared statement of the scope and its loaded archives (they belong to one
     // connection).
     void dropStatements();
+    // After a rollback: the archives loaded meanwhile may have gone with it, so the next open of
+    // each checks it at once instead of at its first use.
+    void rolledBack();
 
 private:
     std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};

@@ -94,8 +94,13 @@ int16_t VmxRollback(int32_t handle) {
     Scope& scope = *runner(h);
     if (!scope.inTransaction) return NoTransaction;
     if (!scope.guests.empty()) return endSpan(scope, false);
+    // A transaction that wrote, or that the database already rolled back by itself, may take
+    // archives made or changed in it along; one that only read takes nothing.
+    const bool wrote = sqlite3_get_autocommit(scope.db) ||
+                       sqlite3_txn_state(scope.db, nullptr) == SQLITE_TXN_WRITE;
     int16_t status = sqlite3_get_autocommit(scope.db) ? Ok : scope.control(Control::Rollback);
     scope.inTransaction = !sqlite3_get_autocommit(scope.db);
+    if (wrote) scope.rolledBack();
     ++scope.generation;
     return status;
 }

@@ -81,7 +81,10 @@ constexpr int16_t KeyExactKindName = 59;
 } // namespace vmx
 
 // Options are accepted as given; the password is neither checked nor kept. On failure the
-// handle is set to 0, which no call accepts.
+// handle is set to 0, which no call accepts. An archive this process has open or kept loaded
+// is opened again without reading the database outside a transaction: whether another
+// workstation replaced it meanwhile is checked at the handle's first read or write, which then
+// uses the archive's layout of now, or answers Missing when the archive is gone.
 int16_t VmxOpen(const std::string& name, int16_t option1, int16_t option2, int32_t& handle,
                 const std::string& password);
 // Releases the handle's record locks. Closing the last handle of a scope rolls back a

@@ -158,11 +158,9 @@ TEST_F(Writes, AnUpdateThatChangesNothingLeavesTheFileAsItWas) {
     EXPECT_NE(changes("2015AB.db"), before);
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, "00000001").record[2], vmx::Field(std::string("altra")));
     // A record that is not there: replacing it finds nothing, writing it anyway inserts it.
-    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutReplace),
-              vmx::NotFound);
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutReplace), vmx::NotFound);
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, "00000002").status, vmx::NotFound);
-    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutInsertOrReplace),
-              vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutInsertOrReplace), vmx::Ok);
     EXPECT_EQ(primaries(h, 1, "Bianchi"), (std::vector<std::string>{"00000002"}));
 }
 
