@@ -168,11 +168,14 @@ Scope::~Scope() {
 }
 
 Status Scope::exec(const char* sql) {
+    schemaKnown_ = false; // the statement may make, change or remove a table
+    if (host) host->schemaKnown_ = false;
     return status(sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr));
 }
 
 Status Scope::control(Control step) {
     if (spanned()) return exec(controlSql(step));
+    schemaKnown_ = false; // a transaction begins or ends, or a savepoint's changes go
     auto& cached = controls_[static_cast<size_t>(step)];
     if (!cached) {
         int rc = sqlite3_prepare_v3(db, controlSql(step), -1, SQLITE_PREPARE_PERSISTENT, &cached,
@@ -224,6 +227,10 @@ int16_t Scope::writable() const {
 }
 
 int16_t Scope::readSchemaVersion(uint32_t& version) {
+    if (schemaKnown_ && inTransaction && !sqlite3_get_autocommit(connection())) {
+        version = schemaOfTransaction_;
+        return Ok;
+    }
     if (!schemaQuery) {
         const std::string sql = "PRAGMA " + schema + ".schema_version";
         int rc = sqlite3_prepare_v3(connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
@@ -238,6 +245,12 @@ int16_t Scope::readSchemaVersion(uint32_t& version) {
     if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(schemaQuery, 0));
     const int16_t result = rc == SQLITE_ROW ? Ok : status(rc);
     sqlite3_reset(schemaQuery);
+    // Kept while the transaction holds the database's lock (the read took it, if not before).
+    if (result == Ok && inTransaction &&
+        sqlite3_txn_state(connection(), schema.c_str()) != SQLITE_TXN_NONE) {
+        schemaOfTransaction_ = version;
+        schemaKnown_ = true;
+    }
     return result;
 }
 
@@ -247,6 +260,7 @@ void Scope::rolledBack() {
 }
 
 void Scope::dropStatements() {
+    schemaKnown_ = false;
     sqlite3_finalize(schemaQuery);
     schemaQuery = nullptr;
     for (auto& [code, archive] : archives)

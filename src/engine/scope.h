@@ -88,6 +88,10 @@ struct Scope {
     void rolledBack();
 
 private:
+    // The schema version read under the lock of the transaction open now: no other connection
+    // can change it before the transaction ends, and this one changes it only through exec.
+    bool schemaKnown_ = false;
+    uint32_t schemaOfTransaction_ = 0;
     std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};
     int cacheSize_ = 0;                         // 0: not read yet
     std::map<int, sqlite3_stmt*> cacheSetters_; // "PRAGMA main.cache_size=N" by N
