@@ -149,7 +149,7 @@ struct Termine {
     QString codice;
 };
 
-Termine leggitermine(const QString& conto) {
+Termine leggitermine(const QString& conto, const TermineLetto* letto = nullptr) {
     Termine t;
     statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, conto, letturapc, nullptr, &t.codice);
     erroriarchivio(OpLettura, 1, 64);
@@ -159,10 +159,15 @@ Termine leggitermine(const QString& conto) {
     }
     if (letturapc.pagamento.isEmpty()) return t;
 
-    apricpag();
-    const int16_t statotermine =
-        leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
-    chiudicpag();
+    int16_t statotermine = 0;
+    if (letto && letto->stato >= 0 && letto->codice == letturapc.pagamento) {
+        statotermine = letto->stato;
+        if (statotermine == 0) letturacpag = letto->termine;
+    } else {
+        apricpag();
+        statotermine = leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
+        chiudicpag();
+    }
     statoarchivio = statotermine;
     if (statotermine != 0) {
         messaggio(QStringLiteral("La condizione di pagamento ") + letturapc.pagamento +
@@ -283,13 +288,20 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
-                    const QString& numeroregistrazione, const QString& movimento,
-                    NellaTransazione) {
-    const Termine t = leggitermine(conto);
+                    const QString& numeroregistrazione, const QString& movimento, NellaTransazione,
+                    const TermineLetto* letto) {
+    const Termine t = leggitermine(conto, letto);
     if (!t.ok) return false;
     if (!t.scrivere) return true;
     return scriviscadenze(t, importo, numerodocumento, datadocumento, datapagamento,
                           numeroregistrazione, movimento, true);
+}
+
+TermineLetto termineletto(const QString& codice) {
+    TermineLetto letto;
+    letto.codice = codice;
+    letto.stato = leggirecord(hcpag, 1, vmx::ModeEqual, codice, letto.termine);
+    return letto;
 }
 
 QString contatorescadenze(const QString& tipoconto) {

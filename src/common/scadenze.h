@@ -39,10 +39,22 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 // archive error (reported, statoarchivio holds its status) or a term no longer registered
 // (told to the user); the caller then rolls back. An account without a term writes nothing
 // and answers true.
+// A save that has read the account's term already (termineletto, with the other installation
+// records it reads under one read lock of that database) passes it: when it is the term the
+// account names, "cpag" is not read again.
+struct TermineLetto {
+    QString codice;     // the term's description, as the account names it
+    int16_t stato = -1; // of the read of "cpag"; -1 when not read
+    RecCpag termine;    // what it read, when stato is 0
+};
 struct NellaTransazione {};
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
-                    const QString& numeroregistrazione, const QString& movimento, NellaTransazione);
+                    const QString& numeroregistrazione, const QString& movimento, NellaTransazione,
+                    const TermineLetto* letto = nullptr);
+
+// Reads the term of that description from "cpag", which the caller holds open.
+TermineLetto termineletto(const QString& codice);
 
 // The counter that numbers the due dates of an account of that type ("c" clients: "scaclird";
 // "f" suppliers and "ag" agents: "scafornrd"; "" for any other).

@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
@@ -40,23 +41,21 @@ QString messaggiopreso(TipoDocumento tipo) {
     return tipo == TipoDocumento::Proforma ? messaggioproforma : messaggioregistrata;
 }
 
-bool voceconnome(const QString& nome, RecPc* voce = nullptr, QString* codice = nullptr) {
-    RecPc letta;
-    QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, letta, nullptr, &chiave) != 0) return false;
-    if (voce) *voce = letta;
-    if (codice) *codice = chiave;
-    return true;
-}
+// Of a chart entry the checks read the type alone (field 11), and the registration its term
+// (field 14).
+constexpr int16_t campotipo = 11;
+constexpr int16_t campopagamento = 14;
 
 void leggivoce(std::map<QString, std::optional<RecPc>>& voci, const QString& nome) {
     if (voci.count(nome)) return;
     RecPc voce;
-    voci[nome] = voceconnome(nome, &voce) ? std::optional<RecPc>(voce) : std::nullopt;
+    voci[nome] = leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce) == 0
+                     ? std::optional<RecPc>(voce)
+                     : std::nullopt;
 }
 
-// What the checks read: whether the number is taken (when asked), and the chart entries they
-// name, each once (absent names map to nullopt).
+// What the checks read: whether the number is taken (when asked), and the types of the chart
+// entries they name, each once (absent names map to nullopt).
 struct Letture {
     bool preso = false;
     std::map<QString, std::optional<RecPc>> voci;
@@ -71,7 +70,7 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
     if (registro) apriiv();
     if (proforme) aprixx();
     {
-        const vmx::Snapshot lettura(hpc);
+        const vmx::ReadLock lettura(hpc);
         if (numero) l.preso = numerodocumentopreso(d, true);
         for (const RigaVendita& r : d.righe)
             if (!r.conto.trimmed().isEmpty()) leggivoce(l.voci, r.conto);
@@ -186,13 +185,19 @@ bool alzaultimonumero(const DatiDocumento& d) {
     return statoarchivio == 0;
 }
 
+// The layout remembered beside the rows: the document's kind and the layout chosen.
+RicordoAggiunto moduloricordato(const DatiDocumento& d) {
+    return {chiavemodulodocumento(d.tipo), d.modulo};
+}
+
 } // namespace
 
 bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
                          QString& chiave) {
     QString cliente;
-    RecPc voce;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, d.cliente, voce, nullptr, &cliente);
+    RecPc voce; // the client's code and term
+    statoarchivio =
+        leggicampi(hpc, 1, vmx::ModeEqual, d.cliente, {campopagamento}, voce, nullptr, &cliente);
     erroriarchivio(OpLettura, 1, 1212);
     if (statoarchivio != 0) return false;
     if (!chiavelibera(chiave)) return false;
@@ -241,6 +246,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
     const FatturaVendita f = fatturadadocumento(d);
     RisultatoDocumento risultato;
     risultato.esito = EsitoDocumento::Fallito;
+    ContiDaRicordare ricordo;
     {
         // A revision takes back the movement of the collection it deletes.
         const bool movimenti =
@@ -264,6 +270,9 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         QString chiave;
         if (!registradocumentoxx(d, scritta, chiave)) return risultato;
         if (!sostituisce && !alzaultimonumero(d)) return risultato;
+        // What the defaults remembered after the commit need from the chart, read under the
+        // transaction's lock rather than under a read lock of its own afterwards.
+        if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe);
         if (!turno.commit()) return risultato;
         risultato.chiave = chiave;
         risultato.registrazione = scritta.registrazione;
@@ -271,10 +280,10 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
     }
     risultato.esito = EsitoDocumento::Registrato;
     chiavedocumento = risultato.chiave;
-    if (!sostituisce) salvapredefiniti(d);
+    if (!sostituisce) scriviconticliente(ricordo, d.righe, moduloricordato(d));
     return risultato;
 }
 
 void salvapredefiniti(const DatiDocumento& d) {
-    ricordaconticliente(d.cliente, d.righe, {chiavemodulodocumento(d.tipo), d.modulo});
+    ricordaconticliente(d.cliente, d.righe, moduloricordato(d));
 }

@@ -136,12 +136,31 @@ void Archive::dropStatements() {
         sqlite3_finalize(s);
         s = nullptr;
     }
+    for (auto& [changed, s] : updates_)
+        sqlite3_finalize(s);
+    updates_.clear();
+    sqlite3_finalize(keyColumns_);
+    keyColumns_ = nullptr;
     for (auto& [fields, selection] : selections_) {
         for (auto& [number, statements] : selection.reads)
             for (auto* s : statements)
                 sqlite3_finalize(s);
         selection.reads.clear();
     }
+}
+
+void Archive::adopt(Archive& fresh) {
+    dropStatements();
+    selections_.clear();
+    whole_ = nullptr;
+    lastSelection_ = nullptr;
+    lastAsked_.clear();
+    fields = std::move(fresh.fields);
+    keyLength = fresh.keyLength;
+    keys = std::move(fresh.keys);
+    schemaVersion = fresh.schemaVersion;
+    lacksKeys = fresh.lacksKeys;
+    ++generation;
 }
 
 Selection& Archive::whole() {
@@ -193,35 +212,59 @@ int16_t Archive::statement(Write kind, sqlite3_stmt*& out) {
         out = cached;
         return Ok;
     }
-    std::vector<std::string> columns{"k"};
-    for (size_t i = 0; i < fields.size(); ++i)
-        columns.push_back(fieldColumn(i));
-    for (size_t i = 1; i < keys.size(); ++i)
-        columns.push_back(keys[i].column);
     std::string sql;
     if (kind == Write::Delete) {
         sql = "DELETE FROM " + table(*scope, code) + " WHERE k = ?1";
-    } else if (kind == Write::Update) {
-        sql = "UPDATE " + table(*scope, code) + " SET ";
-        for (size_t i = 1; i < columns.size(); ++i)
-            sql += (i > 1 ? ", " : "") + columns[i] + " = ?" + std::to_string(i + 1);
-        sql += " WHERE k = ?1";
     } else {
+        std::vector<std::string> columns{"k"};
+        for (size_t i = 0; i < fields.size(); ++i)
+            columns.push_back(fieldColumn(i));
+        for (size_t i = 1; i < keys.size(); ++i)
+            columns.push_back(keys[i].column);
         std::string names, values;
         for (size_t i = 0; i < columns.size(); ++i) {
             names += (i ? ", " : "") + columns[i];
             values += (i ? ", ?" : "?") + std::to_string(i + 1);
         }
         sql = "INSERT INTO " + table(*scope, code) + " (" + names + ") VALUES (" + values + ")";
-        if (kind == Write::Upsert) {
-            sql += " ON CONFLICT (k) DO UPDATE SET ";
-            for (size_t i = 1; i < columns.size(); ++i)
-                sql += (i > 1 ? ", " : "") + columns[i] + " = excluded." + columns[i];
-        }
     }
     int16_t status = prepare(sql, cached);
     out = cached;
     return status;
+}
+
+int16_t Archive::update(ChangedKeys changed, sqlite3_stmt*& out) {
+    auto& cached = updates_[changed];
+    if (cached) {
+        out = cached;
+        return Ok;
+    }
+    std::string set;
+    const auto assign = [&set](const std::string& column, size_t parameter) {
+        set += (set.empty() ? "" : ", ") + column + " = ?" + std::to_string(parameter);
+    };
+    for (size_t i = 0; i < fields.size(); ++i)
+        assign(fieldColumn(i), i + 2);
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (changed == AllKeys || (i <= 64 && (changed >> (i - 1) & 1)))
+            assign(keys[i].column, fields.size() + i + 1);
+    if (set.empty()) set = "k = ?1";
+    const std::string sql = "UPDATE " + table(*scope, code) + " SET " + set + " WHERE k = ?1";
+    int16_t status = prepare(sql, cached);
+    out = cached;
+    return status;
+}
+
+int16_t Archive::keyColumns(sqlite3_stmt*& out) {
+    if (!keyColumns_) {
+        std::string sql = "SELECT ";
+        for (size_t i = 1; i < keys.size(); ++i)
+            sql += (i > 1 ? ", " : "") + keys[i].column;
+        sql += " FROM " + table(*scope, code) + " WHERE k = ?1";
+        if (int16_t s = prepare(sql, keyColumns_); s != Ok) return s;
+    }
+    out = keyColumns_;
+    return Ok;
 }
 
 int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection,

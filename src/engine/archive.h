@@ -27,7 +27,12 @@ struct KeyLayout {
     bool added = false;   // not in the descriptor: tables made before it get it at an open
 };
 
-enum class Write { Insert, Upsert, Update, Delete, Count };
+enum class Write { Insert, Delete, Count };
+
+// The key columns an update writes besides the fields: bit N-1 for the archive's key N (in key
+// order, the primary key not counted). AllKeys writes every one.
+using ChangedKeys = uint64_t;
+constexpr ChangedKeys AllKeys = ~ChangedKeys{0};
 
 // Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
 // ?2 insertion order, ?3 how many rows.
@@ -61,6 +66,14 @@ struct Archive {
     uint64_t generation = 0;     // bumped at every write through this process
     uint32_t schemaVersion = 0;  // of the database when the archive was loaded
     bool lacksKeys = false;      // loaded without keys its table was made before
+    // Kept loaded while no handle held it and opened again outside a transaction: whether
+    // another connection replaced it meanwhile is checked at its next read or write, under the
+    // lock that one takes anyway.
+    bool unverified = false;
+    bool gone = false; // the check found it removed or unreadable: loaded afresh at the next open
+    // A transaction of its scope rolled back since it was loaded (it may have made or changed
+    // the archive): the next open checks it at once.
+    bool checkAtOpen = false;
 
     Archive() = default;
     Archive(const Archive&) = delete;
@@ -69,6 +82,11 @@ struct Archive {
 
     const KeyLayout* key(int16_t number) const;
     int16_t statement(Write kind, sqlite3_stmt*& out);
+    // UPDATE of the record of key ?1: every field and the key columns named; the parameters are
+    // numbered as the other writes number them. A key column left out keeps its index as it is.
+    int16_t update(ChangedKeys changed, sqlite3_stmt*& out);
+    // SELECT of the key columns (the primary key's not among them) of the record of key ?1.
+    int16_t keyColumns(sqlite3_stmt*& out);
     int16_t statement(Read kind, const KeyLayout& key, Selection& selection, sqlite3_stmt*& out);
     // Every field, in stored order.
     Selection& whole();
@@ -78,11 +96,16 @@ struct Archive {
     // Finalizes the prepared statements; the next use prepares them on the scope's connection
     // of then.
     void dropStatements();
+    // Takes the layout of the same archive loaded again (another connection replaced it): the
+    // statements and selections of the old one go, and read-aheads taken before are dropped.
+    void adopt(Archive& fresh);
 
 private:
     int16_t prepare(const std::string& sql, sqlite3_stmt*& out);
 
     std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
+    std::map<ChangedKeys, sqlite3_stmt*> updates_;
+    sqlite3_stmt* keyColumns_ = nullptr;
     std::map<std::vector<int>, Selection> selections_; // by their fields
     Selection* whole_ = nullptr;
     std::vector<int16_t> lastAsked_; // a walk asks for the same fields at every read

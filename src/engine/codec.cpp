@@ -159,9 +159,11 @@ bool shapedLike(const Archive& archive, const Record& record) {
 
 void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
                 const Record& record) {
+    const int last = sqlite3_bind_parameter_count(statement);
     bindText(statement, 1, primaryKey);
     int index = 2;
     for (const auto& field : record) {
+        if (index > last) return;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -180,7 +182,7 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
             field);
         ++index;
     }
-    for (size_t k = 1; k < archive.keys.size(); ++k, ++index) {
+    for (size_t k = 1; k < archive.keys.size() && index <= last; ++k, ++index) {
         const KeyLayout& key = archive.keys[k];
         const auto& text = std::get<std::string>(record[key.field]);
         if (key.kindField < 0) {
@@ -197,6 +199,20 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
             sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
                               SQLITE_TRANSIENT);
     }
+}
+
+bool keyColumnHolds(sqlite3_stmt* statement, int column, const KeyLayout& key,
+                    const Record& record) {
+    const auto& text = std::get<std::string>(record[static_cast<size_t>(key.field)]);
+    const std::string_view kind =
+        key.kindField < 0 ? std::string_view()
+                          : std::get<std::string>(record[static_cast<size_t>(key.kindField)]);
+    const std::string value = keyValue(key, kind, text);
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return value.empty();
+    if (value.empty()) return false;
+    auto stored = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const auto bytes = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+    return stored && std::string_view(stored, bytes) == value;
 }
 
 std::string keyValue(const KeyLayout& key, std::string_view kind, std::string_view text) {

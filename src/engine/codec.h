@@ -29,13 +29,18 @@ std::string_view utf8Prefix(std::string_view text, size_t characters);
 bool shapedLike(const Archive& archive, const Record& record);
 
 // Binds the primary key as ?1, then the fields, then the index values, as the write
-// statements take them. The record must outlive the step.
+// statements take them; a statement that ends before the last of them (an update that leaves
+// some key columns out) gets those it has. The record must outlive the step.
 void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
                 const Record& record);
 
 // The value a key holds for a record's kind and indexed text (the kind counts only on the
 // kind-then-name keys); "" (no entry) when the text is empty, and on those keys when both are.
 std::string keyValue(const KeyLayout& key, std::string_view kind, std::string_view text);
+
+// Whether the result column holds the value the record gives the key's column (NULL for none).
+bool keyColumnHolds(sqlite3_stmt* statement, int column, const KeyLayout& key,
+                    const Record& record);
 
 // A text result column; "" for NULL.
 std::string columnText(sqlite3_stmt* statement, int column);

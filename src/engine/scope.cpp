@@ -1,6 +1,7 @@
 #include "engine/scope.h"
 
 #include "engine/archive.h"
+#include "engine/journal.h"
 #include "engine/status.h"
 #include "engine/vmx.h"
 
@@ -119,6 +120,28 @@ void keepIdle(Scope* scope) {
     scopes.erase(oldest);
 }
 
+const char* controlSql(Control step) {
+    switch (step) {
+    case Control::BeginImmediate:
+        return "BEGIN IMMEDIATE";
+    case Control::BeginDeferred:
+        return "BEGIN DEFERRED";
+    case Control::Commit:
+        return "COMMIT";
+    case Control::Rollback:
+        return "ROLLBACK";
+    case Control::Savepoint:
+        return "SAVEPOINT vmx_write";
+    case Control::Release:
+        return "RELEASE vmx_write";
+    case Control::RollbackTo:
+        return "ROLLBACK TO vmx_write";
+    case Control::Count:
+        break;
+    }
+    return "";
+}
+
 void detachGuests(Scope& host) {
     for (Scope* guest : host.guests) {
         guest->dropStatements();
@@ -137,11 +160,62 @@ Scope::~Scope() {
     dropStatements();
     archives.clear();
     if (inTransaction) exec("ROLLBACK");
+    for (sqlite3_stmt* s : controls_)
+        sqlite3_finalize(s);
+    for (auto& [value, s] : cacheSetters_)
+        sqlite3_finalize(s);
     sqlite3_close_v2(db);
 }
 
 Status Scope::exec(const char* sql) {
+    schemaKnown_ = false; // the statement may make, change or remove a table
+    if (host) host->schemaKnown_ = false;
     return status(sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr));
+}
+
+Status Scope::control(Control step) {
+    if (spanned()) return exec(controlSql(step));
+    schemaKnown_ = false; // a transaction begins or ends, or a savepoint's changes go
+    auto& cached = controls_[static_cast<size_t>(step)];
+    if (!cached) {
+        int rc = sqlite3_prepare_v3(db, controlSql(step), -1, SQLITE_PREPARE_PERSISTENT, &cached,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(cached);
+            cached = nullptr;
+            return status(rc);
+        }
+    }
+    const int rc = sqlite3_step(cached);
+    sqlite3_reset(cached);
+    return status(rc);
+}
+
+int Scope::cacheSize() {
+    if (cacheSize_ != 0) return cacheSize_;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.cache_size", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        cacheSize_ = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    return cacheSize_;
+}
+
+void Scope::setCacheSize(int value) {
+    if (value == 0) return;
+    auto& setter = cacheSetters_[value];
+    if (!setter) {
+        const std::string sql = "PRAGMA main.cache_size=" + std::to_string(value);
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &setter, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(setter);
+            setter = nullptr;
+            return;
+        }
+    }
+    const int rc = sqlite3_step(setter);
+    sqlite3_reset(setter);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) cacheSize_ = value;
 }
 
 Status Scope::status(int rc) const {
@@ -153,6 +227,10 @@ int16_t Scope::writable() const {
 }
 
 int16_t Scope::readSchemaVersion(uint32_t& version) {
+    if (schemaKnown_ && inTransaction && !sqlite3_get_autocommit(connection())) {
+        version = schemaOfTransaction_;
+        return Ok;
+    }
     if (!schemaQuery) {
         const std::string sql = "PRAGMA " + schema + ".schema_version";
         int rc = sqlite3_prepare_v3(connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
@@ -167,10 +245,22 @@ int16_t Scope::readSchemaVersion(uint32_t& version) {
     if (rc == SQLITE_ROW) version = static_cast<uint32_t>(sqlite3_column_int64(schemaQuery, 0));
     const int16_t result = rc == SQLITE_ROW ? Ok : status(rc);
     sqlite3_reset(schemaQuery);
+    // Kept while the transaction holds the database's lock (the read took it, if not before).
+    if (result == Ok && inTransaction &&
+        sqlite3_txn_state(connection(), schema.c_str()) != SQLITE_TXN_NONE) {
+        schemaOfTransaction_ = version;
+        schemaKnown_ = true;
+    }
     return result;
 }
 
+void Scope::rolledBack() {
+    for (auto& [code, archive] : archives)
+        archive->checkAtOpen = true;
+}
+
 void Scope::dropStatements() {
+    schemaKnown_ = false;
     sqlite3_finalize(schemaQuery);
     schemaQuery = nullptr;
     for (auto& [code, archive] : archives)
@@ -212,7 +302,7 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     opened->path = path;
     // The engine is used from one thread: the connection needs no mutex of its own.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &opened->db, flags, journalLayer());
     int16_t status = rc == SQLITE_OK ? configure(*opened) : statusOf(rc, opened->db);
     if (status != Ok) return status; // the destructor closes the connection
     // The file the connection holds: the path names it right after the open.
@@ -275,8 +365,15 @@ int16_t endSpan(Scope& host, bool commit) {
     if (commit) {
         if ((status = host.writable()) != Ok) return status;
         status = host.exec("COMMIT");
-    } else if (!sqlite3_get_autocommit(host.db)) {
-        status = host.exec("ROLLBACK");
+    } else {
+        const bool wrote = sqlite3_get_autocommit(host.db) ||
+                           sqlite3_txn_state(host.db, nullptr) == SQLITE_TXN_WRITE;
+        if (!sqlite3_get_autocommit(host.db)) status = host.exec("ROLLBACK");
+        if (wrote) {
+            host.rolledBack();
+            for (Scope* guest : host.guests)
+                guest->rolledBack();
+        }
     }
     ++host.generation;
     // A busy commit leaves the transaction open to retry or roll back.
@@ -293,23 +390,23 @@ StatementUse::~StatementUse() {
 AtomicWrite::AtomicWrite(Scope& scope) : scope_(scope) {
     status_ = scope.writable();
     if (status_ == Ok)
-        status_ = scope.exec(scope.inTransaction ? "SAVEPOINT vmx_write" : "BEGIN IMMEDIATE");
+        status_ = scope.control(scope.inTransaction ? Control::Savepoint : Control::BeginImmediate);
     open_ = status_ == Ok;
 }
 
 AtomicWrite::~AtomicWrite() {
     if (!open_) return;
     if (scope_.inTransaction) {
-        scope_.exec("ROLLBACK TO vmx_write");
-        scope_.exec("RELEASE vmx_write");
+        scope_.control(Control::RollbackTo);
+        scope_.control(Control::Release);
     } else {
-        scope_.exec("ROLLBACK");
+        scope_.control(Control::Rollback);
     }
 }
 
 int16_t AtomicWrite::commit() {
     if (!open_) return status_;
-    int16_t status = scope_.exec(scope_.inTransaction ? "RELEASE vmx_write" : "COMMIT");
+    int16_t status = scope_.control(scope_.inTransaction ? Control::Release : Control::Commit);
     if (status == Ok) open_ = false;
     return status;
 }

@@ -13,6 +13,7 @@
 #include "engine/names.h"
 #include "engine/vmx.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,18 @@ struct sqlite3_stmt;
 namespace vmx::detail {
 
 struct Archive;
+
+// The statements that begin and end transactions and savepoints, prepared once per connection.
+enum class Control {
+    BeginImmediate,
+    BeginDeferred,
+    Commit,
+    Rollback,
+    Savepoint,  // SAVEPOINT vmx_write
+    Release,    // RELEASE vmx_write
+    RollbackTo, // ROLLBACK TO vmx_write
+    Count
+};
 
 struct Scope {
     std::string path;      // the database file
@@ -53,6 +66,14 @@ struct Scope {
     sqlite3* connection() const { return host ? host->db : db; }
     bool spanned() const { return host || !guests.empty(); }
     Status exec(const char* sql);
+    // Runs a transaction step on the connection of now: through a statement prepared once on
+    // this scope's own connection, or as plain SQL while a spanning transaction attaches
+    // others to it (the statements of then would not cover them).
+    Status control(Control step);
+    // The page cache setting of the scope's own database (negative in KiB), read once and then
+    // kept, as only the engine sets it; 0 when it cannot be read.
+    int cacheSize();
+    void setCacheSize(int value);
     Status status(int rc) const;
     // Writes must not run in a transaction that the database has already rolled back.
     int16_t writable() const;
@@ -62,6 +83,18 @@ struct Scope {
     // Drops every prepared statement of the scope and its loaded archives (they belong to one
     // connection).
     void dropStatements();
+    // After a rollback: the archives loaded meanwhile may have gone with it, so the next open of
+    // each checks it at once instead of at its first use.
+    void rolledBack();
+
+private:
+    // The schema version read under the lock of the transaction open now: no other connection
+    // can change it before the transaction ends, and this one changes it only through exec.
+    bool schemaKnown_ = false;
+    uint32_t schemaOfTransaction_ = 0;
+    std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};
+    int cacheSize_ = 0;                         // 0: not read yet
+    std::map<int, sqlite3_stmt*> cacheSetters_; // "PRAGMA main.cache_size=N" by N
 };
 
 // Finds or opens the scope database of the name. Without create, a missing file answers

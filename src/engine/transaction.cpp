@@ -16,25 +16,16 @@ Scope* runner(Handle* h) {
     return h->scope->host ? h->scope->host : h->scope;
 }
 
-// The page cache setting of the handle's database, negative in KiB; 0 when unknown.
+// The page cache setting of the handle's database, negative in KiB; 0 when unknown. A snapshot
+// begins only on a scope in no transaction, so never on one that a spanning transaction holds:
+// its database is the "main" of its own connection.
 int cacheSetting(int32_t handle) {
     Handle* h = findHandle(handle);
-    if (!h) return 0;
-    const std::string sql = "PRAGMA " + h->scope->schema + ".cache_size";
-    sqlite3_stmt* statement = nullptr;
-    int value = 0;
-    if (sqlite3_prepare_v2(h->scope->connection(), sql.c_str(), -1, &statement, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    return value;
+    return h ? h->scope->cacheSize() : 0;
 }
 
 void setCache(int32_t handle, int value) {
-    Handle* h = findHandle(handle);
-    if (!h || value == 0) return;
-    h->scope->exec(("PRAGMA " + h->scope->schema + ".cache_size=" + std::to_string(value)).c_str());
+    if (Handle* h = findHandle(handle)) h->scope->setCacheSize(value);
 }
 
 // 32 MiB: a company-year's chart, registers and their indexes. Only while reading, so that a
@@ -49,7 +40,7 @@ int16_t VmxBegin(int32_t handle) {
     if (!h) return BadHandle;
     Scope& scope = *h->scope;
     if (scope.inTransaction) return InTransaction;
-    int16_t status = scope.exec("BEGIN IMMEDIATE");
+    int16_t status = scope.control(Control::BeginImmediate);
     if (status == Ok) {
         scope.inTransaction = true;
         ++scope.generation;
@@ -62,7 +53,7 @@ int16_t VmxBeginRead(int32_t handle) {
     if (!h) return BadHandle;
     Scope& scope = *h->scope;
     if (scope.inTransaction) return InTransaction;
-    int16_t status = scope.exec("BEGIN DEFERRED");
+    int16_t status = scope.control(Control::BeginDeferred);
     if (status == Ok) {
         scope.inTransaction = true;
         ++scope.generation;
@@ -90,7 +81,7 @@ int16_t VmxCommit(int32_t handle) {
     if (!scope.inTransaction) return NoTransaction;
     if (!scope.guests.empty()) return endSpan(scope, true);
     if (int16_t s = scope.writable(); s != Ok) return s;
-    int16_t status = scope.exec("COMMIT");
+    int16_t status = scope.control(Control::Commit);
     // A busy commit leaves the transaction open to retry or roll back.
     if (status == Ok) scope.inTransaction = false;
     ++scope.generation;
@@ -103,8 +94,13 @@ int16_t VmxRollback(int32_t handle) {
     Scope& scope = *runner(h);
     if (!scope.inTransaction) return NoTransaction;
     if (!scope.guests.empty()) return endSpan(scope, false);
-    int16_t status = sqlite3_get_autocommit(scope.db) ? Ok : scope.exec("ROLLBACK");
+    // A transaction that wrote, or that the database already rolled back by itself, may take
+    // archives made or changed in it along; one that only read takes nothing.
+    const bool wrote = sqlite3_get_autocommit(scope.db) ||
+                       sqlite3_txn_state(scope.db, nullptr) == SQLITE_TXN_WRITE;
+    int16_t status = sqlite3_get_autocommit(scope.db) ? Ok : scope.control(Control::Rollback);
     scope.inTransaction = !sqlite3_get_autocommit(scope.db);
+    if (wrote) scope.rolledBack();
     ++scope.generation;
     return status;
 }
@@ -135,6 +131,12 @@ Snapshot::~Snapshot() {
     if (!open_) return;
     VmxRollback(handle_);
     setCache(handle_, cache_);
+}
+
+ReadLock::ReadLock(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle) == Ok) {}
+
+ReadLock::~ReadLock() {
+    if (open_) VmxRollback(handle_);
 }
 
 int16_t Transaction::commit() {

@@ -69,15 +69,24 @@ int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, cons
     if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
     auto found = scope->archives.find(parsed->code);
     // An archive kept loaded while no handle held it may have been replaced meanwhile by
-    // another connection; one loaded inside a transaction, without the keys its table lacks,
-    // gets them at an open outside one.
+    // another connection: inside a transaction that is checked now, under its lock; outside
+    // one at the next read or write (verify), so that the check takes no lock of its own. One
+    // loaded inside a transaction, without the keys its table lacks, gets them at an open
+    // outside one.
     if (found != scope->archives.end() && found->second->handles == 0) {
+        Archive& kept = *found->second;
         uint32_t version = 0;
-        const bool upgrade = found->second->lacksKeys && !scope->inTransaction && !scope->spanned();
-        if (upgrade || scope->readSchemaVersion(version) != Ok ||
-            version != found->second->schemaVersion) {
+        const bool upgrade = kept.lacksKeys && !scope->inTransaction && !scope->spanned();
+        const bool now = scope->inTransaction || kept.checkAtOpen;
+        if (upgrade || kept.gone ||
+            (now && (scope->readSchemaVersion(version) != Ok || version != kept.schemaVersion))) {
             scope->archives.erase(found);
             found = scope->archives.end();
+        } else if (now) {
+            kept.checkAtOpen = false;
+            kept.unverified = false;
+        } else {
+            kept.unverified = true;
         }
     }
     if (found == scope->archives.end()) {
@@ -109,6 +118,26 @@ int16_t VmxClose(int32_t handle) {
 }
 
 namespace {
+
+// Before an archive opened unverified is read or written: the layout it was loaded with is the
+// database's of now, or is read again from it (the handles keep their archive).
+int16_t verify(Handle& h) {
+    Archive& archive = *h.archive;
+    if (!archive.unverified) return Ok;
+    Scope& scope = *h.scope;
+    uint32_t version = 0;
+    if (int16_t s = scope.readSchemaVersion(version); s != Ok) return s;
+    if (version != archive.schemaVersion) {
+        std::unique_ptr<Archive> fresh;
+        if (int16_t s = loadArchive(scope, archive.code, fresh, true); s != Ok) {
+            archive.gone = true;
+            return s;
+        }
+        archive.adopt(*fresh);
+    }
+    archive.unverified = false;
+    return Ok;
+}
 
 int16_t get(Handle& h, const KeyLayout& layout, Selection& selection, int16_t mode,
             const std::string& value, std::string& foundKey, std::string& foundPrimary,
@@ -142,6 +171,7 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     if (!layout || !validUtf8(value)) return BadArgument;
     return get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
@@ -152,6 +182,7 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     Selection* selection = nullptr;
     if (!layout || !validUtf8(value) || h->archive->selection(fields, selection) != Ok)
@@ -167,32 +198,86 @@ int16_t VmxBOF(int32_t handle, int16_t key) {
     return Ok;
 }
 
+namespace {
+
+// The write of a record that may be there already (PutReplace, PutInsertOrReplace), under the
+// write lock of the caller's transaction or of its own: the fields and, of the key columns,
+// only those whose value changes, so that an index whose value stays is not rewritten; a
+// record that is not there is inserted (or NotFound).
+int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primaryKey,
+                      const vmx::Record& record, int16_t mode) {
+    ChangedKeys changed = 0;
+    bool there = true; // an archive without keys learns it from the update
+    if (archive.keys.size() > 1) {
+        sqlite3_stmt* query = nullptr;
+        if (int16_t s = archive.keyColumns(query); s != Ok) return s;
+        sqlite3_bind_text(query, 1, primaryKey.data(), static_cast<int>(primaryKey.size()),
+                          SQLITE_STATIC);
+        StatementUse use(query);
+        const int rc = sqlite3_step(query);
+        if (rc == SQLITE_ROW) {
+            for (size_t k = 1; k < archive.keys.size(); ++k)
+                if (!keyColumnHolds(query, static_cast<int>(k - 1), archive.keys[k], record))
+                    changed |= k <= 64 ? ChangedKeys{1} << (k - 1) : AllKeys;
+        } else if (rc == SQLITE_DONE) {
+            there = false;
+        } else {
+            return scope.status(rc);
+        }
+    }
+    if (there) {
+        sqlite3_stmt* update = nullptr;
+        if (int16_t s = archive.update(changed, update); s != Ok) return s;
+        bindRecord(update, archive, primaryKey, record);
+        StatementUse use(update);
+        const int rc = sqlite3_step(update);
+        if (rc != SQLITE_DONE) return scope.status(rc);
+        if (sqlite3_changes(scope.connection()) > 0) return Ok;
+    }
+    if (mode == PutReplace) return NotFound;
+    sqlite3_stmt* insert = nullptr;
+    if (int16_t s = archive.statement(Write::Insert, insert); s != Ok) return s;
+    bindRecord(insert, archive, primaryKey, record);
+    StatementUse use(insert);
+    const int rc = sqlite3_step(insert);
+    return rc == SQLITE_DONE ? Ok : scope.status(rc);
+}
+
+} // namespace
+
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
                int16_t mode) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = verify(*h); s != Ok) return s;
     Archive& archive = *h->archive;
     if (mode != PutInsertOrReplace && mode != PutInsert && mode != PutReplace) return BadArgument;
     if (!shapedLike(archive, record) || !validUtf8(primaryKey) || !textsValid(record) ||
         utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
         return BadArgument;
-    if (int16_t s = h->scope->writable(); s != Ok) return s;
-    Write kind = mode == PutInsert    ? Write::Insert
-                 : mode == PutReplace ? Write::Update
-                                      : Write::Upsert;
-    sqlite3_stmt* statement = nullptr;
-    if (int16_t s = archive.statement(kind, statement); s != Ok) return s;
+    Scope& scope = *h->scope;
+    if (int16_t s = scope.writable(); s != Ok) return s;
     ++archive.generation;
-    bindRecord(statement, archive, primaryKey, record);
-    StatementUse use(statement);
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) return h->scope->status(rc);
-    return mode == PutReplace && sqlite3_changes(h->scope->connection()) == 0 ? NotFound : Ok;
+    if (mode == PutInsert) {
+        sqlite3_stmt* statement = nullptr;
+        if (int16_t s = archive.statement(Write::Insert, statement); s != Ok) return s;
+        bindRecord(statement, archive, primaryKey, record);
+        StatementUse use(statement);
+        const int rc = sqlite3_step(statement);
+        return rc == SQLITE_DONE ? Ok : scope.status(rc);
+    }
+    // Outside a transaction the lookup and the write are one commit under one lock.
+    if (scope.inTransaction) return replaceRecord(archive, scope, primaryKey, record, mode);
+    AtomicWrite write(scope);
+    if (write.status() != Ok) return write.status();
+    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode);
+    return status == Ok ? write.commit() : status;
 }
 
 int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = verify(*h); s != Ok) return s;
     if (!validUtf8(primaryKey)) return BadArgument;
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     sqlite3_stmt* statement = nullptr;

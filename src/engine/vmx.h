@@ -86,7 +86,10 @@ constexpr int16_t KeyMonth = 1;
 } // namespace vmx
 
 // Options are accepted as given; the password is neither checked nor kept. On failure the
-// handle is set to 0, which no call accepts.
+// handle is set to 0, which no call accepts. An archive this process has open or kept loaded
+// is opened again without reading the database outside a transaction: whether another
+// workstation replaced it meanwhile is checked at the handle's first read or write, which then
+// uses the archive's layout of now, or answers Missing when the archive is gone.
 int16_t VmxOpen(const std::string& name, int16_t option1, int16_t option2, int32_t& handle,
                 const std::string& password);
 // Releases the handle's record locks. Closing the last handle of a scope rolls back a
@@ -181,6 +184,23 @@ private:
     int32_t handle_;
     bool open_;
     int cache_ = 0; // the scope's page cache setting before the snapshot
+};
+
+// A read transaction (VmxBeginRead) for a few reads that belong together, such as a save's
+// lookups: they take the scope's lock once; the page cache stays as it is. Ended on destruction;
+// reads go on without it when it could not begin (the scope is in a transaction already).
+class ReadLock {
+public:
+    explicit ReadLock(int32_t handle);
+    ~ReadLock();
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+    bool open() const { return open_; }
+
+private:
+    int32_t handle_;
+    bool open_;
 };
 
 } // namespace vmx

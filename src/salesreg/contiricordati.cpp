@@ -10,12 +10,6 @@
 
 namespace {
 
-// The rows remembered and the code of each row's account ("" for the withholding row, which
-// has no account: its percentage is what it remembers).
-struct RigaRicordata {
-    bool ricordata = false;
-    QString conto;
-};
 using RigheRicordate = std::array<RigaRicordata, righeimporti>;
 
 RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe) {
@@ -76,25 +70,28 @@ ContiRicordati proponiconti(const QString& codice) {
     return conti;
 }
 
-void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
-                         const RicordoAggiunto& aggiunto) {
-    QString codice;
-    RigheRicordate ricordate;
-    {
-        // The client and each account read once, under one read lock of the year, ended
-        // before the company's transaction begins.
-        const vmx::Snapshot lettura(hpc);
-        RecPc voce;
-        if (leggicampi(hpc, 1, vmx::ModeEqual, cliente, {}, voce, nullptr, &codice) != 0) return;
-        ricordate = righericordate(righe);
-    }
+ContiDaRicordare leggiconticliente(const QString& cliente,
+                                   const std::array<RigaVendita, righeimporti>& righe) {
+    ContiDaRicordare conti;
+    RecPc voce;
+    if (leggicampi(hpc, 1, vmx::ModeEqual, cliente, {}, voce, nullptr, &conti.codice) != 0)
+        return conti;
+    conti.cliente = true;
+    conti.righe = righericordate(righe);
+    return conti;
+}
+
+void scriviconticliente(const ContiDaRicordare& conti,
+                        const std::array<RigaVendita, righeimporti>& righe,
+                        const RicordoAggiunto& aggiunto) {
+    if (!conti.cliente) return;
     aprinx();
     if (statoarchivio != 0) return;
     {
         // One commit for all the rows; a failed write leaves the earlier records.
         vmx::Transaction transazione(hnx);
-        ricordaconti(codice, righe, ricordate);
-        ricordaconti(codiceazienda00, righe, ricordate);
+        ricordaconti(conti.codice, righe, conti.righe);
+        ricordaconti(codiceazienda00, righe, conti.righe);
         if (!aggiunto.chiave.isEmpty()) {
             scritturanx = RecNx{};
             scritturanx.conto = aggiunto.valore;
@@ -104,4 +101,16 @@ void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, r
         transazione.commit();
     }
     chiudinx();
+}
+
+void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
+                         const RicordoAggiunto& aggiunto) {
+    ContiDaRicordare conti;
+    {
+        // The client and each account read once, under one read lock of the year, ended
+        // before the company's transaction begins.
+        const vmx::ReadLock lettura(hpc);
+        conti = leggiconticliente(cliente, righe);
+    }
+    scriviconticliente(conti, righe, aggiunto);
 }

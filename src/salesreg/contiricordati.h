@@ -40,3 +40,22 @@ struct RicordoAggiunto {
 };
 void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
                          const RicordoAggiunto& aggiunto = {});
+
+// The same in two steps, for a save: the client's code and the rows' account codes read from
+// the year's chart under the caller's lock (inside the save's transaction, which holds it
+// already), then, after the commit, the records written. Nothing is written when the client
+// was not found.
+struct RigaRicordata {
+    bool ricordata = false;
+    QString conto; // the account's code; "" for the withholding row, which has no account
+};
+struct ContiDaRicordare {
+    bool cliente = false; // the client was found
+    QString codice;       // its code
+    std::array<RigaRicordata, righeimporti> righe;
+};
+ContiDaRicordare leggiconticliente(const QString& cliente,
+                                   const std::array<RigaVendita, righeimporti>& righe);
+void scriviconticliente(const ContiDaRicordare& conti,
+                        const std::array<RigaVendita, righeimporti>& righe,
+                        const RicordoAggiunto& aggiunto = {});

@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/movimenti.h"
 #include "common/rec_cassa.h"
@@ -38,11 +39,16 @@ RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
     return r;
 }
 
+// Of a chart entry the save reads its type (field 11) and its term (field 14) at most.
+constexpr int16_t campotipo = 11;
+constexpr int16_t campopagamento = 14;
+
 // The chart entry of that exact name, of that type.
 bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
     RecPc voce;
     QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
+    if (leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce, nullptr, &chiave) != 0)
+        return false;
     if (voce.tipo != QLatin1String(tipo)) return false;
     if (codice) *codice = chiave;
     return true;
@@ -96,8 +102,8 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
     Letture l;
     apriiv();
     {
-        const vmx::Snapshot anno(hpc);
-        const vmx::Snapshot installazione(hciva);
+        const vmx::ReadLock anno(hpc);
+        const vmx::ReadLock installazione(hciva);
         l.registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
         l.cliente = vocedeltipo(f.cliente, "c");
         for (size_t riga = 0; riga < static_cast<size_t>(RigaRitenuta); ++riga) {
@@ -222,22 +228,25 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
     return p;
 }
 
-bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
-                    const QString& registrazione, const QString& pagamento, double origine) {
-    const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
-    // The rows' VAT codes, from the installation's database under one read lock of it; a
-    // snapshot of that database only, begun and ended between the year's writes.
-    std::array<std::optional<RecCiva>, righeimporti> codici;
-    {
-        const vmx::Snapshot lettura(hciva);
-        for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
-            const auto r = static_cast<size_t>(riga);
-            RecCiva codice;
-            if (v.imponibile[r] != Importo() &&
-                leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0)
-                codici[r] = codice;
-        }
+using CodiciIva = std::array<std::optional<RecCiva>, righeimporti>;
+
+// The rows' VAT codes, from the installation's database.
+CodiciIva leggicodiciiva(const FatturaVendita& f, const Valori& v) {
+    CodiciIva codici;
+    for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
+        const auto r = static_cast<size_t>(riga);
+        RecCiva codice;
+        if (v.imponibile[r] != Importo() &&
+            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0)
+            codici[r] = codice;
     }
+    return codici;
+}
+
+bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
+                    const QString& registrazione, const QString& pagamento, double origine,
+                    const CodiciIva& codici) {
+    const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (v.imponibile[r] == Importo()) continue;
@@ -245,9 +254,9 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
         const bool notocodice = codici[r].has_value();
         QString conto;
-        RecPc voce;
+        RecPc voce; // only the account's code is wanted
         statoarchivio =
-            leggirecord(hpc, 1, vmx::ModeEqual, f.righe[r].conto, voce, nullptr, &conto);
+            leggicampi(hpc, 1, vmx::ModeEqual, f.righe[r].conto, {}, voce, nullptr, &conto);
         erroriarchivio(OpLettura, 1, 236);
         if (statoarchivio != 0) return false;
 
@@ -307,6 +316,31 @@ QString scriviincasso(const FatturaVendita& f, const Valori& v, const QString& c
     w.movimento = movimento;
     return inseriscipp(chiave);
 }
+
+// The terms' archive held open for a save that writes due dates, closed when it ends with
+// statoarchivio kept.
+class CartaTermini {
+public:
+    explicit CartaTermini(bool serve) : aperto_(serve) {
+        if (!aperto_) return;
+        apricpag();
+        aperto_ = statoarchivio == 0; // a failed open was reported by the opener
+        ok_ = aperto_;
+    }
+    ~CartaTermini() {
+        if (!aperto_) return;
+        const int16_t stato = statoarchivio;
+        chiudicpag();
+        statoarchivio = stato;
+    }
+    CartaTermini(const CartaTermini&) = delete;
+    CartaTermini& operator=(const CartaTermini&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool aperto_;
+    bool ok_ = true;
+};
 
 bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) {
     for (int riga = 0; riga < righeimporti; ++riga) {
@@ -420,11 +454,26 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
     const Valori v = formavalori(f, datadocumento);
     scritta = RegistrazioneScritta{};
     QString cliente;
-    RecPc voce;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.cliente, voce, nullptr, &cliente);
+    RecPc voce; // the client's code and term
+    statoarchivio =
+        leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce, nullptr, &cliente);
     erroriarchivio(OpLettura, 1, 235);
     if (statoarchivio != 0) return false;
     const QString termine = voce.pagamento;
+    const bool scadenze = !termine.isEmpty() && v.totale != Importo();
+
+    // What the save reads of the installation's database, the rows' VAT codes and the client's
+    // term, under one read lock of it, begun and ended between the year's writes; the terms'
+    // archive is opened before it, so that a failed open is told with no lock held.
+    CartaTermini termini(scadenze);
+    if (!termini.ok()) return false;
+    CodiciIva codici;
+    TermineLetto letto;
+    {
+        const vmx::ReadLock installazione(hciva);
+        codici = leggicodiciiva(f, v);
+        if (scadenze) letto = termineletto(termine);
+    }
 
     QString registrazione, pagamento, movimento;
     if (!prendichiave(contatoreiv, 244, registrazione, true)) return false;
@@ -441,14 +490,14 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         if (pagamento.isEmpty()) return false;
     }
     if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString(),
-                        modo.origine))
+                        modo.origine, codici))
         return false;
     if (modo.righedigitate && !scrivirighedigitate(f, registrazione)) return false;
-    if (!termine.isEmpty() && v.totale != Importo() &&
+    if (scadenze &&
         !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(), v.numero,
                         dataaaaammgg(datadocumento),
                         f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(), registrazione,
-                        movimento, NellaTransazione{}))
+                        movimento, NellaTransazione{}, &letto))
         return false;
     scritta.registrazione = registrazione;
     scritta.incasso = f.incasso ? pagamento : QString();
@@ -468,6 +517,7 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
     RisultatoFattura risultato;
     risultato.esito = EsitoFattura::Fallita;
     risultato.datadocumento = datadocumento;
+    ContiDaRicordare ricordo;
     {
         const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
         TurnoRegistrazione turno(movimenti, importocasella(f.totale) != Importo());
@@ -485,11 +535,14 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
         RegistrazioneScritta scritta;
         if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta))
             return risultato;
+        // What the accounts remembered after the commit need from the chart, read under the
+        // transaction's lock rather than under a read lock of its own afterwards.
+        if (!f.notacredito) ricordo = leggiconticliente(f.cliente, f.righe);
         if (!turno.commit()) return risultato;
         risultato.registrazione = scritta.registrazione;
     }
     risultato.esito = EsitoFattura::Registrata;
-    if (!f.notacredito) ricordaconticliente(f.cliente, f.righe);
+    if (!f.notacredito) scriviconticliente(ricordo, f.righe);
     return risultato;
 }
 

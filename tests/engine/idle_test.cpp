@@ -91,3 +91,48 @@ TEST_F(IdleScopes, AnotherProcessWritesBetweenOpensAndTheyShow) {
     EXPECT_EQ(child.wait(), 0);
     EXPECT_EQ(keys(), (std::vector<std::string>{"K1", "K2", "K3", "K4", "K5"}));
 }
+
+// Another workstation makes the archive again with other fields while this one keeps it loaded:
+// the next open reads and writes with the fields of now, checked at the first read under its
+// lock; an archive it removes answers Missing at that read.
+TEST_F(IdleScopes, AnArchiveMadeAgainElsewhereIsUsedWithItsFieldsOfNow) {
+    const std::string name = path("2015ABiv");
+    make("2015ABpr", 10, "&,$"); // the scope file stays when "iv" goes
+    EXPECT_EQ(keys(), (std::vector<std::string>{"K1"}));
+    closeAll(); // "iv" stays loaded, idle
+    const auto elsewhere = [](const std::function<int16_t()>& body) {
+        Child child([&](Child& parent) { parent.send(static_cast<char>(body())); });
+        const char status = child.receive();
+        EXPECT_EQ(child.wait(), 0);
+        return status;
+    };
+    EXPECT_EQ(
+        elsewhere([&] {
+            int16_t s = VmxKill(name);
+            if (s == vmx::Ok) s = VmxCreate(name, 8, 0, 0, 0, "x8$,#,$");
+            int32_t w = 0;
+            if (s == vmx::Ok) s = VmxOpen(name, 0, 3, w, "");
+            if (s == vmx::Ok)
+                s = VmxPut(w, "K9", {std::string("nove"), 9.0, std::string("x")}, vmx::PutInsert);
+            return s;
+        }),
+        vmx::Ok);
+    int32_t h = open("2015ABiv");
+    const Found nine = get(h, 0, vmx::ModeEqual, "K9");
+    ASSERT_EQ(nine.status, vmx::Ok);
+    EXPECT_EQ(nine.record.size(), 3u);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "K1").status, vmx::NotFound);
+    EXPECT_EQ(VmxPut(h, "K2", {std::string("K2"), std::string("x")}, vmx::PutInsert),
+              vmx::BadArgument); // shaped as the old fields
+    EXPECT_EQ(VmxPut(h, "K8", {std::string("otto"), 8.0, std::string("y")}, vmx::PutInsert),
+              vmx::Ok);
+    closeAll();
+
+    EXPECT_EQ(elsewhere([&] { return VmxKill(name); }), vmx::Ok);
+    int32_t gone = 0;
+    ASSERT_EQ(VmxOpen(name, 0, 3, gone, ""), vmx::Ok);
+    EXPECT_EQ(get(gone, 0, vmx::ModeEqual, "K9").status, vmx::Missing);
+    EXPECT_EQ(VmxClose(gone), vmx::Ok);
+    // Opened afresh, as any archive this process has not loaded.
+    EXPECT_EQ(VmxOpen(name, 0, 3, gone, ""), vmx::Missing);
+}

@@ -136,3 +136,26 @@ TEST_F(TransactionsOnDisk, AnAnsweredWriteSurvivesACrashRightAfterIt) {
     EXPECT_EQ(header[19], 1);
     EXPECT_FALSE(exists("2015AB.db-wal"));
 }
+
+// An archive made, opened and closed inside a transaction that rolls back went with it: the
+// next open answers 13, though the archive stayed loaded on the scope's connection; a read
+// transaction's end keeps the archives as they were.
+TEST_F(Transactions, AnArchiveMadeInARolledBackTransactionIsMissingAtTheNextOpen) {
+    ASSERT_EQ(VmxBegin(pr), vmx::Ok);
+    ASSERT_EQ(VmxCreate(path("2015ABct"), 8, 0, 0, 0, "x8$,$"), vmx::Ok);
+    int32_t ct = open("2015ABct");
+    ASSERT_EQ(VmxPut(ct, "00000001", {std::string("uno"), std::string()}, vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxClose(ct), vmx::Ok);
+    ASSERT_EQ(VmxRollback(pr), vmx::Ok);
+    int32_t again = 7;
+    EXPECT_EQ(VmxOpen(path("2015ABct"), 0, 3, again, ""), vmx::Missing);
+    EXPECT_EQ(again, 0);
+
+    ASSERT_EQ(VmxPut(iv, "00000001", row("00001"), vmx::PutInsert), vmx::Ok);
+    {
+        const vmx::ReadLock lettura(iv);
+        EXPECT_TRUE(lettura.open());
+        EXPECT_TRUE(has(iv, "00000001"));
+    }
+    EXPECT_TRUE(has(open("2015ABiv"), "00000001"));
+}

@@ -1,0 +1,254 @@
+#include "engine/journal.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <new>
+#include <sqlite3.h>
+#include <string>
+
+namespace vmx::detail {
+
+namespace {
+
+// Bytes handed to the file in one write at most: the default layer takes writes of less than
+// 128 KiB (it cuts a longer one's length to its low 17 bits). Gathered bytes go once they fill
+// one, so that a large transaction holds no more.
+constexpr size_t kChunk = size_t{1} << 16;
+
+// One layer over one file layer of SQLite's (the default of when it was made).
+struct Layer {
+    sqlite3_vfs vfs{};
+    sqlite3_vfs* under = nullptr;
+    std::string name;
+};
+
+sqlite3_vfs* under(sqlite3_vfs* vfs) {
+    return static_cast<Layer*>(vfs->pAppData)->under;
+}
+
+// A rollback journal open through the layer: the writes not yet handed to the file are one
+// contiguous stretch of it, from start on. The underlying file follows in the same memory.
+struct Journal {
+    sqlite3_file base; // the layer's methods
+    sqlite3_file* real = nullptr;
+    std::string pending;
+    sqlite3_int64 start = 0;
+};
+
+constexpr size_t kRealOffset = (sizeof(Journal) + 7) / 8 * 8;
+
+Journal& journal(sqlite3_file* file) {
+    return *reinterpret_cast<Journal*>(file);
+}
+
+int flush(Journal& j) {
+    int rc = SQLITE_OK;
+    for (size_t done = 0; done < j.pending.size() && rc == SQLITE_OK; done += kChunk) {
+        const size_t size = std::min(kChunk, j.pending.size() - done);
+        rc = j.real->pMethods->xWrite(j.real, j.pending.data() + done, static_cast<int>(size),
+                                      j.start + static_cast<sqlite3_int64>(done));
+    }
+    j.pending.clear();
+    return rc;
+}
+
+// The gathering buffer of the journal closed last, kept for the next one (the engine is used
+// from one thread; another thread gets one of its own).
+thread_local std::string spare;
+
+int journalClose(sqlite3_file* file) {
+    Journal& j = journal(file);
+    const int flushed = flush(j);
+    const int closed = j.real->pMethods->xClose(j.real);
+    if (j.pending.capacity() > spare.capacity()) spare.swap(j.pending);
+    j.~Journal();
+    return flushed != SQLITE_OK ? flushed : closed;
+}
+
+int journalRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    Journal& j = journal(file);
+    if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.real->pMethods->xRead(j.real, buffer, amount, offset);
+}
+
+int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+    Journal& j = journal(file);
+    const auto* bytes = static_cast<const char*>(buffer);
+    try {
+        if (!j.pending.empty() &&
+            offset == j.start + static_cast<sqlite3_int64>(j.pending.size())) {
+            j.pending.append(bytes, static_cast<size_t>(amount));
+        } else {
+            if (int rc = flush(j); rc != SQLITE_OK) return rc;
+            j.start = offset;
+            j.pending.assign(bytes, static_cast<size_t>(amount));
+        }
+    } catch (const std::bad_alloc&) {
+        // Nothing to gather into: what was gathered goes first, then this write as it is.
+        if (int rc = flush(j); rc != SQLITE_OK) return rc;
+        return j.real->pMethods->xWrite(j.real, buffer, amount, offset);
+    }
+    return j.pending.size() >= kChunk ? flush(j) : SQLITE_OK;
+}
+
+int journalTruncate(sqlite3_file* file, sqlite3_int64 size) {
+    Journal& j = journal(file);
+    if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.real->pMethods->xTruncate(j.real, size);
+}
+
+int journalSync(sqlite3_file* file, int flags) {
+    Journal& j = journal(file);
+    if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.real->pMethods->xSync(j.real, flags);
+}
+
+int journalFileSize(sqlite3_file* file, sqlite3_int64* size) {
+    Journal& j = journal(file);
+    if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.real->pMethods->xFileSize(j.real, size);
+}
+
+int journalLock(sqlite3_file* file, int level) {
+    Journal& j = journal(file);
+    return j.real->pMethods->xLock(j.real, level);
+}
+
+int journalUnlock(sqlite3_file* file, int level) {
+    Journal& j = journal(file);
+    return j.real->pMethods->xUnlock(j.real, level);
+}
+
+int journalReserved(sqlite3_file* file, int* out) {
+    Journal& j = journal(file);
+    return j.real->pMethods->xCheckReservedLock(j.real, out);
+}
+
+int journalControl(sqlite3_file* file, int op, void* argument) {
+    Journal& j = journal(file);
+    if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    return j.real->pMethods->xFileControl(j.real, op, argument);
+}
+
+int journalSector(sqlite3_file* file) {
+    Journal& j = journal(file);
+    return j.real->pMethods->xSectorSize(j.real);
+}
+
+int journalCharacteristics(sqlite3_file* file) {
+    Journal& j = journal(file);
+    return j.real->pMethods->xDeviceCharacteristics(j.real);
+}
+
+// Version 1: a journal is neither shared memory nor memory-mapped.
+const sqlite3_io_methods journalMethods = [] {
+    sqlite3_io_methods m{};
+    m.iVersion = 1;
+    m.xClose = journalClose;
+    m.xRead = journalRead;
+    m.xWrite = journalWrite;
+    m.xTruncate = journalTruncate;
+    m.xSync = journalSync;
+    m.xFileSize = journalFileSize;
+    m.xLock = journalLock;
+    m.xUnlock = journalUnlock;
+    m.xCheckReservedLock = journalReserved;
+    m.xFileControl = journalControl;
+    m.xSectorSize = journalSector;
+    m.xDeviceCharacteristics = journalCharacteristics;
+    return m;
+}();
+
+// Every file but a transaction's journal is the underlying layer's own, in the same memory.
+int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+              int* outFlags) {
+    sqlite3_vfs* below = under(vfs);
+    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL))
+        return below->xOpen(below, name, file, flags, outFlags);
+    auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
+    real->pMethods = nullptr;
+    const int rc = below->xOpen(below, name, real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        file->pMethods = nullptr;
+        return rc;
+    }
+    auto* j = new (file) Journal{};
+    j->base.pMethods = &journalMethods;
+    j->real = real;
+    j->pending.swap(spare);
+    return SQLITE_OK;
+}
+
+int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
+    return under(vfs)->xDelete(under(vfs), name, syncDirectory);
+}
+int layerAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    return under(vfs)->xAccess(under(vfs), name, flags, out);
+}
+int layerFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+    return under(vfs)->xFullPathname(under(vfs), name, size, out);
+}
+void* layerDlOpen(sqlite3_vfs* vfs, const char* name) {
+    return under(vfs)->xDlOpen(under(vfs), name);
+}
+void layerDlError(sqlite3_vfs* vfs, int size, char* out) {
+    under(vfs)->xDlError(under(vfs), size, out);
+}
+void (*layerDlSym(sqlite3_vfs* vfs, void* library, const char* symbol))(void) {
+    return under(vfs)->xDlSym(under(vfs), library, symbol);
+}
+void layerDlClose(sqlite3_vfs* vfs, void* library) {
+    under(vfs)->xDlClose(under(vfs), library);
+}
+int layerRandomness(sqlite3_vfs* vfs, int size, char* out) {
+    return under(vfs)->xRandomness(under(vfs), size, out);
+}
+int layerSleep(sqlite3_vfs* vfs, int microseconds) {
+    return under(vfs)->xSleep(under(vfs), microseconds);
+}
+int layerCurrentTime(sqlite3_vfs* vfs, double* out) {
+    return under(vfs)->xCurrentTime(under(vfs), out);
+}
+int layerLastError(sqlite3_vfs* vfs, int size, char* out) {
+    return under(vfs)->xGetLastError(under(vfs), size, out);
+}
+int layerCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
+    return under(vfs)->xCurrentTimeInt64(under(vfs), out);
+}
+
+} // namespace
+
+const char* journalLayer() {
+    static std::map<sqlite3_vfs*, std::unique_ptr<Layer>> layers; // by the layer below
+    sqlite3_vfs* below = sqlite3_vfs_find(nullptr);
+    if (!below) return nullptr;
+    for (const auto& [over, layer] : layers)
+        if (over == below || &layer->vfs == below) return layer->name.c_str();
+    auto layer = std::make_unique<Layer>();
+    layer->under = below;
+    layer->name = std::string("vmx-journal-") + below->zName;
+    sqlite3_vfs& v = layer->vfs;
+    v.iVersion = below->iVersion >= 2 && below->xCurrentTimeInt64 ? 2 : 1;
+    v.szOsFile = static_cast<int>(kRealOffset) + below->szOsFile;
+    v.mxPathname = below->mxPathname;
+    v.zName = layer->name.c_str();
+    v.pAppData = layer.get();
+    v.xOpen = layerOpen;
+    v.xDelete = layerDelete;
+    v.xAccess = layerAccess;
+    v.xFullPathname = layerFullPathname;
+    v.xDlOpen = layerDlOpen;
+    v.xDlError = layerDlError;
+    v.xDlSym = layerDlSym;
+    v.xDlClose = layerDlClose;
+    v.xRandomness = layerRandomness;
+    v.xSleep = layerSleep;
+    v.xCurrentTime = layerCurrentTime;
+    v.xGetLastError = layerLastError;
+    if (v.iVersion >= 2) v.xCurrentTimeInt64 = layerCurrentTimeInt64;
+    if (sqlite3_vfs_register(&v, 0) != SQLITE_OK) return nullptr;
+    return layers.emplace(below, std::move(layer)).first->second->name.c_str();
+}
+
+} // namespace vmx::detail

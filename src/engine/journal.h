@@ -1,0 +1,19 @@
+// The file layer of the scope databases: SQLite's default one, except that the writes of a
+// rollback journal are gathered in memory and handed to the file at once, before the journal
+// is synced, read, sized, truncated or closed. A transaction's journal is written page by page
+// in three writes each (the page number, the page, its checksum); gathered, it reaches the file
+// in a few writes instead of three per page.
+//
+// What is on disk at every sync is what the default layer would have put there: SQLite never
+// counts on a journal write it has not synced (a power cut loses those just the same), and it
+// changes the database file only after the journal is synced. A process that dies before the
+// sync leaves a journal that holds less, over a database file it has not touched.
+#pragma once
+
+namespace vmx::detail {
+
+// The name of the layer over the default one of now (registered at the first call for that
+// default); nullptr, and so the default itself, when it cannot be registered.
+const char* journalLayer();
+
+} // namespace vmx::detail

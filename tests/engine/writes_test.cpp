@@ -1,0 +1,247 @@
+// What a write costs the files: an update that changes nothing leaves the database file as it
+// was, one that leaves a key's value keeps that key's index right; a transaction's journal
+// reaches its file in a few writes, and a large transaction rolls back whole, also after its
+// writer died with its changes half in the database file.
+#include "engine_fixture.h"
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sqlite3.h>
+
+using namespace enginetest;
+
+namespace {
+
+// A record of "x8$,x6$,$": two indexed texts and a plain one.
+constexpr const char* kKeyed = "x8$,x6$,$";
+
+vmx::Record keyed(const std::string& first, const std::string& second, const std::string& note) {
+    return {first, second, note};
+}
+
+class Writes : public EngineTest {
+protected:
+    // The database file's change counter (bytes 24 to 27), bumped by every commit that wrote.
+    uint32_t changes(const std::string& file) {
+        std::ifstream in(path(file), std::ios::binary);
+        unsigned char bytes[28] = {};
+        in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        return uint32_t{bytes[24]} << 24 | uint32_t{bytes[25]} << 16 | uint32_t{bytes[26]} << 8 |
+               bytes[27];
+    }
+    std::vector<std::string> primaries(int32_t h, int16_t key, const std::string& value) {
+        std::vector<std::string> found;
+        Found f = get(h, key, vmx::ModeEqual, value);
+        while (f.status == vmx::Ok && f.key == value) {
+            found.push_back(f.primary);
+            f = get(h, key, vmx::ModeNext);
+        }
+        return found;
+    }
+};
+
+// The file layer below the engine's, counting the writes of each transaction's journal.
+sqlite3_vfs* below = nullptr;
+int journalWrites = 0;
+
+struct Counted {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool journal;
+};
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<Counted*>(f)->real;
+}
+int countedClose(sqlite3_file* f) {
+    return realOf(f)->pMethods->xClose(realOf(f));
+}
+int countedRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return realOf(f)->pMethods->xRead(realOf(f), b, n, o);
+}
+int countedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    if (reinterpret_cast<Counted*>(f)->journal) ++journalWrites;
+    return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
+}
+int countedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int countedSync(sqlite3_file* f, int flags) {
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int countedFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int countedLock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int countedUnlock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
+int countedReserved(sqlite3_file* f, int* out) {
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int countedControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int countedSector(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int countedCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+
+const sqlite3_io_methods* countedMethods() {
+    static const sqlite3_io_methods methods = [] {
+        sqlite3_io_methods m{};
+        m.iVersion = 1;
+        m.xClose = countedClose;
+        m.xRead = countedRead;
+        m.xWrite = countedWrite;
+        m.xTruncate = countedTruncate;
+        m.xSync = countedSync;
+        m.xFileSize = countedFileSize;
+        m.xLock = countedLock;
+        m.xUnlock = countedUnlock;
+        m.xCheckReservedLock = countedReserved;
+        m.xFileControl = countedControl;
+        m.xSectorSize = countedSector;
+        m.xDeviceCharacteristics = countedCharacteristics;
+        return m;
+    }();
+    return &methods;
+}
+
+int countedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<Counted*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    int rc = below->xOpen(below, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? countedMethods() : nullptr;
+    return rc;
+}
+
+// Made the default layer, so that the engine's journal layer goes over it.
+void installCounted() {
+    static sqlite3_vfs counted;
+    below = sqlite3_vfs_find(nullptr);
+    counted = *below;
+    counted.iVersion = 1;
+    counted.szOsFile = static_cast<int>(sizeof(Counted)) + below->szOsFile;
+    counted.zName = "counted";
+    counted.xOpen = countedOpen;
+    sqlite3_vfs_register(&counted, 1);
+}
+
+// Records of about 1,500 bytes: 1,600 of them fill more pages than SQLite's default page cache
+// holds, so that rewriting them all spills pages into the database file before the commit.
+constexpr int kMany = 1600;
+std::string key(int i) {
+    return std::to_string(10000000 + i);
+}
+std::string text(char c, int i) {
+    return std::string(1500, c) + std::to_string(i);
+}
+
+} // namespace
+
+TEST_F(Writes, AnUpdateThatChangesNothingLeavesTheFileAsItWas) {
+    int32_t h = make("2015ABkk", 8, kKeyed);
+    ASSERT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "nota"), vmx::PutInsert), vmx::Ok);
+    const uint32_t before = changes("2015AB.db");
+    EXPECT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "nota"), vmx::PutReplace), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "nota"), vmx::PutInsertOrReplace),
+              vmx::Ok);
+    EXPECT_EQ(changes("2015AB.db"), before);
+    EXPECT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "altra"), vmx::PutReplace), vmx::Ok);
+    EXPECT_NE(changes("2015AB.db"), before);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "00000001").record[2], vmx::Field(std::string("altra")));
+    // A record that is not there: replacing it finds nothing, writing it anyway inserts it.
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutReplace), vmx::NotFound);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "00000002").status, vmx::NotFound);
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Bianchi", "TO", ""), vmx::PutInsertOrReplace), vmx::Ok);
+    EXPECT_EQ(primaries(h, 1, "Bianchi"), (std::vector<std::string>{"00000002"}));
+}
+
+TEST_F(Writes, AnUpdateMovesOnlyTheKeysWhoseValuesChange) {
+    int32_t h = make("2015ABkk", 8, kKeyed);
+    ASSERT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", ""), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "00000002", keyed("Rossi", "TO", ""), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "00000001", keyed("Verdi", "MI", "x"), vmx::PutReplace), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Rossi", "", "y"), vmx::PutInsertOrReplace), vmx::Ok);
+    EXPECT_EQ(VmxCommit(h), vmx::Ok);
+    EXPECT_EQ(primaries(h, 1, "Rossi"), (std::vector<std::string>{"00000002"}));
+    EXPECT_EQ(primaries(h, 1, "Verdi"), (std::vector<std::string>{"00000001"}));
+    EXPECT_EQ(primaries(h, 2, "MI"), (std::vector<std::string>{"00000001"}));
+    EXPECT_TRUE(primaries(h, 2, "TO").empty());
+    EXPECT_EQ(walk(h, 2), (std::vector<std::string>{"00000001"})); // an empty value has no entry
+    EXPECT_EQ(walk(h, 1), (std::vector<std::string>{"00000002", "00000001"}));
+}
+
+TEST_F(Writes, AJournalReachesItsFileInAFewWrites) {
+    closeAll();
+    const std::string name = path("2016ABkk");
+    ASSERT_EQ(VmxCreate(name, 8, 0, 0, 0, kKeyed), vmx::Ok);
+    Child child([&](Child& parent) {
+        installCounted();
+        int32_t h = 0;
+        VmxOpen(name, 0, 3, h, "");
+        int16_t status = VmxBegin(h);
+        for (int i = 0; i < 100 && status == vmx::Ok; ++i)
+            status = VmxPut(h, key(i), keyed(key(i), "MI", text('a', i)), vmx::PutInsert);
+        if (status == vmx::Ok) status = VmxCommit(h);
+        // Each page is three writes of SQLite's (its number, itself, its checksum): about 40
+        // pages would be some 120.
+        parent.send(status != vmx::Ok ? 'e' : static_cast<char>(std::min(journalWrites, 100)));
+    });
+    const char writes = child.receive();
+    EXPECT_EQ(child.wait(), 0);
+    ASSERT_NE(writes, 'e');
+    EXPECT_GT(writes, 0);
+    EXPECT_LE(writes, 10);
+    EXPECT_EQ(walk(open("2016ABkk"), 0).size(), 100u);
+}
+
+TEST_F(Writes, ALargeTransactionRollsBackWholeAlsoWhenItsWriterDies) {
+    int32_t h = make("2015ABkk", 8, kKeyed);
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_EQ(VmxPut(h, key(i), keyed(key(i), "MI", text('a', i)), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxCommit(h), vmx::Ok);
+    const auto unchanged = [&](int32_t handle) {
+        int wrong = 0;
+        for (int i = 0; i < kMany; ++i) {
+            const Found f = get(handle, 0, vmx::ModeEqual, key(i));
+            wrong += f.status != vmx::Ok || f.record[2] != vmx::Field(text('a', i));
+        }
+        return wrong;
+    };
+    // Rolled back here: the journal is read back, pages spilled into the file among them.
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_EQ(VmxPut(h, key(i), keyed(key(i), "TO", text('b', i)), vmx::PutReplace), vmx::Ok);
+    ASSERT_EQ(VmxRollback(h), vmx::Ok);
+    EXPECT_EQ(unchanged(h), 0);
+    EXPECT_EQ(primaries(h, 2, "MI").size(), static_cast<size_t>(kMany));
+    // Killed before its commit: the next open finds the journal and puts every page back.
+    const std::string name = path("2015ABkk");
+    closeAll();
+    Child child([&](Child& parent) {
+        int32_t writer = 0;
+        VmxOpen(name, 0, 3, writer, "");
+        int16_t status = VmxBegin(writer);
+        for (int i = 0; i < kMany && status == vmx::Ok; ++i)
+            status = VmxPut(writer, key(i), keyed(key(i), "TO", text('b', i)), vmx::PutReplace);
+        parent.send(status == vmx::Ok ? 'w' : 'e');
+        raise(SIGKILL);
+    });
+    EXPECT_EQ(child.receive(), 'w');
+    EXPECT_EQ(child.wait(), -1);
+    EXPECT_TRUE(exists("2015AB.db-journal"));
+    int32_t reader = open("2015ABkk");
+    EXPECT_EQ(unchanged(reader), 0);
+    EXPECT_TRUE(primaries(reader, 2, "TO").empty());
+    EXPECT_FALSE(exists("2015AB.db-journal"));
+}
