@@ -40,13 +40,6 @@ protected:
             EXPECT_EQ(VmxPut(h, e.code, entry(e.name, e.type, e.code), vmx::PutInsert), vmx::Ok);
         return h;
     }
-    void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path("2015AB.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
 };
 
 const Keys kExactOrder{"00057", "00056", "00054", "00050", "00052",
@@ -82,7 +75,7 @@ TEST_F(Chart, ExactKindThenNameKeyKeepsClientsAndAccountsApart) {
 TEST_F(Chart, OlderChartGetsTheExactKindKeyAtItsFirstOpen) {
     fill();
     closeAll();
-    sql("DROP INDEX pc_i59; ALTER TABLE pc DROP COLUMN i59");
+    sql("2015AB.db", "DROP INDEX pc_i59; ALTER TABLE pc DROP COLUMN i59");
 
     int32_t other = make("2015ABxx", 4, "x4$");
     vmx::Transaction transaction(other);

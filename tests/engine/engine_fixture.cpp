@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,14 @@ int32_t EngineTest::open(const std::string& name) {
 
 bool EngineTest::exists(const std::string& file) const {
     return std::filesystem::exists(path(file));
+}
+
+void EngineTest::sql(const std::string& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path(file).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 Found get(int32_t handle, int16_t key, int16_t mode, const std::string& value) {

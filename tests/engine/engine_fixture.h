@@ -31,6 +31,9 @@ protected:
     // Opens an archive, expecting 0; closed at the end of the test.
     int32_t open(const std::string& name);
     bool exists(const std::string& file) const;
+    // Runs statements on the database file through a connection of its own, for what the
+    // engine never does (an older layout, a broken trigger).
+    void sql(const std::string& file, const std::string& statements);
     // Closes every handle of the test: a forked child must not inherit open databases.
     void closeAll();
 

@@ -44,14 +44,6 @@ protected:
             EXPECT_EQ(VmxPut(h, key, row(month), vmx::PutInsert), vmx::Ok);
         return h;
     }
-
-    void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path("2015AB.db").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
 };
 
 // By month, each month's rows in insertion order; a row without a month has no entry.
@@ -90,7 +82,7 @@ TEST_P(MonthKey, OlderRegisterGetsTheMonthKeyAtItsFirstOpen) {
     fill();
     closeAll();
     const std::string code = GetParam().code;
-    sql("DROP INDEX " + code + "_i1; ALTER TABLE " + code + " DROP COLUMN i1");
+    sql("2015AB.db", "DROP INDEX " + code + "_i1; ALTER TABLE " + code + " DROP COLUMN i1");
 
     int32_t other = make("2015ABxx", 4, "x4$");
     vmx::Transaction transaction(other);

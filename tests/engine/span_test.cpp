@@ -22,15 +22,6 @@ protected:
     }
     vmx::Record account(const std::string& name) { return {name, std::string("c")}; }
 
-    // The database's own connection, for what the engine never does.
-    void sql(const std::string& file, const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path(file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-
     int32_t thisYear = 0;
     int32_t nextYear = 0;
     int32_t counters = 0;
