@@ -3,15 +3,11 @@
 // benchmarks fill theirs (annoprova.h, N rows, 10,000 when not given). CARTELLA is then a
 // program folder to try the reports in by hand: copy tarvo9prof there and start it. A folder
 // that already holds an installation is refused, so that a second run adds no second company.
+#include "../support/azienda.h"
 #include "../support/cartella.h"
 #include "annoprova.h"
-#include "common/accesso.h"
 #include "common/archivi.h"
-#include "common/messaggio.h"
-#include "common/rec_installazione.h"
 #include "common/shared.h"
-#include "company/installazione.h"
-#include "company/nuovaazienda.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,22 +20,7 @@
 namespace {
 
 void riempi(const QString& cartella, int n) {
-    cartelladati = cartella;
-    dataodierna = QStringLiteral("16/12/2026");
-    impostacostanti();
-    messaggiotest::attiva(); // a refusal must stop the run, not wait for a click
-    preparainstallazione();
-    apridataz(0);
-    apriciva(0);
-    QString codice;
-    check(creanuovaazienda({QStringLiteral("Studio di prova"), QStringLiteral("Via Roma 1"),
-                            QStringLiteral("Milano"), QStringLiteral("01234567890"),
-                            QStringLiteral("2026")},
-                           &codice) == EsitoNuovaAzienda::Creata,
-          "company");
-    codiceazienda = codice;
-    annolavoro = QStringLiteral("2026");
-    apripc(0);
+    aziendaprova(cartella, QStringLiteral("Studio di prova"));
     apripp();
     apriiv();
     apriia();
@@ -52,10 +33,9 @@ void riempi(const QString& cartella, int n) {
     chiudiia();
     chiudiiv();
     chiudipp();
-    chiudipc(0);
     std::printf("azienda %s, anno 2026: %d righe vendite, %d acquisti, %d clienti, %d "
                 "fornitori\n",
-                qPrintable(codice), n, n / 2, kClienti, kFornitori);
+                qPrintable(codiceazienda), n, n / 2, kClienti, kFornitori);
 }
 
 } // namespace

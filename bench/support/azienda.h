@@ -23,7 +23,8 @@ void verifica(bool riuscito, const char* cosa) {
     if (!riuscito) throw std::runtime_error(cosa);
 }
 
-void aziendaprova(const QString& cartella) {
+void aziendaprova(const QString& cartella,
+                  const QString& nome = QStringLiteral("Azienda di prova")) {
     cartelladati = cartella;
     dataodierna = QStringLiteral("16/12/2026");
     impostacostanti();
@@ -32,9 +33,8 @@ void aziendaprova(const QString& cartella) {
     apridataz(0);
     apriciva(0);
     QString codice;
-    verifica(creanuovaazienda({QStringLiteral("Azienda di prova"), QStringLiteral("Via Roma 1"),
-                               QStringLiteral("Milano"), QStringLiteral("01234567890"),
-                               QStringLiteral("2026")},
+    verifica(creanuovaazienda({nome, QStringLiteral("Via Roma 1"), QStringLiteral("Milano"),
+                               QStringLiteral("01234567890"), QStringLiteral("2026")},
                               &codice) == EsitoNuovaAzienda::Creata,
              "azienda");
     codiceazienda = codice;
@@ -47,7 +47,7 @@ void aziendaprova(const QString& cartella) {
     apripc(0);
 }
 
-int mainqt(int argc, char** argv) {
+[[maybe_unused]] int mainqt(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

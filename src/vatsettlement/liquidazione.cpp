@@ -210,9 +210,7 @@ Importo centesimiinsu(Importo importo) {
 TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<QString>& mesi) {
     TotaliRegistro t;
     const auto maiuscoli = codicimaiuscoli(codici);
-    apriia();
-    // The register of one state, under one lock; of each row only what the totals need.
-    std::optional<vmx::Snapshot> lettura(std::in_place, hia);
+    // Of each row only what the totals need.
     righeperiodo<RecIa>(hia, mesi, {1, 6, 7, 9}, [&](const RecIa& r) {
         if (r.codice_iva.isEmpty()) return;
         const int slot = slotcodice(maiuscoli, r.codice_iva);
@@ -220,8 +218,6 @@ TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<Q
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
     });
-    lettura.reset();
-    chiudiia();
     return t;
 }
 
@@ -229,8 +225,6 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
                             bool splitsenzacodice) {
     TotaliRegistro t;
     const auto maiuscoli = codicimaiuscoli(codici);
-    apriiv();
-    std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
     righeperiodo<RecIv>(hiv, mesi, {1, 5, 6, 8, 17}, [&](const RecIv& r) {
         if (r.codice_iva.isEmpty() && !splitsenzacodice) return;
         if (r.split_payment == QLatin1String("1")) {
@@ -242,8 +236,6 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
         t.imponibile[slot] += valore(r.imponibile);
         t.iva[slot] += valore(r.iva);
     });
-    lettura.reset();
-    chiudiiv();
     return t;
 }
 

@@ -142,7 +142,8 @@ Importo euriintero(Importo importo);
 // Cents, halves up also below zero.
 Importo centesimiinsu(Importo importo);
 
-// The totals by code of the rows of "ia" or "iv" in the period, read in primary-key order.
+// The totals by code of the rows of "ia" or "iv" in the period, from the register the caller
+// holds open (hia, hiv) under its read lock.
 struct TotaliRegistro {
     std::array<Importo, 25> imponibile{};
     std::array<Importo, 25> iva{};
