@@ -4,9 +4,11 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,12 +16,15 @@ constexpr int caratterimassimi = 40; // wider boxes take what their layout gives
 constexpr int caratteribrevi = 12;   // a box this short never grows wider than its text
 
 int larghezzatesto(const QWidget* w, int caratteri) {
-    const QFontMetrics m(w->font());
-    // Digits and capitals are the widest characters a box usually takes.
-    const int carattere =
-        std::max({m.horizontalAdvance(QLatin1Char('0')),
-                  m.horizontalAdvance(QLatin1Char('M')) * 9 / 10, m.averageCharWidth()});
-    return carattere * caratteri;
+    // Digits and capitals are the widest characters a box usually takes. The whole text is
+    // measured, in fractions of a pixel: one character's rounded advance times the count falls
+    // short of the text with a font whose advances are not whole pixels.
+    const QFontMetricsF m(w->font());
+    const qreal larghezza =
+        std::max({m.horizontalAdvance(QString(caratteri, QLatin1Char('0'))),
+                  m.horizontalAdvance(QString(caratteri, QLatin1Char('M'))) * 9 / 10,
+                  m.averageCharWidth() * caratteri});
+    return static_cast<int>(std::ceil(larghezza));
 }
 
 } // namespace

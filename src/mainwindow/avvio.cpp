@@ -7,7 +7,6 @@
 #include "common/shared.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/Splash.h"
-#include "mainwindow/traduzioni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +14,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLibrary>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -112,36 +108,6 @@ void controllaaggiornamento(const ChiamataAggiornamento& chiamata, const QString
     if (risposta != RispostaSi) return;
     const auto istanza = static_cast<int32_t>(QCoreApplication::applicationPid());
     chiamata(istanza, -1, codiceprodotto, titolo, programma);
-}
-
-bool impostaitaliano() {
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    QLocale::setDefault(italiano);
-    // The translators live as long as the program; a second call finds them loaded.
-    const QString nome = QStringLiteral("traduzioni_it");
-    QCoreApplication* programma = QCoreApplication::instance();
-    if (programma->findChild<QTranslator*>(nome))
-        return programma->findChild<QTranslator*>(QStringLiteral("qt_it")) != nullptr;
-    // Asked last: Qt's own catalogues answer first wherever they hold a text.
-    auto* proprie = new TraduzioniDialoghi(programma);
-    proprie->setObjectName(nome);
-    QCoreApplication::installTranslator(proprie);
-    // "qt" gathers the catalogues of every Qt module installed; "qtbase" alone where it is
-    // missing.
-    auto* qt = new QTranslator(programma);
-    qt->setObjectName(QStringLiteral("qt_it"));
-    const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    bool caricato = false;
-    for (const char* catalogo : {"qt", "qtbase"})
-        if (!caricato)
-            caricato =
-                qt->load(italiano, QString::fromLatin1(catalogo), QStringLiteral("_"), cartella);
-    if (!caricato) {
-        delete qt;
-        return false;
-    }
-    QCoreApplication::installTranslator(qt);
-    return true;
 }
 
 void avvio() {

@@ -46,10 +46,5 @@ ChiamataAggiornamento libreriaaggiornamento();
 // Without a library nothing happens.
 void controllaaggiornamento(const ChiamataAggiornamento& chiamata, const QString& cartella);
 
-// Italian for the whole program whatever the desktop's language: the default locale (dates,
-// numbers), Qt's own translations of its standard dialogs and buttons, and the program's own
-// for the dialog texts Qt's leave in English. Answers whether Qt's translations were found.
-bool impostaitaliano();
-
 // The start object: the splash window, then the main window's load.
 void avvio();

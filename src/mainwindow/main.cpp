@@ -1,3 +1,4 @@
+#include "common/lingua.h"
 #include "common/messaggio.h"
 #include "mainwindow/MESSAGG.h"
 #include "mainwindow/avvio.h"

@@ -2,6 +2,7 @@
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/filexml.h"
 #include "support/azienda.h"
+#include "support/permessi.h"
 #include "support/regolescambio.h"
 
 #include <QCryptographicHash>
@@ -484,15 +485,14 @@ TEST_F(FileXml, AReadOnlyFolderLeavesTheOlderFile) {
     const QByteArray vecchio = scrivi();
     const QString cartella = cartelladati + QStringLiteral("FatturePA/AB2024");
     ASSERT_TRUE(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner));
-    QFile prova(cartella + QStringLiteral("/prova"));
-    if (prova.open(QIODevice::WriteOnly)) {
-        prova.remove();
-        QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "run with rights that ignore a read-only folder";
+    {
+        const testsupport::SoloPermessi permessi; // root, as CI runs, is held to the bits too
+        QFile prova(cartella + QStringLiteral("/prova"));
+        ASSERT_FALSE(prova.open(QIODevice::WriteOnly)) << "the folder is still writable";
+        s = esempio::fattura();
+        s.Text201 = QStringLiteral("Altro comune");
+        EXPECT_FALSE(generafilexml(s));
     }
-    s = esempio::fattura();
-    s.Text201 = QStringLiteral("Altro comune");
-    EXPECT_FALSE(generafilexml(s));
     QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(messaggiotest::mostrati().at(0).titolo, QStringLiteral("Errore"));
     EXPECT_EQ(leggi(esempio::percorsoatteso()), vecchio);

@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/dialoghi.h"
+#include "common/lingua.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,10 @@ protected:
         PrincipaleTest::SetUp();
         principale->resize(schermo);
         QApplication::processEvents();
+        // The run with a fixed-pitch font for sans-serif must really draw in one.
+        if (qEnvironmentVariableIsSet("TARVO_PASSOFISSO"))
+            ASSERT_TRUE(QFontInfo(QApplication::font()).fixedPitch())
+                << QFontInfo(QApplication::font()).family().toStdString();
     }
     QRect spazio() const { return QRect(QPoint(0, 0), principale->area->viewport()->size()); }
 };

@@ -1,3 +1,4 @@
+#include "common/lingua.h"
 #include "support/datafolder.h"
 #include "support/statocondiviso.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    numericac(); // as the programs run, whatever the locale the suite runs under
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::azzerastatocondiviso(); // before any test changes it
     testsupport::impostaazzeramento(testsupport::azzerastatocondiviso);

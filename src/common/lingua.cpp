@@ -1,5 +1,9 @@
-#include "mainwindow/traduzioni.h"
+#include "common/lingua.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <clocale>
 #include <cstring>
 
 namespace {
@@ -38,4 +42,39 @@ QString TraduzioniDialoghi::translate(const char* contesto, const char* testo, c
         if (std::strcmp(t.contesto, contesto) == 0 && std::strcmp(t.testo, testo) == 0)
             return QString::fromUtf8(t.italiano);
     return {};
+}
+
+void numericac() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+bool impostaitaliano() {
+    numericac();
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QLocale::setDefault(italiano);
+    // The translators live as long as the program; a second call finds them loaded.
+    const QString nome = QStringLiteral("traduzioni_it");
+    QCoreApplication* programma = QCoreApplication::instance();
+    if (programma->findChild<QTranslator*>(nome))
+        return programma->findChild<QTranslator*>(QStringLiteral("qt_it")) != nullptr;
+    // Asked last: Qt's own catalogues answer first wherever they hold a text.
+    auto* proprie = new TraduzioniDialoghi(programma);
+    proprie->setObjectName(nome);
+    QCoreApplication::installTranslator(proprie);
+    // "qt" gathers the catalogues of every Qt module installed; "qtbase" alone where it is
+    // missing.
+    auto* qt = new QTranslator(programma);
+    qt->setObjectName(QStringLiteral("qt_it"));
+    const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool caricato = false;
+    for (const char* catalogo : {"qt", "qtbase"})
+        if (!caricato)
+            caricato =
+                qt->load(italiano, QString::fromLatin1(catalogo), QStringLiteral("_"), cartella);
+    if (!caricato) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(qt);
+    return true;
 }

@@ -1,0 +1,72 @@
+#include "common/lingua.h"
+#include "importarchivi/messaggi.h"
+#include "importazione/Form1.h"
+#include "importazione/archivitest.h"
+#include "support/datafolder.h"
+#include "support/modale.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+namespace {
+
+QStringList testi(QWidget* finestra) {
+    QStringList t;
+    for (const QLabel* l : finestra->findChildren<QLabel*>())
+        t << l->text().remove(QLatin1Char('&'));
+    for (const QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        t << b->text().remove(QLatin1Char('&'));
+    return t;
+}
+
+class Lingua : public testsupport::DataFolderTest {
+protected:
+    void TearDown() override {
+        // The other tests of this run keep Qt's own texts.
+        QLocale::setDefault(prima);
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+        DataFolderTest::TearDown();
+    }
+    const QLocale prima;
+};
+
+// The import program starts Italian as the main program does: "Sfoglia"'s file dialog and the
+// questions of its own message box speak Italian whatever the desktop's language.
+TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(impostaitaliano());
+    const QString cartella = QString::fromStdString(folder());
+    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
+    FormImportazione finestra(cartella);
+    FormImportazione::sceltafile = nullptr;
+
+    QStringList dialogo;
+    {
+        const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
+            dialogo = testi(d);
+            d->reject();
+        });
+        finestra.command3->click();
+    }
+    for (const char* testo : {"Cerca in:", "Nome del file:", "Apri", "Annulla"})
+        EXPECT_TRUE(dialogo.contains(testo)) << testo << ": " << dialogo.join('|').toStdString();
+    EXPECT_FALSE(dialogo.contains("Look in:"));
+
+    QStringList domanda;
+    {
+        const auto attesa = testsupport::quandomodale<QMessageBox>([&](QMessageBox* m) {
+            domanda = testi(m);
+            m->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(importa::messaggiosistema(QStringLiteral("Importare?"), 36), importa::RispostaNo);
+    }
+    EXPECT_TRUE(domanda.contains("Sì")) << domanda.join('|').toStdString();
+    EXPECT_TRUE(domanda.contains("No"));
+}
+
+} // namespace
