@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -39,12 +40,36 @@ int larghezzapercaratteri(const QWidget* casella, int caratteri) {
     return larghezzatesto(casella, caratteri) + std::max(cornice, 0);
 }
 
-void adattaallalunghezza(QLineEdit* casella) {
+namespace {
+
+void applicalunghezza(QLineEdit* casella) {
     const int lunghezza = casella->maxLength();
     if (lunghezza <= 0 || lunghezza >= 32767) return;
     const int larghezza = larghezzapercaratteri(casella, std::min(lunghezza, caratterimassimi));
     casella->setMinimumWidth(larghezza);
     if (lunghezza <= caratteribrevi) casella->setMaximumWidth(larghezza);
+}
+
+// A box given another font after it was sized (a fixed-pitch one, say) is sized again.
+class SegueCarattere : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() == QEvent::FontChange)
+            if (auto* casella = qobject_cast<QLineEdit*>(oggetto)) applicalunghezza(casella);
+        return false;
+    }
+};
+
+} // namespace
+
+void adattaallalunghezza(QLineEdit* casella) {
+    applicalunghezza(casella);
+    const QString nome = QStringLiteral("seguecarattere");
+    if (casella->findChild<SegueCarattere*>(nome, Qt::FindDirectChildrenOnly)) return;
+    auto* filtro = new SegueCarattere(casella);
+    filtro->setObjectName(nome);
+    casella->installEventFilter(filtro);
 }
 
 void adattaallevoci(QComboBox* lista) {
