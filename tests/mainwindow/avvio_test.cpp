@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeView>
+#include <clocale>
+#include <cstdio>
 
 namespace {
 
@@ -419,7 +421,14 @@ TEST_F(AvvioConAzienda, TheChoiceLeadsToTheMainWindowWithTheAgendaWhenAsked) {
 TEST(Lingua, StandardButtonsAndDatesSpeakItalianAfterStartUp) {
     const QLocale prima;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // As the application object leaves the C library under the users' locale.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "it_IT.UTF-8"), nullptr) << "it_IT.UTF-8 not generated";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     ASSERT_TRUE(impostaitaliano());
+    // What the libraries print for other programs (workbooks, XML) keeps the decimal point.
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%g", 1234.5);
+    EXPECT_STREQ(numero, "1234.5");
     QDialogButtonBox pulsanti(QDialogButtonBox::Cancel | QDialogButtonBox::Save |
                               QDialogButtonBox::Open);
     EXPECT_EQ(pulsanti.button(QDialogButtonBox::Cancel)->text().remove('&'), "Annulla");
