@@ -413,6 +413,16 @@ TEST_F(FileXml, TheComputationChecks) {
              EXPECT_TRUE(caricariepilogo(x));
          },
          "Riga riepilogo 3: lo split payment non si applica all'inversione contabile (N6.3)"},
+        // A credit note of 20/03 for the invoice of 30/03, the second of its links.
+        {[](StatoFattura& x) {
+             x.Combo4 = indicedi(tipidocumento(), "Nota di credito");
+             x.Text210 = QStringLiteral("20/03/2024");
+             for (const char* data : {"01/03/2024", "30/03/2024"})
+                 x.XPLV5.push_back({QString(), QStringLiteral("FT-9"), QString::fromLatin1(data),
+                                    QString(), QString(), QString(), QString()});
+         },
+         "Fattura collegata, riga 2: la data 30/03/2024 è successiva alla data del documento "
+         "(20/03/2024)"},
     };
     const StatoFattura base = s;
     for (const auto& [modifica, testo] : casi) {
@@ -430,6 +440,12 @@ TEST_F(FileXml, TheComputationChecks) {
          }},
         {"tax a cent off", [](StatoFattura& x) { x.XPLV6[0][4] = QStringLiteral("206,37"); }},
         {"amount a cent off", [](StatoFattura& x) { x.XPLV4[0][5] = QStringLiteral("900,01"); }},
+        {"a credit note of the day of its invoice",
+         [](StatoFattura& x) {
+             x.Combo4 = indicedi(tipidocumento(), "Nota di credito");
+             x.XPLV5.push_back({QString(), QStringLiteral("FT-9"), x.Text210, QString(), QString(),
+                                QString(), QString()});
+         }},
     };
     for (const auto& [nome, modifica] : accettati) {
         SCOPED_TRACE(nome);
