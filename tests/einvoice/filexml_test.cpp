@@ -455,6 +455,49 @@ TEST_F(FileXml, TheComputationChecks) {
     }
 }
 
+TEST_F(FileXml, WhatTheSchemaRefusesIsRefusedWhereItComesFrom) {
+    // Values that pass every check of the window, as a saved invoice or a hand can give them.
+    const auto pagamento = [](StatoFattura& x, int colonna, const char* valore) {
+        if (colonna != 5) x.XPLV7.clear();
+        QStringList r{QStringLiteral("MP05 bonifico")};
+        for (int i = 1; i < 18; ++i)
+            r << QString();
+        r[5] = QStringLiteral("10,00");
+        r[colonna] = QString::fromUtf8(valore);
+        x.XPLV7.push_back(r);
+    };
+    const std::pair<std::function<void(StatoFattura&)>, const char*> casi[] = {
+        {[](StatoFattura& x) {
+             x.XPLV8.push_back({QStringLiteral(" "), QStringLiteral("10/03/2024"), QString()});
+         },
+         "DDT, riga 1: l'elemento DataDDT (\"2024-03-10\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) { pagamento(x, 10, "D"); },
+         "Pagamento 1: l'elemento TitoloQuietanzante (\"D\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) {
+             x.XPLV7.clear();
+             pagamento(x, 5, "10,00");
+             pagamento(x, 5, "123456789012,00");
+         },
+         "Pagamento 2: l'elemento ImportoPagamento (\"123456789012.00\") non è accettato dallo "
+         "schema FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) { pagamento(x, 0, "MP99 altro"); },
+         "Pagamento 1: l'elemento ModalitaPagamento (\"MP99\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[](StatoFattura& x) { x.XPLV4[1][11] = QStringLiteral("XX"); },
+         "Riga fattura 2: l'elemento TipoCessionePrestazione (\"XX\") non è accettato dallo "
+         "schema FatturaPA 1.2.2"},
+    };
+    const StatoFattura base = s;
+    for (const auto& [modifica, testo] : casi) {
+        s = base;
+        modifica(s);
+        messaggiotest::pulisci();
+        EXPECT_EQ(rifiuto().toStdString(), testo);
+    }
+}
+
 TEST_F(FileXml, NameAndPlace) {
     s.Text900 = QStringLiteral("01404480202 ");
     scrivi();
