@@ -80,6 +80,14 @@ QString senzacontrollo(const QString& testo) {
     return v.data() == testo.data() ? testo : copia;
 }
 
+void senzacontrollo(QStringList& testi) {
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        QString copia;
+        leggibile(testi.at(i), copia);
+        if (!copia.isEmpty()) testi[i] = copia;
+    }
+}
+
 std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo) {
     for (qsizetype i = 0; i < testo.size(); ++i) {
         const QChar c = testo[i];

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Characters the code page cannot hold become "?".
@@ -16,6 +17,8 @@ QString dawindows1252(const QByteArray& byte);
 // leggibile answers testo itself when it has none, else a view of copia.
 QStringView leggibile(QStringView testo, QString& copia);
 QString senzacontrollo(const QString& testo);
+// The same for every text of a list, the list copied only when one of them changes.
+void senzacontrollo(QStringList& testi);
 
 // The first character of a text that the code page cannot hold (a pair of surrogates whole),
 // also once upper-cased when maiuscolo; control characters count as held (they go as blanks).

@@ -182,12 +182,7 @@ DatiComunicazione leggibili(DatiComunicazione d) {
         d.*t = senzacontrollo(d.*t);
     for (const Lista& lista : liste())
         for (QStringList& riga : d.*lista.righe)
-            for (qsizetype i = 0; i < riga.size(); ++i) {
-                // A row is copied only when one of its cells changes.
-                QString copia;
-                leggibile(riga.at(i), copia);
-                if (!copia.isEmpty()) riga[i] = copia;
-            }
+            senzacontrollo(riga);
     return d;
 }
 

@@ -188,8 +188,7 @@ DatiCertificazione leggibili(DatiCertificazione d) {
         d.*t = senzacontrollo(d.*t);
     d.Combo601 = senzacontrollo(d.Combo601);
     for (QStringList& riga : d.XPLV1)
-        for (QString& c : riga)
-            c = senzacontrollo(c);
+        senzacontrollo(riga);
     return d;
 }
 

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -354,20 +353,11 @@ TEST(ComunicazioneFile, ControlCharactersGoAsBlanksInEveryRecord) {
     // A pasted text: its blanks line breaks, tabs and other control characters, one more at
     // its end; the file is the one of the same texts with blanks in their places.
     DatiComunicazione sporca = completa(), pulita = completa();
-    ognitesto(sporca, [](const QString& t) {
-        static const char16_t controlli[] = {u'\n', u'\r', u'\t', 0x1F, 0x2028, 0x85, 0x7F};
-        QString s = t;
-        int i = 0;
-        for (QChar& c : s)
-            if (c == QLatin1Char(' ')) c = QChar(controlli[i++ % std::size(controlli)]);
-        return s + QLatin1Char('\n');
-    });
-    ognitesto(pulita, [](const QString& t) { return QString(t).append(QLatin1Char(' ')); });
+    ognitesto(sporca, testsupport::concontrollo);
+    ognitesto(pulita, [](const QString& t) { return t + QStringLiteral("  "); });
     const QByteArray f = scrivi(sporca);
     ASSERT_EQ(f.count('\n'), f.size() / 1900);
-    for (qsizetype i = 0; i < f.size(); i += 1900)
-        for (const char b : f.mid(i, 1897))
-            ASSERT_GE(static_cast<unsigned char>(b), 0x20u) << "record " << i / 1900 + 1;
+    EXPECT_EQ(testsupport::recordconcontrollo(f), std::vector<int>());
     EXPECT_EQ(f, scrivi(pulita));
     EXPECT_EQ(colonne(f, 2, 221, 244), "MARTINI" + blanchi(17));
     EXPECT_NE(f.indexOf("NE001005n 1" + blanchi(13)), -1);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -186,20 +185,11 @@ TEST(CertificazioneFile, ControlCharactersGoAsBlanksInEveryRecord) {
     base.XPLV1[0][22] = QStringLiteral("X");
     base.XPLV1[0][17] = QStringLiteral("Via Giuseppe Garibaldi 12 scala B");
     DatiCertificazione sporca = base, pulita = base;
-    ognitesto(sporca, [](const QString& t) {
-        static const char16_t controlli[] = {u'\n', u'\r', u'\t', 0x1F, 0x2028, 0x85, 0x7F};
-        QString s = t;
-        int i = 0;
-        for (QChar& c : s)
-            if (c == QLatin1Char(' ')) c = QChar(controlli[i++ % std::size(controlli)]);
-        return s + QStringLiteral("\r\n");
-    });
+    ognitesto(sporca, testsupport::concontrollo);
     ognitesto(pulita, [](const QString& t) { return t + QStringLiteral("  "); });
     const QByteArray f = scrivi(sporca);
     ASSERT_EQ(f.count('\n'), f.size() / 1900);
-    for (qsizetype i = 0; i < f.size(); i += 1900)
-        for (const char b : f.mid(i, 1897))
-            ASSERT_GE(static_cast<unsigned char>(b), 0x20u) << "record " << i / 1900 + 1;
+    EXPECT_EQ(testsupport::recordconcontrollo(f), std::vector<int>());
     EXPECT_EQ(f, scrivi(pulita));
     EXPECT_EQ(colonne(f, 2, 137, 196), "STUDIO ROSSI & ASSOCIATI" + blanchi(36));
     const std::vector<QByteArray> h = elementi(f, 4);
