@@ -11,6 +11,17 @@ constexpr char32_t da80a9f[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+bool dicontrollo(char16_t u) {
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+bool nellapagina(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+    for (const char32_t c : da80a9f)
+        if (c == u) return true;
+    return false;
+}
+
 } // namespace
 
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
@@ -50,4 +61,47 @@ QString dawindows1252(const QByteArray& byte) {
                                            : QChar(static_cast<char16_t>(u));
     }
     return testo;
+}
+
+QStringView leggibile(QStringView testo, QString& copia) {
+    qsizetype i = 0;
+    while (i < testo.size() && !dicontrollo(testo[i].unicode()))
+        ++i;
+    if (i == testo.size()) return testo;
+    copia = testo.toString();
+    for (QChar& c : copia)
+        if (dicontrollo(c.unicode())) c = QLatin1Char(' ');
+    return copia;
+}
+
+QString senzacontrollo(const QString& testo) {
+    QString copia;
+    const QStringView v = leggibile(testo, copia);
+    return v.data() == testo.data() ? testo : copia;
+}
+
+void senzacontrollo(QStringList& testi) {
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        QString copia;
+        leggibile(testi.at(i), copia);
+        if (!copia.isEmpty()) testi[i] = copia;
+    }
+}
+
+std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo) {
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+            return testo.mid(i, 2).toString();
+        const char16_t u = c.unicode();
+        if (dicontrollo(u)) continue;
+        if (!nellapagina(u) || (maiuscolo && !nellapagina(c.toUpper().unicode())))
+            return QString(c);
+    }
+    return std::nullopt;
+}
+
+QString messaggiocarattere(const QString& dove, const QString& carattere) {
+    return dove + QStringLiteral(": il carattere \"") + carattere +
+           QStringLiteral("\" non può essere salvato");
 }

@@ -3,9 +3,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // Characters the code page cannot hold become "?".
 QByteArray inwindows1252(const QString& testo);
 // The first characters of a text, at most massimo, into uscita; answers the bytes written.
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo);
 QString dawindows1252(const QByteArray& byte);
+
+// Control characters (line breaks, tabs, the C1 set, the Unicode line and paragraph
+// separators) as blanks, so that a value stays on its line of a file of lines or of records.
+// leggibile answers testo itself when it has none, else a view of copia.
+QStringView leggibile(QStringView testo, QString& copia);
+QString senzacontrollo(const QString& testo);
+// The same for every text of a list, the list copied only when one of them changes.
+void senzacontrollo(QStringList& testi);
+
+// The first character of a text that the code page cannot hold (a pair of surrogates whole),
+// also once upper-cased when maiuscolo; control characters count as held (they go as blanks).
+std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo = false);
+// "<dove>: il carattere "<carattere>" non può essere salvato".
+QString messaggiocarattere(const QString& dove, const QString& carattere);

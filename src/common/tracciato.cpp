@@ -41,6 +41,12 @@ QStringView rifila(QStringView testo) {
     return testo;
 }
 
+// A cell's text as its value takes it: control characters as blanks (a record is one line),
+// then the blanks at both ends removed. copia holds the text when it had to change.
+QStringView valorecella(const QString& cella, QString& copia) {
+    return rifila(leggibile(cella, copia));
+}
+
 } // namespace
 
 RecordTelematico::RecordTelematico(char tipo) : contenuto_(colonnerecord, ' ') {
@@ -54,7 +60,8 @@ void RecordTelematico::byte(int colonna, const QByteArray& valore) {
 }
 
 void RecordTelematico::testo(int colonna, int larghezza, const QString& valore) {
-    byte(colonna, asinistra(QStringView(valore), larghezza));
+    QString copia;
+    byte(colonna, asinistra(leggibile(valore, copia), larghezza));
 }
 
 void RecordTelematico::zeri(int colonna, int larghezza, long long numero) {
@@ -106,7 +113,8 @@ QByteArray elementotelematico(const QString& codice, const QByteArray& valore) {
 }
 
 QByteArray formatesto(const QString& cella) {
-    return asinistra(rifila(cella), lunghezzavalore);
+    QString copia;
+    return asinistra(valorecella(cella, copia), lunghezzavalore);
 }
 
 QByteArray formamaiuscolo(const QString& cella) {
@@ -114,11 +122,13 @@ QByteArray formamaiuscolo(const QString& cella) {
 }
 
 QByteArray formanumero(const QString& cella) {
-    return adestra(rifila(cella), lunghezzavalore);
+    QString copia;
+    return adestra(valorecella(cella, copia), lunghezzavalore);
 }
 
 QByteArray formadata(const QString& cella) {
-    const QStringView d = rifila(cella);
+    QString copia;
+    const QStringView d = valorecella(cella, copia);
     char cifre[lunghezzavalore];
     qsizetype n = inwindows1252(d.mid(0, 2), cifre, 2);
     n += inwindows1252(d.mid(3, 2), cifre + n, 2);
@@ -134,15 +144,18 @@ QByteArray formaflag() {
 }
 
 QByteArray formalettera(const QString& cella) {
-    return asinistra(rifila(cella).left(1), lunghezzavalore);
+    QString copia;
+    return asinistra(valorecella(cella, copia).left(1), lunghezzavalore);
 }
 
 QByteArray formacodice(const QString& cella) {
-    return adestra(rifila(cella).toString().toUpper(), lunghezzavalore);
+    QString copia;
+    return adestra(valorecella(cella, copia).toString().toUpper(), lunghezzavalore);
 }
 
 std::vector<QByteArray> formelunghe(const QString& cella) {
-    const QByteArray t = inwindows1252(rifila(cella).toString());
+    QString copia;
+    const QByteArray t = inwindows1252(valorecella(cella, copia).toString());
     if (t.size() <= lunghezzavalore) return {asinistra(t, lunghezzavalore)};
     return {t.left(lunghezzavalore), asinistra('+' + t.mid(lunghezzavalore, 15), lunghezzavalore)};
 }

@@ -2,6 +2,8 @@
 // characters of content (columns counted from 1), then "A", CR and LF, one byte a character in
 // Windows-1252. Values are converted before they are cut or padded, so that a character the
 // code page lacks (one "?") never changes a field's width; upper-casing is the caller's, before.
+// Every text goes in with its control characters (a pasted line break, a tab) as blanks, so a
+// record stays one line; the writers refuse beforehand what the code page cannot carry.
 //
 // The detail records carry elements of 24 characters: an 8-character code (two letters, a
 // three-digit position or block, a three-digit field number) and a 16-character value.

@@ -220,8 +220,9 @@ void FATTELETTR::aggiornaabilitazioni() {
     }
     auto* differita = findChild<QCheckBox*>(QStringLiteral("Check10"));
     auto* split = findChild<QCheckBox*>(QStringLiteral("Check10x"));
-    // Either ticked disables the other (its rule has unticked it).
-    differita->setEnabled(!split->isChecked());
+    // Either ticked disables the other (its rule has unticked it); split payment only once
+    // its own click has ticked it.
+    differita->setEnabled(!(split->isChecked() && splitcliccato_));
     split->setEnabled(!differita->isChecked());
     const bool persona = Option2->isChecked() && !Option1->isChecked();
     abilita(casella(QStringLiteral("text3")), !persona);

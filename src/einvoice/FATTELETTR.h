@@ -114,4 +114,7 @@ private:
     QSet<QString> numeri_;                          // the number boxes
     QSet<QString> cifre_;                           // the boxes that take digits only
     QSet<QString> senzasegni_;                      // the boxes that refuse "°" and "^"
+    // Split payment ticked by its click disables deferred VAT; ticked as the window opens it
+    // does not.
+    bool splitcliccato_ = false;
 };

@@ -19,6 +19,7 @@ QString testopreso(const QString& testo) {
 }
 
 Importo leggicella(const QString& cella) {
+    if (const std::optional<Importo> v = leggiimporto(cella)) return *v;
     const QString t = cella.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     qsizetype fine = 0;
     if (fine < t.size() && (t[fine] == QLatin1Char('-') || t[fine] == QLatin1Char('+'))) ++fine;

@@ -16,9 +16,10 @@ Importo valorecasella(const QString& testo);
 QString testoimporto(Importo valore);
 // The text a number box shows once it takes its text as its value ("" stays "").
 QString testopreso(const QString& testo);
-// A list cell read as a number: blanks trimmed, "," as the decimal point, an optional sign,
-// digits and at most one point, the reading ending at the first character that cannot go on
-// ("1.234,00" is 1,234); nothing readable is 0. Kept to four decimals, halves to even.
+// A list cell read as a number: as the boxes show amounts ("1.234,56" is 1234,56); otherwise
+// blanks trimmed, "," as the decimal point, an optional sign, digits and at most one point,
+// the reading ending at the first character that cannot go on; nothing readable is 0. Kept to
+// four decimals.
 Importo leggicella(const QString& cella);
 
 // The line amount of quantity x price with the percentage as a discount or a surcharge. The

@@ -378,6 +378,18 @@ void calcoli(const StatoFattura& s) {
                                 ": lo split payment non si applica all'inversione contabile (%1)")
                                 .arg(v.natura),
                         Riepilogo);
+    // 10. A document (a credit note first of all) dated before an invoice it is linked to.
+    const QDate giorno = QDate::fromString(s.Text210.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    for (size_t i = 0; i < s.XPLV5.size(); ++i) {
+        const QString collegata = cella(s.XPLV5[i], 2);
+        const QDate d = QDate::fromString(collegata, QStringLiteral("dd/MM/yyyy"));
+        if (giorno.isValid() && d.isValid() && d > giorno)
+            rifiuta(QStringLiteral("Fattura collegata, riga %1: la data %2 è successiva alla data "
+                                   "del documento (%3)")
+                        .arg(i + 1)
+                        .arg(collegata, s.Text210.trimmed()),
+                    Riferimentipag);
+    }
 }
 
 void controlli(const StatoFattura& s) {

@@ -3,6 +3,7 @@
 #include "common/messaggio.h"
 #include "einvoice/calcoli.h"
 #include "einvoice/daticedente.h"
+#include "einvoice/schemafattura.h"
 #include "einvoice/tabelle.h"
 
 #include <QDir>
@@ -43,9 +44,12 @@ bool datapiena(const QString& testo) {
 
 class Scrittore {
 public:
+    // Where the lines that follow come from: a page of the window, or a row of one of its lists.
+    void origine(const QString& dove) { origine_ = dove; }
     void linea(const QString& t) {
         testo_ += t;
         testo_ += QLatin1String("\r\n");
+        if (origini_) origini_->push_back(origine_);
     }
     void linea(const char* t) { linea(QString::fromLatin1(t)); }
     // A leaf element; escaped also writes the accented letters as references.
@@ -58,9 +62,12 @@ public:
         if (!valore.isEmpty()) foglia(nome, valore, escaped);
     }
     QByteArray byte() const { return testo_.toUtf8(); }
+    void registraorigini(std::vector<QString>* origini) { origini_ = origini; }
 
 private:
     QString testo_;
+    QString origine_;
+    std::vector<QString>* origini_ = nullptr;
 };
 
 void sede(Scrittore& w, const QString& indirizzo, const QString& cap, const QString& comune,
@@ -75,6 +82,7 @@ void sede(Scrittore& w, const QString& indirizzo, const QString& cap, const QStr
 }
 
 void intestazione(Scrittore& w, const StatoFattura& s) {
+    w.origine(QStringLiteral("Dati del cedente/prestatore"));
     w.linea("<FatturaElettronicaHeader>");
     w.linea("<DatiTrasmissione>");
     w.linea("<IdTrasmittente>");
@@ -135,6 +143,7 @@ void intestazione(Scrittore& w, const StatoFattura& s) {
     w.senonvuoto("RiferimentoAmministrazione", s.Text9c, true);
     w.linea("</CedentePrestatore>");
 
+    w.origine(QStringLiteral("Dati fattura e dati committente"));
     w.linea("<CessionarioCommittente>");
     w.linea("<DatiAnagrafici>");
     if (!s.Text200a.isEmpty()) {
@@ -177,9 +186,11 @@ void cassa(Scrittore& w, const Cassa& c) {
     w.linea("</DatiCassaPrevidenziale>");
 }
 
-void riferimenti(Scrittore& w, const char* blocco, const Righe& righe) {
+void riferimenti(Scrittore& w, const char* blocco, const char* elenco, const Righe& righe) {
     const QString nome = QString::fromLatin1(blocco);
-    for (const QStringList& r : righe) {
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const QStringList& r = righe[i];
+        w.origine(QStringLiteral("%1, riga %2").arg(QString::fromUtf8(elenco)).arg(i + 1));
         w.linea(QLatin1Char('<') + nome + QLatin1Char('>'));
         w.senonvuoto("RiferimentoNumeroLinea", cella(r, 0));
         w.senonvuoto("IdDocumento", cella(r, 1));
@@ -193,6 +204,7 @@ void riferimenti(Scrittore& w, const char* blocco, const Righe& righe) {
 }
 
 void datigenerali(Scrittore& w, const StatoFattura& s) {
+    w.origine(QStringLiteral("Dati fattura e dati committente"));
     w.linea("<DatiGenerali>");
     w.linea("<DatiGeneraliDocumento>");
     w.foglia("TipoDocumento", voce(tipidocumento(), s.Combo4).right(4));
@@ -202,6 +214,7 @@ void datigenerali(Scrittore& w, const StatoFattura& s) {
     w.foglia("Numero", s.Check2
                            ? s.Text2n + QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0'))
                            : QString::number(numero));
+    w.origine(QStringLiteral("R.A./Bollo/Cassa prev."));
     if (s.Check3) {
         w.linea("<DatiRitenuta>");
         w.foglia("TipoRitenuta", voce(tipiritenuta(), s.Combo5).left(4));
@@ -219,15 +232,19 @@ void datigenerali(Scrittore& w, const StatoFattura& s) {
     cassa(w, {s.Check5, s.Combo6, s.Text320, s.Text321, s.Text322, s.Text323, s.Check5a, s.Combo7});
     cassa(w, {s.Check5w, s.Combo6w, s.Text320w, s.Text321w, s.Text322w, s.Text323w, s.Check5aw,
               s.Combo7w});
+    w.origine(QStringLiteral("Riepilogo"));
     w.foglia("ImportoTotaleDocumento", importoxml(valorecasella(s.Text966)));
+    w.origine(QStringLiteral("Dati fattura e dati committente"));
     w.senonvuoto("Causale", s.Text220, true);
     if (s.Check8) w.linea("<Art73>SI</Art73>");
     w.linea("</DatiGeneraliDocumento>");
-    riferimenti(w, "DatiOrdineAcquisto", s.XPLV1);
-    riferimenti(w, "DatiContratto", s.XPLV2);
-    riferimenti(w, "DatiConvenzione", s.XPLV3);
-    riferimenti(w, "DatiFattureCollegate", s.XPLV5);
-    for (const QStringList& r : s.XPLV8) {
+    riferimenti(w, "DatiOrdineAcquisto", "Ordine", s.XPLV1);
+    riferimenti(w, "DatiContratto", "Contratto", s.XPLV2);
+    riferimenti(w, "DatiConvenzione", "Convenzione", s.XPLV3);
+    riferimenti(w, "DatiFattureCollegate", "Fattura collegata", s.XPLV5);
+    for (size_t i = 0; i < s.XPLV8.size(); ++i) {
+        const QStringList& r = s.XPLV8[i];
+        w.origine(QStringLiteral("DDT, riga %1").arg(i + 1));
         w.linea("<DatiDDT>");
         w.senonvuoto("NumeroDDT", cella(r, 0));
         if (datapiena(cella(r, 1))) w.foglia("DataDDT", data(cella(r, 1)));
@@ -241,6 +258,7 @@ void beniservizi(Scrittore& w, const StatoFattura& s) {
     w.linea("<DatiBeniServizi>");
     int numero = 0;
     for (const QStringList& r : s.XPLV4) {
+        w.origine(QStringLiteral("Riga fattura %1").arg(numero + 1));
         w.linea("<DettaglioLinee>");
         w.foglia("NumeroLinea", QString::number(++numero));
         w.senonvuoto("TipoCessionePrestazione", cella(r, 11).left(2));
@@ -265,7 +283,9 @@ void beniservizi(Scrittore& w, const StatoFattura& s) {
         w.senonvuoto("RiferimentoAmministrazione", cella(r, 12), true);
         w.linea("</DettaglioLinee>");
     }
-    for (const QStringList& r : s.XPLV6) {
+    for (size_t i = 0; i < s.XPLV6.size(); ++i) {
+        const QStringList& r = s.XPLV6[i];
+        w.origine(QStringLiteral("Riga riepilogo %1").arg(i + 1));
         w.linea("<DatiRiepilogo>");
         const Importo aliquota = leggicella(cella(r, 0));
         w.foglia("AliquotaIVA", importoxml(aliquota));
@@ -285,9 +305,12 @@ void beniservizi(Scrittore& w, const StatoFattura& s) {
 }
 
 void pagamento(Scrittore& w, const StatoFattura& s) {
+    w.origine(QStringLiteral("Pagamento"));
     w.linea("<DatiPagamento>");
     w.foglia("CondizioniPagamento", voce(condizionipagamento(), s.Combo11).left(4));
-    for (const QStringList& r : s.XPLV7) {
+    for (size_t i = 0; i < s.XPLV7.size(); ++i) {
+        const QStringList& r = s.XPLV7[i];
+        w.origine(QStringLiteral("Pagamento %1").arg(i + 1));
         w.linea("<DettaglioPagamento>");
         w.senonvuoto("Beneficiario", cella(r, 1));
         w.senonvuoto("ModalitaPagamento", cella(r, 0).left(4));
@@ -367,8 +390,10 @@ QString percorsofilexml(const StatoFattura& s) {
     return cartellafatture() + QLatin1Char('/') + nomefilexml(s);
 }
 
-QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool foglio) {
+QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool foglio,
+                         std::vector<QString>* origini) {
     Scrittore w;
+    w.registraorigini(origini);
     w.linea(R"(<?xml version="1.0" encoding="UTF-8" ?>)");
     if (foglio)
         w.linea(
@@ -387,6 +412,7 @@ QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool
         w.linea("</p:FatturaElettronica>");
         return w.byte();
     }
+    w.origine(QStringLiteral("Dati fattura e dati committente"));
     w.linea("<Allegati>");
     w.senonvuoto("NomeAttachment", s.Text751);
     w.senonvuoto("FormatoAttachment", s.Text752);
@@ -417,6 +443,18 @@ QString salvaatomico(const QString& percorso, const QByteArray& byte) {
     return {};
 }
 
+QString testoerroreschema(const ErroreSchema& e, const std::vector<QString>& origini) {
+    if (e.riga == 0 && e.elemento.isEmpty())
+        return QStringLiteral("Il file non è conforme allo schema FatturaPA 1.2.2");
+    const size_t riga = e.riga > 0 ? static_cast<size_t>(e.riga - 1) : 0;
+    const QString dove = riga < origini.size() && !origini[riga].isEmpty()
+                             ? origini[riga]
+                             : QStringLiteral("Dati fattura e dati committente");
+    QString testo = dove + QStringLiteral(": l'elemento ") + e.elemento;
+    if (!e.valore.isNull()) testo += QStringLiteral(" (\"") + e.valore + QStringLiteral("\")");
+    return testo + QStringLiteral(" non è accettato dallo schema FatturaPA 1.2.2");
+}
+
 bool generafilexml(StatoFattura& s) {
     if (const std::optional<Rifiuto> r = controllafattura(s)) {
         messaggio(r->testo, 48, QString());
@@ -439,7 +477,14 @@ bool generafilexml(StatoFattura& s) {
     }
     const QString percorso = percorsofilexml(s);
     const bool foglio = QFile::exists(cartellafatture() + QLatin1Char('/') + fogliostile);
-    const QString errore = salvaatomico(percorso, scrivifattura(s, allegato, foglio));
+    std::vector<QString> origini;
+    const QByteArray file = scrivifattura(s, allegato, foglio, &origini);
+    // Whatever the schema refuses is refused here, named by where it comes from.
+    if (const std::optional<ErroreSchema> e = controllaschema(file)) {
+        messaggio(testoerroreschema(*e, origini), 48, QString());
+        return false;
+    }
+    const QString errore = salvaatomico(percorso, file);
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
         return false;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // A value of an element as the file holds it: "&", "<" and ">" always as references; with
 // lettere the accented vowels and the degree sign too ("Caffè & Co" -> "Caff&#232; &#38; Co").
@@ -29,14 +30,22 @@ struct Rifiuto {
 std::optional<Rifiuto> controllafattura(const StatoFattura& s);
 
 // The file's bytes; allegato the attached file's bytes (unused when Check750 is not ticked),
-// foglio whether the stylesheet instruction is written.
-QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool foglio);
+// foglio whether the stylesheet instruction is written. origini, when given, gets for every
+// line written where it comes from: a page of the window ("Pagamento") or a row of a list
+// ("Riga fattura 2", "DDT, riga 1"); the lines of the attachment's text have none.
+QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool foglio,
+                         std::vector<QString>* origini = nullptr);
+
+struct ErroreSchema;
+// The refusal of a fault of the schema: where it comes from, the element and its value.
+QString testoerroreschema(const ErroreSchema& e, const std::vector<QString>& origini);
 
 // Writes the bytes under percorso only once they are all written; "" on success, else the
 // system's error text (an older file of that name stays as it was).
 QString salvaatomico(const QString& percorso, const QByteArray& byte);
 
 // The whole of "Generazione file xml": the checks (their message, style 48), the attachment
-// read, the file written (a failure: the system's text titled "Errore"), then LabelXXX and the
+// read, the file composed and checked against the schema (a fault: its message, style 48), the
+// file written (a failure: the system's text titled "Errore"), then LabelXXX and the
 // seller data file. False when nothing was written.
 bool generafilexml(StatoFattura& s);

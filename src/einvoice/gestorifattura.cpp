@@ -88,8 +88,10 @@ void FATTELETTR::connetti() {
     for (const char* n :
          {"Check3", "Check4", "Check5", "Check5w", "Check750", "Check10", "Check10x"}) {
         const QString nome = QString::fromLatin1(n);
-        connect(findChild<QCheckBox*>(nome), &QCheckBox::clicked, this,
-                [this, nome] { esegui([&nome](StatoFattura& s) { cliccaspunta(s, nome); }); });
+        connect(findChild<QCheckBox*>(nome), &QCheckBox::clicked, this, [this, nome](bool spunta) {
+            if (nome == QLatin1String("Check10x")) splitcliccato_ = spunta;
+            esegui([&nome](StatoFattura& s) { cliccaspunta(s, nome); });
+        });
     }
     connect(Option1, &QRadioButton::clicked, this, [this] {
         opzione(Option1, Option2);

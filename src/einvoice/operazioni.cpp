@@ -459,7 +459,7 @@ bool eliminariferimento(StatoFattura& s, Riferimenti quale, int riga) {
 }
 
 bool inserisciddt(StatoFattura& s) {
-    if (s.Text880.isEmpty()) {
+    if (s.Text880.trimmed().isEmpty()) {
         avvisosistema(QStringLiteral("Il numero è obbligatorio"));
         return false;
     }
@@ -477,6 +477,11 @@ bool eliminaddt(StatoFattura& s, int riga) {
 bool inseriscipagamento(StatoFattura& s) {
     if (valorecasella(s.Text854) == Importo{}) {
         avvisosistema(QStringLiteral("L'importo è obbligatorio"));
+        return false;
+    }
+    const qsizetype titolo = s.Text859.simplified().size();
+    if (titolo > 0 && titolo < 2) {
+        avvisosistema(QStringLiteral("Il titolo del quietanzante deve avere da 2 a 10 caratteri"));
         return false;
     }
     const auto caselle = caselepagamento(s);

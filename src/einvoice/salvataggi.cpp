@@ -2,6 +2,7 @@
 
 #include "common/codifica.h"
 #include "common/messaggio.h"
+#include "common/money.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "einvoice/calcoli.h"
@@ -169,7 +170,59 @@ bool salvadatifattura(const StatoFattura& s) {
     return true;
 }
 
-QStringList leggidatifattura(StatoFattura& s, const QString& chiave) {
+QString difettosalvato(const StatoFattura& s) {
+    const auto nellelenco = [](const QString& cella, const QStringList& voci) {
+        const QString codice = codicenatura(cella);
+        return codice.isEmpty() || std::any_of(voci.begin(), voci.end(), [&](const QString& v) {
+                   return codicenatura(v) == codice;
+               });
+    };
+    const auto importo = [](const QString& t) {
+        return t.trimmed().isEmpty() || leggiimporto(t).has_value();
+    };
+    static const QStringList ritenuta{QStringLiteral("SI")};
+    static const QStringList generi{QStringLiteral("1"), QStringLiteral("2")};
+    const struct {
+        const Righe* righe;
+        const char* nome;
+        std::vector<int> importi;
+        std::vector<std::pair<int, const QStringList*>> codici;
+    } elenchi[] = {
+        {&s.XPLV4,
+         "Riga fattura %1",
+         {2, 3, 4, 5, 6, 15},
+         {{7, &nature()}, {10, &ritenuta}, {11, &tipiriga()}, {14, &generi}}},
+        {&s.XPLV6, "Riga riepilogo %1", {0, 2, 3, 4}, {{1, &nature()}}},
+        {&s.XPLV7, "Pagamento %1", {5, 12, 14}, {{0, &modalitapagamento()}}},
+    };
+    for (const auto& e : elenchi)
+        for (size_t r = 0; r < e.righe->size(); ++r) {
+            const QStringList& riga = (*e.righe)[r];
+            const QString dove = QString::fromLatin1(e.nome).arg(r + 1);
+            for (int c : e.importi)
+                if (!importo(riga.value(c)))
+                    return dove + QStringLiteral(": l'importo \"") + riga.value(c) +
+                           QStringLiteral("\" non è leggibile");
+            for (const auto& [c, voci] : e.codici)
+                if (!nellelenco(riga.value(c), *voci))
+                    return dove + QStringLiteral(": il codice \"") + riga.value(c).trimmed() +
+                           QStringLiteral("\" non è tra quelli previsti");
+        }
+    const std::pair<const char*, const QString*> caselle[] = {
+        {"Importo ritenuta", &s.Text300},   {"Aliquota ritenuta", &s.text301},
+        {"Importo bollo", &s.Text311},      {"Aliquota cassa", &s.Text320},
+        {"Contributo cassa", &s.Text321},   {"Imponibile cassa", &s.Text322},
+        {"Aliquota IVA cassa", &s.Text323}, {"Totale imponibile", &s.Text960},
+        {"Totale IVA", &s.Text961},         {"Totale documento", &s.Text966}};
+    for (const auto& [nome, testo] : caselle)
+        if (!importo(*testo))
+            return QString::fromUtf8(nome) + QStringLiteral(": l'importo \"") + *testo +
+                   QStringLiteral("\" non è leggibile");
+    return {};
+}
+
+std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QString& chiave) {
+    StatoFattura s = destinazione;
     // What the files do not keep starts as at opening, so that no other invoice's attachment
     // or second fund is carried over.
     const StatoFattura nuovo;
@@ -219,7 +272,13 @@ QStringList leggidatifattura(StatoFattura& s, const QString& chiave) {
     }
     righe(10, righeritenute());
     righe(11, righetotali());
+    if (const QString difetto = difettosalvato(s); !difetto.isEmpty()) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + difetto, 48,
+                  QString());
+        return std::nullopt;
+    }
     applicaregole(s);
+    destinazione = s;
     return mancanti;
 }
 

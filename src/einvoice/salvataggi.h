@@ -26,8 +26,11 @@ bool salvadatifattura(const StatoFattura& s);
 
 // Reads the twelve files of a key into s: what the files do not keep is first put back as at
 // opening, the check-box rules run at the end. Answers the names of the files missing or
-// short.
-QStringList leggidatifattura(StatoFattura& s, const QString& chiave);
+// short; none, with s as it was, when a list cell or a box holds an amount that does not read
+// as the boxes show amounts ("1.234,56") or a code that is not on its list (told, style 48).
+std::optional<QStringList> leggidatifattura(StatoFattura& s, const QString& chiave);
+// The first such fault of an invoice, as the refusal names it; "" for none.
+QString difettosalvato(const StatoFattura& s);
 
 // "Apri": the chooser, the question, the read. nullopt when nothing changed, else the names of
 // the files missing or short.

@@ -48,7 +48,11 @@ void elencaanni(const QString& cartella, const QString& codice, QComboBox* anni)
 bool passwordaccettata(QWidget* genitore) {
     RecDataz azienda;
     statoarchivio = leggirecord(hdataz, 0, vmx::ModeEqual, codiceazienda, azienda);
-    if (statoarchivio != 0 || azienda.password.isEmpty()) return true;
+    // A record that cannot be read (held by another workstation, gone) could have a password:
+    // nothing is imported without it.
+    mostraerrorearchivio(5, 3, 1294);
+    if (statoarchivio != 0) return false;
+    if (azienda.password.isEmpty()) return true;
     std::optional<QString> digitata;
     if (chiedipassword) {
         digitata = chiedipassword();

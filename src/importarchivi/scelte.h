@@ -23,7 +23,8 @@ void elencaanni(const QString& cartella, const QString& codice, QComboBox* anni)
 // The company password as typed, nullopt when the user gave up; tests put a hook in its place.
 inline std::function<std::optional<QString>()> chiedipassword;
 // True when the company codiceazienda of hdataz has no password or the one typed is its own;
-// a wrong one says so.
+// a wrong one says so. A company record that cannot be read is reported (5, 3, 1294) and
+// answers false.
 bool passwordaccettata(QWidget* genitore);
 
 // A beep and the refusal with the exclamation icon.

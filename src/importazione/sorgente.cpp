@@ -1,90 +1,13 @@
 #include "importazione/sorgente.h"
 
+#include "importazione/sorgenteaccess.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <freexl.h>
-#include <mdbtools.h>
 #include <vector>
 
 namespace {
-
-QString nonleggibile(const QString& percorso, const char* tipo) {
-    return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
-           QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
-}
-
-class SorgenteAccess : public SorgenteImportazione {
-public:
-    explicit SorgenteAccess(const QString& percorso) {
-        if (!QFileInfo(percorso).isFile())
-            throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
-                                 QStringLiteral(" non esiste."));
-        mdb_ = mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS);
-        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_TABLE)) {
-            if (mdb_) mdb_close(mdb_);
-            mdb_ = nullptr;
-            throw ErroreSorgente(nonleggibile(percorso, "un database Access"));
-        }
-        mdb_set_date_fmt(mdb_, "%d/%m/%Y");
-    }
-    ~SorgenteAccess() override {
-        if (mdb_) mdb_close(mdb_);
-    }
-    SorgenteAccess(const SorgenteAccess&) = delete;
-    SorgenteAccess& operator=(const SorgenteAccess&) = delete;
-
-    QStringList tabelle() override {
-        QStringList nomi;
-        for (guint i = 0; i < mdb_->num_catalog; ++i) {
-            auto* voce = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
-            if (voce->object_type != MDB_TABLE || mdb_is_system_table(voce)) continue;
-            const QString nome = QString::fromUtf8(voce->object_name);
-            if (nome.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive)) continue;
-            nomi << nome;
-        }
-        return nomi;
-    }
-
-    TabellaSorgente leggi(const QString& tabella) override {
-        if (!tabelle().contains(tabella))
-            throw ErroreSorgente(QStringLiteral("La tabella ") + tabella +
-                                 QStringLiteral(" non esiste nel database."));
-        QByteArray nome = tabella.toUtf8();
-        MdbTableDef* t = mdb_read_table_by_name(mdb_, nome.data(), MDB_TABLE);
-        if (!t) throw ErroreSorgente(QStringLiteral("Impossibile leggere la tabella ") + tabella);
-        TabellaSorgente letta;
-        if (!mdb_read_columns(t)) {
-            mdb_free_tabledef(t);
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere la tabella ") + tabella);
-        }
-        const int colonne = static_cast<int>(t->num_cols);
-        std::vector<std::vector<char>> valori(static_cast<size_t>(colonne),
-                                              std::vector<char>(MDB_BIND_SIZE));
-        std::vector<int> lunghezze(static_cast<size_t>(colonne));
-        for (int c = 0; c < colonne; ++c) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-            letta.intestazioni << QString::fromUtf8(col->name);
-            mdb_bind_column(t, c + 1, valori[static_cast<size_t>(c)].data(),
-                            &lunghezze[static_cast<size_t>(c)]);
-        }
-        mdb_rewind_table(t);
-        while (mdb_fetch_row(t)) {
-            QStringList riga;
-            riga.reserve(colonne);
-            for (int c = 0; c < colonne; ++c) {
-                const auto i = static_cast<size_t>(c);
-                riga << (lunghezze[i] > 0 ? QString::fromUtf8(valori[i].data(), lunghezze[i])
-                                          : QString());
-            }
-            letta.righe << riga;
-        }
-        mdb_free_tabledef(t);
-        return letta;
-    }
-
-private:
-    MdbHandle* mdb_ = nullptr;
-};
 
 QString testonumero(double v) {
     if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15)
@@ -178,7 +101,12 @@ private:
 
 } // namespace
 
+QString nonleggibile(const QString& percorso, const char* tipo) {
+    return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
+           QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
+}
+
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso) {
     if (excel) return std::make_unique<SorgenteExcel>(percorso);
-    return std::make_unique<SorgenteAccess>(percorso);
+    return apriaccess(percorso);
 }

@@ -36,5 +36,8 @@ public:
     virtual TabellaSorgente leggi(const QString& tabella) = 0;
 };
 
+// "Il file <name> non è <tipo> leggibile."
+QString nonleggibile(const QString& percorso, const char* tipo);
+
 // Throws ErroreSorgente when the file is not of that kind or cannot be read.
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso);

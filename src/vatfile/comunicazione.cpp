@@ -1,5 +1,6 @@
 #include "vatfile/comunicazione.h"
 
+#include "common/codifica.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/tracciato.h"
@@ -69,6 +70,7 @@ struct Lista {
     int documenti; // per record
     std::vector<Campo> campi;
     RigheElenco DatiComunicazione::*righe;
+    const char* nome; // as the messages name the list
 };
 
 // Fields 001 to 010 of the two lists of non-residents.
@@ -96,7 +98,8 @@ const std::vector<Lista>& liste() {
           {10, 5, Forma::Numero},
           {11, 6, Forma::Numero},
           {12, 5, Forma::Soglia}},
-         &DatiComunicazione::XPLV1},
+         &DatiComunicazione::XPLV1,
+         "Elenco fatture emesse"},
         {"FR",
          6,
          {{1, 1, Forma::Partita},
@@ -108,7 +111,8 @@ const std::vector<Lista>& liste() {
           {8, 3, Forma::Numero},
           {9, 4, Forma::Numero},
           {10, 3, Forma::Soglia}},
-         &DatiComunicazione::FXPLV1},
+         &DatiComunicazione::FXPLV1,
+         "Elenco fatture ricevute"},
         {"NE",
          10,
          {{1, 1, Forma::Testo},
@@ -118,7 +122,8 @@ const std::vector<Lista>& liste() {
           {6, 5, Forma::Numero},
           {7, 6, Forma::Numero},
           {8, 5, Forma::Soglia}},
-         &DatiComunicazione::XPLV2},
+         &DatiComunicazione::XPLV2,
+         "Elenco note variazione emesse"},
         {"NR",
          10,
          {{1, 1, Forma::Testo},
@@ -126,7 +131,8 @@ const std::vector<Lista>& liste() {
           {4, 3, Forma::Numero},
           {5, 4, Forma::Numero},
           {6, 3, Forma::Soglia}},
-         &DatiComunicazione::XPLV6},
+         &DatiComunicazione::XPLV6,
+         "Elenco note variazione ricevute"},
         {"DF",
          10,
          {{1, 1, Forma::Maiuscolo},
@@ -134,7 +140,8 @@ const std::vector<Lista>& liste() {
           {3, 3, Forma::Numero},
           {4, 4, Forma::Lettera},
           {5, 3, Forma::Soglia}},
-         &DatiComunicazione::XPLV7},
+         &DatiComunicazione::XPLV7,
+         "Elenco operazioni senza fattura a residenti"},
         {"FN", 3,
          persona({{12, 10, Forma::Data},
                   {13, 11, Forma::Maiuscolo},
@@ -142,7 +149,7 @@ const std::vector<Lista>& liste() {
                   {15, 12, Forma::Numero},
                   {16, 13, Forma::Numero},
                   {17, 12, Forma::Soglia}}),
-         &DatiComunicazione::XPLV8},
+         &DatiComunicazione::XPLV8, "Elenco operazioni con soggetti non residenti"},
         {"SE", 3,
          persona({{11, 10, Forma::Maiuscolo},
                   {13, 11, Forma::Data},
@@ -150,9 +157,33 @@ const std::vector<Lista>& liste() {
                   {15, 13, Forma::Numero},
                   {16, 14, Forma::Numero},
                   {17, 13, Forma::Soglia}}),
-         &DatiComunicazione::XPLV9},
+         &DatiComunicazione::XPLV9, "Elenco acquisti da non residenti"},
     };
     return tabella;
+}
+
+// Every text of the declarant.
+QString DatiDichiarante::*const testidichiarante[] = {
+    &DatiDichiarante::text1,   &DatiDichiarante::text2,   &DatiDichiarante::text3,
+    &DatiDichiarante::text1xx, &DatiDichiarante::Text9a,  &DatiDichiarante::Text9b,
+    &DatiDichiarante::text500, &DatiDichiarante::text501, &DatiDichiarante::Combo500,
+    &DatiDichiarante::text502, &DatiDichiarante::text503, &DatiDichiarante::text504,
+    &DatiDichiarante::text10,  &DatiDichiarante::Text650, &DatiDichiarante::Text651,
+    &DatiDichiarante::text7,   &DatiDichiarante::Text8,   &DatiDichiarante::combo2,
+    &DatiDichiarante::text9,   &DatiDichiarante::Text601, &DatiDichiarante::Combo601,
+    &DatiDichiarante::Text602, &DatiDichiarante::Text603, &DatiDichiarante::Text604,
+    &DatiDichiarante::Text605, &DatiDichiarante::Text606, &DatiDichiarante::Combo602,
+    &DatiDichiarante::Text607, &DatiDichiarante::Text608, &DatiDichiarante::Text609};
+
+// The texts with their control characters as blanks, so that every test of a cell ("X",
+// "RIEPILOGATIVO", an empty box) sees what the record will hold.
+DatiComunicazione leggibili(DatiComunicazione d) {
+    for (QString DatiDichiarante::*t : testidichiarante)
+        d.*t = senzacontrollo(d.*t);
+    for (const Lista& lista : liste())
+        for (QStringList& riga : d.*lista.righe)
+            senzacontrollo(riga);
+    return d;
 }
 
 // The element or elements (a continued long text) of one field of a row, when it gives any.
@@ -389,7 +420,24 @@ QString controllacomunicazione(const DatiComunicazione& d) {
     return QString();
 }
 
-QByteArray scrivicomunicazione(const DatiComunicazione& d) {
+QString caratterenoncomunicabile(const DatiComunicazione& d) {
+    for (QString DatiDichiarante::*t : testidichiarante)
+        if (const auto c = primononrappresentabile(d.*t, true))
+            return messaggiocarattere(QStringLiteral("Dati contribuente"), *c);
+    for (const Lista& lista : liste()) {
+        const RigheElenco& righe = d.*lista.righe;
+        for (size_t r = 0; r < righe.size(); ++r)
+            for (const QString& t : righe[r])
+                if (const auto c = primononrappresentabile(t, true))
+                    return messaggiocarattere(QString::fromLatin1(lista.nome) +
+                                                  QStringLiteral(", riga %1").arg(r + 1),
+                                              *c);
+    }
+    return QString();
+}
+
+QByteArray scrivicomunicazione(const DatiComunicazione& dati) {
+    const DatiComunicazione d = leggibili(dati);
     qsizetype record = 4;
     for (const Lista& lista : liste())
         record += (static_cast<qsizetype>((d.*lista.righe).size()) + lista.documenti - 1) /
@@ -438,7 +486,8 @@ QString percorsocomunicazione(const DatiDichiarante& d) {
 }
 
 QString generacomunicazione(const DatiComunicazione& d) {
-    const QString errore = controllacomunicazione(d);
+    QString errore = controllacomunicazione(d);
+    if (errore.isEmpty()) errore = caratterenoncomunicabile(d);
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QString());
         return QString();

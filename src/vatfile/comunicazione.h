@@ -31,6 +31,11 @@ struct DatiComunicazione : DatiDichiarante {
 // The message of the first check that fails; empty when the file can be written.
 QString controllacomunicazione(const DatiComunicazione& dati);
 
+// The first character of the declarant's boxes or the lists' cells that the file cannot carry
+// (Windows-1252, upper-cased where the file upper-cases), as the message that names "Dati
+// contribuente" or the list and its row; empty when every text can be written.
+QString caratterenoncomunicabile(const DatiComunicazione& dati);
+
 // The whole file, record after record, every record 1,900 bytes.
 QByteArray scrivicomunicazione(const DatiComunicazione& dati);
 

@@ -21,15 +21,6 @@ int numerocolonne(Lista lista) {
     return static_cast<int>(colonne(lista).size());
 }
 
-std::optional<QChar> primononsalvabile(const QString& testo) {
-    for (const QChar c : testo) {
-        if (c == QLatin1Char('?')) continue;
-        const QString uno(c);
-        if (dawindows1252(inwindows1252(uno)) != uno) return c;
-    }
-    return std::nullopt;
-}
-
 QString temporaneo(const QString& nome) {
     return nome + QStringLiteral(".tmp");
 }
@@ -78,10 +69,9 @@ std::vector<RigaOperazione> leggirighe(Lista lista, const QStringList& righe, bo
 
 QByteArray contenutocopia(const QStringList& righe) {
     QByteArray byte;
-    for (QString r : righe) {
+    for (const QString& r : righe) {
         // A pasted line break would shift every later line into the wrong box or column.
-        r.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        byte += inwindows1252(r);
+        byte += inwindows1252(senzacontrollo(r));
         byte += "\r\n";
     }
     return byte;
@@ -111,7 +101,7 @@ QString nomeelenco(Lista lista) {
 std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
                                                            const DatiElenco& dati) {
     for (const QString& t : testata)
-        if (const auto c = primononsalvabile(t))
+        if (const auto c = primononrappresentabile(t))
             return CarattereNonSalvabile{QStringLiteral("Dati contribuente"), *c};
     for (Lista l : tutteleliste) {
         const std::vector<RigaOperazione>& righe = dati.righe(l);
@@ -119,7 +109,7 @@ std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& te
             QStringList testi = righe[r].celle;
             testi << righe[r].conto;
             for (const QString& t : testi)
-                if (const auto c = primononsalvabile(t))
+                if (const auto c = primononrappresentabile(t))
                     return CarattereNonSalvabile{
                         nomeelenco(l) + QStringLiteral(", riga %1").arg(r + 1), *c};
         }
@@ -128,8 +118,7 @@ std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& te
 }
 
 QString messaggiocarattere(const CarattereNonSalvabile& c) {
-    return c.dove + QStringLiteral(": il carattere \"") + QString(c.carattere) +
-           QStringLiteral("\" non può essere salvato");
+    return messaggiocarattere(c.dove, c.carattere);
 }
 
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {

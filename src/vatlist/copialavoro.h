@@ -33,7 +33,7 @@ QStringList righecopia(const QByteArray& contenuto);
 // "Dati contribuente" for the header, the list's name and row for a list.
 struct CarattereNonSalvabile {
     QString dove;
-    QChar carattere;
+    QString carattere;
 };
 std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
                                                            const DatiElenco& dati);

@@ -177,17 +177,22 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
         messaggio(messaggiocodicenonvalido, 48, QString());
         return false;
     }
+    if (const QString errore = caratterenoncertificabile(d); !errore.isEmpty()) {
+        messaggio(errore, 48, QString());
+        return false;
+    }
     QString frontespizio;
     for (int i = 0; i < 3; ++i)
         frontespizio += vero(d.opzioni[i].value_or(false)) + crlf;
+    // A line break inside a box would shift every later line into the wrong box.
     for (int i = 0; i < numerocasellesalvate; ++i)
-        frontespizio += d.caselle.value(i) + crlf;
+        frontespizio += senzacontrollo(d.caselle.value(i)) + crlf;
     frontespizio += QString::number(d.Combo601.value_or(-1)) + crlf;
     frontespizio += QString::number(d.combo2.value_or(-1)) + crlf;
     QString righe;
     for (const QStringList& riga : d.righe)
         for (int c = 0; c < colonnecertificazione; ++c)
-            righe += riga.value(c) + crlf;
+            righe += senzacontrollo(riga.value(c)) + crlf;
 
     QDir().mkpath(cartellasalvataggicu());
     const QString base = cartellasalvataggicu() + QLatin1Char('/') + codicecertificazione(text1);

@@ -1,5 +1,6 @@
 #include "withholding/certificazione.h"
 
+#include "common/codifica.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/tracciato.h"
@@ -145,7 +146,77 @@ QByteArray recordH(const QString& codice, const QStringList& riga, int progressi
     return r.finish();
 }
 
+// The captions of the saved boxes, in the order of casellesalvate, as the messages name them.
+const char* const didascalie[numerocasellesalvate] = {
+    "Protocollo della comunicazione da sostituire o annullare",
+    "Progressivo attribuito da sostituire o da annullare",
+    "Codice fiscale",
+    "Denominazione",
+    "Cognome",
+    "Nome",
+    "Comune",
+    "Prov.",
+    "CAP",
+    "Indirizzo",
+    "Telefono",
+    "Email",
+    "Cod. attività",
+    "Cod. sede",
+    "Codice fiscale del rappresentante firmatario",
+    "Cod. fiscale società",
+    "Cognome del rappresentante firmatario",
+    "Nome del rappresentante firmatario",
+    "Codice fiscale intermediario",
+    "Data impegno",
+    "Data della certificazione",
+};
+
+// The boxes of the data, in the order of casellesalvate.
+QString DatiCertificazione::*const testicertificazione[numerocasellesalvate] = {
+    &DatiCertificazione::Text650, &DatiCertificazione::Text651, &DatiCertificazione::text1,
+    &DatiCertificazione::text3,   &DatiCertificazione::text500, &DatiCertificazione::Text501,
+    &DatiCertificazione::Text4,   &DatiCertificazione::Text5,   &DatiCertificazione::Text6,
+    &DatiCertificazione::Text8,   &DatiCertificazione::Text9a,  &DatiCertificazione::Text9b,
+    &DatiCertificazione::Text8A,  &DatiCertificazione::Text8b,  &DatiCertificazione::Text601,
+    &DatiCertificazione::Text602, &DatiCertificazione::Text605, &DatiCertificazione::Text606,
+    &DatiCertificazione::text7,   &DatiCertificazione::text9,   &DatiCertificazione::Text9x};
+
+// The texts with their control characters as blanks, so that every test of a box (empty, "X")
+// sees what the record will hold.
+DatiCertificazione leggibili(DatiCertificazione d) {
+    for (QString DatiCertificazione::*t : testicertificazione)
+        d.*t = senzacontrollo(d.*t);
+    d.Combo601 = senzacontrollo(d.Combo601);
+    for (QStringList& riga : d.XPLV1)
+        senzacontrollo(riga);
+    return d;
+}
+
+QString caratterenoncertificabile(const QStringList& caselle, const RigheCertificazione& righe) {
+    for (int i = 0; i < numerocasellesalvate; ++i)
+        if (const auto c = primononrappresentabile(caselle.value(i), true))
+            return messaggiocarattere(
+                QStringLiteral("Dati contribuente, ") + QString::fromUtf8(didascalie[i]), *c);
+    for (size_t r = 0; r < righe.size(); ++r)
+        for (const QString& t : righe[r])
+            if (const auto c = primononrappresentabile(t, true))
+                return messaggiocarattere(
+                    QStringLiteral("Certificazione lavoro autonomo, riga %1").arg(r + 1), *c);
+    return QString();
+}
+
 } // namespace
+
+QString caratterenoncertificabile(const DatiCertificazione& d) {
+    QStringList caselle;
+    for (QString DatiCertificazione::*t : testicertificazione)
+        caselle << d.*t;
+    return caratterenoncertificabile(caselle, d.XPLV1);
+}
+
+QString caratterenoncertificabile(const CertificazioneSalvata& d) {
+    return caratterenoncertificabile(d.caselle, d.righe);
+}
 
 QString codicecertificazione(const QString& text1) {
     return senzablanchi(text1).toUpper();
@@ -191,7 +262,8 @@ QString controllacertificazione(const DatiCertificazione& d) {
     return QString();
 }
 
-QByteArray scrivicertificazione(const DatiCertificazione& d) {
+QByteArray scrivicertificazione(const DatiCertificazione& dati) {
+    const DatiCertificazione d = leggibili(dati);
     const QString codice = codicecertificazione(d.text1);
     const bool intermediario = !vuoto(d.text7);
     QByteArray file;
@@ -258,7 +330,8 @@ QString percorsocertificazione(const QString& text1) {
 }
 
 QString generacertificazione(const DatiCertificazione& d) {
-    const QString errore = controllacertificazione(d);
+    QString errore = controllacertificazione(d);
+    if (errore.isEmpty()) errore = caratterenoncertificabile(d);
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QString());
         return QString();

@@ -64,6 +64,11 @@ QString controllacertificazione(const DatiCertificazione& dati);
 // The whole file, record after record, every record 1,900 bytes.
 QByteArray scrivicertificazione(const DatiCertificazione& dati);
 
+// The first character of the texts that the files cannot carry (Windows-1252, upper-cased where
+// the file upper-cases), as the message that names its box or the recipient list's row; empty
+// when every text can be written.
+QString caratterenoncertificabile(const DatiCertificazione& dati);
+
 // The trimmed tax code upper-cased: the name of the three files of a certification.
 QString codicecertificazione(const QString& text1);
 // Whether a typed tax code may name a file: letters and digits only, once trimmed.
@@ -114,9 +119,11 @@ struct CertificazioneSalvata {
     RigheCertificazione righe; // 44 cells each
 };
 
-// "Salva": the code checked (its message, style 48, nothing written), both files written to
-// temporaries and put in place at the end (a failure shows the system's error text titled
-// "Errore" and leaves the earlier files), then "Salvataggio effettuato". True when saved.
+QString caratterenoncertificabile(const CertificazioneSalvata& dati);
+
+// "Salva": the code and the characters checked (the message, style 48, nothing written), both
+// files written to temporaries and put in place at the end (a failure shows the system's error text
+// titled "Errore" and leaves the earlier files), then "Salvataggio effettuato". True when saved.
 bool salvacertificazione(const CertificazioneSalvata& dati);
 // Both files read whole; none when either is missing or unreadable. Missing lines read empty,
 // an incomplete last row is dropped.

@@ -67,15 +67,23 @@ Importo calcolaimponibile(Importo lordo, Importo regimeconvenzionale, Importo al
 }
 
 QString chiavepercipiente(const QString& nome) {
+    // The chart may hold the name twice (a client and a supplier): its entries of that name
+    // follow one another in the name index.
     RecPc voce;
-    QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome.trimmed(), voce, nullptr, &chiave) != 0) return {};
-    return percipiente(voce) ? chiave : QString();
+    QString indice, trovato, chiave;
+    int16_t stato = leggirecord(hpc, 1, vmx::ModeEqual, nome.trimmed(), voce, &indice, &chiave);
+    trovato = indice;
+    while (stato == 0 && trovato == indice) {
+        if (percipiente(voce)) return chiave;
+        stato = leggirecord(hpc, 1, vmx::ModeNext, QString(), voce, &trovato, &chiave);
+    }
+    return {};
 }
 
 RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
     QString data = d.data;
-    if (!controlladata(data)) return {EsitoRitenuta::Rifiutata, CampoRitenuta::Data, {}};
+    // The same check as the date box's: a date of the working year.
+    if (!controlladataanno(data)) return {EsitoRitenuta::Rifiutata, CampoRitenuta::Data, {}};
     const Importo zero;
     if (d.lordo == zero)
         return rifiuto("Non è stato inserito l'importo lordo", CampoRitenuta::Lordo);
@@ -88,7 +96,7 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
     DatiRitenuta dati = d;
     dati.data = data;
     RisultatoRitenuta risultato;
-    bool assente = false;
+    enum class Percipiente { Valido, Assente, Altro } esitovoce = Percipiente::Valido;
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoremra, 8109)) return risultato;
@@ -101,10 +109,13 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
         // The payee may have been deleted or changed on another workstation since its box was
         // left.
         RecPc voce;
-        assente = dati.chiavefornitore.isEmpty() ||
-                  leggirecord(hpc, 0, vmx::ModeEqual, dati.chiavefornitore, voce) != 0 ||
-                  !percipiente(voce);
-        if (!assente) {
+        if (dati.chiavefornitore.isEmpty())
+            esitovoce = Percipiente::Altro;
+        else if (leggirecord(hpc, 0, vmx::ModeEqual, dati.chiavefornitore, voce) != 0)
+            esitovoce = Percipiente::Assente;
+        else if (!percipiente(voce))
+            esitovoce = Percipiente::Altro;
+        if (esitovoce == Percipiente::Valido) {
             const QString chiave = inserisci(registrazione(dati));
             if (chiave.isEmpty()) return risultato;
             statoarchivio = transazione.commit();
@@ -114,7 +125,10 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
         }
     }
     // Told once the transaction is over and the lock released.
-    if (assente) return rifiuto("Il fornitore non è più presente nel piano dei conti");
+    if (esitovoce == Percipiente::Assente)
+        return rifiuto("Il fornitore non è più presente nel piano dei conti");
+    if (esitovoce == Percipiente::Altro)
+        return rifiuto("Il nominativo inserito non è un fornitore o un agente");
     return risultato;
 }
 

@@ -50,8 +50,15 @@ TEST(NumberBoxes, ShowTwoDecimalsAndKeepCents) {
 
 TEST(NumberBoxes, CellsReadAsTheWriterReadsThem) {
     const std::pair<const char*, int64_t> casi[] = {
-        {" 150,50 ", 1505000}, {"1.234,00", 12340}, {"-3,3", -33000}, {"abc", 0}, {"", 0},
-        {"12,34567", 123457},  {"7x", 70000},
+        {" 150,50 ", 1505000},
+        {"1.234,00", 12340000},
+        {"-3,3", -33000},
+        {"1.234.567,89", 12345678900},
+        {"1.5", 15000},
+        {"abc", 0},
+        {"", 0},
+        {"12,34567", 123457},
+        {"7x", 70000},
     };
     for (const auto& [cella, diecimillesimi] : casi)
         EXPECT_EQ(leggicella(QString::fromLatin1(cella)).diecimillesimi(), diecimillesimi) << cella;
@@ -147,7 +154,8 @@ TEST(Totals, SummaryAndDocument) {
     EXPECT_EQ(testoimporto(totaledocumento(t.imponibile, t.iva, e("20"))), "163,61");
     EXPECT_EQ(totaliriepilogo({}).imponibile, Importo{});
     // A cell that holds no number counts 0; a short row is passed over.
-    EXPECT_EQ(testoimporto(totaliriepilogo({{"x", "", "", "abc", "1.234,00"}, {"1"}}).iva), "1,23");
+    EXPECT_EQ(testoimporto(totaliriepilogo({{"x", "", "", "abc", "1.234,00"}, {"1"}}).iva),
+              "1234,00");
 }
 
 TEST(CodeTables, NaturaCodesAndDocumentKinds) {

@@ -414,6 +414,16 @@ TEST_F(FileXml, TheComputationChecks) {
              EXPECT_TRUE(caricariepilogo(x));
          },
          "Riga riepilogo 3: lo split payment non si applica all'inversione contabile (N6.3)"},
+        // A credit note of 20/03 for the invoice of 30/03, the second of its links.
+        {[](StatoFattura& x) {
+             x.Combo4 = indicedi(tipidocumento(), "Nota di credito");
+             x.Text210 = QStringLiteral("20/03/2024");
+             for (const char* data : {"01/03/2024", "30/03/2024"})
+                 x.XPLV5.push_back({QString(), QStringLiteral("FT-9"), QString::fromLatin1(data),
+                                    QString(), QString(), QString(), QString()});
+         },
+         "Fattura collegata, riga 2: la data 30/03/2024 è successiva alla data del documento "
+         "(20/03/2024)"},
     };
     const StatoFattura base = s;
     for (const auto& [modifica, testo] : casi) {
@@ -431,12 +441,61 @@ TEST_F(FileXml, TheComputationChecks) {
          }},
         {"tax a cent off", [](StatoFattura& x) { x.XPLV6[0][4] = QStringLiteral("206,37"); }},
         {"amount a cent off", [](StatoFattura& x) { x.XPLV4[0][5] = QStringLiteral("900,01"); }},
+        {"a credit note of the day of its invoice",
+         [](StatoFattura& x) {
+             x.Combo4 = indicedi(tipidocumento(), "Nota di credito");
+             x.XPLV5.push_back({QString(), QStringLiteral("FT-9"), x.Text210, QString(), QString(),
+                                QString(), QString()});
+         }},
     };
     for (const auto& [nome, modifica] : accettati) {
         SCOPED_TRACE(nome);
         s = base;
         modifica(s);
         scrivi();
+    }
+}
+
+TEST_F(FileXml, WhatTheSchemaRefusesIsRefusedWhereItComesFrom) {
+    // Values that pass every check of the window, as a saved invoice or a hand can give them.
+    const auto pagamento = [](StatoFattura& x, int colonna, const char* valore) {
+        if (colonna != 5) x.XPLV7.clear();
+        QStringList r{QStringLiteral("MP05 bonifico")};
+        for (int i = 1; i < 18; ++i)
+            r << QString();
+        r[5] = QStringLiteral("10,00");
+        r[colonna] = QString::fromUtf8(valore);
+        x.XPLV7.push_back(r);
+    };
+    const std::pair<std::function<void(StatoFattura&)>, const char*> casi[] = {
+        {[](StatoFattura& x) {
+             x.XPLV8.push_back({QStringLiteral(" "), QStringLiteral("10/03/2024"), QString()});
+         },
+         "DDT, riga 1: l'elemento DataDDT (\"2024-03-10\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) { pagamento(x, 10, "D"); },
+         "Pagamento 1: l'elemento TitoloQuietanzante (\"D\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) {
+             x.XPLV7.clear();
+             pagamento(x, 5, "10,00");
+             pagamento(x, 5, "123456789012,00");
+         },
+         "Pagamento 2: l'elemento ImportoPagamento (\"123456789012.00\") non è accettato dallo "
+         "schema FatturaPA 1.2.2"},
+        {[&](StatoFattura& x) { pagamento(x, 0, "MP99 altro"); },
+         "Pagamento 1: l'elemento ModalitaPagamento (\"MP99\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
+        {[](StatoFattura& x) { x.XPLV4[1][11] = QStringLiteral("XX"); },
+         "Riga fattura 2: l'elemento TipoCessionePrestazione (\"XX\") non è accettato dallo "
+         "schema FatturaPA 1.2.2"},
+    };
+    const StatoFattura base = s;
+    for (const auto& [modifica, testo] : casi) {
+        s = base;
+        modifica(s);
+        messaggiotest::pulisci();
+        EXPECT_EQ(rifiuto().toStdString(), testo);
     }
 }
 

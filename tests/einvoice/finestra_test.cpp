@@ -104,7 +104,7 @@ TEST_F(Finestra, OpensWithTheCompanyAndTheDefaults) {
     EXPECT_EQ(combo("Combo2")->currentIndex(), -1);
     EXPECT_EQ(combo("Combo8")->count(), 25);
     EXPECT_TRUE(spunta("Check10x")->isChecked());
-    EXPECT_FALSE(spunta("Check10")->isEnabled());
+    EXPECT_TRUE(spunta("Check10")->isEnabled());
     EXPECT_EQ(box("Text2n")->text(), "1");
     EXPECT_TRUE(box("Text2n")->isHidden());
     EXPECT_TRUE(w->Option1->isChecked());
@@ -209,6 +209,26 @@ TEST_F(Finestra, TheSellerDataFileKeepsPageOne) {
     apri();
     EXPECT_EQ(box("Text9c")->text(), "riga uno riga due");
     EXPECT_EQ(box("text1")->text(), "rssmra80a01h501u");
+}
+
+TEST_F(Finestra, DeferredVatAndSplitPaymentByTheirClicks) {
+    apri();
+    // Split payment ticked as the window opens: deferred VAT can be chosen at once.
+    spunta("Check10")->setFocus();
+    QTest::keyClick(spunta("Check10"), Qt::Key_Space);
+    EXPECT_TRUE(spunta("Check10")->isChecked());
+    EXPECT_FALSE(spunta("Check10x")->isChecked());
+    EXPECT_FALSE(spunta("Check10x")->isEnabled());
+    spunta("Check10")->click();
+    EXPECT_TRUE(spunta("Check10x")->isEnabled());
+    EXPECT_FALSE(spunta("Check10x")->isChecked());
+    spunta("Check10x")->click();
+    EXPECT_TRUE(spunta("Check10x")->isChecked());
+    EXPECT_FALSE(spunta("Check10")->isEnabled());
+    spunta("Check10x")->click();
+    EXPECT_TRUE(spunta("Check10")->isEnabled());
+    EXPECT_FALSE(spunta("Check10")->isChecked());
+    EXPECT_FALSE(spunta("Check10x")->isChecked());
 }
 
 TEST_F(Finestra, ProgramSetChecksFollowTheirRules) {

@@ -216,12 +216,14 @@ TEST_F(Salvataggi, TheLoadOfIncompleteFiles) {
     // An order list of 20 lines: one row of the lines list and 4 lines left over.
     QFile sp1(dati(QStringLiteral("SP1000007.dat")));
     ASSERT_TRUE(sp1.open(QIODevice::WriteOnly));
+    // Numbers, the code columns left empty.
     for (int i = 0; i < 20; ++i)
-        sp1.write(QByteArray::number(i) + "\r\n");
+        sp1.write((i == 7 || i == 10 || i == 11 || i == 14 ? QByteArray() : QByteArray::number(i)) +
+                  "\r\n");
     sp1.close();
     ASSERT_TRUE(QFile::remove(dati(QStringLiteral("SP10000007.dat"))));
     StatoFattura t;
-    const QStringList mancanti = leggidatifattura(t, QStringLiteral("000007"));
+    const QStringList mancanti = leggidatifattura(t, QStringLiteral("000007")).value();
     EXPECT_EQ(mancanti, QStringList{QStringLiteral("SP10000007.dat")});
     ASSERT_EQ(t.XPLV4.size(), 1U);
     EXPECT_EQ(t.XPLV4[0].size(), 16);
@@ -234,6 +236,67 @@ TEST_F(Salvataggi, TheLoadOfIncompleteFiles) {
         messaggiotest::prendi(),
         (QStringList{QStringLiteral("Alcuni dati salvati non sono stati trovati: SP10000007.dat"),
                      QStringLiteral("Selezionare persona giuridica/fisica")}));
+}
+
+TEST_F(Salvataggi, AmountsAsTheBoxesShowThemAndCodesOffTheirLists) {
+    // Edited by hand: a line of 1.234,56 and its summary.
+    s.XPLV4.resize(1);
+    s.XPLV4[0][2] = QStringLiteral("1,00");
+    s.XPLV4[0][3] = QStringLiteral("1.234,56");
+    s.XPLV4[0][5] = QStringLiteral("1.234,56");
+    for (int c : {4, 14, 15})
+        s.XPLV4[0][c].clear();
+    s.XPLV6 = {{QStringLiteral("22,00"), QString(), QString(), QStringLiteral("1.234,56"),
+                QStringLiteral("271,60"), QString(), QString()}};
+    s.Check5 = false;
+    s.Check3 = false;
+    s.XPLV4[0][10].clear();
+    ASSERT_TRUE(salvadatifattura(s));
+    StatoFattura t;
+    ASSERT_TRUE(leggidatifattura(t, chiavefattura(s)).has_value())
+        << messaggiotest::testi().join(" | ").toStdString();
+    t.Text990 = QStringLiteral("7");
+    t.Check750 = false;
+    messaggiotest::pulisci();
+    ASSERT_TRUE(generafilexml(t)) << messaggiotest::testi().join(" | ").toStdString();
+    const QByteArray file = leggi(percorsofilexml(t));
+    EXPECT_TRUE(file.contains("<PrezzoUnitario>1234.56</PrezzoUnitario>"));
+    EXPECT_TRUE(file.contains("<PrezzoTotale>1234.56</PrezzoTotale>"));
+    EXPECT_TRUE(file.contains("<ImponibileImporto>1234.56</ImponibileImporto>"));
+    EXPECT_EQ(testsupport::validaschema(percorsofilexml(t)), QString());
+
+    const struct {
+        int lista; // 0 lines, 1 summary, 2 payments
+        int colonna;
+        const char* valore;
+        const char* messaggio;
+    } casi[] = {
+        {0, 7, "N9 inventata",
+         "Riga fattura 1: il codice \"N9 inventata\" non è tra quelli "
+         "previsti"},
+        {0, 11, "ZZ", "Riga fattura 1: il codice \"ZZ\" non è tra quelli previsti"},
+        {0, 5, "1,234,56", "Riga fattura 1: l'importo \"1,234,56\" non è leggibile"},
+        {1, 3, "12.34,00", "Riga riepilogo 1: l'importo \"12.34,00\" non è leggibile"},
+        {2, 0, "MP99 altro", "Pagamento 1: il codice \"MP99 altro\" non è tra quelli previsti"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        StatoFattura u = s;
+        if (c.lista == 2) u.XPLV7 = {QStringList(18, QString())};
+        Righe& righe = c.lista == 0 ? u.XPLV4 : c.lista == 1 ? u.XPLV6 : u.XPLV7;
+        righe[0][c.colonna] = QString::fromUtf8(c.valore);
+        messaggiotest::accoda(RispostaSi);
+        ASSERT_TRUE(salvadatifattura(u));
+        messaggiotest::pulisci();
+        StatoFattura letto = esempio::fattura();
+        const StatoFattura prima = letto;
+        EXPECT_FALSE(leggidatifattura(letto, chiavefattura(u)).has_value());
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList(QStringLiteral("I dati salvati non possono essere caricati. ") +
+                              QString::fromUtf8(c.messaggio)));
+        EXPECT_EQ(letto.XPLV4, prima.XPLV4);
+        EXPECT_EQ(letto.Text201, prima.Text201);
+    }
 }
 
 TEST_F(Salvataggi, TheChooserListsTheSavedInvoicesByNumber) {

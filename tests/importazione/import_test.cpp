@@ -22,9 +22,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -327,6 +330,59 @@ TEST_F(Importazione, AccessCustomersOfTheSampleDatabase) {
     EXPECT_EQ(conti.at(QStringLiteral("00058")).citta, QStringLiteral("Berlin"));
     EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 60);
     importa::programmaterminato = false;
+}
+
+// What reaches this process's error output while fai runs.
+QByteArray erroriduranti(const std::function<void()>& fai) {
+    QTemporaryFile raccolta;
+    EXPECT_TRUE(raccolta.open());
+    fflush(stderr);
+    const int salvato = dup(STDERR_FILENO);
+    dup2(raccolta.handle(), STDERR_FILENO);
+    fai();
+    fflush(stderr);
+    dup2(salvato, STDERR_FILENO);
+    close(salvato);
+    raccolta.seek(0);
+    return raccolta.readAll();
+}
+
+TEST_F(Importazione, ATruncatedAccessDatabaseIsRefusedAtOnce) {
+    const importa::messaggitest::Ambito ambito;
+    QFile campione(
+        QString::fromStdString((testsupport::oraclesDir() / "access" / "nwind.mdb").string()));
+    ASSERT_TRUE(campione.open(QIODevice::ReadOnly));
+    const QByteArray intero = campione.readAll();
+    ASSERT_EQ(intero.size(), 756 * 2048);
+    // Cut inside a page; cut by 8 KB; four tables of eight left; and three cuts at a page's
+    // end where the library reads the catalogue for ever, with warnings or without.
+    const struct {
+        const char* caso;
+        qsizetype byte;
+    } casi[] = {{"1,400,000 bytes", 1400000},
+                {"8 KB less", intero.size() - 8192},
+                {"256 KB less", intero.size() - 262144},
+                {"736 pages", 736 * 2048},
+                {"744 pages", 744 * 2048},
+                {"747 pages", 747 * 2048}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString tagliato = cartella + QStringLiteral("tagliato.mdb");
+        QFile file(tagliato);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(intero.left(c.byte));
+        file.close();
+        FormImportazione f(cartella);
+        f.text99->setText(tagliato);
+        importa::messaggitest::pulisci();
+        EXPECT_EQ(erroriduranti([&f] { f.connetti(); }), QByteArray());
+        ASSERT_EQ(importa::messaggitest::mostrati().size(), 1u) << testi().join('|').toStdString();
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].stile, 48);
+        EXPECT_EQ(testi()[0], QStringLiteral("Il file tagliato.mdb non è un database Access "
+                                             "leggibile."));
+        EXPECT_EQ(f.combo1->count(), 0);
+    }
 }
 
 TEST_F(Importazione, SharedExcelSampleReadsNumbersAsDigits) {

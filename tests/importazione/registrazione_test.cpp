@@ -241,4 +241,38 @@ TEST_F(Registrazione, AWrongCompanyPasswordImportsNothing) {
     EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 2u);
 }
 
+TEST_F(Registrazione, ACompanyRecordThatCannotBeReadImportsNothing) {
+    const importa::messaggitest::Ambito ambito;
+    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"),
+                                 formapassword(QStringLiteral("segreta"), 1));
+    int chieste = 0;
+    importa::chiedipassword = [&chieste] {
+        ++chieste;
+        return std::optional<QString>(QStringLiteral("segreta"));
+    };
+    importa::hdataz = archivitest::apri(cartella + QStringLiteral("dataz"));
+    EXPECT_TRUE(importa::passwordaccettata(nullptr));
+    EXPECT_EQ(chieste, 1);
+    EXPECT_EQ(testi(), QStringList());
+
+    // Gone meanwhile, or the register unreadable: its password cannot be known.
+    importa::codiceazienda = QStringLiteral("ZZ");
+    EXPECT_FALSE(importa::passwordaccettata(nullptr));
+    importa::codiceazienda = QStringLiteral("AB");
+    VmxClose(importa::hdataz);
+    EXPECT_FALSE(importa::passwordaccettata(nullptr));
+    importa::hdataz = 0;
+    importa::chiedipassword = nullptr;
+    EXPECT_EQ(chieste, 1);
+    const QStringList t = testi();
+    ASSERT_EQ(t.size(), 2);
+    for (const QString& errore : t) {
+        EXPECT_TRUE(errore.contains(QStringLiteral("Operazione: lettura dati")))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QStringLiteral("Posizione:  1294"))) << errore.toStdString();
+    }
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Errore:  1\r"))) << t[0].toStdString();
+    EXPECT_FALSE(t[1].startsWith(QStringLiteral("Errore:  0"))) << t[1].toStdString();
+}
+
 } // namespace

@@ -311,6 +311,76 @@ TEST(ComunicazioneFile, CharactersGoThroughTheCodePageAfterUpperCasing) {
     EXPECT_EQ(elementi(f, 6)[1], QByteArray("FN001001+\xD2") + blanchi(14));
 }
 
+// The example with a row in every list, a signer and an intermediary: every kind of record.
+DatiComunicazione completa() {
+    DatiComunicazione d = esempio::dati();
+    d.XPLV2 = {{QStringLiteral("Cliente Due"), QStringLiteral("00618280499"), QString(),
+                QStringLiteral("01/04/2015"), QStringLiteral("n 1"), QStringLiteral("100"),
+                QStringLiteral("22")}};
+    d.XPLV6 = {{QStringLiteral("Fornitore Tre"), QStringLiteral("01404480202"),
+                QStringLiteral("02/04/2015"), QStringLiteral("50"), QStringLiteral("11")}};
+    d.XPLV9 = d.XPLV8;
+    d.Check1 = true;
+    d.Text601 = QStringLiteral("MRTNTN23M02D969P");
+    d.Combo601 = QStringLiteral("01 Rappresentante legale");
+    d.Text604 = QStringLiteral("Studio Rossi srl");
+    d.Text605 = QStringLiteral("De Luca");
+    d.Text606 = QStringLiteral("Anna Maria");
+    d.Text608 = QStringLiteral("Reggio Emilia");
+    d.text7 = QStringLiteral("INTRM80A01H501Z");
+    d.Text8 = QStringLiteral("12");
+    d.combo2 = QStringLiteral("Comunicazione predisposta dal contribuente");
+    d.combo2posizione = 1;
+    d.text9 = QStringLiteral("15/02/2016");
+    return d;
+}
+
+// Every text of the communication changed alike: the declarant's boxes and every cell.
+void ognitesto(DatiComunicazione& d, const std::function<QString(const QString&)>& cambia) {
+    QString* const dichiarante[] = {&d.text1,   &d.text2,   &d.text1xx, &d.Text9a,  &d.Text9b,
+                                    &d.text500, &d.text501, &d.text503, &d.text504, &d.Text601,
+                                    &d.Text604, &d.Text605, &d.Text606, &d.Text608, &d.text7};
+    for (QString* t : dichiarante)
+        *t = cambia(*t);
+    for (RigheElenco* lista :
+         {&d.XPLV1, &d.FXPLV1, &d.XPLV2, &d.XPLV6, &d.XPLV7, &d.XPLV8, &d.XPLV9})
+        for (QStringList& riga : *lista)
+            for (QString& c : riga)
+                c = cambia(c);
+}
+
+TEST(ComunicazioneFile, ControlCharactersGoAsBlanksInEveryRecord) {
+    // A pasted text: its blanks line breaks, tabs and other control characters, one more at
+    // its end; the file is the one of the same texts with blanks in their places.
+    DatiComunicazione sporca = completa(), pulita = completa();
+    ognitesto(sporca, testsupport::concontrollo);
+    ognitesto(pulita, [](const QString& t) { return t + QStringLiteral("  "); });
+    const QByteArray f = scrivi(sporca);
+    ASSERT_EQ(f.count('\n'), f.size() / 1900);
+    EXPECT_EQ(testsupport::recordconcontrollo(f), std::vector<int>());
+    EXPECT_EQ(f, scrivi(pulita));
+    EXPECT_EQ(colonne(f, 2, 221, 244), "MARTINI" + blanchi(17));
+    EXPECT_NE(f.indexOf("NE001005n 1" + blanchi(13)), -1);
+    EXPECT_EQ(colonne(f, 2, 416, 439), "DE LUCA" + blanchi(17));
+}
+
+TEST(Tracciato, ControlCharactersAreBlanksInEveryValueForm) {
+    const QString t = QStringLiteral("\tStudio\r\nRossi\n");
+    EXPECT_EQ(formatesto(t), "Studio  Rossi   ");
+    EXPECT_EQ(formamaiuscolo(t), "STUDIO  ROSSI   ");
+    EXPECT_EQ(formanumero(QStringLiteral("12\t\n")), blanchi(14) + "12");
+    EXPECT_EQ(formacodice(QStringLiteral("\nab1\r")), blanchi(13) + "AB1");
+    EXPECT_EQ(formadata(QStringLiteral("\n01/02/2015\r\n")), blanchi(8) + "01022015");
+    EXPECT_EQ(formalettera(QStringLiteral("\nx")), "x" + blanchi(15));
+    EXPECT_EQ(formelunghe(QStringLiteral("Via\nGiuseppe\tGaribaldi\r\n12")),
+              (std::vector<QByteArray>{"Via Giuseppe Gar", "+ibaldi  12     "}));
+    RecordTelematico r('B');
+    r.testo(2, 12,
+            QStringLiteral("a\nb\rc\td\x01"
+                           "e\u2028"));
+    EXPECT_EQ(r.finish().mid(1, 12), "a b c d e   ");
+}
+
 TEST(Tracciato, TheAmountReadingTheBlanksTrimmedAndTheRecordEdge) {
     const struct {
         const char* testo;
@@ -427,6 +497,44 @@ TEST_F(ComunicazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) {
     d.text502.clear();
     EXPECT_EQ(controllacomunicazione(d), QString());
     EXPECT_EQ(colonne(scrivi(d), 2, 266, 273), "00000000");
+}
+
+TEST_F(ComunicazioneScrittura, ACharacterTheFileCannotCarryIsRefusedWhereItStands) {
+    using Modifica = std::function<void(DatiComunicazione&)>;
+    const struct {
+        Modifica modifica;
+        const char* messaggio;
+    } casi[] = {
+        {[](auto& d) { d.text500 = QStringLiteral("Wałęsa"); },
+         "Dati contribuente: il carattere \"ł\" non può essere salvato"},
+        {[](auto& d) { d.Text608 = QStringLiteral("Ōsaka"); },
+         "Dati contribuente: il carattere \"Ō\" non può essere salvato"},
+        {[](auto& d) { d.XPLV2[0][0] = QStringLiteral("Studio Ōsaka"); },
+         "Elenco note variazione emesse, riga 1: il carattere \"Ō\" non può essere salvato"},
+        {[](auto& d) { d.XPLV1[1][4] = QStringLiteral("n. 3 😀"); },
+         "Elenco fatture emesse, riga 2: il carattere \"😀\" non può essere salvato"},
+        // Upper-cased in its element, µ is a Greek capital.
+        {[](auto& d) { d.XPLV9[0][4] = QStringLiteral("Ŝtrauß µ"); },
+         "Elenco acquisti da non residenti, riga 1: il carattere \"Ŝ\" non può essere salvato"},
+        {[](auto& d) { d.XPLV8[0][5] = QStringLiteral("10 µm"); },
+         "Elenco operazioni con soggetti non residenti, riga 1: il carattere \"µ\" non può "
+         "essere salvato"},
+    };
+    for (const auto& c : casi) {
+        DatiComunicazione d = completa();
+        c.modifica(d);
+        EXPECT_EQ(generacomunicazione(d), QString()) << c.messaggio;
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u) << c.messaggio;
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList(QString::fromUtf8(c.messaggio)));
+    }
+    EXPECT_EQ(filescritti(), QStringList());
+    // What the code page holds passes, control characters too.
+    DatiComunicazione d = completa();
+    d.text500 = QStringLiteral("Nicolò D’Amico\n");
+    d.XPLV1[0][0] = QStringLiteral("Caffè € ÿ\t");
+    EXPECT_FALSE(generacomunicazione(d).isEmpty());
+    EXPECT_EQ(filescritti().size(), 1);
 }
 
 TEST_F(ComunicazioneScrittura, AFolderThatCannotBeWrittenLeavesEverythingAsItWas) {

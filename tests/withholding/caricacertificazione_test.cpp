@@ -177,6 +177,33 @@ TEST_F(SalvaCertificazione, TheTwoFilesLineByLineAndBack) {
     EXPECT_EQ(letta->righe, s.righe);
 }
 
+TEST_F(SalvaCertificazione, ACharacterTheFileCannotCarryAndALineBreak) {
+    // "Apri" would bring back "WA??SA": refused before anything is written.
+    CertificazioneSalvata s = salvata();
+    s.caselle[4] = QStringLiteral("Wałęsa");
+    EXPECT_FALSE(salvacertificazione(s));
+    s = salvata();
+    s.righe[1][1] = QStringLiteral("Ōsaka srl");
+    EXPECT_FALSE(salvacertificazione(s));
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList({"Dati contribuente, Cognome: il carattere \"ł\" non può essere salvato",
+                           "Certificazione lavoro autonomo, riga 2: il carattere \"Ō\" non può "
+                           "essere salvato"}));
+    EXPECT_EQ(QDir(cartellasalvataggicu()).entryList(QDir::Files), QStringList());
+
+    // A pasted line break stays inside its box's line.
+    s = salvata();
+    s.caselle[3] = QStringLiteral("Studio Rossi\nAssociati");
+    s.righe[0][1] = QStringLiteral("ROSSI\r\n");
+    ASSERT_TRUE(salvacertificazione(s));
+    const auto letta = leggicertificazione(QStringLiteral("01404480202"));
+    ASSERT_TRUE(letta.has_value());
+    EXPECT_EQ(letta->caselle[3], QStringLiteral("Studio Rossi Associati"));
+    EXPECT_EQ(letta->caselle[20], s.caselle[20]);
+    EXPECT_EQ(letta->righe[0][1], QStringLiteral("ROSSI  "));
+    EXPECT_EQ(letta->righe[1], s.righe[1]);
+}
+
 TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
     CertificazioneSalvata s = salvata();
     s.caselle[2] = QStringLiteral("  ");

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,42 @@ TEST(CertificazioneFile, CancellationReplacementAndIntermediary) {
     EXPECT_EQ(h[3], el("AU001005", blanchi(12) + "0,00"));
 }
 
+// Every box and every cell of the certification changed alike.
+void ognitesto(DatiCertificazione& d, const std::function<QString(const QString&)>& cambia) {
+    QString* const caselle[] = {&d.text1,   &d.text3,  &d.text500, &d.Text501, &d.Text4,
+                                &d.Text5,   &d.Text6,  &d.Text8,   &d.Text8A,  &d.Text8b,
+                                &d.Text9a,  &d.Text9b, &d.Text601, &d.Text605, &d.Text606,
+                                &d.Text602, &d.text7,  &d.text9,   &d.Text9x};
+    for (QString* t : caselle)
+        *t = cambia(*t);
+    for (QStringList& riga : d.XPLV1)
+        for (QString& c : riga)
+            c = cambia(c);
+}
+
+TEST(CertificazioneFile, ControlCharactersGoAsBlanksInEveryRecord) {
+    // Both kinds of agent, an intermediary, the advance flag: every record and element kind.
+    DatiCertificazione base = esempiocu::dati();
+    base.text500 = QStringLiteral("De Luca");
+    base.Text501 = QStringLiteral("Anna Maria");
+    base.text7 = QStringLiteral("INTRM80A01H501Z");
+    base.combo2 = QStringLiteral("Comunicazione predisposta dal contribuente");
+    base.combo2scelta = 1;
+    base.text9 = QStringLiteral("15/02/2016");
+    base.XPLV1[0][22] = QStringLiteral("X");
+    base.XPLV1[0][17] = QStringLiteral("Via Giuseppe Garibaldi 12 scala B");
+    DatiCertificazione sporca = base, pulita = base;
+    ognitesto(sporca, testsupport::concontrollo);
+    ognitesto(pulita, [](const QString& t) { return t + QStringLiteral("  "); });
+    const QByteArray f = scrivi(sporca);
+    ASSERT_EQ(f.count('\n'), f.size() / 1900);
+    EXPECT_EQ(testsupport::recordconcontrollo(f), std::vector<int>());
+    EXPECT_EQ(f, scrivi(pulita));
+    EXPECT_EQ(colonne(f, 2, 137, 196), "STUDIO ROSSI & ASSOCIATI" + blanchi(36));
+    const std::vector<QByteArray> h = elementi(f, 4);
+    EXPECT_NE(std::find(h.begin(), h.end(), el("AU001003", blanchi(15) + "1")), h.end());
+}
+
 class CertificazioneScrittura : public testsupport::DataFolderTest {
 protected:
     void SetUp() override {
@@ -255,6 +292,36 @@ TEST_F(CertificazioneScrittura, TheFileUnderTheTrimmedCodeAndTheOverwriteQuestio
     EXPECT_EQ(generacertificazione(d), percorso);
     EXPECT_EQ(leggi(percorso).size(), 1900 * 5);
     EXPECT_EQ(filescritti(), QStringList({"01404480202.cur"}));
+}
+
+TEST_F(CertificazioneScrittura, ACharacterTheFileCannotCarryIsRefusedWhereItStands) {
+    using Modifica = std::function<void(DatiCertificazione&)>;
+    const struct {
+        Modifica modifica;
+        const char* messaggio;
+    } casi[] = {
+        {[](auto& d) { d.text3 = QStringLiteral("Studio Wałęsa"); },
+         "Dati contribuente, Denominazione: il carattere \"ł\" non può essere salvato"},
+        {[](auto& d) { d.Text605 = QStringLiteral("Ōsaka"); },
+         "Dati contribuente, Cognome del rappresentante firmatario: il carattere \"Ō\" non può "
+         "essere salvato"},
+        {[](auto& d) { d.Text9b = QStringLiteral("µ@studio.it"); },
+         "Dati contribuente, Email: il carattere \"µ\" non può essere salvato"},
+        {[](auto& d) { d.XPLV1[1][1] = QStringLiteral("WAŁĘSA SRL"); },
+         "Certificazione lavoro autonomo, riga 2: il carattere \"Ł\" non può essere salvato"},
+    };
+    for (const auto& c : casi) {
+        DatiCertificazione d = esempiocu::dati();
+        c.modifica(d);
+        EXPECT_EQ(generacertificazione(d), QString()) << c.messaggio;
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u) << c.messaggio;
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList(QString::fromUtf8(c.messaggio)));
+    }
+    EXPECT_EQ(filescritti(), QStringList());
+    DatiCertificazione d = esempiocu::dati();
+    d.text3 = QStringLiteral("Società Nicolò D’Amico €\n");
+    EXPECT_FALSE(generacertificazione(d).isEmpty());
 }
 
 TEST_F(CertificazioneScrittura, AFolderThatCannotBeWrittenLeavesEverythingAsItWas) {

@@ -192,6 +192,56 @@ TEST_F(Registrazione, APayeeOutsideTheChartCannotLeaveItsBox) {
     EXPECT_EQ(Tastiera::nomefuoco(), "Combo801"); // an empty box may be left
 }
 
+TEST_F(Registrazione, ASupplierNamedLikeAClientInEitherOrderOfTheirCodes) {
+    const QString ricci = QStringLiteral("Ricci Emanuele");
+    const struct {
+        const char* cliente;
+        const char* fornitore;
+        const char* primo; // the entry written first
+    } casi[] = {{"70041", "70060", "cliente"},
+                {"70060", "70041", "cliente"},
+                {"70041", "70060", "fornitore"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.cliente) + " " + c.primo);
+        const QString cliente = QString::fromLatin1(c.cliente);
+        const QString fornitore = QString::fromLatin1(c.fornitore);
+        if (QLatin1String(c.primo) == QLatin1String("cliente")) {
+            voce(cliente, ricci, "c");
+            voce(fornitore, ricci, "f");
+        } else {
+            voce(fornitore, ricci, "f");
+            voce(cliente, ricci, "c");
+        }
+        EXPECT_EQ(chiavepercipiente(ricci), fornitore);
+        EXPECT_EQ(chiavepercipiente(QStringLiteral("  Ricci Emanuele ")), fornitore);
+
+        REGRAK f;
+        attiva(f);
+        f.text50->setFocus();
+        Tastiera::casella("text50", ricci);
+        EXPECT_EQ(Tastiera::nomefuoco(), "Combo801");
+        f.Text804->setText("100");
+        f.Text808->setText("100");
+        f.Text809->setText("20");
+        f.command1->click();
+        EXPECT_TRUE(messaggiotest::mostrati().empty()) << messaggi().join("|").toStdString();
+        const auto righe = registro();
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0].second.fornitore, fornitore);
+        ASSERT_TRUE(cancellaritenuta(righe[0].first));
+        ASSERT_EQ(cancellarecord(hpc, cliente), 0);
+        ASSERT_EQ(cancellarecord(hpc, fornitore), 0);
+    }
+    // An agent of the name is found past a client of it; two clients give nothing.
+    voce("70041", ricci, "c");
+    voce("70042", ricci, "ag");
+    EXPECT_EQ(chiavepercipiente(ricci), "70042");
+    voce("70043", "Neri Carlo", "c");
+    voce("70044", "Neri Carlo", "c");
+    EXPECT_EQ(chiavepercipiente(QStringLiteral("Neri Carlo")), "");
+    EXPECT_EQ(chiavepercipiente(QStringLiteral("Nessuno")), "");
+}
+
 TEST_F(Registrazione, TheTypeAheadProposesSuppliersOnly) {
     letturaparam.pg_completamento_automatico = 1;
     REGRAK f;
@@ -219,6 +269,16 @@ TEST_F(Registrazione, TheDateBoxTakesTodayAndKeepsAWrongDate) {
         EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
         EXPECT_EQ(Tastiera::nomefuoco(), "text1");
     }
+    // "&Registra" clicked at once with the date of another year the box refused.
+    f.text50->setText(bianchi);
+    f.Text804->setText("1000");
+    f.Text808->setText("1000");
+    f.Text809->setText("200");
+    f.command1->click();
+    EXPECT_EQ(messaggi(), QStringList{"La data inserita non è valida"});
+    EXPECT_TRUE(registro().empty());
+    EXPECT_EQ(mra(), 0);
+    EXPECT_EQ(Tastiera::nomefuoco(), "text1");
 }
 
 TEST_F(Registrazione, RefusalsWriteNothing) {
@@ -239,6 +299,8 @@ TEST_F(Registrazione, RefusalsWriteNothing) {
          "Non è stato selezionato il codice per altre somme non soggette", "Errore"},
         {"date", [](DatiRitenuta& d) { d.data = "31/02/2026"; }, "La data inserita non è valida",
          ""},
+        {"another year", [](DatiRitenuta& d) { d.data = "10/01/2025"; },
+         "La data inserita non è valida", ""},
         // Every check fails: the date's is told first, then the gross amount's.
         {"all",
          [](DatiRitenuta& d) {
@@ -258,7 +320,14 @@ TEST_F(Registrazione, RefusalsWriteNothing) {
         {"payee gone", [](DatiRitenuta& d) { d.chiavefornitore = "79999"; },
          "Il fornitore non è più presente nel piano dei conti", "Errore"},
         {"payee a client", [](DatiRitenuta& d) { d.chiavefornitore = "70003"; },
-         "Il fornitore non è più presente nel piano dei conti", "Errore"},
+         "Il nominativo inserito non è un fornitore o un agente", "Errore"},
+        // The name was refused when its box was left: no key was found for it.
+        {"name of no payee",
+         [](DatiRitenuta& d) {
+             d.fornitore = "Rossi Cliente";
+             d.chiavefornitore.clear();
+         },
+         "Il nominativo inserito non è un fornitore o un agente", "Errore"},
     };
     voce("70003", "Rossi Cliente", "c");
     for (const Caso& c : casi) {
@@ -284,7 +353,7 @@ TEST_F(Registrazione, RefusalsWriteNothing) {
 
 TEST_F(Registrazione, WhatTheChecksLetThrough) {
     // No taxable amount needs no withholding; a code without other sums is kept; a negative
-    // taxable amount is stored as it is; a date of another year is any valid date.
+    // taxable amount is stored as it is; any date of the working year.
     struct Caso {
         const char* caso;
         std::function<void(DatiRitenuta&)> cambia;
@@ -306,7 +375,8 @@ TEST_F(Registrazione, WhatTheChecksLetThrough) {
          500, "3"},
         {"negative", [](DatiRitenuta& d) { d.imponibile = Importo::dacentesimi(-25050); }, -250.5,
          "2"},
-        {"another year", [](DatiRitenuta& d) { d.data = "10/01/2025"; }, 500, "2"},
+        {"first day", [](DatiRitenuta& d) { d.data = "01/01/2026"; }, 500, "2"},
+        {"last day", [](DatiRitenuta& d) { d.data = "31/12/2026"; }, 500, "2"},
     };
     int numero = 0;
     for (const Caso& c : casi) {
@@ -321,7 +391,7 @@ TEST_F(Registrazione, WhatTheChecksLetThrough) {
         EXPECT_EQ(righe.back().second.imponibile, c.imponibile);
         EXPECT_EQ(righe.back().second.codice_altre_somme, QString::fromLatin1(c.codice));
     }
-    EXPECT_EQ(registro().back().second.data, "20250110");
+    EXPECT_EQ(registro().back().second.data, "20261231");
     EXPECT_EQ(mra(), numero);
 }
 
