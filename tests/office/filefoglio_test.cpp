@@ -211,6 +211,44 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     EXPECT_TRUE(f->modificato);
 }
 
+TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
+    riempi();
+    const QString percorso = cartella + "spese.xlsx";
+    ASSERT_TRUE(f->scrivifile(percorso));
+    QFile vecchio(percorso);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    const QByteArray prima = vecchio.readAll();
+    vecchio.close();
+
+    // A text the workbook cannot hold, far down the sheet: the writer has written much before.
+    f->testocella(20, 2, QString(32768, u'x'));
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Impossibile salvare il foglio: la cella B20 contiene più di 32.767 caratteri");
+    EXPECT_TRUE(f->modificato);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), prima);
+    vecchio.close();
+    // Nothing of the attempt is left beside it.
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+
+    // Once the text fits, the same save replaces the file.
+    f->testocella(20, 2, QString(32767, u'x'));
+    messaggiotest::pulisci();
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(percorso, &letto));
+    bool lungo = false;
+    for (const CellaLetta& c : letto.celle)
+        if (c.riga == 20 && c.colonna == 2) lungo = c.valore.toString().size() == 32767;
+    EXPECT_TRUE(lungo);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+}
+
 TEST_F(FileFoglio, CloseAndNewAskOnAChangedSheet) {
     riempi();
     messaggiotest::accoda(RispostaNo);
