@@ -93,6 +93,45 @@ TEST_F(Calcolo, FormulasGiveTheirValueOrTheErrorOfWhatWentWrong) {
     EXPECT_EQ(mostra(2, 1), "#RIF!");
 }
 
+TEST_F(Calcolo, ARunningBalanceAsLongAsTheSheetFollowsEveryChange) {
+    // B(r) = B(r-1) + A(r) over 100,000 rows: far deeper than any stack would recurse.
+    constexpr int righe = 100000;
+    t.setRowCount(righe);
+    t.setColumnCount(3);
+    for (int r = 1; r <= righe; ++r) {
+        f->numerocella(r, 1, 1);
+        f->formulacella(
+            r, 2, r == 1 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+    }
+    t.scrollToBottom();
+    t.viewport()->repaint();
+    EXPECT_EQ(t.item(righe - 1, 1)->text(), "100000");
+    f->numerocella(1, 1, 2); // every cell below reads it
+    EXPECT_EQ(mostra(righe, 2), "100001");
+    f->numerocella(righe / 2, 1, 5);
+    EXPECT_EQ(mostra(righe / 2 - 1, 2), "50000");
+    EXPECT_EQ(mostra(righe, 2), "100005");
+    // A cycle half-way shows in the cells it reaches, and mending it brings the values back.
+    f->formulacella(1, 2, QStringLiteral("=B%1").arg(righe));
+    EXPECT_EQ(mostra(1, 2), "#RIF!");
+    EXPECT_EQ(mostra(righe, 2), "#RIF!");
+    f->formulacella(1, 2, "=A1");
+    EXPECT_EQ(mostra(righe, 2), "100005");
+}
+
+TEST_F(Calcolo, CellsReadByTwoFormulasAreNoCycle) {
+    // C1 reads B1 to B3, and B3 reads B2 and B1 too: each is worked out once, none twice.
+    f->numerocella(1, 1, 1);
+    f->formulacella(1, 2, "=A1");
+    f->formulacella(2, 2, "=B1*2");
+    f->formulacella(3, 2, "=B2+B1");
+    f->formulacella(1, 3, "=Sum(B1:B3)+B3");
+    EXPECT_EQ(mostra(1, 3), "9");
+    f->numerocella(1, 1, 2);
+    EXPECT_EQ(mostra(1, 3), "18");
+    EXPECT_EQ(mostra(2, 2), "4");
+}
+
 TEST(Riferimenti, MoveWithInsertedAndDeletedRowsAndColumns) {
     struct Caso {
         const char* formula;
