@@ -369,9 +369,9 @@ void Foglio::nuovofoglio() {
     modificato = false;
 }
 
-bool Foglio::leggifile(const QString& percorso) {
+bool Foglio::leggifile(const QString& percorso, QString* rifiuto) {
     FoglioLetto letto;
-    if (!leggifoglio(percorso, &letto)) return false;
+    if (!leggifoglio(percorso, &letto, rifiuto)) return false;
     scrivendo_ = true;
     letto.applica(*F1Book1);
     scrivendo_ = false;
@@ -394,8 +394,10 @@ void Foglio::aprifoglio() {
         this, {QString(), QString(),
                QStringLiteral("Fogli di lavoro (*.xlsx *.xls);;Tutti i file (*)"), QString()});
     if (percorso.isEmpty()) return;
-    if (!leggifile(percorso))
-        messaggio(QStringLiteral("Impossibile aprire il file"), 48, QString());
+    QString rifiuto;
+    if (!leggifile(percorso, &rifiuto))
+        messaggio(rifiuto.isEmpty() ? QStringLiteral("Impossibile aprire il file") : rifiuto, 48,
+                  QString());
 }
 
 void Foglio::salvafoglio() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <freexl.h>
@@ -13,16 +14,58 @@
 
 namespace {
 
-// One member of the zip archive, or nothing when it is missing.
-std::optional<QByteArray> membro(zip_t* archivio, const QString& nome) {
-    zip_file_t* file = zip_fopen(archivio, nome.toUtf8().constData(), 0);
+QString rifiuto(const QString& motivo) {
+    return QStringLiteral("Il file non può essere aperto: ") + motivo;
+}
+
+QString inmigliaia(qint64 n) {
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+// Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
+QString oltreilfoglio(qint64 righe, qint64 colonne) {
+    const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
+    if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
+    return rifiuto(QStringLiteral("le sue celle occupano %1 righe per %2 colonne, oltre il "
+                                  "limite di %3 celle del foglio")
+                       .arg(inmigliaia(righe), inmigliaia(colonne), inmigliaia(massimagriglia)));
+}
+
+QString troppecelle() {
+    return rifiuto(QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle)));
+}
+
+// One member of the zip archive, or nothing when it is missing or unreadable. Both the size
+// the archive declares and what actually inflates are held to massimomembro: a member past it
+// sets rifiutato.
+std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* rifiutato) {
+    const QByteArray n = nome.toUtf8();
+    auto troppo = [&] {
+        *rifiutato = rifiuto(QStringLiteral("%1 decompresso supera %2 MB")
+                                 .arg(nome)
+                                 .arg(massimomembro / (1024 * 1024)));
+        return std::nullopt;
+    };
+    zip_stat_t stato;
+    zip_stat_init(&stato);
+    if (zip_stat(archivio, n.constData(), 0, &stato) != 0) return std::nullopt;
+    if ((stato.valid & ZIP_STAT_SIZE) && stato.size > static_cast<zip_uint64_t>(massimomembro))
+        return troppo();
+    zip_file_t* file = zip_fopen(archivio, n.constData(), 0);
     if (!file) return std::nullopt;
     QByteArray dati;
     char blocco[65536];
     zip_int64_t letti = 0;
-    while ((letti = zip_fread(file, blocco, sizeof blocco)) > 0)
+    bool oltre = false;
+    while ((letti = zip_fread(file, blocco, sizeof blocco)) > 0) {
+        if (dati.size() + letti > massimomembro) {
+            oltre = true;
+            break;
+        }
         dati.append(blocco, static_cast<qsizetype>(letti));
+    }
     zip_fclose(file);
+    if (oltre) return troppo();
     if (letti < 0) return std::nullopt;
     return dati;
 }
@@ -202,7 +245,8 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
 }
 
 bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
-                 FoglioLetto* f) {
+                 FoglioLetto* f, QString* rifiutato) {
+    qint64 ultimariga = 0, ultimacolonna = 0;
     QXmlStreamReader x(xml);
     CellaLetta cella;
     QString tipo, valore, formula;
@@ -219,6 +263,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 for (int c = min; c <= max && c - min < 16384 && c > 0; ++c)
                     f->larghezze[c] = caratteri;
             } else if (n == u"row") {
+                colonna = 0;
                 if (attributo(x, "customHeight") == u"1" || attributo(x, "customHeight") == u"true")
                     f->altezze[attributo(x, "r").toInt()] = attributo(x, "ht").toDouble();
             } else if (n == u"c") {
@@ -231,6 +276,17 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 const QString ref = attributo(x, "r");
                 if (!ref.isEmpty() && !posizione(ref, &riga, &colonna)) return false;
                 if (ref.isEmpty()) ++colonna;
+                ultimariga = std::max<qint64>(ultimariga, riga);
+                ultimacolonna = std::max<qint64>(ultimacolonna, colonna);
+                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
+                    !oltre.isEmpty()) {
+                    *rifiutato = oltre;
+                    return false;
+                }
+                if (static_cast<qsizetype>(f->celle.size()) >= massimecelle) {
+                    *rifiutato = troppecelle();
+                    return false;
+                }
                 cella.riga = riga;
                 cella.colonna = colonna;
                 const int s = attributo(x, "s").toInt();
@@ -264,7 +320,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 f->stampa.intestazione = testopagina(x.readElementText());
             } else if (n == u"oddFooter") {
                 f->stampa.piedipagina = testopagina(x.readElementText());
-            } else if (n == u"row" || n == u"sheetData") {
+            } else if (n == u"sheetData") {
                 colonna = 0;
             }
             if (n == u"row")
@@ -303,6 +359,14 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         foglio.setColumnWidth(c, foglio.horizontalHeader()->defaultSectionSize());
     for (int r = 0; r < foglio.rowCount(); ++r)
         foglio.setRowHeight(r, normale);
+    // The grid takes its size once rather than a row at a time.
+    int righe = 0, colonne = 0;
+    for (const CellaLetta& c : celle) {
+        righe = std::max(righe, c.riga);
+        colonne = std::max(colonne, c.colonna);
+    }
+    if (foglio.rowCount() < righe) foglio.setRowCount(righe);
+    if (foglio.columnCount() < colonne) foglio.setColumnCount(colonne);
     for (const CellaLetta& c : celle) {
         if (c.riga < 1 || c.colonna < 1) continue;
         QTableWidgetItem* cella = cellafoglio(foglio, c.riga, c.colonna);
@@ -330,7 +394,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     }
 }
 
-bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
+bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
+    QString motivo;
     int codice = 0;
     zip_t* archivio = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &codice);
     if (!archivio) return false;
@@ -338,7 +403,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
     f.stampa.griglia = false; // a workbook prints no grid unless it says so
     bool riuscito = false;
     do {
-        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"));
+        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"), &motivo);
         if (!cartella) break;
         QString id;
         QXmlStreamReader x(*cartella);
@@ -351,7 +416,8 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
             }
         }
         QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
-        if (const auto rel = membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        if (const auto rel =
+                membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"), &motivo)) {
             QXmlStreamReader r(*rel);
             while (!r.atEnd()) {
                 r.readNext();
@@ -362,19 +428,23 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
                 }
             }
         }
-        const auto dati = membro(archivio, pagina);
+        if (!motivo.isEmpty()) break;
+        const auto dati = membro(archivio, pagina, &motivo);
         if (!dati) break;
-        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"));
-        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"));
+        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"), &motivo);
+        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"), &motivo);
+        if (!motivo.isEmpty()) break;
         riuscito = leggipagina(*dati, stringhe ? leggistringhe(*stringhe) : QStringList(),
-                               stili ? leggistili(*stili) : Stili{}, &f);
+                               stili ? leggistili(*stili) : Stili{}, &f, &motivo);
     } while (false);
-    zip_close(archivio);
+    zip_discard(archivio);
     if (riuscito) *risultato = std::move(f);
+    if (rifiutato) *rifiutato = motivo;
     return riuscito;
 }
 
-bool leggixls(const QString& percorso, FoglioLetto* risultato) {
+bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
+    if (rifiutato) rifiutato->clear();
     const void* file = nullptr;
     if (freexl_open(QFile::encodeName(percorso).constData(), &file) != FREEXL_OK) {
         if (file) freexl_close(file);
@@ -390,11 +460,20 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato) {
         unsigned int righe = 0;
         unsigned short colonne = 0;
         if (freexl_worksheet_dimensions(file, &righe, &colonne) != FREEXL_OK) break;
+        if (const QString oltre = oltreilfoglio(righe, colonne); !oltre.isEmpty()) {
+            if (rifiutato) *rifiutato = oltre;
+            break;
+        }
         riuscito = true;
         for (unsigned int r = 0; riuscito && r < righe; ++r)
             for (unsigned short c = 0; c < colonne; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(file, r, c, &v) != FREEXL_OK) {
+                    riuscito = false;
+                    break;
+                }
+                if (static_cast<qsizetype>(f.celle.size()) >= massimecelle) {
+                    if (rifiutato) *rifiutato = troppecelle();
                     riuscito = false;
                     break;
                 }
@@ -432,7 +511,11 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato) {
     return riuscito;
 }
 
-bool leggifoglio(const QString& percorso, FoglioLetto* foglio) {
-    if (leggixlsx(percorso, foglio)) return true;
-    return leggixls(percorso, foglio);
+bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutato) {
+    QString motivo;
+    if (leggixlsx(percorso, foglio, &motivo)) return true;
+    // A zip archive refused for its size is no old workbook either.
+    if (motivo.isEmpty() && leggixls(percorso, foglio, &motivo)) return true;
+    if (rifiutato) *rifiutato = motivo;
+    return false;
 }

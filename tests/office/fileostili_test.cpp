@@ -1,0 +1,251 @@
+#include "common/messaggio.h"
+#include "office/Foglio.h"
+#include "office/leggifoglio.h"
+#include "support/datafolder.h"
+#include "support/dialoghitest.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <array>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// A zip archive written by hand, so that a member can declare a size other than its own.
+struct Membro {
+    QByteArray nome, dati;
+    qint64 dichiarato = -1; // the inflated size the headers give; -1 the true one
+};
+
+quint32 crc32(const QByteArray& dati) {
+    static const auto tavola = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : dati)
+        c = tavola[(c ^ static_cast<quint8>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void aggiungi16(QByteArray& b, quint32 v) {
+    b.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF));
+}
+void aggiungi32(QByteArray& b, quint32 v) {
+    aggiungi16(b, v & 0xFFFF);
+    aggiungi16(b, v >> 16);
+}
+
+QByteArray archiviozip(const std::vector<Membro>& membri) {
+    QByteArray file, indice;
+    for (const Membro& m : membri) {
+        // qCompress gives a zlib stream after a length: the raw deflate data sits inside it.
+        const QByteArray zlib = qCompress(m.dati, 9);
+        const QByteArray compressi = zlib.mid(6, zlib.size() - 10);
+        const quint32 crc = crc32(m.dati);
+        const quint32 dimensione =
+            static_cast<quint32>(m.dichiarato >= 0 ? m.dichiarato : m.dati.size());
+        auto intestazione = [&](QByteArray& b, bool centrale, quint32 posizione) {
+            aggiungi32(b, centrale ? 0x02014b50u : 0x04034b50u);
+            if (centrale) aggiungi16(b, 20);
+            aggiungi16(b, 20); // version needed
+            aggiungi16(b, 0);  // flags
+            aggiungi16(b, 8);  // deflate
+            aggiungi32(b, 0);  // time and date
+            aggiungi32(b, crc);
+            aggiungi32(b, static_cast<quint32>(compressi.size()));
+            aggiungi32(b, dimensione);
+            aggiungi16(b, static_cast<quint32>(m.nome.size()));
+            aggiungi16(b, 0); // extra field
+            if (centrale) {
+                aggiungi16(b, 0); // comment
+                aggiungi16(b, 0); // disk
+                aggiungi16(b, 0); // internal attributes
+                aggiungi32(b, 0); // external attributes
+                aggiungi32(b, posizione);
+            }
+            b.append(m.nome);
+        };
+        const quint32 posizione = static_cast<quint32>(file.size());
+        intestazione(file, false, 0);
+        file.append(compressi);
+        intestazione(indice, true, posizione);
+    }
+    const quint32 inizio = static_cast<quint32>(file.size());
+    file.append(indice);
+    aggiungi32(file, 0x06054b50u);
+    aggiungi32(file, 0);
+    aggiungi16(file, static_cast<quint32>(membri.size()));
+    aggiungi16(file, static_cast<quint32>(membri.size()));
+    aggiungi32(file, static_cast<quint32>(indice.size()));
+    aggiungi32(file, inizio);
+    aggiungi16(file, 0);
+    return file;
+}
+
+const QByteArray cartella =
+    R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="Dati" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+
+QByteArray pagina(const QByteArray& righe) {
+    return "<worksheet><sheetData>" + righe + "</sheetData></worksheet>";
+}
+
+// A workbook of one sheet, with more members after it when given.
+QByteArray libro(const QByteArray& righe, std::vector<Membro> altri = {}) {
+    std::vector<Membro> membri{{"xl/workbook.xml", cartella},
+                               {"xl/worksheets/sheet1.xml", pagina(righe)}};
+    membri.insert(membri.end(), altri.begin(), altri.end());
+    return archiviozip(membri);
+}
+
+class FileOstili : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartelladati = QString::fromStdString(folder());
+        f = caricafoglio();
+        f->numerocella(1, 1, 2);
+        f->formulacella(2, 1, "=A1*3");
+        f->text1->setText("Mio");
+        f->applicanome();
+        f->modificato = true;
+    }
+    void TearDown() override {
+        f->modificato = false;
+        scaricafoglio();
+        DataFolderTest::TearDown();
+    }
+    QString scrivi(const QString& nome, const QByteArray& dati) {
+        QFile file(cartelladati + nome);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dati);
+        return file.fileName();
+    }
+    // "Apri" of the file: the message it shows, the sheet as it was.
+    QStringList apri(const QString& percorso) {
+        dialoghi.file.push_back(percorso);
+        f->comando("p2");
+        return messaggiotest::prendi();
+    }
+    void invariato() {
+        EXPECT_EQ(testomostrato(*f->F1Book1, 2, 1), "6");
+        EXPECT_EQ(f->text1->text(), "Mio");
+        EXPECT_TRUE(f->modificato);
+    }
+    QString cartelladati;
+    Foglio* f = nullptr;
+    messaggiotest::Ambito hook;
+    testsupport::DialoghiTest dialoghi;
+};
+
+TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
+    const QByteArray gonfio(70 * 1024 * 1024, ' ');
+    QByteArray moltecelle;
+    for (int r = 1; r <= 100001; ++r) {
+        moltecelle += "<row>";
+        for (int c = 0; c < 10; ++c)
+            moltecelle += "<c><v>1</v></c>";
+        moltecelle += "</row>";
+    }
+    const QString bomba =
+        "Il file non può essere aperto: xl/worksheets/sheet1.xml decompresso supera 64 MB";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"lontane.xlsx",
+         libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
+               R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
+         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 16.384 "
+         "colonne, oltre il limite di 10.000.000 celle del foglio"},
+        {"oltre.xlsx", libro(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
+         "Il file non può essere aperto: le sue celle occupano 1 righe per 16.385 colonne, oltre "
+         "il limite di 10.000.000 celle del foglio"},
+        {"bomba.xlsx",
+         archiviozip({{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio)}}),
+         bomba},
+        // The headers say 2 KB: what inflates is counted as it comes.
+        {"nascosta.xlsx",
+         archiviozip(
+             {{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio), 2048}}),
+         bomba},
+        {"stringhe.xlsx", libro("", {{"xl/sharedStrings.xml", gonfio, 100}}),
+         "Il file non può essere aperto: xl/sharedStrings.xml decompresso supera 64 MB"},
+        {"celle.xlsx", libro(moltecelle),
+         "Il file non può essere aperto: il foglio ha più di 1.000.000 celle"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), c.messaggio.toStdString());
+        invariato();
+    }
+
+    // A workbook cut short is no workbook.
+    ASSERT_TRUE(f->scrivifile(cartelladati + "intero.xlsx"));
+    QFile intero(cartelladati + "intero.xlsx");
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray tutto = intero.readAll();
+    EXPECT_EQ(apri(scrivi("troncato.xlsx", tutto.left(tutto.size() / 2))),
+              QStringList{"Impossibile aprire il file"});
+    invariato();
+
+    // None of them took the process near a gigabyte.
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    EXPECT_LT(uso.ru_maxrss, 1024L * 1024L); // kilobytes
+}
+
+TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
+    const QString percorso = cartelladati + "lontana.xls";
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                   : QStringLiteral("python3"),
+                 {"-c",
+                  "import sys, xlwt\n"
+                  "w = xlwt.Workbook(); s = w.add_sheet('Lontana')\n"
+                  "s.write(0, 0, 1); s.write(65535, 255, 2)\n"
+                  "w.save(sys.argv[1])\n",
+                  percorso});
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(apri(percorso),
+              QStringList{"Il file non può essere aperto: le sue celle occupano 65.536 righe per "
+                          "256 colonne, oltre il limite di 10.000.000 celle del foglio"});
+    invariato();
+}
+
+TEST_F(FileOstili, AHundredThousandRowRunningBalanceSavesAndOpens) {
+    constexpr int righe = 100000;
+    QTableWidget& t = *f->F1Book1;
+    t.setRowCount(righe);
+    for (int r = 1; r <= righe; ++r) {
+        f->numerocella(r, 1, 1);
+        f->formulacella(
+            r, 2, r == 1 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+    }
+    const QString percorso = cartelladati + "saldo.xlsx";
+    QString errore;
+    ASSERT_TRUE(f->scrivifile(percorso, &errore)) << errore.toStdString();
+    f->modificato = false;
+    f->nuovofoglio();
+    EXPECT_EQ(apri(percorso), QStringList{});
+    EXPECT_EQ(testomostrato(t, righe, 2), "100000");
+    f->numerocella(1, 1, 3);
+    EXPECT_EQ(testomostrato(t, righe, 2), "100002");
+    t.scrollToBottom();
+    t.viewport()->repaint();
+}
+
+} // namespace
