@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,42 @@ QString numerogenerale(double numero) {
     QLocale italiano(QLocale::Italian, QLocale::Italy);
     italiano.setNumberOptions(QLocale::OmitGroupSeparator);
     return italiano.toString(numero, 'g', 15);
+}
+
+// The number's decimal value (its first 15 significant digits, as the sheet shows any number)
+// rounded half up to decimali places: 1,005 gives 1,01 although the double holds 1,00499….
+// The money helper's four-decimal step would round twice (0,12345 to three places gives 0,124
+// through 0,1235), so the digits are rounded here. Answers the integer and decimal digits.
+std::pair<QString, QString> cifrearrotondate(double numero, int decimali) {
+    const QString e = QString::number(std::fabs(numero), 'e', 14); // "d.dddddddddddddde±x"
+    const qsizetype esponente = e.indexOf(u'e');
+    QString cifre = e.left(esponente).remove(u'.');
+    int intere = e.mid(esponente + 1).toInt() + 1; // digits before the decimal point
+    if (numero == 0) intere = 1;
+    // Room for every digit up to the last decimal place.
+    if (intere < 1) {
+        cifre.prepend(QString(1 - intere, u'0'));
+        intere = 1;
+    }
+    const qsizetype tenute = intere + decimali;
+    if (cifre.size() < tenute) cifre += QString(tenute - cifre.size(), u'0');
+    const bool su = cifre.size() > tenute && cifre[tenute] >= u'5';
+    cifre.truncate(tenute);
+    if (su) {
+        qsizetype i = tenute - 1;
+        for (; i >= 0 && cifre[i] == u'9'; --i)
+            cifre[i] = u'0';
+        if (i >= 0)
+            cifre[i] = QChar(cifre[i].unicode() + 1);
+        else {
+            cifre.prepend(u'1');
+            ++intere;
+        }
+    }
+    QString parteintera = cifre.left(intere);
+    while (parteintera.size() > 1 && parteintera.startsWith(u'0'))
+        parteintera.remove(0, 1);
+    return {parteintera, cifre.mid(intere)};
 }
 
 } // namespace
@@ -59,12 +96,7 @@ QString applicaformato(double numero, const QString& formato) {
     const int obbligatori = static_cast<int>(decimale.count(u'0'));
 
     const bool negativo = numero < 0;
-    QString testo = QString::number(std::fabs(numero), 'f', decimali);
-    QString parteintera = testo, partedecimale;
-    if (const qsizetype punto = testo.indexOf(u'.'); punto >= 0) {
-        parteintera = testo.left(punto);
-        partedecimale = testo.mid(punto + 1);
-    }
+    auto [parteintera, partedecimale] = cifrearrotondate(numero, decimali);
     while (partedecimale.size() > obbligatori && partedecimale.endsWith(u'0'))
         partedecimale.chop(1);
     if (parteintera == u"0" && minimeintere == 0) parteintera.clear();
