@@ -237,6 +237,40 @@ TEST_F(Calcolo, SortsByAKeyInsideTheRangeOnly) {
     EXPECT_EQ(mostra(2, 3), "10");
 }
 
+TEST_F(Calcolo, SortingTakesAFormulasReferencesToItsOwnRowWithIt) {
+    // A = 3, 1, 2 and B = A*2 on the same row, C the running total of B, D a total outside.
+    const double a[] = {3, 1, 2};
+    for (int r = 1; r <= 3; ++r) {
+        f->numerocella(r, 1, a[r - 1]);
+        f->formulacella(r, 2, QStringLiteral("=A%1*2+$A$%1-A%1").arg(r));
+        f->formulacella(r, 3, QStringLiteral("=Sum(B%1:B%1)").arg(r));
+    }
+    f->formulacella(1, 4, "=B1+B3"); // outside the range: it reads where it read
+    seleziona(1, 1, 3, 3);
+    f->comando("p8");
+    QStringList b, c;
+    for (int r = 1; r <= 3; ++r) {
+        b << mostra(r, 2);
+        c << mostra(r, 3);
+    }
+    EXPECT_EQ(b, (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(c, (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(formula(1, 2), "=A1*2+$A$1-A1");
+    EXPECT_EQ(formula(3, 2), "=A3*2+$A$3-A3");
+    EXPECT_EQ(mostra(1, 4), "8");
+
+    // By columns the same holds for a formula's own column; a range over other columns stays.
+    f->numerocella(6, 1, 2);
+    f->numerocella(6, 2, 1);
+    f->formulacella(7, 1, "=A6*10");
+    f->formulacella(7, 2, "=B6*10+Sum(A6:B6)");
+    EXPECT_TRUE(ordina(t, {6, 1, 7, 2}, false, 6));
+    EXPECT_EQ(formula(7, 1), "=A6*10+Sum(A6:B6)");
+    EXPECT_EQ(formula(7, 2), "=B6*10");
+    EXPECT_EQ(mostra(7, 1), "13");
+    EXPECT_EQ(mostra(7, 2), "20");
+}
+
 TEST_F(Calcolo, ClipboardCarriesTabSeparatedCells) {
     f->numerocella(1, 1, 1.5);
     f->testocella(1, 2, "a");
