@@ -104,6 +104,25 @@ QString formatopredefinito(int id) {
         return QStringLiteral("0%");
     case 10:
         return QStringLiteral("0.00%");
+    // The built-in date formats as an Italian workbook shows them.
+    case 14:
+        return QStringLiteral("dd/mm/yyyy");
+    case 15:
+        return QStringLiteral("d-mmm-yy");
+    case 16:
+        return QStringLiteral("d-mmm");
+    case 17:
+        return QStringLiteral("mmm-yy");
+    case 18:
+        return QStringLiteral("h:mm AM/PM");
+    case 19:
+        return QStringLiteral("h:mm:ss AM/PM");
+    case 20:
+        return QStringLiteral("hh:mm");
+    case 21:
+        return QStringLiteral("hh:mm:ss");
+    case 22:
+        return QStringLiteral("dd/mm/yyyy hh:mm");
     default:
         return {};
     }

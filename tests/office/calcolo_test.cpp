@@ -186,6 +186,16 @@ TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
         {1e20, "#.##0", "100.000.000.000.000.000.000"},
         {1.5e-7, "0,0000000", "0,0000002"},
         {-0.004, "0,00", "0,00"},
+        // A serial day number under a date pattern is a date.
+        {45366, "dd/mm/yyyy", "15/03/2024"},
+        {45366.75, "dd/mm/yyyy hh:mm", "15/03/2024 18:00"},
+        {45366, "d mmmm yyyy", "15 marzo 2024"},
+        {45366, "dd.mm.yy", "15.03.24"},
+        {45366.5, "h:mm AM/PM", "12:00 PM"},
+        {61, "dd/mm/yyyy", "01/03/1900"},
+        {1, "dd/mm/yyyy", "01/01/1900"},
+        {0.0625, "hh:mm:ss", "01:30:00"},
+        {45366, "[$-410]dddd d mmm yyyy", "venerdì 15 mar 2024"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(applicaformato(c.numero, c.formato), QString::fromUtf8(c.mostra))
@@ -194,6 +204,8 @@ TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
     EXPECT_EQ(formatoxlsx("general"), "General");
     EXPECT_EQ(formatodaxlsx("#,##0.00"), "#.##0,00");
     EXPECT_EQ(formatodaxlsx("General"), "");
+    EXPECT_EQ(formatodaxlsx("dd.mm.yyyy"), "dd.mm.yyyy");
+    EXPECT_EQ(formatoxlsx("dd/mm/yyyy"), "dd/mm/yyyy");
 }
 
 TEST_F(Calcolo, TypedNumbersAreNumbersAndShowTheirFormat) {

@@ -3,6 +3,7 @@
 #include "office/leggifoglio.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
+#include "support/stampa.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ protected:
     void TearDown() override {
         f->modificato = false;
         scaricafoglio();
+        uscita::ripristina();
         DataFolderTest::TearDown();
     }
     QString scrivi(const QString& nome, const QByteArray& dati) {
@@ -246,6 +248,51 @@ TEST_F(FileOstili, AHundredThousandRowRunningBalanceSavesAndOpens) {
     EXPECT_EQ(testomostrato(t, righe, 2), "100002");
     t.scrollToBottom();
     t.viewport()->repaint();
+}
+
+TEST_F(FileOstili, DatesShowAsDatesAndGoBackAsNumbersWithTheirFormat) {
+    // As other programs write them: a pattern of the workbook's own and the built-in date.
+    const QByteArray stili = R"(<styleSheet><numFmts count="1">)"
+                             R"(<numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>)"
+                             R"(<fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
+                             R"(<borders count="1"><border/></borders><cellXfs count="3">)"
+                             R"(<xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/>)"
+                             R"(</cellXfs></styleSheet>)";
+    const QString percorso =
+        scrivi("date.xlsx", libro(R"(<row r="1"><c r="A1" s="1"><v>45366</v></c></row>)"
+                                  R"(<row r="2"><c r="A2" s="2"><v>45367.5</v></c></row>)",
+                                  {{"xl/styles.xml", stili}}));
+    EXPECT_EQ(apri(percorso), QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(t.item(0, 0)->text(), "15/03/2024");
+    EXPECT_EQ(t.item(1, 0)->text(), "16/03/2024");
+    std::vector<Documento> inviati;
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+        inviati.push_back(d);
+        return true;
+    };
+    dialoghi.stampanti.push_back(true);
+    f->comando("p4");
+    ASSERT_EQ(inviati.size(), 1u);
+    const QStringList stampati = testsupport::testidocumento(inviati[0]);
+    EXPECT_TRUE(stampati.contains("15/03/2024")) << stampati.join('|').toStdString();
+    EXPECT_TRUE(stampati.contains("16/03/2024"));
+
+    const QString salvato = cartelladati + "salvato.xlsx";
+    ASSERT_TRUE(f->scrivifile(salvato));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", salvato, "xl/worksheets/sheet1.xml", "xl/styles.xml"});
+    unzip.waitForFinished();
+    const QByteArray xml = unzip.readAllStandardOutput();
+    EXPECT_TRUE(xml.contains("<v>45366</v>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<v>45367.5</v>"));
+    EXPECT_TRUE(xml.contains(R"(formatCode="dd/mm/yyyy")"));
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(salvato, &letto));
+    ASSERT_EQ(letto.celle.size(), 2u);
+    EXPECT_EQ(letto.celle[0].formato, "dd/mm/yyyy");
+    EXPECT_EQ(letto.celle[0].valore, QVariant(45366.0));
 }
 
 } // namespace
