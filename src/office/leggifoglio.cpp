@@ -330,6 +330,22 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 valore = x.readElementText();
             } else if (n == u"t" && incella) {
                 valore += x.readElementText();
+            } else if (n == u"mergeCell") {
+                const QStringList estremi = attributo(x, "ref").split(u':');
+                Intervallo u;
+                if (estremi.size() != 2 || !posizione(estremi[0], &u.riga1, &u.colonna1) ||
+                    !posizione(estremi[1], &u.riga2, &u.colonna2))
+                    continue;
+                if (u.riga2 < u.riga1) std::swap(u.riga1, u.riga2);
+                if (u.colonna2 < u.colonna1) std::swap(u.colonna1, u.colonna2);
+                ultimariga = std::max<qint64>(ultimariga, u.riga2);
+                ultimacolonna = std::max<qint64>(ultimacolonna, u.colonna2);
+                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
+                    !oltre.isEmpty()) {
+                    *rifiutato = oltre;
+                    return false;
+                }
+                f->unioni.push_back(u);
             } else if (n == u"printOptions") {
                 const QString g = attributo(x, "gridLines");
                 f->stampa.griglia = g == u"1" || g == u"true";
@@ -371,6 +387,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
 
 void FoglioLetto::applica(QTableWidget& foglio) const {
     foglio.clearContents();
+    foglio.clearSpans();
     const double cifra =
         std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
     const int normale = foglio.verticalHeader()->defaultSectionSize();
@@ -383,6 +400,10 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     for (const CellaLetta& c : celle) {
         righe = std::max(righe, c.riga);
         colonne = std::max(colonne, c.colonna);
+    }
+    for (const Intervallo& u : unioni) {
+        righe = std::max(righe, u.riga2);
+        colonne = std::max(colonne, u.colonna2);
     }
     if (foglio.rowCount() < righe) foglio.setRowCount(righe);
     if (foglio.columnCount() < colonne) foglio.setColumnCount(colonne);
@@ -403,6 +424,10 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         }
         if (!c.bordi.vuoti()) cella->setData(ruolobordi, c.bordi.inlista());
     }
+    for (const Intervallo& u : unioni)
+        if (u.riga2 > u.riga1 || u.colonna2 > u.colonna1)
+            foglio.setSpan(u.riga1 - 1, u.colonna1 - 1, u.riga2 - u.riga1 + 1,
+                           u.colonna2 - u.colonna1 + 1);
     for (const auto& [c, w] : larghezze) {
         if (c > foglio.columnCount()) continue;
         foglio.setColumnWidth(c - 1, static_cast<int>(std::lround(w * cifra)));

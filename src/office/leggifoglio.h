@@ -3,6 +3,7 @@
 #pragma once
 
 #include "office/cella.h"
+#include "office/operazioni.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,6 +29,7 @@ struct FoglioLetto {
     std::vector<CellaLetta> celle;
     std::map<int, double> larghezze; // column from 1: characters
     std::map<int, double> altezze;   // row from 1: points
+    std::vector<Intervallo> unioni;  // merged cells
     // Puts it in place of what the sheet holds.
     void applica(QTableWidget& foglio) const;
 };

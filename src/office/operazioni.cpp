@@ -188,6 +188,7 @@ void eliminacelle(QTableWidget& f, int spostamento) {
 void pulisciintervallo(QTableWidget& f, int r1, int c1, int r2, int c2) {
     if (r1 == -1 && c1 == -1 && r2 == -1 && c2 == -1) {
         f.clearContents();
+        f.clearSpans();
         return;
     }
     for (int r = std::max(r1, 1); r <= std::min(r2, f.rowCount()); ++r)

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSaveFile>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -201,6 +202,19 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
     if (!esito) esito = scrividimensioni(foglio, pagina);
     if (!esito && stampa) esito = scrivistampa(pagina, *stampa);
     Formati formati(cartella, foglio.font());
+    // Merged cells first: the library writes blanks over a merge, then the cells their values.
+    QSet<quint64> unite;
+    for (int r = 0; !esito && r < foglio.rowCount(); ++r)
+        for (int c = 0; !esito && c < foglio.columnCount(); ++c) {
+            const int righe = foglio.rowSpan(r, c), colonne = foglio.columnSpan(r, c);
+            if ((righe == 1 && colonne == 1) || unite.contains(quint64(r) << 32 | quint32(c)))
+                continue;
+            for (int i = r; i < r + righe; ++i)
+                for (int k = c; k < c + colonne; ++k)
+                    unite.insert(quint64(i) << 32 | quint32(k));
+            esito =
+                worksheet_merge_range(pagina, r, c, r + righe - 1, c + colonne - 1, "", nullptr);
+        }
 
     for (int r = 0; !esito && r < foglio.rowCount(); ++r) {
         for (int c = 0; !esito && c < foglio.columnCount(); ++c) {

@@ -295,4 +295,38 @@ TEST_F(FileOstili, DatesShowAsDatesAndGoBackAsNumbersWithTheirFormat) {
     EXPECT_EQ(letto.celle[0].valore, QVariant(45366.0));
 }
 
+TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
+    const QString unite = scrivi(
+        "unite2.xlsx",
+        archiviozip({{"xl/workbook.xml", cartella},
+                     {"xl/worksheets/sheet1.xml",
+                      "<worksheet><sheetData>"
+                      R"(<row r="6"><c r="A6" t="inlineStr"><is><t>Totale</t></is></c>)"
+                      R"(<c r="D6"><v>7</v></c></row></sheetData>)"
+                      R"(<mergeCells count="2"><mergeCell ref="A6:C6"/><mergeCell ref="D6:D8"/>)"
+                      "</mergeCells></worksheet>"}}));
+    EXPECT_EQ(apri(unite), QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(t.columnSpan(5, 0), 3);
+    EXPECT_EQ(t.rowSpan(5, 0), 1);
+    EXPECT_EQ(t.rowSpan(5, 3), 3);
+    EXPECT_EQ(t.columnSpan(5, 3), 1);
+    EXPECT_EQ(t.item(5, 0)->text(), "Totale");
+
+    const QString salvato = cartelladati + "salvato.xlsx";
+    ASSERT_TRUE(f->scrivifile(salvato));
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(salvato, &letto));
+    ASSERT_EQ(letto.unioni.size(), 2u);
+    EXPECT_EQ(testointervallo(letto.unioni[0]), "A6:C6");
+    EXPECT_EQ(testointervallo(letto.unioni[1]), "D6:D8");
+    f->nuovofoglio();
+    EXPECT_EQ(t.columnSpan(5, 0), 1); // a new sheet has none
+    EXPECT_EQ(apri(salvato), QStringList{});
+    EXPECT_EQ(t.columnSpan(5, 0), 3);
+    EXPECT_EQ(t.rowSpan(5, 3), 3);
+    EXPECT_EQ(t.item(5, 0)->text(), "Totale");
+    EXPECT_EQ(t.item(5, 3)->text(), "7");
+}
+
 } // namespace
