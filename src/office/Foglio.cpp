@@ -382,6 +382,7 @@ bool Foglio::leggifile(const QString& percorso, QString* rifiuto) {
     nomefoglio = letto.nome.isEmpty() ? QStringLiteral("Foglio1") : letto.nome;
     text1->setText(nomefoglio);
     modificato = false;
+    if (!letto.avviso.isEmpty()) messaggio(letto.avviso, 48, QString());
     return true;
 }
 

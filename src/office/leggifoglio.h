@@ -30,6 +30,7 @@ struct FoglioLetto {
     std::map<int, double> larghezze; // column from 1: characters
     std::map<int, double> altezze;   // row from 1: points
     std::vector<Intervallo> unioni;  // merged cells
+    QString avviso;                  // what the user should know of what was read
     // Puts it in place of what the sheet holds.
     void applica(QTableWidget& foglio) const;
 };

@@ -1,5 +1,6 @@
 #include "common/messaggio.h"
 #include "office/Foglio.h"
+#include "office/formulexls.h"
 #include "office/leggifoglio.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
@@ -327,6 +328,75 @@ TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
     EXPECT_EQ(t.rowSpan(5, 3), 3);
     EXPECT_EQ(t.item(5, 0)->text(), "Totale");
     EXPECT_EQ(t.item(5, 3)->text(), "7");
+}
+
+// An old workbook whose formulas keep their last values, as the programs that compute them
+// write it: xlwt writes the formulas, and their results are put in its records.
+bool libroformule(const QString& percorso) {
+    const QString script = QStringLiteral(R"(
+import sys, struct, xlwt
+from xlwt import Cell
+risultati = {
+    (0, 1): ('n', 6.0), (1, 1): ('s', 'Città'), (2, 1): ('b', 1), (3, 1): ('e', 0x07),
+    (4, 1): ('x', None),
+}
+scrivi = Cell.FormulaCell.get_biff_data
+def conrisultato(self):
+    d = bytearray(scrivi(self))
+    genere, v = risultati[(self.rowx, self.colx)]
+    if genere == 'n': d[10:18] = struct.pack('<d', v)
+    else: d[10:18] = bytes([{'s': 0, 'b': 1, 'e': 2, 'x': 0}[genere], 0, v if genere in 'be' else 0, 0, 0, 0, 0xFF, 0xFF])
+    if genere == 's':
+        t = v.encode('utf-16-le')
+        d += struct.pack('<HHHB', 0x0207, 3 + len(t), len(v), 1) + t
+    return bytes(d)
+Cell.FormulaCell.get_biff_data = conrisultato
+w = xlwt.Workbook(); s = w.add_sheet('Formule')
+s.write(0, 0, 2)
+for r in range(5): s.write(r, 1, xlwt.Formula('A1*3'))
+w.save(sys.argv[1])
+)");
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                   : QStringLiteral("python3"),
+                 {"-c", script, percorso});
+    if (!python.waitForFinished() || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+TEST_F(FileOstili, AnOldWorkbooksFormulasBringTheirLastValues) {
+    const QString percorso = cartelladati + "formule.xls";
+    ASSERT_TRUE(libroformule(percorso));
+    // The one value the file does not hold is told, never passed over.
+    EXPECT_EQ(apri(percorso),
+              QStringList{"Una cella con formula è rimasta vuota: il suo valore non si è potuto "
+                          "leggere dal file."});
+    const QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(testomostrato(t, 1, 1), "2");
+    EXPECT_EQ(testomostrato(t, 1, 2), "6");
+    EXPECT_EQ(testomostrato(t, 2, 2), "Città");
+    EXPECT_EQ(testomostrato(t, 3, 2), "1");
+    EXPECT_EQ(testomostrato(t, 4, 2), "#DIV/0!");
+    EXPECT_EQ(testomostrato(t, 5, 2), "");
+    EXPECT_EQ(f->text1->text(), "Formule");
+    EXPECT_FALSE(f->modificato);
+
+    // Cut anywhere, the file gives at most what the whole one gives, or nothing.
+    QFile intero(percorso);
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray tutto = intero.readAll();
+    const FormuleXls pieno = valoriformulexls(percorso);
+    EXPECT_EQ(pieno.valori.size(), 4u);
+    for (qsizetype taglio = 0; taglio < tutto.size(); taglio += 97) {
+        QByteArray guasto = tutto.left(taglio);
+        // and with the bytes after the header overwritten
+        if (taglio > 600) guasto.replace(512, 64, QByteArray(64, '\xFF'));
+        const FormuleXls parte = valoriformulexls(scrivi("guasto.xls", guasto));
+        EXPECT_LE(parte.valori.size(), pieno.valori.size()) << taglio;
+    }
 }
 
 } // namespace
