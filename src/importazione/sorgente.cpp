@@ -1,5 +1,7 @@
 #include "importazione/sorgente.h"
 
+#include "common/formulexls.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <freexl.h>
@@ -101,7 +103,7 @@ QString testodata(const char* testo) {
 
 class SorgenteExcel : public SorgenteImportazione {
 public:
-    explicit SorgenteExcel(const QString& percorso) {
+    explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
         if (!QFileInfo(percorso).isFile())
             throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
                                  QStringLiteral(" non esiste."));
@@ -137,12 +139,21 @@ public:
                 FREEXL_OK ||
             freexl_worksheet_dimensions(xls_, &righe, &colonne) != FREEXL_OK)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
+        // freexl gives formula cells as empty: their last values are in the sheet's records.
+        const FormuleXls formule = valoriformulexls(percorso_, static_cast<int>(indice));
         TabellaSorgente letta;
         for (unsigned int r = 0; r < righe; ++r) {
             QStringList riga;
             riga.reserve(colonne);
-            for (unsigned short c = 0; c < colonne; ++c)
-                riga << cella(r, c);
+            for (unsigned short c = 0; c < colonne; ++c) {
+                QString testo = cella(r, c);
+                const auto formula = formule.valori.find({static_cast<int>(r) + 1, c + 1});
+                if (testo.isEmpty() && formula != formule.valori.end())
+                    testo = formula->second.typeId() == QMetaType::Double
+                                ? testonumero(formula->second.toDouble())
+                                : formula->second.toString();
+                riga << testo;
+            }
             if (r == 0)
                 letta.intestazioni = riga;
             else
@@ -173,6 +184,7 @@ private:
     }
 
     const void* xls_ = nullptr;
+    QString percorso_;
     QStringList fogli_;
 };
 

@@ -1,7 +1,7 @@
 #include "office/leggifoglio.h"
 
+#include "common/formulexls.h"
 #include "office/formato.h"
-#include "office/formulexls.h"
 
 #include <QDate>
 #include <QFile>

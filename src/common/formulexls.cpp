@@ -1,4 +1,4 @@
-#include "office/formulexls.h"
+#include "common/formulexls.h"
 
 #include <QFile>
 #include <cstring>
@@ -156,7 +156,7 @@ std::optional<QString> testorisultato(const QByteArray& r, bool biff8) {
 
 } // namespace
 
-FormuleXls valoriformulexls(const QString& percorso) {
+FormuleXls valoriformulexls(const QString& percorso, int indice) {
     FormuleXls esito;
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return esito;
@@ -180,10 +180,11 @@ FormuleXls valoriformulexls(const QString& percorso) {
     if (p < 0 || tipo != 0x0809) return esito;
     const bool biff8 = u16(dati, 0) == 0x0600;
     qint64 foglio = -1;
+    int fogli = 0;
     while (p >= 0 && tipo != 0x000A) {
         p = record(p, &tipo, &dati);
         if (tipo == 0x002F) return esito; // protected by a password: nothing to read
-        if (tipo == 0x0085 && foglio < 0) foglio = u32(dati, 0);
+        if (tipo == 0x0085 && fogli++ == indice) foglio = u32(dati, 0);
     }
     if (foglio < 0 || foglio >= d.size()) return esito;
     p = record(foglio, &tipo, &dati);
