@@ -510,4 +510,40 @@ TEST_F(FileFoglio, TheKeypadDecimalKeyTypesAComma) {
     f->hide();
 }
 
+TEST_F(FileFoglio, EnterGoesDownAndTabRightAfterTyping) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setCurrentCell(0, 0);
+    // Three values typed one after another fill A1, A2 and A3; Tab goes right.
+    auto digita = [&](Qt::Key cifra, Qt::Key fine, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&t(), cifra);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &t());
+        QTest::keyClick(editor, fine, m);
+    };
+    digita(Qt::Key_1, Qt::Key_Return);
+    digita(Qt::Key_2, Qt::Key_Enter);
+    digita(Qt::Key_3, Qt::Key_Tab);
+    digita(Qt::Key_4, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(mostra(1, 1), "1");
+    EXPECT_EQ(mostra(2, 1), "2");
+    EXPECT_EQ(mostra(3, 1), "3");
+    EXPECT_EQ(mostra(3, 2), "4");
+    EXPECT_EQ(t().currentRow(), 1);
+    EXPECT_EQ(t().currentColumn(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &t());
+    // Without typing the keys move the same way, and the sheet grows below its last row.
+    QTest::keyClick(&t(), Qt::Key_Backtab);
+    QTest::keyClick(&t(), Qt::Key_Return);
+    EXPECT_EQ(t().currentRow(), 2);
+    EXPECT_EQ(t().currentColumn(), 0);
+    t().setCurrentCell(t().rowCount() - 1, 0);
+    const int righe = t().rowCount();
+    QTest::keyClick(&t(), Qt::Key_Enter);
+    EXPECT_EQ(t().rowCount(), righe + 1);
+    EXPECT_EQ(t().currentRow(), righe);
+    f->hide();
+}
+
 } // namespace
