@@ -208,7 +208,9 @@ Stili leggistili(const QByteArray& xml) {
             if (n == u"xf") {
                 Stile st;
                 const int id = attributo(x, "numFmtId").toInt();
-                st.formato = s.formati.count(id) ? s.formati[id] : formatopredefinito(id);
+                // In the sheet's own form once, not once a cell.
+                st.formato =
+                    formatodaxlsx(s.formati.count(id) ? s.formati[id] : formatopredefinito(id));
                 st.carattere = attributo(x, "fontId").toInt();
                 st.riempimento = attributo(x, "fillId").toInt();
                 st.bordo = attributo(x, "borderId").toInt();
@@ -289,11 +291,12 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
             } else if (n == u"c") {
                 incella = true;
                 cella = {};
-                tipo = attributo(x, "t");
+                const QXmlStreamAttributes a = x.attributes();
+                tipo = a.value(QLatin1String("t")).toString();
                 valore.clear();
                 formula.clear();
 
-                const QString ref = attributo(x, "r");
+                const QString ref = a.value(QLatin1String("r")).toString();
                 if (!ref.isEmpty() && !posizione(ref, &riga, &colonna)) return false;
                 if (ref.isEmpty()) ++colonna;
                 ultimariga = std::max<qint64>(ultimariga, riga);
@@ -309,10 +312,10 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 }
                 cella.riga = riga;
                 cella.colonna = colonna;
-                const int s = attributo(x, "s").toInt();
+                const int s = a.value(QLatin1String("s")).toInt();
                 if (s > 0 && s < static_cast<int>(stili.celle.size())) {
                     const Stile& st = stili.celle[static_cast<size_t>(s)];
-                    cella.formato = formatodaxlsx(st.formato);
+                    cella.formato = st.formato;
                     if (st.carattere > 0 &&
                         st.carattere < static_cast<int>(stili.caratteri.size())) {
                         cella.carattere = stili.caratteri[static_cast<size_t>(st.carattere)].font;
@@ -378,7 +381,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 const double d = valore.toDouble(&ok);
                 cella.valore = ok ? QVariant(d) : QVariant(valore);
             }
-            f->celle.push_back(cella);
+            f->celle.push_back(std::move(cella));
         }
     }
     return !x.hasError();
@@ -392,10 +395,11 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     const double cifra =
         std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
     const int normale = foglio.verticalHeader()->defaultSectionSize();
+    const int larghezza = foglio.horizontalHeader()->defaultSectionSize();
     for (int c = 0; c < foglio.columnCount(); ++c)
-        foglio.setColumnWidth(c, foglio.horizontalHeader()->defaultSectionSize());
+        if (foglio.columnWidth(c) != larghezza) foglio.setColumnWidth(c, larghezza);
     for (int r = 0; r < foglio.rowCount(); ++r)
-        foglio.setRowHeight(r, normale);
+        if (foglio.rowHeight(r) != normale) foglio.setRowHeight(r, normale);
     // The grid takes its size once rather than a row at a time.
     int righe = 0, colonne = 0;
     for (const CellaLetta& c : celle) {
@@ -410,7 +414,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     if (foglio.columnCount() < colonne) foglio.setColumnCount(colonne);
     for (const CellaLetta& c : celle) {
         if (c.riga < 1 || c.colonna < 1) continue;
-        QTableWidgetItem* cella = cellafoglio(foglio, c.riga, c.colonna);
+        // Made whole before it enters the sheet, which then hears of it once.
+        auto* cella = new CellaFoglio;
         cella->setData(Qt::EditRole, c.valore);
         if (!c.formato.isEmpty()) cella->setData(ruoloformato, c.formato);
         if (c.carattere) cella->setFont(*c.carattere);
@@ -424,6 +429,7 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
             cella->setTextAlignment(a | Qt::AlignVCenter);
         }
         if (!c.bordi.vuoti()) cella->setData(ruolobordi, c.bordi.inlista());
+        foglio.setItem(c.riga - 1, c.colonna - 1, cella);
     }
     for (const Intervallo& u : unioni)
         if (u.riga2 > u.riga1 || u.colonna2 > u.colonna1)
