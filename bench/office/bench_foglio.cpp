@@ -124,6 +124,32 @@ void BM_ApriXml(benchmark::State& state) {
 }
 BENCHMARK(BM_ApriXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A running balance B(r) = B(r-1) + A(r) of that many rows: a change of A1 and the last value
+// read again, every cell of the chain worked out anew. Linear in the rows: the time per row
+// stays flat from 25,000 to 100,000.
+void BM_SaldoProgressivo(benchmark::State& state) {
+    const int righe = static_cast<int>(state.range(0));
+    QTableWidget f(righe, 2);
+    for (int r = 0; r < righe; ++r) {
+        auto* a = new CellaFoglio;
+        a->setData(Qt::EditRole, 1.0);
+        f.setItem(r, 0, a);
+        auto* b = new CellaFoglio;
+        b->setData(Qt::EditRole,
+                   r == 0 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r).arg(r + 1));
+        f.setItem(r, 1, b);
+    }
+    double primo = 1;
+    for (auto _ : state) {
+        primo += 1;
+        f.item(0, 0)->setData(Qt::EditRole, primo);
+        const ValoreCella v = valorecella(f, righe, 2);
+        if (v.numero != primo + righe - 1) state.SkipWithError("wrong balance");
+    }
+    state.SetItemsProcessed(state.iterations() * righe);
+}
+BENCHMARK(BM_SaldoProgressivo)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

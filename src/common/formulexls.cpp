@@ -156,6 +156,20 @@ std::optional<QString> testorisultato(const QByteArray& r, bool biff8) {
 
 } // namespace
 
+QString avvisoformule(const FormuleXls& formule) {
+    if (!formule.letto)
+        return QStringLiteral("Le celle con formula sono rimaste vuote: i loro valori non si sono "
+                              "potuti leggere dal file.");
+    if (formule.illeggibili == 1)
+        return QStringLiteral("Una cella con formula è rimasta vuota: il suo valore non si è "
+                              "potuto leggere dal file.");
+    if (formule.illeggibili > 1)
+        return QStringLiteral("%1 celle con formula sono rimaste vuote: il loro valore non si è "
+                              "potuto leggere dal file.")
+            .arg(formule.illeggibili);
+    return {};
+}
+
 FormuleXls valoriformulexls(const QString& percorso, int indice) {
     FormuleXls esito;
     QFile file(percorso);

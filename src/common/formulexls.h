@@ -16,5 +16,8 @@ struct FormuleXls {
     int illeggibili = 0; // formula cells whose value could not be read
 };
 
+// What the user is told of the formula cells left empty: nothing when every value was read.
+QString avvisoformule(const FormuleXls& formule);
+
 // The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order).
 FormuleXls valoriformulexls(const QString& percorso, int indice = 0);

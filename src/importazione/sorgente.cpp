@@ -129,6 +129,7 @@ public:
     SorgenteExcel& operator=(const SorgenteExcel&) = delete;
 
     QStringList tabelle() override { return fogli_; }
+    QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
         const qsizetype indice = fogli_.indexOf(tabella);
@@ -142,6 +143,7 @@ public:
         // freexl gives formula cells as empty: their last values are in the sheet's records.
         const FormuleXls formule = valoriformulexls(percorso_, static_cast<int>(indice));
         TabellaSorgente letta;
+        avviso_ = avvisoformule(formule);
         for (unsigned int r = 0; r < righe; ++r) {
             QStringList riga;
             riga.reserve(colonne);
@@ -184,7 +186,7 @@ private:
     }
 
     const void* xls_ = nullptr;
-    QString percorso_;
+    QString percorso_, avviso_;
     QStringList fogli_;
 };
 

@@ -518,7 +518,6 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutat
         riuscito = true;
         // The reader of the cells gives formulas as empty: their values come from the records.
         const FormuleXls formule = valoriformulexls(percorso);
-        const int vuote = formule.illeggibili;
         for (unsigned int r = 0; riuscito && r < righe; ++r)
             for (unsigned short c = 0; c < colonne; ++c) {
                 FreeXL_CellValue v;
@@ -563,16 +562,7 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutat
                 }
                 f.celle.push_back(cella);
             }
-        if (!formule.letto)
-            f.avviso = QStringLiteral("Le celle con formula sono rimaste vuote: i loro valori non "
-                                      "si sono potuti leggere dal file.");
-        else if (vuote == 1)
-            f.avviso = QStringLiteral("Una cella con formula è rimasta vuota: il suo valore non si "
-                                      "è potuto leggere dal file.");
-        else if (vuote > 1)
-            f.avviso = QStringLiteral("%1 celle con formula sono rimaste vuote: il loro valore "
-                                      "non si è potuto leggere dal file.")
-                           .arg(vuote);
+        f.avviso = avvisoformule(formule);
     } while (false);
     freexl_close(file);
     if (riuscito) *risultato = std::move(f);

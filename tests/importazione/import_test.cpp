@@ -345,6 +345,7 @@ TEST_F(Importazione, SharedExcelSampleReadsNumbersAsDigits) {
 }
 
 TEST_F(Importazione, AnExcelSheetsFormulasBringTheirLastValues) {
+    const importa::messaggitest::Ambito ambito;
     const QString file = cartella + QStringLiteral("formule.xls");
     ASSERT_TRUE(testsupport::libroformule(file, true));
     const auto sorgente = aprisorgente(true, file);
@@ -356,6 +357,16 @@ TEST_F(Importazione, AnExcelSheetsFormulasBringTheirLastValues) {
         b << riga.value(1);
     EXPECT_EQ(b, (QStringList{"Città", "1", "#DIV/0!", ""}));
     EXPECT_TRUE(sorgente->leggi(QStringLiteral("Vuoto")).righe.isEmpty());
+    // The one value the file does not hold is told when the sheet is chosen.
+    FormImportazione finestra(cartella);
+    finestra.option11->click();
+    finestra.text99->setText(file);
+    finestra.connetti();
+    importa::messaggitest::pulisci();
+    finestra.combo1->setCurrentIndex(finestra.combo1->findText(QStringLiteral("Formule")));
+    finestra.sceglitabella();
+    EXPECT_EQ(testi(), (QStringList{"Una cella con formula è rimasta vuota: il suo valore non si "
+                                    "è potuto leggere dal file."}));
 }
 
 } // namespace
