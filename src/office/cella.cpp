@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QSet>
 #include <QTableWidget>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -136,7 +135,7 @@ private:
             valori_.remove(c);
             const auto lettori = dipendenti_.find(c);
             if (lettori == dipendenti_.end()) continue;
-            std::vector<Chiave> l = std::move(lettori->second);
+            std::vector<Chiave> l = std::move(*lettori);
             dipendenti_.erase(lettori);
             dafare.insert(dafare.end(), l.begin(), l.end());
         }
@@ -144,7 +143,7 @@ private:
 
     const QTableWidget& foglio_;
     QHash<Chiave, ValoreCella> valori_;
-    std::unordered_map<Chiave, std::vector<Chiave>> dipendenti_;
+    QHash<Chiave, std::vector<Chiave>> dipendenti_;
 };
 
 } // namespace
