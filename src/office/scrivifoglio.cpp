@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QSaveFile>
-#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <locale.h>
 #include <map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -203,15 +203,16 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
     if (!esito && stampa) esito = scrivistampa(pagina, *stampa);
     Formati formati(cartella, foglio.font());
     // Merged cells first: the library writes blanks over a merge, then the cells their values.
-    QSet<quint64> unite;
+    // Merges never overlap, so a cell is the first of its merge unless a merge met before, in
+    // this column, reaches its row (unita: the last row so covered, per column).
+    std::vector<int> unita(static_cast<size_t>(foglio.columnCount()), -1);
     for (int r = 0; !esito && r < foglio.rowCount(); ++r)
         for (int c = 0; !esito && c < foglio.columnCount(); ++c) {
+            if (unita[static_cast<size_t>(c)] >= r) continue;
             const int righe = foglio.rowSpan(r, c), colonne = foglio.columnSpan(r, c);
-            if ((righe == 1 && colonne == 1) || unite.contains(quint64(r) << 32 | quint32(c)))
-                continue;
-            for (int i = r; i < r + righe; ++i)
-                for (int k = c; k < c + colonne; ++k)
-                    unite.insert(quint64(i) << 32 | quint32(k));
+            if (righe == 1 && colonne == 1) continue;
+            for (int k = c; k < c + colonne && k < foglio.columnCount(); ++k)
+                unita[static_cast<size_t>(k)] = r + righe - 1;
             esito =
                 worksheet_merge_range(pagina, r, c, r + righe - 1, c + colonne - 1, "", nullptr);
         }

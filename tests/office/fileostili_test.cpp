@@ -305,7 +305,8 @@ TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
                       "<worksheet><sheetData>"
                       R"(<row r="6"><c r="A6" t="inlineStr"><is><t>Totale</t></is></c>)"
                       R"(<c r="D6"><v>7</v></c></row></sheetData>)"
-                      R"(<mergeCells count="2"><mergeCell ref="A6:C6"/><mergeCell ref="D6:D8"/>)"
+                      R"(<mergeCells count="3"><mergeCell ref="A6:C6"/><mergeCell ref="D6:D8"/>)"
+                      R"(<mergeCell ref="B10:C11"/>)"
                       "</mergeCells></worksheet>"}}));
     EXPECT_EQ(apri(unite), QStringList{});
     QTableWidget& t = *f->F1Book1;
@@ -319,9 +320,10 @@ TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
     ASSERT_TRUE(f->scrivifile(salvato));
     FoglioLetto letto;
     ASSERT_TRUE(leggifoglio(salvato, &letto));
-    ASSERT_EQ(letto.unioni.size(), 2u);
-    EXPECT_EQ(testointervallo(letto.unioni[0]), "A6:C6");
-    EXPECT_EQ(testointervallo(letto.unioni[1]), "D6:D8");
+    QStringList unioni;
+    for (const Intervallo& u : letto.unioni)
+        unioni << testointervallo(u);
+    EXPECT_EQ(unioni, (QStringList{"A6:C6", "D6:D8", "B10:C11"}));
     f->nuovofoglio();
     EXPECT_EQ(t.columnSpan(5, 0), 1); // a new sheet has none
     EXPECT_EQ(apri(salvato), QStringList{});
