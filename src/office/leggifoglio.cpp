@@ -269,6 +269,8 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
 bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
                  FoglioLetto* f, QString* rifiutato) {
     qint64 ultimariga = 0, ultimacolonna = 0;
+    std::vector<double> larghezze(16385, -1); // by column, from 1; -1 not given
+    int elementicolonna = 0;
     QXmlStreamReader x(xml);
     CellaLetta cella;
     QString tipo, valore, formula;
@@ -279,11 +281,14 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
         const auto n = x.name();
         if (x.isStartElement()) {
             if (n == u"col") {
-                const int min = attributo(x, "min").toInt(), max = attributo(x, "max").toInt();
+                // A sheet has a width for each of its columns at most: more is no workbook's.
+                if (++elementicolonna > 16384) continue;
+                const int min = std::max(1, attributo(x, "min").toInt());
+                const int max = std::min(16384, attributo(x, "max").toInt());
                 const double w = attributo(x, "width").toDouble();
                 const double caratteri = w >= 1 ? (w * 7 - 5) / 7 : w * 12 / 7;
-                for (int c = min; c <= max && c - min < 16384 && c > 0; ++c)
-                    f->larghezze[c] = caratteri;
+                for (int c = min; c <= max; ++c)
+                    larghezze[static_cast<size_t>(c)] = caratteri;
             } else if (n == u"row") {
                 colonna = 0;
                 if (attributo(x, "customHeight") == u"1" || attributo(x, "customHeight") == u"true")
@@ -384,6 +389,8 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
             f->celle.push_back(std::move(cella));
         }
     }
+    for (size_t c = 1; c < larghezze.size(); ++c)
+        if (larghezze[c] >= 0) f->larghezze[static_cast<int>(c)] = larghezze[c];
     return !x.hasError();
 }
 

@@ -196,6 +196,23 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
         invariato();
     }
 
+    // Widths given again and again for every column cost no more than one each.
+    QByteArray larghezze = "<worksheet><cols>";
+    for (int i = 0; i < 100000; ++i)
+        larghezze += R"(<col min="1" max="16384" width="12"/>)";
+    larghezze += R"(</cols><sheetData><row r="1"><c r="A1"><v>5</v></c></row></sheetData>)"
+                 "</worksheet>";
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("colonne.xlsx", archiviozip({{"xl/workbook.xml", cartella},
+                                                       {"xl/worksheets/sheet1.xml", larghezze}}))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "5");
+    f->numerocella(1, 1, 2);
+    f->formulacella(2, 1, "=A1*3");
+    f->text1->setText("Mio");
+    f->applicanome();
+    f->modificato = true;
+
     // A workbook cut short is no workbook.
     ASSERT_TRUE(f->scrivifile(cartelladati + "intero.xlsx"));
     QFile intero(cartelladati + "intero.xlsx");
