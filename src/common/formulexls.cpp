@@ -8,7 +8,7 @@
 namespace {
 
 constexpr quint32 finecatena = 0xFFFFFFFEu;
-constexpr qint64 massimofile = 512LL * 1024 * 1024;
+constexpr qint64 massimofile = 128LL * 1024 * 1024; // beside what freexl holds of it
 
 quint16 u16(const QByteArray& d, qint64 p) {
     if (p < 0 || p + 2 > d.size()) return 0;
