@@ -1,8 +1,9 @@
-// The spreadsheet's "Salva" and "Apri" on a sheet of 10,000 rows by 10 columns (nine numbers
-// with a format and one SUM of them a row):
-//   - "Salva" against libxlsxwriter writing the same cells, formats and formulas with their
-//     values straight;
-//   - "Apri" against unzipping the same file and parsing its sheet XML without making cells.
+// The spreadsheet's "Salva" and "Apri" on a sheet of rows of 10 columns (nine numbers with a
+// format and one SUM of them a row):
+//   - "Salva" of 10,000 rows against libxlsxwriter writing the same cells, formats and formulas
+//     with their values straight;
+//   - "Apri" of 5,000 and 10,000 rows (50,000 and 100,000 cells) against unzipping the same
+//     file and parsing its sheet XML without making cells.
 #include "office/cella.h"
 #include "office/leggifoglio.h"
 #include "office/scrivifoglio.h"
@@ -14,6 +15,7 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <set>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -30,9 +32,9 @@ double valore(int r, int c) {
     return (r * 31 + c * 7) % 1000 + 0.25 * c;
 }
 
-std::unique_ptr<QTableWidget> foglio() {
-    auto f = std::make_unique<QTableWidget>(kRighe, kNumeri + 1);
-    for (int r = 0; r < kRighe; ++r) {
+std::unique_ptr<QTableWidget> foglio(int righe = kRighe) {
+    auto f = std::make_unique<QTableWidget>(righe, kNumeri + 1);
+    for (int r = 0; r < righe; ++r) {
         for (int c = 0; c < kNumeri; ++c) {
             auto* cella = new CellaFoglio;
             cella->setData(Qt::EditRole, valore(r, c));
@@ -76,21 +78,29 @@ void BM_SalvaDiretto(benchmark::State& state) {
 }
 BENCHMARK(BM_SalvaDiretto)->Unit(benchmark::kMillisecond);
 
+// The file of that many rows, written once a run.
+QString fileapri(int righe) {
+    static std::set<int> scritti;
+    const QString file = percorso("apri") + QString::number(righe) + QStringLiteral(".xlsx");
+    if (scritti.insert(righe).second)
+        scrivifoglioxlsx(*foglio(righe), QStringLiteral("Foglio1"), file);
+    return file;
+}
+
 void BM_Apri(benchmark::State& state) {
-    const QString file = percorso("apri.xlsx");
-    scrivifoglioxlsx(*foglio(), QStringLiteral("Foglio1"), file);
-    QTableWidget f(kRighe, kNumeri + 1);
+    const int righe = static_cast<int>(state.range(0));
+    const QString file = fileapri(righe);
+    QTableWidget f(righe, kNumeri + 1);
     for (auto _ : state) {
         FoglioLetto letto;
         if (!leggifoglio(file, &letto)) state.SkipWithError("read failed");
         letto.applica(f);
     }
 }
-BENCHMARK(BM_Apri)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apri)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ApriXml(benchmark::State& state) {
-    const QString file = percorso("apri.xlsx");
-    scrivifoglioxlsx(*foglio(), QStringLiteral("Foglio1"), file);
+    const QString file = fileapri(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int errore = 0;
         zip_t* archivio = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &errore);
@@ -112,7 +122,33 @@ void BM_ApriXml(benchmark::State& state) {
         benchmark::DoNotOptimize(valori);
     }
 }
-BENCHMARK(BM_ApriXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApriXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A running balance B(r) = B(r-1) + A(r) of that many rows: a change of A1 and the last value
+// read again, every cell of the chain worked out anew. Linear in the rows: the time per row
+// stays flat from 25,000 to 100,000.
+void BM_SaldoProgressivo(benchmark::State& state) {
+    const int righe = static_cast<int>(state.range(0));
+    QTableWidget f(righe, 2);
+    for (int r = 0; r < righe; ++r) {
+        auto* a = new CellaFoglio;
+        a->setData(Qt::EditRole, 1.0);
+        f.setItem(r, 0, a);
+        auto* b = new CellaFoglio;
+        b->setData(Qt::EditRole,
+                   r == 0 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r).arg(r + 1));
+        f.setItem(r, 1, b);
+    }
+    double primo = 1;
+    for (auto _ : state) {
+        primo += 1;
+        f.item(0, 0)->setData(Qt::EditRole, primo);
+        const ValoreCella v = valorecella(f, righe, 2);
+        if (v.numero != primo + righe - 1) state.SkipWithError("wrong balance");
+    }
+    state.SetItemsProcessed(state.iterations() * righe);
+}
+BENCHMARK(BM_SaldoProgressivo)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

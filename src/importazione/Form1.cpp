@@ -222,6 +222,7 @@ void FormImportazione::sceglitabella() {
     try {
         const auto sorgente = aprisorgente(option11->isChecked(), filesorgente_);
         Grid1->mostra(sorgente->leggi(combo1->currentText()));
+        if (!sorgente->avviso().isEmpty()) importa::messaggiosistema(sorgente->avviso(), 48);
     } catch (const ErroreSorgente& e) {
         erroresorgente(e.testo());
     }

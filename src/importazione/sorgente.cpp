@@ -1,5 +1,6 @@
 #include "importazione/sorgente.h"
 
+#include "common/formulexls.h"
 #include "importazione/sorgenteaccess.h"
 
 #include <QFile>
@@ -24,7 +25,7 @@ QString testodata(const char* testo) {
 
 class SorgenteExcel : public SorgenteImportazione {
 public:
-    explicit SorgenteExcel(const QString& percorso) {
+    explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
         if (!QFileInfo(percorso).isFile())
             throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
                                  QStringLiteral(" non esiste."));
@@ -50,6 +51,7 @@ public:
     SorgenteExcel& operator=(const SorgenteExcel&) = delete;
 
     QStringList tabelle() override { return fogli_; }
+    QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
         const qsizetype indice = fogli_.indexOf(tabella);
@@ -60,12 +62,22 @@ public:
                 FREEXL_OK ||
             freexl_worksheet_dimensions(xls_, &righe, &colonne) != FREEXL_OK)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
+        // freexl gives formula cells as empty: their last values are in the sheet's records.
+        const FormuleXls formule = valoriformulexls(percorso_, static_cast<int>(indice));
         TabellaSorgente letta;
+        avviso_ = avvisoformule(formule);
         for (unsigned int r = 0; r < righe; ++r) {
             QStringList riga;
             riga.reserve(colonne);
-            for (unsigned short c = 0; c < colonne; ++c)
-                riga << cella(r, c);
+            for (unsigned short c = 0; c < colonne; ++c) {
+                QString testo = cella(r, c);
+                const auto formula = formule.valori.find({static_cast<int>(r) + 1, c + 1});
+                if (testo.isEmpty() && formula != formule.valori.end())
+                    testo = formula->second.typeId() == QMetaType::Double
+                                ? testonumero(formula->second.toDouble())
+                                : formula->second.toString();
+                riga << testo;
+            }
             if (r == 0)
                 letta.intestazioni = riga;
             else
@@ -96,6 +108,7 @@ private:
     }
 
     const void* xls_ = nullptr;
+    QString percorso_, avviso_;
     QStringList fogli_;
 };
 

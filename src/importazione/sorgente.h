@@ -34,6 +34,8 @@ public:
     // the header, whole numbers as their digits, other numbers with the decimal comma, dates
     // dd/mm/yyyy.
     virtual TabellaSorgente leggi(const QString& tabella) = 0;
+    // What the user should know of the last table read (Excel: formula cells left empty).
+    virtual QString avviso() const { return {}; }
 };
 
 // "Il file <name> non è <tipo> leggibile."

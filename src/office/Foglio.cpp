@@ -38,6 +38,35 @@ namespace {
 QPointer<Foglio> aperto;
 std::function<void(Foglio*)> ospite;
 
+constexpr int nessuno = 0;
+// Where Enter and Tab move the current cell: 1 down, -1 up, 2 right, -2 left, nessuno for
+// another key.
+int spostamentotasto(const QKeyEvent& tasto) {
+    const bool indietro = tasto.modifiers() & Qt::ShiftModifier;
+    switch (tasto.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return indietro ? -1 : 1;
+    case Qt::Key_Tab:
+        return 2;
+    case Qt::Key_Backtab:
+        return -2;
+    default:
+        return nessuno;
+    }
+}
+
+// The current cell moves as the key says; below the last row the sheet grows by one.
+void spostacella(QTableWidget& foglio, const QKeyEvent& tasto) {
+    const int verso = spostamentotasto(tasto);
+    int r = std::max(0, foglio.currentRow()), c = std::max(0, foglio.currentColumn());
+    if (verso == 1 || verso == -1) r = std::max(0, r + verso);
+    if (verso == 2 || verso == -2) c = std::max(0, c + verso / 2);
+    if (r >= foglio.rowCount()) foglio.setRowCount(r + 1);
+    if (c >= foglio.columnCount()) foglio.setColumnCount(c + 1);
+    foglio.setCurrentCell(r, c);
+}
+
 // Draws the cells' own borders over the grid.
 class DelegatoBordi : public QStyledItemDelegate {
 public:
@@ -90,6 +119,22 @@ public:
                       const QModelIndex& i) const override {
         if (auto* casella = qobject_cast<QLineEdit*>(editor))
             modello->setData(i, casella->text(), Qt::EditRole);
+    }
+    // Enter confirms what was typed and goes to the cell below, Tab to the right (Shift back),
+    // as in any sheet: the next value typed lands in the next cell.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        auto* editor = qobject_cast<QWidget*>(oggetto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const auto* tasto = static_cast<QKeyEvent*>(evento);
+            if (spostamentotasto(*tasto) != nessuno &&
+                !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                spostacella(*foglio_->F1Book1, *tasto);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(oggetto, evento);
     }
 
 private:
@@ -369,9 +414,9 @@ void Foglio::nuovofoglio() {
     modificato = false;
 }
 
-bool Foglio::leggifile(const QString& percorso) {
+bool Foglio::leggifile(const QString& percorso, QString* rifiuto) {
     FoglioLetto letto;
-    if (!leggifoglio(percorso, &letto)) return false;
+    if (!leggifoglio(percorso, &letto, rifiuto)) return false;
     scrivendo_ = true;
     letto.applica(*F1Book1);
     scrivendo_ = false;
@@ -382,6 +427,7 @@ bool Foglio::leggifile(const QString& percorso) {
     nomefoglio = letto.nome.isEmpty() ? QStringLiteral("Foglio1") : letto.nome;
     text1->setText(nomefoglio);
     modificato = false;
+    if (!letto.avviso.isEmpty()) messaggio(letto.avviso, 48, QString());
     return true;
 }
 
@@ -394,8 +440,10 @@ void Foglio::aprifoglio() {
         this, {QString(), QString(),
                QStringLiteral("Fogli di lavoro (*.xlsx *.xls);;Tutti i file (*)"), QString()});
     if (percorso.isEmpty()) return;
-    if (!leggifile(percorso))
-        messaggio(QStringLiteral("Impossibile aprire il file"), 48, QString());
+    QString rifiuto;
+    if (!leggifile(percorso, &rifiuto))
+        messaggio(rifiuto.isEmpty() ? QStringLiteral("Impossibile aprire il file") : rifiuto, 48,
+                  QString());
 }
 
 void Foglio::salvafoglio() {
@@ -445,6 +493,11 @@ bool Foglio::eventFilter(QObject* oggetto, QEvent* evento) {
             QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, tasto->modifiers(),
                               QStringLiteral(","));
             QApplication::sendEvent(oggetto, &virgola);
+            return true;
+        }
+        if (oggetto == F1Book1 && spostamentotasto(*tasto) != nessuno &&
+            !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            spostacella(*F1Book1, *tasto);
             return true;
         }
         if (tasto->key() == Qt::Key_F5 && oggetto != text1) {

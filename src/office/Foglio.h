@@ -43,8 +43,9 @@ public:
     // "Apri" and "Salva" through the file dialogs; a failure is said and changes nothing.
     void aprifoglio();
     void salvafoglio();
-    // Reads a workbook (.xlsx, .xls) in place of the sheet; false, sheet unchanged, on failure.
-    bool leggifile(const QString& percorso);
+    // Reads a workbook (.xlsx, .xls) in place of the sheet; false, sheet unchanged, on failure,
+    // with the message for a workbook refused (leggifoglio).
+    bool leggifile(const QString& percorso, QString* rifiuto = nullptr);
     bool scrivifile(const QString& percorso, QString* errore = nullptr);
     void stampafoglio();
     // F5: the chart's name chosen for the active cell, the cursor one row down.

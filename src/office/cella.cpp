@@ -2,22 +2,149 @@
 
 #include "office/formato.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 #include <QTableWidget>
+#include <vector>
 
 namespace {
 
-struct InCalcolo {
-    const QTableWidget* foglio;
-    int riga, colonna;
-    bool operator==(const InCalcolo&) const = default;
-};
-size_t qHash(const InCalcolo& c, size_t seme = 0) {
-    return qHashMulti(seme, c.foglio, c.riga, c.colonna);
+using Chiave = quint64;
+Chiave chiave(int riga, int colonna) {
+    return (static_cast<Chiave>(static_cast<quint32>(riga)) << 32) | static_cast<quint32>(colonna);
 }
-// The formula cells being worked out right now: meeting one again is a cycle.
-thread_local QSet<InCalcolo> incalcolo;
+
+// The formula of the cell (from 1), or an empty text when it holds none.
+QString formuladi(const QTableWidget& foglio, int riga, int colonna) {
+    const QTableWidgetItem* cella = foglio.item(riga - 1, colonna - 1);
+    if (!cella) return {};
+    const QVariant v = cella->data(Qt::EditRole);
+    if (valorenumerico(v)) return {};
+    QString testo = v.toString();
+    return eformula(testo) ? testo : QString();
+}
+
+// A cell without a formula as formulas read it.
+ValoreCella valorepiano(const QTableWidget& foglio, int riga, int colonna) {
+    const QTableWidgetItem* cella =
+        riga >= 1 && colonna >= 1 ? foglio.item(riga - 1, colonna - 1) : nullptr;
+    if (!cella) return {};
+    const QVariant v = cella->data(Qt::EditRole);
+    if (valorenumerico(v)) return {ValoreCella::Numero, v.toDouble(), {}};
+    const QString testo = v.toString();
+    if (testo.isEmpty()) return {};
+    return {ValoreCella::Testo, 0, testo};
+}
+
+// The values of a sheet's formula cells, each worked out once and kept until a cell it reads
+// changes; a change drops the values along the cells that read it, a change of shape drops
+// them all. It lives as long as its sheet.
+class Memoria : public QObject {
+public:
+    explicit Memoria(QTableWidget* foglio) : QObject(foglio), foglio_(*foglio) {
+        memorie().insert(foglio, this);
+        QAbstractItemModel* modello = foglio->model();
+        connect(modello, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& da, const QModelIndex& a) {
+                    if (!da.isValid() || !a.isValid()) return svuota();
+                    const qint64 celle =
+                        qint64(a.row() - da.row() + 1) * (a.column() - da.column() + 1);
+                    if (celle > 1000) return svuota();
+                    for (int r = da.row(); r <= a.row(); ++r)
+                        for (int c = da.column(); c <= a.column(); ++c)
+                            cambiata(chiave(r + 1, c + 1));
+                });
+        for (auto segnale :
+             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+              &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+            connect(modello, segnale, this, &Memoria::svuota);
+        connect(modello, &QAbstractItemModel::modelReset, this, &Memoria::svuota);
+        connect(modello, &QAbstractItemModel::layoutChanged, this, &Memoria::svuota);
+    }
+    ~Memoria() override { memorie().remove(&foglio_); }
+
+    static Memoria& di(const QTableWidget& foglio) {
+        if (Memoria* m = memorie().value(&foglio)) return *m;
+        return *new Memoria(const_cast<QTableWidget*>(&foglio));
+    }
+
+    // The formula cells a value needs are worked out first, deepest first, on a stack of the
+    // program's own rather than by recursion: a running balance can be as long as the sheet.
+    // A cell met again while its own value is pending closes a cycle, and reads as "#RIF!".
+    ValoreCella valore(int riga, int colonna) {
+        const Chiave cercata = chiave(riga, colonna);
+        if (const auto v = valori_.constFind(cercata); v != valori_.cend()) return *v;
+        struct Passo {
+            int riga, colonna;
+            bool attesa; // evaluated once, waiting for the cells pushed above it
+        };
+        std::vector<Passo> pila{{riga, colonna, false}};
+        QSet<Chiave> inattesa;
+        std::vector<Passo> mancanti;
+        while (!pila.empty()) {
+            const Passo passo = pila.back();
+            const Chiave questa = chiave(passo.riga, passo.colonna);
+            if (!passo.attesa && valori_.contains(questa)) {
+                pila.pop_back();
+                continue;
+            }
+            mancanti.clear();
+            const auto leggi = [&](int r, int c) -> ValoreCella {
+                if (r > foglio_.rowCount() || c > foglio_.columnCount()) return {};
+                const Chiave letta = chiave(r, c);
+                std::vector<Chiave>& lettori = dipendenti_[letta];
+                if (lettori.empty() || lettori.back() != questa) lettori.push_back(questa);
+                if (formuladi(foglio_, r, c).isEmpty()) return valorepiano(foglio_, r, c);
+                if (const auto v = valori_.constFind(letta); v != valori_.cend()) return *v;
+                if (letta == questa || inattesa.contains(letta) || passo.attesa)
+                    return ValoreCella::errore(erroreriferimento);
+                mancanti.push_back({r, c, false});
+                return {};
+            };
+            const ValoreCella risultato =
+                calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi);
+            if (mancanti.empty()) {
+                valori_.insert(questa, risultato);
+                inattesa.remove(questa);
+                pila.pop_back();
+                continue;
+            }
+            pila.back().attesa = true;
+            inattesa.insert(questa);
+            pila.insert(pila.end(), mancanti.begin(), mancanti.end());
+        }
+        return valori_.value(cercata);
+    }
+
+private:
+    static QHash<const QTableWidget*, Memoria*>& memorie() {
+        static QHash<const QTableWidget*, Memoria*> tutte;
+        return tutte;
+    }
+    void svuota() {
+        valori_.clear();
+        dipendenti_.clear();
+    }
+    // The cell's value and those of every cell that reads it, however far, are dropped.
+    void cambiata(Chiave cella) {
+        std::vector<Chiave> dafare{cella};
+        while (!dafare.empty()) {
+            const Chiave c = dafare.back();
+            dafare.pop_back();
+            valori_.remove(c);
+            const auto lettori = dipendenti_.find(c);
+            if (lettori == dipendenti_.end()) continue;
+            std::vector<Chiave> l = std::move(*lettori);
+            dipendenti_.erase(lettori);
+            dafare.insert(dafare.end(), l.begin(), l.end());
+        }
+    }
+
+    const QTableWidget& foglio_;
+    QHash<Chiave, ValoreCella> valori_;
+    QHash<Chiave, std::vector<Chiave>> dipendenti_;
+};
 
 } // namespace
 
@@ -69,21 +196,9 @@ QVariant CellaFoglio::data(int role) const {
 }
 
 ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna) {
-    const QTableWidgetItem* cella =
-        riga >= 1 && colonna >= 1 ? foglio.item(riga - 1, colonna - 1) : nullptr;
-    if (!cella) return {};
-    const QVariant v = cella->data(Qt::EditRole);
-    if (valorenumerico(v)) return {ValoreCella::Numero, v.toDouble(), {}};
-    const QString testo = v.toString();
-    if (testo.isEmpty()) return {};
-    if (!eformula(testo)) return {ValoreCella::Testo, 0, testo};
-    const InCalcolo questa{&foglio, riga, colonna};
-    if (incalcolo.contains(questa)) return ValoreCella::errore(erroreriferimento);
-    incalcolo.insert(questa);
-    const ValoreCella risultato =
-        calcolaformula(testo, [&foglio](int r, int c) { return valorecella(foglio, r, c); });
-    incalcolo.remove(questa);
-    return risultato;
+    if (riga < 1 || colonna < 1 || formuladi(foglio, riga, colonna).isEmpty())
+        return valorepiano(foglio, riga, colonna);
+    return Memoria::di(foglio).valore(riga, colonna);
 }
 
 QString testomostrato(const QTableWidget& foglio, int riga, int colonna) {

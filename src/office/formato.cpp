@@ -1,7 +1,9 @@
 #include "office/formato.h"
 
+#include <QDate>
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,10 +28,148 @@ QString numerogenerale(double numero) {
     return italiano.toString(numero, 'g', 15);
 }
 
+// The number's decimal value (its first 15 significant digits, as the sheet shows any number)
+// rounded half up to decimali places: 1,005 gives 1,01 although the double holds 1,00499….
+// The money helper's four-decimal step would round twice (0,12345 to three places gives 0,124
+// through 0,1235), so the digits are rounded here. Answers the integer and decimal digits.
+std::pair<QString, QString> cifrearrotondate(double numero, int decimali) {
+    const QString e = QString::number(std::fabs(numero), 'e', 14); // "d.dddddddddddddde±x"
+    const qsizetype esponente = e.indexOf(u'e');
+    QString cifre = e.left(esponente).remove(u'.');
+    int intere = e.mid(esponente + 1).toInt() + 1; // digits before the decimal point
+    if (numero == 0) intere = 1;
+    // Room for every digit up to the last decimal place.
+    if (intere < 1) {
+        cifre.prepend(QString(1 - intere, u'0'));
+        intere = 1;
+    }
+    const qsizetype tenute = intere + decimali;
+    if (cifre.size() < tenute) cifre += QString(tenute - cifre.size(), u'0');
+    const bool su = cifre.size() > tenute && cifre[tenute] >= u'5';
+    cifre.truncate(tenute);
+    if (su) {
+        qsizetype i = tenute - 1;
+        for (; i >= 0 && cifre[i] == u'9'; --i)
+            cifre[i] = u'0';
+        if (i >= 0)
+            cifre[i] = QChar(cifre[i].unicode() + 1);
+        else {
+            cifre.prepend(u'1');
+            ++intere;
+        }
+    }
+    QString parteintera = cifre.left(intere);
+    while (parteintera.size() > 1 && parteintera.startsWith(u'0'))
+        parteintera.remove(0, 1);
+    return {parteintera, cifre.mid(intere)};
+}
+
+// A pattern of dates and times: day, month, year or hour codes outside quotes and brackets,
+// and no digit placeholders.
+bool formatodata(const QString& formato) {
+    bool virgolette = false, parentesi = false, data = false;
+    for (qsizetype i = 0; i < formato.size(); ++i) {
+        const QChar c = formato[i].toLower();
+        if (c == u'"') virgolette = !virgolette;
+        if (virgolette) continue;
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (c == u'[') parentesi = true;
+        if (c == u']') parentesi = false;
+        if (parentesi) continue;
+        if (c == u'0' || c == u'#') return false;
+        if (c == u'd' || c == u'm' || c == u'y' || c == u'h') data = true;
+        if (c == u';') break;
+    }
+    return data;
+}
+
+// A workbook's serial day number as a date and time: day 1 is 1 January 1900, and the
+// workbooks count a 29 February 1900 that never was.
+QString applicadata(double seriale, const QString& formato) {
+    if (!(seriale >= 0 && seriale < 2958466)) return numerogenerale(seriale);
+    double giorni = std::floor(seriale);
+    int secondi = static_cast<int>(std::lround((seriale - giorni) * 86400));
+    if (secondi >= 86400) {
+        secondi -= 86400;
+        giorni += 1;
+    }
+    const QDate data = QDate(1899, 12, giorni < 61 ? 31 : 30).addDays(static_cast<qint64>(giorni));
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    QString f = formato;
+    if (const qsizetype sezione = f.indexOf(u';'); sezione >= 0) f.truncate(sezione);
+    const bool dodici = f.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive);
+    const int ore = secondi / 3600;
+    QString testo;
+    bool ora = false; // an "m" after an hour is the minutes
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f[i].toLower();
+        if (f.mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0) {
+            testo += ore < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            i += 5;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < f.size() && f[i + n].toLower() == c)
+            ++n;
+        auto dueoquattro = [&](int valore, int cifre) {
+            return QStringLiteral("%1").arg(valore, cifre, 10, QLatin1Char('0'));
+        };
+        if (c == u'"') {
+            const qsizetype fine = f.indexOf(u'"', i + 1);
+            testo += f.mid(i + 1, (fine < 0 ? f.size() : fine) - i - 1);
+            i = fine < 0 ? f.size() : fine + 1;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < f.size()) {
+            testo += f[i + 1];
+            i += 2;
+            continue;
+        }
+        if (c == u'[') {
+            const qsizetype fine = f.indexOf(u']', i);
+            i = fine < 0 ? f.size() : fine + 1;
+            continue;
+        }
+        if (c == u'd') {
+            testo += n >= 4   ? italiano.dayName(data.dayOfWeek())
+                     : n == 3 ? italiano.dayName(data.dayOfWeek(), QLocale::ShortFormat)
+                              : dueoquattro(data.day(), static_cast<int>(n));
+        } else if (c == u'm') {
+            // Minutes after an hour or before seconds, the month otherwise.
+            qsizetype dopo = i + n;
+            while (dopo < f.size() && !f[dopo].isLetter())
+                ++dopo;
+            const bool minuti = n <= 2 && (ora || (dopo < f.size() && f[dopo].toLower() == u's'));
+            if (minuti)
+                testo += dueoquattro(secondi / 60 % 60, static_cast<int>(n));
+            else
+                testo += n >= 4   ? italiano.monthName(data.month())
+                         : n == 3 ? italiano.monthName(data.month(), QLocale::ShortFormat)
+                                  : dueoquattro(data.month(), static_cast<int>(n));
+        } else if (c == u'y') {
+            testo += n <= 2 ? dueoquattro(data.year() % 100, 2) : QString::number(data.year());
+        } else if (c == u'h') {
+            testo += dueoquattro(dodici ? (ore + 11) % 12 + 1 : ore,
+                                 static_cast<int>(std::min<qsizetype>(n, 2)));
+        } else if (c == u's') {
+            testo += dueoquattro(secondi % 60, static_cast<int>(std::min<qsizetype>(n, 2)));
+        } else {
+            testo += f.mid(i, n);
+        }
+        if (c.isLetter()) ora = c == u'h';
+        i += n;
+    }
+    return testo;
+}
+
 } // namespace
 
 QString applicaformato(double numero, const QString& formato) {
     if (generale(formato)) return numerogenerale(numero);
+    if (formatodata(formato)) return applicadata(numero, formato);
     // The first section only; a negative number takes the minus sign before it.
     QString f = formato;
     if (const qsizetype sezione = f.indexOf(u';'); sezione >= 0) f.truncate(sezione);
@@ -59,12 +199,7 @@ QString applicaformato(double numero, const QString& formato) {
     const int obbligatori = static_cast<int>(decimale.count(u'0'));
 
     const bool negativo = numero < 0;
-    QString testo = QString::number(std::fabs(numero), 'f', decimali);
-    QString parteintera = testo, partedecimale;
-    if (const qsizetype punto = testo.indexOf(u'.'); punto >= 0) {
-        parteintera = testo.left(punto);
-        partedecimale = testo.mid(punto + 1);
-    }
+    auto [parteintera, partedecimale] = cifrearrotondate(numero, decimali);
     while (partedecimale.size() > obbligatori && partedecimale.endsWith(u'0'))
         partedecimale.chop(1);
     if (parteintera == u"0" && minimeintere == 0) parteintera.clear();
@@ -82,12 +217,13 @@ QString applicaformato(double numero, const QString& formato) {
     return prima.remove(u'"') + risultato + dopo.remove(u'"');
 }
 
+// A date's separators are its own, in the workbook as in the sheet.
 QString formatoxlsx(const QString& formato) {
     if (generale(formato)) return QStringLiteral("General");
-    return scambiaseparatori(formato);
+    return formatodata(formato) ? formato : scambiaseparatori(formato);
 }
 
 QString formatodaxlsx(const QString& formato) {
     if (generale(formato)) return QString();
-    return scambiaseparatori(formato);
+    return formatodata(formato) ? formato : scambiaseparatori(formato);
 }

@@ -226,16 +226,15 @@ ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi) {
     return Calcolo(corpo, leggi).tutto();
 }
 
-QString spostariferimenti(const QString& formula, bool righe, int da, int quante) {
-    if (quante == 0) return formula;
+namespace {
+
+// Every reference or range of the formula, its columns and rows given to cambia (the second
+// end equal to the first for a single reference); false from cambia writes "#RIF!" in its place.
+QString
+riscrivi(const QString& formula,
+         const std::function<bool(int& c1, int& r1, int& c2, int& r2, bool intervallo)>& cambia) {
     static const QRegularExpression ref(QStringLiteral(
         R"((?<![A-Za-z0-9_.$])(\$?)([A-Za-z]{1,3})(\$?)(\d+)(?:\s*:\s*(\$?)([A-Za-z]{1,3})(\$?)(\d+))?(?![A-Za-z0-9_(]))"));
-    // Where a row (column) goes: -1 when it was deleted.
-    auto sposta = [&](int n) {
-        if (n < da) return n;
-        if (quante > 0) return n + quante;
-        return n < da - quante ? -1 : n + quante;
-    };
     QString risultato;
     qsizetype ultimo = 0;
     auto it = ref.globalMatch(formula);
@@ -247,21 +246,10 @@ QString spostariferimenti(const QString& formula, bool righe, int da, int quante
         int c1 = numerocolonna(m.captured(2)), r1 = m.captured(4).toInt();
         int c2 = intervallo ? numerocolonna(m.captured(6)) : c1;
         int r2 = intervallo ? m.captured(8).toInt() : r1;
-        int& a = righe ? r1 : c1;
-        int& b = righe ? r2 : c2;
-        int na = sposta(a), nb = sposta(b);
-        if (na < 0 && nb < 0) {
+        if (!cambia(c1, r1, c2, r2, intervallo)) {
             risultato += QString::fromLatin1(erroreriferimento);
             continue;
         }
-        if (na < 0) na = da;     // the range now starts after the deleted part
-        if (nb < 0) nb = da - 1; // and ends before it
-        if (nb < na && intervallo) {
-            risultato += QString::fromLatin1(erroreriferimento);
-            continue;
-        }
-        a = na;
-        b = nb;
         auto testo = [&](const QString& dc, int c, const QString& dr, int r) {
             return dc + letterecolonna(c) + dr + QString::number(r);
         };
@@ -270,4 +258,38 @@ QString spostariferimenti(const QString& formula, bool righe, int da, int quante
     }
     risultato += formula.mid(ultimo);
     return risultato;
+}
+
+} // namespace
+
+QString spostariferimenti(const QString& formula, bool righe, int da, int quante) {
+    if (quante == 0) return formula;
+    // Where a row (column) goes: -1 when it was deleted.
+    auto sposta = [&](int n) {
+        if (n < da) return n;
+        if (quante > 0) return n + quante;
+        return n < da - quante ? -1 : n + quante;
+    };
+    return riscrivi(formula, [&](int& c1, int& r1, int& c2, int& r2, bool intervallo) {
+        int& a = righe ? r1 : c1;
+        int& b = righe ? r2 : c2;
+        int na = sposta(a), nb = sposta(b);
+        if (na < 0 && nb < 0) return false;
+        if (na < 0) na = da;     // the range now starts after the deleted part
+        if (nb < 0) nb = da - 1; // and ends before it
+        if (nb < na && intervallo) return false;
+        a = na;
+        b = nb;
+        return true;
+    });
+}
+
+QString spostarigapropria(const QString& formula, bool righe, int da, int a) {
+    if (da == a) return formula;
+    return riscrivi(formula, [&](int& c1, int& r1, int& c2, int& r2, bool) {
+        int& primo = righe ? r1 : c1;
+        int& secondo = righe ? r2 : c2;
+        if (primo == da && secondo == da) primo = secondo = a;
+        return true;
+    });
 }

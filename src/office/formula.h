@@ -28,6 +28,10 @@ ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi);
 // deleted cells becomes "#RIF!"; a range keeps what remains of it.
 QString spostariferimenti(const QString& formula, bool righe, int da, int quante);
 
+// The formula of a cell that moves from row (column) da to a, as sorting moves it: its
+// references to its own row, and its ranges within that row alone, go with it.
+QString spostarigapropria(const QString& formula, bool righe, int da, int a);
+
 // "A" for 1, "AA" for 27; 0 for a text that names no column.
 QString letterecolonna(int colonna);
 int numerocolonna(const QString& lettere);

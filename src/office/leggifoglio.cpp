@@ -1,11 +1,13 @@
 #include "office/leggifoglio.h"
 
+#include "common/formulexls.h"
 #include "office/formato.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <freexl.h>
@@ -13,16 +15,58 @@
 
 namespace {
 
-// One member of the zip archive, or nothing when it is missing.
-std::optional<QByteArray> membro(zip_t* archivio, const QString& nome) {
-    zip_file_t* file = zip_fopen(archivio, nome.toUtf8().constData(), 0);
+QString rifiuto(const QString& motivo) {
+    return QStringLiteral("Il file non può essere aperto: ") + motivo;
+}
+
+QString inmigliaia(qint64 n) {
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+// Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
+QString oltreilfoglio(qint64 righe, qint64 colonne) {
+    const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
+    if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
+    return rifiuto(QStringLiteral("le sue celle occupano %1 righe per %2 colonne, oltre il "
+                                  "limite di %3 celle del foglio")
+                       .arg(inmigliaia(righe), inmigliaia(colonne), inmigliaia(massimagriglia)));
+}
+
+QString troppecelle() {
+    return rifiuto(QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle)));
+}
+
+// One member of the zip archive, or nothing when it is missing or unreadable. Both the size
+// the archive declares and what actually inflates are held to massimomembro: a member past it
+// sets rifiutato.
+std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* rifiutato) {
+    const QByteArray n = nome.toUtf8();
+    auto troppo = [&] {
+        *rifiutato = rifiuto(QStringLiteral("%1 decompresso supera %2 MB")
+                                 .arg(nome)
+                                 .arg(massimomembro / (1024 * 1024)));
+        return std::nullopt;
+    };
+    zip_stat_t stato;
+    zip_stat_init(&stato);
+    if (zip_stat(archivio, n.constData(), 0, &stato) != 0) return std::nullopt;
+    if ((stato.valid & ZIP_STAT_SIZE) && stato.size > static_cast<zip_uint64_t>(massimomembro))
+        return troppo();
+    zip_file_t* file = zip_fopen(archivio, n.constData(), 0);
     if (!file) return std::nullopt;
     QByteArray dati;
     char blocco[65536];
     zip_int64_t letti = 0;
-    while ((letti = zip_fread(file, blocco, sizeof blocco)) > 0)
+    bool oltre = false;
+    while ((letti = zip_fread(file, blocco, sizeof blocco)) > 0) {
+        if (dati.size() + letti > massimomembro) {
+            oltre = true;
+            break;
+        }
         dati.append(blocco, static_cast<qsizetype>(letti));
+    }
     zip_fclose(file);
+    if (oltre) return troppo();
     if (letti < 0) return std::nullopt;
     return dati;
 }
@@ -61,6 +105,25 @@ QString formatopredefinito(int id) {
         return QStringLiteral("0%");
     case 10:
         return QStringLiteral("0.00%");
+    // The built-in date formats as an Italian workbook shows them.
+    case 14:
+        return QStringLiteral("dd/mm/yyyy");
+    case 15:
+        return QStringLiteral("d-mmm-yy");
+    case 16:
+        return QStringLiteral("d-mmm");
+    case 17:
+        return QStringLiteral("mmm-yy");
+    case 18:
+        return QStringLiteral("h:mm AM/PM");
+    case 19:
+        return QStringLiteral("h:mm:ss AM/PM");
+    case 20:
+        return QStringLiteral("hh:mm");
+    case 21:
+        return QStringLiteral("hh:mm:ss");
+    case 22:
+        return QStringLiteral("dd/mm/yyyy hh:mm");
     default:
         return {};
     }
@@ -145,7 +208,9 @@ Stili leggistili(const QByteArray& xml) {
             if (n == u"xf") {
                 Stile st;
                 const int id = attributo(x, "numFmtId").toInt();
-                st.formato = s.formati.count(id) ? s.formati[id] : formatopredefinito(id);
+                // In the sheet's own form once, not once a cell.
+                st.formato =
+                    formatodaxlsx(s.formati.count(id) ? s.formati[id] : formatopredefinito(id));
                 st.carattere = attributo(x, "fontId").toInt();
                 st.riempimento = attributo(x, "fillId").toInt();
                 st.bordo = attributo(x, "borderId").toInt();
@@ -202,7 +267,10 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
 }
 
 bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
-                 FoglioLetto* f) {
+                 FoglioLetto* f, QString* rifiutato) {
+    qint64 ultimariga = 0, ultimacolonna = 0;
+    std::vector<double> larghezze(16385, -1); // by column, from 1; -1 not given
+    int elementicolonna = 0;
     QXmlStreamReader x(xml);
     CellaLetta cella;
     QString tipo, valore, formula;
@@ -213,30 +281,46 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
         const auto n = x.name();
         if (x.isStartElement()) {
             if (n == u"col") {
-                const int min = attributo(x, "min").toInt(), max = attributo(x, "max").toInt();
+                // A sheet has a width for each of its columns at most: more is no workbook's.
+                if (++elementicolonna > 16384) continue;
+                const int min = std::max(1, attributo(x, "min").toInt());
+                const int max = std::min(16384, attributo(x, "max").toInt());
                 const double w = attributo(x, "width").toDouble();
                 const double caratteri = w >= 1 ? (w * 7 - 5) / 7 : w * 12 / 7;
-                for (int c = min; c <= max && c - min < 16384 && c > 0; ++c)
-                    f->larghezze[c] = caratteri;
+                for (int c = min; c <= max; ++c)
+                    larghezze[static_cast<size_t>(c)] = caratteri;
             } else if (n == u"row") {
+                colonna = 0;
                 if (attributo(x, "customHeight") == u"1" || attributo(x, "customHeight") == u"true")
                     f->altezze[attributo(x, "r").toInt()] = attributo(x, "ht").toDouble();
             } else if (n == u"c") {
                 incella = true;
                 cella = {};
-                tipo = attributo(x, "t");
+                const QXmlStreamAttributes a = x.attributes();
+                tipo = a.value(QLatin1String("t")).toString();
                 valore.clear();
                 formula.clear();
 
-                const QString ref = attributo(x, "r");
+                const QString ref = a.value(QLatin1String("r")).toString();
                 if (!ref.isEmpty() && !posizione(ref, &riga, &colonna)) return false;
                 if (ref.isEmpty()) ++colonna;
+                ultimariga = std::max<qint64>(ultimariga, riga);
+                ultimacolonna = std::max<qint64>(ultimacolonna, colonna);
+                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
+                    !oltre.isEmpty()) {
+                    *rifiutato = oltre;
+                    return false;
+                }
+                if (static_cast<qsizetype>(f->celle.size()) >= massimecelle) {
+                    *rifiutato = troppecelle();
+                    return false;
+                }
                 cella.riga = riga;
                 cella.colonna = colonna;
-                const int s = attributo(x, "s").toInt();
+                const int s = a.value(QLatin1String("s")).toInt();
                 if (s > 0 && s < static_cast<int>(stili.celle.size())) {
                     const Stile& st = stili.celle[static_cast<size_t>(s)];
-                    cella.formato = formatodaxlsx(st.formato);
+                    cella.formato = st.formato;
                     if (st.carattere > 0 &&
                         st.carattere < static_cast<int>(stili.caratteri.size())) {
                         cella.carattere = stili.caratteri[static_cast<size_t>(st.carattere)].font;
@@ -255,6 +339,22 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 valore = x.readElementText();
             } else if (n == u"t" && incella) {
                 valore += x.readElementText();
+            } else if (n == u"mergeCell") {
+                const QStringList estremi = attributo(x, "ref").split(u':');
+                Intervallo u;
+                if (estremi.size() != 2 || !posizione(estremi[0], &u.riga1, &u.colonna1) ||
+                    !posizione(estremi[1], &u.riga2, &u.colonna2))
+                    continue;
+                if (u.riga2 < u.riga1) std::swap(u.riga1, u.riga2);
+                if (u.colonna2 < u.colonna1) std::swap(u.colonna1, u.colonna2);
+                ultimariga = std::max<qint64>(ultimariga, u.riga2);
+                ultimacolonna = std::max<qint64>(ultimacolonna, u.colonna2);
+                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
+                    !oltre.isEmpty()) {
+                    *rifiutato = oltre;
+                    return false;
+                }
+                f->unioni.push_back(u);
             } else if (n == u"printOptions") {
                 const QString g = attributo(x, "gridLines");
                 f->stampa.griglia = g == u"1" || g == u"true";
@@ -264,7 +364,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 f->stampa.intestazione = testopagina(x.readElementText());
             } else if (n == u"oddFooter") {
                 f->stampa.piedipagina = testopagina(x.readElementText());
-            } else if (n == u"row" || n == u"sheetData") {
+            } else if (n == u"sheetData") {
                 colonna = 0;
             }
             if (n == u"row")
@@ -286,9 +386,11 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 const double d = valore.toDouble(&ok);
                 cella.valore = ok ? QVariant(d) : QVariant(valore);
             }
-            f->celle.push_back(cella);
+            f->celle.push_back(std::move(cella));
         }
     }
+    for (size_t c = 1; c < larghezze.size(); ++c)
+        if (larghezze[c] >= 0) f->larghezze[static_cast<int>(c)] = larghezze[c];
     return !x.hasError();
 }
 
@@ -296,16 +398,31 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
 
 void FoglioLetto::applica(QTableWidget& foglio) const {
     foglio.clearContents();
+    foglio.clearSpans();
     const double cifra =
         std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
     const int normale = foglio.verticalHeader()->defaultSectionSize();
+    const int larghezza = foglio.horizontalHeader()->defaultSectionSize();
     for (int c = 0; c < foglio.columnCount(); ++c)
-        foglio.setColumnWidth(c, foglio.horizontalHeader()->defaultSectionSize());
+        if (foglio.columnWidth(c) != larghezza) foglio.setColumnWidth(c, larghezza);
     for (int r = 0; r < foglio.rowCount(); ++r)
-        foglio.setRowHeight(r, normale);
+        if (foglio.rowHeight(r) != normale) foglio.setRowHeight(r, normale);
+    // The grid takes its size once rather than a row at a time.
+    int righe = 0, colonne = 0;
+    for (const CellaLetta& c : celle) {
+        righe = std::max(righe, c.riga);
+        colonne = std::max(colonne, c.colonna);
+    }
+    for (const Intervallo& u : unioni) {
+        righe = std::max(righe, u.riga2);
+        colonne = std::max(colonne, u.colonna2);
+    }
+    if (foglio.rowCount() < righe) foglio.setRowCount(righe);
+    if (foglio.columnCount() < colonne) foglio.setColumnCount(colonne);
     for (const CellaLetta& c : celle) {
         if (c.riga < 1 || c.colonna < 1) continue;
-        QTableWidgetItem* cella = cellafoglio(foglio, c.riga, c.colonna);
+        // Made whole before it enters the sheet, which then hears of it once.
+        auto* cella = new CellaFoglio;
         cella->setData(Qt::EditRole, c.valore);
         if (!c.formato.isEmpty()) cella->setData(ruoloformato, c.formato);
         if (c.carattere) cella->setFont(*c.carattere);
@@ -319,7 +436,12 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
             cella->setTextAlignment(a | Qt::AlignVCenter);
         }
         if (!c.bordi.vuoti()) cella->setData(ruolobordi, c.bordi.inlista());
+        foglio.setItem(c.riga - 1, c.colonna - 1, cella);
     }
+    for (const Intervallo& u : unioni)
+        if (u.riga2 > u.riga1 || u.colonna2 > u.colonna1)
+            foglio.setSpan(u.riga1 - 1, u.colonna1 - 1, u.riga2 - u.riga1 + 1,
+                           u.colonna2 - u.colonna1 + 1);
     for (const auto& [c, w] : larghezze) {
         if (c > foglio.columnCount()) continue;
         foglio.setColumnWidth(c - 1, static_cast<int>(std::lround(w * cifra)));
@@ -330,7 +452,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     }
 }
 
-bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
+bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
+    QString motivo;
     int codice = 0;
     zip_t* archivio = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &codice);
     if (!archivio) return false;
@@ -338,7 +461,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
     f.stampa.griglia = false; // a workbook prints no grid unless it says so
     bool riuscito = false;
     do {
-        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"));
+        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"), &motivo);
         if (!cartella) break;
         QString id;
         QXmlStreamReader x(*cartella);
@@ -351,7 +474,8 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
             }
         }
         QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
-        if (const auto rel = membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        if (const auto rel =
+                membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"), &motivo)) {
             QXmlStreamReader r(*rel);
             while (!r.atEnd()) {
                 r.readNext();
@@ -362,19 +486,23 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato) {
                 }
             }
         }
-        const auto dati = membro(archivio, pagina);
+        if (!motivo.isEmpty()) break;
+        const auto dati = membro(archivio, pagina, &motivo);
         if (!dati) break;
-        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"));
-        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"));
+        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"), &motivo);
+        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"), &motivo);
+        if (!motivo.isEmpty()) break;
         riuscito = leggipagina(*dati, stringhe ? leggistringhe(*stringhe) : QStringList(),
-                               stili ? leggistili(*stili) : Stili{}, &f);
+                               stili ? leggistili(*stili) : Stili{}, &f, &motivo);
     } while (false);
-    zip_close(archivio);
+    zip_discard(archivio);
     if (riuscito) *risultato = std::move(f);
+    if (rifiutato) *rifiutato = motivo;
     return riuscito;
 }
 
-bool leggixls(const QString& percorso, FoglioLetto* risultato) {
+bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
+    if (rifiutato) rifiutato->clear();
     const void* file = nullptr;
     if (freexl_open(QFile::encodeName(percorso).constData(), &file) != FREEXL_OK) {
         if (file) freexl_close(file);
@@ -390,11 +518,22 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato) {
         unsigned int righe = 0;
         unsigned short colonne = 0;
         if (freexl_worksheet_dimensions(file, &righe, &colonne) != FREEXL_OK) break;
+        if (const QString oltre = oltreilfoglio(righe, colonne); !oltre.isEmpty()) {
+            if (rifiutato) *rifiutato = oltre;
+            break;
+        }
         riuscito = true;
+        // The reader of the cells gives formulas as empty: their values come from the records.
+        const FormuleXls formule = valoriformulexls(percorso);
         for (unsigned int r = 0; riuscito && r < righe; ++r)
             for (unsigned short c = 0; c < colonne; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(file, r, c, &v) != FREEXL_OK) {
+                    riuscito = false;
+                    break;
+                }
+                if (static_cast<qsizetype>(f.celle.size()) >= massimecelle) {
+                    if (rifiutato) *rifiutato = troppecelle();
                     riuscito = false;
                     break;
                 }
@@ -421,18 +560,27 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato) {
                     cella.valore = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : testo;
                     break;
                 }
-                default:
-                    continue;
+                default: {
+                    const auto formula = formule.valori.find({cella.riga, cella.colonna});
+                    if (formula == formule.valori.end()) continue;
+                    cella.valore = formula->second;
+                    break;
+                }
                 }
                 f.celle.push_back(cella);
             }
+        f.avviso = avvisoformule(formule);
     } while (false);
     freexl_close(file);
     if (riuscito) *risultato = std::move(f);
     return riuscito;
 }
 
-bool leggifoglio(const QString& percorso, FoglioLetto* foglio) {
-    if (leggixlsx(percorso, foglio)) return true;
-    return leggixls(percorso, foglio);
+bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutato) {
+    QString motivo;
+    if (leggixlsx(percorso, foglio, &motivo)) return true;
+    // A zip archive refused for its size is no old workbook either.
+    if (motivo.isEmpty() && leggixls(percorso, foglio, &motivo)) return true;
+    if (rifiutato) *rifiutato = motivo;
+    return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "office/cella.h"
+#include "office/operazioni.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,11 +29,22 @@ struct FoglioLetto {
     std::vector<CellaLetta> celle;
     std::map<int, double> larghezze; // column from 1: characters
     std::map<int, double> altezze;   // row from 1: points
+    std::vector<Intervallo> unioni;  // merged cells
+    QString avviso;                  // what the user should know of what was read
     // Puts it in place of what the sheet holds.
     void applica(QTableWidget& foglio) const;
 };
 
-// False, foglio untouched, for a file that cannot be read as a workbook.
-bool leggifoglio(const QString& percorso, FoglioLetto* foglio);
-bool leggixlsx(const QString& percorso, FoglioLetto* foglio);
-bool leggixls(const QString& percorso, FoglioLetto* foglio);
+// What a workbook may hold to be opened: a member of the zip archive up to massimomembro bytes
+// once inflated, up to massimecelle cells, the grid they span (at least the rows and columns a
+// new sheet shows) up to massimagriglia cells.
+inline constexpr qint64 massimomembro = 64 * 1024 * 1024;
+inline constexpr qsizetype massimecelle = 1'000'000;
+inline constexpr qint64 massimagriglia = 10'000'000;
+
+// False, foglio untouched, for a file that cannot be read as a workbook; when it is one the
+// sheet cannot hold, or its archive is out of bounds, rifiuto says why in a message for the
+// user ("Il file non può essere aperto: …").
+bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);
+bool leggixlsx(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);
+bool leggixls(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);

@@ -188,6 +188,7 @@ void eliminacelle(QTableWidget& f, int spostamento) {
 void pulisciintervallo(QTableWidget& f, int r1, int c1, int r2, int c2) {
     if (r1 == -1 && c1 == -1 && r2 == -1 && c2 == -1) {
         f.clearContents();
+        f.clearSpans();
         return;
     }
     for (int r = std::max(r1, 1); r <= std::min(r2, f.rowCount()); ++r)
@@ -235,11 +236,12 @@ bool ordina(QTableWidget& f, const Intervallo& i, bool perrighe, int chiave) {
     const int inizio = perrighe ? i.riga1 : i.colonna1, fine = perrighe ? i.riga2 : i.colonna2;
     struct Linea {
         ValoreCella chiave;
+        int prima; // where it stood
         std::vector<QTableWidgetItem*> celle;
     };
     std::vector<Linea> linee;
     for (int l = inizio; l <= fine; ++l) {
-        Linea linea{perrighe ? valorecella(f, l, k) : valorecella(f, k, l), {}};
+        Linea linea{perrighe ? valorecella(f, l, k) : valorecella(f, k, l), l, {}};
         linee.push_back(std::move(linea));
     }
     for (int l = inizio; l <= fine; ++l)
@@ -256,6 +258,10 @@ bool ordina(QTableWidget& f, const Intervallo& i, bool perrighe, int chiave) {
     for (int l = inizio; l <= fine; ++l)
         for (int p = primo; p <= ultimo; ++p)
             if (QTableWidgetItem* cella = linee[l - inizio].celle[p - primo]) {
+                const QVariant v = cella->data(Qt::EditRole);
+                if (v.typeId() == QMetaType::QString && eformula(v.toString()))
+                    cella->setData(Qt::EditRole, spostarigapropria(v.toString(), perrighe,
+                                                                   linee[l - inizio].prima, l));
                 if (perrighe)
                     f.setItem(l - 1, p - 1, cella);
                 else

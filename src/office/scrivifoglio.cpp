@@ -7,10 +7,15 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QTableWidget>
+#include <QTemporaryFile>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 #include <map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -161,14 +166,24 @@ QString formulaxlsx(const QString& formula) {
     return risultato;
 }
 
-bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
-                      const QString& percorso, const ImpostazioniStampa* stampa, QString* errore) {
+namespace {
+
+// The workbook into the file at percorso, which the caller has made and owns.
+bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const QString& percorso,
+                    const ImpostazioniStampa* stampa, QString* errore) {
+    QString cellarifiutata;
     auto sbaglia = [&](lxw_error esito) {
         if (!errore) return;
         const int sistema = errno;
-        *errore = esito == LXW_ERROR_CREATING_XLSX_FILE && sistema
-                      ? QString::fromLocal8Bit(std::strerror(sistema))
-                      : QString::fromUtf8(lxw_strerror(esito));
+        if (esito == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && !cellarifiutata.isEmpty())
+            *errore =
+                QStringLiteral("la cella %1 contiene più di 32.767 caratteri").arg(cellarifiutata);
+        else
+            *errore =
+                (esito == LXW_ERROR_CREATING_XLSX_FILE || esito == LXW_ERROR_CREATING_TMPFILE) &&
+                        sistema
+                    ? QString::fromLocal8Bit(std::strerror(sistema))
+                    : QString::fromUtf8(lxw_strerror(esito));
     };
     const QByteArray file = QFile::encodeName(percorso);
     errno = 0;
@@ -187,6 +202,20 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     if (!esito) esito = scrividimensioni(foglio, pagina);
     if (!esito && stampa) esito = scrivistampa(pagina, *stampa);
     Formati formati(cartella, foglio.font());
+    // Merged cells first: the library writes blanks over a merge, then the cells their values.
+    // Merges never overlap, so a cell is the first of its merge unless a merge met before, in
+    // this column, reaches its row (unita: the last row so covered, per column).
+    std::vector<int> unita(static_cast<size_t>(foglio.columnCount()), -1);
+    for (int r = 0; !esito && r < foglio.rowCount(); ++r)
+        for (int c = 0; !esito && c < foglio.columnCount(); ++c) {
+            if (unita[static_cast<size_t>(c)] >= r) continue;
+            const int righe = foglio.rowSpan(r, c), colonne = foglio.columnSpan(r, c);
+            if (righe == 1 && colonne == 1) continue;
+            for (int k = c; k < c + colonne && k < foglio.columnCount(); ++k)
+                unita[static_cast<size_t>(k)] = r + righe - 1;
+            esito =
+                worksheet_merge_range(pagina, r, c, r + righe - 1, c + colonne - 1, "", nullptr);
+        }
 
     for (int r = 0; !esito && r < foglio.rowCount(); ++r) {
         for (int c = 0; !esito && c < foglio.columnCount(); ++c) {
@@ -214,6 +243,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
             } else if (formato) {
                 esito = worksheet_write_blank(pagina, r, c, formato);
             }
+            if (esito) cellarifiutata = letterecolonna(c + 1) + QString::number(r + 1);
         }
     }
     // Closing writes the file, and frees the workbook even after a failed cell.
@@ -222,4 +252,47 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     if (!esito) esito = chiusura;
     if (esito) sbaglia(esito);
     return !esito;
+}
+
+} // namespace
+
+bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
+                      const QString& percorso, const ImpostazioniStampa* stampa, QString* errore) {
+    // The workbook is made whole beside the user's file and takes its place only once synced,
+    // so that a refused cell, a full disk or a kill leaves the older file as it was.
+    const QFileInfo bersaglio(percorso);
+    QTemporaryFile bozza(bersaglio.absolutePath() + QStringLiteral("/.") + bersaglio.fileName() +
+                         QStringLiteral(".XXXXXX"));
+    if (!bozza.open()) {
+        if (errore) *errore = bozza.errorString();
+        return false;
+    }
+    bozza.close();
+    // The library prints its numbers through the C library, which follows the user's locale:
+    // an Italian one would write "25,5" where the workbook wants "25.5".
+    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t utente = c ? uselocale(c) : nullptr;
+    const bool scritta = scrivicartella(foglio, nomefoglio, bozza.fileName(), stampa, errore);
+    if (c) {
+        uselocale(utente);
+        freelocale(c);
+    }
+    if (!scritta) return false;
+    QFile fatto(bozza.fileName());
+    QSaveFile file(percorso);
+    if (!fatto.open(QIODevice::ReadOnly)) {
+        if (errore) *errore = fatto.errorString();
+        return false;
+    }
+    const QByteArray contenuto = fatto.readAll();
+    if (fatto.error() != QFileDevice::NoError) {
+        if (errore) *errore = fatto.errorString();
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
+        !file.commit()) {
+        if (errore) *errore = file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "importazione/sorgente.h"
 #include "importazione/statoimport.h"
 #include "support/datafolder.h"
+#include "support/libroformule.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -397,6 +398,31 @@ TEST_F(Importazione, SharedExcelSampleReadsNumbersAsDigits) {
     EXPECT_EQ(t.righe[0][5], QStringLiteral("01404480202"));
     EXPECT_EQ(t.righe[4][2], QStringLiteral("47121")); // stored as a number
     EXPECT_THROW(sorgente->leggi(QStringLiteral("Manca")), ErroreSorgente);
+}
+
+TEST_F(Importazione, AnExcelSheetsFormulasBringTheirLastValues) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = cartella + QStringLiteral("formule.xls");
+    ASSERT_TRUE(testsupport::libroformule(file, true));
+    const auto sorgente = aprisorgente(true, file);
+    EXPECT_EQ(sorgente->tabelle(), (QStringList{"Vuoto", "Formule"}));
+    const TabellaSorgente t = sorgente->leggi(QStringLiteral("Formule"));
+    EXPECT_EQ(t.intestazioni, (QStringList{"2", "6"}));
+    QStringList b;
+    for (const QStringList& riga : t.righe)
+        b << riga.value(1);
+    EXPECT_EQ(b, (QStringList{"Città", "1", "#DIV/0!", ""}));
+    EXPECT_TRUE(sorgente->leggi(QStringLiteral("Vuoto")).righe.isEmpty());
+    // The one value the file does not hold is told when the sheet is chosen.
+    FormImportazione finestra(cartella);
+    finestra.option11->click();
+    finestra.text99->setText(file);
+    finestra.connetti();
+    importa::messaggitest::pulisci();
+    finestra.combo1->setCurrentIndex(finestra.combo1->findText(QStringLiteral("Formule")));
+    finestra.sceglitabella();
+    EXPECT_EQ(testi(), (QStringList{"Una cella con formula è rimasta vuota: il suo valore non si "
+                                    "è potuto leggere dal file."}));
 }
 
 } // namespace

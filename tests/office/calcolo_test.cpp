@@ -93,6 +93,45 @@ TEST_F(Calcolo, FormulasGiveTheirValueOrTheErrorOfWhatWentWrong) {
     EXPECT_EQ(mostra(2, 1), "#RIF!");
 }
 
+TEST_F(Calcolo, ARunningBalanceAsLongAsTheSheetFollowsEveryChange) {
+    // B(r) = B(r-1) + A(r) over 100,000 rows: far deeper than any stack would recurse.
+    constexpr int righe = 100000;
+    t.setRowCount(righe);
+    t.setColumnCount(3);
+    for (int r = 1; r <= righe; ++r) {
+        f->numerocella(r, 1, 1);
+        f->formulacella(
+            r, 2, r == 1 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+    }
+    t.scrollToBottom();
+    t.viewport()->repaint();
+    EXPECT_EQ(t.item(righe - 1, 1)->text(), "100000");
+    f->numerocella(1, 1, 2); // every cell below reads it
+    EXPECT_EQ(mostra(righe, 2), "100001");
+    f->numerocella(righe / 2, 1, 5);
+    EXPECT_EQ(mostra(righe / 2 - 1, 2), "50000");
+    EXPECT_EQ(mostra(righe, 2), "100005");
+    // A cycle half-way shows in the cells it reaches, and mending it brings the values back.
+    f->formulacella(1, 2, QStringLiteral("=B%1").arg(righe));
+    EXPECT_EQ(mostra(1, 2), "#RIF!");
+    EXPECT_EQ(mostra(righe, 2), "#RIF!");
+    f->formulacella(1, 2, "=A1");
+    EXPECT_EQ(mostra(righe, 2), "100005");
+}
+
+TEST_F(Calcolo, CellsReadByTwoFormulasAreNoCycle) {
+    // C1 reads B1 to B3, and B3 reads B2 and B1 too: each is worked out once, none twice.
+    f->numerocella(1, 1, 1);
+    f->formulacella(1, 2, "=A1");
+    f->formulacella(2, 2, "=B1*2");
+    f->formulacella(3, 2, "=B2+B1");
+    f->formulacella(1, 3, "=Sum(B1:B3)+B3");
+    EXPECT_EQ(mostra(1, 3), "9");
+    f->numerocella(1, 1, 2);
+    EXPECT_EQ(mostra(1, 3), "18");
+    EXPECT_EQ(mostra(2, 2), "4");
+}
+
 TEST(Riferimenti, MoveWithInsertedAndDeletedRowsAndColumns) {
     struct Caso {
         const char* formula;
@@ -135,6 +174,28 @@ TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
         {1234.5, "", "1234,5"},
         {0.125, "0,00%", "12,50%"},
         {5, "\"€ \"#.##0,00", "€ 5,00"},
+        // Halves round up from the decimal value, not from the double beneath it.
+        {1.005, "#.##0,00", "1,01"},
+        {2.675, "#.##0,00", "2,68"},
+        {-2.675, "#.##0,00", "-2,68"},
+        {12.25 * 0.22, "#.##0,00", "2,70"},
+        {0.12345, "0,000", "0,123"},
+        {999.995, "#.##0,00", "1.000,00"},
+        {0.0049, "0,00", "0,00"},
+        {0.005, "0,00", "0,01"},
+        {1e20, "#.##0", "100.000.000.000.000.000.000"},
+        {1.5e-7, "0,0000000", "0,0000002"},
+        {-0.004, "0,00", "0,00"},
+        // A serial day number under a date pattern is a date.
+        {45366, "dd/mm/yyyy", "15/03/2024"},
+        {45366.75, "dd/mm/yyyy hh:mm", "15/03/2024 18:00"},
+        {45366, "d mmmm yyyy", "15 marzo 2024"},
+        {45366, "dd.mm.yy", "15.03.24"},
+        {45366.5, "h:mm AM/PM", "12:00 PM"},
+        {61, "dd/mm/yyyy", "01/03/1900"},
+        {1, "dd/mm/yyyy", "01/01/1900"},
+        {0.0625, "hh:mm:ss", "01:30:00"},
+        {45366, "[$-410]dddd d mmm yyyy", "venerdì 15 mar 2024"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(applicaformato(c.numero, c.formato), QString::fromUtf8(c.mostra))
@@ -143,6 +204,8 @@ TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
     EXPECT_EQ(formatoxlsx("general"), "General");
     EXPECT_EQ(formatodaxlsx("#,##0.00"), "#.##0,00");
     EXPECT_EQ(formatodaxlsx("General"), "");
+    EXPECT_EQ(formatodaxlsx("dd.mm.yyyy"), "dd.mm.yyyy");
+    EXPECT_EQ(formatoxlsx("dd/mm/yyyy"), "dd/mm/yyyy");
 }
 
 TEST_F(Calcolo, TypedNumbersAreNumbersAndShowTheirFormat) {
@@ -184,6 +247,40 @@ TEST_F(Calcolo, SortsByAKeyInsideTheRangeOnly) {
     EXPECT_FALSE(ordina(t, i, true, 2));
     EXPECT_FALSE(ordina(t, i, true, 0));
     EXPECT_EQ(mostra(2, 3), "10");
+}
+
+TEST_F(Calcolo, SortingTakesAFormulasReferencesToItsOwnRowWithIt) {
+    // A = 3, 1, 2 and B = A*2 on the same row, C the running total of B, D a total outside.
+    const double a[] = {3, 1, 2};
+    for (int r = 1; r <= 3; ++r) {
+        f->numerocella(r, 1, a[r - 1]);
+        f->formulacella(r, 2, QStringLiteral("=A%1*2+$A$%1-A%1").arg(r));
+        f->formulacella(r, 3, QStringLiteral("=Sum(B%1:B%1)").arg(r));
+    }
+    f->formulacella(1, 4, "=B1+B3"); // outside the range: it reads where it read
+    seleziona(1, 1, 3, 3);
+    f->comando("p8");
+    QStringList b, c;
+    for (int r = 1; r <= 3; ++r) {
+        b << mostra(r, 2);
+        c << mostra(r, 3);
+    }
+    EXPECT_EQ(b, (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(c, (QStringList{"2", "4", "6"}));
+    EXPECT_EQ(formula(1, 2), "=A1*2+$A$1-A1");
+    EXPECT_EQ(formula(3, 2), "=A3*2+$A$3-A3");
+    EXPECT_EQ(mostra(1, 4), "8");
+
+    // By columns the same holds for a formula's own column; a range over other columns stays.
+    f->numerocella(6, 1, 2);
+    f->numerocella(6, 2, 1);
+    f->formulacella(7, 1, "=A6*10");
+    f->formulacella(7, 2, "=B6*10+Sum(A6:B6)");
+    EXPECT_TRUE(ordina(t, {6, 1, 7, 2}, false, 6));
+    EXPECT_EQ(formula(7, 1), "=A6*10+Sum(A6:B6)");
+    EXPECT_EQ(formula(7, 2), "=B6*10");
+    EXPECT_EQ(mostra(7, 1), "13");
+    EXPECT_EQ(mostra(7, 2), "20");
 }
 
 TEST_F(Calcolo, ClipboardCarriesTabSeparatedCells) {

@@ -211,6 +211,44 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     EXPECT_TRUE(f->modificato);
 }
 
+TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
+    riempi();
+    const QString percorso = cartella + "spese.xlsx";
+    ASSERT_TRUE(f->scrivifile(percorso));
+    QFile vecchio(percorso);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    const QByteArray prima = vecchio.readAll();
+    vecchio.close();
+
+    // A text the workbook cannot hold, far down the sheet: the writer has written much before.
+    f->testocella(20, 2, QString(32768, u'x'));
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Impossibile salvare il foglio: la cella B20 contiene più di 32.767 caratteri");
+    EXPECT_TRUE(f->modificato);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), prima);
+    vecchio.close();
+    // Nothing of the attempt is left beside it.
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+
+    // Once the text fits, the same save replaces the file.
+    f->testocella(20, 2, QString(32767, u'x'));
+    messaggiotest::pulisci();
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(percorso, &letto));
+    bool lungo = false;
+    for (const CellaLetta& c : letto.celle)
+        if (c.riga == 20 && c.colonna == 2) lungo = c.valore.toString().size() == 32767;
+    EXPECT_TRUE(lungo);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+}
+
 TEST_F(FileFoglio, CloseAndNewAskOnAChangedSheet) {
     riempi();
     messaggiotest::accoda(RispostaNo);
@@ -469,6 +507,42 @@ TEST_F(FileFoglio, TheKeypadDecimalKeyTypesAComma) {
     casella->setText("=2*3");
     t().setCurrentCell(1, 0);
     EXPECT_EQ(t().item(0, 0)->text(), "6");
+    f->hide();
+}
+
+TEST_F(FileFoglio, EnterGoesDownAndTabRightAfterTyping) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setCurrentCell(0, 0);
+    // Three values typed one after another fill A1, A2 and A3; Tab goes right.
+    auto digita = [&](Qt::Key cifra, Qt::Key fine, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&t(), cifra);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &t());
+        QTest::keyClick(editor, fine, m);
+    };
+    digita(Qt::Key_1, Qt::Key_Return);
+    digita(Qt::Key_2, Qt::Key_Enter);
+    digita(Qt::Key_3, Qt::Key_Tab);
+    digita(Qt::Key_4, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(mostra(1, 1), "1");
+    EXPECT_EQ(mostra(2, 1), "2");
+    EXPECT_EQ(mostra(3, 1), "3");
+    EXPECT_EQ(mostra(3, 2), "4");
+    EXPECT_EQ(t().currentRow(), 1);
+    EXPECT_EQ(t().currentColumn(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &t());
+    // Without typing the keys move the same way, and the sheet grows below its last row.
+    QTest::keyClick(&t(), Qt::Key_Backtab);
+    QTest::keyClick(&t(), Qt::Key_Return);
+    EXPECT_EQ(t().currentRow(), 2);
+    EXPECT_EQ(t().currentColumn(), 0);
+    t().setCurrentCell(t().rowCount() - 1, 0);
+    const int righe = t().rowCount();
+    QTest::keyClick(&t(), Qt::Key_Enter);
+    EXPECT_EQ(t().rowCount(), righe + 1);
+    EXPECT_EQ(t().currentRow(), righe);
     f->hide();
 }
 

@@ -1,0 +1,252 @@
+#include "common/formulexls.h"
+
+#include <QFile>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr quint32 finecatena = 0xFFFFFFFEu;
+constexpr qint64 massimofile = 128LL * 1024 * 1024; // beside what freexl holds of it
+
+quint16 u16(const QByteArray& d, qint64 p) {
+    if (p < 0 || p + 2 > d.size()) return 0;
+    return static_cast<quint16>(static_cast<quint8>(d[p]) | static_cast<quint8>(d[p + 1]) << 8);
+}
+quint32 u32(const QByteArray& d, qint64 p) {
+    if (p < 0 || p + 4 > d.size()) return finecatena;
+    return u16(d, p) | static_cast<quint32>(u16(d, p + 2)) << 16;
+}
+
+// The compound file an old workbook is: sectors chained by an allocation table, a directory of
+// streams, small streams in a stream of their own. Every index is checked against the file, and
+// a chain may not visit a sector twice.
+class FileComposto {
+public:
+    explicit FileComposto(QByteArray dati) : d_(std::move(dati)) {}
+
+    std::optional<QByteArray> flusso(const QString& nome1, const QString& nome2) {
+        static const char firma[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+        if (d_.size() < 512 || std::memcmp(d_.constData(), firma, 8) != 0) return std::nullopt;
+        const quint16 spostamento = u16(d_, 0x1E);
+        if (spostamento != 9 && spostamento != 12) return std::nullopt;
+        settore_ = 1 << spostamento;
+        if (u16(d_, 0x20) != 6) return std::nullopt;
+        const qint64 settori = (d_.size() - 1) / settore_; // after the header's own
+        // The allocation table's sectors: 109 in the header, the rest in a chain of their own.
+        std::vector<quint32> tavola;
+        const quint32 quantitavola = u32(d_, 0x2C);
+        if (quantitavola > settori) return std::nullopt;
+        for (quint32 i = 0; i < std::min<quint32>(quantitavola, 109); ++i)
+            tavola.push_back(u32(d_, 0x4C + 4 * i));
+        quint32 altro = u32(d_, 0x44);
+        const qint64 persettore = settore_ / 4 - 1;
+        for (qint64 giri = 0; tavola.size() < quantitavola && altro < settori; ++giri) {
+            if (giri > settori) return std::nullopt;
+            for (qint64 i = 0; i < persettore && tavola.size() < quantitavola; ++i)
+                tavola.push_back(u32(d_, posizione(altro) + 4 * i));
+            altro = u32(d_, posizione(altro) + 4 * persettore);
+        }
+        if (tavola.size() < quantitavola) return std::nullopt;
+        for (const quint32 s : tavola) {
+            if (s >= settori) return std::nullopt;
+            for (qint64 i = 0; i < settore_ / 4; ++i)
+                fat_.push_back(u32(d_, posizione(s) + 4 * i));
+        }
+
+        const auto cartella = catena(fat_, u32(d_, 0x30), -1, false);
+        if (!cartella) return std::nullopt;
+        const quint32 soglia = u32(d_, 0x38);
+        for (qint64 voce = 0; (voce + 1) * 128 <= cartella->size(); ++voce) {
+            const QByteArray e = cartella->mid(voce * 128, 128);
+            const int lunghezza = std::min<int>(u16(e, 64), 64);
+            const QString nome = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(e.constData()), std::max(0, lunghezza / 2 - 1));
+            const int tipo = static_cast<quint8>(e[66]);
+            const quint32 inizio = u32(e, 116), dimensione = u32(e, 120);
+            if (voce == 0) {
+                if (tipo != 5) return std::nullopt;
+                // The small streams' own stream, and its table.
+                ministream_ = catena(fat_, inizio, dimensione, false).value_or(QByteArray());
+                const auto tavolapiccoli = catena(fat_, u32(d_, 0x3C), -1, false);
+                if (tavolapiccoli)
+                    for (qint64 i = 0; i + 4 <= tavolapiccoli->size(); i += 4)
+                        minifat_.push_back(u32(*tavolapiccoli, i));
+                continue;
+            }
+            if (tipo != 2) continue;
+            if (nome.compare(nome1, Qt::CaseInsensitive) != 0 &&
+                nome.compare(nome2, Qt::CaseInsensitive) != 0)
+                continue;
+            if (dimensione > d_.size()) return std::nullopt;
+            return catena(dimensione < soglia ? minifat_ : fat_, inizio, dimensione,
+                          dimensione < soglia);
+        }
+        return std::nullopt;
+    }
+
+private:
+    qint64 posizione(quint32 settore) const {
+        return (static_cast<qint64>(settore) + 1) * settore_;
+    }
+
+    // The sectors of a chain, cut to dimensione (-1: the whole chain).
+    std::optional<QByteArray> catena(const std::vector<quint32>& tavola, quint32 inizio,
+                                     qint64 dimensione, bool piccola) const {
+        const qint64 passo = piccola ? 64 : settore_;
+        const QByteArray& sorgente = piccola ? ministream_ : d_;
+        QByteArray dati;
+        std::vector<bool> visti(tavola.size(), false);
+        for (quint32 s = inizio; s != finecatena && (dimensione < 0 || dati.size() < dimensione);
+             s = tavola[s]) {
+            if (s >= tavola.size() || visti[s]) return std::nullopt;
+            visti[s] = true;
+            const qint64 da = piccola ? static_cast<qint64>(s) * 64 : posizione(s);
+            if (da + passo > sorgente.size()) return std::nullopt;
+            dati.append(sorgente.constData() + da, passo);
+        }
+        if (dimensione >= 0) {
+            if (dati.size() < dimensione) return std::nullopt;
+            dati.truncate(dimensione);
+        }
+        return dati;
+    }
+
+    QByteArray d_, ministream_;
+    qint64 settore_ = 512;
+    std::vector<quint32> fat_, minifat_;
+};
+
+QString testoerrore(int codice) {
+    switch (codice) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
+    }
+}
+
+// A text result's record: BIFF8 says whether its characters take one byte or two.
+std::optional<QString> testorisultato(const QByteArray& r, bool biff8) {
+    const int caratteri = u16(r, 0);
+    if (!biff8) {
+        if (r.size() < 2 + caratteri) return std::nullopt;
+        return QString::fromLatin1(r.constData() + 2, caratteri);
+    }
+    if (r.size() < 3) return std::nullopt;
+    const bool larghi = static_cast<quint8>(r[2]) & 1;
+    if (r.size() < 3 + caratteri * (larghi ? 2 : 1)) return std::nullopt;
+    if (!larghi) return QString::fromLatin1(r.constData() + 3, caratteri);
+    QString t;
+    for (int i = 0; i < caratteri; ++i)
+        t += QChar(u16(r, 3 + 2 * i));
+    return t;
+}
+
+} // namespace
+
+QString avvisoformule(const FormuleXls& formule) {
+    if (!formule.letto)
+        return QStringLiteral("Le celle con formula sono rimaste vuote: i loro valori non si sono "
+                              "potuti leggere dal file.");
+    if (formule.illeggibili == 1)
+        return QStringLiteral("Una cella con formula è rimasta vuota: il suo valore non si è "
+                              "potuto leggere dal file.");
+    if (formule.illeggibili > 1)
+        return QStringLiteral("%1 celle con formula sono rimaste vuote: il loro valore non si è "
+                              "potuto leggere dal file.")
+            .arg(formule.illeggibili);
+    return {};
+}
+
+FormuleXls valoriformulexls(const QString& percorso, int indice) {
+    FormuleXls esito;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return esito;
+    FileComposto composto(file.readAll());
+    const auto libro = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
+    if (!libro) return esito;
+    const QByteArray& d = *libro;
+
+    // The workbook's records up to its end: its version, and where the first sheet begins.
+    auto record = [&](qint64 p, quint16* tipo, QByteArray* dati) {
+        if (p + 4 > d.size()) return qint64(-1);
+        *tipo = u16(d, p);
+        const quint16 lunghezza = u16(d, p + 2);
+        if (p + 4 + lunghezza > d.size()) return qint64(-1);
+        *dati = d.mid(p + 4, lunghezza);
+        return p + 4 + lunghezza;
+    };
+    quint16 tipo = 0;
+    QByteArray dati;
+    qint64 p = record(0, &tipo, &dati);
+    if (p < 0 || tipo != 0x0809) return esito;
+    const bool biff8 = u16(dati, 0) == 0x0600;
+    qint64 foglio = -1;
+    int fogli = 0;
+    while (p >= 0 && tipo != 0x000A) {
+        p = record(p, &tipo, &dati);
+        if (tipo == 0x002F) return esito; // protected by a password: nothing to read
+        if (tipo == 0x0085 && fogli++ == indice) foglio = u32(dati, 0);
+    }
+    if (foglio < 0 || foglio >= d.size()) return esito;
+    p = record(foglio, &tipo, &dati);
+    if (p < 0 || tipo != 0x0809) return esito;
+
+    std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
+    while (p >= 0) {
+        p = record(p, &tipo, &dati);
+        if (p < 0 || tipo == 0x000A) break;
+        if (tipo == 0x0207 && intesto) {
+            if (const auto t = testorisultato(dati, biff8))
+                esito.valori[*intesto] = *t;
+            else
+                ++esito.illeggibili;
+            intesto.reset();
+            continue;
+        }
+        if (tipo != 0x0006) continue;
+        if (intesto) ++esito.illeggibili; // its text never came
+        intesto.reset();
+        if (dati.size() < 20) {
+            ++esito.illeggibili;
+            continue;
+        }
+        const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
+        if (u16(dati, 12) != 0xFFFF) {
+            double n = 0;
+            std::memcpy(&n, dati.constData() + 6, sizeof n);
+            esito.valori[cella] = n;
+            continue;
+        }
+        switch (static_cast<quint8>(dati[6])) {
+        case 0:
+            intesto = cella;
+            break;
+        case 1:
+            esito.valori[cella] = static_cast<quint8>(dati[8]) ? 1.0 : 0.0;
+            break;
+        case 2:
+            esito.valori[cella] = testoerrore(static_cast<quint8>(dati[8]));
+            break;
+        case 3:
+            break; // an empty text
+        default:
+            ++esito.illeggibili;
+        }
+    }
+    if (intesto) ++esito.illeggibili;
+    esito.letto = true;
+    return esito;
+}

@@ -1,0 +1,23 @@
+// The values of the formula cells of an old binary workbook (.xls), for the spreadsheet and the
+// import alike. The reader of its cells (freexl) passes over formulas; the workbook keeps each
+// formula's last computed value beside it, in the sheet's records inside the compound file, and
+// this reads them from there.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <utility>
+
+struct FormuleXls {
+    bool letto = false; // the sheet's records could be read
+    // (row, column) from 1: a number, a text, or an error's code text ("#DIV/0!").
+    std::map<std::pair<int, int>, QVariant> valori;
+    int illeggibili = 0; // formula cells whose value could not be read
+};
+
+// What the user is told of the formula cells left empty: nothing when every value was read.
+QString avvisoformule(const FormuleXls& formule);
+
+// The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order).
+FormuleXls valoriformulexls(const QString& percorso, int indice = 0);

@@ -1,0 +1,385 @@
+#include "common/formulexls.h"
+#include "common/messaggio.h"
+#include "office/Foglio.h"
+#include "office/leggifoglio.h"
+#include "support/datafolder.h"
+#include "support/dialoghitest.h"
+#include "support/libroformule.h"
+#include "support/stampa.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <array>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// A zip archive written by hand, so that a member can declare a size other than its own.
+struct Membro {
+    QByteArray nome, dati;
+    qint64 dichiarato = -1; // the inflated size the headers give; -1 the true one
+};
+
+quint32 crc32(const QByteArray& dati) {
+    static const auto tavola = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : dati)
+        c = tavola[(c ^ static_cast<quint8>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void aggiungi16(QByteArray& b, quint32 v) {
+    b.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF));
+}
+void aggiungi32(QByteArray& b, quint32 v) {
+    aggiungi16(b, v & 0xFFFF);
+    aggiungi16(b, v >> 16);
+}
+
+QByteArray archiviozip(const std::vector<Membro>& membri) {
+    QByteArray file, indice;
+    for (const Membro& m : membri) {
+        // qCompress gives a zlib stream after a length: the raw deflate data sits inside it.
+        const QByteArray zlib = qCompress(m.dati, 9);
+        const QByteArray compressi = zlib.mid(6, zlib.size() - 10);
+        const quint32 crc = crc32(m.dati);
+        const quint32 dimensione =
+            static_cast<quint32>(m.dichiarato >= 0 ? m.dichiarato : m.dati.size());
+        auto intestazione = [&](QByteArray& b, bool centrale, quint32 posizione) {
+            aggiungi32(b, centrale ? 0x02014b50u : 0x04034b50u);
+            if (centrale) aggiungi16(b, 20);
+            aggiungi16(b, 20); // version needed
+            aggiungi16(b, 0);  // flags
+            aggiungi16(b, 8);  // deflate
+            aggiungi32(b, 0);  // time and date
+            aggiungi32(b, crc);
+            aggiungi32(b, static_cast<quint32>(compressi.size()));
+            aggiungi32(b, dimensione);
+            aggiungi16(b, static_cast<quint32>(m.nome.size()));
+            aggiungi16(b, 0); // extra field
+            if (centrale) {
+                aggiungi16(b, 0); // comment
+                aggiungi16(b, 0); // disk
+                aggiungi16(b, 0); // internal attributes
+                aggiungi32(b, 0); // external attributes
+                aggiungi32(b, posizione);
+            }
+            b.append(m.nome);
+        };
+        const quint32 posizione = static_cast<quint32>(file.size());
+        intestazione(file, false, 0);
+        file.append(compressi);
+        intestazione(indice, true, posizione);
+    }
+    const quint32 inizio = static_cast<quint32>(file.size());
+    file.append(indice);
+    aggiungi32(file, 0x06054b50u);
+    aggiungi32(file, 0);
+    aggiungi16(file, static_cast<quint32>(membri.size()));
+    aggiungi16(file, static_cast<quint32>(membri.size()));
+    aggiungi32(file, static_cast<quint32>(indice.size()));
+    aggiungi32(file, inizio);
+    aggiungi16(file, 0);
+    return file;
+}
+
+const QByteArray cartella =
+    R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="Dati" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+
+QByteArray pagina(const QByteArray& righe) {
+    return "<worksheet><sheetData>" + righe + "</sheetData></worksheet>";
+}
+
+// A workbook of one sheet, with more members after it when given.
+QByteArray libro(const QByteArray& righe, std::vector<Membro> altri = {}) {
+    std::vector<Membro> membri{{"xl/workbook.xml", cartella},
+                               {"xl/worksheets/sheet1.xml", pagina(righe)}};
+    membri.insert(membri.end(), altri.begin(), altri.end());
+    return archiviozip(membri);
+}
+
+class FileOstili : public testsupport::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        cartelladati = QString::fromStdString(folder());
+        f = caricafoglio();
+        f->numerocella(1, 1, 2);
+        f->formulacella(2, 1, "=A1*3");
+        f->text1->setText("Mio");
+        f->applicanome();
+        f->modificato = true;
+    }
+    void TearDown() override {
+        f->modificato = false;
+        scaricafoglio();
+        uscita::ripristina();
+        DataFolderTest::TearDown();
+    }
+    QString scrivi(const QString& nome, const QByteArray& dati) {
+        QFile file(cartelladati + nome);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dati);
+        return file.fileName();
+    }
+    // "Apri" of the file: the message it shows, the sheet as it was.
+    QStringList apri(const QString& percorso) {
+        dialoghi.file.push_back(percorso);
+        f->comando("p2");
+        return messaggiotest::prendi();
+    }
+    void invariato() {
+        EXPECT_EQ(testomostrato(*f->F1Book1, 2, 1), "6");
+        EXPECT_EQ(f->text1->text(), "Mio");
+        EXPECT_TRUE(f->modificato);
+    }
+    QString cartelladati;
+    Foglio* f = nullptr;
+    messaggiotest::Ambito hook;
+    testsupport::DialoghiTest dialoghi;
+};
+
+TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
+    const QByteArray gonfio(70 * 1024 * 1024, ' ');
+    QByteArray moltecelle;
+    for (int r = 1; r <= 100001; ++r) {
+        moltecelle += "<row>";
+        for (int c = 0; c < 10; ++c)
+            moltecelle += "<c><v>1</v></c>";
+        moltecelle += "</row>";
+    }
+    const QString bomba =
+        "Il file non può essere aperto: xl/worksheets/sheet1.xml decompresso supera 64 MB";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"lontane.xlsx",
+         libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
+               R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
+         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 16.384 "
+         "colonne, oltre il limite di 10.000.000 celle del foglio"},
+        {"oltre.xlsx", libro(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
+         "Il file non può essere aperto: le sue celle occupano 1 righe per 16.385 colonne, oltre "
+         "il limite di 10.000.000 celle del foglio"},
+        {"bomba.xlsx",
+         archiviozip({{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio)}}),
+         bomba},
+        // The headers say 2 KB: what inflates is counted as it comes.
+        {"nascosta.xlsx",
+         archiviozip(
+             {{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio), 2048}}),
+         bomba},
+        {"stringhe.xlsx", libro("", {{"xl/sharedStrings.xml", gonfio, 100}}),
+         "Il file non può essere aperto: xl/sharedStrings.xml decompresso supera 64 MB"},
+        {"celle.xlsx", libro(moltecelle),
+         "Il file non può essere aperto: il foglio ha più di 1.000.000 celle"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), c.messaggio.toStdString());
+        invariato();
+    }
+
+    // Widths given again and again for every column cost no more than one each.
+    QByteArray larghezze = "<worksheet><cols>";
+    for (int i = 0; i < 100000; ++i)
+        larghezze += R"(<col min="1" max="16384" width="12"/>)";
+    larghezze += R"(</cols><sheetData><row r="1"><c r="A1"><v>5</v></c></row></sheetData>)"
+                 "</worksheet>";
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("colonne.xlsx", archiviozip({{"xl/workbook.xml", cartella},
+                                                       {"xl/worksheets/sheet1.xml", larghezze}}))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "5");
+    f->numerocella(1, 1, 2);
+    f->formulacella(2, 1, "=A1*3");
+    f->text1->setText("Mio");
+    f->applicanome();
+    f->modificato = true;
+
+    // A workbook cut short is no workbook.
+    ASSERT_TRUE(f->scrivifile(cartelladati + "intero.xlsx"));
+    QFile intero(cartelladati + "intero.xlsx");
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray tutto = intero.readAll();
+    EXPECT_EQ(apri(scrivi("troncato.xlsx", tutto.left(tutto.size() / 2))),
+              QStringList{"Impossibile aprire il file"});
+    invariato();
+
+    // None of them took the process near a gigabyte.
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    EXPECT_LT(uso.ru_maxrss, 1024L * 1024L); // kilobytes
+}
+
+TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
+    const QString percorso = cartelladati + "lontana.xls";
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                   : QStringLiteral("python3"),
+                 {"-c",
+                  "import sys, xlwt\n"
+                  "w = xlwt.Workbook(); s = w.add_sheet('Lontana')\n"
+                  "s.write(0, 0, 1); s.write(65535, 255, 2)\n"
+                  "w.save(sys.argv[1])\n",
+                  percorso});
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(apri(percorso),
+              QStringList{"Il file non può essere aperto: le sue celle occupano 65.536 righe per "
+                          "256 colonne, oltre il limite di 10.000.000 celle del foglio"});
+    invariato();
+}
+
+TEST_F(FileOstili, AHundredThousandRowRunningBalanceSavesAndOpens) {
+    constexpr int righe = 100000;
+    QTableWidget& t = *f->F1Book1;
+    t.setRowCount(righe);
+    for (int r = 1; r <= righe; ++r) {
+        f->numerocella(r, 1, 1);
+        f->formulacella(
+            r, 2, r == 1 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+    }
+    const QString percorso = cartelladati + "saldo.xlsx";
+    QString errore;
+    ASSERT_TRUE(f->scrivifile(percorso, &errore)) << errore.toStdString();
+    f->modificato = false;
+    f->nuovofoglio();
+    EXPECT_EQ(apri(percorso), QStringList{});
+    EXPECT_EQ(testomostrato(t, righe, 2), "100000");
+    f->numerocella(1, 1, 3);
+    EXPECT_EQ(testomostrato(t, righe, 2), "100002");
+    t.scrollToBottom();
+    t.viewport()->repaint();
+}
+
+TEST_F(FileOstili, DatesShowAsDatesAndGoBackAsNumbersWithTheirFormat) {
+    // As other programs write them: a pattern of the workbook's own and the built-in date.
+    const QByteArray stili = R"(<styleSheet><numFmts count="1">)"
+                             R"(<numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>)"
+                             R"(<fonts count="1"><font/></fonts><fills count="1"><fill/></fills>)"
+                             R"(<borders count="1"><border/></borders><cellXfs count="3">)"
+                             R"(<xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/>)"
+                             R"(</cellXfs></styleSheet>)";
+    const QString percorso =
+        scrivi("date.xlsx", libro(R"(<row r="1"><c r="A1" s="1"><v>45366</v></c></row>)"
+                                  R"(<row r="2"><c r="A2" s="2"><v>45367.5</v></c></row>)",
+                                  {{"xl/styles.xml", stili}}));
+    EXPECT_EQ(apri(percorso), QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(t.item(0, 0)->text(), "15/03/2024");
+    EXPECT_EQ(t.item(1, 0)->text(), "16/03/2024");
+    std::vector<Documento> inviati;
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+        inviati.push_back(d);
+        return true;
+    };
+    dialoghi.stampanti.push_back(true);
+    f->comando("p4");
+    ASSERT_EQ(inviati.size(), 1u);
+    const QStringList stampati = testsupport::testidocumento(inviati[0]);
+    EXPECT_TRUE(stampati.contains("15/03/2024")) << stampati.join('|').toStdString();
+    EXPECT_TRUE(stampati.contains("16/03/2024"));
+
+    const QString salvato = cartelladati + "salvato.xlsx";
+    ASSERT_TRUE(f->scrivifile(salvato));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", salvato, "xl/worksheets/sheet1.xml", "xl/styles.xml"});
+    unzip.waitForFinished();
+    const QByteArray xml = unzip.readAllStandardOutput();
+    EXPECT_TRUE(xml.contains("<v>45366</v>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<v>45367.5</v>"));
+    EXPECT_TRUE(xml.contains(R"(formatCode="dd/mm/yyyy")"));
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(salvato, &letto));
+    ASSERT_EQ(letto.celle.size(), 2u);
+    EXPECT_EQ(letto.celle[0].formato, "dd/mm/yyyy");
+    EXPECT_EQ(letto.celle[0].valore, QVariant(45366.0));
+}
+
+TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
+    const QString unite = scrivi(
+        "unite2.xlsx",
+        archiviozip({{"xl/workbook.xml", cartella},
+                     {"xl/worksheets/sheet1.xml",
+                      "<worksheet><sheetData>"
+                      R"(<row r="6"><c r="A6" t="inlineStr"><is><t>Totale</t></is></c>)"
+                      R"(<c r="D6"><v>7</v></c></row></sheetData>)"
+                      R"(<mergeCells count="3"><mergeCell ref="A6:C6"/><mergeCell ref="D6:D8"/>)"
+                      R"(<mergeCell ref="B10:C11"/>)"
+                      "</mergeCells></worksheet>"}}));
+    EXPECT_EQ(apri(unite), QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(t.columnSpan(5, 0), 3);
+    EXPECT_EQ(t.rowSpan(5, 0), 1);
+    EXPECT_EQ(t.rowSpan(5, 3), 3);
+    EXPECT_EQ(t.columnSpan(5, 3), 1);
+    EXPECT_EQ(t.item(5, 0)->text(), "Totale");
+
+    const QString salvato = cartelladati + "salvato.xlsx";
+    ASSERT_TRUE(f->scrivifile(salvato));
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(salvato, &letto));
+    QStringList unioni;
+    for (const Intervallo& u : letto.unioni)
+        unioni << testointervallo(u);
+    EXPECT_EQ(unioni, (QStringList{"A6:C6", "D6:D8", "B10:C11"}));
+    f->nuovofoglio();
+    EXPECT_EQ(t.columnSpan(5, 0), 1); // a new sheet has none
+    EXPECT_EQ(apri(salvato), QStringList{});
+    EXPECT_EQ(t.columnSpan(5, 0), 3);
+    EXPECT_EQ(t.rowSpan(5, 3), 3);
+    EXPECT_EQ(t.item(5, 0)->text(), "Totale");
+    EXPECT_EQ(t.item(5, 3)->text(), "7");
+}
+
+TEST_F(FileOstili, AnOldWorkbooksFormulasBringTheirLastValues) {
+    const QString percorso = cartelladati + "formule.xls";
+    ASSERT_TRUE(testsupport::libroformule(percorso));
+    // The one value the file does not hold is told, never passed over.
+    EXPECT_EQ(apri(percorso),
+              QStringList{"Una cella con formula è rimasta vuota: il suo valore non si è potuto "
+                          "leggere dal file."});
+    const QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(testomostrato(t, 1, 1), "2");
+    EXPECT_EQ(testomostrato(t, 1, 2), "6");
+    EXPECT_EQ(testomostrato(t, 2, 2), "Città");
+    EXPECT_EQ(testomostrato(t, 3, 2), "1");
+    EXPECT_EQ(testomostrato(t, 4, 2), "#DIV/0!");
+    EXPECT_EQ(testomostrato(t, 5, 2), "");
+    EXPECT_EQ(f->text1->text(), "Formule");
+    EXPECT_FALSE(f->modificato);
+
+    // Cut anywhere, the file gives at most what the whole one gives, or nothing.
+    QFile intero(percorso);
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray tutto = intero.readAll();
+    const FormuleXls pieno = valoriformulexls(percorso);
+    EXPECT_EQ(pieno.valori.size(), 4u);
+    for (qsizetype taglio = 0; taglio < tutto.size(); taglio += 97) {
+        QByteArray guasto = tutto.left(taglio);
+        // and with the bytes after the header overwritten
+        if (taglio > 600) guasto.replace(512, 64, QByteArray(64, '\xFF'));
+        const FormuleXls parte = valoriformulexls(scrivi("guasto.xls", guasto));
+        EXPECT_LE(parte.valori.size(), pieno.valori.size()) << taglio;
+    }
+}
+
+} // namespace
