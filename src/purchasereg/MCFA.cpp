@@ -350,7 +350,7 @@ void MCFA::registra() {
             Check9->setChecked(false);
             abilitafattura(false);
             secondopasso->show();
-            text60->setText(formattaimporto(offerta.importo).remove(QLatin1Char('.')));
+            text60->setText(testoimportocasella(offerta.importo));
             (offerta.conto.isEmpty() ? text200 : text50)->setFocus(Qt::OtherFocusReason);
             return;
         }

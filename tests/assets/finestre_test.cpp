@@ -6,6 +6,7 @@
 #include "assets/ricercab.h"
 #include "cartellabeni.h"
 #include "support/modale.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,6 +180,40 @@ TEST_F(FinestreBeni, ManualPlanAsAUserDoesIt) {
     EXPECT_EQ(dopo.piano_totale[4], 200); // outside the plan, as stored
     EXPECT_TRUE(f.text17->text().isEmpty());
     EXPECT_EQ(m->rowCount(), 1);
+}
+
+// The amounts show their thousands once left, the computed one too, and are saved as typed; a
+// cell of the plan that shows "1.234,56" holds 1234,56, also when its text comes so.
+TEST_F(FinestreBeni, AmountsShowingTheirThousandsAreSavedAsTyped) {
+    contatore(7);
+    REGBENE f;
+    f.show();
+    f.text1->setText("Computer");
+    f.text2->setText("Ufficio");
+    f.text4->setText("10/03/2025");
+    EXPECT_EQ(Tastiera::importo(f.text6, "2469,12"), "2.469,12");
+    EXPECT_EQ(f.Text8->text(), "2.469,12");
+    f.text9->setText("20");
+    f.command1->click();
+    ModelloPiano* m = f.TDBGrid1->modello();
+    ASSERT_GE(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, ColCosto).data().toString(), "2.469,12");
+    f.Command2->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto b = leggi("00008");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->importo, 2469.12);
+    EXPECT_EQ(b->importo_da_ammortizzare, 2469.12);
+
+    inserisci("00001", bene("Stampante"));
+    PIANOBENE piano;
+    piano.show();
+    piano.text17->setText("Stampante");
+    piano.caricapiano();
+    ModelloPiano* p = piano.TDBGrid1->modello();
+    modifica(piano.TDBGrid1, 0, ColCosto, "1.234,56");
+    EXPECT_EQ(p->piano()[0].costo, 1234.56);
+    EXPECT_EQ(p->index(0, ColCosto).data().toString(), "1.234,56");
 }
 
 TEST_F(FinestreBeni, DismissalAsAUserDoesIt) {

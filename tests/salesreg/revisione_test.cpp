@@ -223,7 +223,7 @@ TEST_F(FinestraRevisione, OpeningLoadsTheRowsAndClosingChangesNothing) {
     EXPECT_EQ(box("controp(0)")->text(), onorari);
     EXPECT_EQ(box("PercPrev(2)")->text(), "4");
     EXPECT_EQ(box("PercRA(4)")->text(), "20");
-    EXPECT_EQ(w->text6->text(), "1168,80");
+    EXPECT_EQ(w->text6->text(), "1.168,80");
     w->close();
     EXPECT_EQ(tutti<RecIv>("iv"), iv);
     EXPECT_EQ(tutti<RecSd>("sd"), sd);

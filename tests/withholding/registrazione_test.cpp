@@ -345,6 +345,31 @@ TEST_F(Registrazione, ATaxableAmountTypedOverTheComputedOneStands) {
     EXPECT_EQ(righe[0].second.ritenuta, 0);
 }
 
+// The amounts show their thousands once left, the computed taxable amount too, and are saved
+// as the amounts typed; the computed one, entered, is typed as any.
+TEST_F(Registrazione, AmountsShowingTheirThousandsAreSavedAsTyped) {
+    REGRAK f;
+    attiva(f);
+    f.text50->setFocus();
+    Tastiera::casella("text50", bianchi);
+    EXPECT_EQ(Tastiera::importo(f.Text804, "1234,56"), "1.234,56");
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
+    EXPECT_EQ(Tastiera::importo(f.Text809, "246,91"), "246,91");
+    QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.Text808, &entrata);
+    EXPECT_EQ(f.Text808->text(), "1234,56");
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.Text808, &uscita);
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
+    f.command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty()) << messaggi().join("|").toStdString();
+    const auto righe = registro();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].second.importo_lordo, 1234.56);
+    EXPECT_EQ(righe[0].second.imponibile, 1234.56);
+    EXPECT_EQ(righe[0].second.ritenuta, 246.91);
+}
+
 TEST_F(Registrazione, ATakenKeyMovesOnToTheNextNumber) {
     scrivi("00000001", registrazione("20260101", codiceverdi, "Z", 1, 1));
     const RisultatoRitenuta r = registraritenuta(pagamento());
