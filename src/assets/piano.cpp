@@ -1,6 +1,6 @@
 #include "assets/piano.h"
 
-#include "common/controlli.h"
+#include "common/money.h"
 #include "common/rec_documenti.h"
 
 #include <algorithm>

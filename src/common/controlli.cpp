@@ -125,7 +125,8 @@ private:
 // for typing.
 class FormatoImporto : public FiltroControllo {
 public:
-    explicit FormatoImporto(QLineEdit* casella) : FiltroControllo(casella), casella_(casella) {}
+    FormatoImporto(QLineEdit* casella, bool migliaia)
+        : FiltroControllo(casella), casella_(casella), migliaia_(migliaia) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
@@ -137,14 +138,16 @@ protected:
         if (casella_->isReadOnly()) return false;
         const std::optional<Importo> importo = leggiimporto(casella_->text());
         if (!importo) return false;
-        const QString testo = evento->type() == QEvent::FocusOut ? testoimportocasella(*importo)
-                                                                 : senzamigliaia(casella_->text());
+        const QString testo = evento->type() == QEvent::FocusIn ? senzamigliaia(casella_->text())
+                              : migliaia_                       ? testoimportocasella(*importo)
+                                                                : testocasella(*importo, 2);
         if (testo != casella_->text()) casella_->setText(testo);
         return false;
     }
 
 private:
     QLineEdit* casella_;
+    bool migliaia_;
 };
 
 // The box's own filter of what is typed, which also takes its text with the thousands grouped
@@ -242,24 +245,6 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
     return c;
 }
 
-QString senzamigliaia(const QString& testo) {
-    QString senza;
-    senza.reserve(testo.size());
-    const auto cifra = [&testo](qsizetype k) {
-        return k < testo.size() && testo[k] >= u'0' && testo[k] <= u'9';
-    };
-    bool decimali = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        if (c == u',') decimali = true;
-        if (c == u'.' && !decimali && i > 0 && cifra(i - 1) && cifra(i + 1) && cifra(i + 2) &&
-            cifra(i + 3) && !cifra(i + 4))
-            continue;
-        senza += c;
-    }
-    return senza;
-}
-
 double valorenumero(const QLineEdit* casella) {
     return senzamigliaia(casella->text().trimmed())
         .replace(QLatin1Char(','), QLatin1Char('.'))
@@ -282,9 +267,9 @@ QString testoimportocasella(double importo) {
     return testoimportocasella(Importo::dadouble(importo));
 }
 
-void installaformatoimporto(QLineEdit* casella) {
-    casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
-    casella->installEventFilter(new FormatoImporto(casella));
+void installaformatoimporto(QLineEdit* casella, bool migliaia) {
+    if (migliaia) casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
+    casella->installEventFilter(new FormatoImporto(casella, migliaia));
 }
 
 QLineEdit* creadata(QWidget* genitore, const char* nome) {

@@ -45,9 +45,6 @@ QString formanumero(int interi, int decimali = 0, bool consegno = false);
 // A box that takes only such numbers; with decimals the keypad's decimal key types the comma.
 QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decimali = 0,
                       bool consegno = false);
-// The text with its thousands points taken out: a point followed by exactly three digits,
-// before any decimal comma ("1.234,56" gives "1234,56"). Any other point stays.
-QString senzamigliaia(const QString& testo);
 // The number a box holds, read with the decimal comma and its thousands points; 0 when it
 // holds none.
 double valorenumero(const QLineEdit* casella);
@@ -63,8 +60,9 @@ QString testoimportocasella(double importo);
 // An amount box: once the user leaves it, what was typed reads as testoimportocasella writes
 // it; while the user types in it the thousands points are out of the way, so that the box
 // takes digits and the comma only. A text that is no amount, an empty box and a read-only one
-// stay as they are.
-void installaformatoimporto(QLineEdit* casella);
+// stay as they are. Without migliaia the box writes no thousands point (the texts another
+// program takes as typed).
+void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.

@@ -31,6 +31,14 @@ protected:
         ASSERT_TRUE(m->setData(m->index(riga, colonna), testo, Qt::EditRole));
         QApplication::processEvents(); // the redistribution follows the commit
     }
+    // The computer bought on 10/03/2025, in its window shown.
+    static void computer(REGBENE& f) {
+        contatore(7);
+        f.show();
+        f.text1->setText("Computer");
+        f.text2->setText("Ufficio");
+        f.text4->setText("10/03/2025");
+    }
     static std::vector<double> quote(const TabellaPiano& p) {
         std::vector<double> v;
         for (const RigaPiano& r : p)
@@ -40,12 +48,8 @@ protected:
 };
 
 TEST_F(FinestreBeni, RegistrationAsAUserDoesIt) {
-    contatore(7);
     REGBENE f;
-    f.show();
-    f.text1->setText("Computer");
-    f.text2->setText("Ufficio");
-    f.text4->setText("10/03/2025");
+    computer(f);
     f.text6->setText("1000");
     f.Text8->setText("1000");
     f.text9->setText("20");
@@ -185,12 +189,8 @@ TEST_F(FinestreBeni, ManualPlanAsAUserDoesIt) {
 // The amounts show their thousands once left, the computed one too, and are saved as typed; a
 // cell of the plan that shows "1.234,56" holds 1234,56, also when its text comes so.
 TEST_F(FinestreBeni, AmountsShowingTheirThousandsAreSavedAsTyped) {
-    contatore(7);
     REGBENE f;
-    f.show();
-    f.text1->setText("Computer");
-    f.text2->setText("Ufficio");
-    f.text4->setText("10/03/2025");
+    computer(f);
     EXPECT_EQ(Tastiera::importo(f.text6, "2469,12"), "2.469,12");
     EXPECT_EQ(f.Text8->text(), "2.469,12");
     f.text9->setText("20");

@@ -104,6 +104,8 @@ TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
     EXPECT_DOUBLE_EQ(saldo(cassa), 1168.8);
     for (const auto& [chiave, r] : tutti<RecTt>("tt"))
         if (r.conto == onorari) {
+            // As typed, not as the box shows it once left ("1.000,00").
+            EXPECT_EQ(r.imponibile, "1000,00");
             EXPECT_EQ(r.iva, "220,00");
         }
     // Cleared for the next document, the collection choice kept.
