@@ -39,6 +39,13 @@ protected:
         f.text2->setText("Ufficio");
         f.text4->setText("10/03/2025");
     }
+    // The plan of the asset so named, in its window shown.
+    static ModelloPiano* piano(PIANOBENE& f, const QString& nome) {
+        f.show();
+        f.text17->setText(nome);
+        f.caricapiano();
+        return f.TDBGrid1->modello();
+    }
     static std::vector<double> quote(const TabellaPiano& p) {
         std::vector<double> v;
         for (const RigaPiano& r : p)
@@ -156,10 +163,7 @@ TEST_F(FinestreBeni, ChangeLocksPostedRowsAndKeepsTheirFlags) {
 TEST_F(FinestreBeni, ManualPlanAsAUserDoesIt) {
     inserisci("00001", bene("Computer"));
     PIANOBENE f;
-    f.show();
-    f.text17->setText("Computer");
-    f.caricapiano();
-    ModelloPiano* m = f.TDBGrid1->modello();
+    ModelloPiano* m = piano(f, "Computer");
     ASSERT_EQ(m->rowCount(), 5);
     modifica(f.TDBGrid1, 0, ColOrdinaria, "20");
     modifica(f.TDBGrid1, 0, ColRiduzione, "-5");
@@ -206,12 +210,9 @@ TEST_F(FinestreBeni, AmountsShowingTheirThousandsAreSavedAsTyped) {
     EXPECT_EQ(b->importo_da_ammortizzare, 2469.12);
 
     inserisci("00001", bene("Stampante"));
-    PIANOBENE piano;
-    piano.show();
-    piano.text17->setText("Stampante");
-    piano.caricapiano();
-    ModelloPiano* p = piano.TDBGrid1->modello();
-    modifica(piano.TDBGrid1, 0, ColCosto, "1.234,56");
+    PIANOBENE pb;
+    ModelloPiano* p = piano(pb, "Stampante");
+    modifica(pb.TDBGrid1, 0, ColCosto, "1.234,56");
     EXPECT_EQ(p->piano()[0].costo, 1234.56);
     EXPECT_EQ(p->index(0, ColCosto).data().toString(), "1.234,56");
 }
