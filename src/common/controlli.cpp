@@ -128,6 +128,16 @@ public:
     FormatoImporto(QLineEdit* casella, bool migliaia)
         : FiltroControllo(casella), casella_(casella), migliaia_(migliaia) {}
 
+    void formatta(bool entrata) {
+        if (casella_->isReadOnly()) return;
+        const std::optional<Importo> importo = leggiimporto(casella_->text());
+        if (!importo) return;
+        const QString testo = entrata     ? senzamigliaia(casella_->text())
+                              : migliaia_ ? testoimportocasella(*importo)
+                                          : testocasella(*importo, 2);
+        if (testo != casella_->text()) casella_->setText(testo);
+    }
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         if (oggetto != casella_ || !viva()) return false;
@@ -135,13 +145,7 @@ protected:
         // Away to a popup or another window and back is no leave nor entry of the box.
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
         if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
-        if (casella_->isReadOnly()) return false;
-        const std::optional<Importo> importo = leggiimporto(casella_->text());
-        if (!importo) return false;
-        const QString testo = evento->type() == QEvent::FocusIn ? senzamigliaia(casella_->text())
-                              : migliaia_                       ? testoimportocasella(*importo)
-                                                                : testocasella(*importo, 2);
-        if (testo != casella_->text()) casella_->setText(testo);
+        formatta(evento->type() == QEvent::FocusIn);
         return false;
     }
 
@@ -270,6 +274,13 @@ QString testoimportocasella(double importo) {
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
     if (migliaia) casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
+}
+
+void scrivicasella(QLineEdit* casella, const QString& testo) {
+    casella->setText(testo);
+    for (QObject* figlio : casella->children())
+        if (auto* formato = dynamic_cast<FormatoImporto*>(figlio))
+            formato->formatta(casella->hasFocus());
 }
 
 QLineEdit* creadata(QWidget* genitore, const char* nome) {

@@ -63,6 +63,9 @@ QString testoimportocasella(double importo);
 // stay as they are. Without migliaia the box writes no thousands point (the texts another
 // program takes as typed).
 void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
+// A text put in a box as the user would have left it: an amount box shows it so, unless the
+// user is in it.
+void scrivicasella(QLineEdit* casella, const QString& testo);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.

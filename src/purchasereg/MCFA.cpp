@@ -278,7 +278,7 @@ void MCFA::carica() {
                                                           {codiva[i], r.codiceiva},
                                                           {importoiva[i], r.iva}};
         for (const auto& [casella, testo] : caselle)
-            if (casella && !testo.isEmpty()) casella->setText(testo);
+            if (casella && !testo.isEmpty()) scrivicasella(casella, testo);
     }
     calcolatotali();
 }

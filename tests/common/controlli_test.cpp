@@ -154,6 +154,21 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     evento(QEvent::FocusIn);
     EXPECT_EQ(importo->text(), "12.34,5");
 
+    // A text put in the box reads as once left; in another box, or under the user's typing, as
+    // it comes.
+    QLineEdit* conto = creacasella(&finestra, "text2", 8);
+    scrivicasella(importo, QStringLiteral("1234,5"));
+    EXPECT_EQ(importo->text(), "1.234,50");
+    scrivicasella(conto, QStringLiteral("1234,5"));
+    EXPECT_EQ(conto->text(), "1234,5");
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    importo->setFocus();
+    ASSERT_TRUE(importo->hasFocus());
+    scrivicasella(importo, QStringLiteral("1234,5"));
+    EXPECT_EQ(importo->text(), "1234,5");
+
     const struct {
         const char* testo;
         const char* senza;
