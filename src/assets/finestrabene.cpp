@@ -33,7 +33,7 @@ void avvisa(const char* testo, const QString& titolo = QString()) {
 }
 
 QString numerobox(double valore) {
-    return formattaimporto(Importo::dadouble(valore)).remove(u'.');
+    return testoimportocasella(valore);
 }
 
 } // namespace

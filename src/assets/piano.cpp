@@ -1,5 +1,6 @@
 #include "assets/piano.h"
 
+#include "common/money.h"
 #include "common/rec_documenti.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ bool filtrotastipiano(int colonna, const QString& testocella, QChar k,
 double numerocella(const QString& testo) {
     QString numero;
     bool virgola = false;
-    for (const QChar c : testo.trimmed()) {
+    for (const QChar c : senzamigliaia(testo.trimmed())) {
         if (numero.isEmpty() && (c == u'-' || c == u'+')) {
             numero += c;
         } else if (c >= u'0' && c <= u'9') {

@@ -76,8 +76,8 @@ RigaPiano rigasuccessiva(const RigaPiano& precedente);
 bool filtrotastipiano(int colonna, const QString& testocella, QChar carattere,
                       const std::vector<int>& colonneperc);
 
-// A typed cell as a number: the decimal comma, reading stopped at the first character that
-// cannot continue a number; "" and text give 0.
+// A typed cell as a number: the decimal comma and the thousands points, reading stopped at
+// the first character that cannot continue a number; "" and text give 0.
 double numerocella(const QString& testo);
 
 // The total quotas summed in four-decimal fixed point.

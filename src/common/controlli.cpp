@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -92,27 +93,84 @@ private:
     QWidget* finestra_;
 };
 
-// Runs after the window's own handlers of the leave, installed before them: they read the text
-// as typed.
-class FormatoImporto : public FiltroControllo {
+// Application-wide, so that Ctrl+Tab belongs to the pane before the main window's switch
+// between its windows, which watches the whole application, sees it.
+class TabulazioneTesto : public QObject {
 public:
-    explicit FormatoImporto(QLineEdit* casella) : FiltroControllo(casella), casella_(casella) {}
+    explicit TabulazioneTesto(QTextEdit* riquadro) : QObject(riquadro), riquadro_(riquadro) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto != casella_ || evento->type() != QEvent::FocusOut || !viva()) return false;
+        if (oggetto != riquadro_ ||
+            (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride))
+            return false;
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->key() != Qt::Key_Tab ||
+            (tasto->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        if (evento->type() == QEvent::ShortcutOverride) {
+            evento->accept();
+            return false;
+        }
+        if (!riquadro_->isReadOnly()) riquadro_->textCursor().insertText(QStringLiteral("\t"));
+        return true;
+    }
+
+private:
+    QTextEdit* riquadro_;
+};
+
+// Runs after the window's own handlers of the leave, installed before them: they read the text
+// as typed. The entry runs after theirs too, so that a proposal they write is also made ready
+// for typing.
+class FormatoImporto : public FiltroControllo {
+public:
+    FormatoImporto(QLineEdit* casella, bool migliaia)
+        : FiltroControllo(casella), casella_(casella), migliaia_(migliaia) {}
+
+    void formatta(bool entrata) {
+        if (casella_->isReadOnly()) return;
+        const std::optional<Importo> importo = leggiimporto(casella_->text());
+        if (!importo) return;
+        const QString testo = entrata     ? senzamigliaia(casella_->text())
+                              : migliaia_ ? testoimportocasella(*importo)
+                                          : testocasella(*importo, 2);
+        if (testo != casella_->text()) casella_->setText(testo);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (oggetto != casella_ || !viva()) return false;
+        if (evento->type() != QEvent::FocusOut && evento->type() != QEvent::FocusIn) return false;
+        // Away to a popup or another window and back is no leave nor entry of the box.
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
         if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
-        if (casella_->isReadOnly()) return false;
-        if (const std::optional<Importo> importo = leggiimporto(casella_->text())) {
-            const QString testo = formattaimporto(*importo, 2).remove(QLatin1Char('.'));
-            if (testo != casella_->text()) casella_->setText(testo);
-        }
+        formatta(evento->type() == QEvent::FocusIn);
         return false;
     }
 
 private:
     QLineEdit* casella_;
+    bool migliaia_;
+};
+
+// The box's own filter of what is typed, which also takes its text with the thousands grouped
+// as it shows it once left: Enter and the end of the editing see an acceptable text.
+class ValidatoreImporto : public QValidator {
+public:
+    ValidatoreImporto(const QValidator* cifre, QObject* genitore)
+        : QValidator(genitore), cifre_(cifre) {}
+    State validate(QString& testo, int& posizione) const override {
+        const State stato = cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
+        if (stato != Invalid || !testo.contains(u'.')) return stato;
+        QString senza = senzamigliaia(testo);
+        if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
+        int p = static_cast<int>(senza.size());
+        return cifre_ ? cifre_->validate(senza, p) : Acceptable;
+    }
+
+private:
+    const QValidator* cifre_;
 };
 
 // A lone surrogate half (pasted, or from an input method) would reach the archives as "?".
@@ -192,7 +250,9 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
 }
 
 double valorenumero(const QLineEdit* casella) {
-    return casella->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return senzamigliaia(casella->text().trimmed())
+        .replace(QLatin1Char(','), QLatin1Char('.'))
+        .toDouble();
 }
 
 QString testocasella(double numero) {
@@ -203,12 +263,24 @@ QString testocasella(Importo importo, int decimali) {
     return formattaimporto(importo, decimali).remove(QLatin1Char('.'));
 }
 
-QString testoimportocasella(double importo) {
-    return testocasella(Importo::dadouble(importo), 2);
+QString testoimportocasella(Importo importo) {
+    return formattaimporto(importo, 2);
 }
 
-void installaformatoimporto(QLineEdit* casella) {
-    casella->installEventFilter(new FormatoImporto(casella));
+QString testoimportocasella(double importo) {
+    return testoimportocasella(Importo::dadouble(importo));
+}
+
+void installaformatoimporto(QLineEdit* casella, bool migliaia) {
+    if (migliaia) casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
+    casella->installEventFilter(new FormatoImporto(casella, migliaia));
+}
+
+void scrivicasella(QLineEdit* casella, const QString& testo) {
+    casella->setText(testo);
+    for (QObject* figlio : casella->children())
+        if (auto* formato = dynamic_cast<FormatoImporto*>(figlio))
+            formato->formatta(casella->hasFocus());
 }
 
 QLineEdit* creadata(QWidget* genitore, const char* nome) {
@@ -290,4 +362,9 @@ void installaguida(QWidget* finestra, const QString& nome) {
 
 void installaesc(QWidget* finestra) {
     finestra->installEventFilter(new ChiusuraEsc(finestra));
+}
+
+void installatabulazione(QTextEdit* riquadro) {
+    riquadro->setTabChangesFocus(true);
+    QCoreApplication::instance()->installEventFilter(new TabulazioneTesto(riquadro));
 }

@@ -22,6 +22,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTextEdit;
 class QWidget;
 
 QLineEdit* creacasella(QWidget* genitore, const char* nome, int lunghezza);
@@ -44,19 +45,27 @@ QString formanumero(int interi, int decimali = 0, bool consegno = false);
 // A box that takes only such numbers; with decimals the keypad's decimal key types the comma.
 QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decimali = 0,
                       bool consegno = false);
-// The number a box holds, read with the decimal comma; 0 when it holds none.
+// The number a box holds, read with the decimal comma and its thousands points; 0 when it
+// holds none.
 double valorenumero(const QLineEdit* casella);
 // A number as a box shows it: the decimal comma, no thousands separator, no trailing zeros.
 QString testocasella(double numero);
 // An amount as a box of fixed decimals shows it ("900,00"): the decimal comma, no thousands
 // separator, the last digit rounded half away from zero.
 QString testocasella(Importo importo, int decimali);
-// An amount as an amount box shows it: two decimals after the comma, no thousands separator
-// (which the boxes do not take), as the computed amounts read ("1000,00", "534,40").
+// An amount as an amount box shows it once left: two decimals after the comma and the
+// thousands grouped, as the printouts and totals read ("1.220,00", "534,40").
+QString testoimportocasella(Importo importo);
 QString testoimportocasella(double importo);
-// Once the user leaves the amount box, what was typed reads so; a text that is no amount, an
-// empty box and a read-only one stay as they are.
-void installaformatoimporto(QLineEdit* casella);
+// An amount box: once the user leaves it, what was typed reads as testoimportocasella writes
+// it; while the user types in it the thousands points are out of the way, so that the box
+// takes digits and the comma only. A text that is no amount, an empty box and a read-only one
+// stay as they are. Without migliaia the box writes no thousands point (the texts another
+// program takes as typed).
+void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
+// A text put in a box as the user would have left it: an amount box shows it so, unless the
+// user is in it.
+void scrivicasella(QLineEdit* casella, const QString& testo);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);
 // The date typed, "" while the mask is untouched.
@@ -85,3 +94,6 @@ QTableWidget* creagriglia(QWidget* genitore, const char* nome, const QStringList
 void installaguida(QWidget* finestra, const QString& nome);
 // Esc closes a view or list window (its MDI frame too), unless a control used the key.
 void installaesc(QWidget* finestra);
+// A text pane among other controls: Tab and Shift+Tab go on to them as from any box, Ctrl+Tab
+// types the tab into the text.
+void installatabulazione(QTextEdit* riquadro);

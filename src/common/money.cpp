@@ -98,6 +98,24 @@ void accodaimporto(QString& riga, Importo importo, int colonne) {
     riga.append(reinterpret_cast<const QChar*>(inizio), std::min<qsizetype>(lunghezza, colonne));
 }
 
+QString senzamigliaia(const QString& testo) {
+    QString senza;
+    senza.reserve(testo.size());
+    const auto cifra = [&testo](qsizetype k) {
+        return k < testo.size() && testo[k] >= u'0' && testo[k] <= u'9';
+    };
+    bool decimali = false;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c == u',') decimali = true;
+        if (c == u'.' && !decimali && i > 0 && cifra(i - 1) && cifra(i + 1) && cifra(i + 2) &&
+            cifra(i + 3) && !cifra(i + 4))
+            continue;
+        senza += c;
+    }
+    return senza;
+}
+
 std::optional<Importo> leggiimporto(const QString& testo) {
     const QString t = testo.trimmed();
     qsizetype i = 0;

@@ -64,6 +64,10 @@ QString formattaimporto(Importo importo, int decimali = 2);
 // its first colonne characters when longer: an amount column of a printed line.
 void accodaimporto(QString& riga, Importo importo, int colonne);
 
+// The text with its thousands points taken out: a point after a digit and followed by exactly
+// three digits, before any decimal comma ("1.234,56" gives "1234,56"). Any other point stays.
+QString senzamigliaia(const QString& testo);
+
 // Reads "1.234,56", "1234,56", "-12", "0,5" (blanks around allowed). Dots are thousands
 // separators only where they group by three; "1234.56" is refused rather than misread.
 // Decimals beyond the fourth are rounded half away from zero. Empty or malformed text, or an

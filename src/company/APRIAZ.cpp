@@ -35,6 +35,8 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
 
     command1 = creapulsante(this, "command1", QStringLiteral("OK"), false);
     Command2 = creapulsante(this, "Command2", QStringLiteral("&Annulla"), false);
+    // Enter in a box presses "OK", not the button that had the focus last.
+    command1->setDefault(true);
 
     auto* griglia = new QGridLayout;
     QLabel* const etichette[] = {Label1, Label2, Label3, Label4, Label5};

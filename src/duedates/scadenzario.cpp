@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/controlli.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/money.h"
@@ -98,7 +99,7 @@ RigaElenco rigaelenco(const QString& testo, const QString& chiave, const VistaSc
     RigaElenco riga;
     riga.testo = QString(testo).replace(QLatin1Char('&'), QStringLiteral("&&"));
     riga.chiave = chiave;
-    riga.importo = formattaimporto(Importo::dadouble(s.importo)).remove(QLatin1Char('.'));
+    riga.importo = testoimportocasella(s.importo);
     riga.scadenza = datamostrata(s.scadenza);
     riga.pagamento = s.pagamento;
     return riga;

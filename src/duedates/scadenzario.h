@@ -61,7 +61,7 @@ enum class ElencoAperte { RimesseDirette, RicevuteBancarie, Fornitori };
 struct RigaElenco {
     QString testo;     // as the list shows it, every "&" doubled
     QString chiave;    // the record's key
-    QString importo;   // the amount as the box takes it ("1234,50")
+    QString importo;   // the amount as the box shows it ("1.234,50")
     QString scadenza;  // "dd/mm/yyyy"
     QString pagamento; // the payment date as the record held it, yyyymmdd
 };

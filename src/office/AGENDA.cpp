@@ -118,6 +118,7 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     installamenumodifica(this);
     RichTextBox1->viewport()->installEventFilter(this);
     RichTextBox1->installEventFilter(this);
+    installatabulazione(RichTextBox1);
 
     // Today before anything is open: the day notification finds no page yet.
     CSCalendar1->setSelectedDate(dataoggi());

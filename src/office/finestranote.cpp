@@ -46,6 +46,7 @@ QTextEdit* FinestraNote::creariquadro(const char* nome, int numero) {
     r->document()->setDefaultFont(carattere);
     r->setProperty("riquadronote", numero);
     r->viewport()->installEventFilter(this);
+    installatabulazione(r);
     installamenupopup(r, mostramenunote);
     return r;
 }

@@ -34,6 +34,8 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     scheda->combo1->primadiaprire = [this] { scheda->riempipagamenti(); };
     scheda->sceglipagamento(terminepredefinito);
     scheda->text1->installEventFilter(this);
+    // The window opens in the name, not on the tab strip before it.
+    scheda->text1->setFocus();
 
     installaguida(this, nomefinestra);
     preparafinestra(this);

@@ -278,7 +278,7 @@ void MCFA::carica() {
                                                           {codiva[i], r.codiceiva},
                                                           {importoiva[i], r.iva}};
         for (const auto& [casella, testo] : caselle)
-            if (casella && !testo.isEmpty()) casella->setText(testo);
+            if (casella && !testo.isEmpty()) scrivicasella(casella, testo);
     }
     calcolatotali();
 }
@@ -350,7 +350,7 @@ void MCFA::registra() {
             Check9->setChecked(false);
             abilitafattura(false);
             secondopasso->show();
-            text60->setText(formattaimporto(offerta.importo).remove(QLatin1Char('.')));
+            text60->setText(testoimportocasella(offerta.importo));
             (offerta.conto.isEmpty() ? text200 : text50)->setFocus(Qt::OtherFocusReason);
             return;
         }

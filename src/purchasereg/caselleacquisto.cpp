@@ -135,7 +135,7 @@ Importo valorecasella(const QLineEdit* casella) {
 }
 
 QString testocalcolato(Importo importo) {
-    return formattaimporto(importo).remove(QLatin1Char('.'));
+    return testoimportocasella(importo);
 }
 
 CaselleRiga creacaselleriga(QWidget* finestra, int riga, bool conto) {

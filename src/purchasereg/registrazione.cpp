@@ -262,9 +262,10 @@ bool scrivirighedigitate(const FatturaAcquisto& f, const QString& registrazione)
         w = RecTt{};
         w.numero_registrazione = registrazione;
         w.conto = r.conto;
-        w.imponibile = r.imponibile;
+        // The typed row keeps the amounts as typed, whatever thousands point the box shows.
+        w.imponibile = senzamigliaia(r.imponibile);
         w.codice_iva = r.codiceiva;
-        w.iva = r.iva;
+        w.iva = senzamigliaia(r.iva);
         statoarchivio = scrivirecord(htt, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungitt();
         erroriarchivio(OpRegistrazione, 25, 271);

@@ -76,7 +76,7 @@ bool FuocoCasella::proprio(QObject* casella, QEvent* evento) {
 
 QString GrigliaVendita::testoimporto(Importo importo) {
     if (importo == Importo()) return QString();
-    return formattaimporto(importo, 2).remove(QLatin1Char('.'));
+    return testoimportocasella(importo);
 }
 
 GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga)
@@ -107,6 +107,9 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         codiva[i] = creacasella(finestra, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
         codiva[i]->installEventFilter(this);
+        if (cassa)
+            connect(imponibile[i], &QLineEdit::textEdited, this,
+                    [this, i] { copiata_[i] = false; });
         if (cassa) importoPrev[i] = numero("importoPrev", r, 11);
         if (ritenuta) importoRA[i] = numero("importoRA", r, 11);
         importoiva[i] = numero("importoiva", r, 11);
@@ -226,6 +229,7 @@ std::array<RigaVendita, righeimporti> GrigliaVendita::righe() const {
         if (PercRA[r]) riga.percentuale = PercRA[r]->text();
         if (importoPrev[r]) riga.importo = importoPrev[r]->text();
         if (importoRA[r]) riga.importo = importoRA[r]->text();
+        if (solocopia(r)) riga.imponibile.clear();
     }
     return righe;
 }
@@ -237,6 +241,7 @@ void GrigliaVendita::svuota() {
             if (c) c->clear();
     }
     text6->clear();
+    copiata_ = {};
     xxTotImp->setText(QStringLiteral("0"));
     xxTotIva->setText(QStringLiteral("0"));
 }
@@ -259,7 +264,19 @@ void GrigliaVendita::entrataimponibile(int riga) {
     if (riga < RigaCassa1) return;
     const ImportiDocumento d = importi();
     const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
-    imponibile[static_cast<size_t>(riga)]->setText(testoimporto(baseproposta(d, riga, sucassa)));
+    const auto r = static_cast<size_t>(riga);
+    copia_[r] = baseproposta(d, riga, sucassa);
+    imponibile[r]->setText(testoimporto(copia_[r]));
+    copiata_[r] = PercPrev[r] != nullptr;
+}
+
+// A welfare-fund row only tabbed through holds the fees' base that its entry proposed, and
+// nothing the user typed: the save sees it empty.
+bool GrigliaVendita::solocopia(size_t r) const {
+    if (!copiata_[r] || valore(imponibile[r]) != copia_[r]) return false;
+    for (const QLineEdit* c : {controp[r], PercPrev[r], codiva[r]})
+        if (c && !c->text().trimmed().isEmpty()) return false;
+    return true;
 }
 
 void GrigliaVendita::uscitaimponibile(int riga, Qt::FocusReason motivo) {

@@ -69,7 +69,7 @@ public:
     // The box of a row's field, for the focus after a refusal.
     QLineEdit* casella(CampoFattura campo, int riga) const;
 
-    // Box text for an amount: two decimals with the comma, nothing for zero.
+    // Box text for an amount: as an amount box shows it, nothing for zero.
     static QString testoimporto(Importo importo);
 
 protected:
@@ -81,9 +81,13 @@ private:
     void uscitacodiva(int riga);
     void uscitaconto(int riga);
     ImportiDocumento importi() const;
+    bool solocopia(size_t riga) const;
 
     QWidget* finestra_;
     FuocoCasella fuoco_;
     std::array<bool, righeimporti> ivamanuale_{};
+    // The welfare-fund bases their entry proposed, untouched since.
+    std::array<bool, righeimporti> copiata_{};
+    std::array<Importo, righeimporti> copia_{};
     bool ivamanualeammessa_ = true;
 };

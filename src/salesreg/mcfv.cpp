@@ -262,7 +262,7 @@ void mcfv::carica() {
             {righe->PercPrev[i], r.percentuale}, {righe->importoPrev[i], r.importo},
             {righe->PercRA[i], r.percentuale},   {righe->importoRA[i], r.importo}};
         for (const auto& [casella, testo] : caselle)
-            if (casella && !testo.isEmpty()) casella->setText(testo);
+            if (casella && !testo.isEmpty()) scrivicasella(casella, testo);
     }
     righe->calcolatotali();
 }

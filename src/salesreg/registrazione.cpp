@@ -351,12 +351,13 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
         w = RecTt{};
         w.numero_registrazione = registrazione;
         w.conto = r.conto;
-        w.imponibile = r.imponibile;
+        // The typed row keeps the amounts as typed, whatever thousands point the box shows.
+        w.imponibile = senzamigliaia(r.imponibile);
         w.codice_iva = r.codiceiva;
-        w.iva = r.iva;
+        w.iva = senzamigliaia(r.iva);
         if (riga >= RigaCassa1) {
             w.percentuale = r.percentuale;
-            w.importo = r.importo;
+            w.importo = senzamigliaia(r.importo);
         }
         statoarchivio = scrivirecord(htt, chiave, w, vmx::PutInsert);
         if (statoarchivio == vmx::Duplicate) aggiungitt();

@@ -394,7 +394,7 @@ QWidget* CU2016::paginapercipienti() {
     g->addWidget(strisciacausali(Combo801), riga++, 1, 1, 5);
     const auto importo = [p](const char* nome) {
         QLineEdit* c = creanumero(p, nome, 11, 2);
-        installaformatoimporto(c);
+        installaformatoimporto(c, false); // the list and the file take the text as shown
         return c;
     };
     Text804 = importo("Text804");

@@ -24,6 +24,7 @@ namespace {
 QLineEdit* casellaimporto(QWidget* genitore, const char* nome, bool consegno = false) {
     QLineEdit* c = creanumero(genitore, nome, 11, 2, consegno);
     c->setText(formattaimporto(Importo()));
+    installaformatoimporto(c);
     installamenumodifica(c);
     return c;
 }

@@ -247,8 +247,13 @@ void righevendita(QWidget* w, const Vendita& v, Centesimi compensi) {
     scrivi(w, QStringLiteral("PercRA(4)"), v.ritenuta ? QStringLiteral("20") : QString());
 }
 
+// The amount a box holds, whether it shows the thousands point (left) or not (entered).
+bool mostra(const QLineEdit* casella, Centesimi atteso) {
+    return casella && leggiimporto(casella->text()) == Importo::dacentesimi(atteso);
+}
+
 void controllatotale(const QString& luogo, const QLineEdit* totale, Centesimi atteso) {
-    if (totale->text() != testo(atteso < 0 ? -atteso : atteso))
+    if (!mostra(totale, atteso < 0 ? -atteso : atteso))
         guasto(luogo, QStringLiteral("totale %1 invece di %2").arg(totale->text(), testo(atteso)));
 }
 
@@ -296,8 +301,7 @@ void emettidocumento(const Vendita& v) {
     scrivi(d->Des[1], QStringLiteral("Prestazione professionale del mese"));
     scrivi(d->Importo[1], testo(v.compensi));
     const auto* compensi = w->findChild<QLineEdit*>(QStringLiteral("imponibile(0)"));
-    if (!compensi || compensi->text() != testo(v.compensi))
-        guasto(luogo, QStringLiteral("compensi delle righe"));
+    if (!mostra(compensi, v.compensi)) guasto(luogo, QStringLiteral("compensi delle righe"));
     scrivi(w, QStringLiteral("controp(0)"), onorari);
     scrivi(w, QStringLiteral("codiva(0)"), QStringLiteral("22"));
     scrivi(w, QStringLiteral("controp(2)"), v.cassa ? contributo : QString());
@@ -424,7 +428,7 @@ void registraacquisto(const Acquisto& a) {
     w->command1->click();
     nessunmessaggio(luogo);
     if (a.indetraibile) {
-        if (w->text60->text() != testo(tipo.ivaindetraibile()))
+        if (!mostra(w->text60, tipo.ivaindetraibile()))
             guasto(luogo, QStringLiteral("indetraibile proposta ") + w->text60->text());
         scrivi(w->text200, QStringLiteral("Iva indetraibile telefono"));
         w->Command5->click();
@@ -452,7 +456,7 @@ void registrareverse(const Acquisto& a) {
     scrivi(w->Text5x, studio);
     scrivi(w->codiva[righereverse], QStringLiteral("22"));
     controllatotale(luogo, w->text6, a.totale());
-    if (w->importoiva[righereverse]->text() != testo(a.ivanormale()))
+    if (!mostra(w->importoiva[righereverse], a.ivanormale()))
         guasto(luogo,
                QStringLiteral("iva dell'autofattura ") + w->importoiva[righereverse]->text());
     nessunmessaggio(luogo);

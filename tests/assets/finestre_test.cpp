@@ -6,6 +6,7 @@
 #include "assets/ricercab.h"
 #include "cartellabeni.h"
 #include "support/modale.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,21 @@ protected:
         ASSERT_TRUE(m->setData(m->index(riga, colonna), testo, Qt::EditRole));
         QApplication::processEvents(); // the redistribution follows the commit
     }
+    // The computer bought on 10/03/2025, in its window shown.
+    static void computer(REGBENE& f) {
+        contatore(7);
+        f.show();
+        f.text1->setText("Computer");
+        f.text2->setText("Ufficio");
+        f.text4->setText("10/03/2025");
+    }
+    // The plan of the asset so named, in its window shown.
+    static ModelloPiano* piano(PIANOBENE& f, const QString& nome) {
+        f.show();
+        f.text17->setText(nome);
+        f.caricapiano();
+        return f.TDBGrid1->modello();
+    }
     static std::vector<double> quote(const TabellaPiano& p) {
         std::vector<double> v;
         for (const RigaPiano& r : p)
@@ -39,12 +55,8 @@ protected:
 };
 
 TEST_F(FinestreBeni, RegistrationAsAUserDoesIt) {
-    contatore(7);
     REGBENE f;
-    f.show();
-    f.text1->setText("Computer");
-    f.text2->setText("Ufficio");
-    f.text4->setText("10/03/2025");
+    computer(f);
     f.text6->setText("1000");
     f.Text8->setText("1000");
     f.text9->setText("20");
@@ -151,10 +163,7 @@ TEST_F(FinestreBeni, ChangeLocksPostedRowsAndKeepsTheirFlags) {
 TEST_F(FinestreBeni, ManualPlanAsAUserDoesIt) {
     inserisci("00001", bene("Computer"));
     PIANOBENE f;
-    f.show();
-    f.text17->setText("Computer");
-    f.caricapiano();
-    ModelloPiano* m = f.TDBGrid1->modello();
+    ModelloPiano* m = piano(f, "Computer");
     ASSERT_EQ(m->rowCount(), 5);
     modifica(f.TDBGrid1, 0, ColOrdinaria, "20");
     modifica(f.TDBGrid1, 0, ColRiduzione, "-5");
@@ -179,6 +188,33 @@ TEST_F(FinestreBeni, ManualPlanAsAUserDoesIt) {
     EXPECT_EQ(dopo.piano_totale[4], 200); // outside the plan, as stored
     EXPECT_TRUE(f.text17->text().isEmpty());
     EXPECT_EQ(m->rowCount(), 1);
+}
+
+// The amounts show their thousands once left, the computed one too, and are saved as typed; a
+// cell of the plan that shows "1.234,56" holds 1234,56, also when its text comes so.
+TEST_F(FinestreBeni, AmountsShowingTheirThousandsAreSavedAsTyped) {
+    REGBENE f;
+    computer(f);
+    EXPECT_EQ(Tastiera::importo(f.text6, "2469,12"), "2.469,12");
+    EXPECT_EQ(f.Text8->text(), "2.469,12");
+    f.text9->setText("20");
+    f.command1->click();
+    ModelloPiano* m = f.TDBGrid1->modello();
+    ASSERT_GE(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, ColCosto).data().toString(), "2.469,12");
+    f.Command2->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+    const auto b = leggi("00008");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->importo, 2469.12);
+    EXPECT_EQ(b->importo_da_ammortizzare, 2469.12);
+
+    inserisci("00001", bene("Stampante"));
+    PIANOBENE pb;
+    ModelloPiano* p = piano(pb, "Stampante");
+    modifica(pb.TDBGrid1, 0, ColCosto, "1.234,56");
+    EXPECT_EQ(p->piano()[0].costo, 1234.56);
+    EXPECT_EQ(p->index(0, ColCosto).data().toString(), "1.234,56");
 }
 
 TEST_F(FinestreBeni, DismissalAsAUserDoesIt) {

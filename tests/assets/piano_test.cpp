@@ -256,6 +256,9 @@ TEST(PianoManuale, RowComputation) {
     EXPECT_EQ(numerocella("-5"), -5);
     EXPECT_EQ(numerocella(""), 0);
     EXPECT_EQ(numerocella("12a3"), 12);
+    EXPECT_EQ(numerocella("1.234,56"), 1234.56); // the thousands point
+    EXPECT_EQ(numerocella("-1.000.000"), -1000000);
+    EXPECT_EQ(numerocella("1.5"), 1.5);
 }
 
 TEST(PianoManuale, RecordRoundTripKeepsPostedFlags) {

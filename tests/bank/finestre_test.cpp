@@ -19,6 +19,7 @@
 #include "support/archivio.h"
 #include "support/azienda.h"
 #include "support/modale.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +101,21 @@ TEST_F(FinestreBanca, MovementRegistrationByTheWindow) {
     EXPECT_EQ(m.rbegin()->second.avere, 30.0);
     EXPECT_EQ(m.rbegin()->second.data, "20260105");
     EXPECT_EQ(m.rbegin()->second.descrizione, "Prelevamento");
+}
+
+// The amount shows its thousands once left and is saved as the amount typed.
+TEST_F(FinestreBanca, AnAmountShowingItsThousandsIsSavedAsTyped) {
+    const QString uno = nuovoconto("Banca Uno");
+    REGMOVCC finestra;
+    attiva(finestra);
+    scegli(finestra.Combo1, "Banca Uno");
+    finestra.Text1->setText("05/01/2026");
+    EXPECT_EQ(Tastiera::importo(finestra.Text3, "1234,56"), "1.234,56");
+    finestra.Command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    EXPECT_EQ(saldo(uno), 1234.56);
+    ASSERT_EQ(movimenti().size(), 1u);
+    EXPECT_EQ(movimenti().begin()->second.dare, 1234.56);
 }
 
 struct CasoRifiuto {

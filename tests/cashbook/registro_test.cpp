@@ -63,7 +63,7 @@ TEST_F(Registro, WholeFeeNoteIsSettledOnceWithItsMovementAndBalance) {
                                             QString("1.068,80").rightJustified(14) + " 10/04/2026");
     EXPECT_EQ(w.List1->item(0)->data(Qt::UserRole).toString(),
               w.List1->item(0)->text() + QString(15, ' ') + "00000005 00000001");
-    EXPECT_EQ(w.text4->text(), "1068,80");
+    EXPECT_EQ(w.text4->text(), "1.068,80");
     EXPECT_EQ(w.text5->text(), "Incasso fattura 12 10/03/2026");
     w.text2->setText("15/04/2026");
     w.command1->click();

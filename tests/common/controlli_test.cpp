@@ -55,18 +55,26 @@ TEST(Controlli, TheKeypadDecimalKeyTypesTheCommaWhereDecimalsAreTaken) {
     EXPECT_EQ(importo->text(), "25,5");
     EXPECT_EQ(giorni->text(), "255");
     EXPECT_DOUBLE_EQ(valorenumero(importo), 25.5);
-    importo->setText(QStringLiteral(" 1.234 "));
-    EXPECT_DOUBLE_EQ(valorenumero(importo), 1.234);
+    // A point followed by three digits is the thousands point, any other the decimal one.
+    const struct {
+        const char* testo;
+        double valore;
+    } letti[] = {{" 1.234 ", 1234.0}, {"1.234,56", 1234.56}, {"-12.345.678,9", -12345678.9},
+                 {"1.5", 1.5},        {"1.2345", 1.2345},    {"1234,567", 1234.567}};
+    for (const auto& l : letti) {
+        importo->setText(QString::fromLatin1(l.testo));
+        EXPECT_DOUBLE_EQ(valorenumero(importo), l.valore) << l.testo;
+    }
     importo->clear();
     EXPECT_DOUBLE_EQ(valorenumero(importo), 0.0);
     EXPECT_EQ(testocasella(63.5), "63,5");
     EXPECT_EQ(testocasella(280), "280");
 }
 
-// Once left, an amount box reads with two decimals, as the computed amounts do, with no
-// thousands separator (the box takes none). The window's own handler of the leave, installed
-// later, sees what was typed. A text that is no amount, a read-only box and the leave to the
-// edit popup leave the text as it is.
+// Once left, an amount box reads with two decimals and its thousands grouped, as the computed
+// amounts and the printouts do. The window's own handler of the leave, installed later, sees
+// what was typed. A text that is no amount, a read-only box and the leave to the edit popup
+// leave the text as it is.
 TEST(Controlli, AnAmountBoxReadsWithTwoDecimalsOnceLeft) {
     QWidget finestra;
     QLineEdit* importo = creanumero(&finestra, "text1", 9, 2, true);
@@ -88,10 +96,14 @@ TEST(Controlli, AnAmountBoxReadsWithTwoDecimalsOnceLeft) {
     const struct {
         const char* scritto;
         const char* mostrato;
-    } casi[] = {{"1000", "1000,00"}, {"534,4", "534,40"},
-                {"-12,5", "-12,50"}, {"0", "0,00"},
-                {",5", "0,50"},      {"", ""},
-                {"-", "-"},          {"123456789,1", "123456789,10"}};
+    } casi[] = {{"1000", "1.000,00"},
+                {"534,4", "534,40"},
+                {"-1234,5", "-1.234,50"},
+                {"0", "0,00"},
+                {",5", "0,50"},
+                {"", ""},
+                {"-", "-"},
+                {"123456789,1", "123.456.789,10"}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.scritto);
         importo->setText(QString::fromLatin1(c.scritto));
@@ -108,8 +120,63 @@ TEST(Controlli, AnAmountBoxReadsWithTwoDecimalsOnceLeft) {
     lascia(Qt::MouseFocusReason);
     EXPECT_EQ(importo->text(), "7");
     EXPECT_EQ(testoimportocasella(534.4), "534,40");
-    EXPECT_EQ(testoimportocasella(1068.8), "1068,80");
+    EXPECT_EQ(testoimportocasella(1068.8), "1.068,80");
     EXPECT_EQ(testoimportocasella(0), "0,00");
+}
+
+// An amount box that shows its thousands grouped takes its digits and the comma as before once
+// entered: the points are out of the way while it has the focus and back when it is left, the
+// amount the same. Its own filter takes the grouped text too, so that Enter and the end of the
+// editing see an acceptable amount.
+TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
+    QWidget finestra;
+    QLineEdit* importo = creanumero(&finestra, "text1", 9, 2, true);
+    installaformatoimporto(importo);
+    const auto evento = [importo](QEvent::Type tipo) {
+        QFocusEvent e(tipo, Qt::TabFocusReason);
+        QApplication::sendEvent(importo, &e);
+    };
+    importo->setText(QStringLiteral("1.234,56"));
+    EXPECT_TRUE(importo->hasAcceptableInput());
+    EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.56);
+    evento(QEvent::FocusIn);
+    EXPECT_EQ(importo->text(), "1234,56");
+    importo->end(false);
+    QTest::keyClick(importo, Qt::Key_Backspace);
+    QTest::keyClicks(importo, QStringLiteral("9.1"));
+    EXPECT_EQ(importo->text(), "1234,59"); // the point is no digit and the decimals are full
+    evento(QEvent::FocusOut);
+    EXPECT_EQ(importo->text(), "1.234,59");
+    EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.59);
+    // Grouped wrongly, the text is no amount: the box does not take it for one.
+    importo->setText(QStringLiteral("12.34,5"));
+    EXPECT_FALSE(importo->hasAcceptableInput());
+    evento(QEvent::FocusIn);
+    EXPECT_EQ(importo->text(), "12.34,5");
+
+    // A text put in the box reads as once left; in another box, or under the user's typing, as
+    // it comes.
+    QLineEdit* conto = creacasella(&finestra, "text2", 8);
+    scrivicasella(importo, QStringLiteral("1234,5"));
+    EXPECT_EQ(importo->text(), "1.234,50");
+    scrivicasella(conto, QStringLiteral("1234,5"));
+    EXPECT_EQ(conto->text(), "1234,5");
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    importo->setFocus();
+    ASSERT_TRUE(importo->hasFocus());
+    scrivicasella(importo, QStringLiteral("1234,5"));
+    EXPECT_EQ(importo->text(), "1234,5");
+
+    const struct {
+        const char* testo;
+        const char* senza;
+    } casi[] = {{"1.234,56", "1234,56"}, {"-1.000.000", "-1000000"},   {"1.5", "1.5"},
+                {"1.2345", "1.2345"},    {"12,345.678", "12,345.678"}, {".123", ".123"}};
+    for (const auto& c : casi)
+        EXPECT_EQ(senzamigliaia(QString::fromLatin1(c.testo)), QString::fromLatin1(c.senza))
+            << c.testo;
 }
 
 // A box's leave action and the amount format run when the focus goes to another box; not when

@@ -46,6 +46,22 @@ TEST_F(Apriaz, OKCreatesTheCompanyAndCloses) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
+// Enter in the year box, the last one typed, creates the company as "OK" does.
+TEST_F(Apriaz, EnterInTheYearBoxPressesOK) {
+    APRIAZ finestra;
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    finestra.text1->setText(QStringLiteral("Studio Rossi"));
+    finestra.text5->setFocus();
+    finestra.text5->clear();
+    QTest::keyClicks(finestra.text5, QStringLiteral("2025"));
+    ASSERT_EQ(finestra.text5->text(), "2025");
+    QTest::keyClick(finestra.text5, Qt::Key_Return);
+    EXPECT_EQ(finestra.result(), QDialog::Accepted);
+    EXPECT_EQ(finestra.codicecreato(), "AC");
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
 TEST_F(Apriaz, ARefusalKeepsTheWindowOpenOnTheFieldToMend) {
     APRIAZ finestra;
     finestra.show();

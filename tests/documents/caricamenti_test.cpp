@@ -95,7 +95,7 @@ TEST_F(Caricamenti, AProformaBringsItsDocumentAndLeavesNumberAndDate) {
     EXPECT_EQ(d.righe->controp[2]->text(), cassaprev);
     EXPECT_EQ(d.righe->importoPrev[2]->text(), "40,00");
     EXPECT_EQ(d.righe->PercRA[4]->text(), "20");
-    EXPECT_EQ(d.text6->text(), "1168,80");
+    EXPECT_EQ(d.text6->text(), "1.168,80");
     EXPECT_EQ(importocasella(d.xxTotIva->text()), Importo::dadouble(228.80));
     // The proforma itself stays as it was.
     EXPECT_EQ(documenti().size(), 1u);

@@ -75,7 +75,7 @@ protected:
         auto* tipo = box<QComboBox>("ComboX(3)");
         tipo->setCurrentIndex(1);
         tasto(Qt::Key_Tab);
-        EXPECT_EQ(box("imponibile(0)")->text(), "1000,00");
+        EXPECT_EQ(box("imponibile(0)")->text(), "1.000,00");
         EXPECT_EQ(box("imponibile(1)")->text(), "100,00");
         compila("controp(0)", onorari);
         compila("codiva(0)", "22");
@@ -150,7 +150,7 @@ TEST_F(Emissione, TheWithholdingBaseOffersTheContributionWhenTheParametersSaySo)
     letturaparam.pg_ritenuta_su_cassa = 1;
     apri();
     scriviparcella(); // 1.000,00 of fees and 40,00 of contribution
-    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.040,00");
     EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
     EXPECT_EQ(w->documento->text6->text(), "1160,80");
 }
@@ -237,6 +237,19 @@ TEST_F(Emissione, TheLinesSumInCentsIntoTheirRows) {
     EXPECT_EQ(nomefuoco(), "Des(50)");
     tasto(Qt::Key_Up);
     EXPECT_EQ(nomefuoco(), "Des(49)");
+}
+
+// A line's amount shows its thousands once left, as the row it sums into, and both read back
+// as the amounts typed.
+TEST_F(Emissione, ALineShowingItsThousandsSumsAsTheAmountTyped) {
+    apri();
+    DocumentoVideo* d = w->documento;
+    EXPECT_EQ(Tastiera::importo(d->Importo[1], "1234,56"), "1.234,56");
+    EXPECT_EQ(Tastiera::importo(d->Importo[2], "1000"), "1.000,00");
+    EXPECT_EQ(box("imponibile(0)")->text(), "2.234,56");
+    EXPECT_EQ(importocasella(box("imponibile(0)")->text()), Importo::dacentesimi(223456));
+    EXPECT_EQ(Tastiera::importo(d->Importo[1], "234,56"), "234,56");
+    EXPECT_EQ(box("imponibile(0)")->text(), "1.234,56");
 }
 
 TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
@@ -329,7 +342,7 @@ TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
 TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
-    EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
     EXPECT_EQ(w->documento->text6->text(), "1168,80");
     w->Check99->setChecked(true);
     w->documento->Combo3->setCurrentIndex(2);

@@ -50,7 +50,7 @@ TEST_F(Revisione, LoadingChangesNothingAndClosingLeavesItSo) {
         EXPECT_EQ(w.documento->Des[1]->text(), "Onorari");
         EXPECT_EQ(w.documento->righe->controp[0]->text(), onorari);
         EXPECT_EQ(w.documento->righe->importoRA[4]->text(), "200,00");
-        EXPECT_EQ(w.documento->text6->text(), "1168,80");
+        EXPECT_EQ(w.documento->text6->text(), "1.168,80");
         EXPECT_EQ(w.documento->Combo66->currentText(), "Prova");
         // The kind, the series and the number stay while the document is loaded.
         for (QWidget* c : {static_cast<QWidget*>(w.documento->Option2),

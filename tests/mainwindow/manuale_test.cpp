@@ -96,6 +96,18 @@ TEST_F(Manuale, WindowsOutsideTheRegistryAreOnTheirPagesToo) {
     }
 }
 
+// Every window the menus open is built: no page calls one missing or to come.
+TEST_F(Manuale, NoPageCallsAWindowMissingOrToCome) {
+    const char* const frasi[] = {"non è ancora disponibile",   "non sono ancora disponibili",
+                                 "non ancora disponibile",     "sarà completata",
+                                 "in una versione successiva", "quando sarà pronta",
+                                 "quando saranno pronte"};
+    for (int n = 1; n <= pagine->size(); ++n)
+        for (const char* frase : frasi)
+            EXPECT_FALSE(pagina(n).contains(QString::fromUtf8(frase), Qt::CaseInsensitive))
+                << "page " << n << ": \"" << frase << "\"";
+}
+
 TEST_F(Manuale, TheIndexAndTheGeneralPartLeadToThePages) {
     EXPECT_TRUE(pagina(2).startsWith(QStringLiteral("Tarvo 9 Contabilità Professionisti")));
     EXPECT_TRUE(pagina(2).contains(QStringLiteral("Indice")));

@@ -11,15 +11,20 @@
 #include "support/dialoghitest.h"
 #include "support/stampa.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -98,6 +103,47 @@ TEST_F(AgendaFinestra, OpensOnTodayWithItsControls) {
     for (const auto& b : bottoni)
         EXPECT_EQ(b.b->toolTip(), QString::fromUtf8(b.suggerimento));
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// In the main window's working area, as the program shows it: Tab leaves the page and goes
+// round the calendar and the buttons; Ctrl+Tab types a tab into the page and switches to no
+// other window of the area.
+TEST_F(AgendaFinestra, TabReachesTheCalendarAndTheButtonsAndCtrlTabTypesATab) {
+    dataodierna = QStringLiteral("05/03/2026");
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto* a = new AGENDA;
+    QMdiSubWindow* cornice = area.addSubWindow(a);
+    QMdiSubWindow* altra = area.addSubWindow(new QWidget);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    altra->show();
+    cornice->show();
+    area.setActiveSubWindow(cornice);
+    a->RichTextBox1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(a->RichTextBox1, QStringLiteral("ore 9"));
+    QTest::keyClick(a->RichTextBox1, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(a->RichTextBox1->toPlainText(), "ore 9\t");
+    EXPECT_EQ(QApplication::focusWidget(), a->RichTextBox1);
+    EXPECT_EQ(area.activeSubWindow(), cornice);
+
+    std::set<QWidget*> raggiunti;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        raggiunti.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(std::any_of(raggiunti.begin(), raggiunti.end(), [a](QWidget* w) {
+        return w == a->CSCalendar1 || a->CSCalendar1->isAncestorOf(w);
+    }));
+    for (QPushButton* b :
+         {a->XPButton203, a->XPButton201, a->XPButton206, a->XPButton207, a->XPButton2012})
+        EXPECT_TRUE(raggiunti.count(b)) << b->objectName().toStdString();
+    EXPECT_TRUE(raggiunti.count(a->RichTextBox1)); // and back into the page
+    EXPECT_EQ(a->RichTextBox1->toPlainText(), "ore 9\t");
+    QTest::keyClick(a->RichTextBox1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), a->RichTextBox1);
 }
 
 TEST_F(AgendaFinestra, EveryChangeStoresThePageAndAnEmptiedPageIsGone) {

@@ -13,14 +13,18 @@
 #include "support/azienda.h"
 #include "support/dialoghitest.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -111,6 +115,38 @@ TEST_F(NotesFinestra, ThePanesFollowThePageMap) {
     EXPECT_EQ(testopagina("1410"), "fine");
     EXPECT_FALSE(n.RichTextBox2->isVisible());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// In the main window's working area: Tab leaves a page for the other page and the book's tabs
+// and buttons; Ctrl+Tab types a tab into the page.
+TEST_F(NotesFinestra, TabLeavesThePageAndCtrlTabTypesATab) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto* n = new NOTES;
+    QMdiSubWindow* cornice = area.addSubWindow(n);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    cornice->show();
+    area.setActiveSubWindow(cornice);
+    n->vaTabPro1->impostaposizione(0, 2); // both pages open
+    QApplication::processEvents();
+    ASSERT_TRUE(n->RichTextBox1->isVisible());
+    ASSERT_TRUE(n->RichTextBox2->isVisible());
+    n->RichTextBox1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(n->RichTextBox1, QStringLiteral("Rossi"));
+    QTest::keyClick(n->RichTextBox1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(n->RichTextBox1->toPlainText(), "Rossi\t");
+    EXPECT_EQ(QApplication::focusWidget(), n->RichTextBox1);
+    std::set<QWidget*> raggiunti;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        raggiunti.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(raggiunti.count(n->RichTextBox2));
+    EXPECT_TRUE(raggiunti.count(n->vaTabPro1->linguette()));
+    EXPECT_EQ(n->RichTextBox1->toPlainText(), "Rossi\t");
+    EXPECT_EQ(n->RichTextBox2->toPlainText(), "");
 }
 
 TEST_F(NotesFinestra, TheTabsTakeTheirLooksFromTheParameters) {

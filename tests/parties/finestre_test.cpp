@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -81,6 +83,23 @@ protected:
 };
 
 // The digit-only boxes refuse letters, not the keys that leave them.
+// Opened as the main window opens them, in a frame of its working area, the client and the
+// supplier registration start in "Ragione sociale", not on the tab strip.
+TEST_F(FinestreAnagrafiche, TheRegistrationsOpenInTheName) {
+    for (const bool cliente : {true, false}) {
+        SCOPED_TRACE(cliente);
+        QMdiArea area;
+        area.resize(1000, 700);
+        RegistrazioneAnagrafica* finestra =
+            cliente ? static_cast<RegistrazioneAnagrafica*>(new RCLIENTE) : new regforn;
+        QMdiSubWindow* cornice = area.addSubWindow(finestra);
+        attiva(area);
+        cornice->show();
+        area.setActiveSubWindow(cornice);
+        EXPECT_EQ(QApplication::focusWidget(), finestra->scheda->text1);
+    }
+}
+
 TEST_F(FinestreAnagrafiche, TheDigitBoxesLetTheKeyboardMoveOn) {
     RCLIENTE finestra;
     attiva(finestra);

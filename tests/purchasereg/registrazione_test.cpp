@@ -18,6 +18,25 @@
 
 namespace {
 
+// Amounts as the boxes show them once left, with the thousands point, are registered as the
+// amounts typed, and the typed rows keep them without the point.
+TEST_F(Acquisti, AmountsWithTheThousandsPointAreRegisteredAsTyped) {
+    FatturaAcquisto f = esempio();
+    f.totale = QStringLiteral("1.281,00");
+    f.righe[0] = {onorari, "1.000,00", "22", "220,00"};
+    f.righe[1] = {rimborsi, "50", "2I", "11,00"};
+    const RisultatoAcquisto r = registraacquisto(f);
+    ASSERT_EQ(r.esito, EsitoAcquisto::Registrata) << messaggiotest::testi().join("|").toStdString();
+    double imponibile = 0;
+    for (const auto& [chiave, riga] : tutti<RecIa>("ia"))
+        imponibile += riga.imponibile;
+    EXPECT_EQ(imponibile, 1050.0);
+    const auto tt = tutti<RecTt>("tt");
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt.begin()->second.imponibile, "1000,00");
+    EXPECT_EQ(tt.begin()->second.iva, "220,00");
+}
+
 TEST_F(Acquisti, PaidByBankWritesEveryRecordExactly) {
     const Contatori prima = contatori();
     const double saldoprima = tutti<RecCc>("cc")[codicebancaa].saldo;

@@ -320,7 +320,7 @@ TEST_F(RevisioniAcquisto, ACreditNoteRevisedStaysNegatedWithItsDueDate) {
     elenca();
     rivedi<MCCA2>(r.registrazione, [](MCCA2* w) {
         EXPECT_EQ(w->windowTitle(), "Revisione nota di credito fornitore");
-        EXPECT_EQ(w->imponibile[0]->text(), "100");
+        EXPECT_EQ(w->imponibile[0]->text(), "100,00");
         EXPECT_EQ(w->text6->text(), "122,00");
         w->command1->click();
         EXPECT_TRUE(messaggiotest::testi().isEmpty())

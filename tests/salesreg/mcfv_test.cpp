@@ -104,6 +104,8 @@ TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
     EXPECT_DOUBLE_EQ(saldo(cassa), 1168.8);
     for (const auto& [chiave, r] : tutti<RecTt>("tt"))
         if (r.conto == onorari) {
+            // As typed, not as the box shows it once left ("1.000,00").
+            EXPECT_EQ(r.imponibile, "1000,00");
             EXPECT_EQ(r.iva, "220,00");
         }
     // Cleared for the next document, the collection choice kept.
@@ -215,6 +217,43 @@ TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
     EXPECT_EQ(w->text2->maxLength(), 5);
 }
 
+// Entering a welfare-fund base offers the fees; a row only tabbed through, where nothing else
+// was typed, is saved as empty rather than refused for the VAT code it does not need. Once a
+// percentage is typed in it the row is in use and its base is checked as any.
+TEST_F(Finestra, AWelfareFundRowOnlyTabbedThroughCountsAsEmpty) {
+    apri();
+    w->text1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("1612");
+    tasto(Qt::Key_Tab);
+    casella("text2", "12");
+    tasto(Qt::Key_Tab);
+    casella("text5", rossi);
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "1000");
+    casella("codiva(0)", "22");
+    while (nomefuoco() != "imponibile(2)" && fuoco())
+        tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+    tasto(Qt::Key_Tab);
+    casella("PercPrev(2)", "4");
+    while (nomefuoco() != "PercRA(4)" && fuoco())
+        tasto(Qt::Key_Tab);
+    EXPECT_EQ(box("imponibile(3)")->text(), "1.000,00");
+    w->command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stato inserito l'imponibile ma non il codice iva"});
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+
+    box("PercPrev(2)")->setFocus(Qt::TabFocusReason);
+    casella("PercPrev(2)", "");
+    w->command1->click();
+    ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+    const auto righe = tutti<RecIv>("iv");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe.begin()->second.imponibile, 1000.0);
+}
+
 TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
     apri();
     scriviesempio();
@@ -227,8 +266,8 @@ TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(w->text2->text(), "12");
     EXPECT_EQ(w->text5->text(), rossi);
-    EXPECT_EQ(w->text6->text(), "1168,80");
-    EXPECT_EQ(box("imponibile(0)")->text(), "1000,00"); // as typed, in two decimals once left
+    EXPECT_EQ(w->text6->text(), "1168,80");              // the total has the focus
+    EXPECT_EQ(box("imponibile(0)")->text(), "1.000,00"); // as typed, as an amount shows once left
 }
 
 TEST_F(Finestra, F5ChoosesTheClientAndTheTotalFollowsAZeroRateCode) {

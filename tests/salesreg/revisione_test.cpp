@@ -221,9 +221,10 @@ TEST_F(FinestraRevisione, OpeningLoadsTheRowsAndClosingChangesNothing) {
     EXPECT_TRUE(w->Check15->isChecked());
     EXPECT_EQ(w->text5->text(), rossi);
     EXPECT_EQ(box("controp(0)")->text(), onorari);
+    EXPECT_EQ(box("imponibile(0)")->text(), "1.000,00"); // typed "1000", shown as once left
     EXPECT_EQ(box("PercPrev(2)")->text(), "4");
     EXPECT_EQ(box("PercRA(4)")->text(), "20");
-    EXPECT_EQ(w->text6->text(), "1168,80");
+    EXPECT_EQ(w->text6->text(), "1.168,80");
     w->close();
     EXPECT_EQ(tutti<RecIv>("iv"), iv);
     EXPECT_EQ(tutti<RecSd>("sd"), sd);
@@ -246,6 +247,12 @@ TEST_F(FinestraRevisione, OpeningLoadsTheRowsAndClosingChangesNothing) {
     EXPECT_NE(dopo.begin()->second.numero_registrazione, r.registrazione);
     EXPECT_EQ(dopo.begin()->second.numero_documento, "20012");
     EXPECT_DOUBLE_EQ(dopo.begin()->second.totale_documento, 1168.8);
+    QStringList imponibili;
+    for (const auto& [chiave, t] : tutti<RecTt>("tt"))
+        imponibili.append(t.imponibile);
+    imponibili.sort();
+    // Saved as the boxes showed them, without the thousands point.
+    EXPECT_EQ(imponibili, (QStringList{"", "100,00", "1000,00", "1000,00", "1000,00"}));
 }
 
 TEST_F(FinestraRevisione, ACollectedFeeNoteAsksNamingItsCollection) {

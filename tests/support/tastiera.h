@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -26,5 +28,17 @@ struct Tastiera {
         tasto(Qt::Key_Backspace);
         scrivi(testo);
         tasto(Qt::Key_Tab);
+    }
+    // An amount typed into its box from the box's entry to its leave by Tab, in a window that
+    // need not be active: what the box shows then.
+    static QString importo(QLineEdit* casella, const QString& testo) {
+        QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(casella, &entrata);
+        casella->selectAll();
+        QTest::keyClicks(casella, testo);
+        QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(casella, &uscita);
+        QApplication::processEvents();
+        return casella->text();
     }
 };

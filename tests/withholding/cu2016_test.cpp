@@ -5,6 +5,7 @@
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 #include "support/modale.h"
+#include "support/tastiera.h"
 #include "withholding/CU2016.h"
 #include "withholding/ELAPRIK.h"
 
@@ -340,6 +341,15 @@ TEST_F(FinestraCU, CaricaDatiAppendsTheRegisterTotalsEachTime) {
     f.rigaincampi(f.XPLV1->topLevelItem(0));
     EXPECT_TRUE(f.Combo801->currentText().startsWith(QStringLiteral("Q  ")));
     EXPECT_EQ(f.Text808->text(), QStringLiteral("50,00"));
+}
+
+// The certification's amounts keep the text its list and its file take as shown: two
+// decimals once left, no thousands point.
+TEST_F(FinestraCU, AnAmountLeftShowsTwoDecimalsAndNoThousandsPoint) {
+    CU2016 f;
+    attiva(f);
+    EXPECT_EQ(Tastiera::importo(f.Text804, "1234,5"), "1234,50");
+    EXPECT_EQ(Tastiera::importo(f.Text809, "246,9"), "246,90");
 }
 
 TEST_F(FinestraCU, TheChooserListsTheSavedNames) {

@@ -25,6 +25,12 @@ protected:
         finestra.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
     }
+    // The window's payment registered, which must go in without a word; the register after it.
+    static std::vector<std::pair<QString, RecKra>> registrata(REGRAK& f) {
+        f.command1->click();
+        EXPECT_TRUE(messaggiotest::mostrati().empty()) << messaggi().join("|").toStdString();
+        return registro();
+    }
     static int indicecausale(const char* inizio) {
         const QStringList voci = vocicausali(ElencoCausali::Registrazione);
         for (int i = 0; i < voci.size(); ++i)
@@ -163,9 +169,7 @@ TEST_F(Registrazione, AnAgentByItsFullNameAndTheLookupOfSuppliers) {
     f.Text808->setText("400");
     f.Text809->setText("80");
     impostamra(1);
-    f.command1->click();
-    EXPECT_TRUE(messaggiotest::mostrati().empty()) << messaggi().join("|").toStdString();
-    const auto righe = registro();
+    const auto righe = registrata(f);
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].first, "00000002");
     EXPECT_EQ(righe[0].second.causale, "L1");
@@ -406,13 +410,34 @@ TEST_F(Registrazione, ATaxableAmountTypedOverTheComputedOneStands) {
     f.Text808->setFocus();
     Tastiera::casella("Text808", "0");
     Tastiera::casella("Text809", "0");
-    f.command1->click();
-    EXPECT_TRUE(messaggiotest::mostrati().empty()) << messaggi().join("|").toStdString();
-    const auto righe = registro();
+    const auto righe = registrata(f);
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].second.importo_lordo, 1000);
     EXPECT_EQ(righe[0].second.imponibile, 0);
     EXPECT_EQ(righe[0].second.ritenuta, 0);
+}
+
+// The amounts show their thousands once left, the computed taxable amount too, and are saved
+// as the amounts typed; the computed one, entered, is typed as any.
+TEST_F(Registrazione, AmountsShowingTheirThousandsAreSavedAsTyped) {
+    REGRAK f;
+    attiva(f);
+    f.text50->setFocus();
+    Tastiera::casella("text50", bianchi);
+    EXPECT_EQ(Tastiera::importo(f.Text804, "1234,56"), "1.234,56");
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
+    EXPECT_EQ(Tastiera::importo(f.Text809, "246,91"), "246,91");
+    QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.Text808, &entrata);
+    EXPECT_EQ(f.Text808->text(), "1234,56");
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.Text808, &uscita);
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
+    const auto righe = registrata(f);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].second.importo_lordo, 1234.56);
+    EXPECT_EQ(righe[0].second.imponibile, 1234.56);
+    EXPECT_EQ(righe[0].second.ritenuta, 246.91);
 }
 
 TEST_F(Registrazione, ATakenKeyMovesOnToTheNextNumber) {
