@@ -262,6 +262,7 @@ Sweep sweep(const std::string& folder, const Save& save) {
             }
         }
     }
+    ::testing::Test::RecordProperty("points", result.points);
     return result;
 }
 

@@ -32,7 +32,6 @@ TEST_F(RegistrazioneGuasta, AFailedCallAnywhereStoresNothing) {
                        messaggi();
                    }});
     EXPECT_GT(sweep.refused, 0);
-              << "\n";
 }
 
 } // namespace
