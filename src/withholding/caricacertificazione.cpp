@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/insiemefile.h"
 #include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -191,23 +191,10 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
 
     QDir().mkpath(cartellasalvataggicu());
     const QString base = cartellasalvataggicu() + QLatin1Char('/') + codicecertificazione(text1);
-    QSaveFile cug(base + QStringLiteral(".cug"));
-    QSaveFile cu1(base + QStringLiteral(".cu1"));
-    const QByteArray primo = inwindows1252(frontespizio);
-    const QByteArray secondo = inwindows1252(righe);
-    QSaveFile* fallito = nullptr;
-    if (!cug.open(QIODevice::WriteOnly) || cug.write(primo) != primo.size())
-        fallito = &cug;
-    else if (!cu1.open(QIODevice::WriteOnly) || cu1.write(secondo) != secondo.size())
-        fallito = &cu1;
-    else if (!cug.commit())
-        fallito = &cug;
-    else if (!cu1.commit())
-        fallito = &cu1;
-    if (fallito) {
-        const QString errore = fallito->errorString();
-        cug.cancelWriting();
-        cu1.cancelWriting();
+    const QString errore =
+        scriviinsieme({{base + QStringLiteral(".cug"), inwindows1252(frontespizio)},
+                       {base + QStringLiteral(".cu1"), inwindows1252(righe)}});
+    if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
         return false;
     }
@@ -217,6 +204,8 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
 
 std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome) {
     const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
+    // The two as one save left them, not halfway through another's.
+    const BloccoInsieme blocco({base + QStringLiteral(".cug"), base + QStringLiteral(".cu1")});
     const auto frontespizio = righefile(base + QStringLiteral(".cug"));
     const auto righe = righefile(base + QStringLiteral(".cu1"));
     if (!frontespizio || !righe) return std::nullopt;

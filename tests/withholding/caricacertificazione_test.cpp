@@ -2,6 +2,7 @@
 #include "cartellaritenute.h"
 #include "common/codifica.h"
 #include "esempiocertificazione.h"
+#include "support/insiemeucciso.h"
 #include "withholding/certificazione.h"
 
 #include <QDir>
@@ -214,6 +215,33 @@ TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
     // Without its rows file nothing is read.
     ASSERT_TRUE(cu1.remove());
     EXPECT_EQ(leggicertificazione(QStringLiteral("ALTRO")), std::nullopt);
+}
+
+// The two files are put in place together: a save killed at any step leaves the old entries
+// or the new ones, whole.
+TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
+    const CertificazioneSalvata vecchia = salvata();
+    CertificazioneSalvata nuova = vecchia;
+    nuova.caselle[3] = QStringLiteral("Nuova");
+    nuova.righe.pop_back();
+    const QString nome = codicecertificazione(vecchia.caselle[2]);
+    const auto salva = [](const CertificazioneSalvata& s) {
+        EXPECT_TRUE(salvacertificazione(s));
+        messaggiotest::pulisci();
+    };
+    const int passi = testsupport::uccidiognipasso(
+        cartellasalvataggicu(),
+        {[&] { salva(vecchia); }, [&] { salva(nuova); },
+         [&] {
+             const auto letta = leggicertificazione(nome);
+             EXPECT_TRUE(letta.has_value());
+             EXPECT_TRUE(letta &&
+                         (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
+             return std::vector<QByteArray>{leggi(nome + QStringLiteral(".cug")),
+                                            leggi(nome + QStringLiteral(".cu1"))};
+         },
+         2});
+    EXPECT_EQ(passi, 2 * 2 + 3);
 }
 
 } // namespace
