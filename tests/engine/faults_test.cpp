@@ -49,6 +49,14 @@ protected:
             EXPECT_EQ(walk(h == pr ? iv : h, 0).size(), static_cast<size_t>(done));
     }
 
+    void sweepover(const std::vector<int32_t>& scopes) {
+        const faultvfs::Sweep sweep =
+            faultvfs::sweep(folder(), {[&] { return registra(scopes); },
+                                       [&](int, int done) { registrate(done, scopes); },
+                                       [&](int done) { registrate(done, scopes); }});
+        EXPECT_GT(sweep.refused, 0);
+    }
+
     int32_t iv = 0;
     int32_t pr = 0;
 };
@@ -56,22 +64,11 @@ protected:
 } // namespace
 
 TEST_F(Faults, AFailedCallAnywhereInASaveWritesNothing) {
-    const std::vector<int32_t> scopes{pr};
-    const faultvfs::Sweep sweep =
-        faultvfs::sweep(folder(), {[&] { return registra(scopes); },
-                                   [&](int, int done) { registrate(done, scopes); },
-                                   [&](int done) { registrate(done, scopes); }});
-    EXPECT_GT(sweep.refused, 0);
+    sweepover({pr});
 }
 
 TEST_F(Faults, AFailedCallAnywhereInASaveOverTwoYearsWritesNothingInEither) {
-    const int32_t next = make("2016ABxx", 8, "$");
-    const std::vector<int32_t> scopes{pr, next};
-    const faultvfs::Sweep sweep =
-        faultvfs::sweep(folder(), {[&] { return registra(scopes); },
-                                   [&](int, int done) { registrate(done, scopes); },
-                                   [&](int done) { registrate(done, scopes); }});
-    EXPECT_GT(sweep.refused, 0);
+    sweepover({pr, make("2016ABxx", 8, "$")});
 }
 
 TEST_F(Faults, ATransactionTheDatabaseRolledBackRefusesEveryStatementUntilItsRollback) {

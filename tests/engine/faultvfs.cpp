@@ -20,8 +20,13 @@ struct Armed {
 };
 Armed armed;
 
-// The answer of a call about to be made: the armed code when it is the one chosen.
-int check(Call call) {
+Observer observer;
+
+// The answer of a call about to be made: the observer's, or the armed code when it is the one
+// chosen.
+int check(Call call, bool journal = false) {
+    if (observer)
+        if (int rc = observer(call, journal); rc != SQLITE_OK) return rc;
     if (armed.nth == 0 || call != armed.call) return SQLITE_OK;
     if (++armed.seen[static_cast<size_t>(call)] != armed.nth) return SQLITE_OK;
     armed.fired = true;
@@ -31,40 +36,44 @@ int check(Call call) {
 struct Faulty {
     sqlite3_file base;
     sqlite3_file* real;
+    bool journal;
 };
 
 sqlite3_file* realOf(sqlite3_file* f) {
     return reinterpret_cast<Faulty*>(f)->real;
 }
+bool journalOf(sqlite3_file* f) {
+    return reinterpret_cast<Faulty*>(f)->journal;
+}
 int faultyClose(sqlite3_file* f) {
     return realOf(f)->pMethods->xClose(realOf(f));
 }
 int faultyRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    if (int rc = check(Call::Read); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Read, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xRead(realOf(f), b, n, o);
 }
 int faultyWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (int rc = check(Call::Write); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Write, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
 }
 int faultyTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (int rc = check(Call::Truncate); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Truncate, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 int faultySync(sqlite3_file* f, int flags) {
-    if (int rc = check(Call::Sync); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Sync, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
 int faultyFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    if (int rc = check(Call::FileSize); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::FileSize, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xFileSize(realOf(f), size);
 }
 int faultyLock(sqlite3_file* f, int level) {
-    if (int rc = check(Call::Lock); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Lock, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xLock(realOf(f), level);
 }
 int faultyUnlock(sqlite3_file* f, int level) {
-    if (int rc = check(Call::Unlock); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Unlock, journalOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xUnlock(realOf(f), level);
 }
 int faultyReserved(sqlite3_file* f, int* out) {
@@ -107,9 +116,15 @@ int faultyOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, 
     file->base.pMethods = nullptr;
     if (int rc = check(Call::Open); rc != SQLITE_OK) return rc;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     const int rc = below->xOpen(below, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? faultyMethods() : nullptr;
     return rc;
+}
+
+int faultyDelete(sqlite3_vfs*, const char* name, int syncDirectory) {
+    if (int rc = check(Call::Delete); rc != SQLITE_OK) return rc;
+    return below->xDelete(below, name, syncDirectory);
 }
 
 // The default layer from the start of the process, before the engine lays its own over the
@@ -123,6 +138,7 @@ const bool installed = [] {
     faulty.szOsFile = static_cast<int>(sizeof(Faulty)) + below->szOsFile;
     faulty.zName = "faultvfs";
     faulty.xOpen = faultyOpen;
+    faulty.xDelete = faultyDelete;
     return sqlite3_vfs_register(&faulty, 1) == SQLITE_OK;
 }();
 
@@ -150,8 +166,8 @@ std::string rowsOf(sqlite3* db, const std::string& sql) {
 } // namespace
 
 const char* name(Call call) {
-    static const char* const names[] = {"xWrite", "xSync",     "xLock",     "xUnlock",
-                                        "xRead",  "xTruncate", "xFileSize", "xOpen"};
+    static const char* const names[] = {"xWrite",    "xSync",     "xLock", "xUnlock", "xRead",
+                                        "xTruncate", "xFileSize", "xOpen", "xDelete"};
     return names[static_cast<size_t>(call)];
 }
 
@@ -173,6 +189,8 @@ std::vector<int> failures(Call call) {
         return {SQLITE_IOERR_FSTAT};
     case Call::Open:
         return {SQLITE_CANTOPEN};
+    case Call::Delete:
+        return {SQLITE_IOERR_DELETE};
     }
     return {};
 }
@@ -187,6 +205,10 @@ void disarm() {
 
 bool fired() {
     return armed.fired;
+}
+
+void observe(Observer o) {
+    observer = std::move(o);
 }
 
 Snapshot snapshot(const std::string& folder) {

@@ -11,9 +11,10 @@
 
 namespace faultvfs {
 
-enum class Call { Write, Sync, Lock, Unlock, Read, Truncate, FileSize, Open };
-inline constexpr Call kCalls[] = {Call::Write, Call::Sync,     Call::Lock,     Call::Unlock,
-                                  Call::Read,  Call::Truncate, Call::FileSize, Call::Open};
+enum class Call { Write, Sync, Lock, Unlock, Read, Truncate, FileSize, Open, Delete };
+inline constexpr Call kCalls[] = {Call::Write,    Call::Sync, Call::Lock,
+                                  Call::Unlock,   Call::Read, Call::Truncate,
+                                  Call::FileSize, Call::Open, Call::Delete};
 const char* name(Call call);
 
 // The answers a failed call of the kind gets from the system's layer.
@@ -24,6 +25,11 @@ void arm(Call call, int nth, int code);
 void disarm();
 // Whether the armed call was reached and failed.
 bool fired();
+
+// Called before every call with its kind and whether it is on a transaction's journal (a
+// removal: false); its answer, when not SQLITE_OK, is the call's. Empty: none.
+using Observer = std::function<int(Call call, bool journal)>;
+void observe(Observer observer);
 
 // The state of every database of a folder: its integrity check and its rows, table by table.
 struct Snapshot {
