@@ -27,7 +27,7 @@ QString cartelladi(const QString& percorso) {
     return QFileInfo(percorso).absolutePath();
 }
 
-// Beside the set's first file: its lock, and the lists of the saves of it ("<name>.insieme.").
+// Beside the set's first file: its lock and the markers of its saves ("<name>.insieme.").
 QString radice(const QString& primo) {
     return primo + QStringLiteral(".insieme.");
 }
@@ -46,22 +46,37 @@ QString temporaneo(const QString& percorso, const QString& tag) {
     return percorso + QLatin1Char('.') + tag + suffissotemporaneo;
 }
 
-// Written whole and synced; errno's text on a failure.
-QString scrivisincronizzato(const QString& percorso, const QByteArray& contenuto) {
-    const QByteArray nome = QFile::encodeName(percorso);
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return sistema(errno) + QStringLiteral(": ") + percorso;
+// A temporary being written: its descriptor, open until it is synced.
+struct Temporaneo {
+    QString percorso;
+    int fd = -1;
+};
+
+QString errorein(int errore, const QString& percorso) {
+    return sistema(errore) + QStringLiteral(": ") + percorso;
+}
+
+// Written whole and its writing to the disk started, so that the syncs of the set overlap.
+int scrivi(Temporaneo& t, const QByteArray& contenuto) {
+    t.fd = ::open(QFile::encodeName(t.percorso).constData(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (t.fd < 0) return errno;
     qsizetype fatti = 0;
-    int errore = 0;
-    while (fatti < contenuto.size() && errore == 0) {
-        const ssize_t n = ::write(fd, contenuto.constData() + fatti,
+    while (fatti < contenuto.size()) {
+        const ssize_t n = ::write(t.fd, contenuto.constData() + fatti,
                                   static_cast<size_t>(contenuto.size() - fatti));
-        if (n < 0 && errno != EINTR) errore = errno;
+        if (n < 0 && errno != EINTR) return errno;
         if (n > 0) fatti += n;
     }
-    if (errore == 0 && ::fsync(fd) != 0) errore = errno;
-    if (::close(fd) != 0 && errore == 0) errore = errno;
-    return errore == 0 ? QString() : sistema(errore) + QStringLiteral(": ") + percorso;
+    ::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return 0;
+}
+
+int chiudi(Temporaneo& t, bool sincronizza) {
+    int errore = sincronizza && ::fsync(t.fd) != 0 ? errno : 0;
+    if (::close(t.fd) != 0 && errore == 0) errore = errno;
+    t.fd = -1;
+    return errore;
 }
 
 int rinomina(const QString& da, const QString& a) {
@@ -70,13 +85,15 @@ int rinomina(const QString& da, const QString& a) {
                : errno;
 }
 
-// The renames are on disk before the list that would finish them goes.
-int sincronizzacartella(const QString& cartella) {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+// The marker of a save that reached its commit: empty, its name carries the tag of the
+// temporaries. Made and removed without a sync of its own: the folder's changes reach the disk
+// in the order they were made, so the renames never get there before it, nor its removal
+// before them.
+int marca(const QString& marcatore) {
+    const int fd = ::open(QFile::encodeName(marcatore).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
-    const int errore = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return errore;
+    return ::close(fd) == 0 ? 0 : errno;
 }
 
 void passo(int& numero) {
@@ -84,49 +101,34 @@ void passo(int& numero) {
     if (passoinsieme) passoinsieme(numero);
 }
 
-// A list made by a save that reached its commit: the set's file names, one a line, after the
-// tag of its temporaries.
-QByteArray testoelenco(const QString& tag, const QStringList& nomi) {
-    return (QStringList{tag} + nomi).join(QLatin1Char('\n')).toUtf8() + '\n';
-}
-
 // Finishes a committed save of the set and removes every temporary of the set: a save's own,
-// one a save of an older copy left (name.XXXXXX, name.tmp) and the lists not committed.
+// one a save of an older copy left (name.XXXXXX, name.tmp).
 void ripara(const QStringList& percorsi) {
-    const QString cartella = cartelladi(percorsi.first());
     const QString prefisso = QFileInfo(radice(percorsi.first())).fileName();
-    QDir dir(cartella);
-    QStringList tenute; // tags of the lists kept, whose temporaries must stay
-    for (const QString& voce : dir.entryList({prefisso + QLatin1Char('*')}, QDir::Files)) {
-        const QString percorso = dir.filePath(voce);
-        if (voce.endsWith(suffissotemporaneo)) {
-            QFile::remove(percorso); // a list not committed
-            continue;
-        }
-        if (voce == prefisso + QStringLiteral("lck")) continue;
-        QFile f(percorso);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QStringList righe =
-            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        f.close();
-        if (righe.isEmpty()) continue;
+    const QDir dir(cartelladi(percorsi.first()));
+    // One listing: a folder of saved invoices holds twelve files each.
+    const QStringList voci = dir.entryList(QDir::Files);
+    QStringList tenute; // tags of the markers kept, whose temporaries must stay
+    for (const QString& voce : voci) {
+        if (!voce.startsWith(prefisso) || voce == prefisso + QStringLiteral("lck")) continue;
+        const QString tag = voce.mid(prefisso.size());
         bool completo = true;
-        for (qsizetype i = 1; i < righe.size(); ++i) {
-            const QString finale = dir.filePath(righe[i]);
-            const QString t = temporaneo(finale, righe[0]);
-            if (QFile::exists(t) && rinomina(t, finale) != 0) completo = false;
+        for (const QString& p : percorsi) {
+            const QString t = temporaneo(p, tag);
+            if (QFile::exists(t) && rinomina(t, p) != 0) completo = false;
         }
-        // Kept until every rename is on disk: the next one finishes it.
-        if (completo && sincronizzacartella(cartella) == 0)
-            QFile::remove(percorso);
+        // Kept while a rename fails: the next comer tries again.
+        if (completo)
+            QFile::remove(dir.filePath(voce));
         else
-            tenute.append(righe[0]);
+            tenute.append(tag);
     }
     static const QRegularExpression qsavefile(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     for (const QString& p : percorsi) {
-        const QString nome = QFileInfo(p).fileName();
-        for (const QString& voce : dir.entryList({nome + QStringLiteral(".*")}, QDir::Files)) {
-            const QString resto = voce.mid(nome.size());
+        const QString nome = QFileInfo(p).fileName() + QLatin1Char('.');
+        for (const QString& voce : voci) {
+            if (!voce.startsWith(nome) || voce.startsWith(prefisso)) continue;
+            const QString resto = voce.mid(nome.size() - 1);
             const bool tenuto = std::any_of(tenute.begin(), tenute.end(), [&](const QString& t) {
                 return resto == QLatin1Char('.') + t + suffissotemporaneo;
             });
@@ -160,51 +162,45 @@ BloccoInsieme::~BloccoInsieme() {
 
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
     if (file.empty()) return {};
-    QStringList percorsi, nomi;
-    for (const auto& [percorso, contenuto] : file) {
-        percorsi.append(percorso);
-        nomi.append(QFileInfo(percorso).fileName());
-    }
+    QStringList percorsi;
+    for (const auto& f : file)
+        percorsi.append(f.first);
     const BloccoInsieme blocco(percorsi);
-    const QString cartella = cartelladi(percorsi.first());
     const QString tag = etichetta();
-    int numero = 0;
-    const auto annulla = [&](const QString& errore) {
-        for (const QString& p : percorsi)
-            QFile::remove(temporaneo(p, tag));
-        return errore;
+    std::vector<Temporaneo> temporanei;
+    for (const QString& p : percorsi)
+        temporanei.push_back({temporaneo(p, tag)});
+    const auto annulla = [&](int errore, const QString& percorso) {
+        for (Temporaneo& t : temporanei) {
+            if (t.fd >= 0) chiudi(t, false);
+            QFile::remove(t.percorso);
+        }
+        return errorein(errore, percorso);
     };
     // Something in the place of a file (a folder) would stop the renames halfway.
     for (const QString& p : percorsi) {
         const QFileInfo i(p);
-        if (i.exists() && !i.isFile()) return sistema(EISDIR) + QStringLiteral(": ") + p;
+        if (i.exists() && !i.isFile()) return errorein(EISDIR, p);
     }
-    for (const auto& [percorso, contenuto] : file) {
-        if (QString errore = scrivisincronizzato(temporaneo(percorso, tag), contenuto);
-            !errore.isEmpty())
-            return annulla(errore);
+    for (size_t i = 0; i < file.size(); ++i)
+        if (const int errore = scrivi(temporanei[i], file[i].second); errore != 0)
+            return annulla(errore, percorsi[static_cast<qsizetype>(i)]);
+    int numero = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (const int errore = chiudi(temporanei[i], true); errore != 0)
+            return annulla(errore, percorsi[static_cast<qsizetype>(i)]);
         passo(numero);
     }
-    const QString elenco = radice(percorsi.first()) + tag;
-    const QString elencotemporaneo = elenco + suffissotemporaneo;
-    if (QString errore = scrivisincronizzato(elencotemporaneo, testoelenco(tag, nomi));
-        !errore.isEmpty()) {
-        QFile::remove(elencotemporaneo);
-        return annulla(errore);
-    }
-    if (const int errore = rinomina(elencotemporaneo, elenco); errore != 0) {
-        QFile::remove(elencotemporaneo);
-        return annulla(sistema(errore));
-    }
+    const QString marcatore = radice(percorsi.first()) + tag;
+    if (const int errore = marca(marcatore); errore != 0) return annulla(errore, marcatore);
     passo(numero);
     // Committed: from here on the set is the new one, whoever finishes it.
     for (const QString& p : percorsi) {
         if (const int errore = rinomina(temporaneo(p, tag), p); errore != 0)
-            return sistema(errore) + QStringLiteral(": ") + p;
+            return errorein(errore, p);
         passo(numero);
     }
-    if (const int errore = sincronizzacartella(cartella); errore != 0) return sistema(errore);
-    QFile::remove(elenco);
+    QFile::remove(marcatore);
     passo(numero);
     return {};
 }

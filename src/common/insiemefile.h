@@ -3,13 +3,13 @@
 // the set reads as it was or as it was written, never as a mix of the two.
 //
 // How: every file is written under a temporary name of this save's own (name.<tag>.tmp, the
-// tag naming the workstation, the process and a random number) and synced; then the list of
-// the set (first-name.insieme.<tag>) appears by a rename, which is the commit; then the files
-// are renamed into place, the folder is synced and the list removed. Whoever comes next to the
-// set (a save or a load, under the set's lock, first-name.insieme.lck) finishes the renames of
-// a list it finds and removes every temporary of the set that no list names. The file names
-// and contents are those of the set alone; what the mechanism adds sits beside them under
-// names that no reader of the set looks for.
+// tag naming the workstation, the process and a random number), and all are synced; then an
+// empty marker (first-name.insieme.<tag>) is made, which is the commit; then the files are
+// renamed into place and the marker removed. Whoever comes next to the set (a save or a load,
+// under the set's lock, first-name.insieme.lck) finishes the renames of a marker it finds and
+// removes every temporary of the set that no marker names. The file names and contents are
+// those of the set alone; what the mechanism adds sits beside them under names that no reader
+// of the set looks for. The syncs are the files' own, as a QSaveFile makes for one file.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +38,7 @@ private:
 // new one at the next save or load.
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 
-// Test hook: called after each step of putting a set in place (each temporary written, the
-// list made, each rename, the list removed), numbered from 1; a test kills the process there.
+// Test hook: called after each step of putting a set in place (each temporary synced, the
+// marker made, each rename, the marker removed), numbered from 1; a test kills the process
+// there.
 void impostapassoinsieme(std::function<void(int)> passo);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,24 +46,24 @@ TEST_F(InsiemeFile, TheSetIsWrittenAsItsFilesAndItsLockBeside) {
 TEST_F(InsiemeFile, TwoSavesNeverShareATemporaryName) {
     QStringList temporanei;
     impostapassoinsieme([&](int passo) {
-        if (passo == 1) temporanei.append(cartella().filter(QStringLiteral(".tmp")));
+        if (passo == 1)
+            temporanei.append(
+                cartella().filter(QRegularExpression(QStringLiteral("^A\\.dat\\..*\\.tmp$"))));
     });
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
     ASSERT_EQ(scriviinsieme(insieme("due")), "");
     ASSERT_EQ(temporanei.size(), 2);
     EXPECT_NE(temporanei[0], temporanei[1]);
-    EXPECT_TRUE(temporanei[0].startsWith(QStringLiteral("A.dat.")));
 }
 
 TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComer) {
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
-    // A save committed (its list made) with one file renamed, and the temporaries of one that
-    // was not, of an older copy's QSaveFile and of its own renames.
+    // A save committed (its marker made) with one file renamed, and the temporaries of one
+    // that was not and of an older copy's QSaveFile and renames.
     scrivi("A.dat", "due-a");
     scrivi("B.dat.w1-1-ff.tmp", "due-b");
-    scrivi("A.dat.insieme.w1-1-ff", "w1-1-ff\nA.dat\nB.dat\n");
+    scrivi("A.dat.insieme.w1-1-ff", "");
     scrivi("A.dat.w2-2-ee.tmp", "tre-a");
-    scrivi("A.dat.insieme.w2-2-ee.tmp", "w2-2-ee\nA.dat\nB.dat\n");
     scrivi("B.dat.Ab12Cd", "vecchio");
     scrivi("B.dat.tmp", "vecchio");
     scrivi("C.dat.tmp", "di un altro insieme");

@@ -40,7 +40,7 @@ TEST_F(FatturaSalvataUccisa, AKillAfterAnyStepLeavesTheOldInvoiceOrTheNewWhole) 
              return b;
          },
          12});
-    EXPECT_EQ(passi, 2 * 12 + 3); // each file, the list, each rename, the list gone; then none
+    EXPECT_EQ(passi, 2 * 12 + 3); // each file, the marker, each rename, the marker gone; then none
 }
 
 } // namespace

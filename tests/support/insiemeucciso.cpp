@@ -13,7 +13,7 @@ namespace testsupport {
 
 namespace {
 
-// What a save leaves beside the set besides its lock: temporaries, lists, an older copy's
+// What a save leaves beside the set besides its lock: temporaries, markers, an older copy's
 // temporaries.
 QStringList temporanei(const QString& cartella) {
     static const QRegularExpression temporaneo(

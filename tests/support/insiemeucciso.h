@@ -18,7 +18,7 @@ struct InsiemeUcciso {
 
 // For every step of putting the new set in place in turn: the old set is saved, a save of the
 // new one runs in a forked child killed after that step; the next load must read the old set
-// whole when the kill came before the set's commit (its files written, its list made) and the
+// whole when the kill came before the set's commit (its files synced, its marker made) and the
 // new one after; the next save must leave no temporary in the folder. Answers the steps met.
 int uccidiognipasso(const QString& cartella, const InsiemeUcciso& insieme);
 
