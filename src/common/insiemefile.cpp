@@ -205,6 +205,15 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
     return {};
 }
 
+QStringList insiemisospesi(const QString& cartella) {
+    static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.(?!lck$)[^.]+$"));
+    QStringList primi;
+    for (const QString& f : QDir(cartella).entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = marcatore.match(f); m.hasMatch())
+            primi.append(m.captured(1));
+    return primi;
+}
+
 void impostapassoinsieme(std::function<void(int)> passo) {
     passoinsieme = std::move(passo);
 }

@@ -38,6 +38,11 @@ private:
 // new one at the next save or load.
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 
+// The first files of the folder's sets that a killed save left committed but not yet in
+// place (their markers), for a listing of the saved sets to finish them first (a BloccoInsieme
+// of each).
+QStringList insiemisospesi(const QString& cartella);
+
 // Test hook: called after each step of putting a set in place (each temporary synced, the
 // marker made, each rename, the marker removed), numbered from 1; a test kills the process
 // there.

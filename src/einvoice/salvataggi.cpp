@@ -252,11 +252,8 @@ void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
 QStringList fatturesalvate() {
     static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
     // A new invoice whose save was killed after its commit is finished first, to be listed.
-    static const QRegularExpression marcatore(
-        QStringLiteral("^SPG1(\\d+)\\.spg\\.insieme\\.(?!lck$)"));
-    for (const QString& f : QDir(cartellasalvataggi()).entryList(QDir::Files)) {
-        const QRegularExpressionMatch m = marcatore.match(f);
-        if (m.hasMatch()) {
+    for (const QString& primo : insiemisospesi(cartellasalvataggi())) {
+        if (const QRegularExpressionMatch m = nome.match(primo); m.hasMatch()) {
             const BloccoInsieme finita(percorsi(nomisalvataggio(m.captured(1))));
         }
     }

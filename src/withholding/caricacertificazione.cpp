@@ -164,6 +164,11 @@ QString cartellasalvataggicu() {
     return cartelladati + QStringLiteral("CU2016/Dati");
 }
 
+QStringList filecertificazione(const QString& nome) {
+    const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
+    return {base + QStringLiteral(".cug"), base + QStringLiteral(".cu1")};
+}
+
 bool salvacertificazione(const CertificazioneSalvata& d) {
     const QString text1 = d.caselle.value(2);
     if (senzablanchi(text1).isEmpty()) {
@@ -190,10 +195,9 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
             righe += riga.value(c) + crlf;
 
     QDir().mkpath(cartellasalvataggicu());
-    const QString base = cartellasalvataggicu() + QLatin1Char('/') + codicecertificazione(text1);
+    const QStringList nomi = filecertificazione(codicecertificazione(text1));
     const QString errore =
-        scriviinsieme({{base + QStringLiteral(".cug"), inwindows1252(frontespizio)},
-                       {base + QStringLiteral(".cu1"), inwindows1252(righe)}});
+        scriviinsieme({{nomi[0], inwindows1252(frontespizio)}, {nomi[1], inwindows1252(righe)}});
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
         return false;
@@ -203,11 +207,11 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
 }
 
 std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome) {
-    const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
+    const QStringList nomi = filecertificazione(nome);
     // The two as one save left them, not halfway through another's.
-    const BloccoInsieme blocco({base + QStringLiteral(".cug"), base + QStringLiteral(".cu1")});
-    const auto frontespizio = righefile(base + QStringLiteral(".cug"));
-    const auto righe = righefile(base + QStringLiteral(".cu1"));
+    const BloccoInsieme blocco(nomi);
+    const auto frontespizio = righefile(nomi[0]);
+    const auto righe = righefile(nomi[1]);
     if (!frontespizio || !righe) return std::nullopt;
     CertificazioneSalvata d;
     for (int i = 0; i < 3; ++i)

@@ -114,9 +114,12 @@ struct CertificazioneSalvata {
     RigheCertificazione righe; // 44 cells each
 };
 
-// "Salva": the code checked (its message, style 48, nothing written), both files written to
-// temporaries and put in place at the end (a failure shows the system's error text titled
-// "Errore" and leaves the earlier files), then "Salvataggio effettuato". True when saved.
+// The saved entries of a code: its ".cug" and ".cu1" in the folder "Apri" reads, a set put in
+// place together (common/insiemefile.h).
+QStringList filecertificazione(const QString& nome);
+// "Salva": the code checked (its message, style 48, nothing written), both files put in place
+// together (a failure shows the system's error text titled "Errore" and leaves the earlier
+// files), then "Salvataggio effettuato". True when saved.
 bool salvacertificazione(const CertificazioneSalvata& dati);
 // Both files read whole; none when either is missing or unreadable. Missing lines read empty,
 // an incomplete last row is dropped.
