@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +82,34 @@ TEST_F(InsiemeFile, ASaveThatCannotPutAFileInPlaceLeavesTheOldSetAndNoTemporary)
     EXPECT_NE(scriviinsieme(insieme("due")), "");
     EXPECT_EQ(leggi("A.dat"), "uno-a");
     EXPECT_EQ(cartella().filter(QStringLiteral(".tmp")), QStringList{});
+}
+
+TEST_F(InsiemeFile, TwoWorkstationsSavingTheSameSetLeaveOneOfTheirSetsWhole) {
+    ASSERT_EQ(scriviinsieme(insieme("zero")), "");
+    std::vector<pid_t> figli;
+    for (const char* chi : {"uno", "due"}) {
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            bool ok = true;
+            for (int i = 0; i < 100; ++i) {
+                ok = ok && scriviinsieme(insieme(chi)).isEmpty();
+                // Each save reads back its own set whole: the other waits for the lock.
+                const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")});
+                const QByteArray a = leggi("A.dat"), b = leggi("B.dat");
+                ok = ok && a.chopped(2) == b.chopped(2);
+            }
+            _exit(ok ? 0 : 1);
+        }
+        figli.push_back(figlio);
+    }
+    for (pid_t figlio : figli) {
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+    EXPECT_TRUE(leggi("A.dat") == "uno-a" || leggi("A.dat") == "due-a");
+    EXPECT_EQ(leggi("A.dat").chopped(2), leggi("B.dat").chopped(2));
+    EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
 }
 
 } // namespace
