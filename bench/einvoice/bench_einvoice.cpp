@@ -1,16 +1,19 @@
 // The invoice file of 200 lines with a 5 MB attachment (checks, bytes and the atomic save)
 // beside its baseline in the same run: the same attachment encoded in base64 and written with
 // one write to a file in the same folder.
+#include "../support/insiemi.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "einvoice/daticedente.h"
 #include "einvoice/filexml.h"
+#include "einvoice/salvataggi.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 namespace {
 
@@ -72,6 +75,10 @@ StatoFattura fattura(const QString& allegato) {
     return s;
 }
 
+void verificasalvataggio(bool riuscito) {
+    if (!riuscito) throw std::runtime_error("salvataggio");
+}
+
 void Fattura(benchmark::State& state) {
     const Cartella cartella;
     const StatoFattura base = fattura(cartella.allegato());
@@ -94,8 +101,34 @@ void FatturaBase(benchmark::State& state) {
     }
 }
 
+// The twelve files of the saved invoice, as its "Salva" writes them.
+insiemi::Insieme salvataggio(const Cartella& cartella) {
+    messaggiotest::pulisci();
+    verificasalvataggio(salvadatifattura(fattura(cartella.allegato())));
+    insiemi::Insieme file;
+    for (const QString& n : nomisalvataggio(QStringLiteral("000007"))) {
+        const QString percorso = cartellasalvataggi() + QLatin1Char('/') + n;
+        QFile f(percorso);
+        f.open(QIODevice::ReadOnly);
+        file.emplace_back(percorso, f.readAll());
+    }
+    return file;
+}
+
+void SalvaFattura(benchmark::State& state) {
+    const Cartella cartella;
+    insiemi::salva(state, salvataggio(cartella));
+}
+
+void SalvaFatturaPrima(benchmark::State& state) {
+    const Cartella cartella;
+    insiemi::salvaprima(state, salvataggio(cartella), insiemi::primaqsavefile);
+}
+
 BENCHMARK(Fattura)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FatturaBase)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SalvaFattura)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SalvaFatturaPrima)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // rows, 2,000 clients) into the list of page 3, offscreen, beside a plain read of the same
 // rows in the same order (index 2) through the engine in the same run; and the load of a
 // working copy of 20,000 invoices issued beside the same rows put into the list from memory.
+#include "../support/insiemi.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -192,6 +193,38 @@ void AperturaCopia(benchmark::State& state) {
     verifica(f.XPLV1->topLevelItemCount() == righecopia, "righe");
 }
 
+// A working copy of 2,000 invoices issued and 200 rows in each other list, as "Salva" writes
+// its eight files.
+insiemi::Insieme copia(const QString& cartella) {
+    insiemi::Insieme file;
+    file.emplace_back(cartella + QStringLiteral("SPG2015AB.dat"),
+                      contenutocopia(QStringList(27, QStringLiteral("Studio AB"))));
+    for (Lista l : tutteleliste) {
+        std::vector<RigaOperazione> righe;
+        for (int i = 0; i < (l == Lista::FattureEmesse ? 2000 : 200); ++i) {
+            QStringList celle;
+            for (size_t c = 0; c < colonne(l).size(); ++c)
+                celle << QStringLiteral("%1").arg(i * 7 + static_cast<int>(c));
+            righe.push_back({celle, QStringLiteral("00030")});
+        }
+        file.emplace_back(cartella + prefissolista(l) + QStringLiteral("2015AB.dat"),
+                          contenutocopia(righelista(l, righe)));
+    }
+    return file;
+}
+
+void SalvaCopia(benchmark::State& state) {
+    const QTemporaryDir dir;
+    insiemi::salva(state, copia(dir.path() + QLatin1Char('/')));
+}
+
+void SalvaCopiaPrima(benchmark::State& state) {
+    const QTemporaryDir dir;
+    insiemi::salvaprima(state, copia(dir.path() + QLatin1Char('/')), insiemi::primarinomina);
+}
+
+BENCHMARK(SalvaCopia)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SalvaCopiaPrima)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(LetturaOrdinata)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Raccolta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(RigheDallaMemoria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

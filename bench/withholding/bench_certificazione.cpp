@@ -1,6 +1,7 @@
 // "Carica dati" of the certification over a register of 20,000 registrations of 2,000 payees:
 // the totals as plain rows and the window's whole filling of its list, beside a plain read of
 // the same records in primary-key order through the engine in the same run.
+#include "../support/insiemi.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "registro.h"
@@ -70,6 +71,30 @@ void Finestra(benchmark::State& state) {
     state.counters["righe/s"] = benchmark::Counter(double(righe), benchmark::Counter::kIsRate);
 }
 
+// The certification's two files as "Salva" writes them: the front page's 26 lines and four
+// rows of 22 boxes.
+insiemi::Insieme voci(const QString& cartella) {
+    QByteArray frontespizio, righe;
+    for (int i = 0; i < 26; ++i)
+        frontespizio += "01404480202 Studio Rossi\r\n";
+    for (int i = 0; i < 4 * 22; ++i)
+        righe += "RSSMRA45C12F205C 1.000,00\r\n";
+    return {{cartella + QStringLiteral("01404480202.cug"), frontespizio},
+            {cartella + QStringLiteral("01404480202.cu1"), righe}};
+}
+
+void SalvaCertificazione(benchmark::State& state) {
+    const QTemporaryDir dir;
+    insiemi::salva(state, voci(dir.path() + QLatin1Char('/')));
+}
+
+void SalvaCertificazionePrima(benchmark::State& state) {
+    const QTemporaryDir dir;
+    insiemi::salvaprima(state, voci(dir.path() + QLatin1Char('/')), insiemi::primaqsavefile);
+}
+
+BENCHMARK(SalvaCertificazione)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SalvaCertificazionePrima)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(LetturaOrdinata)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(Totali)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(Finestra)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -1,6 +1,7 @@
 #include "einvoice/salvataggi.h"
 
 #include "common/codifica.h"
+#include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "common/money.h"
 #include "common/shared.h"
@@ -15,10 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -113,19 +112,19 @@ QStringList testi(const StatoFattura& s) {
     return t;
 }
 
-// Writes every file under a temporary name, then renames them all; "" or the system's text.
+// Puts the twelve files in place together; "" or the system's text.
 QString scrivitutti(const QString& cartella, const QStringList& nomi, const QStringList& testi) {
-    std::vector<std::unique_ptr<QSaveFile>> file;
-    for (qsizetype i = 0; i < nomi.size(); ++i) {
-        auto f = std::make_unique<QSaveFile>(cartella + QLatin1Char('/') + nomi[i]);
-        const QByteArray byte = inwindows1252(testi[i]);
-        if (!f->open(QIODevice::WriteOnly) || f->write(byte) != byte.size())
-            return f->errorString();
-        file.push_back(std::move(f));
-    }
-    for (auto& f : file)
-        if (!f->commit()) return f->errorString();
-    return {};
+    std::vector<std::pair<QString, QByteArray>> file;
+    for (qsizetype i = 0; i < nomi.size(); ++i)
+        file.emplace_back(cartella + QLatin1Char('/') + nomi[i], inwindows1252(testi[i]));
+    return scriviinsieme(file);
+}
+
+QStringList percorsi(const QStringList& nomi) {
+    QStringList p;
+    for (const QString& n : nomi)
+        p.append(cartellasalvataggi() + QLatin1Char('/') + n);
+    return p;
 }
 
 } // namespace
@@ -156,11 +155,13 @@ bool salvadatifattura(const StatoFattura& s) {
         return false;
     }
     const QStringList nomi = nomisalvataggio(chiavefattura(s));
-    if (QFile::exists(cartellasalvataggi() + QLatin1Char('/') + nomi[0]) &&
-        messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
-                  QString()) != RispostaSi)
+    const auto salvata = [&] {
+        const BloccoInsieme blocco(percorsi(nomi));
+        return QFile::exists(cartellasalvataggi() + QLatin1Char('/') + nomi[0]);
+    };
+    if (salvata() && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"),
+                               292, QString()) != RispostaSi)
         return false;
-    // Two files renamed one after the other can still fail between them; each stays whole.
     const QString errore = scrivitutti(cartellasalvataggi(), nomi, testi(s));
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
@@ -246,6 +247,8 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
     s.LabelXXX.clear();
 
     const QStringList nomi = nomisalvataggio(chiave);
+    // The twelve as one save left them, not halfway through another's.
+    const BloccoInsieme blocco(percorsi(nomi));
     QStringList mancanti;
     const auto leggi = [&](qsizetype i, bool& trovato) {
         QFile f(cartellasalvataggi() + QLatin1Char('/') + nomi[i]);
@@ -307,6 +310,12 @@ void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
 
 QStringList fatturesalvate() {
     static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
+    // A new invoice whose save was killed after its commit is finished first, to be listed.
+    for (const QString& primo : insiemisospesi(cartellasalvataggi())) {
+        if (const QRegularExpressionMatch m = nome.match(primo); m.hasMatch()) {
+            const BloccoInsieme finita(percorsi(nomisalvataggio(m.captured(1))));
+        }
+    }
     QStringList chiavi;
     for (const QString& f : QDir(cartellasalvataggi()).entryList(QDir::Files)) {
         const QRegularExpressionMatch m = nome.match(f);

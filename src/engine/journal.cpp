@@ -34,6 +34,10 @@ struct Journal {
     sqlite3_file* real = nullptr;
     std::string pending;
     sqlite3_int64 start = 0;
+    // The answer of the first handing over that failed. SQLite took the writes gathered as
+    // done: a journal that lost them must fail every later call, or a rollback would find it
+    // short and leave the connection's cache with the changes it was to undo.
+    int failed = SQLITE_OK;
 };
 
 constexpr size_t kRealOffset = (sizeof(Journal) + 7) / 8 * 8;
@@ -43,6 +47,7 @@ Journal& journal(sqlite3_file* file) {
 }
 
 int flush(Journal& j) {
+    if (j.failed != SQLITE_OK) return j.failed;
     int rc = SQLITE_OK;
     for (size_t done = 0; done < j.pending.size() && rc == SQLITE_OK; done += kChunk) {
         const size_t size = std::min(kChunk, j.pending.size() - done);
@@ -50,6 +55,7 @@ int flush(Journal& j) {
                                       j.start + static_cast<sqlite3_int64>(done));
     }
     j.pending.clear();
+    j.failed = rc;
     return rc;
 }
 
@@ -74,6 +80,7 @@ int journalRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
 
 int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     Journal& j = journal(file);
+    if (j.failed != SQLITE_OK) return j.failed;
     const auto* bytes = static_cast<const char*>(buffer);
     try {
         if (!j.pending.empty() &&

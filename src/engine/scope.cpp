@@ -170,11 +170,15 @@ Scope::~Scope() {
 Status Scope::exec(const char* sql) {
     schemaKnown_ = false; // the statement may make, change or remove a table
     if (host) host->schemaKnown_ = false;
-    return status(sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr));
+    lastResult_ = sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr);
+    return status(lastResult_);
 }
 
 Status Scope::control(Control step) {
-    if (spanned()) return exec(controlSql(step));
+    if (spanned()) {
+        const Status s = exec(controlSql(step));
+        return step == Control::Commit ? committed(lastResult_) : s;
+    }
     schemaKnown_ = false; // a transaction begins or ends, or a savepoint's changes go
     auto& cached = controls_[static_cast<size_t>(step)];
     if (!cached) {
@@ -188,6 +192,16 @@ Status Scope::control(Control step) {
     }
     const int rc = sqlite3_step(cached);
     sqlite3_reset(cached);
+    return step == Control::Commit ? committed(rc) : status(rc);
+}
+
+Status Scope::committed(int rc) const {
+    // Stepping the file's lock down (to shared, then off) comes after the journal is gone,
+    // which is the commit: the transaction is whole on disk, and reporting it failed would
+    // have it saved twice.
+    if ((rc == SQLITE_IOERR_UNLOCK || rc == SQLITE_IOERR_RDLOCK) &&
+        sqlite3_get_autocommit(connection()))
+        return Ok;
     return status(rc);
 }
 
@@ -364,7 +378,8 @@ int16_t endSpan(Scope& host, bool commit) {
     int16_t status = Ok;
     if (commit) {
         if ((status = host.writable()) != Ok) return status;
-        status = host.exec("COMMIT");
+        host.exec("COMMIT");
+        status = host.committed(host.lastResult());
     } else {
         const bool wrote = sqlite3_get_autocommit(host.db) ||
                            sqlite3_txn_state(host.db, nullptr) == SQLITE_TXN_WRITE;

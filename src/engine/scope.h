@@ -75,7 +75,11 @@ struct Scope {
     int cacheSize();
     void setCacheSize(int value);
     Status status(int rc) const;
-    // Writes must not run in a transaction that the database has already rolled back.
+    // The status of a COMMIT that answered rc.
+    Status committed(int rc) const;
+    int lastResult() const { return lastResult_; } // of the last exec
+    // No statement may run in a transaction that the database has already rolled back: it
+    // would run outside it, and a write would commit on its own.
     int16_t writable() const;
     // Reads the database's schema version; a change means another connection may have
     // replaced an archive since it was loaded.
@@ -93,6 +97,7 @@ private:
     bool schemaKnown_ = false;
     uint32_t schemaOfTransaction_ = 0;
     std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};
+    int lastResult_ = 0;
     int cacheSize_ = 0;                         // 0: not read yet
     std::map<int, sqlite3_stmt*> cacheSetters_; // "PRAGMA main.cache_size=N" by N
 };

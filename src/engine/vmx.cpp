@@ -171,6 +171,7 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     if (!layout || !validUtf8(value)) return BadArgument;
@@ -182,6 +183,7 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     Selection* selection = nullptr;

@@ -129,8 +129,10 @@ int16_t VmxKill(const std::string& name);
 
 // Transactions on the scope database of the handle's archive; they cover every archive of
 // that scope. They do not nest: a begin while one is open answers InTransaction. After a
-// write failed with a status that made the database roll the transaction back, writes and
-// the commit answer TransactionLost until VmxRollback. Take record locks before beginning a
+// write or a commit failed with a status that made the database roll the transaction back,
+// reads, writes and the commit answer TransactionLost until VmxRollback, so that nothing of
+// the transaction runs outside it. A commit answers Ok once the transaction is on disk, even
+// when stepping the file's lock down after it failed. Take record locks before beginning a
 // transaction, never inside one.
 int16_t VmxBegin(int32_t handle);
 // One transaction over the scopes of the handles' archives (one company's databases: the

@@ -1,14 +1,10 @@
 #include "vatlist/copialavoro.h"
 
 #include "common/codifica.h"
+#include "common/insiemefile.h"
 #include "common/shared.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -19,10 +15,6 @@ bool conconto(Lista lista) {
 
 int numerocolonne(Lista lista) {
     return static_cast<int>(colonne(lista).size());
-}
-
-QString temporaneo(const QString& nome) {
-    return nome + QStringLiteral(".tmp");
 }
 
 } // namespace
@@ -121,47 +113,27 @@ QString messaggiocarattere(const CarattereNonSalvabile& c) {
     return messaggiocarattere(c.dove, c.carattere);
 }
 
-QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
-    std::vector<std::pair<QString, QByteArray>> file;
-    file.emplace_back(nomecopia(QStringLiteral("SPG")), contenutocopia(testata));
+QStringList filecopia() {
+    QStringList nomi{nomecopia(QStringLiteral("SPG"))};
     for (Lista l : tutteleliste)
-        file.emplace_back(nomecopia(prefissolista(l)),
-                          contenutocopia(righelista(l, dati.righe(l))));
+        nomi.append(nomecopia(prefissolista(l)));
+    return nomi;
+}
 
-    const auto pulisci = [&file] {
-        for (const auto& f : file)
-            QFile::remove(temporaneo(f.first));
-    };
-    // Something in the place of a file (a folder) would stop the renames halfway.
-    for (const auto& f : file) {
-        const QFileInfo i(f.first);
-        if (i.exists() && !i.isFile())
-            return QString::fromLocal8Bit(std::strerror(EISDIR)) + QStringLiteral(": ") + f.first;
-    }
-    for (const auto& f : file) {
-        QFile uscita(temporaneo(f.first));
-        if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            uscita.write(f.second) != f.second.size() || !uscita.flush()) {
-            const QString errore = uscita.errorString();
-            uscita.close();
-            pulisci();
-            return errore;
-        }
-        uscita.close();
-        if (uscita.error() != QFileDevice::NoError) {
-            pulisci();
-            return uscita.errorString();
-        }
-    }
-    for (const auto& f : file) {
-        std::error_code errore;
-        std::filesystem::rename(temporaneo(f.first).toStdString(), f.first.toStdString(), errore);
-        if (errore) {
-            pulisci();
-            return QString::fromStdString(errore.message());
-        }
-    }
-    return {};
+bool copiasalvata() {
+    const QStringList nomi = filecopia();
+    const BloccoInsieme blocco(nomi);
+    return QFile::exists(nomi[0]);
+}
+
+QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
+    const QStringList nomi = filecopia();
+    std::vector<std::pair<QString, QByteArray>> file;
+    file.emplace_back(nomi[0], contenutocopia(testata));
+    for (Lista l : tutteleliste)
+        file.emplace_back(nomi[static_cast<int>(l) + 1],
+                          contenutocopia(righelista(l, dati.righe(l))));
+    return scriviinsieme(file);
 }
 
 QStringList leggifilecopia(const QString& nome) {

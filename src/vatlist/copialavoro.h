@@ -41,9 +41,14 @@ QString messaggiocarattere(const CarattereNonSalvabile& c);
 // "Elenco fatture emesse" ...
 QString nomeelenco(Lista lista);
 
-// Writes the eight files whole or none: each into a temporary file beside it, then all renamed
-// over the old ones once every one is complete. Answers "" or the system's error text; on a
-// failure the files as they were stay.
+// The eight files of the working copy: the header's, then the lists' in their order.
+QStringList filecopia();
+// Whether a working copy is saved (its header's file), once what a kill left of a save of it
+// is finished or dropped.
+bool copiasalvata();
+
+// Puts the eight files in place together (common/insiemefile.h). Answers "" or the system's
+// error text; on a failure the files as they were stay.
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati);
 
 // The header's and the lists' lines as the files hold them now; a missing file reads empty.

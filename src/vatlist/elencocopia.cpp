@@ -1,5 +1,6 @@
 // "Salva" and "Apri" of the communication window: its working copy.
 #include "common/caselladata.h"
+#include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "common/valore.h"
@@ -113,7 +114,7 @@ void ELENCO::applicatestata(const QStringList& righe) {
 }
 
 void ELENCO::salva() {
-    if (QFileInfo::exists(nomecopia(QStringLiteral("SPG"))) &&
+    if (copiasalvata() &&
         messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
                   QString()) != RispostaSi)
         return;
@@ -137,7 +138,7 @@ void ELENCO::salva() {
 
 void ELENCO::apri() {
     const QString testata = nomecopia(QStringLiteral("SPG"));
-    if (!QFileInfo::exists(testata)) {
+    if (!copiasalvata()) {
         messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
         return;
     }
@@ -148,6 +149,8 @@ void ELENCO::apri() {
     QStringList incompleti;
     {
         Clessidra clessidra;
+        // The eight as one save left them, not halfway through another's.
+        const BloccoInsieme blocco(filecopia());
         applicatestata(leggifilecopia(testata));
         for (Lista l : tutteleliste) {
             const QString nome = nomecopia(prefissolista(l));

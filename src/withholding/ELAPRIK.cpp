@@ -1,6 +1,7 @@
 #include "withholding/ELAPRIK.h"
 
 #include "common/controlli.h"
+#include "common/insiemefile.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "withholding/certificazione.h"
@@ -22,7 +23,12 @@ ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
     installaguida(this, QStringLiteral("ELAPRIK"));
     preparafinestra(this, AltoFinestra::Meta);
 
-    // The folder "Apri" reads, whatever the working year.
+    // The folder "Apri" reads, whatever the working year; a new certification whose save was
+    // killed after its commit is finished first, to be listed.
+    for (const QString& primo : insiemisospesi(cartellasalvataggicu()))
+        if (primo.endsWith(QStringLiteral(".cug"))) {
+            const BloccoInsieme finita(filecertificazione(primo.chopped(4)));
+        }
     const QStringList file =
         QDir(cartellasalvataggicu()).entryList({QStringLiteral("*.cug")}, QDir::Files, QDir::Name);
     for (const QString& nome : file)

@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/insiemefile.h"
 #include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -164,6 +164,11 @@ QString cartellasalvataggicu() {
     return cartelladati + QStringLiteral("CU2016/Dati");
 }
 
+QStringList filecertificazione(const QString& nome) {
+    const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
+    return {base + QStringLiteral(".cug"), base + QStringLiteral(".cu1")};
+}
+
 bool salvacertificazione(const CertificazioneSalvata& d) {
     const QString text1 = d.caselle.value(2);
     if (senzablanchi(text1).isEmpty()) {
@@ -195,24 +200,10 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
             righe += senzacontrollo(riga.value(c)) + crlf;
 
     QDir().mkpath(cartellasalvataggicu());
-    const QString base = cartellasalvataggicu() + QLatin1Char('/') + codicecertificazione(text1);
-    QSaveFile cug(base + QStringLiteral(".cug"));
-    QSaveFile cu1(base + QStringLiteral(".cu1"));
-    const QByteArray primo = inwindows1252(frontespizio);
-    const QByteArray secondo = inwindows1252(righe);
-    QSaveFile* fallito = nullptr;
-    if (!cug.open(QIODevice::WriteOnly) || cug.write(primo) != primo.size())
-        fallito = &cug;
-    else if (!cu1.open(QIODevice::WriteOnly) || cu1.write(secondo) != secondo.size())
-        fallito = &cu1;
-    else if (!cug.commit())
-        fallito = &cug;
-    else if (!cu1.commit())
-        fallito = &cu1;
-    if (fallito) {
-        const QString errore = fallito->errorString();
-        cug.cancelWriting();
-        cu1.cancelWriting();
+    const QStringList nomi = filecertificazione(codicecertificazione(text1));
+    const QString errore =
+        scriviinsieme({{nomi[0], inwindows1252(frontespizio)}, {nomi[1], inwindows1252(righe)}});
+    if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
         return false;
     }
@@ -221,9 +212,11 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
 }
 
 std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome) {
-    const QString base = cartellasalvataggicu() + QLatin1Char('/') + nome;
-    const auto frontespizio = righefile(base + QStringLiteral(".cug"));
-    const auto righe = righefile(base + QStringLiteral(".cu1"));
+    const QStringList nomi = filecertificazione(nome);
+    // The two as one save left them, not halfway through another's.
+    const BloccoInsieme blocco(nomi);
+    const auto frontespizio = righefile(nomi[0]);
+    const auto righe = righefile(nomi[1]);
     if (!frontespizio || !righe) return std::nullopt;
     CertificazioneSalvata d;
     for (int i = 0; i < 3; ++i)

@@ -121,9 +121,12 @@ struct CertificazioneSalvata {
 
 QString caratterenoncertificabile(const CertificazioneSalvata& dati);
 
+// The saved entries of a code: its ".cug" and ".cu1" in the folder "Apri" reads, a set put in
+// place together (common/insiemefile.h).
+QStringList filecertificazione(const QString& nome);
 // "Salva": the code and the characters checked (the message, style 48, nothing written), both
-// files written to temporaries and put in place at the end (a failure shows the system's error text
-// titled "Errore" and leaves the earlier files), then "Salvataggio effettuato". True when saved.
+// files put in place together (a failure shows the system's error text titled "Errore" and
+// leaves the earlier files), then "Salvataggio effettuato". True when saved.
 bool salvacertificazione(const CertificazioneSalvata& dati);
 // Both files read whole; none when either is missing or unreadable. Missing lines read empty,
 // an incomplete last row is dropped.

@@ -1,5 +1,6 @@
 // Transactions over two scopes of one company: all or nothing, also when the process dies in the
 // middle of the commit.
+#include "engine/faultvfs.h"
 #include "engine_fixture.h"
 
 #include <csignal>
@@ -126,110 +127,21 @@ TEST_F(Spans, RefusesScopesAlreadyInATransaction) {
     EXPECT_EQ(VmxKill(path("2016ABxx")), vmx::Ok);
 }
 
-// A file layer that kills the process at its N-th write, sync, truncation or removal, so that
-// the commit is cut at every step it takes.
+// The test layer below the engine's kills the process at its N-th write, sync, truncation or
+// removal, so that the commit is cut at every step it takes.
 namespace {
 
-sqlite3_vfs* realVfs = nullptr;
 int stepsLeft = 0;
 
-void step() {
-    if (stepsLeft > 0 && --stepsLeft == 0) raise(SIGKILL);
-}
-
-struct CutFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-};
-
-sqlite3_file* realOf(sqlite3_file* f) {
-    return reinterpret_cast<CutFile*>(f)->real;
-}
-
-int cutClose(sqlite3_file* f) {
-    return realOf(f)->pMethods->xClose(realOf(f));
-}
-int cutRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-    return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
-}
-int cutWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    step();
-    return realOf(f)->pMethods->xWrite(realOf(f), buffer, amount, offset);
-}
-int cutTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    step();
-    return realOf(f)->pMethods->xTruncate(realOf(f), size);
-}
-int cutSync(sqlite3_file* f, int flags) {
-    step();
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
-}
-int cutFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return realOf(f)->pMethods->xFileSize(realOf(f), size);
-}
-int cutLock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xLock(realOf(f), level);
-}
-int cutUnlock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xUnlock(realOf(f), level);
-}
-int cutReserved(sqlite3_file* f, int* out) {
-    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
-}
-int cutControl(sqlite3_file* f, int op, void* arg) {
-    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
-}
-int cutSector(sqlite3_file* f) {
-    return realOf(f)->pMethods->xSectorSize(realOf(f));
-}
-int cutCharacteristics(sqlite3_file* f) {
-    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
-}
-
-const sqlite3_io_methods* cutMethods() {
-    static const sqlite3_io_methods methods = [] {
-        sqlite3_io_methods m{};
-        m.iVersion = 1;
-        m.xClose = cutClose;
-        m.xRead = cutRead;
-        m.xWrite = cutWrite;
-        m.xTruncate = cutTruncate;
-        m.xSync = cutSync;
-        m.xFileSize = cutFileSize;
-        m.xLock = cutLock;
-        m.xUnlock = cutUnlock;
-        m.xCheckReservedLock = cutReserved;
-        m.xFileControl = cutControl;
-        m.xSectorSize = cutSector;
-        m.xDeviceCharacteristics = cutCharacteristics;
-        return m;
-    }();
-    return &methods;
-}
-
-int cutOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<CutFile*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods ? cutMethods() : nullptr;
-    return rc;
-}
-
-int cutDelete(sqlite3_vfs*, const char* name, int syncDirectory) {
-    step();
-    return realVfs->xDelete(realVfs, name, syncDirectory);
-}
-
 void installCut() {
-    static sqlite3_vfs cut;
-    realVfs = sqlite3_vfs_find(nullptr);
-    cut = *realVfs;
-    cut.iVersion = 1; // no shared memory: the rollback journal needs none
-    cut.szOsFile = static_cast<int>(sizeof(CutFile)) + realVfs->szOsFile;
-    cut.zName = "cut";
-    cut.xOpen = cutOpen;
-    cut.xDelete = cutDelete;
-    sqlite3_vfs_register(&cut, 1);
+    faultvfs::observe([](faultvfs::Call call, bool) {
+        using faultvfs::Call;
+        if ((call == Call::Write || call == Call::Sync || call == Call::Truncate ||
+             call == Call::Delete) &&
+            stepsLeft > 0 && --stepsLeft == 0)
+            raise(SIGKILL);
+        return SQLITE_OK;
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // was, one that leaves a key's value keeps that key's index right; a transaction's journal
 // reaches its file in a few writes, and a large transaction rolls back whole, also after its
 // writer died with its changes half in the database file.
+#include "engine/faultvfs.h"
 #include "engine_fixture.h"
 
 #include <csignal>
@@ -42,96 +43,14 @@ protected:
     }
 };
 
-// The file layer below the engine's, counting the writes of each transaction's journal.
-sqlite3_vfs* below = nullptr;
+// The writes that reach each transaction's journal, through the test layer below the engine's.
 int journalWrites = 0;
 
-struct Counted {
-    sqlite3_file base;
-    sqlite3_file* real;
-    bool journal;
-};
-sqlite3_file* realOf(sqlite3_file* f) {
-    return reinterpret_cast<Counted*>(f)->real;
-}
-int countedClose(sqlite3_file* f) {
-    return realOf(f)->pMethods->xClose(realOf(f));
-}
-int countedRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return realOf(f)->pMethods->xRead(realOf(f), b, n, o);
-}
-int countedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (reinterpret_cast<Counted*>(f)->journal) ++journalWrites;
-    return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
-}
-int countedTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    return realOf(f)->pMethods->xTruncate(realOf(f), size);
-}
-int countedSync(sqlite3_file* f, int flags) {
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
-}
-int countedFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return realOf(f)->pMethods->xFileSize(realOf(f), size);
-}
-int countedLock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xLock(realOf(f), level);
-}
-int countedUnlock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xUnlock(realOf(f), level);
-}
-int countedReserved(sqlite3_file* f, int* out) {
-    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
-}
-int countedControl(sqlite3_file* f, int op, void* arg) {
-    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
-}
-int countedSector(sqlite3_file* f) {
-    return realOf(f)->pMethods->xSectorSize(realOf(f));
-}
-int countedCharacteristics(sqlite3_file* f) {
-    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
-}
-
-const sqlite3_io_methods* countedMethods() {
-    static const sqlite3_io_methods methods = [] {
-        sqlite3_io_methods m{};
-        m.iVersion = 1;
-        m.xClose = countedClose;
-        m.xRead = countedRead;
-        m.xWrite = countedWrite;
-        m.xTruncate = countedTruncate;
-        m.xSync = countedSync;
-        m.xFileSize = countedFileSize;
-        m.xLock = countedLock;
-        m.xUnlock = countedUnlock;
-        m.xCheckReservedLock = countedReserved;
-        m.xFileControl = countedControl;
-        m.xSectorSize = countedSector;
-        m.xDeviceCharacteristics = countedCharacteristics;
-        return m;
-    }();
-    return &methods;
-}
-
-int countedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<Counted*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
-    int rc = below->xOpen(below, name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods ? countedMethods() : nullptr;
-    return rc;
-}
-
-// Made the default layer, so that the engine's journal layer goes over it.
 void installCounted() {
-    static sqlite3_vfs counted;
-    below = sqlite3_vfs_find(nullptr);
-    counted = *below;
-    counted.iVersion = 1;
-    counted.szOsFile = static_cast<int>(sizeof(Counted)) + below->szOsFile;
-    counted.zName = "counted";
-    counted.xOpen = countedOpen;
-    sqlite3_vfs_register(&counted, 1);
+    faultvfs::observe([](faultvfs::Call call, bool journal) {
+        if (call == faultvfs::Call::Write && journal) ++journalWrites;
+        return SQLITE_OK;
+    });
 }
 
 // Records of about 1,500 bytes: 1,600 of them fill more pages than SQLite's default page cache

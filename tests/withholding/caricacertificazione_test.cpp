@@ -1,11 +1,18 @@
 // The recipients loaded from the register, and the saved entries of a certification.
 #include "cartellaritenute.h"
 #include "common/codifica.h"
+#include "common/insiemefile.h"
 #include "esempiocertificazione.h"
+#include "support/insiemeucciso.h"
+#include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +248,55 @@ TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
     // Without its rows file nothing is read.
     ASSERT_TRUE(cu1.remove());
     EXPECT_EQ(leggicertificazione(QStringLiteral("ALTRO")), std::nullopt);
+}
+
+// The two files are put in place together: a save killed at any step leaves the old entries
+// or the new ones, whole.
+TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
+    const CertificazioneSalvata vecchia = salvata();
+    CertificazioneSalvata nuova = vecchia;
+    nuova.caselle[3] = QStringLiteral("Nuova");
+    nuova.righe.pop_back();
+    const QString nome = codicecertificazione(vecchia.caselle[2]);
+    const auto salva = [](const CertificazioneSalvata& s) {
+        EXPECT_TRUE(salvacertificazione(s));
+        messaggiotest::pulisci();
+    };
+    const int passi = testsupport::uccidiognipasso(
+        cartellasalvataggicu(),
+        {[&] { salva(vecchia); }, [&] { salva(nuova); },
+         [&] {
+             const auto letta = leggicertificazione(nome);
+             EXPECT_TRUE(letta.has_value());
+             EXPECT_TRUE(letta &&
+                         (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
+             return std::vector<QByteArray>{leggi(nome + QStringLiteral(".cug")),
+                                            leggi(nome + QStringLiteral(".cu1"))};
+         },
+         2});
+    EXPECT_EQ(passi, 2 * 2 + 3);
+}
+
+TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) {
+    const CertificazioneSalvata s = salvata();
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        impostapassoinsieme([](int passo) {
+            if (passo == 2 + 1) raise(SIGKILL); // the marker made, nothing renamed
+        });
+        salvacertificazione(s);
+        _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    const QString nome = codicecertificazione(s.caselle[2]);
+    const ELAPRIK scelta;
+    ASSERT_EQ(scelta.List1->count(), 1);
+    EXPECT_EQ(scelta.List1->item(0)->text(), nome);
+    const auto letta = leggicertificazione(nome);
+    ASSERT_TRUE(letta.has_value());
+    EXPECT_EQ(letta->righe, s.righe);
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+// Saves through a file layer that fails one call at a time: a save reported failed has
+// written nothing, one reported done is whole, and nothing of a save runs outside its
+// transaction.
+#include "engine/faultvfs.h"
+#include "engine_fixture.h"
+
+#include <sqlite3.h>
+
+using namespace enginetest;
+
+namespace {
+
+class Faults : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        iv = make("2015ABiv", 8, "x5$,#");
+        pr = make("2015ABpr", 10, "&,$");
+        ASSERT_EQ(VmxPut(pr, "iv", counter(0), vmx::PutInsert), vmx::Ok);
+    }
+    static vmx::Record counter(int32_t value) { return {value, std::string()}; }
+    int32_t number() {
+        const Found f = get(pr, 0, vmx::ModeEqual, "iv");
+        return f.status == vmx::Ok ? std::get<int32_t>(f.record[0]) : -1;
+    }
+    // A registration as the program's windows make one: the counter lock, then in one
+    // transaction the next number and the record under it.
+    bool registra(const std::vector<int32_t>& scopes) {
+        if (VmxLock(pr, "iv") != vmx::Ok) return false;
+        bool done = false;
+        {
+            vmx::Transaction t(scopes);
+            const int32_t n = number() + 1;
+            const std::string key = std::to_string(10000000 + n);
+            done = t.status() == vmx::Ok && n > 0 &&
+                   VmxPut(pr, "iv", counter(n), vmx::PutReplace) == vmx::Ok &&
+                   VmxPut(iv, key, {std::string("00001"), 12.5}, vmx::PutInsert) == vmx::Ok;
+            for (size_t i = 1; done && i < scopes.size(); ++i)
+                done = VmxPut(scopes[i], key, {std::string("x")}, vmx::PutInsert) == vmx::Ok;
+            done = done && t.commit() == vmx::Ok;
+        }
+        VmxUnlock(pr, "iv");
+        return done;
+    }
+    // What this process reads back, not only what is on disk: the saves done, once each.
+    void registrate(int done, const std::vector<int32_t>& scopes) {
+        EXPECT_EQ(number(), done);
+        for (int32_t h : scopes)
+            EXPECT_EQ(walk(h == pr ? iv : h, 0).size(), static_cast<size_t>(done));
+    }
+
+    void sweepover(const std::vector<int32_t>& scopes) {
+        const faultvfs::Sweep sweep =
+            faultvfs::sweep(folder(), {[&] { return registra(scopes); },
+                                       [&](int, int done) { registrate(done, scopes); },
+                                       [&](int done) { registrate(done, scopes); }});
+        EXPECT_GT(sweep.refused, 0);
+    }
+
+    int32_t iv = 0;
+    int32_t pr = 0;
+};
+
+} // namespace
+
+TEST_F(Faults, AFailedCallAnywhereInASaveWritesNothing) {
+    sweepover({pr});
+}
+
+TEST_F(Faults, AFailedCallAnywhereInASaveOverTwoYearsWritesNothingInEither) {
+    sweepover({pr, make("2016ABxx", 8, "$")});
+}
+
+TEST_F(Faults, ATransactionTheDatabaseRolledBackRefusesEveryStatementUntilItsRollback) {
+    ASSERT_EQ(VmxBegin(pr), vmx::Ok);
+    ASSERT_EQ(VmxPut(pr, "iv", counter(1), vmx::PutReplace), vmx::Ok);
+    ASSERT_EQ(VmxPut(iv, "00000001", {std::string("00001"), 12.5}, vmx::PutInsert), vmx::Ok);
+    // The journal's first write, handed over at the commit, finds the disk full: SQLite ends
+    // the transaction by itself.
+    faultvfs::arm(faultvfs::Call::Write, 1, SQLITE_FULL);
+    EXPECT_EQ(VmxCommit(pr), vmx::DiskFull);
+    faultvfs::disarm();
+    EXPECT_EQ(VmxPut(iv, "00000002", {std::string("00002"), 1.0}, vmx::PutInsert),
+              vmx::TransactionLost);
+    EXPECT_EQ(VmxDelete(pr, "iv"), vmx::TransactionLost);
+    EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000001").status, vmx::TransactionLost);
+    EXPECT_EQ(get(pr, 0, vmx::ModeEqual, "iv").status, vmx::TransactionLost);
+    EXPECT_EQ(VmxCommit(pr), vmx::TransactionLost);
+    EXPECT_EQ(VmxRollback(pr), vmx::Ok);
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000001").status, vmx::NotFound);
+    EXPECT_EQ(VmxPut(iv, "00000002", {std::string("00002"), 1.0}, vmx::PutInsert), vmx::Ok);
+}
