@@ -9,9 +9,12 @@
 //   - BM_RegistroCassa / BM_RegistroCassaGrezzo: the cash book printout's composition, each
 //     entry with its party's name and address, the year's totals;
 //   - BM_LiquidazioneMese / BM_LiquidazioneMeseGrezzo: the settlement of March;
-//   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March.
+//   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
+//   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
+//     reads them, every record whole.
 #include "../support/cartella.h"
 #include "annoprova.h"
+#include "cashbook/elenchi.h"
 #include "cashbook/scadenzeaperte.h"
 #include "cashbook/stampe.h"
 #include "common/accesso.h"
@@ -130,6 +133,9 @@ bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) 
 
 // ---- the RE summary -------------------------------------------------------------------------
 
+// The page cache that the engine's read snapshot (vmx::Snapshot) gives a report while it runs.
+constexpr const char* kCacheLettura = "PRAGMA cache_size=-32768";
+
 // Per account, the sum; the accounts with a line from the chart.
 struct SommeRE {
     std::map<QString, Importo> conti;
@@ -159,6 +165,8 @@ SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
         sqlite3_bind_text(st, 2, a.c_str(), -1, SQLITE_TRANSIENT);
         return st;
     };
+    // The program's read snapshot's page cache for the run, SQLite's default after it.
+    check(sqlite3_exec(g.db, kCacheLettura, nullptr, nullptr, nullptr) == SQLITE_OK, "cache");
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(intervallo("SELECT f20, f11 FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
                            "AND f20 <> ''"),
@@ -170,20 +178,19 @@ SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
                 [&](sqlite3_stmt* r) {
                     somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
                 });
-    const auto acquisto = [&](sqlite3_stmt* r) {
-        somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
-                               Importo::dadoublepari(sqlite3_column_double(r, 2)));
-    };
-    perogniriga(intervallo("SELECT a.f12, a.f6, a.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 WHERE "
-                           "pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
-                           "AND a.f12 <> ''"),
-                acquisto);
-    perogniriga(intervallo("SELECT p.f12, p.f6, p.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
-                           "JOIN ia p ON p.i14 = a.i14 AND p.f15 <> pp.f19 AND p.f19 = pp.f19 "
-                           "WHERE pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
-                           "AND p.f12 <> ''"),
-                acquisto);
+    // A paid purchase's rows, and the non-deductible VAT postings filed under its last row's
+    // registration date and protocol that name it, in one pass of the payments.
+    perogniriga(intervallo("SELECT x.f12, x.f6, x.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
+                           "JOIN ia x ON x.i14 = a.i14 AND (x.id = a.id OR (x.f15 <> pp.f19 "
+                           "AND x.f19 = pp.f19 AND NOT EXISTS (SELECT 1 FROM ia b WHERE "
+                           "b.i15 = pp.f19 AND b.id > a.id))) WHERE pp.i1 BETWEEN ?1 AND ?2 "
+                           "AND pp.f18 = 0 AND pp.f6 = 'f' AND x.f12 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
+                                           Importo::dadoublepari(sqlite3_column_double(r, 2)));
+                });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(g.db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
     return s;
 }
 
@@ -476,6 +483,67 @@ void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     }
 }
 
+// ---- the period list of the cash book ---------------------------------------------------------
+
+// The collections of the period through the date index, each record whole with its key.
+std::vector<VocePp> vocigrezze(const char* dal, const char* al) {
+    Grezzo& g = grezzo();
+    std::vector<VocePp> voci;
+    std::string sql = "SELECT k";
+    for (int i = 1; i <= 27; ++i)
+        sql += ", f" + std::to_string(i);
+    sql += " FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f6 = 'c' ORDER BY i1, id";
+    sqlite3_stmt* st = g.prepara(sql.c_str());
+    sqlite3_bind_text(st, 1, dal, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, al, -1, SQLITE_STATIC);
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(st, [&](sqlite3_stmt* r) {
+        VocePp v{testo(r, 0), {}};
+        int colonna = 1;
+        std::apply(
+            [&](auto&... campo) {
+                const auto leggi = [&](auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        c = testo(r, colonna);
+                    else if constexpr (std::is_same_v<T, double>)
+                        c = sqlite3_column_double(r, colonna);
+                    else
+                        c = static_cast<T>(sqlite3_column_int(r, colonna));
+                    ++colonna;
+                };
+                (leggi(campo), ...);
+            },
+            RecPp::campi(v.voce));
+        voci.push_back(std::move(v));
+    });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return voci;
+}
+
+void BM_VociPeriodo(benchmark::State& state) {
+    anno();
+    const std::vector<VocePp> atteso = vocigrezze("20260301", "20260307");
+    for (auto _ : state) {
+        const std::vector<VocePp> voci =
+            vociperiodo(QStringLiteral("20260301"), QStringLiteral("20260307"), true);
+        benchmark::DoNotOptimize(voci.size());
+        state.PauseTiming();
+        check(voci.size() == atteso.size() && !voci.empty(), "period entries");
+        for (size_t i = 0; i < voci.size(); ++i)
+            check(voci[i].chiave == atteso[i].chiave && voci[i].voce == atteso[i].voce,
+                  "period entry");
+        state.ResumeTiming();
+    }
+}
+
+void BM_VociPeriodoGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::vector<VocePp> voci = vocigrezze("20260301", "20260307");
+        benchmark::DoNotOptimize(voci.size());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RiepilogoRE)->Unit(benchmark::kMillisecond);
@@ -486,4 +554,6 @@ BENCHMARK(BM_LiquidazioneMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidazioneMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
