@@ -10,6 +10,7 @@
 //     entry with its party's name and address, the year's totals;
 //   - BM_LiquidazioneMese / BM_LiquidazioneMeseGrezzo: the settlement of March;
 //   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
+//   - BM_RegistroAcquistiMese / BM_RegistroAcquistiMeseGrezzo: the purchase register of March;
 //   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
 //     reads them, every record whole.
 #include "../support/cartella.h"
@@ -483,6 +484,79 @@ void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     }
 }
 
+// The purchase register of March: its entries' lines, as the register prints them, each
+// supplier's name and code's description read once.
+RegistroMese acquistigrezzo() {
+    Grezzo& g = grezzo();
+    RegistroMese m;
+    QHash<QString, QString> descrizioni;
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    QString precedente = QStringLiteral("0");
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(
+        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
+                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
+                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
+        [&](sqlite3_stmt* r) {
+            const QString protocollo = testo(r, 0);
+            const double indetraibile = sqlite3_column_double(r, 6);
+            const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
+            const double valorealiquota = valoretesto(testo(r, 5));
+            const QString aliquota =
+                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+            const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
+                                    QStringLiteral("  ") + aliquota.leftJustified(4) +
+                                    vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
+            const QString coda =
+                u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
+            if (indetraibile != 0.0 || protocollo != precedente) {
+                ++m.voci;
+                const double valoreprotocollo = valoretesto(protocollo);
+                const QString nome =
+                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+                m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
+                               (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                                   .rightJustified(6) +
+                               QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
+                m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
+                               importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) +
+                               coda;
+            } else {
+                m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+            }
+            precedente = protocollo;
+        });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return m;
+}
+
+void BM_RegistroAcquistiMese(benchmark::State& state) {
+    anno();
+    apripc(0);
+    const RegistroMese atteso = acquistigrezzo();
+    OpzioniRegistro o;
+    o.mese = 3;
+    for (auto _ : state) {
+        const RegistroComposto r = componiregistroacquisti(o, 60);
+        benchmark::DoNotOptimize(r.pagine.size());
+        state.PauseTiming();
+        check(r.ultimoprogressivo == atteso.voci, "purchase register entries");
+        check(inordine(r.pagine, atteso.righe), "purchase register lines");
+        state.ResumeTiming();
+    }
+    chiudipc(0);
+}
+
+void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const RegistroMese m = acquistigrezzo();
+        benchmark::DoNotOptimize(m.voci);
+    }
+}
+
 // ---- the period list of the cash book ---------------------------------------------------------
 
 // The collections of the period through the date index, each record whole with its key.
@@ -554,6 +628,8 @@ BENCHMARK(BM_LiquidazioneMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidazioneMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroAcquistiMese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroAcquistiMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
