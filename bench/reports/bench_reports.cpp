@@ -456,17 +456,17 @@ RegistroMese registrogrezzo() {
     return m;
 }
 
-void BM_RegistroVenditeMese(benchmark::State& state) {
-    anno();
-    apripc(0);
-    const RegistroMese atteso = registrogrezzo();
+// A register of March composed by componi, its lines and entries compared with atteso's (and
+// its totals line, when atteso has one).
+template <typename F>
+void registromese(benchmark::State& state, const RegistroMese& atteso, F&& componi) {
     OpzioniRegistro o;
     o.mese = 3;
     for (auto _ : state) {
-        const RegistroComposto r = componiregistrovendite(o, 60);
+        const RegistroComposto r = componi(o, 60);
         benchmark::DoNotOptimize(r.pagine.size());
         state.PauseTiming();
-        bool totale = false;
+        bool totale = atteso.totale.isEmpty();
         for (const QString& riga : r.pagine.back())
             totale = totale || riga == atteso.totale;
         check(totale, "register totals");
@@ -474,6 +474,12 @@ void BM_RegistroVenditeMese(benchmark::State& state) {
         check(inordine(r.pagine, atteso.righe), "register lines");
         state.ResumeTiming();
     }
+}
+
+void BM_RegistroVenditeMese(benchmark::State& state) {
+    anno();
+    apripc(0);
+    registromese(state, registrogrezzo(), componiregistrovendite);
     chiudipc(0);
 }
 
@@ -536,17 +542,7 @@ RegistroMese acquistigrezzo() {
 void BM_RegistroAcquistiMese(benchmark::State& state) {
     anno();
     apripc(0);
-    const RegistroMese atteso = acquistigrezzo();
-    OpzioniRegistro o;
-    o.mese = 3;
-    for (auto _ : state) {
-        const RegistroComposto r = componiregistroacquisti(o, 60);
-        benchmark::DoNotOptimize(r.pagine.size());
-        state.PauseTiming();
-        check(r.ultimoprogressivo == atteso.voci, "purchase register entries");
-        check(inordine(r.pagine, atteso.righe), "purchase register lines");
-        state.ResumeTiming();
-    }
+    registromese(state, acquistigrezzo(), componiregistroacquisti);
     chiudipc(0);
 }
 

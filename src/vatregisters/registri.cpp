@@ -257,6 +257,10 @@ struct Corsa {
             nuovapagina(colonne);
         }
     }
+    // The line of a row under the same progressive number: its amounts and notes alone.
+    static QString continuazione(const QString& importi, const QString& coda) {
+        return blanchi(36) % importi % blanchi(10) % coda;
+    }
     // Whether the row goes on the previous document's entry, as voce prints it.
     bool continua(const QString& numero, bool propria) const {
         return !propria && precedente == numero;
@@ -344,7 +348,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
         const bool propria = r.importo_aggiuntivo != 0.0;
         QString documento, rigonome, continuazione;
         if (corsa.continua(r.numero_documento, propria)) {
-            continuazione = blanchi(36) % importi % blanchi(10) % coda;
+            continuazione = Corsa::continuazione(importi, coda);
         } else {
             documento = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
                         QStringLiteral("  ") % numero.rightJustified(5);
@@ -439,7 +443,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         const bool propria = r.importo_indetraibile != 0.0;
         QString prima, seconda, continuazione;
         if (corsa.continua(r.protocollo, propria)) {
-            continuazione = blanchi(36) % importi % blanchi(10) % coda;
+            continuazione = Corsa::continuazione(importi, coda);
         } else {
             prima = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
                     protocollo.rightJustified(6) % blanchi(4) % r.data_documento %
