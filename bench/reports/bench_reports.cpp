@@ -9,9 +9,13 @@
 //   - BM_RegistroCassa / BM_RegistroCassaGrezzo: the cash book printout's composition, each
 //     entry with its party's name and address, the year's totals;
 //   - BM_LiquidazioneMese / BM_LiquidazioneMeseGrezzo: the settlement of March;
-//   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March.
+//   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
+//   - BM_RegistroAcquistiMese / BM_RegistroAcquistiMeseGrezzo: the purchase register of March;
+//   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
+//     reads them, every record whole.
 #include "../support/cartella.h"
 #include "annoprova.h"
+#include "cashbook/elenchi.h"
 #include "cashbook/scadenzeaperte.h"
 #include "cashbook/stampe.h"
 #include "common/accesso.h"
@@ -130,6 +134,9 @@ bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) 
 
 // ---- the RE summary -------------------------------------------------------------------------
 
+// The page cache that the engine's read snapshot (vmx::Snapshot) gives a report while it runs.
+constexpr const char* kCacheLettura = "PRAGMA cache_size=-32768";
+
 // Per account, the sum; the accounts with a line from the chart.
 struct SommeRE {
     std::map<QString, Importo> conti;
@@ -159,6 +166,8 @@ SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
         sqlite3_bind_text(st, 2, a.c_str(), -1, SQLITE_TRANSIENT);
         return st;
     };
+    // The program's read snapshot's page cache for the run, SQLite's default after it.
+    check(sqlite3_exec(g.db, kCacheLettura, nullptr, nullptr, nullptr) == SQLITE_OK, "cache");
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(intervallo("SELECT f20, f11 FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
                            "AND f20 <> ''"),
@@ -170,20 +179,19 @@ SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
                 [&](sqlite3_stmt* r) {
                     somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
                 });
-    const auto acquisto = [&](sqlite3_stmt* r) {
-        somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
-                               Importo::dadoublepari(sqlite3_column_double(r, 2)));
-    };
-    perogniriga(intervallo("SELECT a.f12, a.f6, a.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 WHERE "
-                           "pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
-                           "AND a.f12 <> ''"),
-                acquisto);
-    perogniriga(intervallo("SELECT p.f12, p.f6, p.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
-                           "JOIN ia p ON p.i14 = a.i14 AND p.f15 <> pp.f19 AND p.f19 = pp.f19 "
-                           "WHERE pp.i1 BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'f' "
-                           "AND p.f12 <> ''"),
-                acquisto);
+    // A paid purchase's rows, and the non-deductible VAT postings filed under its last row's
+    // registration date and protocol that name it, in one pass of the payments.
+    perogniriga(intervallo("SELECT x.f12, x.f6, x.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
+                           "JOIN ia x ON x.i14 = a.i14 AND (x.id = a.id OR (x.f15 <> pp.f19 "
+                           "AND x.f19 = pp.f19 AND NOT EXISTS (SELECT 1 FROM ia b WHERE "
+                           "b.i15 = pp.f19 AND b.id > a.id))) WHERE pp.i1 BETWEEN ?1 AND ?2 "
+                           "AND pp.f18 = 0 AND pp.f6 = 'f' AND x.f12 <> ''"),
+                [&](sqlite3_stmt* r) {
+                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
+                                           Importo::dadoublepari(sqlite3_column_double(r, 2)));
+                });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(g.db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
     return s;
 }
 
@@ -448,17 +456,17 @@ RegistroMese registrogrezzo() {
     return m;
 }
 
-void BM_RegistroVenditeMese(benchmark::State& state) {
-    anno();
-    apripc(0);
-    const RegistroMese atteso = registrogrezzo();
+// A register of March composed by componi, its lines and entries compared with atteso's (and
+// its totals line, when atteso has one).
+template <typename F>
+void registromese(benchmark::State& state, const RegistroMese& atteso, F&& componi) {
     OpzioniRegistro o;
     o.mese = 3;
     for (auto _ : state) {
-        const RegistroComposto r = componiregistrovendite(o, 60);
+        const RegistroComposto r = componi(o, 60);
         benchmark::DoNotOptimize(r.pagine.size());
         state.PauseTiming();
-        bool totale = false;
+        bool totale = atteso.totale.isEmpty();
         for (const QString& riga : r.pagine.back())
             totale = totale || riga == atteso.totale;
         check(totale, "register totals");
@@ -466,6 +474,12 @@ void BM_RegistroVenditeMese(benchmark::State& state) {
         check(inordine(r.pagine, atteso.righe), "register lines");
         state.ResumeTiming();
     }
+}
+
+void BM_RegistroVenditeMese(benchmark::State& state) {
+    anno();
+    apripc(0);
+    registromese(state, registrogrezzo(), componiregistrovendite);
     chiudipc(0);
 }
 
@@ -473,6 +487,130 @@ void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
         const RegistroMese m = registrogrezzo();
         benchmark::DoNotOptimize(m.voci);
+    }
+}
+
+// The purchase register of March: its entries' lines, as the register prints them, each
+// supplier's name and code's description read once.
+RegistroMese acquistigrezzo() {
+    Grezzo& g = grezzo();
+    RegistroMese m;
+    QHash<QString, QString> descrizioni;
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    QString precedente = QStringLiteral("0");
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(
+        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
+                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
+                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
+        [&](sqlite3_stmt* r) {
+            const QString protocollo = testo(r, 0);
+            const double indetraibile = sqlite3_column_double(r, 6);
+            const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
+            const double valorealiquota = valoretesto(testo(r, 5));
+            const QString aliquota =
+                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+            const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
+                                    QStringLiteral("  ") + aliquota.leftJustified(4) +
+                                    vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
+            const QString coda =
+                u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
+            if (indetraibile != 0.0 || protocollo != precedente) {
+                ++m.voci;
+                const double valoreprotocollo = valoretesto(protocollo);
+                const QString nome =
+                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+                m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
+                               (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                                   .rightJustified(6) +
+                               QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
+                m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
+                               importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) +
+                               coda;
+            } else {
+                m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+            }
+            precedente = protocollo;
+        });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return m;
+}
+
+void BM_RegistroAcquistiMese(benchmark::State& state) {
+    anno();
+    apripc(0);
+    registromese(state, acquistigrezzo(), componiregistroacquisti);
+    chiudipc(0);
+}
+
+void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const RegistroMese m = acquistigrezzo();
+        benchmark::DoNotOptimize(m.voci);
+    }
+}
+
+// ---- the period list of the cash book ---------------------------------------------------------
+
+// The collections of the period through the date index, each record whole with its key.
+std::vector<VocePp> vocigrezze(const char* dal, const char* al) {
+    Grezzo& g = grezzo();
+    std::vector<VocePp> voci;
+    std::string sql = "SELECT k";
+    for (int i = 1; i <= 27; ++i)
+        sql += ", f" + std::to_string(i);
+    sql += " FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f6 = 'c' ORDER BY i1, id";
+    sqlite3_stmt* st = g.prepara(sql.c_str());
+    sqlite3_bind_text(st, 1, dal, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, al, -1, SQLITE_STATIC);
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(st, [&](sqlite3_stmt* r) {
+        VocePp v{testo(r, 0), {}};
+        int colonna = 1;
+        std::apply(
+            [&](auto&... campo) {
+                const auto leggi = [&](auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        c = testo(r, colonna);
+                    else if constexpr (std::is_same_v<T, double>)
+                        c = sqlite3_column_double(r, colonna);
+                    else
+                        c = static_cast<T>(sqlite3_column_int(r, colonna));
+                    ++colonna;
+                };
+                (leggi(campo), ...);
+            },
+            RecPp::campi(v.voce));
+        voci.push_back(std::move(v));
+    });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return voci;
+}
+
+void BM_VociPeriodo(benchmark::State& state) {
+    anno();
+    const std::vector<VocePp> atteso = vocigrezze("20260301", "20260307");
+    for (auto _ : state) {
+        const std::vector<VocePp> voci =
+            vociperiodo(QStringLiteral("20260301"), QStringLiteral("20260307"), true);
+        benchmark::DoNotOptimize(voci.size());
+        state.PauseTiming();
+        check(voci.size() == atteso.size() && !voci.empty(), "period entries");
+        for (size_t i = 0; i < voci.size(); ++i)
+            check(voci[i].chiave == atteso[i].chiave && voci[i].voce == atteso[i].voce,
+                  "period entry");
+        state.ResumeTiming();
+    }
+}
+
+void BM_VociPeriodoGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::vector<VocePp> voci = vocigrezze("20260301", "20260307");
+        benchmark::DoNotOptimize(voci.size());
     }
 }
 
@@ -486,4 +624,8 @@ BENCHMARK(BM_LiquidazioneMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidazioneMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroAcquistiMese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroAcquistiMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

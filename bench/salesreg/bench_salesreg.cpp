@@ -5,7 +5,8 @@
 // remembered rows of the company's database.
 //   - BM_SaveFeeNote: registrafattura, checks and locks included;
 //   - BM_BaselineRawSqlite: the same rows inserted and updated by plain SQLite, in one
-//     transaction of each database.
+//     transaction of each database; a remembered row is read and written only when it is
+//     missing or differs, as the program writes it (here only at the first save).
 // and the issue of the same fee note from the document window: the same registration without
 // the typed rows, with the whole document stored in "xx" and the last number of its series
 // raised, then the rows and the layout remembered.
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -159,6 +161,7 @@ struct Grezzo {
     sqlite3_stmt* cc = nullptr;
     sqlite3_stmt* pr = nullptr;
     sqlite3_stmt* nx = nullptr;
+    sqlite3_stmt* letturanx = nullptr;
     sqlite3_stmt* xx = nullptr;
     sqlite3_stmt* massimo = nullptr;
 
@@ -218,10 +221,11 @@ struct Grezzo {
         cc = prepara(anno, "UPDATE cc SET saldo = saldo + ? WHERE k = ?");
         pr = prepara(anno, "UPDATE pr SET valore = valore + 1 WHERE k = ? RETURNING valore");
         nx = prepara(ditta, "INSERT OR REPLACE INTO nx VALUES (?, ?, ?, ?)");
+        letturanx = prepara(ditta, "SELECT conto, iva, p FROM nx WHERE k = ?");
         massimo = prepara(anno, "UPDATE pr SET valore = max(valore, ?) WHERE k = 'fv1'");
     }
     ~Grezzo() {
-        for (sqlite3_stmt* s : {iv, pp, tt, sd, cx, cc, pr, nx, xx, massimo})
+        for (sqlite3_stmt* s : {iv, pp, tt, sd, cx, cc, pr, nx, letturanx, xx, massimo})
             sqlite3_finalize(s);
         sqlite3_close(anno);
         sqlite3_close(ditta);
@@ -269,6 +273,22 @@ struct Grezzo {
         check(sqlite3_step(xx) == SQLITE_DONE, "document");
         sqlite3_reset(xx);
     }
+    // A remembered row written only when it is missing or differs, as the program writes it.
+    void ricorda(const char* chiave, const char* valore) {
+        sqlite3_bind_text(letturanx, 1, chiave, -1, SQLITE_STATIC);
+        bool uguale = sqlite3_step(letturanx) == SQLITE_ROW;
+        for (int i = 0; uguale && i < 3; ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(letturanx, i));
+            uguale = t && std::strcmp(t, valore) == 0;
+        }
+        sqlite3_reset(letturanx);
+        if (uguale) return;
+        sqlite3_bind_text(nx, 1, chiave, -1, SQLITE_STATIC);
+        for (int i = 2; i <= 4; ++i)
+            sqlite3_bind_text(nx, i, valore, -1, SQLITE_STATIC);
+        check(sqlite3_step(nx) == SQLITE_DONE, "nx");
+        sqlite3_reset(nx);
+    }
     void salva(bool documento = false) {
         esegui(anno, "BEGIN IMMEDIATE");
         prendi("iv");
@@ -294,20 +314,9 @@ struct Grezzo {
         esegui(anno, "COMMIT");
         esegui(ditta, "BEGIN IMMEDIATE");
         for (const char* k :
-             {"FV09001", "FV109001", "FV209001", "FV409001", "FV00", "FV100", "FV200", "FV400"}) {
-            sqlite3_bind_text(nx, 1, k, -1, SQLITE_STATIC);
-            for (int i = 2; i <= 4; ++i)
-                sqlite3_bind_text(nx, i, "09101", -1, SQLITE_STATIC);
-            check(sqlite3_step(nx) == SQLITE_DONE, "nx");
-            sqlite3_reset(nx);
-        }
-        if (documento) {
-            sqlite3_bind_text(nx, 1, "mod1", -1, SQLITE_STATIC);
-            for (int i = 2; i <= 4; ++i)
-                sqlite3_bind_text(nx, i, "Modulo standard", -1, SQLITE_STATIC);
-            check(sqlite3_step(nx) == SQLITE_DONE, "layout");
-            sqlite3_reset(nx);
-        }
+             {"FV09001", "FV109001", "FV209001", "FV409001", "FV00", "FV100", "FV200", "FV400"})
+            ricorda(k, "09101");
+        if (documento) ricorda("mod1", "Modulo standard");
         esegui(ditta, "COMMIT");
     }
 };

@@ -1,6 +1,7 @@
 // The chart of accounts as the windows read it, against plain SQLite doing the same reads with
-// prepared statements over the same database file: a company-year of 50,000 clients, 2,000
-// suppliers and 10,000 accounts under 50 mastri, each account with one row in each register.
+// prepared statements over the same database file: a company-year of 50,000 clients (or
+// TARVO_BENCH_CLIENTI), 2,000 suppliers and 10,000 accounts under 50 mastri, each account with
+// one row in each register.
 //   - a keystroke of the type-ahead against one indexed prefix query (among accounts too, where
 //     clients are named as the text);
 //   - an F5 list against one indexed range query of the kind's names;
@@ -28,7 +29,12 @@
 
 namespace {
 
-constexpr int kClients = 50000;
+// TARVO_BENCH_CLIENTI clients (default 50,000), to show that a keystroke costs the same at any
+// size.
+int clienti() {
+    const char* n = std::getenv("TARVO_BENCH_CLIENTI");
+    return n ? std::max(100, std::atoi(n)) : 50000;
+}
 constexpr int kSuppliers = 2000;
 constexpr int kAccounts = 10000;
 constexpr int kMastri = 50;
@@ -109,7 +115,7 @@ struct Chart {
         }
         for (int i = 0; i < kSuppliers; ++i)
             put(name("fornitore ", i), "f", QStringLiteral("00002"));
-        for (int i = 0; i < kClients; ++i)
+        for (int i = 0, n = clienti(); i < n; ++i)
             put(name("cliente ", i), "c", QStringLiteral("00001"));
         check(filling.commit() == 0, "commit");
         chiudiic();

@@ -22,14 +22,15 @@ std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool inca
     const QString tipo = incassi ? QStringLiteral("c") : QStringLiteral("f");
     apripp();
     RecPp v;
-    QString chiave;
-    VmxBOF(hpp, 1);
-    while (leggirecord(hpp, 1, vmx::ModeNext, QString(), v, nullptr, &chiave) == 0) {
-        if (v.data_registrazione.isEmpty() || v.data_registrazione < dal ||
-            v.data_registrazione > al || v.tipo != tipo)
-            continue;
-        voci.push_back({chiave, v});
-    }
+    QString data, chiave;
+    // From the period's first date on through the date index, up to the first date past it.
+    int16_t stato = leggirecord(hpp, 1, vmx::ModeEqual, dal, v, &data, &chiave);
+    if (stato != 0) stato = leggirecord(hpp, 1, vmx::ModeNext, QString(), v, &data, &chiave);
+    for (; stato == 0 && data <= al;
+         stato = leggirecord(hpp, 1, vmx::ModeNext, QString(), v, &data, &chiave))
+        if (!v.data_registrazione.isEmpty() && v.data_registrazione >= dal &&
+            v.data_registrazione <= al && v.tipo == tipo)
+            voci.push_back({chiave, v});
     chiudipp();
     return voci;
 }

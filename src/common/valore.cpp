@@ -7,6 +7,18 @@ double valoretesto(const QString& testo) {
     const int n = static_cast<int>(testo.size());
     while (i < n && (testo[i] == QLatin1Char(' ') || testo[i] == QLatin1Char('\t')))
         ++i;
+    const int inizio = i;
+    const bool meno = i < n && testo[i] == QLatin1Char('-');
+    if (i < n && (meno || testo[i] == QLatin1Char('+'))) ++i;
+    // Up to 15 digits and no point, as numbers and codes are, make an exact whole number.
+    double intero = 0.0;
+    int cifre = 0;
+    for (; i < n && cifre < 16 && testo[i] >= QLatin1Char('0') && testo[i] <= QLatin1Char('9');
+         ++i, ++cifre)
+        intero = intero * 10 + (testo[i].unicode() - u'0');
+    if (cifre <= 15 && (i == n || testo[i] != QLatin1Char('.')))
+        return cifre == 0 ? 0.0 : meno ? -intero : intero;
+    i = inizio;
     QString numero;
     if (i < n && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+')))
         numero += testo[i++];
@@ -27,5 +39,8 @@ double valoretesto(const QString& testo) {
 }
 
 QString testovalore(double valore) {
+    // A whole number of up to 15 digits is written alike by both; zero keeps its sign.
+    if (valore != 0.0 && std::fabs(valore) < 1e15 && valore == std::trunc(valore))
+        return QString::number(static_cast<qint64>(valore));
     return QString::number(valore, 'g', 15);
 }

@@ -33,27 +33,15 @@ Importo importocampo(const vmx::Record& r, size_t i) {
     return Importo::dadoublepari(numerocampo<double>(r, i));
 }
 
-// A register's rows in the order of one of its indexes: looked up through the engine, or, for
-// a run that reads most of them (the whole year), copied in one pass at the first lookup.
+// A register's rows in the order of one of its indexes, looked up through the engine.
 class Indice {
 public:
-    Indice(const int32_t& handle, int16_t chiave, int larghezza, const std::vector<int16_t>& campi,
-           bool copiare)
-        : handle_(handle), chiave_(chiave), larghezza_(larghezza), campi_(campi),
-          copiare_(copiare) {}
+    Indice(const int32_t& handle, int16_t chiave, const std::vector<int16_t>& campi)
+        : handle_(handle), chiave_(chiave), campi_(campi) {}
 
     // From the first row whose index value is valore's on, in index order, while riga answers
     // true; false when no row has that value.
     template <typename F> bool scorri(const std::string& valore, F&& riga) {
-        if (copiare_) {
-            if (!copiato_) copia();
-            const auto gruppo = gruppi_.find(std::string(primilettereutf8(valore, larghezza_)));
-            if (gruppo == gruppi_.end()) return false;
-            // Past its own rows no row has the same value's text.
-            for (const vmx::Record& r : gruppo->second)
-                if (!riga(r)) break;
-            return true;
-        }
         vmx::Record r;
         int16_t stato = leggivalori(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
         if (stato != 0) return false;
@@ -63,22 +51,9 @@ public:
     }
 
 private:
-    void copia() {
-        copiato_ = true;
-        vmx::Record r;
-        std::string valore;
-        VmxBOF(handle_, chiave_);
-        while (leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r, &valore) == 0)
-            gruppi_[valore].push_back(std::move(r));
-    }
-
     const int32_t& handle_;
     int16_t chiave_;
-    int larghezza_;
     const std::vector<int16_t>& campi_;
-    bool copiare_;
-    bool copiato_ = false;
-    std::unordered_map<std::string, std::vector<vmx::Record>> gruppi_;
 };
 
 // The rows of one registration through the registration-number index (the number at
@@ -112,15 +87,16 @@ using Righe = std::vector<std::pair<std::string, Importo>>;
 // One run of the summary. Each account's line is looked up once, each registration's rows are
 // read once however many instalments name it, and the previous year's registers are opened at
 // most once (on handles of their own; a missing archive counts as not found and tells nobody).
+// A run over the whole year reads each register in one pass at its first need instead, and
+// keeps only what each registration adds; a register where a number, or a purchase's date and
+// protocol, is longer than its index holds is looked up through the engine as a part's run is.
 class Raccolta {
 public:
-    // anno: the run reads the whole year, so the registers are copied in one pass each.
     Raccolta(DatiQuadroRE& dati, bool anno)
-        : dati_(dati), vendite14_(hiv, 14, 8, campiiv, anno),
-          acquisti15_(hia, 15, 8, campiia, anno), acquisti14_(hia, 14, 13, campiia, anno),
-          venditeprecedenti_(ivprecedente_, 14, 8, campiiv, false),
-          acquistiprecedenti_(iaprecedente_, 15, 8, campiia, false),
-          acquistiprecedenti14_(iaprecedente_, 14, 13, campiia, false) {
+        : dati_(dati), anno_(anno), vendite14_(hiv, 14, campiiv), acquisti15_(hia, 15, campiia),
+          acquisti14_(hia, 14, campiia), venditeprecedenti_(ivprecedente_, 14, campiiv),
+          acquistiprecedenti_(iaprecedente_, 15, campiia),
+          acquistiprecedenti14_(iaprecedente_, 14, campiia) {
         for (size_t i = 0; i < dati_.conti.size(); ++i)
             posizioni_.emplace(dati_.conti[i].codice.toStdString(), static_cast<int>(i));
     }
@@ -142,6 +118,11 @@ public:
     }
 
     const Righe& vendita(const std::string& numero) {
+        const bool copiate = anno_ && copiavendite();
+        if (copiate) {
+            const auto trovato = venditeanno_.find(numero);
+            if (trovato != venditeanno_.end()) return trovato->second;
+        }
         const auto trovato = vendite_.find(numero);
         if (trovato != vendite_.end()) return trovato->second;
         Righe righe;
@@ -149,14 +130,22 @@ public:
             const std::string& conto = testocampo(r, IvConto);
             if (!conto.empty()) righe.emplace_back(conto, importocampo(r, IvImponibile));
         };
-        if (!righedellaregistrazione(vendite14_, IvNumero, numero, riga) &&
-            apriprecedente("iv", ivprecedente_))
+        // A longer number is found under its first characters' registration, and adds nothing.
+        const bool trovata = copiate
+                                 ? venditeanno_.contains(std::string(primilettereutf8(numero, 8)))
+                                 : righedellaregistrazione(vendite14_, IvNumero, numero, riga);
+        if (!trovata && apriprecedente("iv", ivprecedente_))
             righedellaregistrazione(venditeprecedenti_, IvNumero, numero, riga);
         return vendite_.emplace(numero, std::move(righe)).first->second;
     }
 
     // A paid purchase counts its taxable and the non-deductible VAT posted with it.
     const Righe& acquisto(const std::string& numero) {
+        const bool copiati = anno_ && copiaacquisti();
+        if (copiati) {
+            const auto trovato = acquistianno_.find(numero);
+            if (trovato != acquistianno_.end()) return trovato->second.righe;
+        }
         const auto trovato = acquisti_.find(numero);
         if (trovato != acquisti_.end()) return trovato->second;
         Righe righe;
@@ -169,9 +158,10 @@ public:
                                    importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
         };
         // The postings are in the register of their invoice, last year's for last year's.
-        if (righedellaregistrazione(acquisti15_, IaNumero, numero, riga)) {
+        if (copiati ? acquistianno_.contains(std::string(primilettereutf8(numero, 8)))
+                    : righedellaregistrazione(acquisti15_, IaNumero, numero, riga)) {
             const std::string fattura = dataprotocollo;
-            postazionicollegate(acquisti14_, fattura, numero, riga);
+            if (!copiati) postazionicollegate(acquisti14_, fattura, numero, riga);
         } else if (apriprecedente("ia", iaprecedente_) &&
                    righedellaregistrazione(acquistiprecedenti_, IaNumero, numero, riga)) {
             const std::string fattura = dataprotocollo;
@@ -181,6 +171,64 @@ public:
     }
 
 private:
+    // The sales rows in the order of their registration number, each registration's rows.
+    bool copiavendite() {
+        if (venditecopiate_) return venditeregolari_;
+        venditecopiate_ = true;
+        vmx::Record r;
+        std::string valore;
+        VmxBOF(hiv, 14);
+        while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
+            if (testocampo(r, IvNumero) != valore) {
+                venditeanno_.clear();
+                return false;
+            }
+            Righe& righe = venditeanno_[valore];
+            const std::string& conto = testocampo(r, IvConto);
+            if (!conto.empty()) righe.emplace_back(conto, importocampo(r, IvImponibile));
+        }
+        venditeregolari_ = true;
+        return true;
+    }
+
+    // Each purchase's rows by registration number, then each posting, in the order of the
+    // date and protocol it is filed under, added to the purchase it names whose last row is
+    // filed under the same.
+    bool copiaacquisti() {
+        if (acquisticopiati_) return acquistiregolari_;
+        acquisticopiati_ = true;
+        acquistiregolari_ = copiaacquistianno();
+        if (!acquistiregolari_) acquistianno_.clear();
+        return acquistiregolari_;
+    }
+    bool copiaacquistianno() {
+        vmx::Record r;
+        std::string valore;
+        VmxBOF(hia, 15);
+        while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
+            if (testocampo(r, IaNumero) != valore) return false;
+            Acquisto& a = acquistianno_[valore];
+            a.dataprotocollo = testocampo(r, IaDataProtocollo);
+            const std::string& conto = testocampo(r, IaConto);
+            if (!conto.empty())
+                a.righe.emplace_back(conto, importocampo(r, IaImponibile) +
+                                                importocampo(r, IaIndetraibile));
+        }
+        VmxBOF(hia, 14);
+        while (leggivalori(hia, 14, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
+            if (testocampo(r, IaDataProtocollo) != valore) return false;
+            const std::string& collegata = testocampo(r, IaCollegata);
+            const std::string& conto = testocampo(r, IaConto);
+            if (collegata.empty() || conto.empty() || testocampo(r, IaNumero) == collegata)
+                continue;
+            const auto fattura = acquistianno_.find(collegata);
+            if (fattura != acquistianno_.end() && fattura->second.dataprotocollo == valore)
+                fattura->second.righe.emplace_back(conto, importocampo(r, IaImponibile) +
+                                                              importocampo(r, IaIndetraibile));
+        }
+        return true;
+    }
+
     struct Destinazione {
         int conto = -1; // in dati.conti
         int riga = 0;   // slot of codiciquadrore, 0 for none
@@ -218,6 +266,16 @@ private:
     std::unordered_map<std::string, int> posizioni_;
     std::unordered_map<std::string, Destinazione> destinazioni_;
     std::unordered_map<std::string, Righe> vendite_, acquisti_;
+    // The whole year's registers, when the run reads it all.
+    struct Acquisto {
+        Righe righe;
+        std::string dataprotocollo; // of its last row
+    };
+    bool anno_;
+    bool venditecopiate_ = false, venditeregolari_ = false;
+    bool acquisticopiati_ = false, acquistiregolari_ = false;
+    std::unordered_map<std::string, Righe> venditeanno_;
+    std::unordered_map<std::string, Acquisto> acquistianno_;
     QSet<QString> tentato_;
     int32_t ivprecedente_ = 0;
     int32_t iaprecedente_ = 0;

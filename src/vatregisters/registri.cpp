@@ -17,6 +17,7 @@
 #include "vatregisters/progresso.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <array>
 #include <optional>
 #include <vector>
@@ -152,13 +153,16 @@ QString titoloregistro(const OpzioniRegistro& opzioni, const QString& registro) 
 }
 
 // The row's registration date inside the print: the month, or the range (both ends included).
-bool nelperiodo(const OpzioniRegistro& opzioni, const QString& mese, const QString& data,
-                const QString& dal, const QString& al) {
-    if (!opzioni.periodo)
-        return mese == QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
-    const QString d = dataaaaammgg(data);
-    return d >= dal && d <= al;
-}
+struct Periodo {
+    const OpzioniRegistro& opzioni;
+    QString dal, al; // yyyymmdd
+    QString mese = QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
+    bool contiene(const QString& mesedellariga, const QString& data) const {
+        if (!opzioni.periodo) return mesedellariga == mese;
+        const QString d = dataaaaammgg(data);
+        return d >= dal && d <= al;
+    }
+};
 
 // The stretch of the date index (registration yyyymmdd, then the number or protocol) that holds
 // the print's rows: the month of the working year, or the range. Rows outside it are not read.
@@ -214,6 +218,7 @@ struct Corsa {
     int32_t progressivo = 0;
     QString precedente = QStringLiteral("0");
     QStringList salti;
+    QString separatore{intestazione.regola.size(), QLatin1Char('-')};
 
     Corsa(const OpzioniRegistro& o, const Intestazione& i, QStringList c, const char* t, int r)
         : opzioni(o), intestazione(i), colonne(std::move(c)), testosalto(t), righeperpagina(r) {}
@@ -235,7 +240,6 @@ struct Corsa {
     // separator; then the gap check and the page break.
     void voce(const QString& numero, bool propria, const QString& prima, const QString& seconda,
               const QString& continuazione) {
-        const QString separatore(intestazione.regola.size(), QLatin1Char('-'));
         if (!precedente.isEmpty() && precedente != numero) pagine.scrivi(separatore);
         if (propria)
             pagine.scrivi({prima, seconda, separatore});
@@ -253,8 +257,21 @@ struct Corsa {
             nuovapagina(colonne);
         }
     }
+    // The line of a row under the same progressive number: its amounts and notes alone.
+    static QString continuazione(const QString& importi, const QString& coda) {
+        return blanchi(36) % importi % blanchi(10) % coda;
+    }
+    // Whether the row goes on the previous document's entry, as voce prints it.
+    bool continua(const QString& numero, bool propria) const {
+        return !propria && precedente == numero;
+    }
     QString numeroprogressivo() const {
-        return QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0'));
+        if (progressivo < 0 || progressivo > 99999)
+            return QStringLiteral("%1").arg(progressivo, 5, 10, QLatin1Char('0'));
+        QString numero(5, QLatin1Char('0'));
+        for (int32_t n = progressivo, i = 4; n > 0; n /= 10, --i)
+            numero[i] = QLatin1Char(static_cast<char>('0' + n % 10));
+        return numero;
     }
     RegistroComposto esito() const { return {pagine.pagine(), progressivo, salti}; }
 };
@@ -285,6 +302,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
     PagineRapporto& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
+    const Periodo periodo{opzioni, dal, al};
     Importo splitimponibile, splitiva;
     apriiv();
     // The register of one state, also when another workstation registers meanwhile.
@@ -296,7 +314,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
     for (statoarchivio = primadeltratto(hiv, 13, tratto, campi, r);
          statoarchivio == 0 && !tratto.oltre(r.data_numero);
          statoarchivio = leggicampi(hiv, 13, vmx::ModeNext, QString(), campi, r)) {
-        if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
+        if (!periodo.contiene(r.mese, r.data_registrazione)) continue;
         if (opzioni.sezionale != r.numero_documento.startsWith(QLatin1Char('2'))) continue;
 
         const QString nome = nomi.conto(r.cliente, r.annotazione);
@@ -322,22 +340,27 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
             nota = QStringLiteral("Split payment");
         }
         ++corsa.progressivo;
-        QString documento = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
-                            QStringLiteral("  ") + numero.rightJustified(5);
-        if (opzioni.numeroanno && !r.numero_documento.isEmpty())
-            documento += QLatin1Char('/') + annolavoro + QLatin1Char(' ') + r.data_documento;
-        else
-            documento += QLatin1Char(' ') + r.data_documento;
-        const QString importi = imponibile.rightJustified(10) + QLatin1Char(' ') +
-                                aliquota.rightJustified(4) + iva.rightJustified(10);
+        const QString importi = imponibile.rightJustified(10) % QLatin1Char(' ') %
+                                aliquota.rightJustified(4) % iva.rightJustified(10);
         const QString coda =
-            QLatin1Char(' ') + colonnasinistra(nota, 15) + extra.rightJustified(10);
-        const QString rigonome =
-            blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
-        const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
+            QLatin1Char(' ') % colonnasinistra(nota, 15) % extra.rightJustified(10);
+        // Only the lines that the entry prints: a document's first row, or a continuation.
+        const bool propria = r.importo_aggiuntivo != 0.0;
+        QString documento, rigonome, continuazione;
+        if (corsa.continua(r.numero_documento, propria)) {
+            continuazione = Corsa::continuazione(importi, coda);
+        } else {
+            documento = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
+                        QStringLiteral("  ") % numero.rightJustified(5);
+            if (opzioni.numeroanno && !r.numero_documento.isEmpty())
+                documento += QLatin1Char('/') % annolavoro % QLatin1Char(' ') % r.data_documento;
+            else
+                documento += QLatin1Char(' ') % r.data_documento;
+            rigonome =
+                blanchi(6) % colonnasinistra(nome, 30) % importi % totale.rightJustified(10) % coda;
+        }
 
-        corsa.voce(r.numero_documento, r.importo_aggiuntivo != 0.0, documento, rigonome,
-                   continuazione);
+        corsa.voce(r.numero_documento, propria, documento, rigonome, continuazione);
     }
 
     pagine.scrivi(regola);
@@ -387,6 +410,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
     PagineRapporto& pagine = corsa.pagine;
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
+    const Periodo periodo{opzioni, dal, al};
     apriia();
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
@@ -395,7 +419,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
     for (statoarchivio = primadeltratto(hia, 14, tratto, campi, r);
          statoarchivio == 0 && !tratto.oltre(r.data_protocollo);
          statoarchivio = leggicampi(hia, 14, vmx::ModeNext, QString(), campi, r)) {
-        if (!nelperiodo(opzioni, r.mese, r.data_registrazione, dal, al)) continue;
+        if (!periodo.contiene(r.mese, r.data_registrazione)) continue;
 
         const QString nome = nomi.conto(r.fornitore, r.causale);
         const QString imponibile = importovuoto(r.imponibile);
@@ -412,18 +436,23 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
             sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
         }
         ++corsa.progressivo;
-        const QString prima = corsa.numeroprogressivo() + QLatin1Char(' ') + r.data_registrazione +
-                              protocollo.rightJustified(6) + blanchi(4) + r.data_documento +
-                              QStringLiteral("  ") + r.numero_documento;
-        const QString importi = imponibile.rightJustified(10) + QStringLiteral("  ") +
-                                aliquota.leftJustified(4) + iva.rightJustified(10);
+        const QString importi = imponibile.rightJustified(10) % QStringLiteral("  ") %
+                                aliquota.leftJustified(4) % iva.rightJustified(10);
         const QString coda =
-            QLatin1Char(' ') + colonnasinistra(descrizione, 15) + registrazione.rightJustified(10);
-        const QString seconda =
-            blanchi(6) + colonnasinistra(nome, 30) + importi + totale.rightJustified(10) + coda;
-        const QString continuazione = blanchi(36) + importi + blanchi(10) + coda;
+            QLatin1Char(' ') % colonnasinistra(descrizione, 15) % registrazione.rightJustified(10);
+        const bool propria = r.importo_indetraibile != 0.0;
+        QString prima, seconda, continuazione;
+        if (corsa.continua(r.protocollo, propria)) {
+            continuazione = Corsa::continuazione(importi, coda);
+        } else {
+            prima = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
+                    protocollo.rightJustified(6) % blanchi(4) % r.data_documento %
+                    QStringLiteral("  ") % r.numero_documento;
+            seconda =
+                blanchi(6) % colonnasinistra(nome, 30) % importi % totale.rightJustified(10) % coda;
+        }
 
-        corsa.voce(r.protocollo, r.importo_indetraibile != 0.0, prima, seconda, continuazione);
+        corsa.voce(r.protocollo, propria, prima, seconda, continuazione);
     }
     pagine.scrivi(regola);
     if (opzioni.totaliseparati) corsa.nuovapagina({});
