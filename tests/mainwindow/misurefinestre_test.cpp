@@ -138,8 +138,11 @@ int controllainteri(QWidget* w, bool pagine) {
 // caption and button they show lies whole inside their frame, on every page (the controls of a
 // scrolling list inside them aside).
 TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrolling) {
-    const std::pair<const char*, bool> finestre[] = {
-        {"REGPF", false}, {"EMSERV", false}, {"REVERV", false}, {"REGVISUAL", false}};
+    const std::pair<const char*, bool> finestre[] = {{"REGPF", false},
+                                                     {"EMSERV", false},
+                                                     {"REVERV", false},
+                                                     {"REGVISUAL", false},
+                                                     {"FATTELETTR", true}};
     for (const auto& [nome, pagine] : finestre) {
         SCOPED_TRACE(nome);
         ASSERT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
@@ -207,9 +210,12 @@ void controllacaselle(QWidget* w) {
         opzione.editable = c->isEditable();
         const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opzione,
                                                        QStyle::SC_ComboBoxEditField, c);
+        // A long entry may be cut where it is read whole in its tip, as the chosen one is.
+        if (!c->toolTip().isEmpty()) EXPECT_EQ(c->toolTip(), c->currentText());
         for (int i = 0; i < c->count(); ++i)
-            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
-                << c->itemText(i).toStdString();
+            if (c->itemData(i, Qt::ToolTipRole).toString() != c->itemText(i))
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
+                    << c->itemText(i).toStdString();
     }
 }
 
