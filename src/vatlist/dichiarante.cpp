@@ -3,6 +3,7 @@
 #include "common/caselladata.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
+#include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "vatlist/moduli.h"
 
@@ -143,8 +144,7 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
                        static_cast<QWidget*>(Option10), static_cast<QWidget*>(Option11),
                        static_cast<QWidget*>(Combo601)})
         w->setFont(caratteresistema());
-    Combo601->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo601->setMinimumContentsLength(40);
+    vocilunghe(Combo601, 40);
 
     for (QLineEdit* c : {text1, text10, text1xx, text2, text3, text500, text501, text502, text503,
                          text504, text7, Text8, text9})
@@ -165,8 +165,6 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
     connect(Option10, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
     connect(Option11, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { regolafirmatario(); });
-    connect(Combo601, &QComboBox::currentIndexChanged, this,
-            [this] { Combo601->setToolTip(Combo601->currentText()); });
 }
 
 void PannelloDichiarante::regolapersona() {

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/caselladata.h"
 #include "common/controlli.h"
+#include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
@@ -298,8 +299,6 @@ QWidget* CU2016::paginacontribuente() {
                  riga++, 0, 1, 6);
     Text601 = creacasella(p, "Text601", 16);
     Combo601 = creacombo(p, "Combo601", ruoli);
-    Combo601->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo601->setMinimumContentsLength(40);
     Text602 = creacasella(p, "Text602", 11);
     Text605 = creacasella(p, "Text605", 24);
     Text606 = creacasella(p, "Text606", 20);
@@ -331,12 +330,10 @@ QWidget* CU2016::paginacontribuente() {
     Option10->setChecked(true);
     regolaprotocolli();
     Combo601->setCurrentIndex(1);
-    Combo601->setToolTip(Combo601->currentText());
+    vocilunghe(Combo601, 40);
     combo2->setCurrentIndex(-1);
     for (QRadioButton* o : {Option10, Option11, Option12})
         connect(o, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
-    connect(Combo601, &QComboBox::currentIndexChanged, this,
-            [this] { Combo601->setToolTip(Combo601->currentText()); });
     allauscita(text1, [this] { codicelasciato(); });
     return p;
 }
@@ -389,9 +386,8 @@ QWidget* CU2016::paginapercipienti() {
     ::aggiungiriga(g, riga, "Label718", QStringLiteral("Via e numero civico"), Text718);
     ::aggiungiriga(g, riga++, "Label719", QStringLiteral("Cod.stato"), Text719, 2);
     Combo801 = creacombocausali(p, "Combo801", ElencoCausali::Certificazione);
-    Combo801->setToolTip(Combo801->currentText());
     g->addWidget(creaetichetta(p, "Label801", QStringLiteral("Causale"), Combo801), riga, 0);
-    g->addWidget(strisciacausali(Combo801), riga++, 1, 1, 5);
+    g->addWidget(Combo801, riga++, 1, 1, 5);
     const auto importo = [p](const char* nome) {
         QLineEdit* c = creanumero(p, nome, 11, 2);
         installaformatoimporto(c);
@@ -444,8 +440,6 @@ QWidget* CU2016::paginapercipienti() {
     Picture3->hide();
     g->setRowStretch(riga, 1);
 
-    connect(Combo801, &QComboBox::currentIndexChanged, this,
-            [this] { Combo801->setToolTip(Combo801->currentText()); });
     connect(command3, &QPushButton::clicked, this, &CU2016::inserisci);
     connect(Command4, &QPushButton::clicked, this, &CU2016::variadati);
     connect(Command5, &QPushButton::clicked, this, &CU2016::eliminariga);

@@ -202,8 +202,7 @@ void controllacaselle(QWidget* w) {
             EXPECT_LE(utile, m.horizontalAdvance(QString(n + 4, QLatin1Char('0'))));
     }
     for (QComboBox* c : w->findChildren<QComboBox*>()) {
-        // The signer's roles run to 240 characters: the chosen one is read whole in its tip.
-        if (!c->isVisible() || c->objectName() == QLatin1String("Combo601")) continue;
+        if (!c->isVisible()) continue;
         SCOPED_TRACE(c->objectName().toStdString());
         QStyleOptionComboBox opzione;
         opzione.initFrom(c);
