@@ -1,8 +1,14 @@
 #include "common/impaginazione.h"
 
+#include "common/controlli.h"
+#include "common/misurecaselle.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -137,4 +143,38 @@ void vocilunghe(QComboBox* lista, int caratteri) {
     QObject::connect(lista->model(), &QAbstractItemModel::modelReset, lista, suggerimenti);
     QObject::connect(lista, &QComboBox::currentIndexChanged, lista,
                      [lista] { lista->setToolTip(lista->currentText()); });
+}
+
+void lunghecedevoli(QWidget* finestra) {
+    for (QLineEdit* c : finestra->findChildren<QLineEdit*>())
+        if (c->maxLength() > 40 && c->maxLength() < 32767)
+            c->setMinimumWidth(larghezzapercaratteri(c, 20));
+}
+
+void RighePaia::acapo() {
+    if (colonna == 0) return;
+    ++riga;
+    colonna = 0;
+}
+
+void RighePaia::metti(const char* nome, const QString& testo, QWidget* casella, bool intera) {
+    if (intera) acapo();
+    QLabel* l = aggiungiriga(g, riga, nome, testo, casella, colonna * 2, intera ? 3 : 1);
+    if (testo.size() > 30) {
+        l->setWordWrap(true);
+        const int righe = testo.size() > 60 ? 3 : 2;
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(testo) / righe + 16);
+    }
+    colonna += intera ? 2 : 1;
+    if (colonna >= 2) acapo();
+}
+
+void RighePaia::tutta(QWidget* w) {
+    acapo();
+    g->addWidget(w, riga++, 0, 1, 4);
+}
+
+void RighePaia::tutta(QLayout* l) {
+    acapo();
+    g->addLayout(l, riga++, 0, 1, 4);
 }

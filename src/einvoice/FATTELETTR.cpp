@@ -150,6 +150,7 @@ FATTELETTR::FATTELETTR(QWidget* parent) : QWidget(parent) {
         grigio(casella(QString::fromLatin1(n)));
     nomecommittente = new CasellaNome(casella(QStringLiteral("Text201")), GenereNome::Clienti);
     installamenumodifica(this);
+    lunghecedevoli(this);
 
     // The opening: folders, placement and background, then the state of the company and of
     // the seller data file.

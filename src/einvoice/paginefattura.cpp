@@ -1,7 +1,6 @@
 // The ten pages of the invoice window and the buttons outside them, in their tab order.
 #include "common/controlli.h"
 #include "common/impaginazione.h"
-#include "common/misurecaselle.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/tabelle.h"
 
@@ -79,8 +78,6 @@ void FATTELETTR::metti(Griglia& g, QWidget* w, const QString& didascalia, const 
 QLineEdit* FATTELETTR::testo(Griglia& g, const char* nome, const QString& didascalia,
                              int lunghezza) {
     QLineEdit* c = creacasella(g.pagina, nome, lunghezza);
-    // A box longer than the kit's widest takes what its row gives it, from a third of a row.
-    if (lunghezza > 40) c->setMinimumWidth(larghezzapercaratteri(c, 20));
     metti(g, c, didascalia, nome, lunghezza > 60 ? 2 : 1);
     return c;
 }

@@ -7,7 +7,6 @@
 #include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
-#include "common/misurecaselle.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/preparafinestra.h"
@@ -181,40 +180,6 @@ const QStringList ruoli = {
     QStringLiteral("15 Commissario liquidatore di una pubblica amministrazione"),
 };
 
-// Caption and box pairs two to a row, in the order of their tab stops: a long caption wraps, a
-// box longer than the kit's widest takes what its row gives it.
-struct Righe {
-    QGridLayout* g;
-    int riga = 0;
-    int colonna = 0;
-
-    void acapo() {
-        if (colonna == 0) return;
-        ++riga;
-        colonna = 0;
-    }
-    void metti(const char* nome, const QString& testo, QWidget* casella, bool intera = false) {
-        if (intera) acapo();
-        QLabel* l = aggiungiriga(g, riga, nome, testo, casella, colonna * 2, intera ? 3 : 1);
-        if (testo.size() > 30) { // on two lines
-            l->setWordWrap(true);
-            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(testo) / 2 + 16);
-        }
-        if (auto* riga = qobject_cast<QLineEdit*>(casella); riga && riga->maxLength() > 40)
-            riga->setMinimumWidth(larghezzapercaratteri(riga, 20));
-        colonna += intera ? 2 : 1;
-        if (colonna >= 2) acapo();
-    }
-    void tutta(QWidget* w) {
-        acapo();
-        g->addWidget(w, riga++, 0, 1, 4);
-    }
-    void tutta(QLayout* l) {
-        acapo();
-        g->addLayout(l, riga++, 0, 1, 4);
-    }
-};
-
 QStringList elenco(std::initializer_list<const char*> voci) {
     QStringList l;
     for (const char* v : voci)
@@ -265,6 +230,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
         messaggio(QStringLiteral("Questa procedura è solo per la CU2016 relativa ai dati "
                                  "dell'anno 2015. Non può essere utilizzata per altri anni."),
                   48, QStringLiteral("Attenzione"));
+    lunghecedevoli(this);
     preparafinestra(this);
     TabPro1->setCurrentIndex(0);
 
@@ -285,7 +251,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
 QWidget* CU2016::paginacontribuente() {
     auto* p = new QWidget(TabPro1);
     p->setObjectName(QStringLiteral("Picture1"));
-    Righe r{new QGridLayout(p)};
+    RighePaia r{new QGridLayout(p)};
     r.g->setVerticalSpacing(2);
     auto* tipo = new QButtonGroup(p);
     Option10 = creaopzione(tipo, p, "Option10", QStringLiteral("Comunicazione ordinaria"));
@@ -394,7 +360,7 @@ QWidget* CU2016::paginapercipienti() {
     g->addWidget(XPLV1, 0, 0, 1, 4);
     g->setRowStretch(0, 1); // the list takes the height the boxes leave
 
-    Righe r{g, 1};
+    RighePaia r{g, 1};
     g->setVerticalSpacing(2);
     Text701 = creacasella(p, "Text701", 16);
     Text702 = creacasella(p, "Text702", 31);

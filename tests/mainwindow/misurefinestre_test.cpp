@@ -138,9 +138,9 @@ int controllainteri(QWidget* w, bool pagine) {
 // caption and button they show lies whole inside their frame, on every page (the controls of a
 // scrolling list inside them aside).
 TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrolling) {
-    const std::pair<const char*, bool> finestre[] = {{"REGPF", false},     {"EMSERV", false},
-                                                     {"REVERV", false},    {"REGVISUAL", false},
-                                                     {"FATTELETTR", true}, {"CU2016", true}};
+    const std::pair<const char*, bool> finestre[] = {
+        {"REGPF", false},     {"EMSERV", false}, {"REVERV", false}, {"REGVISUAL", false},
+        {"FATTELETTR", true}, {"CU2016", true},  {"ELENCO", true}};
     for (const auto& [nome, pagine] : finestre) {
         SCOPED_TRACE(nome);
         ASSERT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
