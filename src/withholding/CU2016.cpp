@@ -328,7 +328,7 @@ QWidget* CU2016::paginacontribuente() {
     Option10->setChecked(true);
     regolaprotocolli();
     Combo601->setCurrentIndex(1);
-    vocilunghe(Combo601, 30);
+    vocilunghe(Combo601, 24);
     combo2->setCurrentIndex(-1);
     for (QRadioButton* o : {Option10, Option11, Option12})
         connect(o, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
