@@ -34,7 +34,11 @@ ricercab::ricercab(QWidget* parent) : ListaRicerca("ricercab", parent) {
     testata->setFont(List1->font());
     disposizione()->insertWidget(0, testata);
     preparafinestra(this);
-    riempi(righericercab(chiavericerca));
+    riempi(righericercab(chiavericerca),
+           messaggioricercavuota(QStringLiteral("nessun bene ammortizzabile"),
+                                 QStringLiteral("i beni si registrano da Contabilità > Beni "
+                                                "ammortizzabili > Registrazione"),
+                                 chiavericerca));
 }
 
 void mostraricercab(QWidget* parent) {

@@ -8,11 +8,30 @@
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// The heading's blanks are those of a proportional font, narrower than the list's: in the
+// window's font at the size where "Dare" ends over the end of the debit column, its words stand
+// over the list's columns.
+QFont carattereintestazione(const QFont& proporzionale, const QFont& lista) {
+    const QString finodare =
+        intestazioneannullamento.left(intestazioneannullamento.indexOf(QLatin1String("Dare")) + 4);
+    const qreal voluto =
+        QFontMetricsF(lista).horizontalAdvance(QLatin1Char('0')) * fineannullamentodare;
+    QFont f = proporzionale;
+    f.setPointSizeF(f.pointSizeF() * voluto / QFontMetricsF(f).horizontalAdvance(finodare));
+    return f;
+}
+
+} // namespace
 
 ANNMOVCA::ANNMOVCA(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ANNMOVCA"));
@@ -20,10 +39,12 @@ ANNMOVCA::ANNMOVCA(QWidget* parent) : QDialog(parent) {
     setModal(true);
     auto* colonna = new QVBoxLayout(this);
     Text1 = creadata(this, "Text1");
-    List1 = crealista(this, "List1", 150);
+    List1 = crealista(this, "List1", colonneannullamento);
     Label2 = creaetichetta(this, "Label2", intestazioneannullamento, List1);
-    Label2->setFont(caratterefisso());
+    Label2->setFont(carattereintestazione(font(), List1->font()));
     Label2->setTextFormat(Qt::PlainText);
+    Label2->setIndent(List1->frameWidth() +
+                      List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin));
     colonna->addWidget(creaetichetta(this, "Label1", QStringLiteral("&Dalla data:"), Text1));
     colonna->addWidget(Text1);
     colonna->addWidget(Label2);

@@ -58,6 +58,9 @@ QString rigastampacassa(const RigaMovimento& riga, bool riferimento);
 QString colonnestampacassa(bool riferimento);
 // A line of the cancellation list: it ends with the movement's key.
 QString rigaannullamento(const RigaMovimento& riga);
+// Its characters, and the column where its debit ends.
+constexpr int colonneannullamento = 92;
+constexpr int fineannullamentodare = 64;
 inline const QString intestazioneannullamento =
     QStringLiteral("Data") + QString(20, QLatin1Char(' ')) + QStringLiteral("Descrizione") +
     QString(107, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(19, QLatin1Char(' ')) +

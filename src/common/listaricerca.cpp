@@ -1,5 +1,6 @@
 #include "common/listaricerca.h"
 
+#include "common/messaggio.h"
 #include "common/shared.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,24 @@ ListaRicerca::ListaRicerca(const char* nome, QWidget* parent) : QDialog(parent) 
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { scegli(); });
 }
 
-void ListaRicerca::riempi(const QStringList& righe) {
+QString messaggioricercavuota(const QString& voce, const QString& dove, const QString& testo) {
+    // Past the last name typed, the archive may still hold some before it.
+    if (testo.trimmed().isEmpty()) return QStringLiteral("Non c'è ancora %1: %2.").arg(voce, dove);
+    return QStringLiteral("In ordine alfabetico dopo \"%1\" non c'è %2: %3.")
+        .arg(testo.trimmed(), voce, dove);
+}
+
+int ListaRicerca::exec() {
+    if (List1->count() == 0 && !vuota_.isEmpty()) {
+        risultatoricerca.clear();
+        messaggio(vuota_, 64, QStringLiteral("Ricerca"));
+        return Rejected;
+    }
+    return QDialog::exec();
+}
+
+void ListaRicerca::riempi(const QStringList& righe, const QString& vuota) {
+    vuota_ = vuota;
     risultatoricerca.clear();
     List1->addItems(righe);
     if (List1->count() > 0) List1->setCurrentRow(0);

@@ -1,5 +1,6 @@
 // The modal list that an F5 lookup shows: Enter or a double click answers the chosen line in
-// risultatoricerca (every "&&" back to "&"), Esc or closing answers "".
+// risultatoricerca (every "&&" back to "&"), Esc or closing answers "". A lookup with nothing to
+// list is not shown: a message says what is missing and where it is registered.
 #pragma once
 
 #include <QDialog>
@@ -12,19 +13,27 @@ class QVBoxLayout;
 // A list line as the answer: "&&" back to "&".
 QString rispostaricerca(const QString& riga);
 
+// What an empty lookup says: `voce` is what is missing ("nessun conto"), `dove` where it is
+// registered ("i conti si registrano da ..."); `testo` the text typed before F5.
+QString messaggioricercavuota(const QString& voce, const QString& dove, const QString& testo);
+
 class ListaRicerca : public QDialog {
     Q_OBJECT
 public:
     QListWidget* List1;
 
+    int exec() override;
+
 protected:
     ListaRicerca(const char* nome, QWidget* parent);
-    // The lines shown with the first chosen; risultatoricerca is emptied.
-    void riempi(const QStringList& righe);
+    // The lines shown with the first chosen; risultatoricerca is emptied. vuota is what the
+    // lookup says when there are none.
+    void riempi(const QStringList& righe, const QString& vuota);
     QVBoxLayout* disposizione() const { return disposizione_; }
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void scegli();
     QVBoxLayout* disposizione_;
+    QString vuota_;
 };

@@ -3,6 +3,7 @@
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/dialoghi.h"
+#include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -108,7 +109,7 @@ void impostalista(QTreeWidget* lista, const Righe& righe) {
 FATTELETTR::FATTELETTR(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FATTELETTR"));
     setWindowTitle(QStringLiteral("Fattura elettronica pubblica amministrazione"));
-    TabPro1 = new QTabWidget(this);
+    TabPro1 = new SchedeAcapo(2, this);
     TabPro1->setObjectName(QStringLiteral("TabPro1"));
     paginacedente();
     paginadocumento();
@@ -149,6 +150,7 @@ FATTELETTR::FATTELETTR(QWidget* parent) : QWidget(parent) {
         grigio(casella(QString::fromLatin1(n)));
     nomecommittente = new CasellaNome(casella(QStringLiteral("Text201")), GenereNome::Clienti);
     installamenumodifica(this);
+    lunghecedevoli(this);
 
     // The opening: folders, placement and background, then the state of the company and of
     // the seller data file.

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CasellaNome;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -73,13 +74,16 @@ private:
 
     // Control makers: each names the control, gives it its caption as buddy and puts both in
     // the grid at the next place of the row.
+    // Caption and box pairs run `coppie` to a row.
     struct Griglia {
         QWidget* pagina;
         QGridLayout* griglia;
+        int coppie = 2;
         int riga = 0;
         int colonna = 0;
     };
-    Griglia griglia(QWidget* pagina);
+    // A grid in the page's column, or in `dove`.
+    Griglia griglia(QWidget* pagina, int coppie = 2, QBoxLayout* dove = nullptr);
     void acapo(Griglia& g);
     void metti(Griglia& g, QWidget* w, const QString& didascalia, const char* nome,
                int campata = 1);

@@ -1,5 +1,6 @@
 // The ten pages of the invoice window and the buttons outside them, in their tab order.
 #include "common/controlli.h"
+#include "common/impaginazione.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/tabelle.h"
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int coppieperriga = 3;
-
 const QString naturasolo = QStringLiteral("(selezionare solo se aliquota iva = 0)");
 
 QString nomeetichetta(const char* nome) {
@@ -44,13 +43,17 @@ QWidget* nuovapagina(QTabWidget* schede, const QString& titolo) {
 
 } // namespace
 
-FATTELETTR::Griglia FATTELETTR::griglia(QWidget* pagina) {
+FATTELETTR::Griglia FATTELETTR::griglia(QWidget* pagina, int coppie, QBoxLayout* dove) {
     auto* g = new QGridLayout;
-    if (auto* colonna = qobject_cast<QBoxLayout*>(pagina->layout()))
+    // Rows close together, so that the longest page fits a small screen.
+    g->setVerticalSpacing(2);
+    if (dove)
+        dove->addLayout(g);
+    else if (auto* colonna = qobject_cast<QBoxLayout*>(pagina->layout()))
         colonna->addLayout(g);
     else
         pagina->setLayout(g);
-    return {pagina, g};
+    return {pagina, g, coppie};
 }
 
 void FATTELETTR::acapo(Griglia& g) {
@@ -61,14 +64,15 @@ void FATTELETTR::acapo(Griglia& g) {
 
 void FATTELETTR::metti(Griglia& g, QWidget* w, const QString& didascalia, const char* nome,
                        int campata) {
-    if (g.colonna + campata > coppieperriga) acapo(g);
+    campata = std::min(campata, g.coppie);
+    if (g.colonna + campata > g.coppie) acapo(g);
     auto* etichetta = new QLabel(didascalia, g.pagina);
     etichetta->setObjectName(nomeetichetta(nome));
     etichetta->setBuddy(w);
     g.griglia->addWidget(etichetta, g.riga, g.colonna * 2);
     g.griglia->addWidget(w, g.riga, g.colonna * 2 + 1, 1, campata * 2 - 1);
     g.colonna += campata;
-    if (g.colonna >= coppieperriga) acapo(g);
+    if (g.colonna >= g.coppie) acapo(g);
 }
 
 QLineEdit* FATTELETTR::testo(Griglia& g, const char* nome, const QString& didascalia,
@@ -89,7 +93,7 @@ QLineEdit* FATTELETTR::numero(Griglia& g, const char* nome, const QString& didas
     c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QString(interi + 5, u'0')) + 12);
     numeri_.insert(n);
     if (didascalia.isNull())
-        g.griglia->addWidget(c, g.riga, 2 * coppieperriga); // a hidden box, beside the grid
+        g.griglia->addWidget(c, g.riga, 2 * g.coppie); // a hidden box, beside the grid
     else
         metti(g, c, didascalia, nome);
     return c;
@@ -106,19 +110,23 @@ QComboBox* FATTELETTR::elenco(Griglia& g, const char* nome, const QString& didas
                               const QStringList& voci) {
     // As wide as its longest entry; a list of long entries takes a row of its own.
     QComboBox* c = creacombo(g.pagina, nome, voci);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->setCurrentIndex(-1);
     qsizetype piulunga = 0;
     for (const QString& v : voci)
         piulunga = std::max(piulunga, v.size());
-    metti(g, c, didascalia, nome, piulunga > 30 ? coppieperriga : 1);
+    if (piulunga > 30) {
+        vocilunghe(c, 30);
+    } else {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    metti(g, c, didascalia, nome, piulunga > 30 ? g.coppie : 1);
     return c;
 }
 
 QCheckBox* FATTELETTR::spunta(Griglia& g, const char* nome, const QString& didascalia) {
     QCheckBox* c = creaspunta(g.pagina, nome, didascalia);
     acapo(g);
-    g.griglia->addWidget(c, g.riga, 0, 1, 2 * coppieperriga);
+    g.griglia->addWidget(c, g.riga, 0, 1, 2 * g.coppie);
     ++g.riga;
     return c;
 }
@@ -126,10 +134,11 @@ QCheckBox* FATTELETTR::spunta(Griglia& g, const char* nome, const QString& didas
 QLabel* FATTELETTR::nota(Griglia& g, const QString& testo, int campata) {
     auto* l = new QLabel(testo, g.pagina);
     l->setWordWrap(true);
-    if (g.colonna + campata > coppieperriga) acapo(g);
+    campata = std::min(campata, g.coppie);
+    if (g.colonna + campata > g.coppie) acapo(g);
     g.griglia->addWidget(l, g.riga, g.colonna * 2, 1, campata * 2);
     g.colonna += campata;
-    if (g.colonna >= coppieperriga) acapo(g);
+    if (g.colonna >= g.coppie) acapo(g);
     return l;
 }
 
@@ -245,9 +254,9 @@ void FATTELETTR::paginadocumento() {
     spunta(g, "Check750", QStringLiteral("Allegato da inserire"));
     QLineEdit* Text750 = creacasella(pagina, "Text750", 200);
     Text750->setAccessibleName(QStringLiteral("Allegato da inserire"));
-    g.griglia->addWidget(Text750, g.riga, 0, 1, 4);
+    g.griglia->addWidget(Text750, g.riga, 0, 1, 2 * g.coppie - 1);
     Command12 = pulsante(pagina, "Command12", QStringLiteral("Sfoglia"));
-    g.griglia->addWidget(Command12, g.riga, 4);
+    g.griglia->addWidget(Command12, g.riga, 2 * g.coppie - 1, Qt::AlignLeft);
     ++g.riga;
     testo(g, "Text751", QStringLiteral("Nome allegato:"), 60);
     testo(g, "Text752", QStringLiteral("Formato (pdf txt doc):"), 3);
@@ -352,10 +361,16 @@ void FATTELETTR::paginariferimenti() {
         {"Dati fatture collegate", "XPLV5", 630, "XPButton207", "XPButton2010", &XPLV5,
          &XPButton207, &XPButton2010},
     };
+    // The four frames, each as tall as the page, one at a time.
+    auto* riferimenti = new QTabWidget(pagina);
+    riferimenti->setObjectName(QStringLiteral("TabRiferimenti"));
+    pagina->layout()->addWidget(riferimenti);
     for (const Membro& m : membri) {
-        auto* riquadro = new QGroupBox(QString::fromUtf8(m.titolo), pagina);
+        auto* foglio = new QWidget(riferimenti);
+        auto* riquadro = new QGroupBox(QString::fromUtf8(m.titolo), foglio);
+        (new QVBoxLayout(foglio))->addWidget(riquadro);
+        riferimenti->addTab(foglio, QString::fromUtf8(m.titolo));
         auto* colonna = new QVBoxLayout(riquadro);
-        pagina->layout()->addWidget(riquadro);
         *m.elenco = lista(riquadro, m.lista, colonne);
         colonna->addWidget(*m.elenco);
         Griglia g = griglia(riquadro);
@@ -379,6 +394,7 @@ void FATTELETTR::paginaritenute() {
     auto* Picture2 = new QWidget(pagina);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     pagina->layout()->addWidget(Picture2);
+    new QVBoxLayout(Picture2);
     Griglia g = griglia(Picture2);
     spunta(g, "Check3", QStringLiteral("Ritenuta acconto"));
     elenco(g, "Combo5", QStringLiteral("Tipo:"), tipiritenuta());
@@ -396,8 +412,12 @@ void FATTELETTR::paginaritenute() {
     Text310->hide();
     notabollo->hide();
     Picture2->findChild<QLabel*>(nomeetichetta("Text310"))->hide();
+    // The two welfare funds side by side.
+    auto* casse = new QHBoxLayout;
+    static_cast<QBoxLayout*>(Picture2->layout())->addLayout(casse);
     for (const char* w : {"", "w"}) {
         const auto nome = [w](const char* base) { return (QByteArray(base) + w); };
+        Griglia g = griglia(Picture2, 1, casse);
         spunta(g, nome("Check5").constData(), QStringLiteral("Cassa previdenziale"));
         elenco(g, nome("Combo6").constData(), QStringLiteral("Tipo:"), casseprevidenza());
         numero(g, nome("Text320").constData(), QStringLiteral("Aliq. cassa:"));
@@ -411,6 +431,7 @@ void FATTELETTR::paginaritenute() {
         spunta(g, nome("Check5a").constData(),
                QStringLiteral("Selezionare se il contributo cassa è soggetto a ritenuta"));
         numero(g, nome("Text321x").constData(), QString())->hide();
+        g.griglia->setRowStretch(g.riga + 1, 1);
     }
     static_cast<QBoxLayout*>(pagina->layout())->addStretch();
 }

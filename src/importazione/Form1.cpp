@@ -73,11 +73,13 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     tipo->addWidget(option11);
     tipo->addStretch();
     tutto->addLayout(tipo);
-    tutto->addWidget(
-        new QLabel(QStringLiteral("Connessione al Database dal quale importare i dati"), this));
+    auto* connessione =
+        new QLabel(QStringLiteral("Connessione al Database dal quale importare i dati"), this);
+    tutto->addWidget(connessione);
     auto* file = new QHBoxLayout;
     text99 = new QLineEdit(this);
     text99->setObjectName(QStringLiteral("text99"));
+    connessione->setBuddy(text99);
     command3 = pulsante(this, "command3", QStringLiteral("Sfoglia"));
     command4 = pulsante(this, "command4", QStringLiteral("Connetti"));
     file->addWidget(text99);
@@ -91,12 +93,17 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     combo1 = lista(this, "combo1");
     combo5 = lista(this, "combo5");
     combo4 = lista(this, "combo4");
+    Label1->setBuddy(combo1);
+    auto* azienda =
+        new QLabel(QStringLiteral("Azienda di Tarvo  Contabilità professionisti"), this);
+    azienda->setBuddy(combo5);
+    auto* anno = new QLabel(QStringLiteral("Anno lavoro"), this);
+    anno->setBuddy(combo4);
     scelte->addWidget(Label1, 0, 0);
     scelte->addWidget(combo1, 1, 0);
-    scelte->addWidget(
-        new QLabel(QStringLiteral("Azienda di Tarvo  Contabilità professionisti"), this), 0, 1);
+    scelte->addWidget(azienda, 0, 1);
     scelte->addWidget(combo5, 1, 1);
-    scelte->addWidget(new QLabel(QStringLiteral("Anno lavoro"), this), 0, 2);
+    scelte->addWidget(anno, 0, 2);
     scelte->addWidget(combo4, 1, 2);
     Option1 = new QRadioButton(QStringLiteral("Clienti"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
@@ -137,8 +144,10 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
         FF[static_cast<size_t>(i)] = box;
         const int colonna = i <= 5 ? 0 : (i <= 10 ? 1 : 2);
         const int riga = i <= 5 ? i - 1 : (i <= 10 ? i - 6 : i - 11);
-        colonne->addWidget(new QLabel(etichette[static_cast<size_t>(i)], riquadro), riga,
-                           colonna * 2);
+        // Its own caption, not the frame's title, names the box.
+        auto* didascalia = new QLabel(etichette[static_cast<size_t>(i)], riquadro);
+        didascalia->setBuddy(box);
+        colonne->addWidget(didascalia, riga, colonna * 2);
         colonne->addWidget(box, riga, colonna * 2 + 1);
     }
     tutto->addWidget(riquadro);

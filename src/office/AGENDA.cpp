@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -41,6 +43,22 @@ QPushButton* bottone(QWidget* genitore, const char* nome, const char* segno,
     b->setFixedSize(26, 26);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
+}
+
+// A printer drawn rather than written: no font shipped with the program has a printer glyph.
+QIcon iconastampa() {
+    QPixmap disegno(16, 16);
+    disegno.fill(Qt::transparent);
+    QPainter p(&disegno);
+    p.setPen(QColor(64, 64, 64));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 7, 5); // the sheet going in
+    p.setBrush(QColor(160, 160, 160));
+    p.drawRect(1, 6, 13, 6); // the body
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 7, 5); // the sheet coming out
+    p.end();
+    return QIcon(disegno);
 }
 
 } // namespace
@@ -75,7 +93,8 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     XPButton201 = bottone(this, "XPButton201", "⇤", "Allinea a sinistra");
     XPButton202 = bottone(this, "XPButton202", "≡", "Centra");
     XPButton204 = bottone(this, "XPButton204", "⇥", "Allinea a destra");
-    XPButton206 = bottone(this, "XPButton206", "⎙", "Stampa");
+    XPButton206 = bottone(this, "XPButton206", "", "Stampa");
+    XPButton206->setIcon(iconastampa());
     XPButton207 = bottone(this, "XPButton207", "◉", "Data odierna");
     text1 = creacasella(this, "text1", 100);
     text1->setToolTip(QStringLiteral("Testo da ricercare"));

@@ -53,11 +53,13 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
     tutto->addWidget(Label3);
-    tutto->addWidget(new QLabel(
-        QStringLiteral("Cartella d'installazione di Tarvo Contabilità Semplificata"), this));
+    auto* installazione = new QLabel(
+        QStringLiteral("Cartella d'installazione di Tarvo Contabilità Semplificata"), this);
+    tutto->addWidget(installazione);
     auto* cartellariga = new QHBoxLayout;
     text250 = new QLineEdit(this);
     text250->setObjectName(QStringLiteral("text250"));
+    installazione->setBuddy(text250);
     Command10 = pulsante(this, "Command10", QStringLiteral("&Sfoglia"));
     cartellariga->addWidget(text250);
     cartellariga->addWidget(Command10);
@@ -67,16 +69,17 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
     Combo2 = lista(this, "Combo2");
     Combo6 = lista(this, "Combo6");
     Combo7 = lista(this, "Combo7");
-    griglia->addWidget(
-        new QLabel(QStringLiteral("Azienda di Tarvo Contabilità Semplificata"), this), 0, 0);
-    griglia->addWidget(new QLabel(QStringLiteral("Anno lavoro"), this), 0, 1);
-    griglia->addWidget(Combo8, 1, 0);
-    griglia->addWidget(Combo2, 1, 1);
-    griglia->addWidget(new QLabel(QStringLiteral("Azienda di Tarvo 9 Cont. Professionisti"), this),
-                       2, 0);
-    griglia->addWidget(new QLabel(QStringLiteral("Anno lavoro"), this), 2, 1);
-    griglia->addWidget(Combo6, 3, 0);
-    griglia->addWidget(Combo7, 3, 1);
+    // Each list under its caption, which names it.
+    const auto didascalia = [&](const QString& testo, QComboBox* elenco, int riga, int colonna) {
+        auto* etichetta = new QLabel(testo, this);
+        etichetta->setBuddy(elenco);
+        griglia->addWidget(etichetta, riga, colonna);
+        griglia->addWidget(elenco, riga + 1, colonna);
+    };
+    didascalia(QStringLiteral("Azienda di Tarvo Contabilità Semplificata"), Combo8, 0, 0);
+    didascalia(QStringLiteral("Anno lavoro"), Combo2, 0, 1);
+    didascalia(QStringLiteral("Azienda di Tarvo 9 Cont. Professionisti"), Combo6, 2, 0);
+    didascalia(QStringLiteral("Anno lavoro"), Combo7, 2, 1);
     griglia->setColumnStretch(0, 3);
     griglia->setColumnStretch(1, 1);
     tutto->addLayout(griglia);

@@ -162,10 +162,40 @@ QStringList righericerca(GenereNome genere, const QString& chiave) {
     return righe;
 }
 
+QString ricercavuota(GenereNome genere, const QString& testo) {
+    const QString piano = QStringLiteral("si registrano da Piano conti > Registrazione");
+    switch (genere) {
+    case GenereNome::Clienti:
+        return messaggioricercavuota(
+            QStringLiteral("nessun cliente"),
+            QStringLiteral("i clienti si registrano da Clienti > Registrazione"), testo);
+    case GenereNome::Fornitori:
+        return messaggioricercavuota(
+            QStringLiteral("nessun fornitore"),
+            QStringLiteral("i fornitori si registrano da Fornitori > Registrazione"), testo);
+    case GenereNome::Conti:
+        return messaggioricercavuota(QStringLiteral("nessun conto nel piano dei conti"),
+                                     QStringLiteral("i conti ") + piano, testo);
+    case GenereNome::MastriConti:
+        return messaggioricercavuota(QStringLiteral("nessun mastro o conto nel piano dei conti"),
+                                     QStringLiteral("mastri e conti ") + piano, testo);
+    case GenereNome::Tutti:
+        break;
+    }
+    return messaggioricercavuota(
+        QStringLiteral("nessuna voce nel piano dei conti"),
+        QStringLiteral("mastri e conti ") + piano +
+            QStringLiteral(", clienti e fornitori da Clienti > Registrazione e da Fornitori > "
+                           "Registrazione"),
+        testo);
+}
+
 Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent)
     : ListaRicerca(nome, parent) {
     preparafinestra(this);
-    riempi(righericerca(genere, chiavericerca));
+    // The lines are read from the typed text, which the reading may move on.
+    const QString testo = chiavericerca;
+    riempi(righericerca(genere, chiavericerca), ricercavuota(genere, testo));
 }
 
 void mostraricerca(GenereNome genere, QWidget* parent) {

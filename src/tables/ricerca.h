@@ -47,6 +47,9 @@ bool nellindice(const IndiceGenere& indice, const QString& chiavetrovata, const 
 // Only names and kinds are read: the read buffer letturapc is left as it was.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
+// What the list of the kind says when it has nothing to show for the typed text.
+QString ricercavuota(GenereNome genere, const QString& testo);
+
 class Ricerca : public ListaRicerca {
     Q_OBJECT
 protected:

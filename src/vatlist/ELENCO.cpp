@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/errori.h"
+#include "common/impaginazione.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
@@ -61,7 +62,7 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ELENCO"));
     setWindowTitle(QStringLiteral("Comunicazione Operazioni IVA Spesometro"));
 
-    TabPro1 = new QTabWidget(this);
+    TabPro1 = new SchedeAcapo(3, this);
     TabPro1->setObjectName(QStringLiteral("TabPro1"));
     TabPro1->tabBar()->setFont(QFont(QStringLiteral("MS Sans Serif")));
     Picture1 = new PannelloDichiarante(TabPro1);
@@ -146,6 +147,7 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     fondo->addStretch();
     fondo->addWidget(command1);
     colonna->addLayout(fondo);
+    lunghecedevoli(this);
     resize(1000, 680);
 
     connect(command2, &QPushButton::clicked, this, [this] { caricadati(Lista::FattureEmesse); });

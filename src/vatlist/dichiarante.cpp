@@ -3,6 +3,7 @@
 #include "common/caselladata.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
+#include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "vatlist/moduli.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,24 +41,29 @@ void abilitacasella(QWidget* casella, bool abilitata) {
 
 PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) {
     setObjectName(QStringLiteral("Picture1"));
-    auto* g = new QGridLayout(this);
-    int riga = 0;
+    RighePaia r{new QGridLayout(this)};
+    r.g->setVerticalSpacing(2);
+    const auto coppia = [](QWidget* a, QWidget* b) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(a);
+        l->addWidget(b);
+        l->addStretch();
+        return l;
+    };
 
     auto* tipo = new QButtonGroup(this);
     Option10 = creaopzione(tipo, this, "Option10", QStringLiteral("Comunicazione ordinaria"));
     Option11 = creaopzione(tipo, this, "Option11", QStringLiteral("Comunicazione sostitutiva"));
     Text650 = creacasella(this, "Text650", 17);
     Text651 = creacasella(this, "Text651", 6);
-    g->addWidget(Option10, riga, 0);
-    g->addWidget(Option11, riga, 1);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Protocollo comunicazione:"), Text650, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Protocollo documento:"), Text651, 4);
+    r.tutta(coppia(Option10, Option11));
+    r.metti(nullptr, QStringLiteral("Protocollo comunicazione:"), Text650);
+    r.metti(nullptr, QStringLiteral("Protocollo documento:"), Text651);
 
     auto* persona = new QButtonGroup(this);
     Option1 = creaopzione(persona, this, "Option1", QStringLiteral("Persona giuridica"));
     Option2 = creaopzione(persona, this, "Option2", QStringLiteral("Persona fisica"));
-    g->addWidget(Option1, riga, 0);
-    g->addWidget(Option2, riga++, 1);
+    r.tutta(coppia(Option1, Option2));
 
     text1 = creacasella(this, "text1", 16);
     text2 = creacasella(this, "text2", 11);
@@ -70,49 +77,46 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
     text503 = creacasella(this, "text503", 40);
     text504 = creacasella(this, "text504", 2);
     Combo500 = creacombo(this, "Combo500", {QStringLiteral("M"), QStringLiteral("F")});
-    const int prima = riga;
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Codice fiscale:"), text1);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Partita IVA:"), text2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Ragione sociale:"), text3);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Codice attività ATECO:"), text1xx);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Telefono:"), Text9a);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Email:"), Text9b);
-    aggiungiriga(g, prima, nullptr, QStringLiteral("Cognome:"), text500, 2);
-    aggiungiriga(g, prima + 1, nullptr, QStringLiteral("Nome:"), text501, 2);
-    aggiungiriga(g, prima + 2, nullptr, QStringLiteral("Data di nascita:"), text502, 2);
-    aggiungiriga(g, prima + 3, nullptr, QStringLiteral("Comune di nascita:"), text503, 2);
-    aggiungiriga(g, prima + 4, nullptr, QStringLiteral("Prov. di nascita:"), text504, 2);
-    aggiungiriga(g, prima + 4, nullptr, QStringLiteral("Sesso:"), Combo500, 4);
+    r.metti(nullptr, QStringLiteral("Codice fiscale:"), text1);
+    r.metti(nullptr, QStringLiteral("Partita IVA:"), text2);
+    r.metti(nullptr, QStringLiteral("Ragione sociale:"), text3);
+    r.metti(nullptr, QStringLiteral("Codice attività ATECO:"), text1xx);
+    r.metti(nullptr, QStringLiteral("Telefono:"), Text9a);
+    r.metti(nullptr, QStringLiteral("Email:"), Text9b);
+    r.metti(nullptr, QStringLiteral("Cognome:"), text500);
+    r.metti(nullptr, QStringLiteral("Nome:"), text501);
+    r.metti(nullptr, QStringLiteral("Data di nascita:"), text502);
+    r.acapo(); // the longest boxes stand in the first column
+    r.metti(nullptr, QStringLiteral("Comune di nascita:"), text503);
+    r.metti(nullptr, QStringLiteral("Prov. di nascita:"), text504);
+    r.metti(nullptr, QStringLiteral("Sesso:"), Combo500);
     text10 = new QLineEdit(this);
     text10->setObjectName(QStringLiteral("text10"));
     text10->setFocusPolicy(Qt::NoFocus);
     text10->hide();
 
-    auto* impegno = new QLabel(
+    r.tutta(new QLabel(
         QStringLiteral(
             "IMPEGNO ALLA TRASMISSIONE TELEMATICA (nel caso non si trasmette direttamente)"),
-        this);
-    g->addWidget(impegno, riga++, 0, 1, 6);
+        this));
     text7 = creacasella(this, "text7", 16);
     Text8 = creacasella(this, "Text8", 5);
     combo2 = creacombo(this, "combo2");
     text9 = creacasella(this, "text9", 10);
     preparacaselladata(text9);
-    aggiungiriga(g, riga++, nullptr,
-                 QStringLiteral("Codice fiscale dell'intermediario che presenta la dichiarazione:"),
-                 text7, 0, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Numero di iscrizione all'albo del C.A.F.:"),
-                 Text8, 0, 2);
-    aggiungiriga(g, riga, nullptr,
-                 QStringLiteral("Impegno a trasmettere in via telematica la comunicazione:"),
-                 combo2, 0, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Data dell'impegno:"), text9, 4);
+    r.metti(nullptr,
+            QStringLiteral("Codice fiscale dell'intermediario che presenta la dichiarazione:"),
+            text7);
+    r.metti(nullptr, QStringLiteral("Numero di iscrizione all'albo del C.A.F.:"), Text8);
+    r.metti(nullptr, QStringLiteral("Impegno a trasmettere in via telematica la comunicazione:"),
+            combo2);
+    r.metti(nullptr, QStringLiteral("Data dell'impegno:"), text9);
 
     Check1 = creaspunta(this, "Check1",
                         QStringLiteral("Deve essere selezionato e compilato soltanto nel caso in "
                                        "cui il dichiarante sia un soggetto diverso dal "
                                        "contribuente"));
-    g->addWidget(Check1, riga++, 0, 1, 6);
+    r.tutta(Check1);
     Text601 = creacasella(this, "Text601", 16);
     Text602 = creadata(this, "Text602");
     Text604 = creacasella(this, "Text604", 60);
@@ -124,18 +128,18 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
     Text608 = creacasella(this, "Text608", 40);
     Text609 = creacasella(this, "Text609", 2);
     Combo602 = creacombo(this, "Combo602");
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Codice fiscale:"), Text601);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Data inizio procedura:"), Text602, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Denominazione:"), Text604, 4);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Codice carica:"), Combo601, 0, 3);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Data fine procedura:"), Text603, 4);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Cognome:"), Text605);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Nome:"), Text606, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Data nascita:"), Text607, 4);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Comune nasc.:"), Text608);
-    aggiungiriga(g, riga, nullptr, QStringLiteral("Prov. di nascita:"), Text609, 2);
-    aggiungiriga(g, riga++, nullptr, QStringLiteral("Sesso:"), Combo602, 4);
-    g->setRowStretch(riga, 1);
+    r.metti(nullptr, QStringLiteral("Codice fiscale:"), Text601);
+    r.metti(nullptr, QStringLiteral("Data inizio procedura:"), Text602);
+    r.metti(nullptr, QStringLiteral("Denominazione:"), Text604);
+    r.metti(nullptr, QStringLiteral("Codice carica:"), Combo601);
+    r.metti(nullptr, QStringLiteral("Data fine procedura:"), Text603);
+    r.metti(nullptr, QStringLiteral("Cognome:"), Text605);
+    r.metti(nullptr, QStringLiteral("Nome:"), Text606);
+    r.metti(nullptr, QStringLiteral("Data nascita:"), Text607);
+    r.metti(nullptr, QStringLiteral("Comune nasc.:"), Text608);
+    r.metti(nullptr, QStringLiteral("Prov. di nascita:"), Text609);
+    r.metti(nullptr, QStringLiteral("Sesso:"), Combo602);
+    r.g->setRowStretch(r.riga + 1, 1);
 
     for (QLineEdit* c : findChildren<QLineEdit*>())
         c->setFont(caratterefisso());
@@ -143,8 +147,7 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
                        static_cast<QWidget*>(Option10), static_cast<QWidget*>(Option11),
                        static_cast<QWidget*>(Combo601)})
         w->setFont(caratteresistema());
-    Combo601->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo601->setMinimumContentsLength(40);
+    vocilunghe(Combo601, 24);
 
     for (QLineEdit* c : {text1, text10, text1xx, text2, text3, text500, text501, text502, text503,
                          text504, text7, Text8, text9})
@@ -165,8 +168,6 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
     connect(Option10, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
     connect(Option11, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { regolafirmatario(); });
-    connect(Combo601, &QComboBox::currentIndexChanged, this,
-            [this] { Combo601->setToolTip(Combo601->currentText()); });
 }
 
 void PannelloDichiarante::regolapersona() {

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/caselladata.h"
 #include "common/controlli.h"
+#include "common/impaginazione.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -228,6 +230,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
         messaggio(QStringLiteral("Questa procedura è solo per la CU2016 relativa ai dati "
                                  "dell'anno 2015. Non può essere utilizzata per altri anni."),
                   48, QStringLiteral("Attenzione"));
+    lunghecedevoli(this);
     preparafinestra(this);
     TabPro1->setCurrentIndex(0);
 
@@ -248,25 +251,24 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
 QWidget* CU2016::paginacontribuente() {
     auto* p = new QWidget(TabPro1);
     p->setObjectName(QStringLiteral("Picture1"));
-    auto* g = new QGridLayout(p);
-    int riga = 0;
+    RighePaia r{new QGridLayout(p)};
+    r.g->setVerticalSpacing(2);
     auto* tipo = new QButtonGroup(p);
     Option10 = creaopzione(tipo, p, "Option10", QStringLiteral("Comunicazione ordinaria"));
     Option11 = creaopzione(tipo, p, "Option11", QStringLiteral("Comunicazione sostitutiva"));
     Option12 = creaopzione(tipo, p, "Option12", QStringLiteral("Comunicazione di annullamento"));
-    g->addWidget(Option10, riga, 0, 1, 2);
-    g->addWidget(Option11, riga, 2, 1, 2);
-    g->addWidget(Option12, riga++, 4, 1, 2);
+    auto* opzioni = new QHBoxLayout;
+    for (QRadioButton* o : {Option10, Option11, Option12})
+        opzioni->addWidget(o);
+    r.tutta(opzioni);
     Text650 = creacasella(p, "Text650", 17);
     Text651 = creacasella(p, "Text651", 6);
-    ::aggiungiriga(g, riga, "Label650",
-                   QStringLiteral("Protocollo della comunicazione da sostituire o annullare:"),
-                   Text650, 0, 2);
-    ::aggiungiriga(g, riga++, "Label651",
-                   QStringLiteral("Progressivo attribuito  da sostituire o da annullare:"), Text651,
-                   3, 2);
+    r.metti("Label650", QStringLiteral("Protocollo della comunicazione da sostituire o annullare:"),
+            Text650);
+    r.metti("Label651", QStringLiteral("Progressivo attribuito  da sostituire o da annullare:"),
+            Text651);
 
-    g->addWidget(new QLabel(QStringLiteral("Dati relativi al sostituto:"), p), riga++, 0, 1, 6);
+    r.tutta(new QLabel(QStringLiteral("Dati relativi al sostituto:"), p));
     text1 = creacasella(p, "text1", 16);
     text3 = creacasella(p, "text3", 60);
     text500 = creacasella(p, "text500", 24);
@@ -279,64 +281,57 @@ QWidget* CU2016::paginacontribuente() {
     Text9b = creacasella(p, "Text9b", 50);
     Text8A = creacasella(p, "Text8A", 6);
     Text8b = creacasella(p, "Text8b", 3);
-    ::aggiungiriga(g, riga, "Label1", QStringLiteral("Codice fiscale"), text1);
-    ::aggiungiriga(g, riga++, "Label3", QStringLiteral("Denominazione"), text3, 2, 3);
-    ::aggiungiriga(g, riga, "Label500", QStringLiteral("Cognome:"), text500);
-    ::aggiungiriga(g, riga++, "Label501", QStringLiteral("Nome"), Text501, 2);
-    ::aggiungiriga(g, riga, "Label4", QStringLiteral("Comune"), Text4);
-    ::aggiungiriga(g, riga, "Label5", QStringLiteral("Prov."), Text5, 2);
-    ::aggiungiriga(g, riga++, "Label6", QStringLiteral("CAP"), Text6, 4);
-    ::aggiungiriga(g, riga, "Label8", QStringLiteral("Indirizzo"), Text8);
-    ::aggiungiriga(g, riga, "Label9a", QStringLiteral("Telefono"), Text9a, 2);
-    ::aggiungiriga(g, riga++, "Label9b", QStringLiteral("Email"), Text9b, 4);
-    ::aggiungiriga(g, riga, "Label8A", QStringLiteral("Cod. attività"), Text8A);
-    ::aggiungiriga(g, riga++, "Label8b", QStringLiteral("Cod. sede"), Text8b, 2);
+    r.metti("Label1", QStringLiteral("Codice fiscale"), text1);
+    r.metti("Label3", QStringLiteral("Denominazione"), text3);
+    r.metti("Label500", QStringLiteral("Cognome:"), text500);
+    r.metti("Label501", QStringLiteral("Nome"), Text501);
+    r.metti("Label4", QStringLiteral("Comune"), Text4);
+    r.metti("Label5", QStringLiteral("Prov."), Text5);
+    r.metti("Label6", QStringLiteral("CAP"), Text6);
+    r.metti("Label8", QStringLiteral("Indirizzo"), Text8);
+    r.metti("Label9a", QStringLiteral("Telefono"), Text9a);
+    r.metti("Label9b", QStringLiteral("Email"), Text9b);
+    r.metti("Label8A", QStringLiteral("Cod. attività"), Text8A);
+    r.metti("Label8b", QStringLiteral("Cod. sede"), Text8b);
 
-    g->addWidget(new QLabel(QStringLiteral("Dati relativi al rappresentante firmatario della "
-                                           "comunicazione:"),
-                            p),
-                 riga++, 0, 1, 6);
+    r.tutta(new QLabel(
+        QStringLiteral("Dati relativi al rappresentante firmatario della comunicazione:"), p));
     Text601 = creacasella(p, "Text601", 16);
     Combo601 = creacombo(p, "Combo601", ruoli);
-    Combo601->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Combo601->setMinimumContentsLength(40);
     Text602 = creacasella(p, "Text602", 11);
     Text605 = creacasella(p, "Text605", 24);
     Text606 = creacasella(p, "Text606", 20);
-    ::aggiungiriga(g, riga, "Label601", QStringLiteral("Codice fiscale"), Text601);
-    ::aggiungiriga(g, riga++, "Label6011", QStringLiteral("Codice carica"), Combo601, 2, 3);
-    ::aggiungiriga(g, riga, "Label602", QStringLiteral("Cod. fiscale società"), Text602);
-    ::aggiungiriga(g, riga, "Label605", QStringLiteral("Cognome"), Text605, 2);
-    ::aggiungiriga(g, riga++, "Label606", QStringLiteral("Nome"), Text606, 4);
+    r.metti("Label601", QStringLiteral("Codice fiscale"), Text601);
+    r.metti("Label6011", QStringLiteral("Codice carica"), Combo601);
+    r.metti("Label602", QStringLiteral("Cod. fiscale società"), Text602);
+    r.metti("Label605", QStringLiteral("Cognome"), Text605);
+    r.metti("Label606", QStringLiteral("Nome"), Text606);
 
-    g->addWidget(new QLabel(QStringLiteral("Impegno alla presentazione telematica (nel caso non "
-                                           "si trasmette direttamente):"),
-                            p),
-                 riga++, 0, 1, 6);
+    r.tutta(new QLabel(QStringLiteral("Impegno alla presentazione telematica (nel caso non si "
+                                      "trasmette direttamente):"),
+                       p));
     text7 = creacasella(p, "text7", 16);
     combo2 = creacombo(p, "combo2",
                        {QString(), QStringLiteral("Comunicazione predisposta dal contribuente"),
                         QStringLiteral("Comunicazione predisposta da chi effettua l'invio")});
     text9 = creacasella(p, "text9", 10);
     preparacaselladata(text9);
-    ::aggiungiriga(g, riga++, "Label7", QStringLiteral("Codice fiscale intermediario"), text7);
-    ::aggiungiriga(g, riga, "Label2",
-                   QStringLiteral("Impegno a presentare in via telematica la comunicazione:"),
-                   combo2, 0, 3);
-    ::aggiungiriga(g, riga++, "Label9", QStringLiteral("Data impegno"), text9, 4);
+    r.metti("Label7", QStringLiteral("Codice fiscale intermediario"), text7);
+    r.acapo();
+    r.metti("Label2", QStringLiteral("Impegno a presentare in via telematica la comunicazione:"),
+            combo2, true);
+    r.metti("Label9", QStringLiteral("Data impegno"), text9);
     Text9x = creadata(p, "Text9x");
-    ::aggiungiriga(g, riga++, "Label9x", QStringLiteral("Data della certificazione:"), Text9x);
-    g->setRowStretch(riga, 1);
+    r.metti("Label9x", QStringLiteral("Data della certificazione:"), Text9x);
+    r.g->setRowStretch(r.riga + 1, 1);
 
     Option10->setChecked(true);
     regolaprotocolli();
     Combo601->setCurrentIndex(1);
-    Combo601->setToolTip(Combo601->currentText());
+    vocilunghe(Combo601, 24);
     combo2->setCurrentIndex(-1);
     for (QRadioButton* o : {Option10, Option11, Option12})
         connect(o, &QRadioButton::clicked, this, [this] { regolaprotocolli(); });
-    connect(Combo601, &QComboBox::currentIndexChanged, this,
-            [this] { Combo601->setToolTip(Combo601->currentText()); });
     allauscita(text1, [this] { codicelasciato(); });
     return p;
 }
@@ -362,9 +357,11 @@ QWidget* CU2016::paginapercipienti() {
         XPLV1->setColumnWidth(i, colonne[i].larghezza);
         XPLV1->setColumnHidden(i, colonne[i].larghezza == 0);
     }
-    g->addWidget(XPLV1, 0, 0, 1, 6);
+    g->addWidget(XPLV1, 0, 0, 1, 4);
+    g->setRowStretch(0, 1); // the list takes the height the boxes leave
 
-    int riga = 1;
+    RighePaia r{g, 1};
+    g->setVerticalSpacing(2);
     Text701 = creacasella(p, "Text701", 16);
     Text702 = creacasella(p, "Text702", 31);
     Text703 = creacasella(p, "Text703", 31);
@@ -377,21 +374,19 @@ QWidget* CU2016::paginapercipienti() {
     Text717 = creacasella(p, "Text717", 31);
     Text718 = creacasella(p, "Text718", 31);
     Text719 = creacasella(p, "Text719", 3);
-    ::aggiungiriga(g, riga, "Label701", QStringLiteral("Codice fiscale"), Text701);
-    ::aggiungiriga(g, riga, "Label702", QStringLiteral("Cognome o Denominazione"), Text702, 2);
-    ::aggiungiriga(g, riga++, "Label703", QStringLiteral("Nome"), Text703, 4);
-    ::aggiungiriga(g, riga, "Label700", QStringLiteral("Sesso"), Combo700);
-    ::aggiungiriga(g, riga, "Label704", QStringLiteral("Data nascita"), Text704, 2);
-    ::aggiungiriga(g, riga++, "Label705", QStringLiteral("Comune"), Text705, 4);
-    ::aggiungiriga(g, riga, "Label706", QStringLiteral("Prov."), Text706);
-    ::aggiungiriga(g, riga, "Label716", QStringLiteral("Codice identif. estero"), Text716, 2);
-    ::aggiungiriga(g, riga++, "Label717", QStringLiteral("Località residenza estera"), Text717, 4);
-    ::aggiungiriga(g, riga, "Label718", QStringLiteral("Via e numero civico"), Text718);
-    ::aggiungiriga(g, riga++, "Label719", QStringLiteral("Cod.stato"), Text719, 2);
+    r.metti("Label701", QStringLiteral("Codice fiscale"), Text701);
+    r.metti("Label702", QStringLiteral("Cognome o Denominazione"), Text702);
+    r.metti("Label703", QStringLiteral("Nome"), Text703);
+    r.metti("Label700", QStringLiteral("Sesso"), Combo700);
+    r.metti("Label704", QStringLiteral("Data nascita"), Text704);
+    r.metti("Label705", QStringLiteral("Comune"), Text705);
+    r.metti("Label706", QStringLiteral("Prov."), Text706);
+    r.metti("Label716", QStringLiteral("Codice identif. estero"), Text716);
+    r.metti("Label717", QStringLiteral("Località residenza estera"), Text717);
+    r.metti("Label718", QStringLiteral("Via e numero civico"), Text718);
+    r.metti("Label719", QStringLiteral("Cod.stato"), Text719);
     Combo801 = creacombocausali(p, "Combo801", ElencoCausali::Certificazione);
-    Combo801->setToolTip(Combo801->currentText());
-    g->addWidget(creaetichetta(p, "Label801", QStringLiteral("Causale"), Combo801), riga, 0);
-    g->addWidget(strisciacausali(Combo801), riga++, 1, 1, 5);
+    r.metti("Label801", QStringLiteral("Causale"), Combo801, true);
     const auto importo = [p](const char* nome) {
         QLineEdit* c = creanumero(p, nome, 11, 2);
         installaformatoimporto(c, false); // the list and the file take the text as shown
@@ -403,22 +398,20 @@ QWidget* CU2016::paginapercipienti() {
     Text807 = importo("Text807");
     Text808 = importo("Text808");
     Text809 = importo("Text809");
-    ::aggiungiriga(g, riga, "Label804", QStringLiteral("Ammontare lordo corrisposto"), Text804);
-    ::aggiungiriga(g, riga++, "Label805", QStringLiteral("Somme non soggette per regime convenz."),
-                   Text805, 2);
-    ::aggiungiriga(g, riga, "Label806", QStringLiteral("Cod."), Combo806);
-    ::aggiungiriga(g, riga++, "Label807", QStringLiteral("Altre somme non soggette"), Text807, 2);
-    ::aggiungiriga(g, riga, "Label808", QStringLiteral("Imponibile"), Text808);
-    ::aggiungiriga(g, riga++, "Label809", QStringLiteral("Ritenute a titolo di acconto"), Text809,
-                   2);
+    r.metti("Label804", QStringLiteral("Ammontare lordo corrisposto"), Text804);
+    r.metti("Label805", QStringLiteral("Somme non soggette per regime convenz."), Text805);
+    r.metti("Label806", QStringLiteral("Cod."), Combo806);
+    r.metti("Label807", QStringLiteral("Altre somme non soggette"), Text807);
+    r.metti("Label808", QStringLiteral("Imponibile"), Text808);
+    r.metti("Label809", QStringLiteral("Ritenute a titolo di acconto"), Text809);
     Check1xx =
         creaspunta(p, "Check1xx", QStringLiteral("Non azzerare dati anagrafici dopo inserimento"));
-    g->addWidget(Check1xx, riga++, 0, 1, 6);
+    r.tutta(Check1xx);
     command3 = creapulsante(p, "command3", QStringLiteral("Inserisci"));
     Command4 = creapulsante(p, "Command4", QStringLiteral("Varia dati"));
     Command5 = creapulsante(p, "Command5", QStringLiteral("Elimina riga"));
     command6 = creapulsante(p, "command6", QStringLiteral("Carica dati"));
-    g->addLayout(rigapulsanti({command3, Command4, Command5, command6}), riga++, 0, 1, 6);
+    r.tutta(rigapulsanti({command3, Command4, Command5, command6}));
 
     // The hidden panel: the rest of a row, never shown.
     Picture3 = new QWidget(p);
@@ -442,10 +435,7 @@ QWidget* CU2016::paginapercipienti() {
     for (QLineEdit* c : Text810)
         c->setParent(Picture3);
     Picture3->hide();
-    g->setRowStretch(riga, 1);
 
-    connect(Combo801, &QComboBox::currentIndexChanged, this,
-            [this] { Combo801->setToolTip(Combo801->currentText()); });
     connect(command3, &QPushButton::clicked, this, &CU2016::inserisci);
     connect(Command4, &QPushButton::clicked, this, &CU2016::variadati);
     connect(Command5, &QPushButton::clicked, this, &CU2016::eliminariga);

@@ -61,7 +61,7 @@ REGRAK::REGRAK(QWidget* parent) : QWidget(parent) {
     aggiungiriga(g, 0, "Label1", QStringLiteral("Data"), text1);
     aggiungiriga(g, 1, "Label2", QStringLiteral("Fornitore"), text50, 0, 3);
     g->addWidget(creaetichetta(this, "Label3", QStringLiteral("Causale"), Combo801), 2, 0);
-    g->addWidget(strisciacausali(Combo801), 2, 1, 1, 3);
+    g->addWidget(Combo801, 2, 1, 1, 3);
     aggiungiriga(g, 3, "Label804", QStringLiteral("Ammontare lordo corrisposto"), Text804);
     aggiungiriga(g, 4, "Label805", QStringLiteral("Somme non soggette per regime convenz."),
                  Text805);

@@ -98,7 +98,7 @@ VISRAK::VISRAK(QWidget* parent) : QWidget(parent) {
     aggiungiriga(g, 0, "Label1", QStringLiteral("Dalla data:"), text1);
     aggiungiriga(g, 0, "Label2", QStringLiteral("Alla data:"), Text2, 2);
     g->addWidget(creaetichetta(this, "Label4", QStringLiteral("Causale"), Combo801), 1, 0);
-    g->addWidget(strisciacausali(Combo801), 1, 1, 1, 3);
+    g->addWidget(Combo801, 1, 1, 1, 3);
     g->addWidget(Command2, 1, 4);
     g->addWidget(Grid1, 2, 0, 1, 5);
     aggiungiriga(g, 3, "Label5", QStringLiteral("Totale rit.acconto:"), Label3, 2);

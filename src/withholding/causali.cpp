@@ -1,10 +1,9 @@
 #include "withholding/causali.h"
 
 #include "common/controlli.h"
+#include "common/impaginazione.h"
 
 #include <QComboBox>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -124,22 +123,7 @@ QString codicecausale(const QString& voce) {
 
 QComboBox* creacombocausali(QWidget* genitore, const char* nome, ElencoCausali elenco) {
     QComboBox* combo = creacombo(genitore, nome, vocicausali(elenco));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setCurrentIndex(vocecausaleiniziale(elenco));
+    vocilunghe(combo, 40);
     return combo;
-}
-
-QScrollArea* strisciacausali(QComboBox* combo) {
-    auto* striscia = new QScrollArea(combo->parentWidget());
-    striscia->setObjectName(combo->objectName() + QStringLiteral("Striscia"));
-    striscia->setFrameShape(QFrame::NoFrame);
-    striscia->setFocusPolicy(Qt::NoFocus);
-    striscia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    striscia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    combo->resize(combo->sizeHint());
-    striscia->setWidget(combo);
-    striscia->setFixedHeight(combo->height() +
-                             striscia->horizontalScrollBar()->sizeHint().height());
-    striscia->setMinimumWidth(400);
-    return striscia;
 }

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 class QComboBox;
-class QScrollArea;
 class QWidget;
 
 // The lists that show the table differ only at their head and in the year of entry W.
@@ -25,7 +24,6 @@ int vocecausaleiniziale(ElencoCausali elenco);
 // heads of the view and certification lists).
 QString codicecausale(const QString& voce);
 
-// The causal list, filled and on its opening entry, as wide as its longest entry so that none
-// is cut, in a strip of its window that scrolls sideways.
+// The causal list, filled and on its opening entry: it takes the width its window gives it and
+// each entry, the chosen one too, is read whole in its tip.
 QComboBox* creacombocausali(QWidget* genitore, const char* nome, ElencoCausali elenco);
-QScrollArea* strisciacausali(QComboBox* combo);

@@ -279,6 +279,18 @@ TEST_F(FinestreBeni, PostingWindowListsThenPostsAndCloses) {
 }
 
 TEST_F(FinestreBeni, LookupListsFromTheTypedText) {
+    // With no asset yet F5 says so and where they are registered, instead of an empty list.
+    DIMISBENE vuota;
+    vuota.show();
+    vuota.text17->setFocus();
+    messaggiotest::pulisci();
+    QTest::keyClick(vuota.text17, Qt::Key_F5);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Non c'è ancora nessun bene ammortizzabile: i beni si registrano da Contabilità > "
+              "Beni ammortizzabili > Registrazione.");
+    messaggiotest::pulisci();
+
     int numero = 0;
     for (const char* d : {"Tavolo", "Auto", "Sedia", "Computer", "Scrivania"})
         inserisci(QString::number(++numero).rightJustified(5, '0'), bene(QString::fromUtf8(d)));

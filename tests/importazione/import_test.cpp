@@ -9,6 +9,7 @@
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/statoimport.h"
+#include "support/accessibile.h"
 #include "support/datafolder.h"
 #include "support/libroformule.h"
 
@@ -423,6 +424,33 @@ TEST_F(Importazione, AnExcelSheetsFormulasBringTheirLastValues) {
     finestra.sceglitabella();
     EXPECT_EQ(testi(), (QStringList{"Una cella con formula è rimasta vuota: il suo valore non si "
                                     "è potuto leggere dal file."}));
+}
+
+} // namespace
+
+namespace {
+
+// The bus reads each box by its own caption: the file box and the three lists (empty until a
+// database is connected) by the caption above them, each column box by the field it takes,
+// not by the frame's title.
+TEST_F(Importazione, EveryBoxIsReadByItsOwnCaption) {
+    FormImportazione f(cartella);
+    f.show();
+    std::vector<std::pair<QWidget*, QString>> caselle = {
+        {f.text99, QStringLiteral("Connessione al Database dal quale importare i dati")},
+        {f.combo1, QStringLiteral("Tabella dati da importare")},
+        {f.combo5, QStringLiteral("Azienda di Tarvo  Contabilità professionisti")},
+        {f.combo4, QStringLiteral("Anno lavoro")}};
+    const char* const campi[] = {
+        "Ragione sociale", "2° riga ragione soc. ", "Indirizzo", "Città", "Provincia", "CAP",
+        "Partita iva",     "Codice fiscale",        "Telefono",  "Fax",   "Email",     "Note"};
+    for (int i = 1; i <= 12; ++i)
+        caselle.emplace_back(f.FF[static_cast<size_t>(i)], QString::fromUtf8(campi[i - 1]));
+    for (const auto& [casella, didascalia] : caselle) {
+        SCOPED_TRACE(casella->objectName().toStdString());
+        EXPECT_EQ(testsupport::nomeaccessibile(casella), didascalia);
+        EXPECT_TRUE(testsupport::didascalieaccessibili(casella).contains(didascalia));
+    }
 }
 
 } // namespace

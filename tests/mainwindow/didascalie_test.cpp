@@ -1,11 +1,14 @@
 // Every box of every child window built so far has its caption: a label whose buddy it is, or
 // an accessible name where the caption is not a label (a check box, a column heading).
 #include "common/shared.h"
+#include "mainwindow/didascalieelenchi.h"
 #include "mainwindow/finestre.h"
 #include "principale.h"
 #include "salesreg/mcfv.h"
+#include "support/accessibile.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -110,6 +113,34 @@ TEST_F(Didascalie, EveryBoxOfEveryChildWindowHasItsCaption) {
         chiudifiglie();
     }
     EXPECT_TRUE(senza.isEmpty()) << senza.join(QLatin1Char(' ')).toStdString();
+}
+
+// The lists named by their choice, the causal code lists that stood in a strip apart from
+// their caption: the bus reads each by its caption, which labels it beside it.
+TEST_F(Didascalie, TheListsHoldingAChoiceAreReadByTheirCaption) {
+    std::unique_ptr<QObject> filtro(installadidascalieelenchi(*qApp));
+    const struct {
+        const char* finestra;
+        const char* lista;
+        const char* didascalia;
+    } liste[] = {{"FATTELETTR", "Combo1", "Regime fiscale:"},
+                 {"FATTELETTR", "Combo4", "Tipo documento:"},
+                 {"REGRAK", "Combo801", "Causale"},
+                 {"VISRAK", "Combo801", "Causale"}};
+    for (const auto& l : liste) {
+        SCOPED_TRACE(std::string(l.finestra) + "." + l.lista);
+        ASSERT_EQ(
+            mostrafinestra(QString::fromLatin1(l.finestra), principale->area, principale.get()), 0);
+        QWidget* finestra = finestraaperta(QString::fromLatin1(l.finestra));
+        ASSERT_NE(finestra, nullptr);
+        auto* lista = finestra->findChild<QComboBox*>(QString::fromLatin1(l.lista));
+        ASSERT_NE(lista, nullptr);
+        lista->setCurrentIndex(1);
+        EXPECT_EQ(testsupport::nomeaccessibile(lista), QString::fromUtf8(l.didascalia));
+        EXPECT_EQ(testsupport::didascalieaccessibili(lista),
+                  QStringList{QString::fromUtf8(l.didascalia)});
+        chiudifiglie();
+    }
 }
 
 } // namespace

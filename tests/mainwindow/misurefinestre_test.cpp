@@ -16,11 +16,15 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -81,11 +85,68 @@ TEST_F(MisureFinestre, EveryWindowFitsTheSmallestMainWindow) {
     messaggiotest::pulisci();
 }
 
+// Whether the control shows whole: inside each of its parents up to the window.
+bool intero(const QWidget* c, const QWidget* w) {
+    QRect dove(QPoint(0, 0), c->size());
+    for (const QWidget* x = c; x != w; x = x->parentWidget()) {
+        dove.translate(x->pos());
+        if (!x->parentWidget()->rect().contains(dove)) return false;
+    }
+    return true;
+}
+
+// Lists, text panes and, where the window's pages are not scroll areas, every area that
+// scrolls: what they hold may scroll.
+bool inunalista(const QWidget* c, const QWidget* w, bool pagine) {
+    for (const QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QPlainTextEdit*>(p) ||
+            qobject_cast<const QTextEdit*>(p) ||
+            (!pagine && qobject_cast<const QAbstractScrollArea*>(p)))
+            return true;
+    return false;
+}
+
+// Every caption and button the window shows on its page lies whole inside its frame and
+// nothing scrolls but its lists; every tab of its tab strips shows whole, with no arrows.
+// pagine: the window's pages are scroll areas, which must not scroll. Answers how many captions
+// and buttons it saw.
+int controllainteri(QWidget* w, bool pagine) {
+    int visti = 0;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisible() || inunalista(c, w, pagine)) continue;
+        if (auto* area = qobject_cast<QScrollArea*>(c); area && pagine) {
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << "scrolls across";
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "scrolls down";
+        }
+        if (auto* barra = qobject_cast<QTabBar*>(c)) {
+            for (int i = 0; i < barra->count(); ++i)
+                EXPECT_TRUE(barra->rect().contains(barra->tabRect(i)))
+                    << barra->tabText(i).toStdString();
+            continue;
+        }
+        const auto* etichetta = qobject_cast<QLabel*>(c);
+        if (!etichetta && !qobject_cast<QAbstractButton*>(c)) continue;
+        if (qobject_cast<QTabBar*>(c->parentWidget())) continue; // the strip's own arrows
+        if (etichetta && etichetta->text().isEmpty()) continue;
+        ++visti;
+        EXPECT_TRUE(intero(c, w)) << c->objectName().toStdString()
+                                  << (etichetta ? " label " : " button ")
+                                  << (etichetta ? etichetta->text().toStdString() : "");
+        if (etichetta && !etichetta->wordWrap())
+            EXPECT_GE(etichetta->width(), etichetta->minimumSizeHint().width())
+                << etichetta->text().toStdString();
+    }
+    return visti;
+}
+
 // The windows with the most controls open at the smallest main window without scrolling: every
-// caption and button they show lies whole inside their frame (the controls of a scrolling list
-// inside them aside).
+// caption and button they show lies whole inside their frame, on every page (the controls of a
+// scrolling list inside them aside).
 TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrolling) {
-    for (const char* nome : {"REGPF", "EMSERV", "REVERV", "REGVISUAL"}) {
+    const std::pair<const char*, bool> finestre[] = {
+        {"REGPF", false},     {"EMSERV", false}, {"REVERV", false}, {"REGVISUAL", false},
+        {"FATTELETTR", true}, {"CU2016", true},  {"ELENCO", true}};
+    for (const auto& [nome, pagine] : finestre) {
         SCOPED_TRACE(nome);
         ASSERT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
         QApplication::processEvents();
@@ -95,22 +156,34 @@ TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrollin
         ASSERT_NE(cornice, nullptr);
         EXPECT_EQ(w->findChild<QScrollArea*>(QStringLiteral("scorrimento")), nullptr);
         EXPECT_TRUE(spazio().contains(cornice->geometry()));
-        int visti = 0;
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            const auto* etichetta = qobject_cast<QLabel*>(c);
-            if (!c->isVisible() || (!etichetta && !qobject_cast<QAbstractButton*>(c))) continue;
-            if (etichetta && etichetta->text().isEmpty()) continue;
-            bool inlista = false;
-            for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
-                inlista = inlista || qobject_cast<QAbstractScrollArea*>(p);
-            if (inlista) continue;
-            ++visti;
-            const QRect dove(c->mapTo(w, QPoint(0, 0)), c->size());
-            EXPECT_TRUE(w->rect().contains(dove))
-                << c->objectName().toStdString() << (etichetta ? " label" : " button");
+        int visti = controllainteri(w, pagine);
+        for (QTabWidget* schede : w->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < schede->count(); ++i) {
+                SCOPED_TRACE(schede->tabText(i).toStdString());
+                schede->setCurrentIndex(i);
+                QApplication::processEvents();
+                visti += controllainteri(w, pagine);
+            }
         }
         EXPECT_GT(visti, 10);
         chiudifiglie();
+    }
+    // The modal one through its dialog, with its list's lines whole.
+    for (const char* nome : {"ANNMOVCA"}) {
+        SCOPED_TRACE(nome);
+        bool visto = false;
+        const auto attesa = testsupport::quandomodale<QDialog>([&visto](QDialog* d) {
+            visto = true;
+            QApplication::processEvents();
+            EXPECT_EQ(d->findChild<QScrollArea*>(QStringLiteral("scorrimento")), nullptr);
+            EXPECT_GT(controllainteri(d, true), 3);
+            if (auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1")))
+                EXPECT_GE(lista->viewport()->width(),
+                          lista->fontMetrics().horizontalAdvance(QString(92, u'0')));
+            d->done(QDialog::Rejected);
+        });
+        mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get());
+        EXPECT_TRUE(visto);
     }
     messaggiotest::pulisci();
 }
@@ -132,17 +205,19 @@ void controllacaselle(QWidget* w) {
             EXPECT_LE(utile, m.horizontalAdvance(QString(n + 4, QLatin1Char('0'))));
     }
     for (QComboBox* c : w->findChildren<QComboBox*>()) {
-        // The signer's roles run to 240 characters: the chosen one is read whole in its tip.
-        if (!c->isVisible() || c->objectName() == QLatin1String("Combo601")) continue;
+        if (!c->isVisible()) continue;
         SCOPED_TRACE(c->objectName().toStdString());
         QStyleOptionComboBox opzione;
         opzione.initFrom(c);
         opzione.editable = c->isEditable();
         const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opzione,
                                                        QStyle::SC_ComboBoxEditField, c);
+        // A long entry may be cut where it is read whole in its tip, as the chosen one is.
+        if (!c->toolTip().isEmpty()) EXPECT_EQ(c->toolTip(), c->currentText());
         for (int i = 0; i < c->count(); ++i)
-            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
-                << c->itemText(i).toStdString();
+            if (c->itemData(i, Qt::ToolTipRole).toString() != c->itemText(i))
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
+                    << c->itemText(i).toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,8 +101,16 @@ TEST_F(AgendaFinestra, OpensOnTodayWithItsControls) {
                    {a.XPButton207, "Data odierna"},
                    {a.XPButton2013, "Ricerca indietro"},
                    {a.XPButton2012, "Ricerca avanti"}};
-    for (const auto& b : bottoni)
+    for (const auto& b : bottoni) {
         EXPECT_EQ(b.b->toolTip(), QString::fromUtf8(b.suggerimento));
+        // What the button shows is drawn: an icon, or signs its font has (no empty box).
+        const QString segno = b.b->text();
+        EXPECT_TRUE(!b.b->icon().isNull() || !segno.isEmpty()) << b.suggerimento;
+        const QFontMetrics misure(b.b->font());
+        for (const QChar c : segno)
+            EXPECT_TRUE(misure.inFont(c))
+                << b.suggerimento << " U+" << std::hex << static_cast<int>(c.unicode());
+    }
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 

@@ -1,4 +1,7 @@
+#include "common/accesso.h"
+#include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "office/Foglio.h"
 #include "office/dialoghifoglio.h"
@@ -6,9 +9,11 @@
 #include "office/operazioni.h"
 #include "office/stampafoglio.h"
 #include "printing/uscita.h"
+#include "support/azienda.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/modale.h"
+#include "support/record.h"
 #include "support/stampa.h"
 #include "tables/ricerca.h"
 
@@ -281,24 +286,45 @@ TEST_F(FileFoglio, CloseAndNewAskOnAChangedSheet) {
     f = caricafoglio();
 }
 
-TEST_F(FileFoglio, F5PutsTheChosenNameAndMovesDown) {
+// The sheet over a company whose chart holds a name: F5 lists it.
+class FoglioAzienda : public testsupport::AziendaTest {
+protected:
+    void SetUp() override {
+        AziendaTest::SetUp();
+        const RecPc voce =
+            testsupport::vocepiano(QStringLiteral("20001"), QStringLiteral("Rossi & figli"),
+                                   QStringLiteral("c"), QStringLiteral("00001"));
+        ASSERT_EQ(scrivirecord(hpc, QStringLiteral("20001"), voce, vmx::PutInsert), 0);
+        f = caricafoglio();
+    }
+    void TearDown() override {
+        f->modificato = false;
+        scaricafoglio();
+        AziendaTest::TearDown();
+    }
+    QTableWidget& t() { return *f->F1Book1; }
+    Foglio* f = nullptr;
+};
+
+TEST_F(FoglioAzienda, F5PutsTheChosenNameAndMovesDown) {
     f->show();
     t().setCurrentCell(2, 1);
     f->testocella(3, 2, "Ros");
     testsupport::rispondimodale<ricerca1>([&] { QTest::keyClick(&t(), Qt::Key_F5); },
                                           [](ricerca1* lista) {
-                                              EXPECT_EQ(chiavericerca, "Ros");
-                                              lista->List1->addItem("Rossi && figli");
-                                              lista->List1->setCurrentRow(0);
+                                              const auto righe = lista->List1->findItems(
+                                                  "Rossi && figli", Qt::MatchExactly);
+                                              ASSERT_EQ(righe.size(), 1);
+                                              lista->List1->setCurrentItem(righe[0]);
                                               QTest::keyClick(lista->List1, Qt::Key_Return);
                                           });
-    EXPECT_EQ(mostra(3, 2), "Rossi & figli");
+    EXPECT_EQ(testomostrato(t(), 3, 2), "Rossi & figli");
     EXPECT_EQ(t().currentRow(), 3);
     t().setCurrentCell(2, 1);
     testsupport::rispondimodale<ricerca1>(
         [&] { QTest::keyClick(&t(), Qt::Key_F5); },
         [](ricerca1* lista) { QTest::keyClick(lista->List1, Qt::Key_Escape); });
-    EXPECT_EQ(mostra(3, 2), "");
+    EXPECT_EQ(testomostrato(t(), 3, 2), "");
     f->hide();
 }
 

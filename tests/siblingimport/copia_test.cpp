@@ -6,6 +6,7 @@
 #include "importazione/archivitest.h"
 #include "siblingimport/Form1.h"
 #include "siblingimport/SCANN2.h"
+#include "support/accessibile.h"
 #include "support/datafolder.h"
 
 #include <QComboBox>
@@ -233,6 +234,25 @@ TEST_F(CopiaSibling, TheFolderPicker) {
     EXPECT_EQ(f.Combo8->count(), 1);
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
     EXPECT_TRUE(testi().isEmpty());
+}
+
+// The bus reads the folder box and each of the four lists by its own caption (the two years
+// alike), whatever the lists hold.
+TEST_F(CopiaSibling, EveryBoxIsReadByItsOwnCaption) {
+    FormSibling f(cartella);
+    f.show();
+    const std::pair<QWidget*, const char*> caselle[] = {
+        {f.text250, "Cartella d'installazione di Tarvo Contabilità Semplificata"},
+        {f.Combo8, "Azienda di Tarvo Contabilità Semplificata"},
+        {f.Combo2, "Anno lavoro"},
+        {f.Combo6, "Azienda di Tarvo 9 Cont. Professionisti"},
+        {f.Combo7, "Anno lavoro"}};
+    for (const auto& [casella, didascalia] : caselle) {
+        SCOPED_TRACE(casella->objectName().toStdString());
+        EXPECT_EQ(testsupport::didascalieaccessibili(casella),
+                  QStringList{QString::fromUtf8(didascalia)});
+    }
+    EXPECT_EQ(testsupport::nomeaccessibile(f.text250), QString::fromUtf8(caselle[0].second));
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "tables/ricerca.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -166,6 +168,7 @@ TEST_F(Ricerche, NameBoxF5AndHint) {
     EXPECT_EQ(casella->text(), "Rossi Mario");
     EXPECT_EQ(ricerche, 1);
 
+    casella->setText("Rossi");
     rispondiricerca(casella, Qt::Key_Escape);
     EXPECT_EQ(casella->text(), "");
     EXPECT_EQ(ricerche, 2);
@@ -318,6 +321,68 @@ TEST_F(Ricerche, TypeAheadInTheBox) {
     QTest::keyClick(casella, 'i');
     EXPECT_EQ(casella->text(), "Rossi Mario");
     EXPECT_EQ(casella->selectedText(), " Mario");
+}
+
+// Runs the lookup of the kind from the text; true when its list came up (it is then left).
+bool ricercamostrata(GenereNome genere, const QString& testo) {
+    bool mostrata = false;
+    QTimer::singleShot(0, [&mostrata] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            mostrata = true;
+            d->reject();
+        }
+    });
+    chiavericerca = testo;
+    mostraricerca(genere);
+    QApplication::processEvents();
+    return mostrata;
+}
+
+// A lookup with nothing to list says what is missing and where it is registered, instead of an
+// empty list; past the last name typed it says so, as the chart may hold names before it.
+TEST_F(Ricerche, AnEmptyLookupSaysWhatIsMissingAndWhereToRegisterIt) {
+    ASSERT_TRUE(righericerca(GenereNome::Tutti, "").isEmpty()); // the chart of a new company
+    EXPECT_FALSE(ricercamostrata(GenereNome::Tutti, ""));
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Non c'è ancora nessuna voce nel piano dei conti: mastri e conti si "
+              "registrano da Piano conti > Registrazione, clienti e fornitori da Clienti > "
+              "Registrazione e da Fornitori > Registrazione.");
+    aggiungi("Rossi", "c");
+    const struct {
+        GenereNome genere;
+        const char* testo;
+        const char* messaggio;
+    } casi[] = {
+        {GenereNome::Conti, "",
+         "Non c'è ancora nessun conto nel piano dei conti: i conti si registrano da "
+         "Piano conti > Registrazione."},
+        {GenereNome::MastriConti, "",
+         "Non c'è ancora nessun mastro o conto nel piano dei conti: mastri e conti si "
+         "registrano da Piano conti > Registrazione."},
+        {GenereNome::Fornitori, "",
+         "Non c'è ancora nessun fornitore: i fornitori si registrano da Fornitori > "
+         "Registrazione."},
+        {GenereNome::Clienti, "Zeta ",
+         "In ordine alfabetico dopo \"Zeta\" non c'è nessun cliente: i clienti si registrano "
+         "da Clienti > Registrazione."},
+        {GenereNome::Clienti, "", nullptr}, // "Rossi" is listed
+        {GenereNome::Tutti, "", nullptr},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.messaggio ? caso.messaggio : "listed");
+        messaggiotest::pulisci();
+        risultatoricerca = QStringLiteral("?");
+        EXPECT_EQ(ricercamostrata(caso.genere, QString::fromUtf8(caso.testo)), !caso.messaggio);
+        EXPECT_EQ(risultatoricerca, "");
+        if (!caso.messaggio) {
+            EXPECT_TRUE(messaggiotest::mostrati().empty());
+            continue;
+        }
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
+    }
 }
 
 } // namespace

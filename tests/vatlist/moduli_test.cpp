@@ -119,6 +119,7 @@ TEST_F(ModuliElenco, ResidentsNameFillsTheTaxCodeAndTheLookupCanBeLeft) {
 
     m.Text700->setFocus();
     esci();
+    m.Text700->clear(); // every client is listed (past the last name nothing would be)
     testsupport::rispondimodale<ricerca2>(
         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); },
         [](ricerca2* r) { r->reject(); });
