@@ -37,7 +37,7 @@ TEST_F(FatturaSalvataUccisa, AKillAfterAnyStepLeavesTheOldInvoiceOrTheNewWhole) 
         {[&] { salva(vecchia); }, [&] { salva(nuova); },
          [&] {
              StatoFattura letta;
-             EXPECT_TRUE(leggidatifattura(letta, chiave).isEmpty());
+             EXPECT_EQ(leggidatifattura(letta, chiave), QStringList{});
              messaggiotest::pulisci();
              std::vector<QByteArray> b;
              for (const QString& n : nomisalvataggio(chiave))
@@ -63,7 +63,7 @@ TEST_F(FatturaSalvataUccisa, ANewInvoiceKilledAfterItsCommitIsListedWhole) {
     ASSERT_TRUE(WIFSIGNALED(stato));
     EXPECT_EQ(fatturesalvate(), QStringList{chiavefattura(s)});
     StatoFattura letta;
-    EXPECT_TRUE(leggidatifattura(letta, chiavefattura(s)).isEmpty());
+    EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
     EXPECT_EQ(letta.Text201, s.Text201);
 }
 
