@@ -102,6 +102,7 @@ PannelloDichiarante::PannelloDichiarante(QWidget* genitore) : QWidget(genitore) 
     text7 = creacasella(this, "text7", 16);
     Text8 = creacasella(this, "Text8", 5);
     combo2 = creacombo(this, "combo2");
+    vocilunghe(combo2, 24);
     text9 = creacasella(this, "text9", 10);
     preparacaselladata(text9);
     r.metti(nullptr,
