@@ -94,7 +94,8 @@ std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo
         if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
             return testo.mid(i, 2).toString();
         const char16_t u = c.unicode();
-        if (dicontrollo(u)) continue;
+        // ASCII is in the page, and so is its upper case: the common case skips toUpper.
+        if (u < 0x80 || dicontrollo(u)) continue;
         if (!nellapagina(u) || (maiuscolo && !nellapagina(c.toUpper().unicode())))
             return QString(c);
     }

@@ -60,6 +60,28 @@ QPixmap sfumatura(const QSize& misura, const QColor& alto, const QColor& basso) 
     return immagine;
 }
 
+// A gradient picture of the frame and where it is kept once painted.
+struct Sfondo {
+    QLabel* MDIForm1::*deposito;
+    QSize misura;
+    QColor alto, basso;
+};
+
+const Sfondo principalesfondo{&MDIForm1::Picture1, QSize(1600, 1200), QColor(236, 240, 247),
+                              QColor(150, 170, 205)};
+const Sfondo stili[] = {
+    {&MDIForm1::Picture2, QSize(800, 600), QColor(255, 255, 255), QColor(215, 240, 247)},
+    {&MDIForm1::Picture3, QSize(800, 600), QColor(255, 255, 255), QColor(195, 229, 247)},
+    {&MDIForm1::Picture4, QSize(800, 600), QColor(255, 255, 255), QColor(224, 224, 224)},
+};
+
+QPixmap dipinto(MDIForm1& finestra, const Sfondo& sfondo) {
+    QLabel* deposito = finestra.*sfondo.deposito;
+    if (deposito->pixmap().isNull())
+        deposito->setPixmap(sfumatura(sfondo.misura, sfondo.alto, sfondo.basso));
+    return deposito->pixmap();
+}
+
 QLabel* deposito(QWidget* genitore, const char* nome, const QPixmap& immagine) {
     auto* l = new QLabel(genitore);
     l->setObjectName(QString::fromLatin1(nome));
@@ -166,14 +188,11 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     colonna->addWidget(XPPanel3);
     setCentralWidget(centro);
 
-    Picture1 = deposito(XPPanel3, "Picture1",
-                        sfumatura(QSize(1600, 1200), QColor(236, 240, 247), QColor(150, 170, 205)));
-    Picture2 = deposito(XPPanel3, "Picture2",
-                        sfumatura(QSize(800, 600), QColor(255, 255, 255), QColor(215, 240, 247)));
-    Picture3 = deposito(XPPanel3, "Picture3",
-                        sfumatura(QSize(800, 600), QColor(255, 255, 255), QColor(195, 229, 247)));
-    Picture4 = deposito(XPPanel3, "Picture4",
-                        sfumatura(QSize(800, 600), QColor(255, 255, 255), QColor(224, 224, 224)));
+    // The pictures are painted the first time the parameters ask for them: 13 MB at start-up.
+    Picture1 = deposito(XPPanel3, "Picture1", QPixmap());
+    Picture2 = deposito(XPPanel3, "Picture2", QPixmap());
+    Picture3 = deposito(XPPanel3, "Picture3", QPixmap());
+    Picture4 = deposito(XPPanel3, "Picture4", QPixmap());
     PictureX = deposito(XPPanel3, "PictureX", QPixmap());
 
     Label1 = etichetta(XPPanel3, "Label1", 4455);
@@ -275,12 +294,11 @@ void MDIForm1::preparamenupopup() {
 void MDIForm1::applicaparametri() {
     XPPanel3->setVisible(letturaparam.pg_mostra_barra_stato == 1);
     Picture5->setVisible(letturaparam.pg_mostra_toolbar == 1);
-    QLabel* const stili[] = {Picture2, Picture3, Picture4};
     if (letturaparam.pg_stile_sfondo >= 1 && letturaparam.pg_stile_sfondo <= 3)
-        PictureX->setPixmap(stili[letturaparam.pg_stile_sfondo - 1]->pixmap());
+        PictureX->setPixmap(dipinto(*this, stili[letturaparam.pg_stile_sfondo - 1]));
     const QColor colore = coloresistema(letturaparam.pg_colore_sfondo);
     if (letturaparam.pg_test_immagine_sfondo == 1)
-        area->setBackground(QBrush(Picture1->pixmap()));
+        area->setBackground(QBrush(dipinto(*this, principalesfondo)));
     else
         area->setBackground(QBrush(colore));
 }
