@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTranslator>
 #include <QTreeView>
 #include <clocale>
@@ -488,8 +490,12 @@ TEST(Lingua, TheFileAndPrinterDialogsSpeakItalian) {
         QTreeView* vista = d->findChild<QTreeView*>("treeView");
         if (!vista) return celle;
         d->setViewMode(QFileDialog::Detail);
-        for (int attesa = 0; attesa < 500 && celle.isEmpty(); ++attesa) {
+        // The folder is read by another thread: wait for it by the clock, since on a
+        // loaded machine an empty event queue returns at once.
+        const QDeadlineTimer scadenza(10000);
+        while (celle.isEmpty() && !scadenza.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
             const QAbstractItemModel* m = vista->model();
             for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
                 if (m->index(r, 0, vista->rootIndex()).data().toString() == nome)
