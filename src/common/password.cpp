@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -21,8 +21,7 @@ constexpr int lunghezzachiave = 32;
 int iterazioninuove = iterazionipassword;
 
 QByteArray deriva(const QString& chiara, const QByteArray& sale, int iterazioni) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, chiara.trimmed().toUtf8(),
-                                              sale, iterazioni, lunghezzachiave);
+    return pbkdf2sha256(chiara.trimmed().toUtf8(), sale, iterazioni, lunghezzachiave);
 }
 
 // Compares in a time that does not depend on where the two differ.
@@ -35,6 +34,33 @@ bool uguali(const QByteArray& a, const QByteArray& b) {
 }
 
 } // namespace
+
+// Written here on Qt Core's HMAC, so that the program does not load a network library at start.
+QByteArray pbkdf2sha256(const QByteArray& chiave, const QByteArray& sale, int iterazioni,
+                        int lunghezza) {
+    QByteArray risultato;
+    if (iterazioni < 1 || lunghezza < 1) return risultato;
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, chiave);
+    for (quint32 blocco = 1; risultato.size() < lunghezza; ++blocco) {
+        const char numero[4] = {char(blocco >> 24), char(blocco >> 16), char(blocco >> 8),
+                                char(blocco)};
+        hmac.reset();
+        hmac.addData(sale);
+        hmac.addData(numero, 4);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterazioni; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t[k] ^ u[k]);
+        }
+        risultato += t;
+    }
+    risultato.truncate(lunghezza);
+    return risultato;
+}
 
 void impostaiterazionipassword(int iterazioni) {
     if (iterazioni >= 1) iterazioninuove = iterazioni;

@@ -4,6 +4,7 @@
 // parts).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The archive password, passed on every open and create. An installation setting: the program
@@ -27,3 +28,7 @@ QString formapassword(const QString& chiara, int iterazioni);
 // True when the typed text, trimmed, is the password of the stored form. A stored form that is
 // not one of ours matches nothing.
 bool verificapassword(const QString& memorizzata, const QString& digitata);
+
+// PBKDF2 with HMAC-SHA256 (RFC 8018): the stored forms' key derivation.
+QByteArray pbkdf2sha256(const QByteArray& chiave, const QByteArray& sale, int iterazioni,
+                        int lunghezza);

@@ -1,0 +1,76 @@
+// libzip's functions the program calls, loaded on first use (see libreriadinamica.h).
+#include "common/libreriadinamica.h"
+
+#include <zip.h>
+
+namespace {
+
+constexpr LibreriaDinamica libzip(TARVO_SONAME_LIBZIP);
+
+} // namespace
+
+zip_t* zip_open(const char* a, int b, int* c) {
+    static auto* const funzione = libzip.cerca<decltype(::zip_open)>("zip_open");
+    if (funzione) return funzione(a, b, c);
+    if (c) *c = ZIP_ER_INTERNAL;
+    return nullptr;
+}
+int zip_close(zip_t* a) {
+    TARVO_INOLTRA(libzip, zip_close, -1, a);
+}
+void zip_discard(zip_t* a) {
+    TARVO_INOLTRA(libzip, zip_discard, , a);
+}
+int zip_error_code_zip(const zip_error_t* a) {
+    TARVO_INOLTRA(libzip, zip_error_code_zip, ZIP_ER_INTERNAL, a);
+}
+int zip_fclose(zip_file_t* a) {
+    TARVO_INOLTRA(libzip, zip_fclose, -1, a);
+}
+zip_int64_t zip_file_add(zip_t* a, const char* b, zip_source_t* c, zip_flags_t d) {
+    TARVO_INOLTRA(libzip, zip_file_add, -1, a, b, c, d);
+}
+zip_error_t* zip_file_get_error(zip_file_t* a) {
+    TARVO_INOLTRA(libzip, zip_file_get_error, nullptr, a);
+}
+int zip_file_get_external_attributes(zip_t* a, zip_uint64_t b, zip_flags_t c, zip_uint8_t* d,
+                                     zip_uint32_t* e) {
+    TARVO_INOLTRA(libzip, zip_file_get_external_attributes, -1, a, b, c, d, e);
+}
+zip_file_t* zip_fopen(zip_t* a, const char* b, zip_flags_t c) {
+    TARVO_INOLTRA(libzip, zip_fopen, nullptr, a, b, c);
+}
+zip_file_t* zip_fopen_index(zip_t* a, zip_uint64_t b, zip_flags_t c) {
+    TARVO_INOLTRA(libzip, zip_fopen_index, nullptr, a, b, c);
+}
+zip_int64_t zip_fread(zip_file_t* a, void* b, zip_uint64_t c) {
+    TARVO_INOLTRA(libzip, zip_fread, -1, a, b, c);
+}
+zip_error_t* zip_get_error(zip_t* a) {
+    TARVO_INOLTRA(libzip, zip_get_error, nullptr, a);
+}
+const char* zip_get_name(zip_t* a, zip_uint64_t b, zip_flags_t c) {
+    TARVO_INOLTRA(libzip, zip_get_name, nullptr, a, b, c);
+}
+zip_int64_t zip_get_num_entries(zip_t* a, zip_flags_t b) {
+    TARVO_INOLTRA(libzip, zip_get_num_entries, -1, a, b);
+}
+int zip_register_progress_callback_with_state(zip_t* a, double b, zip_progress_callback c,
+                                              void (*d)(void*), void* e) {
+    TARVO_INOLTRA(libzip, zip_register_progress_callback_with_state, -1, a, b, c, d, e);
+}
+zip_source_t* zip_source_file(zip_t* a, const char* b, zip_uint64_t c, zip_int64_t d) {
+    TARVO_INOLTRA(libzip, zip_source_file, nullptr, a, b, c, d);
+}
+void zip_source_free(zip_source_t* a) {
+    TARVO_INOLTRA(libzip, zip_source_free, , a);
+}
+int zip_stat(zip_t* a, const char* b, zip_flags_t c, zip_stat_t* d) {
+    TARVO_INOLTRA(libzip, zip_stat, -1, a, b, c, d);
+}
+int zip_stat_index(zip_t* a, zip_uint64_t b, zip_flags_t c, zip_stat_t* d) {
+    TARVO_INOLTRA(libzip, zip_stat_index, -1, a, b, c, d);
+}
+void zip_stat_init(zip_stat_t* a) {
+    TARVO_INOLTRA(libzip, zip_stat_init, , a);
+}
