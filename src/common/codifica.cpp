@@ -16,13 +16,6 @@ bool dicontrollo(char16_t u) {
     return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
 }
 
-bool nellapagina(char16_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
-    for (const char32_t c : da80a9f)
-        if (c == u) return true;
-    return false;
-}
-
 // The texts of the files are mostly ASCII, taken here four characters at a time.
 constexpr quint64 nonascii = 0xFF80FF80FF80FF80ULL;
 constexpr quint64 ottavo = 0x0080008000800080ULL;
@@ -50,6 +43,18 @@ bool soloascii(QStringView testo) {
     return true;
 }
 
+// The byte of a character beyond Latin-1, "?" for one the page lacks; out of the loop that
+// converts, which would otherwise set up its search at every call.
+Q_NEVER_INLINE char oltrelatino(char16_t u) {
+    for (int i = 0; i < 32; ++i)
+        if (da80a9f[i] == u) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+bool nellapagina(char16_t u) {
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || oltrelatino(u) != '?';
+}
+
 } // namespace
 
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
@@ -68,13 +73,10 @@ qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
             *uscita++ = static_cast<char>(u);
             continue;
         }
-        char b = '?';
         // A character beyond the basic plane is one character, one "?".
-        if (c->isHighSurrogate() && c + 1 < fine && (c + 1)->isLowSurrogate())
-            ++c;
-        else
-            for (int i = 0; i < 32; ++i)
-                if (da80a9f[i] == u) b = static_cast<char>(0x80 + i);
+        const bool coppia = c->isHighSurrogate() && c + 1 < fine && (c + 1)->isLowSurrogate();
+        const char b = coppia ? '?' : oltrelatino(u);
+        c += coppia;
         *uscita++ = b;
     }
     return uscita - inizio;

@@ -245,8 +245,7 @@ bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) 
     });
 }
 
-bool scrivifiletelematico(const QString& percorso,
-                          const std::function<bool(QIODevice&)>& scrivi) {
+bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi) {
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !file.commit()) {
         messaggio(file.errorString(), 48, QStringLiteral("Errore"));

@@ -42,8 +42,9 @@ long long cifreiniziali(const QString& testo) {
     return n == 0 ? 0 : t.left(n).toLongLong();
 }
 
+const QString nessuna;
+
 const QString& cella(const QStringList& riga, int colonna) {
-    static const QString nessuna;
     return colonna < riga.size() ? riga[colonna] : nessuna;
 }
 
@@ -522,9 +523,8 @@ QString generacomunicazione(const DatiComunicazione& d) {
     QDir().mkpath(cartellacomunicazione());
     const QString percorso = percorsocomunicazione(d);
     const auto scrivi = [&d](QIODevice& file) {
-        return componicomunicazione(d, [&file](QByteArrayView r) {
-            return file.write(r.data(), r.size()) == r.size();
-        });
+        return componicomunicazione(
+            d, [&file](QByteArrayView r) { return file.write(r.data(), r.size()) == r.size(); });
     };
     return scrivifiletelematico(percorso, scrivi) ? percorso : QString();
 }
