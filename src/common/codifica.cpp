@@ -112,6 +112,15 @@ QStringView leggibile(QStringView testo, QString& copia) {
     return copia;
 }
 
+QStringView valorecella(const QString& cella, QString& copia) {
+    QStringView v = leggibile(cella, copia);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    return v;
+}
+
 QString senzacontrollo(const QString& testo) {
     QString copia;
     const QStringView v = leggibile(testo, copia);

@@ -16,6 +16,9 @@ QString dawindows1252(const QByteArray& byte);
 // separators) as blanks, so that a value stays on its line of a file of lines or of records.
 // leggibile answers testo itself when it has none, else a view of copia.
 QStringView leggibile(QStringView testo, QString& copia);
+// A cell's text as the values of the record files take it: leggibile, then the blanks at both
+// ends removed.
+QStringView valorecella(const QString& cella, QString& copia);
 QString senzacontrollo(const QString& testo);
 // The same for every text of a list, the list copied only when one of them changes.
 void senzacontrollo(QStringList& testi);

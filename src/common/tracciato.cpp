@@ -34,14 +34,6 @@ QByteArray asinistra(const QByteArray& valore, int larghezza) {
     return b;
 }
 
-QStringView rifila(QStringView testo) {
-    while (!testo.isEmpty() && testo.front() == QLatin1Char(' '))
-        testo = testo.sliced(1);
-    while (!testo.isEmpty() && testo.back() == QLatin1Char(' '))
-        testo.chop(1);
-    return testo;
-}
-
 bool ascii(QStringView testo) {
     for (const QChar c : testo)
         if (c.unicode() >= 0x80) return false;
@@ -150,10 +142,6 @@ QString senzablanchi(const QString& testo) {
     while (fine > inizio && testo[fine - 1] == QLatin1Char(' '))
         --fine;
     return testo.mid(inizio, fine - inizio);
-}
-
-QStringView valorecella(const QString& cella, QString& copia) {
-    return rifila(leggibile(cella, copia));
 }
 
 QByteArray elementotelematico(const QString& codice, const QByteArray& valore) {
