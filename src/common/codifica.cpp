@@ -33,16 +33,6 @@ bool stampabili(quint64 q) {
            ((q + 0x0001000100010001ULL) & ottavo) == 0;
 }
 
-bool soloascii(QStringView testo) {
-    const char16_t* c = testo.utf16();
-    const char16_t* const fine = c + testo.size();
-    for (; fine - c >= 4; c += 4)
-        if (quattro(c) & nonascii) return false;
-    for (; c < fine; ++c)
-        if (*c >= 0x80) return false;
-    return true;
-}
-
 // The byte of a character beyond Latin-1, "?" for one the page lacks; out of the loop that
 // converts, which would otherwise set up its search at every call.
 Q_NEVER_INLINE char oltrelatino(char16_t u) {
@@ -56,6 +46,16 @@ bool nellapagina(char16_t u) {
 }
 
 } // namespace
+
+bool soloascii(QStringView testo) {
+    const char16_t* c = testo.utf16();
+    const char16_t* const fine = c + testo.size();
+    for (; fine - c >= 4; c += 4)
+        if (quattro(c) & nonascii) return false;
+    for (; c < fine; ++c)
+        if (*c >= 0x80) return false;
+    return true;
+}
 
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
     char* const inizio = uscita;

@@ -11,6 +11,8 @@ QByteArray inwindows1252(const QString& testo);
 // The first characters of a text, at most massimo, into uscita; answers the bytes written.
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo);
 QString dawindows1252(const QByteArray& byte);
+// Whether every character is ASCII (below 0x80).
+bool soloascii(QStringView testo);
 
 // Control characters (line breaks, tabs, the C1 set, the Unicode line and paragraph
 // separators) as blanks, so that a value stays on its line of a file of lines or of records.

@@ -34,16 +34,10 @@ QByteArray asinistra(const QByteArray& valore, int larghezza) {
     return b;
 }
 
-bool ascii(QStringView testo) {
-    for (const QChar c : testo)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-
 // ASCII upper-cases as its bytes do; any other text goes through the whole Unicode mapping,
 // which may change its length.
 void maiuscole(char* dove, QStringView valore, void (*posa)(char*, QStringView)) {
-    if (!ascii(valore)) return posa(dove, valore.toString().toUpper());
+    if (!soloascii(valore)) return posa(dove, valore.toString().toUpper());
     posa(dove, valore);
     for (char* c = dove; c < dove + lunghezzavalore; ++c)
         if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');

@@ -78,9 +78,9 @@ QByteArray formacodice(const QString& cella);    // upper-cased, right-aligned, 
 // else two, characters 1-16 and "+" with characters 17-31.
 std::vector<QByteArray> formelunghe(const QString& cella);
 
-// The same forms written over the 16 blanks at dove, from a value of valorecella (a cell's
-// text as the forms take it, common/codifica.h); a long text
-// writes its second value, if it has one, over the 16 blanks at seguito and answers true.
+// The same forms written over the 16 blanks at dove, from a cell's value as valorecella
+// (common/codifica.h) takes it; a long text writes its second value, if it has one, over the
+// 16 blanks at seguito and answers true.
 void posatesto(char* dove, QStringView valore);
 void posamaiuscolo(char* dove, QStringView valore);
 void posanumero(char* dove, QStringView valore);
