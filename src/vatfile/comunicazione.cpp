@@ -202,6 +202,8 @@ void lungo(RecordTelematico& r, const char* codice, const QString& testo) {
 void aggiungi(RecordTelematico& r, const char* codice, const Campo& campo,
               const QStringList& riga) {
     const QString& testo = cella(riga, campo.colonna);
+    // No form writes anything for an empty cell, and many are.
+    if (testo.isEmpty()) return;
     QString copia;
     const QStringView c = valorecella(testo, copia);
     const auto flag = [&] {
