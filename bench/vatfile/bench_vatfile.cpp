@@ -66,8 +66,8 @@ struct Cartella {
     QTemporaryDir dir;
 };
 
-// The file of these data as it was first written and checked, so that a faster writer that
-// changes one byte stops the run before it is timed.
+// The digest of the file these data give, taken from the writer whose bytes the tests check,
+// before it was made faster: a writer that changes one byte stops the run before it is timed.
 constexpr char impronta[] = "7da5edc0b95b33892a1eb858b2eb8ee7bd001e691ca28dee11a2864f960e48d8";
 
 QByteArray letto(const QString& percorso) {
