@@ -9,7 +9,9 @@
 #include "vatfile/comunicazione.h"
 #include "vatfile/stampacomunicazione.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -64,11 +66,27 @@ struct Cartella {
     QTemporaryDir dir;
 };
 
+// The digest of the file these data give, taken from the writer whose bytes the tests check,
+// before it was made faster: a writer that changes one byte stops the run before it is timed.
+constexpr char impronta[] = "7da5edc0b95b33892a1eb858b2eb8ee7bd001e691ca28dee11a2864f960e48d8";
+
+QByteArray letto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void Scrittura(benchmark::State& state) {
     const Cartella cartella;
     DatiComunicazione d = dichiarante();
     d.XPLV1 = emesse(100000);
     d.FXPLV1 = ricevute(20000);
+    const QByteArray scritto = letto(generacomunicazione(d));
+    const QByteArray hash = QCryptographicHash::hash(scritto, QCryptographicHash::Sha256).toHex();
+    if (hash != impronta || scritto != scrivicomunicazione(d)) {
+        state.SkipWithError(("file diverso, " + hash).constData());
+        return;
+    }
+    messaggiotest::pulisci();
     for (auto _ : state) {
         if (generacomunicazione(d).isEmpty()) state.SkipWithError("file non scritto");
         messaggiotest::pulisci();

@@ -1,6 +1,7 @@
 #include "common/codifica.h"
 
 #include <QList>
+#include <cstring>
 
 namespace {
 
@@ -15,32 +16,67 @@ bool dicontrollo(char16_t u) {
     return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
 }
 
+// The texts of the files are mostly ASCII, taken here four characters at a time.
+constexpr quint64 nonascii = 0xFF80FF80FF80FF80ULL;
+constexpr quint64 ottavo = 0x0080008000800080ULL;
+
+quint64 quattro(const char16_t* c) {
+    quint64 q;
+    std::memcpy(&q, c, sizeof q);
+    return q;
+}
+
+// Four ASCII characters between the blank and "~": adding 0x60 to each reaches its eighth bit
+// unless it is a control character, adding 1 only from DEL.
+bool stampabili(quint64 q) {
+    return (q & nonascii) == 0 && ((q + 0x0060006000600060ULL) & ottavo) == ottavo &&
+           ((q + 0x0001000100010001ULL) & ottavo) == 0;
+}
+
+// The byte of a character beyond Latin-1, "?" for one the page lacks; out of the loop that
+// converts, which would otherwise set up its search at every call.
+Q_NEVER_INLINE char oltrelatino(char16_t u) {
+    for (int i = 0; i < 32; ++i)
+        if (da80a9f[i] == u) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
 bool nellapagina(char16_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
-    for (const char32_t c : da80a9f)
-        if (c == u) return true;
-    return false;
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || oltrelatino(u) != '?';
 }
 
 } // namespace
+
+bool soloascii(QStringView testo) {
+    const char16_t* c = testo.utf16();
+    const char16_t* const fine = c + testo.size();
+    for (; fine - c >= 4; c += 4)
+        if (quattro(c) & nonascii) return false;
+    for (; c < fine; ++c)
+        if (*c >= 0x80) return false;
+    return true;
+}
 
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo) {
     char* const inizio = uscita;
     const QChar* c = testo.data();
     const QChar* const fine = c + testo.size();
+    for (; fine - c >= 4 && massimo - (uscita - inizio) >= 4; c += 4, uscita += 4) {
+        const quint64 q = quattro(reinterpret_cast<const char16_t*>(c));
+        if (q & nonascii) break;
+        for (int i = 0; i < 4; ++i)
+            uscita[i] = static_cast<char>(q >> (16 * i));
+    }
     for (; c < fine && uscita - inizio < massimo; ++c) {
         const char16_t u = c->unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             *uscita++ = static_cast<char>(u);
             continue;
         }
-        char b = '?';
         // A character beyond the basic plane is one character, one "?".
-        if (c->isHighSurrogate() && c + 1 < fine && (c + 1)->isLowSurrogate())
-            ++c;
-        else
-            for (int i = 0; i < 32; ++i)
-                if (da80a9f[i] == u) b = static_cast<char>(0x80 + i);
+        const bool coppia = c->isHighSurrogate() && c + 1 < fine && (c + 1)->isLowSurrogate();
+        const char b = coppia ? '?' : oltrelatino(u);
+        c += coppia;
         *uscita++ = b;
     }
     return uscita - inizio;
@@ -65,6 +101,8 @@ QString dawindows1252(const QByteArray& byte) {
 
 QStringView leggibile(QStringView testo, QString& copia) {
     qsizetype i = 0;
+    while (testo.size() - i >= 4 && stampabili(quattro(testo.utf16() + i)))
+        i += 4;
     while (i < testo.size() && !dicontrollo(testo[i].unicode()))
         ++i;
     if (i == testo.size()) return testo;
@@ -72,6 +110,15 @@ QStringView leggibile(QStringView testo, QString& copia) {
     for (QChar& c : copia)
         if (dicontrollo(c.unicode())) c = QLatin1Char(' ');
     return copia;
+}
+
+QStringView valorecella(const QString& cella, QString& copia) {
+    QStringView v = leggibile(cella, copia);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    return v;
 }
 
 QString senzacontrollo(const QString& testo) {
@@ -89,6 +136,8 @@ void senzacontrollo(QStringList& testi) {
 }
 
 std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo) {
+    // ASCII is in the page, and so is its upper case.
+    if (soloascii(testo)) return std::nullopt;
     for (qsizetype i = 0; i < testo.size(); ++i) {
         const QChar c = testo[i];
         if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())

@@ -11,11 +11,16 @@ QByteArray inwindows1252(const QString& testo);
 // The first characters of a text, at most massimo, into uscita; answers the bytes written.
 qsizetype inwindows1252(QStringView testo, char* uscita, qsizetype massimo);
 QString dawindows1252(const QByteArray& byte);
+// Whether every character is ASCII (below 0x80).
+bool soloascii(QStringView testo);
 
 // Control characters (line breaks, tabs, the C1 set, the Unicode line and paragraph
 // separators) as blanks, so that a value stays on its line of a file of lines or of records.
 // leggibile answers testo itself when it has none, else a view of copia.
 QStringView leggibile(QStringView testo, QString& copia);
+// A cell's text as the values of the record files take it: leggibile, then the blanks at both
+// ends removed.
+QStringView valorecella(const QString& cella, QString& copia);
 QString senzacontrollo(const QString& testo);
 // The same for every text of a list, the list copied only when one of them changes.
 void senzacontrollo(QStringList& testi);

@@ -10,20 +10,21 @@
 
 namespace {
 
-// The first larghezza characters of a text in the code page, left- or right-aligned in
-// larghezza bytes.
-QByteArray asinistra(QStringView testo, int larghezza) {
-    QByteArray b(larghezza, ' ');
-    inwindows1252(testo, b.data(), larghezza);
-    return b;
+// The first larghezza characters of a text in the code page, left- or right-aligned over the
+// larghezza blanks at dove.
+void asinistra(char* dove, QStringView testo, int larghezza) {
+    inwindows1252(testo, dove, larghezza);
 }
 
-QByteArray adestra(QStringView testo, int larghezza) {
+void adestra(char* dove, QStringView testo, int larghezza) {
+    char cifre[lunghezzavalore];
+    const qsizetype n = inwindows1252(testo, cifre, std::min(larghezza, lunghezzavalore));
+    std::memcpy(dove + larghezza - n, cifre, n);
+}
+
+QByteArray asinistra(QStringView testo, int larghezza) {
     QByteArray b(larghezza, ' ');
-    char* const fine = b.data() + larghezza;
-    const qsizetype n = inwindows1252(testo, b.data(), larghezza);
-    std::memmove(fine - n, b.data(), n);
-    std::memset(b.data(), ' ', larghezza - n);
+    asinistra(b.data(), testo, larghezza);
     return b;
 }
 
@@ -33,30 +34,44 @@ QByteArray asinistra(const QByteArray& valore, int larghezza) {
     return b;
 }
 
-QStringView rifila(QStringView testo) {
-    while (!testo.isEmpty() && testo.front() == QLatin1Char(' '))
-        testo = testo.sliced(1);
-    while (!testo.isEmpty() && testo.back() == QLatin1Char(' '))
-        testo.chop(1);
-    return testo;
+// ASCII upper-cases as its bytes do; any other text goes through the whole Unicode mapping,
+// which may change its length.
+void maiuscole(char* dove, QStringView valore, void (*posa)(char*, QStringView)) {
+    if (!soloascii(valore)) return posa(dove, valore.toString().toUpper());
+    posa(dove, valore);
+    for (char* c = dove; c < dove + lunghezzavalore; ++c)
+        if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
 }
 
-// A cell's text as its value takes it: control characters as blanks (a record is one line),
-// then the blanks at both ends removed. copia holds the text when it had to change.
-QStringView valorecella(const QString& cella, QString& copia) {
-    return rifila(leggibile(cella, copia));
+// A value form as 16 bytes.
+QByteArray forma(const QString& cella, void (*posa)(char*, QStringView)) {
+    QString copia;
+    QByteArray b(lunghezzavalore, ' ');
+    posa(b.data(), valorecella(cella, copia));
+    return b;
 }
 
 } // namespace
 
-RecordTelematico::RecordTelematico(char tipo) : contenuto_(colonnerecord, ' ') {
-    contenuto_[0] = tipo;
+RecordTelematico::RecordTelematico(char tipo) : contenuto_(lunghezzarecordtelematico, ' ') {
+    char* const c = contenuto_.data();
+    c[0] = tipo;
+    std::memcpy(c + colonnerecord, "A\r\n", 3);
+}
+
+void RecordTelematico::ricomincia() {
+    std::memset(contenuto_.data() + 1, ' ', colonnerecord - 1);
+    elementi_ = 0;
+}
+
+void RecordTelematico::posa(int colonna, const char* dati, qsizetype n) {
+    if (colonna < 1 || colonna > colonnerecord) return;
+    n = std::min<qsizetype>(n, colonnerecord - colonna + 1);
+    std::memcpy(contenuto_.data() + colonna - 1, dati, n);
 }
 
 void RecordTelematico::byte(int colonna, const QByteArray& valore) {
-    if (colonna < 1 || colonna > colonnerecord) return;
-    const qsizetype n = std::min<qsizetype>(valore.size(), colonnerecord - colonna + 1);
-    contenuto_.replace(colonna - 1, n, valore.left(n));
+    posa(colonna, valore.constData(), valore.size());
 }
 
 void RecordTelematico::testo(int colonna, int larghezza, const QString& valore) {
@@ -65,9 +80,20 @@ void RecordTelematico::testo(int colonna, int larghezza, const QString& valore) 
 }
 
 void RecordTelematico::zeri(int colonna, int larghezza, long long numero) {
-    QByteArray cifre = QByteArray::number(std::max(0LL, numero));
-    if (cifre.size() < larghezza) cifre.prepend(QByteArray(larghezza - cifre.size(), '0'));
-    byte(colonna, cifre.left(larghezza));
+    char cifre[24];
+    char* const fine = cifre + sizeof cifre;
+    char* inizio = fine;
+    auto resto = static_cast<unsigned long long>(std::max(0LL, numero));
+    do {
+        *--inizio = static_cast<char>('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    const qsizetype n = fine - inizio;
+    if (n >= larghezza) return posa(colonna, inizio, larghezza);
+    char campo[sizeof cifre];
+    std::memset(campo, '0', larghezza - n);
+    std::memcpy(campo + larghezza - n, inizio, n);
+    posa(colonna, campo, larghezza);
 }
 
 void RecordTelematico::accoda(const QByteArray& elemento) {
@@ -90,10 +116,15 @@ void RecordTelematico::accoda(const QByteArray& codice, const QByteArray& valore
     copia(posto + lunghezzacodice, valore, lunghezzavalore);
 }
 
-QByteArray RecordTelematico::finish() const {
-    QByteArray record = contenuto_;
-    record.append("A\r\n");
-    return record;
+char* RecordTelematico::elemento(const char* codice) {
+    constexpr int lunghezzacodice = lunghezzaelemento - lunghezzavalore;
+    const int inizio = colonnaelementi - 1 + elementi_ * lunghezzaelemento;
+    ++elementi_;
+    if (inizio + lunghezzaelemento > colonnerecord) return nullptr;
+    char* const posto = contenuto_.data() + inizio;
+    std::memcpy(posto, codice, lunghezzacodice);
+    std::memset(posto + lunghezzacodice, ' ', lunghezzavalore);
+    return posto + lunghezzacodice;
 }
 
 QString senzablanchi(const QString& testo) {
@@ -112,30 +143,61 @@ QByteArray elementotelematico(const QString& codice, const QByteArray& valore) {
            asinistra(valore, lunghezzavalore);
 }
 
+void posatesto(char* dove, QStringView valore) {
+    asinistra(dove, valore, lunghezzavalore);
+}
+
+void posamaiuscolo(char* dove, QStringView valore) {
+    maiuscole(dove, valore, posatesto);
+}
+
+void posanumero(char* dove, QStringView valore) {
+    adestra(dove, valore, lunghezzavalore);
+}
+
+void posadata(char* dove, QStringView valore) {
+    char cifre[8];
+    qsizetype n = inwindows1252(valore.mid(0, 2), cifre, 2);
+    n += inwindows1252(valore.mid(3, 2), cifre + n, 2);
+    n += inwindows1252(valore.right(4), cifre + n, 4);
+    std::memcpy(dove + lunghezzavalore - n, cifre, n);
+}
+
+void posalettera(char* dove, QStringView valore) {
+    asinistra(dove, valore.left(1), lunghezzavalore);
+}
+
+void posacodice(char* dove, QStringView valore) {
+    maiuscole(dove, valore, posanumero);
+}
+
+bool posalunga(char* dove, char* seguito, QStringView valore) {
+    char t[2 * lunghezzavalore];
+    const qsizetype n = inwindows1252(valore, t, 2 * lunghezzavalore - 1);
+    if (n <= lunghezzavalore) {
+        std::memcpy(dove, t, n);
+        return false;
+    }
+    std::memcpy(dove, t, lunghezzavalore);
+    seguito[0] = '+';
+    std::memcpy(seguito + 1, t + lunghezzavalore, n - lunghezzavalore);
+    return true;
+}
+
 QByteArray formatesto(const QString& cella) {
-    QString copia;
-    return asinistra(valorecella(cella, copia), lunghezzavalore);
+    return forma(cella, posatesto);
 }
 
 QByteArray formamaiuscolo(const QString& cella) {
-    return formatesto(cella.toUpper());
+    return forma(cella, posamaiuscolo);
 }
 
 QByteArray formanumero(const QString& cella) {
-    QString copia;
-    return adestra(valorecella(cella, copia), lunghezzavalore);
+    return forma(cella, posanumero);
 }
 
 QByteArray formadata(const QString& cella) {
-    QString copia;
-    const QStringView d = valorecella(cella, copia);
-    char cifre[lunghezzavalore];
-    qsizetype n = inwindows1252(d.mid(0, 2), cifre, 2);
-    n += inwindows1252(d.mid(3, 2), cifre + n, 2);
-    n += inwindows1252(d.right(4), cifre + n, 4);
-    QByteArray b(lunghezzavalore - n, ' ');
-    b.append(cifre, n);
-    return b;
+    return forma(cella, posadata);
 }
 
 QByteArray formaflag() {
@@ -144,26 +206,30 @@ QByteArray formaflag() {
 }
 
 QByteArray formalettera(const QString& cella) {
-    QString copia;
-    return asinistra(valorecella(cella, copia).left(1), lunghezzavalore);
+    return forma(cella, posalettera);
 }
 
 QByteArray formacodice(const QString& cella) {
-    QString copia;
-    return adestra(valorecella(cella, copia).toString().toUpper(), lunghezzavalore);
+    return forma(cella, posacodice);
 }
 
 std::vector<QByteArray> formelunghe(const QString& cella) {
     QString copia;
-    const QByteArray t = inwindows1252(valorecella(cella, copia).toString());
-    if (t.size() <= lunghezzavalore) return {asinistra(t, lunghezzavalore)};
-    return {t.left(lunghezzavalore), asinistra('+' + t.mid(lunghezzavalore, 15), lunghezzavalore)};
+    QByteArray primo(lunghezzavalore, ' ');
+    QByteArray seguito(lunghezzavalore, ' ');
+    if (!posalunga(primo.data(), seguito.data(), valorecella(cella, copia))) return {primo};
+    return {primo, seguito};
 }
 
 bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) {
+    return scrivifiletelematico(percorso, [&contenuto](QIODevice& file) {
+        return file.write(contenuto) == contenuto.size();
+    });
+}
+
+bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi) {
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !file.commit()) {
         messaggio(file.errorString(), 48, QStringLiteral("Errore"));
         return false;
     }

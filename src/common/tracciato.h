@@ -10,10 +10,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QFile;
+class QIODevice;
 
 inline constexpr int colonnerecord = 1897;             // content
 inline constexpr int lunghezzarecordtelematico = 1900; // with "A", CR, LF
@@ -37,12 +40,21 @@ public:
     // (each cut or blank-filled to its width).
     void accoda(const QByteArray& elemento);
     void accoda(const QByteArray& codice, const QByteArray& valore);
+    // The next element with its code of exactly 8 bytes: the 16 blanks of its value, for a
+    // value form to fill, or null past column 1,897 (the element is counted all the same).
+    char* elemento(const char* codice);
     int elementi() const { return elementi_; }
 
+    // Blank again after the record type, without elements, for the next record of a file.
+    void ricomincia();
+
     // The record as it goes into the file: exactly 1,900 bytes.
-    QByteArray finish() const;
+    QByteArray finish() const { return contenuto_; }
+    QByteArrayView dati() const { return contenuto_; }
 
 private:
+    void posa(int colonna, const char* dati, qsizetype n);
+
     QByteArray contenuto_;
     int elementi_ = 0;
 };
@@ -66,9 +78,23 @@ QByteArray formacodice(const QString& cella);    // upper-cased, right-aligned, 
 // else two, characters 1-16 and "+" with characters 17-31.
 std::vector<QByteArray> formelunghe(const QString& cella);
 
+// The same forms written over the 16 blanks at dove, from a cell's value as valorecella
+// (common/codifica.h) takes it; a long text writes its second value, if it has one, over the
+// 16 blanks at seguito and answers true.
+void posatesto(char* dove, QStringView valore);
+void posamaiuscolo(char* dove, QStringView valore);
+void posanumero(char* dove, QStringView valore);
+void posadata(char* dove, QStringView valore);
+void posalettera(char* dove, QStringView valore);
+void posacodice(char* dove, QStringView valore);
+bool posalunga(char* dove, char* seguito, QStringView valore);
+
 // A file of records written whole through a temporary and renamed (an earlier file of that name
 // stays as it was on a failure, whose system text is shown titled "Errore", style 48), then the
 // end message of the telematic files. True when written.
 bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto);
+// The same for a file that scrivi writes into the temporary record by record, false at the
+// first write that fails (then nothing is put in place).
+bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi);
 // The next line of such a file without its CR LF, read from Windows-1252; false at the end.
 bool leggirigatelematica(QFile& file, QString& riga);

@@ -7,7 +7,10 @@
 #include "common/valore.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <array>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -39,8 +42,10 @@ long long cifreiniziali(const QString& testo) {
     return n == 0 ? 0 : t.left(n).toLongLong();
 }
 
-QString cella(const QStringList& riga, int colonna) {
-    return colonna < riga.size() ? riga[colonna] : QString();
+const QString nessuna;
+
+const QString& cella(const QStringList& riga, int colonna) {
+    return colonna < riga.size() ? riga[colonna] : nessuna;
 }
 
 // How a field of a list reaches its element.
@@ -175,92 +180,101 @@ QString DatiDichiarante::*const testidichiarante[] = {
     &DatiDichiarante::Text605, &DatiDichiarante::Text606, &DatiDichiarante::Combo602,
     &DatiDichiarante::Text607, &DatiDichiarante::Text608, &DatiDichiarante::Text609};
 
-// The texts with their control characters as blanks, so that every test of a cell ("X",
-// "RIEPILOGATIVO", an empty box) sees what the record will hold.
-DatiComunicazione leggibili(DatiComunicazione d) {
+// The declarant's texts with their control characters as blanks, so that every test of a box
+// sees what the record will hold (the cells of the lists are taken so one by one).
+DatiDichiarante dichiaranteleggibile(DatiDichiarante d) {
     for (QString DatiDichiarante::*t : testidichiarante)
         d.*t = senzacontrollo(d.*t);
-    for (const Lista& lista : liste())
-        for (QStringList& riga : d.*lista.righe)
-            senzacontrollo(riga);
     return d;
 }
 
-// The element or elements (a continued long text) of one field of a row, when it gives any.
-void aggiungi(RecordTelematico& r, const QByteArray& codice, const Campo& campo,
+// A text of the long form, upper-cased, as one or two values.
+void lungo(RecordTelematico& r, const char* codice, const QString& testo) {
+    char valori[2][lunghezzavalore];
+    std::memset(valori, ' ', sizeof valori);
+    const int n = posalunga(valori[0], valori[1], testo) ? 2 : 1;
+    for (int i = 0; i < n; ++i)
+        if (char* v = r.elemento(codice)) std::memcpy(v, valori[i], lunghezzavalore);
+}
+
+// The element or elements (a continued long text) of one field of a row, when it gives any;
+// the value is written straight into the record.
+void aggiungi(RecordTelematico& r, const char* codice, const Campo& campo,
               const QStringList& riga) {
-    const QString c = senzablanchi(cella(riga, campo.colonna));
+    const QString& testo = cella(riga, campo.colonna);
+    // No form writes anything for an empty cell, and many are.
+    if (testo.isEmpty()) return;
+    QString copia;
+    const QStringView c = valorecella(testo, copia);
+    const auto flag = [&] {
+        if (char* v = r.elemento(codice)) v[lunghezzavalore - 1] = '1';
+    };
     switch (campo.forma) {
     case Forma::Flag:
-        if (c == QLatin1String("X")) r.accoda(codice, formaflag());
+        if (c == u"X") flag();
         return;
     case Forma::Soglia:
-        if (valoretesto(c) > 999999.0) r.accoda(codice, formaflag());
+        // valoretesto passes over the blanks around the number itself.
+        if (valoretesto(copia.isEmpty() ? testo : copia) > 999999.0) flag();
         return;
     case Forma::Riepilogo:
-        if (c == riepilogativo) r.accoda(codice, formaflag());
+        if (c == riepilogativo) flag();
         return;
     default:
         break;
     }
-    if (c.isEmpty()) return;
+    if (c.isEmpty() || (campo.forma == Forma::Partita && c == riepilogativo)) return;
+    if (campo.forma == Forma::Lungo) return lungo(r, codice, c.toString().toUpper());
+    if (campo.forma == Forma::Denominazione) {
+        QString nome = c.toString().toUpper();
+        nome.replace(QLatin1String("&&"), QLatin1String("&"));
+        return lungo(r, codice, nome);
+    }
+    char* const v = r.elemento(codice);
+    if (v == nullptr) return;
     switch (campo.forma) {
     case Forma::Testo:
-        r.accoda(codice, formatesto(c));
-        return;
     case Forma::Partita:
-        if (c != riepilogativo) r.accoda(codice, formatesto(c));
-        return;
+        return posatesto(v, c);
     case Forma::Maiuscolo:
-        r.accoda(codice, formamaiuscolo(c));
-        return;
+        return posamaiuscolo(v, c);
     case Forma::Numero:
-        r.accoda(codice, formanumero(c));
-        return;
+        return posanumero(v, c);
     case Forma::Data:
-        r.accoda(codice, formadata(c));
-        return;
+        return posadata(v, c);
     case Forma::Lettera:
-        r.accoda(codice, formalettera(c));
-        return;
+        return posalettera(v, c);
     case Forma::Codice:
-        r.accoda(codice, formacodice(c));
-        return;
-    case Forma::Lungo:
-        for (const QByteArray& v : formelunghe(c.toUpper()))
-            r.accoda(codice, v);
-        return;
-    case Forma::Denominazione: {
-        QString nome = c.toUpper();
-        nome.replace(QLatin1String("&&"), QLatin1String("&"));
-        for (const QByteArray& v : formelunghe(nome))
-            r.accoda(codice, v);
-        return;
-    }
+        return posacodice(v, c);
     default:
         return;
     }
 }
 
+using Codice = std::array<char, lunghezzaelemento - lunghezzavalore>;
+
 // The element codes of a list: list type, position, field number, for every position.
-std::vector<std::vector<QByteArray>> codicilista(const Lista& lista) {
-    std::vector<std::vector<QByteArray>> codici(lista.documenti);
+std::vector<std::vector<Codice>> codicilista(const Lista& lista) {
+    std::vector<std::vector<Codice>> codici(lista.documenti);
     for (int p = 0; p < lista.documenti; ++p)
-        for (const Campo& campo : lista.campi)
-            codici[p].push_back(QByteArray(lista.tipo) +
-                                QByteArray::number(p + 1).rightJustified(3, '0') +
-                                QByteArray::number(campo.numero).rightJustified(3, '0'));
+        for (const Campo& campo : lista.campi) {
+            const QByteArray c = QByteArray(lista.tipo) +
+                                 QByteArray::number(p + 1).rightJustified(3, '0') +
+                                 QByteArray::number(campo.numero).rightJustified(3, '0');
+            codici[p].emplace_back();
+            std::memcpy(codici[p].back().data(), c.constData(), codici[p].back().size());
+        }
     return codici;
 }
 
-RecordTelematico testata(char tipo, const DatiComunicazione& d, int modulo) {
+RecordTelematico testata(char tipo, const DatiDichiarante& d, int modulo) {
     RecordTelematico r(tipo);
     r.testo(2, 16, d.text1.toUpper());
     r.zeri(18, 8, modulo);
     return r;
 }
 
-QByteArray recorda(const DatiComunicazione& d) {
+QByteArray recorda(const DatiDichiarante& d) {
     RecordTelematico r('A');
     const bool intermediario = !vuoto(d.text7);
     r.testo(16, 5, QStringLiteral("NSP00"));
@@ -273,7 +287,7 @@ QByteArray recorda(const DatiComunicazione& d) {
     return r.finish();
 }
 
-void firmatario(RecordTelematico& r, const DatiComunicazione& d) {
+void firmatario(RecordTelematico& r, const DatiDichiarante& d) {
     if (!d.Check1) {
         r.testo(398, 2, QStringLiteral("00"));
         r.zeri(400, 8, 0);
@@ -294,7 +308,7 @@ void firmatario(RecordTelematico& r, const DatiComunicazione& d) {
     r.testo(511, 60, d.Text604.toUpper());
 }
 
-QByteArray recordb(const DatiComunicazione& d) {
+QByteArray recordb(const DatiDichiarante& d, const DatiComunicazione& elenchi) {
     RecordTelematico r('B');
     const auto uno = [](bool si) { return si ? QStringLiteral("1") : QStringLiteral("0"); };
     r.testo(2, 16, d.text1.toUpper());
@@ -308,7 +322,7 @@ QByteArray recordb(const DatiComunicazione& d) {
     r.testo(116, 5, QStringLiteral("01000"));
     int colonna = 121;
     for (const Lista& lista : liste())
-        r.testo(colonna++, 1, uno(!(d.*lista.righe).empty()));
+        r.testo(colonna++, 1, uno(!(elenchi.*lista.righe).empty()));
     r.testo(128, 2, QStringLiteral("01"));
     r.testo(130, 11, d.text2);
     r.testo(141, 6, d.text1xx);
@@ -344,15 +358,16 @@ QByteArray recordb(const DatiComunicazione& d) {
 int contafr(const RigheElenco& righe, bool riepiloghi) {
     int n = 0;
     for (const QStringList& riga : righe) {
-        const QString c = senzablanchi(cella(riga, 1));
+        QString copia;
+        const QStringView c = valorecella(cella(riga, 1), copia);
         if (c.isEmpty()) continue;
         if ((c == riepilogativo) == riepiloghi) ++n;
     }
     return n;
 }
 
-QByteArray recorde(const DatiComunicazione& d) {
-    RecordTelematico r = testata('E', d, 1);
+QByteArray recorde(const DatiDichiarante& dichiarante, const DatiComunicazione& d) {
+    RecordTelematico r = testata('E', dichiarante, 1);
     const std::array<std::pair<const char*, long long>, 8> totali = {{
         {"TA004001", static_cast<long long>(d.XPLV1.size())},
         {"TA005001", contafr(d.FXPLV1, false)},
@@ -377,6 +392,44 @@ QByteArray recordz(int recordd) {
     r.zeri(34, 9, recordd);
     r.zeri(43, 9, 1);
     return r.finish();
+}
+
+// The records one after the other to scrivi, each as soon as it is made (one record's
+// memory for the whole file); false at the first that scrivi cannot take.
+bool componicomunicazione(const DatiComunicazione& elenchi,
+                          const std::function<bool(QByteArrayView)>& scrivi) {
+    const DatiDichiarante d = dichiaranteleggibile(elenchi);
+    if (!scrivi(recorda(d)) || !scrivi(recordb(d, elenchi))) return false;
+    RecordTelematico r = testata('D', d, 0);
+    const QByteArray intestazione = r.finish().mid(1, 16); // columns 2-17 of every record
+    int modulo = 0;
+    int recordd = 0;
+    const auto nuovo = [&] {
+        r.ricomincia();
+        r.byte(2, intestazione);
+        r.zeri(18, 8, ++modulo);
+    };
+    for (const Lista& lista : liste()) {
+        const RigheElenco& righe = elenchi.*lista.righe;
+        if (righe.empty()) continue;
+        const auto codici = codicilista(lista);
+        nuovo();
+        int posizione = 0;
+        for (const QStringList& riga : righe) {
+            if (++posizione > lista.documenti) {
+                if (!scrivi(r.dati())) return false;
+                ++recordd;
+                nuovo();
+                posizione = 1;
+            }
+            const auto& codiciposizione = codici[posizione - 1];
+            for (size_t i = 0; i < lista.campi.size(); ++i)
+                aggiungi(r, codiciposizione[i].data(), lista.campi[i], riga);
+        }
+        if (!scrivi(r.dati())) return false;
+        ++recordd;
+    }
+    return scrivi(recorde(d, elenchi)) && scrivi(recordz(recordd));
 }
 
 } // namespace
@@ -437,39 +490,16 @@ QString caratterenoncomunicabile(const DatiComunicazione& d) {
 }
 
 QByteArray scrivicomunicazione(const DatiComunicazione& dati) {
-    const DatiComunicazione d = leggibili(dati);
     qsizetype record = 4;
     for (const Lista& lista : liste())
-        record += (static_cast<qsizetype>((d.*lista.righe).size()) + lista.documenti - 1) /
+        record += (static_cast<qsizetype>((dati.*lista.righe).size()) + lista.documenti - 1) /
                   lista.documenti;
     QByteArray file;
     file.reserve(record * lunghezzarecordtelematico);
-    file += recorda(d);
-    file += recordb(d);
-    int modulo = 0;
-    int recordd = 0;
-    for (const Lista& lista : liste()) {
-        const RigheElenco& righe = d.*lista.righe;
-        if (righe.empty()) continue;
-        const auto codici = codicilista(lista);
-        RecordTelematico r = testata('D', d, ++modulo);
-        int posizione = 0;
-        for (const QStringList& riga : righe) {
-            if (++posizione > lista.documenti) {
-                file += r.finish();
-                ++recordd;
-                r = testata('D', d, ++modulo);
-                posizione = 1;
-            }
-            const auto& codiciposizione = codici[posizione - 1];
-            for (size_t i = 0; i < lista.campi.size(); ++i)
-                aggiungi(r, codiciposizione[i], lista.campi[i], riga);
-        }
-        file += r.finish();
-        ++recordd;
-    }
-    file += recorde(d);
-    file += recordz(recordd);
+    componicomunicazione(dati, [&file](QByteArrayView r) {
+        file.append(r);
+        return true;
+    });
     return file;
 }
 
@@ -492,8 +522,11 @@ QString generacomunicazione(const DatiComunicazione& d) {
         messaggio(errore, 48, QString());
         return QString();
     }
-    const QByteArray contenuto = scrivicomunicazione(d);
     QDir().mkpath(cartellacomunicazione());
     const QString percorso = percorsocomunicazione(d);
-    return scrivifiletelematico(percorso, contenuto) ? percorso : QString();
+    const auto scrivi = [&d](QIODevice& file) {
+        return componicomunicazione(
+            d, [&file](QByteArrayView r) { return file.write(r.data(), r.size()) == r.size(); });
+    };
+    return scrivifiletelematico(percorso, scrivi) ? percorso : QString();
 }

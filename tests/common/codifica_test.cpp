@@ -51,4 +51,42 @@ TEST(Codifica, WhatTheCodePageCannotHoldAndTheControlCharacters) {
     EXPECT_TRUE(copia.isEmpty());
 }
 
+// Texts are taken four characters at a time: a character that needs care must be seen at every
+// place of a group of four, and a conversion cut anywhere.
+TEST(Codifica, EveryPlaceOfALongTextIsSeen) {
+    const struct {
+        char16_t carattere;
+        char byte;
+        bool controllo;
+        bool tenuto;
+    } casi[] = {
+        {u'\x1F', '\x1F', true, true},  {u' ', ' ', false, true},
+        {u'~', '~', false, true},       {u'\x7F', '\x7F', true, true},
+        {u'\x80', '?', true, true},     {u'\x81', '\x81', true, true},
+        {u'\xA0', '\xA0', false, true}, {u'\xFF', '\xFF', false, true},
+        {u'€', '\x80', false, true},    {u'\x2028', '?', true, true},
+        {u'\x100', '?', false, false},
+    };
+    constexpr int lunghezza = 9;
+    for (const auto& c : casi)
+        for (int posto = 0; posto < lunghezza; ++posto) {
+            SCOPED_TRACE(testing::Message() << int(c.carattere) << " at " << posto);
+            QString testo(lunghezza, QLatin1Char('a'));
+            testo[posto] = QChar(c.carattere);
+            QByteArray atteso(lunghezza, 'a');
+            atteso[posto] = c.byte;
+            for (int massimo = 0; massimo <= lunghezza; ++massimo) {
+                char uscita[lunghezza];
+                const qsizetype n = inwindows1252(testo, uscita, massimo);
+                EXPECT_EQ(QByteArray(uscita, n), atteso.left(massimo));
+            }
+            QString copia;
+            QString pulito = testo;
+            if (c.controllo) pulito[posto] = QLatin1Char(' ');
+            EXPECT_EQ(leggibile(testo, copia), pulito);
+            EXPECT_EQ(primononrappresentabile(testo).value_or(QString()),
+                      c.tenuto ? QString() : QString(QChar(c.carattere)));
+        }
+}
+
 } // namespace

@@ -537,6 +537,30 @@ TEST_F(ComunicazioneScrittura, ACharacterTheFileCannotCarryIsRefusedWhereItStand
     EXPECT_EQ(filescritti().size(), 1);
 }
 
+// The records go into the temporary as they are made: one that cannot be written leaves the
+// earlier file as it was, with the system's text titled "Errore".
+TEST_F(ComunicazioneScrittura, AWriteThatFailsHalfWayLeavesTheEarlierFile) {
+    const QString percorso = generacomunicazione(esempio::dati());
+    ASSERT_FALSE(percorso.isEmpty());
+    QFile file(percorso);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray primo = file.readAll();
+    file.close();
+    messaggiotest::prendi();
+
+    const auto mezzo = [](QIODevice& f) {
+        f.write(QByteArray(lunghezzarecordtelematico * 3, 'x'));
+        return false;
+    };
+    EXPECT_FALSE(scrivifiletelematico(percorso, mezzo));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), primo);
+    EXPECT_EQ(filescritti(), QStringList({"MRTNTN23M02D969P-2015.spe"}));
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+}
+
 TEST_F(ComunicazioneScrittura, AFolderThatCannotBeWrittenLeavesEverythingAsItWas) {
     QFile segnaposto(cartelladati + QStringLiteral("Spesometro"));
     ASSERT_TRUE(segnaposto.open(QIODevice::WriteOnly));
