@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -405,6 +406,10 @@ EsitoDate controlladate(const QString& dataregistrazione, QString& datadocumento
 }
 
 QString aliquotatesto(double aliquota) {
+    // A whole rate, as most are, has the same digits as an integer.
+    if (std::trunc(aliquota) == aliquota && std::fabs(aliquota) < 1e15 &&
+        !(aliquota == 0 && std::signbit(aliquota)))
+        return QLatin1Char(' ') + QString::number(static_cast<qint64>(aliquota));
     return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
