@@ -106,7 +106,7 @@ FatturaVendita esempio(int numero) {
 
 void BM_SaveFeeNote(benchmark::State& state) {
     azienda();
-    int numero = 1;
+    static int numero = 1; // repetitions go on with the next numbers
     for (auto _ : state) {
         // Numbers of the main series run to 19999; start again in a new year of numbers.
         if (numero > 19999) state.SkipWithError("out of numbers");

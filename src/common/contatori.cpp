@@ -35,11 +35,21 @@ QString aggiungi(const char* contatore, int16_t posizione, bool flush, int32_t h
 
 } // namespace
 
+namespace {
+
+// Padded with zeros to the width; a negative number keeps its sign in front, as arg() puts it.
+QString cifre(int32_t numero, int larghezza) {
+    if (numero < 0) return QStringLiteral("%1").arg(numero, larghezza, 10, QChar('0'));
+    return QString::number(numero).rightJustified(larghezza, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString chiaveotto(int32_t numero) {
-    return QStringLiteral("%1").arg(numero, 8, 10, QChar('0'));
+    return cifre(numero, 8);
 }
 QString chiavecinque(int32_t numero) {
-    return QStringLiteral("%1").arg(numero, 5, 10, QChar('0'));
+    return cifre(numero, 5);
 }
 QString chiavebianco(int32_t numero) {
     return numerotesto(numero);

@@ -16,14 +16,18 @@ namespace {
 constexpr int16_t archiviocc = 35;
 constexpr int16_t archiviocx = 36;
 
-// The account's balance moved by debit less credit, re-read here so that it is the balance
-// of this transaction.
-bool muovisaldo(const QString& conto, Importo dare, Importo avere,
-                const PosizioniMovimento& posizioni) {
-    QString chiave;
-    statoarchivio = leggirecord(hcc, 0, vmx::ModeEqual, conto, letturacc, nullptr, &chiave);
+// The account's record, read in the caller's transaction, and its key.
+bool leggiconto(const QString& conto, const PosizioniMovimento& posizioni, RecCc& letto,
+                QString& chiave) {
+    statoarchivio = leggirecord(hcc, 0, vmx::ModeEqual, conto, letto, nullptr, &chiave);
     erroriarchivio(OpLettura, archiviocc, posizioni.letturaconto);
-    if (statoarchivio != 0) return false;
+    return statoarchivio == 0;
+}
+
+// The account's balance, as read in this transaction, moved by debit less credit.
+bool muovisaldo(const RecCc& letto, const QString& chiave, Importo dare, Importo avere,
+                const PosizioniMovimento& posizioni) {
+    letturacc = letto;
     const Importo saldo = (Importo::dadouble(letturacc.saldo) + dare - avere).arrotondato();
     letturacc.saldo = saldo.adouble();
     copiarecordcc();
@@ -57,12 +61,11 @@ QString scrivimovimento(const Movimento& movimento, const PosizioniMovimento& po
     scritturacx.dare = dare.adouble();
     scritturacx.avere = avere.adouble();
 
-    // The account is checked first, so that no number is spent on a movement that cannot be
-    // written.
+    // The account is read first, so that no number is spent on a movement that cannot be
+    // written; the movement's insert leaves its balance as read.
     RecCc conto;
-    statoarchivio = leggirecord(hcc, 0, vmx::ModeEqual, movimento.conto, conto);
-    erroriarchivio(OpLettura, archiviocc, posizioni.letturaconto);
-    if (statoarchivio != 0) return {};
+    QString chiaveconto;
+    if (!leggiconto(movimento.conto, posizioni, conto, chiaveconto)) return {};
 
     QString chiave;
     do {
@@ -73,7 +76,7 @@ QString scrivimovimento(const Movimento& movimento, const PosizioniMovimento& po
     erroriarchivio(OpRegistrazione, archiviocx, posizioni.movimento);
     if (statoarchivio != 0) return {};
 
-    if (!muovisaldo(movimento.conto, dare, avere, posizioni)) return {};
+    if (!muovisaldo(conto, chiaveconto, dare, avere, posizioni)) return {};
     return chiave;
 }
 
@@ -84,7 +87,10 @@ bool cancellamovimento(const QString& chiave, const PosizioniMovimento& posizion
     statoarchivio = cancellarecord(hcx, chiave);
     erroriarchivio(OpCancellazione, archiviocx, posizioni.movimento);
     if (statoarchivio != 0) return false;
+    RecCc conto;
+    QString chiaveconto;
+    if (!leggiconto(letturacx.conto, posizioni, conto, chiaveconto)) return false;
     // Stored amounts are cents and never negative; older records are taken as they are.
-    return muovisaldo(letturacx.conto, Importo::dadouble(letturacx.avere),
+    return muovisaldo(conto, chiaveconto, Importo::dadouble(letturacx.avere),
                       Importo::dadouble(letturacx.dare), posizioni);
 }

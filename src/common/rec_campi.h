@@ -21,8 +21,15 @@ namespace campirecord {
 template <typename T>
 using Memorizzato = std::conditional_t<std::is_same_v<T, QString>, std::string, T>;
 
+// ASCII, most of what records hold, is the same in UTF-8: copied without converting.
 inline std::string memorizza(const QString& v) {
-    return v.toStdString();
+    std::string s(static_cast<std::size_t>(v.size()), '\0');
+    const char16_t* c = reinterpret_cast<const char16_t*>(v.utf16());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (c[i] >= 0x80) return v.toStdString();
+        s[i] = static_cast<char>(c[i]);
+    }
+    return s;
 }
 inline int16_t memorizza(int16_t v) {
     return v;

@@ -195,11 +195,16 @@ RicordoAggiunto moduloricordato(const DatiDocumento& d) {
 bool registradocumentoxx(const DatiDocumento& d, const RegistrazioneScritta& scritta,
                          QString& chiave) {
     QString cliente;
-    RecPc voce; // the client's code and term
-    statoarchivio =
-        leggicampi(hpc, 1, vmx::ModeEqual, d.cliente, {campopagamento}, voce, nullptr, &cliente);
-    erroriarchivio(OpLettura, 1, 1212);
-    if (statoarchivio != 0) return false;
+    RecPc voce; // the client's code and term, as the registration read them if it did
+    if (!scritta.letti.cliente.isEmpty() && scritta.letti.cliente == d.cliente) {
+        cliente = scritta.letti.codicecliente;
+        voce.pagamento = scritta.letti.terminecliente;
+    } else {
+        statoarchivio = leggicampi(hpc, 1, vmx::ModeEqual, d.cliente, {campopagamento}, voce,
+                                   nullptr, &cliente);
+        erroriarchivio(OpLettura, 1, 1212);
+        if (statoarchivio != 0) return false;
+    }
     if (!chiavelibera(chiave)) return false;
     scritturaxx = recorddocumento(d, cliente, voce.pagamento);
     scritturaxx.numero_registrazione = scritta.registrazione;
@@ -272,7 +277,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         if (!sostituisce && !alzaultimonumero(d)) return risultato;
         // What the defaults remembered after the commit need from the chart, read under the
         // transaction's lock rather than under a read lock of its own afterwards.
-        if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe);
+        if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe, &scritta.letti);
         if (!turno.commit()) return risultato;
         risultato.chiave = chiave;
         risultato.registrazione = scritta.registrazione;

@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/vmx.h"
 
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -37,11 +38,16 @@ std::string encodeArray(const Field& field) {
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+                size_t size = 0;
+                for (const auto& text : v)
+                    size += sizeof(uint32_t) + text.size();
+                out.reserve(size);
                 for (const auto& text : v) {
                     putBytes(out, static_cast<uint32_t>(text.size()));
                     out += text;
                 }
             } else if constexpr (!std::is_same_v<V, std::string> && !std::is_arithmetic_v<V>) {
+                out.reserve(v.size() * sizeof(typename V::value_type));
                 for (auto element : v)
                     putBytes(out, element);
             }
@@ -154,6 +160,14 @@ bool shapedLike(const Archive& archive, const Record& record) {
     if (record.size() != archive.fields.size()) return false;
     for (size_t i = 0; i < record.size(); ++i)
         if (!fieldMatches(record[i], archive.fields[i])) return false;
+    return true;
+}
+
+bool readsBackAsGiven(const Record& record) {
+    for (const Field& field : record)
+        if (const auto* v = std::get_if<double>(&field);
+            v && (std::isnan(*v) || (*v == 0 && std::signbit(*v))))
+            return false;
     return true;
 }
 

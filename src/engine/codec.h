@@ -28,6 +28,10 @@ std::string_view utf8Prefix(std::string_view text, size_t characters);
 // True when the record has the archive's fields, in kind and array length.
 bool shapedLike(const Archive& archive, const Record& record);
 
+// Whether the record reads back from the database as it is: SQLite stores a NaN as NULL and a
+// negative zero as 0.
+bool readsBackAsGiven(const Record& record);
+
 // Binds the primary key as ?1, then the fields, then the index values, as the write
 // statements take them; a statement that ends before the last of them (an update that leaves
 // some key columns out) gets those it has. The record must outlive the step.

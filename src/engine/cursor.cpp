@@ -138,12 +138,19 @@ void rewind(Cursor& cursor, int16_t key) {
     place(cursor, key, Cursor::Place::Start);
 }
 
+void standOn(Cursor& cursor, int16_t key, const std::string& value, int64_t id) {
+    place(cursor, key, Cursor::Place::Value, value, id);
+}
+
 int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
                   const std::string& value, Cursor& cursor, Row& row) {
     std::string wanted(utf8Prefix(value, key.width));
     // A lookup of a few fields reads the record that follows with it, in the same statement,
-    // for the next-read that a walk makes next; a whole record's lookup decodes only its own.
-    const size_t limit = elementsOf(archive, selection) <= kFewElements ? 2 : 1;
+    // for the next-read that a walk makes next; a whole record's lookup decodes only its own,
+    // and so does any lookup of a write transaction: there the reads are a save's lookups,
+    // each of one record, between writes that drop what was read ahead.
+    const size_t limit =
+        elementsOf(archive, selection) <= kFewElements && !archive.scope->writing() ? 2 : 1;
     sqlite3_stmt* equal = nullptr;
     if (int16_t s =
             archive.statement(limit > 1 ? Read::AtLeast : Read::Equal, key, selection, equal);

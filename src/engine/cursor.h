@@ -47,6 +47,8 @@ struct Cursor {
 
 // Before the first record of the key.
 void rewind(Cursor& cursor, int16_t key);
+// On the record of that value and insertion order, as a lookup that found it leaves it.
+void standOn(Cursor& cursor, int16_t key, const std::string& value, int64_t id);
 
 // Mode 1: the first record whose key equals value; a miss positions where value would stand.
 // The row's record holds the selection's fields.

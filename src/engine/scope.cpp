@@ -236,6 +236,10 @@ Status Scope::status(int rc) const {
     return statusOf(rc, connection());
 }
 
+bool Scope::writing() const {
+    return inTransaction && sqlite3_txn_state(connection(), nullptr) == SQLITE_TXN_WRITE;
+}
+
 int16_t Scope::writable() const {
     return inTransaction && sqlite3_get_autocommit(connection()) ? TransactionLost : Ok;
 }
@@ -391,6 +395,8 @@ int16_t endSpan(Scope& host, bool commit) {
         }
     }
     ++host.generation;
+    for (Scope* guest : host.guests)
+        ++guest->generation;
     // A busy commit leaves the transaction open to retry or roll back.
     if (!sqlite3_get_autocommit(host.db)) return status;
     host.inTransaction = false;
@@ -414,6 +420,7 @@ AtomicWrite::~AtomicWrite() {
     if (scope_.inTransaction) {
         scope_.control(Control::RollbackTo);
         scope_.control(Control::Release);
+        ++scope_.generation; // what was read in it may be gone with it
     } else {
         scope_.control(Control::Rollback);
     }

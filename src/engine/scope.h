@@ -65,6 +65,8 @@ struct Scope {
     // The connection that runs this scope's statements now.
     sqlite3* connection() const { return host ? host->db : db; }
     bool spanned() const { return host || !guests.empty(); }
+    // In a transaction that writes (not a read lock or snapshot).
+    bool writing() const;
     Status exec(const char* sql);
     // Runs a transaction step on the connection of now: through a statement prepared once on
     // this scope's own connection, or as plain SQL while a spanning transaction attaches

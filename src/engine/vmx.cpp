@@ -165,6 +165,30 @@ int16_t get(Handle& h, const KeyLayout& layout, Selection& selection, int16_t mo
     return Ok;
 }
 
+bool current(const KnownRecord& known, const Handle& h) {
+    return known.id > 0 && known.archiveGeneration == h.archive->generation &&
+           known.scopeGeneration == h.scope->generation && h.scope->writing();
+}
+
+void noteLookup(Handle& h) {
+    h.lookedUp = {h.cursor.value, h.cursor.id, h.archive->generation, h.scope->generation, {}};
+}
+
+// A lookup of the primary key of the record this handle rewrote, nothing having changed since.
+bool rereadRewritten(Handle& h, const KeyLayout& layout, int16_t mode, const std::string& value,
+                     std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
+    const KnownRecord& known = h.rewritten;
+    if (layout.number != 0 || (mode != ModeEqual && mode != ModeEqualAlias) || !current(known, h) ||
+        utf8Prefix(value, layout.width) != known.primaryKey)
+        return false;
+    record = known.record;
+    foundKey = known.primaryKey;
+    foundPrimary = known.primaryKey;
+    standOn(h.cursor, 0, known.primaryKey, known.id);
+    noteLookup(h);
+    return true;
+}
+
 } // namespace
 
 int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
@@ -175,7 +199,13 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     if (!layout || !validUtf8(value)) return BadArgument;
-    return get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
+    if (rereadRewritten(*h, *layout, mode, value, foundKey, foundPrimary, record)) return Ok;
+    const int16_t status =
+        get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
+    if (status == Ok && key == 0 && (mode == ModeEqual || mode == ModeEqualAlias) &&
+        h->scope->writing())
+        noteLookup(*h);
+    return status;
 }
 
 int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::string& value,
@@ -207,7 +237,8 @@ namespace {
 // only those whose value changes, so that an index whose value stays is not rewritten; a
 // record that is not there is inserted (or NotFound).
 int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primaryKey,
-                      const vmx::Record& record, int16_t mode) {
+                      const vmx::Record& record, int16_t mode, bool& updated) {
+    updated = false;
     ChangedKeys changed = 0;
     bool there = true; // an archive without keys learns it from the update
     if (archive.keys.size() > 1) {
@@ -234,7 +265,10 @@ int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primary
         StatementUse use(update);
         const int rc = sqlite3_step(update);
         if (rc != SQLITE_DONE) return scope.status(rc);
-        if (sqlite3_changes(scope.connection()) > 0) return Ok;
+        if (sqlite3_changes(scope.connection()) > 0) {
+            updated = true;
+            return Ok;
+        }
     }
     if (mode == PutReplace) return NotFound;
     sqlite3_stmt* insert = nullptr;
@@ -259,6 +293,8 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
         return BadArgument;
     Scope& scope = *h->scope;
     if (int16_t s = scope.writable(); s != Ok) return s;
+    // The record this handle found under that key in this transaction, untouched since.
+    const bool found = h->lookedUp.primaryKey == primaryKey && current(h->lookedUp, *h);
     ++archive.generation;
     if (mode == PutInsert) {
         sqlite3_stmt* statement = nullptr;
@@ -268,11 +304,18 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
         const int rc = sqlite3_step(statement);
         return rc == SQLITE_DONE ? Ok : scope.status(rc);
     }
+    bool updated = false;
     // Outside a transaction the lookup and the write are one commit under one lock.
-    if (scope.inTransaction) return replaceRecord(archive, scope, primaryKey, record, mode);
+    if (scope.inTransaction) {
+        const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+        if (status == Ok && updated && found && readsBackAsGiven(record))
+            h->rewritten = {primaryKey, h->lookedUp.id, archive.generation, scope.generation,
+                            record};
+        return status;
+    }
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
-    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode);
+    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
     return status == Ok ? write.commit() : status;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 using RigheRicordate = std::array<RigaRicordata, righeimporti>;
 
-RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe) {
+RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe,
+                              const CodiciLetti* letti) {
     RigheRicordate ricordate;
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = righe[static_cast<size_t>(riga)];
@@ -21,6 +22,12 @@ RigheRicordate righericordate(const std::array<RigaVendita, righeimporti>& righe
             d.ricordata = !r.percentuale.isEmpty();
         } else if (riga == RigaRicavi || !r.conto.isEmpty()) {
             d.ricordata = true;
+            const auto& letto =
+                letti ? letti->conti[static_cast<size_t>(riga)] : std::pair<QString, QString>{};
+            if (!letto.first.isEmpty() && letto.first == r.conto) {
+                d.conto = letto.second;
+                continue;
+            }
             RecPc voce; // only the account's code is wanted
             leggicampi(hpc, 1, vmx::ModeEqual, r.conto, {}, voce, nullptr, &d.conto);
         }
@@ -71,13 +78,18 @@ ContiRicordati proponiconti(const QString& codice) {
 }
 
 ContiDaRicordare leggiconticliente(const QString& cliente,
-                                   const std::array<RigaVendita, righeimporti>& righe) {
+                                   const std::array<RigaVendita, righeimporti>& righe,
+                                   const CodiciLetti* letti) {
     ContiDaRicordare conti;
-    RecPc voce;
-    if (leggicampi(hpc, 1, vmx::ModeEqual, cliente, {}, voce, nullptr, &conti.codice) != 0)
-        return conti;
+    if (letti && !letti->cliente.isEmpty() && letti->cliente == cliente) {
+        conti.codice = letti->codicecliente;
+    } else {
+        RecPc voce;
+        if (leggicampi(hpc, 1, vmx::ModeEqual, cliente, {}, voce, nullptr, &conti.codice) != 0)
+            return conti;
+    }
     conti.cliente = true;
-    conti.righe = righericordate(righe);
+    conti.righe = righericordate(righe, letti);
     return conti;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 struct RigaVendita;
 
@@ -54,8 +55,15 @@ struct ContiDaRicordare {
     QString codice;       // its code
     std::array<RigaRicordata, righeimporti> righe;
 };
+// The chart's codes a save has read already in the same transaction, by the names it looked up
+// (an empty name was not read): the lookups are not made again.
+struct CodiciLetti {
+    QString cliente, codicecliente, terminecliente;              // its name, code and payment term
+    std::array<std::pair<QString, QString>, righeimporti> conti; // each row's account, its code
+};
 ContiDaRicordare leggiconticliente(const QString& cliente,
-                                   const std::array<RigaVendita, righeimporti>& righe);
+                                   const std::array<RigaVendita, righeimporti>& righe,
+                                   const CodiciLetti* letti = nullptr);
 void scriviconticliente(const ContiDaRicordare& conti,
                         const std::array<RigaVendita, righeimporti>& righe,
                         const RicordoAggiunto& aggiunto = {});

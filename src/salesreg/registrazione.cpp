@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -245,7 +246,7 @@ CodiciIva leggicodiciiva(const FatturaVendita& f, const Valori& v) {
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento, double origine,
-                    const CodiciIva& codici) {
+                    const CodiciIva& codici, CodiciLetti& letti) {
     const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
@@ -259,6 +260,7 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
             leggicampi(hpc, 1, vmx::ModeEqual, f.righe[r].conto, {}, voce, nullptr, &conto);
         erroriarchivio(OpLettura, 1, 236);
         if (statoarchivio != 0) return false;
+        letti.conti[r] = {f.righe[r].conto, conto};
 
         RecIv& w = scritturaiv;
         w = RecIv{};
@@ -404,6 +406,10 @@ EsitoDate controlladate(const QString& dataregistrazione, QString& datadocumento
 }
 
 QString aliquotatesto(double aliquota) {
+    // A whole rate, as most are, has the same digits as an integer.
+    if (std::trunc(aliquota) == aliquota && std::fabs(aliquota) < 1e15 &&
+        !(aliquota == 0 && std::signbit(aliquota)))
+        return QLatin1Char(' ') + QString::number(static_cast<qint64>(aliquota));
     return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
@@ -460,6 +466,9 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce, nullptr, &cliente);
     erroriarchivio(OpLettura, 1, 235);
     if (statoarchivio != 0) return false;
+    scritta.letti.cliente = f.cliente;
+    scritta.letti.codicecliente = cliente;
+    scritta.letti.terminecliente = voce.pagamento;
     const QString termine = voce.pagamento;
     const bool scadenze = !termine.isEmpty() && v.totale != Importo();
 
@@ -491,7 +500,7 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         if (pagamento.isEmpty()) return false;
     }
     if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString(),
-                        modo.origine, codici))
+                        modo.origine, codici, scritta.letti))
         return false;
     if (modo.righedigitate && !scrivirighedigitate(f, registrazione)) return false;
     if (scadenze &&
@@ -538,7 +547,7 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
             return risultato;
         // What the accounts remembered after the commit need from the chart, read under the
         // transaction's lock rather than under a read lock of its own afterwards.
-        if (!f.notacredito) ricordo = leggiconticliente(f.cliente, f.righe);
+        if (!f.notacredito) ricordo = leggiconticliente(f.cliente, f.righe, &scritta.letti);
         if (!turno.commit()) return risultato;
         risultato.registrazione = scritta.registrazione;
     }

@@ -8,6 +8,7 @@
 #include "common/importi.h"
 #include "common/validita.h"
 #include "engine/vmx.h"
+#include "salesreg/contiricordati.h"
 
 #include <QString>
 #include <array>
@@ -139,6 +140,7 @@ struct RegistrazioneScritta {
     QString registrazione; // eight digits
     QString incasso;       // the collection's key; "" when none was written
     QString movimento;     // the cash or bank movement's key; "" when none
+    CodiciLetti letti;     // the client's and the accounts' codes it read, for leggiconticliente
 };
 
 // Writes a checked document's registration inside the turn's transaction: the movement first

@@ -148,6 +148,9 @@ TEST_F(Archivi, CountersGiveTheirKeyForms) {
     EXPECT_EQ(chiavecinque(1), "00001");
     EXPECT_EQ(chiavebianco(1), " 1");
     EXPECT_EQ(chiaveotto(12345678), "12345678");
+    EXPECT_EQ(chiaveotto(123456789), "123456789"); // a width is the least, not a cut
+    EXPECT_EQ(chiaveotto(-42), "-0000042");
+    EXPECT_EQ(chiavecinque(0), "00000");
 
     contatore("pp", 0, "testo");
     scritturapr.testo = "altro";

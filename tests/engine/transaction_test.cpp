@@ -1,8 +1,11 @@
 // Transactions on a scope database, and writes that survive the writer's crash.
 #include "engine_fixture.h"
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 using namespace enginetest;
 
@@ -158,4 +161,56 @@ TEST_F(Transactions, AnArchiveMadeInARolledBackTransactionIsMissingAtTheNextOpen
         EXPECT_TRUE(has(iv, "00000001"));
     }
     EXPECT_TRUE(has(open("2015ABiv"), "00000001"));
+}
+
+// In a transaction, a record read by its key, rewritten, then read again by the same handle
+// (a counter taken twice) reads as the database holds it, whatever came in between.
+TEST_F(Transactions, ARecordRewrittenInATransactionReadsBackAsStored) {
+    const int32_t dd = make("2015ABdd", 10, "#,$");
+    const int32_t other = open("2015ABdd");
+    const auto value = [](const Found& f) {
+        return f.status == vmx::Ok ? std::get<double>(f.record.at(0)) : -1.0;
+    };
+    const auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    };
+    const struct {
+        const char* key;
+        double written;
+        std::function<void(const std::string&)> between; // another handle of the archive
+    } cases[] = {
+        {"plain", 2.0, nullptr},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), nullptr}, // stored as NULL
+        {"minuszero", -0.0, nullptr},
+        {"rewritten", 2.0,
+         [other](const std::string& key) {
+             ASSERT_EQ(VmxPut(other, key, {3.0, std::string("altro")}, vmx::PutReplace), vmx::Ok);
+         }},
+        {"deleted", 2.0,
+         [other](const std::string& key) { ASSERT_EQ(VmxDelete(other, key), vmx::Ok); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_EQ(VmxPut(dd, c.key, {1.0, std::string("uno")}, vmx::PutInsert), vmx::Ok);
+        vmx::Transaction t(dd);
+        ASSERT_EQ(value(get(dd, 0, vmx::ModeEqual, c.key)), 1.0);
+        ASSERT_EQ(VmxPut(dd, c.key, {c.written, std::string("due")}, vmx::PutReplace), vmx::Ok);
+        if (c.between) c.between(c.key);
+        const Found mine = get(dd, 0, vmx::ModeEqual, c.key);
+        const Found stored = get(other, 0, vmx::ModeEqual, c.key);
+        EXPECT_EQ(mine.status, stored.status);
+        EXPECT_TRUE(same(value(mine), value(stored))) << value(mine) << " " << value(stored);
+        if (stored.status != vmx::Ok) continue;
+        EXPECT_EQ(mine.record.at(1), stored.record.at(1));
+        // The position is on the record, as after any lookup.
+        EXPECT_EQ(get(dd, 0, vmx::ModeNext).primary, get(other, 0, vmx::ModeNext).primary);
+    }
+    // Rolled back: the next transaction reads what was committed.
+    {
+        vmx::Transaction t(dd);
+        ASSERT_EQ(value(get(dd, 0, vmx::ModeEqual, "plain")), 1.0);
+        ASSERT_EQ(VmxPut(dd, "plain", {5.0, std::string("cinque")}, vmx::PutReplace), vmx::Ok);
+    }
+    vmx::Transaction t(dd);
+    EXPECT_EQ(value(get(dd, 0, vmx::ModeEqual, "plain")), 1.0);
 }

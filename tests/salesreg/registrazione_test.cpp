@@ -472,3 +472,14 @@ TEST_F(RegistrazioneDueProcessi, OneSucceedsTheOtherIsRefused) {
 }
 
 } // namespace
+
+// The rate as the VAT registers keep it, whole or not.
+TEST(AliquotaTesto, ABlankThenTheShortestDigits) {
+    const struct {
+        double aliquota;
+        const char* testo;
+    } casi[] = {{22, " 22"},   {4, " 4"},       {0, " 0"},        {-0.0, " 0"},
+                {7.3, " 7.3"}, {8.33, " 8.33"}, {1e15, " 1e+15"}, {-10, " -10"}};
+    for (const auto& c : casi)
+        EXPECT_EQ(aliquotatesto(c.aliquota), QString::fromLatin1(c.testo)) << c.aliquota;
+}
