@@ -178,7 +178,8 @@ RegistrazioneImportata::RegistrazioneImportata(bool fornitore, QWidget* parent)
     text13->setText(rigaimportazione[9]);
     text14->setText(rigaimportazione[10]);
     text30->setText(rigaimportazione[11]);
-    RichTextBox1->setPlainText(rigaimportazione[12]);
+    // A new box is empty already; putting in nothing would rebuild its document for nothing.
+    if (!rigaimportazione[12].isEmpty()) RichTextBox1->setPlainText(rigaimportazione[12]);
 
     adjustSize();
     if (const QScreen* schermo = QApplication::primaryScreen()) {
@@ -193,12 +194,17 @@ void RegistrazioneImportata::caricapagamenti() {
     using namespace importa;
     combo1->clear();
     apricpag();
-    statoarchivio = VmxBOF(hcpag, 1);
-    while (statoarchivio == 0) {
-        RecCpag pagamento;
-        QString descrizione;
-        statoarchivio = leggirecord(hcpag, 1, vmx::ModeNext, QString(), pagamento, &descrizione);
-        if (statoarchivio == 0) combo1->addItem(descrizione);
+    {
+        // The walk takes the installation's lock once, not once a read.
+        const vmx::ReadLock lettura(hcpag);
+        statoarchivio = VmxBOF(hcpag, 1);
+        while (statoarchivio == 0) {
+            RecCpag pagamento;
+            QString descrizione;
+            statoarchivio =
+                leggirecord(hcpag, 1, vmx::ModeNext, QString(), pagamento, &descrizione);
+            if (statoarchivio == 0) combo1->addItem(descrizione);
+        }
     }
     chiudicpag();
 }
