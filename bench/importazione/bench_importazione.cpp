@@ -5,7 +5,8 @@
 //   - filling the import grid from a 10,000-row .xls sheet, against freexl reading every cell
 //     of it;
 //   - importing a 5,000-row sheet with every row registered through its window, against plain
-//     SQLite on the same file doing one transaction a row with the counter, the two results
+//     SQLite on the same file doing one transaction a row with the counter (and, in a second
+//     baseline, reading the payment terms for each row as the window does), the results
 //     compared first.
 #include "../support/cartella.h"
 #include "common/accesso.h"
@@ -320,10 +321,24 @@ void legatesto(sqlite3_stmt* s, int p, const std::string& t) {
 
 // One transaction a row on the file the engine made, with the same journal and syncs: the name
 // looked up on its index, the counter read, the account inserted with its six index columns,
-// the counter written.
+// the counter written. With pagamenti, each row first reads the payment terms in the order of
+// their index from the installation's file, as each row's window does when it loads.
 void registrasqlite(const QString& cartella, const std::vector<RecPc>& righe,
-                    benchmark::State* state) {
-    sqlite3* db = nullptr;
+                    benchmark::State* state, bool pagamenti = false) {
+    sqlite3 *db = nullptr, *installazione = nullptr;
+    sqlite3_stmt* termini = nullptr;
+    if (pagamenti) {
+        check(sqlite3_open((cartella + QStringLiteral("installazione.db")).toUtf8().constData(),
+                           &installazione) == SQLITE_OK,
+              "open installation");
+        check(sqlite3_exec(installazione, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+                           nullptr, nullptr, nullptr) == SQLITE_OK,
+              "pragma installation");
+        check(sqlite3_prepare_v2(installazione,
+                                 "SELECT i1 FROM cpag WHERE i1 IS NOT NULL ORDER BY i1, id", -1,
+                                 &termini, nullptr) == SQLITE_OK,
+              "prepare terms");
+    }
     check(sqlite3_open(filedati(cartella).toUtf8().constData(), &db) == SQLITE_OK, "open");
     check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
                        nullptr) == SQLITE_OK,
@@ -348,6 +363,13 @@ void registrasqlite(const QString& cartella, const std::vector<RecPc>& righe,
           "prepare write");
     if (state) state->ResumeTiming();
     for (RecPc conto : righe) {
+        if (termini) {
+            std::vector<std::string> elenco;
+            while (sqlite3_step(termini) == SQLITE_ROW)
+                elenco.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(termini, 0)));
+            sqlite3_reset(termini);
+            check(elenco.size() == 2 && elenco[1] == "Rimessa diretta a vista", "terms");
+        }
         const std::string nome = conto.descrizione.toStdString();
         check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
         sqlite3_bind_text(cerca, 1, nome.data(), static_cast<int>(nome.size()), SQLITE_STATIC);
@@ -393,9 +415,10 @@ void registrasqlite(const QString& cartella, const std::vector<RecPc>& righe,
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
     }
     if (state) state->PauseTiming();
-    for (sqlite3_stmt* s : {cerca, leggi, metti, conta})
+    for (sqlite3_stmt* s : {cerca, leggi, metti, conta, termini})
         sqlite3_finalize(s);
     sqlite3_close(db);
+    sqlite3_close(installazione);
 }
 
 // Every row of the chart and the counters, as text, in key order.
@@ -427,17 +450,20 @@ struct Foglio5000 {
     Foglio5000() {
         file = scrivifoglio(cartella.folder(), kRegistrate);
         const importa::messaggitest::Ambito silenzio;
-        TempFolder prova, base;
+        TempFolder prova, base, pagamenti;
         preparaazienda(prova.folder());
         preparaazienda(base.folder());
+        preparaazienda(pagamenti.folder());
         righe = righedelfoglio(prova.folder(), file);
         // The two write the same accounts under the same codes, to the byte.
         registraognuna();
         importa5000(prova.folder(), file, nullptr);
         registrasqlite(base.folder(), righe, nullptr);
+        registrasqlite(pagamenti.folder(), righe, nullptr, true);
         const auto programma = contenuto(prova.folder());
         check(programma.size() == kRegistrate + 1, "accounts registered");
         check(programma == contenuto(base.folder()), "the same accounts");
+        check(programma == contenuto(pagamenti.folder()), "the same accounts, terms read");
     }
 };
 
@@ -464,12 +490,13 @@ void BM_ImportaRegistra(benchmark::State& state) {
 
 void BM_RegistraSQLite(benchmark::State& state) {
     const Foglio5000& foglio = foglio5000();
+    const bool pagamenti = state.range(0) != 0;
     std::vector<std::unique_ptr<TempFolder>> cartelle;
     for (auto _ : state) {
         state.PauseTiming();
         cartelle.push_back(std::make_unique<TempFolder>());
         preparaazienda(cartelle.back()->folder());
-        registrasqlite(cartelle.back()->folder(), foglio.righe, &state);
+        registrasqlite(cartelle.back()->folder(), foglio.righe, &state, pagamenti);
         state.ResumeTiming();
     }
     state.counters["righe"] = kRegistrate;
@@ -480,7 +507,8 @@ BENCHMARK(BM_CopiaSQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrigliaXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrigliaFreexl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportaRegistra)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RegistraSQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: the registrations alone; 1: each row also reads the payment terms.
+BENCHMARK(BM_RegistraSQLite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,33 @@ QPushButton* pulsante(QWidget* genitore, const char* nome, const QString& testo)
     b->setObjectName(QString::fromLatin1(nome));
     b->setAutoDefault(false);
     return b;
+}
+
+// A caption measured once a run for its text and font: every row's window has the same
+// captions, and laying out their text to size them was a good part of making each window.
+class Didascalia : public QLabel {
+public:
+    Didascalia(const QString& testo, QWidget* compagno) : QLabel(testo) { setBuddy(compagno); }
+    QSize sizeHint() const override { return misure().first; }
+    QSize minimumSizeHint() const override { return misure().second; }
+
+private:
+    std::pair<QSize, QSize> misure() const {
+        static QHash<QString, std::pair<QSize, QSize>> note;
+        const QString chiave = QStringLiteral("%1|%2|%3|%4")
+                                   .arg(font().key())
+                                   .arg(logicalDpiY())
+                                   .arg(devicePixelRatio())
+                                   .arg(text());
+        auto trovata = note.constFind(chiave);
+        if (trovata == note.constEnd())
+            trovata = note.insert(chiave, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+        return *trovata;
+    }
+};
+
+void riga(QFormLayout* modulo, const QString& didascalia, QWidget* campo) {
+    modulo->addRow(new Didascalia(didascalia, campo), campo);
 }
 
 // The payment terms are read again when the list opens, before the user picks one.
@@ -87,18 +115,18 @@ RegistrazioneImportata::RegistrazioneImportata(bool fornitore, QWidget* parent)
     lista->primadiaprire = [this] { riempipagamenti(); };
     combo1 = lista;
     combo1->setObjectName(QStringLiteral("combo1"));
-    modulo->addRow(QStringLiteral("Ragione sociale"), text1);
+    riga(modulo, QStringLiteral("Ragione sociale"), text1);
     modulo->addRow(QString(), text2);
-    modulo->addRow(QStringLiteral("Indirizzo"), text3);
-    modulo->addRow(QStringLiteral("Città"), text5);
-    modulo->addRow(QStringLiteral("Prov."), text6);
-    modulo->addRow(QStringLiteral("CAP"), text4);
-    modulo->addRow(QStringLiteral("Partita iva"), TEXT7);
-    modulo->addRow(QStringLiteral("Codice fiscale"), text9);
-    modulo->addRow(QStringLiteral("Tel."), text13);
-    modulo->addRow(QStringLiteral("Fax"), text14);
-    modulo->addRow(QStringLiteral("Email"), text30);
-    modulo->addRow(QStringLiteral("Condizioni di pagamento"), combo1);
+    riga(modulo, QStringLiteral("Indirizzo"), text3);
+    riga(modulo, QStringLiteral("Città"), text5);
+    riga(modulo, QStringLiteral("Prov."), text6);
+    riga(modulo, QStringLiteral("CAP"), text4);
+    riga(modulo, QStringLiteral("Partita iva"), TEXT7);
+    riga(modulo, QStringLiteral("Codice fiscale"), text9);
+    riga(modulo, QStringLiteral("Tel."), text13);
+    riga(modulo, QStringLiteral("Fax"), text14);
+    riga(modulo, QStringLiteral("Email"), text30);
+    riga(modulo, QStringLiteral("Condizioni di pagamento"), combo1);
     TabPro1->addTab(anagrafica, QStringLiteral("Anagrafica"));
 
     auto* note = new QWidget(TabPro1);
@@ -137,9 +165,9 @@ RegistrazioneImportata::RegistrazioneImportata(bool fornitore, QWidget* parent)
         text201 = casella(rit, "text201", 10);
         text202 = casella(rit, "text202", 25);
         text203 = casella(rit, "text203", 2);
-        m->addRow(QStringLiteral("Data di nascita"), text201);
-        m->addRow(QStringLiteral("Comune di nascita"), text202);
-        m->addRow(QStringLiteral("Prov."), text203);
+        riga(m, QStringLiteral("Data di nascita"), text201);
+        riga(m, QStringLiteral("Comune di nascita"), text202);
+        riga(m, QStringLiteral("Prov."), text203);
         TabPro1->addTab(rit, QStringLiteral("Dati per rit. d'acconto"));
         text201->installEventFilter(this);
     }
@@ -178,7 +206,8 @@ RegistrazioneImportata::RegistrazioneImportata(bool fornitore, QWidget* parent)
     text13->setText(rigaimportazione[9]);
     text14->setText(rigaimportazione[10]);
     text30->setText(rigaimportazione[11]);
-    RichTextBox1->setPlainText(rigaimportazione[12]);
+    // A new box is empty already; putting in nothing would rebuild its document for nothing.
+    if (!rigaimportazione[12].isEmpty()) RichTextBox1->setPlainText(rigaimportazione[12]);
 
     adjustSize();
     if (const QScreen* schermo = QApplication::primaryScreen()) {
@@ -193,12 +222,17 @@ void RegistrazioneImportata::caricapagamenti() {
     using namespace importa;
     combo1->clear();
     apricpag();
-    statoarchivio = VmxBOF(hcpag, 1);
-    while (statoarchivio == 0) {
-        RecCpag pagamento;
-        QString descrizione;
-        statoarchivio = leggirecord(hcpag, 1, vmx::ModeNext, QString(), pagamento, &descrizione);
-        if (statoarchivio == 0) combo1->addItem(descrizione);
+    {
+        // The walk takes the installation's lock once, not once a read.
+        const vmx::ReadLock lettura(hcpag);
+        statoarchivio = VmxBOF(hcpag, 1);
+        while (statoarchivio == 0) {
+            RecCpag pagamento;
+            QString descrizione;
+            statoarchivio =
+                leggirecord(hcpag, 1, vmx::ModeNext, QString(), pagamento, &descrizione);
+            if (statoarchivio == 0) combo1->addItem(descrizione);
+        }
     }
     chiudicpag();
 }
