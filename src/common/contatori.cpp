@@ -33,10 +33,6 @@ QString aggiungi(const char* contatore, int16_t posizione, bool flush, int32_t h
     return chiave;
 }
 
-} // namespace
-
-namespace {
-
 // Padded with zeros to the width; a negative number keeps its sign in front, as arg() puts it.
 QString cifre(int32_t numero, int larghezza) {
     if (numero < 0) return QStringLiteral("%1").arg(numero, larghezza, 10, QChar('0'));
