@@ -209,17 +209,22 @@ TEST_F(FileXml, EveryKindOfInvoiceIsValid) {
         modifica(s);
         const QByteArray byte = scrivi();
         EXPECT_FALSE(byte.isEmpty());
-        if (std::string(nome) == "register number in the number")
+        if (std::string(nome) == "register number in the number") {
             EXPECT_TRUE(byte.contains("<Numero>100005</Numero>"));
-        if (std::string(nome) == "no attachment") EXPECT_FALSE(byte.contains("<Allegati>"));
-        if (std::string(nome) == "the signs")
+        }
+        if (std::string(nome) == "no attachment") {
+            EXPECT_FALSE(byte.contains("<Allegati>"));
+        }
+        if (std::string(nome) == "the signs") {
             EXPECT_TRUE(byte.contains("<Denominazione>A &lt; B &gt; C &#38; D; #1 &#176;2 ^3 "
                                       "&#200;</Denominazione>"));
-        if (std::string(nome) == "company seller with REA")
+        }
+        if (std::string(nome) == "company seller with REA") {
             EXPECT_TRUE(byte.contains("<IscrizioneREA>\r\n<Ufficio>FC</Ufficio>\r\n<NumeroREA>"
                                       "123456</NumeroREA>\r\n<CapitaleSociale>10000.00</"
                                       "CapitaleSociale>\r\n<SocioUnico>SU</SocioUnico>\r\n<"
                                       "StatoLiquidazione>LN</StatoLiquidazione>"));
+        }
     }
 }
 

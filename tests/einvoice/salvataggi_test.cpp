@@ -132,7 +132,9 @@ TEST_F(Salvataggi, AFailedSaveLeavesTheOldSavedInvoiceWhole) {
     EXPECT_EQ(m[1].titolo, QStringLiteral("Errore"));
     const std::vector<QByteArray> dopo = tutti(chiavefattura(s));
     for (size_t i = 0; i < dopo.size(); ++i)
-        if (i != 6) EXPECT_EQ(dopo[i], prima[i]) << i;
+        if (i != 6) {
+            EXPECT_EQ(dopo[i], prima[i]) << i;
+        }
     messaggiotest::pulisci();
 
     // No folder at all.

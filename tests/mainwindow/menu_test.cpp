@@ -270,14 +270,16 @@ TEST_F(Menu, EachKeyOpensItsWindowOrItsStandIn) {
                 EXPECT_EQ(w->findChild<QLabel*>()->text(), testonondisponibile());
             }
             // The communication of 2016 is for the working year 2015 only.
-            if (nome == u"ELENCO")
+            if (nome == u"ELENCO") {
                 EXPECT_EQ(messaggiotest::prendi(),
                           QStringList{"Questa funzione non è per l'anno contabile selezionato"});
+            }
             // The certification warns for another working year and opens anyway.
-            if (nome == u"CU2016" && annolavoro != u"2015")
+            if (nome == u"CU2016" && annolavoro != u"2015") {
                 EXPECT_EQ(messaggiotest::prendi(),
                           QStringList{"Questa procedura è solo per la CU2016 relativa ai dati "
                                       "dell'anno 2015. Non può essere utilizzata per altri anni."});
+            }
         }
         EXPECT_TRUE(messaggiotest::mostrati().empty())
             << messaggiotest::mostrati()[0].testo.toStdString();

@@ -38,9 +38,10 @@ protected:
         principale->resize(schermo);
         QApplication::processEvents();
         // The run with a fixed-pitch font for sans-serif must really draw in one.
-        if (qEnvironmentVariableIsSet("TARVO_PASSOFISSO"))
+        if (qEnvironmentVariableIsSet("TARVO_PASSOFISSO")) {
             ASSERT_TRUE(QFontInfo(QApplication::font()).fixedPitch())
                 << QFontInfo(QApplication::font()).family().toStdString();
+        }
     }
     QRect spazio() const { return QRect(QPoint(0, 0), principale->area->viewport()->size()); }
 };
@@ -78,8 +79,9 @@ TEST_F(MisureFinestre, EveryWindowFitsTheSmallestMainWindow) {
             << spazio().height();
         // What the window needs is reachable: shown whole or inside a scroll area.
         const QSize voluta = w->minimumSizeHint();
-        if (voluta.width() > w->width() || voluta.height() > w->height())
+        if (voluta.width() > w->width() || voluta.height() > w->height()) {
             EXPECT_NE(w->findChild<QScrollArea*>(), nullptr);
+        }
         chiudifiglie();
     }
     messaggiotest::pulisci();
@@ -132,9 +134,10 @@ int controllainteri(QWidget* w, bool pagine) {
         EXPECT_TRUE(intero(c, w)) << c->objectName().toStdString()
                                   << (etichetta ? " label " : " button ")
                                   << (etichetta ? etichetta->text().toStdString() : "");
-        if (etichetta && !etichetta->wordWrap())
+        if (etichetta && !etichetta->wordWrap()) {
             EXPECT_GE(etichetta->width(), etichetta->minimumSizeHint().width())
                 << etichetta->text().toStdString();
+        }
     }
     return visti;
 }
@@ -177,9 +180,10 @@ TEST_F(MisureFinestre, TheLargestWindowsShowEveryCaptionAndButtonWithoutScrollin
             QApplication::processEvents();
             EXPECT_EQ(d->findChild<QScrollArea*>(QStringLiteral("scorrimento")), nullptr);
             EXPECT_GT(controllainteri(d, true), 3);
-            if (auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1")))
+            if (auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1"))) {
                 EXPECT_GE(lista->viewport()->width(),
                           lista->fontMetrics().horizontalAdvance(QString(92, u'0')));
+            }
             d->done(QDialog::Rejected);
         });
         mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get());
@@ -201,8 +205,9 @@ void controllacaselle(QWidget* w) {
         const QMargins margini = e->textMargins();
         const int utile = e->contentsRect().width() - margini.left() - margini.right() - 4;
         EXPECT_GE(utile, m.horizontalAdvance(QString(n, QLatin1Char('0'))));
-        if (e->objectName() == QLatin1String("Text719")) // "Cod.stato", three characters
+        if (e->objectName() == QLatin1String("Text719")) { // "Cod.stato", three characters
             EXPECT_LE(utile, m.horizontalAdvance(QString(n + 4, QLatin1Char('0'))));
+        }
     }
     for (QComboBox* c : w->findChildren<QComboBox*>()) {
         if (!c->isVisible()) continue;
@@ -213,11 +218,14 @@ void controllacaselle(QWidget* w) {
         const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opzione,
                                                        QStyle::SC_ComboBoxEditField, c);
         // A long entry may be cut where it is read whole in its tip, as the chosen one is.
-        if (!c->toolTip().isEmpty()) EXPECT_EQ(c->toolTip(), c->currentText());
+        if (!c->toolTip().isEmpty()) {
+            EXPECT_EQ(c->toolTip(), c->currentText());
+        }
         for (int i = 0; i < c->count(); ++i)
-            if (c->itemData(i, Qt::ToolTipRole).toString() != c->itemText(i))
+            if (c->itemData(i, Qt::ToolTipRole).toString() != c->itemText(i)) {
                 EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo.width())
                     << c->itemText(i).toStdString();
+            }
     }
 }
 
@@ -244,10 +252,11 @@ TEST_F(MisureFinestre, BoxesListsAndTitlesShowTheirLongestTextWhole) {
                                                                  QStyle::SC_TitleBarLabel, cornice);
         QFont grassetto = QApplication::font("QMdiSubWindowTitleBar");
         grassetto.setBold(true);
-        if (!(cornice->windowFlags() & Qt::FramelessWindowHint)) // the notes have no title bar
+        if (!(cornice->windowFlags() & Qt::FramelessWindowHint)) { // the notes have no title bar
             EXPECT_GE(etichetta.width() - 14,
                       QFontMetrics(grassetto).horizontalAdvance(titolo.text))
                 << "title cut";
+        }
 
         controllacaselle(w);
         for (QTabWidget* schede : w->findChildren<QTabWidget*>()) {

@@ -325,7 +325,9 @@ TEST_F(StampaParametricaTest, EveryListingLineStaysOneLineInsideTheMargin) {
             const MisureCarattere m(d.caratteri.at(runs[i].carattere));
             EXPECT_LE(runs[i].x + m.larghezza(runs[i].testo), margine) << i;
             EXPECT_LT(d.caratteri.at(runs[i].carattere).dimensione, 10.0);
-            if (i > 0) EXPECT_DOUBLE_EQ(runs[i].y - runs[i - 1].y, m.interlinea) << i;
+            if (i > 0) {
+                EXPECT_DOUBLE_EQ(runs[i].y - runs[i - 1].y, m.interlinea) << i;
+            }
             riga = m.interlinea;
         }
         EXPECT_GT(riga, 0);

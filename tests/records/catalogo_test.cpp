@@ -56,17 +56,27 @@ TEST(CatalogoArchiviRegole, OperationsTakeArchivesThatFitThem) {
     std::set<int16_t> numeri;
     for (const auto& a : catalogoarchivi()) {
         SCOPED_TRACE(a.codice);
-        if (a.numero != 0) EXPECT_TRUE(numeri.insert(a.numero).second) << "number given twice";
-        if (a.prende(PerIndiciRidotti)) EXPECT_TRUE(a.prende(PerIndici));
-        if (a.prende(PerRiportoAnno)) EXPECT_TRUE(a.prende(PerNuovoAnno));
+        if (a.numero != 0) {
+            EXPECT_TRUE(numeri.insert(a.numero).second) << "number given twice";
+        }
+        if (a.prende(PerIndiciRidotti)) {
+            EXPECT_TRUE(a.prende(PerIndici));
+        }
+        if (a.prende(PerRiportoAnno)) {
+            EXPECT_TRUE(a.prende(PerNuovoAnno));
+        }
         // A year's archives: a new company's first year has them, the deletion removes them.
         if (a.prende(PerNuovoAnno)) {
             EXPECT_EQ(a.ambito, AmbitoArchivio::AnnoAzienda);
             EXPECT_TRUE(a.prende(PerCreazioneAzienda));
             EXPECT_TRUE(a.prende(PerCancellazioneAnno));
         }
-        if (a.prende(PerCancellazioneAnno)) EXPECT_EQ(a.ambito, AmbitoArchivio::AnnoAzienda);
-        if (a.prende(PerCreazioneAzienda)) EXPECT_NE(a.ambito, AmbitoArchivio::Installazione);
+        if (a.prende(PerCancellazioneAnno)) {
+            EXPECT_EQ(a.ambito, AmbitoArchivio::AnnoAzienda);
+        }
+        if (a.prende(PerCreazioneAzienda)) {
+            EXPECT_NE(a.ambito, AmbitoArchivio::Installazione);
+        }
     }
     EXPECT_EQ(codiciper([](const DescrittoreArchivio& a) { return a.prende(PerRiportoAnno); }),
               (Codici{"pc", "cc", "sd", "sf"}));

@@ -72,7 +72,9 @@ TEST_F(Registrazione, CausalTableAndItsThreeLists) {
     EXPECT_EQ(QString(certificazione[w + 1]).replace("nel 2015", "nel 2014"), registro[w]);
     EXPECT_EQ(codicecausale(certificazione[w + 1]), "W");
     for (int i = 0; i < registro.size(); ++i) {
-        if (i != w) EXPECT_EQ(certificazione[i + 1], registro[i]);
+        if (i != w) {
+            EXPECT_EQ(certificazione[i + 1], registro[i]);
+        }
     }
 
     EXPECT_EQ(codicecausale(" "), "");
