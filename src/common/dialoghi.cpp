@@ -1,11 +1,11 @@
 #include "common/dialoghi.h"
 
+#include "common/lingua.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontDialog>
-#include <QIdentityProxyModel>
 #include <QPrintDialog>
 
 namespace {
@@ -14,26 +14,8 @@ QWidget* padre(QWidget* genitore) {
     return genitore ? genitore : QApplication::activeWindow();
 }
 
-// The file dialog writes dates and sizes in the system's language: these are the program's
-// Italian ones ("17/12/2026 10:30", "194 byte").
-class DateItaliane : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& indice, int ruolo) const override {
-        const auto* file = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (ruolo != Qt::DisplayRole || !file) return QIdentityProxyModel::data(indice, ruolo);
-        const QModelIndex origine = mapToSource(indice);
-        if (indice.column() == 3)
-            return QLocale().toString(file->lastModified(origine),
-                                      QStringLiteral("dd/MM/yyyy HH:mm"));
-        if (indice.column() == 1 && !file->isDir(origine))
-            return QLocale().formattedDataSize(file->size(origine));
-        return QIdentityProxyModel::data(indice, ruolo);
-    }
-};
-
 void preparadialogo(QFileDialog& dialogo) {
-    dialogo.setProxyModel(new DateItaliane(&dialogo));
+    dialogo.setProxyModel(new DateFileItaliane(&dialogo));
 }
 
 QString dialogofile(QWidget* genitore, const RichiestaFile& richiesta, bool salvataggio) {

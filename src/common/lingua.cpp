@@ -1,6 +1,7 @@
 #include "common/lingua.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <clocale>
@@ -42,6 +43,22 @@ QString TraduzioniDialoghi::translate(const char* contesto, const char* testo, c
         if (std::strcmp(t.contesto, contesto) == 0 && std::strcmp(t.testo, testo) == 0)
             return QString::fromUtf8(t.italiano);
     return {};
+}
+
+QVariant DateFileItaliane::data(const QModelIndex& indice, int ruolo) const {
+    // The file model's columns: name, size, kind, date; its path role (FilePathRole) names the
+    // entry, so that this needs no more than Qt Core.
+    constexpr int colonnadimensione = 1, colonnadata = 3, ruolopercorso = Qt::UserRole + 1;
+    if (ruolo != Qt::DisplayRole || !sourceModel() ||
+        (indice.column() != colonnadimensione && indice.column() != colonnadata))
+        return QIdentityProxyModel::data(indice, ruolo);
+    const QString percorso = QIdentityProxyModel::data(indice, ruolopercorso).toString();
+    const QFileInfo file(percorso);
+    if (percorso.isEmpty() || !file.exists()) return QIdentityProxyModel::data(indice, ruolo);
+    if (indice.column() == colonnadata)
+        return QLocale().toString(file.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (file.isDir()) return QIdentityProxyModel::data(indice, ruolo);
+    return QLocale().formattedDataSize(file.size());
 }
 
 void numericac() {

@@ -2,6 +2,7 @@
 // numbers as other programs read them.
 #pragma once
 
+#include <QIdentityProxyModel>
 #include <QTranslator>
 
 // The texts of Qt's standard dialogs that Qt's own Italian catalogues leave in English.
@@ -14,6 +15,15 @@ public:
     QString translate(const char* contesto, const char* testo, const char* disambiguazione,
                       int n) const override;
     bool isEmpty() const override { return false; }
+};
+
+// A file dialog's model as the dialog lists it, with the modification dates and the sizes in the
+// program's Italian ("17/12/2026 10:30", "194 byte"): Qt's file model writes them in the
+// system's language, which the default locale does not change.
+class DateFileItaliane : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& indice, int ruolo) const override;
 };
 
 // Italian for the whole program whatever the desktop's language: the default locale (dates,

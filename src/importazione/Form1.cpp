@@ -1,6 +1,7 @@
 #include "importazione/Form1.h"
 
 #include "common/accesso.h"
+#include "common/lingua.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "importarchivi/messaggi.h"
@@ -206,8 +207,15 @@ void FormImportazione::cambiatipo() {
 void FormImportazione::sfoglia() {
     const bool excel = option11->isChecked();
     const QString filtro = excel ? QStringLiteral("Excel(*.xls)") : QStringLiteral("Access(*.mdb)");
-    text99->setText(sceltafile ? sceltafile()
-                               : QFileDialog::getOpenFileName(this, QString(), QString(), filtro));
+    if (sceltafile) {
+        text99->setText(sceltafile());
+        return;
+    }
+    QFileDialog dialogo(this, QString(), QString(), filtro);
+    dialogo.setProxyModel(new DateFileItaliane(&dialogo));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    const bool scelto = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
+    text99->setText(scelto ? dialogo.selectedFiles().constFirst() : QString());
 }
 
 void FormImportazione::connetti() {

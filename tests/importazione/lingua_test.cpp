@@ -3,9 +3,12 @@
 #include "importazione/Form1.h"
 #include "importazione/archivitest.h"
 #include "support/datafolder.h"
+#include "support/dialogofile.h"
 #include "support/modale.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -35,8 +38,9 @@ protected:
     const QLocale prima;
 };
 
-// The import program starts Italian as the main program does: "Sfoglia"'s file dialog and the
-// questions of its own message box speak Italian whatever the desktop's language.
+// The import program starts Italian as the main program does: "Sfoglia"'s file dialog, the
+// dates and sizes of its files and the questions of its own message box speak Italian whatever
+// the desktop's language.
 TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(impostaitaliano());
@@ -44,15 +48,28 @@ TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
     archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
     FormImportazione finestra(cartella);
     FormImportazione::sceltafile = nullptr;
+    QFile file(cartella + QStringLiteral("/dati.mdb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(194, 'x')), 194);
+    file.close(); // the write reaches the file here, and would move its time
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
+                                 QFileDevice::FileModificationTime));
+    file.close();
 
-    QStringList dialogo;
+    QStringList dialogo, riga;
     {
         const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
             dialogo = testi(d);
+            d->setDirectory(cartella);
+            riga = testsupport::rigadialogofile(d, QStringLiteral("dati.mdb"));
             d->reject();
         });
         finestra.command3->click();
     }
+    ASSERT_EQ(riga.size(), 4) << riga.join('|').toStdString();
+    EXPECT_EQ(riga[1].toStdString(), "194 byte");
+    EXPECT_EQ(riga[3].toStdString(), "17/12/2026 10:30");
     for (const char* testo : {"Cerca in:", "Nome del file:", "Apri", "Annulla"})
         EXPECT_TRUE(dialogo.contains(testo)) << testo << ": " << dialogo.join('|').toStdString();
     EXPECT_FALSE(dialogo.contains("Look in:"));

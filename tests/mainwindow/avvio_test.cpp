@@ -14,6 +14,7 @@
 #include "office/AGENDA.h"
 #include "support/azienda.h"
 #include "support/datafolder.h"
+#include "support/dialogofile.h"
 #include "support/modale.h"
 
 #include <QAbstractButton>
@@ -484,26 +485,7 @@ TEST(Lingua, TheFileAndPrinterDialogsSpeakItalian) {
                                  QFileDevice::FileModificationTime));
     file.close();
 
-    // The row of the list that names the entry, cell by cell, once the folder is read.
-    const auto riga = [](QFileDialog* d, const QString& nome) {
-        QStringList celle;
-        QTreeView* vista = d->findChild<QTreeView*>("treeView");
-        if (!vista) return celle;
-        d->setViewMode(QFileDialog::Detail);
-        // The folder is read by another thread: wait for it by the clock, since on a
-        // loaded machine an empty event queue returns at once.
-        const QDeadlineTimer scadenza(10000);
-        while (celle.isEmpty() && !scadenza.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-            const QAbstractItemModel* m = vista->model();
-            for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
-                if (m->index(r, 0, vista->rootIndex()).data().toString() == nome)
-                    for (int c = 0; c < m->columnCount(vista->rootIndex()); ++c)
-                        celle << m->index(r, c, vista->rootIndex()).data().toString();
-        }
-        return celle;
-    };
+    const auto riga = testsupport::rigadialogofile;
     const QStringList inglesi = {"Folder",
                                  "Pages",
                                  "Off",
