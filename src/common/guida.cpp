@@ -24,6 +24,16 @@ struct Pagina {
 
 // Pages of the manual and the windows each one documents.
 constexpr Pagina pagine[] = {
+    {1, "ABOUT"},
+    {5, "ANTEP VISSH2"},
+    {6, "SCELTA APRIAZ APANNO PASS PASSW"},
+    {7, "REGDATI Parges"},
+    {8, "VALL2 COPIAPC cancella NUMERAZ"},
+    {9, "TROVA sps VARPC LISTAPC"},
+    {10, "VISREG ESPORTAFV REVERV varsi"},
+    {11, "FATTELETTR"},
+    {12, "ELENCO ELRIT"},
+    {13, "CU2016 RUBRICA"},
     {14, "RPC"},
     {15, "anpc anpc1 STPC"},
     {16, "MCFA MCFA2 MCFAW MCFAW2 STRIA vistiva"},
@@ -79,6 +89,13 @@ const QHash<QString, int>& tabellapagine() {
 }
 
 } // namespace
+
+QStringList finestreguida() {
+    QStringList nomi;
+    for (const auto& p : pagine)
+        nomi += QString::fromLatin1(p.finestre).split(u' ');
+    return nomi;
+}
 
 int paginaguida(const QString& nome) {
     return tabellapagine().value(nome.toUpper(), paginagenerale);

@@ -10,6 +10,9 @@
 // 3 for a window the manual does not document.
 int paginaguida(const QString& nome);
 
+// The windows that have a page of their own, as the page table names them.
+QStringList finestreguida();
+
 // Opens the manual of the data folder at the window's page with the PDF reader of the
 // parameters; without a reader, the message naming the parameter. Goes on at once.
 void apriguida(const QString& nome);

@@ -155,6 +155,7 @@ FATTELETTR::FATTELETTR(QWidget* parent) : QWidget(parent) {
     // The opening: folders, placement and background, then the state of the company and of
     // the seller data file.
     resize(1000, 640);
+    installaguida(this, QStringLiteral("FATTELETTR"));
     preparafinestra(this);
     coloraschede(TabPro1);
     impostastato(aperturafattura());

@@ -312,6 +312,7 @@ void ELENCO::riempicodiciiva() {
 }
 
 void ELENCO::carica() {
+    installaguida(this, QStringLiteral("ELENCO"));
     preparafinestra(this);
     move(x(), 0);
     const QColor colore = coloretabelle(letturaparam.pg_stile_sfondo);

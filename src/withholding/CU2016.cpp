@@ -231,6 +231,7 @@ CU2016::CU2016(QWidget* parent) : QWidget(parent) {
                                  "dell'anno 2015. Non può essere utilizzata per altri anni."),
                   48, QStringLiteral("Attenzione"));
     lunghecedevoli(this);
+    installaguida(this, QStringLiteral("CU2016"));
     preparafinestra(this);
     TabPro1->setCurrentIndex(0);
 

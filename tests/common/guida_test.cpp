@@ -79,10 +79,10 @@ TEST_F(Guida, PageOfTheWindowWithoutRegardToCase) {
         const char* nome;
         int pagina;
     } casi[] = {
-        {"visforn", 39}, {"VISFORN", 39}, {"VisForn", 39}, {"spsforn", 39},  {"Parges", 3},
-        {"MDIForm1", 3}, {"", 3},         {"ABOUT", 3},    {"RPC", 14},      {"mccv", 20},
-        {"MCCV2", 20},   {"riepre", 25},  {"foglio", 51},  {"FOGLIOD3", 51}, {"ETIC", 78},
-        {"BACK2", 83},   {"VISFORN ", 3},
+        {"visforn", 39}, {"VISFORN", 39},  {"VisForn", 39},    {"spsforn", 39}, {"Parges", 7},
+        {"MDIForm1", 3}, {"", 3},          {"ABOUT", 1},       {"RPC", 14},     {"mccv", 20},
+        {"Splash", 3},   {"scelta", 6},    {"FattElettr", 11}, {"MCCV2", 20},   {"riepre", 25},
+        {"foglio", 51},  {"FOGLIOD3", 51}, {"ETIC", 78},       {"BACK2", 83},   {"VISFORN ", 3},
     };
     for (const auto& c : casi) {
         avvii.clear();

@@ -104,7 +104,7 @@ TEST_F(AboutCartella, TheMailsAndTheManual) {
               "mailto:" + indirizzosuggerimento() +
                   "?subject=Invio suggerimento per Tarvo 9 Contabilità Professionisti");
     ASSERT_EQ(avviati.size(), 1u);
-    EXPECT_EQ(avviati[0].value(3), "page=3=openactions");
+    EXPECT_EQ(avviati[0].value(3), "page=1=openactions"); // the manual's title page
     EXPECT_EQ(avviati[0].value(4), cartelladati + "manualeTarvo9professionisti.pdf");
     cartelladati.clear();
 }

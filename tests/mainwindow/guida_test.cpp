@@ -58,9 +58,8 @@ TEST_F(GuidaFinestre, F1InAWindowStartsTheReaderAtItsPage) {
         const char* finestra;
         int pagina;
     } casi[] = {
-        {"g3", "VARCLI", 35},
-        {"h1", "visforn", 39},
-        {"o4", "REGCC", 40},
+        {"g3", "VARCLI", 35}, {"h1", "visforn", 39}, {"o4", "REGCC", 40},
+        {"a3", "REGDATI", 7}, {"d2", "VARPC", 9},    {"q17y", "FATTELETTR", 11},
     };
     for (const auto& c : casi) {
         avvii.clear();

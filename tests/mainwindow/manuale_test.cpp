@@ -9,7 +9,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -34,15 +38,72 @@ QStringList testipagine(const QString& pdf) {
     return pagine;
 }
 
+// The headings of every page, in order: the lines laid out larger than the manual's text, a
+// heading that wraps joined into one. Read from the words' boxes, since the text alone does not
+// tell a heading from a paragraph.
+QList<QStringList> titolipagine(const QString& pdf) {
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, "-"});
+    if (!processo.waitForFinished(30000) || processo.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext: " << processo.readAllStandardError().toStdString();
+        return {};
+    }
+    struct Riga {
+        int pagina;
+        double altezza;
+        QStringList parole;
+    };
+    std::vector<Riga> righe;
+    int pagine = 0;
+    QXmlStreamReader xml(processo.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"page") {
+            ++pagine;
+        } else if (xml.name() == u"line") {
+            const auto a = xml.attributes();
+            righe.push_back({pagine, a.value("yMax").toDouble() - a.value("yMin").toDouble(), {}});
+        } else if (xml.name() == u"word" && !righe.empty()) {
+            righe.back().parole << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // The text's own height is the one most lines have.
+    std::map<int, int> altezze;
+    for (const Riga& r : righe)
+        ++altezze[qRound(r.altezza * 10)];
+    const auto testo = std::max_element(altezze.begin(), altezze.end(),
+                                        [](auto a, auto b) { return a.second < b.second; });
+    QList<QStringList> titoli(pagine);
+    const Riga* prima = nullptr;
+    for (const Riga& r : righe) {
+        const bool titolo = testo != altezze.end() && r.altezza * 10 > testo->first * 1.08;
+        if (!titolo) {
+            prima = nullptr;
+            continue;
+        }
+        QStringList& pagina = titoli[r.pagina - 1];
+        if (prima && prima->pagina == r.pagina && std::abs(prima->altezza - r.altezza) < 0.5)
+            pagina.back() += u' ' + r.parole.join(u' ');
+        else
+            pagina << r.parole.join(u' ');
+        prima = &r;
+    }
+    return titoli;
+}
+
 class Manuale : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return;
         pagine = new QStringList(testipagine(QStringLiteral(TARVO_MANUALE)));
+        titoli = new QList<QStringList>(titolipagine(QStringLiteral(TARVO_MANUALE)));
     }
     static void TearDownTestSuite() {
         delete pagine;
         pagine = nullptr;
+        delete titoli;
+        titoli = nullptr;
     }
     void SetUp() override {
         if (!pagine) GTEST_SKIP() << "pdftotext is not installed";
@@ -50,8 +111,10 @@ protected:
     static QString pagina(int numero) { return pagine->value(numero - 1); }
 
     static QStringList* pagine;
+    static QList<QStringList>* titoli;
 };
 QStringList* Manuale::pagine = nullptr;
+QList<QStringList>* Manuale::titoli = nullptr;
 
 TEST_F(Manuale, HasThePagesOfTheHelpTableEachWithItsNumber) {
     ASSERT_EQ(pagine->size(), 83);
@@ -69,6 +132,49 @@ TEST_F(Manuale, EveryWindowOfTheRegistryIsOnItsHelpPage) {
         EXPECT_TRUE(pagina(numero).contains(titolo, Qt::CaseInsensitive))
             << nome.toStdString() << ": page " << numero << " does not mention \""
             << titolo.toStdString() << "\"";
+    }
+}
+
+// A window whose title heads a section opens a page that has it; the page table and the
+// manual's headings cannot drift apart, whichever of the two changes.
+TEST_F(Manuale, EveryWindowWithASectionOpensAPageWithIt) {
+    ASSERT_EQ(titoli->size(), pagine->size());
+    EXPECT_TRUE(titoli->value(6).contains(QStringLiteral("Parametri di gestione")))
+        << titoli->value(6).join(u'|').toStdString();
+    // The windows of the table that the menus do not open, by the titles they show.
+    std::map<QString, QString> finestre = {
+        {"anpc1", "Annullamento voce del piano dei conti"},
+        {"mcfv2", "Revisione fattura/parcella"},
+        {"mccv2", "Revisione nota credito"},
+        {"REGSCA2", "Registrazione scadenzario"},
+        {"CARPROF", "Carica fattura/nota proforma"},
+        {"ANTEP", "Anteprima di stampa"},
+        {"VISSH2", "Nome schema documento"},
+        {"PASS", "Password"},
+        {"LISTAPC", "Lista piano dei conti"},
+    };
+    for (const QString& nome : nomifinestre())
+        finestre[nome] = QString::fromUtf8(cercafinestra(nome)->titolo);
+    for (const QString& nome : finestreguida())
+        EXPECT_TRUE(finestre.count(nome)) << nome.toStdString() << " is no window";
+    for (const auto& [nome, titolo] : finestre) {
+        const QString cercato = spazisemplici(titolo);
+        std::vector<int> conpagina;
+        for (int n = 1; n <= titoli->size(); ++n)
+            for (const QString& t : titoli->at(n - 1))
+                if (spazisemplici(t).contains(cercato, Qt::CaseInsensitive)) {
+                    conpagina.push_back(n);
+                    break;
+                }
+        const int numero = paginaguida(nome);
+        if (conpagina.empty()) {
+            EXPECT_TRUE(pagina(numero).contains(cercato, Qt::CaseInsensitive))
+                << nome.toStdString() << ": page " << numero;
+        } else {
+            EXPECT_NE(std::find(conpagina.begin(), conpagina.end(), numero), conpagina.end())
+                << nome.toStdString() << " (\"" << cercato.toStdString() << "\") opens page "
+                << numero << ", its section is on page " << conpagina.front();
+        }
     }
 }
 

@@ -200,7 +200,7 @@ TEST_F(Scelta, F1OpensTheManual) {
     impostaavviatoreprogramma(nullptr);
     letturaparam.pg_percorso_acrobat.clear();
     ASSERT_EQ(avvii.size(), 1u);
-    EXPECT_EQ(avvii[0], QStringList({"--page-label=3", manuale.fileName()}));
+    EXPECT_EQ(avvii[0], QStringList({"--page-label=6", manuale.fileName()}));
     EXPECT_TRUE(finestra.isVisible());
 }
 
