@@ -214,6 +214,13 @@ TEST_F(Manuale, NoPageCallsAWindowMissingOrToCome) {
                 << "page " << n << ": \"" << frase << "\"";
 }
 
+// The newcomer's first step: with no company yet the starting window offers the button.
+TEST_F(Manuale, TheStartingWindowsPageNamesTheButtonForTheFirstCompany) {
+    EXPECT_TRUE(pagina(paginaguida(QStringLiteral("SCELTA")))
+                    .contains(QStringLiteral("Scelte iniziali mostra il pulsante Nuova azienda")))
+        << pagina(paginaguida(QStringLiteral("SCELTA"))).toStdString();
+}
+
 TEST_F(Manuale, TheIndexAndTheGeneralPartLeadToThePages) {
     EXPECT_TRUE(pagina(2).startsWith(QStringLiteral("Tarvo 9 Contabilità Professionisti")));
     EXPECT_TRUE(pagina(2).contains(QStringLiteral("Indice")));
