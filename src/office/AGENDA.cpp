@@ -75,7 +75,8 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
     CSCalendar1 = new QCalendarWidget(this);
     CSCalendar1->setObjectName(QStringLiteral("CSCalendar1"));
     CSCalendar1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    CSCalendar1->setFirstDayOfWeek(Qt::Sunday);
+    // Weeks start on Monday, as Italian calendars print them.
+    CSCalendar1->setFirstDayOfWeek(Qt::Monday);
     CSCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     CSCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     CSCalendar1->setDateRange(datagiorno(primogiornoagenda), datagiorno(ultimogiornoagenda));

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -81,7 +82,12 @@ TEST_F(AgendaFinestra, OpensOnTodayWithItsControls) {
     EXPECT_EQ(a.HPScroll->value(), 46086);
     EXPECT_EQ(a.giornocorrente, 46086);
     EXPECT_EQ(a.RichTextBox1->toPlainText(), "Riunione");
-    EXPECT_EQ(a.CSCalendar1->firstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(a.CSCalendar1->firstDayOfWeek(), Qt::Monday);
+    // The first column of the month's grid is Monday, its head "L".
+    auto* griglia = a.CSCalendar1->findChild<QTableView*>();
+    ASSERT_NE(griglia, nullptr);
+    EXPECT_EQ(griglia->model()->index(0, 0).data().toString(), "L");
+    EXPECT_EQ(griglia->model()->index(0, 6).data().toString(), "D");
     EXPECT_EQ(a.CSCalendar1->minimumDate(), QDate(1995, 1, 1));
     EXPECT_EQ(a.CSCalendar1->maximumDate(), QDate(2050, 12, 31));
     auto* mese = a.CSCalendar1->findChild<QToolButton*>("qt_calendar_monthbutton");
