@@ -151,7 +151,33 @@ std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo
     return std::nullopt;
 }
 
+QString composto(const QString& testo) {
+    if (soloascii(testo)) return testo;
+    return testo.normalized(QString::NormalizationForm_C);
+}
+
 QString messaggiocarattere(const QString& dove, const QString& carattere) {
-    return dove + QStringLiteral(": il carattere \"") + carattere +
+    QString mostrato = carattere;
+    const char32_t codice = carattere.isEmpty() ? 0 : carattere.toUcs4().constFirst();
+    switch (QChar::category(codice)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        mostrato = QStringLiteral("U+%1")
+                       .arg(static_cast<uint>(codice), 4, 16, QLatin1Char('0'))
+                       .toUpper();
+        break;
+    default:
+        break;
+    }
+    return dove + QStringLiteral(": il carattere \"") + mostrato +
            QStringLiteral("\" non può essere salvato");
 }

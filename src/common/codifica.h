@@ -25,8 +25,13 @@ QString senzacontrollo(const QString& testo);
 // The same for every text of a list, the list copied only when one of them changes.
 void senzacontrollo(QStringList& testi);
 
+// The text composed (Unicode NFC), so that an accent typed or pasted as a letter followed by a
+// combining mark is the one accented letter the code page holds; ASCII comes back as it is.
+QString composto(const QString& testo);
+
 // The first character of a text that the code page cannot hold (a pair of surrogates whole),
 // also once upper-cased when maiuscolo; control characters count as held (they go as blanks).
 std::optional<QString> primononrappresentabile(QStringView testo, bool maiuscolo = false);
-// "<dove>: il carattere "<carattere>" non può essere salvato".
+// "<dove>: il carattere "<carattere>" non può essere salvato"; a character that shows nothing
+// of its own (a zero-width space, a lone accent, a format mark) is named by its code, "U+200B".
 QString messaggiocarattere(const QString& dove, const QString& carattere);

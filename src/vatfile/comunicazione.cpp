@@ -78,6 +78,34 @@ struct Lista {
     const char* nome; // as the messages name the list
 };
 
+// The captions of the lists' columns, in the order of their rows' cells.
+const std::vector<const char*>& intestazioni(int lista) {
+    static const std::vector<const char*> anagrafe = {"Ragione sociale", "Indirizzo",
+                                                      "Città sede",      "Codice stato",
+                                                      "Cognome",         "Nome",
+                                                      "Data nascita",    "Comune nascita",
+                                                      "Prov. nascita",   "Codice stato domicilio"};
+    const auto conanagrafe = [](std::vector<const char*> altre) {
+        std::vector<const char*> c = anagrafe;
+        c.insert(c.end(), altre.begin(), altre.end());
+        return c;
+    };
+    static const std::array<std::vector<const char*>, 7> tabella = {{
+        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. fattura", "Imponibile", "Imposta",
+         "IVA non esposta", "Autofattura", "Noleggio", "Registro", ""},
+        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "IVA non esposta",
+         "Reverse charge", "Autofattura", "Protocollo", "N. fattura", "Registro", ""},
+        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. nota", "Imponibile", "Imposta", "Registro",
+         ""},
+        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "Protocollo", "N. fattura",
+         "Registro", ""},
+        {"Nominativo", "C.F.", "Data", "Importo", "Noleggio/Leasing", ""},
+        conanagrafe({"Data", "Numero", "Imponibile", "Imposta", "Noleggio/Leasing", ""}),
+        conanagrafe({"Codice identificativo iva", "Data", "Numero", "Imponibile", "Imposta", ""}),
+    }};
+    return tabella.at(static_cast<size_t>(lista));
+}
+
 // Fields 001 to 010 of the two lists of non-residents.
 std::vector<Campo> persona(std::vector<Campo> altri) {
     std::vector<Campo> campi = {{1, 4, Forma::Lungo},         {2, 5, Forma::Lungo},
@@ -167,7 +195,7 @@ const std::vector<Lista>& liste() {
     return tabella;
 }
 
-// Every text of the declarant.
+// Every text of the declarant, with the caption of its box in the window.
 QString DatiDichiarante::*const testidichiarante[] = {
     &DatiDichiarante::text1,   &DatiDichiarante::text2,   &DatiDichiarante::text3,
     &DatiDichiarante::text1xx, &DatiDichiarante::Text9a,  &DatiDichiarante::Text9b,
@@ -179,12 +207,44 @@ QString DatiDichiarante::*const testidichiarante[] = {
     &DatiDichiarante::Text602, &DatiDichiarante::Text603, &DatiDichiarante::Text604,
     &DatiDichiarante::Text605, &DatiDichiarante::Text606, &DatiDichiarante::Combo602,
     &DatiDichiarante::Text607, &DatiDichiarante::Text608, &DatiDichiarante::Text609};
+const char* const didascaliedichiarante[] = {
+    "Codice fiscale",
+    "Partita IVA",
+    "Ragione sociale",
+    "Codice attività ATECO",
+    "Telefono",
+    "Email",
+    "Cognome",
+    "Nome",
+    "Sesso",
+    "Data di nascita",
+    "Comune di nascita",
+    "Prov. di nascita",
+    "Anno",
+    "Protocollo comunicazione",
+    "Protocollo documento",
+    "Codice fiscale dell'intermediario che presenta la dichiarazione",
+    "Numero di iscrizione all'albo del C.A.F.",
+    "Impegno a trasmettere in via telematica la comunicazione",
+    "Data dell'impegno",
+    "Codice fiscale del dichiarante",
+    "Codice carica",
+    "Data inizio procedura",
+    "Data fine procedura",
+    "Denominazione",
+    "Cognome del dichiarante",
+    "Nome del dichiarante",
+    "Sesso del dichiarante",
+    "Data nascita",
+    "Comune nasc.",
+    "Prov. di nascita del dichiarante"};
+static_assert(std::size(didascaliedichiarante) == std::size(testidichiarante));
 
 // The declarant's texts with their control characters as blanks, so that every test of a box
 // sees what the record will hold (the cells of the lists are taken so one by one).
 DatiDichiarante dichiaranteleggibile(DatiDichiarante d) {
     for (QString DatiDichiarante::*t : testidichiarante)
-        d.*t = senzacontrollo(d.*t);
+        d.*t = testocomunicabile(senzacontrollo(d.*t));
     return d;
 }
 
@@ -201,9 +261,10 @@ void lungo(RecordTelematico& r, const char* codice, const QString& testo) {
 // the value is written straight into the record.
 void aggiungi(RecordTelematico& r, const char* codice, const Campo& campo,
               const QStringList& riga) {
-    const QString& testo = cella(riga, campo.colonna);
+    const QString& inlista = cella(riga, campo.colonna);
     // No form writes anything for an empty cell, and many are.
-    if (testo.isEmpty()) return;
+    if (inlista.isEmpty()) return;
+    const QString testo = testocomunicabile(inlista);
     QString copia;
     const QStringView c = valorecella(testo, copia);
     const auto flag = [&] {
@@ -473,18 +534,47 @@ QString controllacomunicazione(const DatiComunicazione& d) {
     return QString();
 }
 
+QString testocomunicabile(const QString& testo) {
+    if (soloascii(testo)) return testo;
+    QString t = composto(testo);
+    t.replace(QChar(0x00A0), QLatin1Char(' '));
+    t.remove(QChar(0x00AD));
+    return t;
+}
+
+std::optional<CarattereFuoriPagina> caratteredichiarante(const DatiDichiarante& d, bool maiuscolo) {
+    for (size_t i = 0; i < std::size(testidichiarante); ++i)
+        if (const auto c =
+                primononrappresentabile(testocomunicabile(d.*testidichiarante[i]), maiuscolo))
+            return CarattereFuoriPagina{QStringLiteral("Dati contribuente, ") +
+                                            QString::fromUtf8(didascaliedichiarante[i]),
+                                        *c};
+    return std::nullopt;
+}
+
+QString posizionecella(int lista, size_t riga, int colonna) {
+    QString dove = QString::fromLatin1(liste().at(static_cast<size_t>(lista)).nome) +
+                   QStringLiteral(", riga %1").arg(riga + 1);
+    const auto& titoli = intestazioni(lista);
+    if (colonna >= 0 && colonna < static_cast<int>(titoli.size()) && *titoli[colonna])
+        dove += QStringLiteral(", ") + QString::fromUtf8(titoli[colonna]);
+    return dove;
+}
+
+const std::vector<const char*>& intestazionielenco(int lista) {
+    return intestazioni(lista);
+}
+
 QString caratterenoncomunicabile(const DatiComunicazione& d) {
-    for (QString DatiDichiarante::*t : testidichiarante)
-        if (const auto c = primononrappresentabile(d.*t, true))
-            return messaggiocarattere(QStringLiteral("Dati contribuente"), *c);
-    for (const Lista& lista : liste()) {
-        const RigheElenco& righe = d.*lista.righe;
+    if (const auto c = caratteredichiarante(d, true))
+        return messaggiocarattere(c->dove, c->carattere);
+    const std::vector<Lista>& tutte = liste();
+    for (size_t l = 0; l < tutte.size(); ++l) {
+        const RigheElenco& righe = d.*tutte[l].righe;
         for (size_t r = 0; r < righe.size(); ++r)
-            for (const QString& t : righe[r])
-                if (const auto c = primononrappresentabile(t, true))
-                    return messaggiocarattere(QString::fromLatin1(lista.nome) +
-                                                  QStringLiteral(", riga %1").arg(r + 1),
-                                              *c);
+            for (int k = 0; k < righe[r].size(); ++k)
+                if (const auto c = primononrappresentabile(testocomunicabile(righe[r][k]), true))
+                    return messaggiocarattere(posizionecella(static_cast<int>(l), r, k), *c);
     }
     return QString();
 }

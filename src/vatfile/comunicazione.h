@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 using RigheElenco = std::vector<QStringList>;
@@ -31,9 +32,28 @@ struct DatiComunicazione : DatiDichiarante {
 // The message of the first check that fails; empty when the file can be written.
 QString controllacomunicazione(const DatiComunicazione& dati);
 
+// A text as the file carries it: composed (NFC), a non-breaking space as a blank and a soft
+// hyphen left out; ASCII comes back as it is.
+QString testocomunicabile(const QString& testo);
+
+// A character that Windows-1252 cannot hold, with where it stands as the messages name it.
+struct CarattereFuoriPagina {
+    QString dove;
+    QString carattere;
+};
+// The first of the declarant's boxes, as the file carries them (also upper-cased when
+// maiuscolo): "Dati contribuente, Cognome".
+std::optional<CarattereFuoriPagina> caratteredichiarante(const DatiDichiarante& dati,
+                                                         bool maiuscolo);
+// Where a cell of a list stands (lists 0 to 6 in the file's order, rows and columns from 0):
+// "Elenco fatture emesse, riga 2, N. fattura"; a column without a caption is left out.
+QString posizionecella(int lista, size_t riga, int colonna);
+// The captions of a list's columns, in the order of its rows' cells ("" for none).
+const std::vector<const char*>& intestazionielenco(int lista);
+
 // The first character of the declarant's boxes or the lists' cells that the file cannot carry
-// (Windows-1252, upper-cased where the file upper-cases), as the message that names "Dati
-// contribuente" or the list and its row; empty when every text can be written.
+// (Windows-1252, upper-cased where the file upper-cases), as the message that names the box, or
+// the list, its row and its column; empty when every text can be written.
 QString caratterenoncomunicabile(const DatiComunicazione& dati);
 
 // The whole file, record after record, every record 1,900 bytes.

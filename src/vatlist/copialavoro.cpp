@@ -3,6 +3,7 @@
 #include "common/codifica.h"
 #include "common/insiemefile.h"
 #include "common/shared.h"
+#include "vatfile/comunicazione.h"
 
 #include <QFile>
 
@@ -63,7 +64,7 @@ QByteArray contenutocopia(const QStringList& righe) {
     QByteArray byte;
     for (const QString& r : righe) {
         // A pasted line break would shift every later line into the wrong box or column.
-        byte += inwindows1252(senzacontrollo(r));
+        byte += inwindows1252(composto(senzacontrollo(r)));
         byte += "\r\n";
     }
     return byte;
@@ -92,18 +93,24 @@ QString nomeelenco(Lista lista) {
 
 std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
                                                            const DatiElenco& dati) {
+    // The header's texts are the declarant's boxes, named by their captions there; the rest of
+    // its lines are choices, in digits.
+    if (const auto c = caratteredichiarante(dati.dichiarante, false))
+        return CarattereNonSalvabile{c->dove, c->carattere};
     for (const QString& t : testata)
-        if (const auto c = primononrappresentabile(t))
+        if (const auto c = primononrappresentabile(composto(t)))
             return CarattereNonSalvabile{QStringLiteral("Dati contribuente"), *c};
     for (Lista l : tutteleliste) {
         const std::vector<RigaOperazione>& righe = dati.righe(l);
         for (size_t r = 0; r < righe.size(); ++r) {
-            QStringList testi = righe[r].celle;
-            testi << righe[r].conto;
-            for (const QString& t : testi)
-                if (const auto c = primononrappresentabile(t))
+            const QStringList& celle = righe[r].celle;
+            for (int k = 0; k <= celle.size(); ++k) {
+                // The account code, after the cells, is named by the row alone.
+                const QString& t = k < celle.size() ? celle[k] : righe[r].conto;
+                if (const auto c = primononrappresentabile(composto(t)))
                     return CarattereNonSalvabile{
-                        nomeelenco(l) + QStringLiteral(", riga %1").arg(r + 1), *c};
+                        posizionecella(static_cast<int>(l), r, k < celle.size() ? k : -1), *c};
+            }
         }
     }
     return std::nullopt;

@@ -9,34 +9,36 @@ constexpr Allineamento S = Allineamento::Sinistra;
 constexpr Allineamento C = Allineamento::Centro;
 constexpr Allineamento D = Allineamento::Destra;
 
-// Columns 1 to 10 of the two lists of non-residents.
-std::vector<Colonna> anagrafenonresidenti() {
-    return {{"Ragione sociale", 120, S, S}, {"Indirizzo", 100, S, S},
-            {"Città sede", 90, S, S},       {"Codice stato", 90, S, S},
-            {"Cognome", 90, S, S},          {"Nome", 90, S, S},
-            {"Data nascita", 90, S, S},     {"Comune nascita", 90, S, S},
-            {"Prov. nascita", 90, S, S},    {"Codice stato domicilio", 90, S, S}};
-}
+// The widths and alignments of a list's columns (header, cells), beside the captions that the
+// file's messages name them by.
+struct Misura {
+    int larghezza;
+    Allineamento intestazione, cella;
+};
 
-std::vector<Colonna> nonresidenti() {
-    std::vector<Colonna> c = anagrafenonresidenti();
-    c.insert(c.end(), {{"Data", 90, S, S},
-                       {"Numero", 90, S, S},
-                       {"Imponibile", 90, D, D},
-                       {"Imposta", 90, D, D},
-                       {"Noleggio/Leasing", 120, S, S},
-                       {"", 30, S, S}});
+std::vector<Colonna> colonnelista(int lista, std::vector<Misura> misure) {
+    const std::vector<const char*>& titoli = intestazionielenco(lista);
+    std::vector<Colonna> c;
+    for (size_t i = 0; i < misure.size() && i < titoli.size(); ++i)
+        c.push_back({titoli[i], misure[i].larghezza, misure[i].intestazione, misure[i].cella});
     return c;
 }
 
-std::vector<Colonna> acquistinonresidenti() {
-    std::vector<Colonna> c = anagrafenonresidenti();
-    c.insert(c.end(), {{"Codice identificativo iva", 90, S, S},
-                       {"Data", 90, S, S},
-                       {"Numero", 90, S, S},
-                       {"Imponibile", 90, D, D},
-                       {"Imposta", 90, D, D},
-                       {"", 30, S, S}});
+// Columns 1 to 10 of the two lists of non-residents.
+std::vector<Misura> anagrafenonresidenti() {
+    return {{120, S, S}, {100, S, S}, {90, S, S}, {90, S, S}, {90, S, S},
+            {90, S, S},  {90, S, S},  {90, S, S}, {90, S, S}, {90, S, S}};
+}
+
+std::vector<Misura> nonresidenti() {
+    std::vector<Misura> c = anagrafenonresidenti();
+    c.insert(c.end(), {{90, S, S}, {90, S, S}, {90, D, D}, {90, D, D}, {120, S, S}, {30, S, S}});
+    return c;
+}
+
+std::vector<Misura> acquistinonresidenti() {
+    std::vector<Misura> c = anagrafenonresidenti();
+    c.insert(c.end(), {{90, S, S}, {90, S, S}, {90, S, S}, {90, D, D}, {90, D, D}, {30, S, S}});
     return c;
 }
 
@@ -44,56 +46,52 @@ std::vector<Colonna> acquistinonresidenti() {
 
 const std::vector<Colonna>& colonne(Lista lista) {
     static const std::array<std::vector<Colonna>, numeroliste> tabelle = {{
-        {{"Nominativo", 220, S, S},
-         {"P.IVA", 90, S, S},
-         {"C.F.", 70, S, S},
-         {"Data reg.", 80, S, S},
-         {"N. fattura", 80, S, S},
-         {"Imponibile", 80, D, D},
-         {"Imposta", 70, D, D},
-         {"IVA non esposta", 110, S, C},
-         {"Autofattura", 90, S, C},
-         {"Noleggio", 90, S, S},
-         {"Registro", 0, S, S},
-         {"", 30, S, S}},
-        {{"Nominativo", 220, S, S},
-         {"P.IVA", 100, S, S},
-         {"Data reg.", 80, S, S},
-         {"Imponibile", 80, D, D},
-         {"Imposta", 70, D, D},
-         {"IVA non esposta", 110, S, C},
-         {"Reverse charge", 110, S, C},
-         {"Autofattura", 90, S, C},
-         {"Protocollo", 120, S, S},
-         {"N. fattura", 120, S, S},
-         {"Registro", 0, S, S},
-         {"", 30, S, S}},
-        {{"Nominativo", 220, S, S},
-         {"P.IVA", 90, S, S},
-         {"C.F.", 70, S, S},
-         {"Data reg.", 80, S, S},
-         {"N. nota", 80, S, S},
-         {"Imponibile", 80, D, D},
-         {"Imposta", 70, D, D},
-         {"Registro", 0, S, S},
-         {"", 30, S, S}},
-        {{"Nominativo", 220, S, S},
-         {"P.IVA", 100, S, S},
-         {"Data reg.", 80, S, S},
-         {"Imponibile", 80, D, D},
-         {"Imposta", 70, D, D},
-         {"Protocollo", 120, S, S},
-         {"N. fattura", 120, S, S},
-         {"Registro", 0, S, S},
-         {"", 30, S, S}},
-        {{"Nominativo", 220, S, S},
-         {"C.F.", 150, S, S},
-         {"Data", 80, S, S},
-         {"Importo", 100, D, D},
-         {"Noleggio/Leasing", 130, D, S},
-         {"", 30, S, S}},
-        nonresidenti(),
-        acquistinonresidenti(),
+        colonnelista(0, {{220, S, S},
+                         {90, S, S},
+                         {70, S, S},
+                         {80, S, S},
+                         {80, S, S},
+                         {80, D, D},
+                         {70, D, D},
+                         {110, S, C},
+                         {90, S, C},
+                         {90, S, S},
+                         {0, S, S},
+                         {30, S, S}}),
+        colonnelista(1, {{220, S, S},
+                         {100, S, S},
+                         {80, S, S},
+                         {80, D, D},
+                         {70, D, D},
+                         {110, S, C},
+                         {110, S, C},
+                         {90, S, C},
+                         {120, S, S},
+                         {120, S, S},
+                         {0, S, S},
+                         {30, S, S}}),
+        colonnelista(2, {{220, S, S},
+                         {90, S, S},
+                         {70, S, S},
+                         {80, S, S},
+                         {80, S, S},
+                         {80, D, D},
+                         {70, D, D},
+                         {0, S, S},
+                         {30, S, S}}),
+        colonnelista(3, {{220, S, S},
+                         {100, S, S},
+                         {80, S, S},
+                         {80, D, D},
+                         {70, D, D},
+                         {120, S, S},
+                         {120, S, S},
+                         {0, S, S},
+                         {30, S, S}}),
+        colonnelista(4,
+                     {{220, S, S}, {150, S, S}, {80, S, S}, {100, D, D}, {130, D, S}, {30, S, S}}),
+        colonnelista(5, nonresidenti()),
+        colonnelista(6, acquistinonresidenti()),
     }};
     return tabelle[static_cast<int>(lista)];
 }

@@ -297,6 +297,20 @@ TEST(ComunicazioneFile, DeclarantBoxesOfTheOtherCases) {
     EXPECT_EQ(colonne(g, 2, 571, 601), blanchi(16) + "000000 00000000");
 }
 
+// A letter typed as its base and a combining accent is the accented letter of the page; a
+// non-breaking space is a blank and a soft hyphen nothing, as the agency's programs read them.
+TEST(ComunicazioneFile, ComposedAccentsBlanksForNonBreakingSpacesNoSoftHyphens) {
+    DatiComunicazione d = esempio::dati();
+    d.text500 = QStringLiteral("Nicole\u0300\u00A0De\u00ADLuca");
+    d.XPLV1[0][4] = QStringLiteral("n.\u00A03\u00AD4");
+    EXPECT_EQ(caratterenoncomunicabile(d), QString());
+    const QByteArray f = scrivi(d);
+    EXPECT_EQ(colonne(f, 2, 221, 244), QByteArray("NICOL\xC8 DELUCA") + blanchi(11));
+    EXPECT_TRUE(f.contains("n. 34" + blanchi(11))) << f.toStdString();
+    EXPECT_FALSE(f.contains('\xA0'));
+    EXPECT_FALSE(f.contains('\xAD'));
+}
+
 TEST(ComunicazioneFile, CharactersGoThroughTheCodePageAfterUpperCasing) {
     DatiComunicazione d = esempio::dati();
     d.text500 = QStringLiteral("Nicolò D’Amico");
@@ -506,19 +520,32 @@ TEST_F(ComunicazioneScrittura, ACharacterTheFileCannotCarryIsRefusedWhereItStand
         const char* messaggio;
     } casi[] = {
         {[](auto& d) { d.text500 = QStringLiteral("Wałęsa"); },
-         "Dati contribuente: il carattere \"ł\" non può essere salvato"},
+         "Dati contribuente, Cognome: il carattere \"ł\" non può essere salvato"},
         {[](auto& d) { d.Text608 = QStringLiteral("Ōsaka"); },
-         "Dati contribuente: il carattere \"Ō\" non può essere salvato"},
+         "Dati contribuente, Comune nasc.: il carattere \"Ō\" non può essere salvato"},
+        {[](auto& d) { d.Text605 = QStringLiteral("Ōno"); },
+         "Dati contribuente, Cognome del dichiarante: il carattere \"Ō\" non può essere salvato"},
         {[](auto& d) { d.XPLV2[0][0] = QStringLiteral("Studio Ōsaka"); },
-         "Elenco note variazione emesse, riga 1: il carattere \"Ō\" non può essere salvato"},
+         "Elenco note variazione emesse, riga 1, Nominativo: il carattere \"Ō\" non può essere "
+         "salvato"},
         {[](auto& d) { d.XPLV1[1][4] = QStringLiteral("n. 3 😀"); },
-         "Elenco fatture emesse, riga 2: il carattere \"😀\" non può essere salvato"},
+         "Elenco fatture emesse, riga 2, N. fattura: il carattere \"😀\" non può essere salvato"},
         // Upper-cased in its element, µ is a Greek capital.
         {[](auto& d) { d.XPLV9[0][4] = QStringLiteral("Ŝtrauß µ"); },
-         "Elenco acquisti da non residenti, riga 1: il carattere \"Ŝ\" non può essere salvato"},
+         "Elenco acquisti da non residenti, riga 1, Cognome: il carattere \"Ŝ\" non può essere "
+         "salvato"},
         {[](auto& d) { d.XPLV8[0][5] = QStringLiteral("10 µm"); },
-         "Elenco operazioni con soggetti non residenti, riga 1: il carattere \"µ\" non può "
+         "Elenco operazioni con soggetti non residenti, riga 1, Nome: il carattere \"µ\" non può "
          "essere salvato"},
+        // What shows nothing of its own is named by its code.
+        {[](auto& d) { d.text501 = QStringLiteral("Anna\u200B"); },
+         "Dati contribuente, Nome: il carattere \"U+200B\" non può essere salvato"},
+        {[](auto& d) { d.XPLV1[0][4] = QStringLiteral("\uFEFF12"); },
+         "Elenco fatture emesse, riga 1, N. fattura: il carattere \"U+FEFF\" non può essere "
+         "salvato"},
+        // An accent that no letter of the page composes with stays alone.
+        {[](auto& d) { d.text503 = QStringLiteral("Bologna \u0301"); },
+         "Dati contribuente, Comune di nascita: il carattere \"U+0301\" non può essere salvato"},
     };
     for (const auto& c : casi) {
         DatiComunicazione d = completa();

@@ -266,9 +266,29 @@ TEST_F(CopiaLavoro, LineBreaksBecomeBlanksAndForeignCharactersRefuseTheSave) {
     f->command52->click();
     EXPECT_EQ(messaggiotest::testi(),
               (QStringList{"Esistono già dei dati salvati, sovrascrivere ?",
-                           "Elenco fatture emesse, riga 3: il carattere \"Ł\" non può essere "
-                           "salvato"}));
+                           "Elenco fatture emesse, riga 3, Nominativo: il carattere \"Ł\" non "
+                           "può essere salvato"}));
     EXPECT_EQ(tuttiifile(), salvati);
+
+    // A box of the declarant is named by its caption.
+    delete f->XPLV1->topLevelItem(2);
+    f->Picture1->text500->setText("Wałęsa");
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaSi);
+    f->command52->click();
+    EXPECT_EQ(messaggiotest::testi().value(1),
+              "Dati contribuente, Cognome: il carattere \"ł\" non può essere salvato");
+    EXPECT_EQ(tuttiifile(), salvati);
+
+    // An accent typed as a combining mark is saved as the accented letter.
+    f->Picture1->text500->setText("Nicole\u0300");
+    f->XPLV1->aggiungi(riga(Lista::FattureEmesse, "", {"Societa\u0300"}));
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaSi);
+    f->command52->click();
+    EXPECT_EQ(messaggiotest::testi().value(1), "Operazione effettuata");
+    EXPECT_TRUE(contenuto("SP12015AB.dat").contains("Societ\xE0\r\n"));
+    EXPECT_TRUE(contenuto("SPG2015AB.dat").contains("Nicol\xE8\r\n"));
 }
 
 TEST_F(CopiaLavoro, OnlyWholeBlocksAreRead) {
