@@ -3,19 +3,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStorageInfo>
-
-namespace {
-
-const QString superiore = QStringLiteral("..");
-
-} // namespace
+#include <QStyle>
 
 SCANN2::SCANN2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SCANN2"));
@@ -28,8 +25,15 @@ SCANN2::SCANN2(QWidget* parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    // A volume mounted in several places, or a file mounted over a file (a container's
+    // configuration), is no drive to choose: each folder root once.
+    QStringList radici;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady()) Drive1->addItem(volume.rootPath());
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
+            radici << volume.rootPath();
+    radici.removeDuplicates();
+    radici.sort();
+    Drive1->addItems(radici);
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
@@ -72,18 +76,34 @@ bool SCANN2::apricartella(const QString& cartella) {
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name);
     corrente_ = QDir::cleanPath(dir.absolutePath());
     Dir1->clear();
-    if (!dir.isRoot()) Dir1->addItem(superiore);
-    Dir1->addItems(sotto);
+    // As a folder list shows it: the open folders from the root down to the current one, which
+    // is the folder "OK" hands over, then its folders.
+    QStringList aperte;
+    for (QDir su(corrente_);;) {
+        aperte.prepend(su.absolutePath());
+        if (su.isRoot() || !su.cdUp()) break;
+    }
+    const QIcon aperta = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon chiusa = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QListWidgetItem* attuale = nullptr;
+    for (const QString& percorso : aperte) {
+        const QString nome = QFileInfo(percorso).fileName();
+        attuale = new QListWidgetItem(aperta, nome.isEmpty() ? percorso : nome, Dir1);
+        attuale->setData(Qt::UserRole, percorso);
+        attuale->setToolTip(QDir::toNativeSeparators(percorso));
+    }
+    for (const QString& nome : sotto) {
+        auto* voce = new QListWidgetItem(chiusa, nome, Dir1);
+        voce->setData(Qt::UserRole, QDir(corrente_).filePath(nome));
+    }
+    Dir1->setCurrentItem(attuale);
     Label1->setToolTip(corrente_);
     allineaunita();
     return true;
 }
 
 void SCANN2::entra(QListWidgetItem* voce) {
-    if (!voce) return;
-    const QString dove = voce->text() == superiore ? QFileInfo(corrente_).absolutePath()
-                                                   : QDir(corrente_).filePath(voce->text());
-    apricartella(dove);
+    if (voce) apricartella(voce->data(Qt::UserRole).toString());
 }
 
 void SCANN2::allineaunita() {

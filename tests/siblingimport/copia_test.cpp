@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -214,6 +215,26 @@ TEST_F(CopiaSibling, TheFolderPicker) {
         EXPECT_TRUE(p.apricartella(cartella));
         EXPECT_FALSE(p.apricartella(cartella + QStringLiteral("manca")));
         EXPECT_EQ(p.cartellacorrente(), QDir::cleanPath(cartella));
+        // The folder it hands over is shown, and chosen, under the folders above it.
+        const QListWidgetItem* attuale = p.Dir1->currentItem();
+        ASSERT_NE(attuale, nullptr);
+        EXPECT_EQ(attuale->text(), QFileInfo(QDir::cleanPath(cartella)).fileName());
+        const int riga = p.Dir1->row(attuale);
+        ASSERT_GT(riga, 0);
+        EXPECT_EQ(p.Dir1->item(0)->text(), QDir::rootPath());
+        EXPECT_EQ(p.Dir1->item(riga - 1)->text(),
+                  QFileInfo(QFileInfo(QDir::cleanPath(cartella)).absolutePath()).fileName());
+        p.Dir1->itemActivated(p.Dir1->item(riga - 1));
+        EXPECT_EQ(p.cartellacorrente(), QFileInfo(QDir::cleanPath(cartella)).absolutePath());
+        EXPECT_TRUE(p.apricartella(cartella));
+        // Each drive once, and only folders.
+        QStringList unita;
+        for (int i = 0; i < p.Drive1->count(); ++i) {
+            unita << p.Drive1->itemText(i);
+            EXPECT_TRUE(QFileInfo(unita.last()).isDir()) << unita.last().toStdString();
+        }
+        EXPECT_EQ(unita.removeDuplicates(), 0) << unita.join(u' ').toStdString();
+        EXPECT_GE(p.Drive1->currentIndex(), 0);
         ASSERT_FALSE(p.Dir1->findItems(QStringLiteral("semplificata"), Qt::MatchExactly).isEmpty());
         p.Dir1->itemActivated(
             p.Dir1->findItems(QStringLiteral("semplificata"), Qt::MatchExactly).first());
