@@ -11,6 +11,7 @@
 //   - text        an item of a list, on one line
 //   (blank)       the end of a paragraph
 //   other lines   the text of a paragraph; *word* in bold
+#include "common/ambiente.h"
 #include "printing/misure.h"
 #include "printing/superficie.h"
 
@@ -137,6 +138,7 @@ bool leggipagine(const QString& cartella, std::vector<PaginaManuale>& pagine) {
 int main(int argc, char** argv) {
     // Fonts need a GUI application, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    preparacartellaruntime();
     QGuiApplication applicazione(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments();
     if (argomenti.size() != 3) {

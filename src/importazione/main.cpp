@@ -1,9 +1,11 @@
+#include "common/ambiente.h"
 #include "common/lingua.h"
 #include "importazione/Form1.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    preparacartellaruntime();
     QApplication app(argc, argv);
     impostaitaliano();
     FormImportazione finestra(QCoreApplication::applicationDirPath());

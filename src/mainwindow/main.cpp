@@ -1,3 +1,4 @@
+#include "common/ambiente.h"
 #include "common/lingua.h"
 #include "common/messaggio.h"
 #include "mainwindow/MESSAGG.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    preparacartellaruntime();
     QApplication app(argc, argv);
     impostaitaliano();
     installariattivazione(app);

@@ -1,3 +1,4 @@
+#include "common/ambiente.h"
 #include "common/lingua.h"
 #include "support/datafolder.h"
 #include "support/statocondiviso.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    preparacartellaruntime();
     QApplication app(argc, argv);
     numericac(); // as the programs run, whatever the locale the suite runs under
     ::testing::InitGoogleTest(&argc, argv);
