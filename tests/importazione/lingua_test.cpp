@@ -7,8 +7,6 @@
 #include "support/modale.h"
 
 #include <QAbstractButton>
-#include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -48,14 +46,7 @@ TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
     archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
     FormImportazione finestra(cartella);
     FormImportazione::sceltafile = nullptr;
-    QFile file(cartella + QStringLiteral("/dati.mdb"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(QByteArray(194, 'x')), 194);
-    file.close(); // the write reaches the file here, and would move its time
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
-                                 QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(testsupport::filedatato(cartella + QStringLiteral("/dati.mdb")));
 
     QStringList dialogo, riga;
     {

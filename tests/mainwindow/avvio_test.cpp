@@ -476,14 +476,7 @@ TEST(Lingua, TheFileAndPrinterDialogsSpeakItalian) {
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
     ASSERT_TRUE(QDir(cartella.path()).mkdir("Fatture"));
-    QFile file(cartella.filePath("elenco.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(QByteArray(194, 'x')), 194);
-    file.close(); // the write reaches the file here, and would move its time
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
-                                 QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(testsupport::filedatato(cartella.filePath("elenco.pdf")));
 
     const auto riga = testsupport::rigadialogofile;
     const QStringList inglesi = {"Folder",

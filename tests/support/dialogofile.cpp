@@ -1,12 +1,24 @@
 #include "support/dialogofile.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QThread>
 #include <QTreeView>
 
 namespace testsupport {
+
+bool filedatato(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(194, 'x')) != 194) return false;
+    file.close(); // the write reaches the file here, and would move its time
+    return file.open(QIODevice::ReadOnly) &&
+           file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
+                            QFileDevice::FileModificationTime);
+}
 
 QStringList rigadialogofile(QFileDialog* dialogo, const QString& nome) {
     QStringList celle;
