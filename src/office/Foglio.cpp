@@ -118,7 +118,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* modello,
                       const QModelIndex& i) const override {
         if (auto* casella = qobject_cast<QLineEdit*>(editor))
-            modello->setData(i, casella->text(), Qt::EditRole);
+            modello->setData(i, valoredigitato(casella->text()), Qt::EditRole);
     }
     // Enter confirms what was typed and goes to the cell below, Tab to the right (Shift back),
     // as in any sheet: the next value typed lands in the next cell.

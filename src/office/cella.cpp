@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <vector>
 
@@ -52,8 +53,10 @@ public:
                         qint64(a.row() - da.row() + 1) * (a.column() - da.column() + 1);
                     if (celle > 1000) return svuota();
                     for (int r = da.row(); r <= a.row(); ++r)
-                        for (int c = da.column(); c <= a.column(); ++c)
+                        for (int c = da.column(); c <= a.column(); ++c) {
                             cambiata(chiave(r + 1, c + 1));
+                            cambiatanegliintervalli(r + 1, c + 1);
+                        }
                 });
         for (auto segnale :
              {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
@@ -102,8 +105,20 @@ public:
                 mancanti.push_back({r, c, false});
                 return {};
             };
+            // Only the cells a range finds occupied are read, and so only they are heard of
+            // one by one: the range itself is kept for a cell that is filled in later.
+            intervalli_.remove(questa);
+            const auto occupate = [&](int r1, int c1, int r2, int c2,
+                                      const std::function<bool(int, int)>& visita) {
+                intervalli_[questa].push_back({r1, c1, r2, c2});
+                const int ultimariga = std::min(r2, foglio_.rowCount());
+                const int ultimacolonna = std::min(c2, foglio_.columnCount());
+                for (int r = r1; r <= ultimariga; ++r)
+                    for (int c = c1; c <= ultimacolonna; ++c)
+                        if (foglio_.item(r - 1, c - 1) && !visita(r, c)) return;
+            };
             const ValoreCella risultato =
-                calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi);
+                calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi, occupate);
             if (mancanti.empty()) {
                 valori_.insert(questa, risultato);
                 inattesa.remove(questa);
@@ -125,6 +140,21 @@ private:
     void svuota() {
         valori_.clear();
         dipendenti_.clear();
+        intervalli_.clear();
+    }
+    // A cell filled in where a range found none was read by no one yet: the formulas whose
+    // ranges hold it are dropped as their cells would be.
+    void cambiatanegliintervalli(int riga, int colonna) {
+        std::vector<Chiave> lettori;
+        for (auto i = intervalli_.cbegin(); i != intervalli_.cend(); ++i)
+            for (const Intervallo& a : *i)
+                if (riga >= a.riga1 && riga <= a.riga2 && colonna >= a.colonna1 &&
+                    colonna <= a.colonna2) {
+                    lettori.push_back(i.key());
+                    break;
+                }
+        for (const Chiave lettore : lettori)
+            cambiata(lettore);
     }
     // The cell's value and those of every cell that reads it, however far, are dropped.
     void cambiata(Chiave cella) {
@@ -133,6 +163,7 @@ private:
             const Chiave c = dafare.back();
             dafare.pop_back();
             valori_.remove(c);
+            intervalli_.remove(c);
             const auto lettori = dipendenti_.find(c);
             if (lettori == dipendenti_.end()) continue;
             std::vector<Chiave> l = std::move(*lettori);
@@ -144,6 +175,10 @@ private:
     const QTableWidget& foglio_;
     QHash<Chiave, ValoreCella> valori_;
     QHash<Chiave, std::vector<Chiave>> dipendenti_;
+    struct Intervallo {
+        int riga1, colonna1, riga2, colonna2;
+    };
+    QHash<Chiave, std::vector<Intervallo>> intervalli_; // by the formula cell that reads them
 };
 
 } // namespace
@@ -193,6 +228,19 @@ QVariant CellaFoglio::data(int role) const {
         if (valorecella(*tableWidget(), row() + 1, column() + 1).tipo == ValoreCella::Numero)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return QTableWidgetItem::data(role);
+}
+
+void CellaFoglio::setData(int role, const QVariant& valore) {
+    // Qt takes the number 20 and the text "20" for the same value and would keep the old one:
+    // a change of kind is a change, heard once.
+    if (role == Qt::EditRole || role == Qt::DisplayRole) {
+        const QVariant prima = QTableWidgetItem::data(role);
+        if (prima.typeId() != valore.typeId() && prima == valore) {
+            const QSignalBlocker zitto(tableWidget() ? tableWidget()->model() : nullptr);
+            QTableWidgetItem::setData(role, QVariant());
+        }
+    }
+    QTableWidgetItem::setData(role, valore);
 }
 
 ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna) {
