@@ -18,6 +18,7 @@
 #include "tables/ricerca.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -569,6 +571,66 @@ TEST_F(FileFoglio, EnterGoesDownAndTabRightAfterTyping) {
     QTest::keyClick(&t(), Qt::Key_Enter);
     EXPECT_EQ(t().rowCount(), righe + 1);
     EXPECT_EQ(t().currentRow(), righe);
+    f->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileFoglio, TypedNumbersAreNumbersWhateverTheirTextAndSaveAsNumbers) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setColumnCount(10);
+    // A1 holds a number and A2 a text before they are typed over.
+    f->numerocella(1, 1, 15);
+    f->testocella(2, 1, "20");
+    enum Fine { Invio, Tab, Spostamento };
+    struct Caso {
+        const char* digitato;
+        double numero;
+        Fine fine;
+    };
+    const Caso casi[] = {
+        {"20", 20, Invio},      {"20", 20, Tab},      {"7", 7, Spostamento},
+        {"1000", 1000, Invio},  {"-7", -7, Tab},      {"1,5", 1.5, Spostamento},
+        {"20,00", 20, Invio},   {"1.000", 1000, Tab}, {"2,50", 2.5, Spostamento},
+    };
+    int riga = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        t().setCurrentCell(riga, 0);
+        const QString testo = QString::fromLatin1(c.digitato);
+        QTest::keyClicks(&t(), testo.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &t());
+        QTest::keyClicks(editor, testo.mid(1));
+        if (c.fine == Invio) QTest::keyClick(editor, Qt::Key_Return);
+        if (c.fine == Tab) QTest::keyClick(editor, Qt::Key_Tab);
+        if (c.fine == Spostamento) t().setCurrentCell(riga + 1, 3);
+        const QTableWidgetItem* cella = t().item(riga, 0);
+        ASSERT_NE(cella, nullptr);
+        EXPECT_EQ(cella->data(Qt::EditRole).typeId(), QMetaType::Double);
+        EXPECT_EQ(cella->data(Qt::EditRole).toDouble(), c.numero);
+        ++riga;
+    }
+    f->formulacella(1, 2, "=A1*2");
+    f->formulacella(2, 2, "=A1+A3");
+    f->formulacella(3, 2, "=SOMMA(A1:A6)");
+    EXPECT_EQ(mostra(1, 2), "40");
+    EXPECT_EQ(mostra(2, 2), "27");
+    EXPECT_EQ(mostra(3, 2), "1041,5");
+
+    const QString percorso = cartella + "digitati.xlsx";
+    ASSERT_TRUE(f->scrivifile(percorso));
+    const QString xml = QString::fromUtf8(xmlfoglio(percorso));
+    for (int r = 1; r <= riga; ++r) {
+        const QRegularExpression cella(QStringLiteral(R"(<c r="A%1"[^>]*>)").arg(r));
+        const QRegularExpressionMatch m = cella.match(xml);
+        ASSERT_TRUE(m.hasMatch()) << r;
+        EXPECT_FALSE(m.captured().contains(u"t=\"")) << m.captured().toStdString();
+    }
     f->hide();
 }
 
