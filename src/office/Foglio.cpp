@@ -455,7 +455,7 @@ void Foglio::salvafoglio() {
     if (percorso.isEmpty()) return;
     QString errore;
     if (!scrivifile(percorso, &errore)) {
-        messaggio(QStringLiteral("Impossibile salvare il foglio") +
+        messaggio(QStringLiteral("Impossibile salvare il foglio in %1").arg(percorso) +
                       (errore.isEmpty() ? QString() : QStringLiteral(": ") + errore),
                   48, QStringLiteral("Errore"));
         return;

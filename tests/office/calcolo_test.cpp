@@ -8,8 +8,8 @@
 #include <QClipboard>
 #include <QTableWidget>
 #include <array>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -354,7 +354,7 @@ TEST_F(Calcolo, DeepFormulasGiveAnErrorOrTheirValueWithoutExhaustingTheStack) {
         {"=" + ripeti("SOMMA(", 6000) + "A1" + ripeti(")", 6000), "#VALORE!"},
         {"=" + ripeti("-(", 6000) + "1" + ripeti(")", 6000), "#VALORE!"},
         {"=" + ripeti("(", 150) + "A1*2" + ripeti(")", 150), "10"}, // as deep as a sheet goes
-        {"=" + ripeti("-", 100000) + "A1", "5"},                     // signs are no nesting
+        {"=" + ripeti("-", 100000) + "A1", "5"},                    // signs are no nesting
         {"=" + ripeti("-", 100001) + "A1", "-5"},
         {"=1" + ripeti("+-1", 100000), "-99999"},
     };

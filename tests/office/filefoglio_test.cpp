@@ -186,16 +186,26 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     QFile ostacolo(cartella + "file");
     ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();
-    dialoghi.file.push_back(cartella + "file/spese.xlsx");
-    f->comando("p3");
-    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
-    const auto m = messaggiotest::mostrati()[0];
-    EXPECT_TRUE(m.testo.startsWith("Impossibile salvare il foglio: ")) << m.testo.toStdString();
-    EXPECT_GT(m.testo.size(), QString("Impossibile salvare il foglio: ").size());
-    EXPECT_EQ(m.stile, 48);
-    EXPECT_EQ(m.titolo, "Errore");
-    EXPECT_TRUE(f->modificato);
-    messaggiotest::pulisci();
+    ASSERT_TRUE(QDir(cartella).mkdir("spese.xlsx"));
+    // Each failure in Italian, with the file it was for.
+    const struct {
+        QString percorso, motivo;
+    } salvataggi[] = {
+        {cartella + "file/spese.xlsx", "una parte del percorso non è una cartella"},
+        {cartella + "spese.xlsx", "è una cartella"},
+    };
+    for (const auto& s : salvataggi) {
+        SCOPED_TRACE(s.percorso.toStdString());
+        dialoghi.file.push_back(s.percorso);
+        f->comando("p3");
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        const auto m = messaggiotest::mostrati()[0];
+        EXPECT_EQ(m.testo, "Impossibile salvare il foglio in " + s.percorso + ": " + s.motivo);
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, "Errore");
+        EXPECT_TRUE(f->modificato);
+        messaggiotest::pulisci();
+    }
 
     // A file that is no workbook.
     QFile falso(cartella + "falso.xlsx");
@@ -233,7 +243,8 @@ TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
     f->comando("p3");
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].testo,
-              "Impossibile salvare il foglio: la cella B20 contiene più di 32.767 caratteri");
+              "Impossibile salvare il foglio in " + percorso +
+                  ": la cella B20 contiene più di 32.767 caratteri");
     EXPECT_TRUE(f->modificato);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_EQ(vecchio.readAll(), prima);
@@ -593,9 +604,9 @@ TEST_F(FileFoglio, TypedNumbersAreNumbersWhateverTheirTextAndSaveAsNumbers) {
         Fine fine;
     };
     const Caso casi[] = {
-        {"20", 20, Invio},      {"20", 20, Tab},      {"7", 7, Spostamento},
-        {"1000", 1000, Invio},  {"-7", -7, Tab},      {"1,5", 1.5, Spostamento},
-        {"20,00", 20, Invio},   {"1.000", 1000, Tab}, {"2,50", 2.5, Spostamento},
+        {"20", 20, Invio},     {"20", 20, Tab},      {"7", 7, Spostamento},
+        {"1000", 1000, Invio}, {"-7", -7, Tab},      {"1,5", 1.5, Spostamento},
+        {"20,00", 20, Invio},  {"1.000", 1000, Tab}, {"2,50", 2.5, Spostamento},
     };
     int riga = 0;
     for (const Caso& c : casi) {

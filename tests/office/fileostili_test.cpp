@@ -161,6 +161,10 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
             moltecelle += "<c><v>1</v></c>";
         moltecelle += "</row>";
     }
+    QByteArray colonna;
+    for (int r = 1; r <= 1048576; r += 4096)
+        colonna += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
+    colonna += R"(<row r="1048576"><c><v>1</v></c></row>)";
     const QString bomba =
         "Il file non può essere aperto: xl/worksheets/sheet1.xml decompresso supera 64 MB";
     struct Caso {
@@ -173,10 +177,15 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
          libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
                R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
          "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 16.384 "
-         "colonne, oltre il limite di 10.000.000 celle del foglio"},
+         "colonne: sono 17.179.869.184 celle, oltre il limite di 10.000.000 celle del foglio"},
         {"oltre.xlsx", libro(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
-         "Il file non può essere aperto: le sue celle occupano 1 righe per 16.385 colonne, oltre "
-         "il limite di 10.000.000 celle del foglio"},
+         "Il file non può essere aperto: le sue celle occupano 1 riga per 16.385 colonne, oltre "
+         "le 1.048.576 righe per 16.384 colonne del foglio"},
+        // The limit is passed long before the last row: the message names the file's extent.
+        {"colonna.xlsx", libro(colonna),
+         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 1 colonna: "
+         "sono 27.262.976 celle, con le 100 righe per 26 colonne che il foglio mostra almeno, "
+         "oltre il limite di 10.000.000 celle del foglio"},
         {"bomba.xlsx",
          archiviozip({{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio)}}),
          bomba},
@@ -243,7 +252,8 @@ TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     EXPECT_EQ(apri(percorso),
               QStringList{"Il file non può essere aperto: le sue celle occupano 65.536 righe per "
-                          "256 colonne, oltre il limite di 10.000.000 celle del foglio"});
+                          "256 colonne: sono 16.777.216 celle, oltre il limite di 10.000.000 "
+                          "celle del foglio"});
     invariato();
 }
 
