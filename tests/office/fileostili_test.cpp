@@ -5,6 +5,7 @@
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/libroformule.h"
+#include "support/senzalibzip.h"
 #include "support/stampa.h"
 
 #include <QDir>
@@ -486,6 +487,15 @@ TEST_F(FileOstili, FormulasOfAFileNeitherFreezeNorCrashTheSheet) {
     EXPECT_EQ(testomostrato(t, 1, 1), "17");
     f->testocella(2, 1, "cinque");
     EXPECT_EQ(testomostrato(t, 1, 1), "12");
+}
+
+TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
+    if (!testsupport::senzalibzip()) return testsupport::rieseguisenzalibzip();
+    ASSERT_FALSE(libzipdisponibile());
+    EXPECT_EQ(apri(scrivi("libro.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"))),
+              QStringList{"Il file non può essere aperto: manca la libreria libzip, che legge le "
+                          "cartelle di lavoro .xlsx"});
+    invariato();
 }
 
 } // namespace
