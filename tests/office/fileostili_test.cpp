@@ -124,6 +124,10 @@ protected:
         DataFolderTest::SetUp();
         cartelladati = QString::fromStdString(folder());
         f = caricafoglio();
+        modifica();
+    }
+    // The sheet the user was working on, which a refused file leaves as it is (invariato).
+    void modifica() {
         f->numerocella(1, 1, 2);
         f->formulacella(2, 1, "=A1*3");
         f->text1->setText("Mio");
@@ -223,11 +227,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
                                                        {"xl/worksheets/sheet1.xml", larghezze}}))),
               QStringList{});
     EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "5");
-    f->numerocella(1, 1, 2);
-    f->formulacella(2, 1, "=A1*3");
-    f->text1->setText("Mio");
-    f->applicanome();
-    f->modificato = true;
+    modifica();
 
     // A workbook cut short is no workbook.
     ASSERT_TRUE(f->scrivifile(cartelladati + "intero.xlsx"));
@@ -411,11 +411,7 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
     f->modificato = false;
     EXPECT_EQ(apri(scrivi("sano.xlsx", libro(righe, {{stringhe, testi}}))), QStringList{});
     EXPECT_EQ(testomostrato(*f->F1Book1, 20, 1), "testo 19");
-    f->numerocella(1, 1, 2);
-    f->formulacella(2, 1, "=A1*3");
-    f->text1->setText("Mio");
-    f->applicanome();
-    f->modificato = true;
+    modifica();
 
     const QByteArray espansione =
         R"(<!DOCTYPE sst [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)"
