@@ -109,10 +109,12 @@ private:
     ValoreCella segno() {
         bool meno = false, negato = false;
         for (;;) {
-            if (vede(u'-'))
-                meno = true, negato = !negato;
-            else if (!vede(u'+'))
+            if (vede(u'-')) {
+                meno = true;
+                negato = !negato;
+            } else if (!vede(u'+')) {
                 break;
+            }
         }
         const ValoreCella v = primario();
         if (!meno) return v;
@@ -123,10 +125,10 @@ private:
     // A bracket or a SUM inside another goes one level deeper on the stack: past
     // massimaprofondita the formula is refused before the stack runs out.
     struct Livello {
-        explicit Livello(int& p) : p_(++p) {}
-        ~Livello() { --p_; }
-        bool oltre() const { return p_ > massimaprofondita; }
-        int& p_;
+        explicit Livello(int& profondita) : profondita_(++profondita) {}
+        ~Livello() { --profondita_; }
+        bool oltre() const { return profondita_ > massimaprofondita; }
+        int& profondita_;
     };
     ValoreCella primario() {
         spazi();
