@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,6 +59,7 @@ public:
                         for (int c = da.column(); c <= a.column(); ++c) {
                             cambiata(chiave(r + 1, c + 1));
                             cambiatanegliintervalli(r + 1, c + 1);
+                            occupata(r + 1, c + 1);
                         }
                 });
         for (auto segnale :
@@ -111,11 +115,16 @@ public:
             const auto occupate = [&](int r1, int c1, int r2, int c2,
                                       const std::function<bool(int, int)>& visita) {
                 intervalli_[questa].push_back({r1, c1, r2, c2});
-                const int ultimariga = std::min(r2, foglio_.rowCount());
-                const int ultimacolonna = std::min(c2, foglio_.columnCount());
-                for (int r = r1; r <= ultimariga; ++r)
-                    for (int c = c1; c <= ultimacolonna; ++c)
-                        if (foglio_.item(r - 1, c - 1) && !visita(r, c)) return;
+                const auto& righe = celleoccupate();
+                for (auto riga = righe.lower_bound(r1); riga != righe.end() && riga->first <= r2;
+                     ++riga) {
+                    const std::vector<int>& colonne = riga->second;
+                    for (auto c = std::lower_bound(colonne.begin(), colonne.end(), c1);
+                         c != colonne.end() && *c <= c2; ++c)
+                        // An item taken away since stays listed, and is passed over here.
+                        if (foglio_.item(riga->first - 1, *c - 1) && !visita(riga->first, *c))
+                            return;
+                }
             };
             const ValoreCella risultato =
                 calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi, occupate);
@@ -141,6 +150,24 @@ private:
         valori_.clear();
         dipendenti_.clear();
         intervalli_.clear();
+        occupate_.reset();
+    }
+    // The cells holding an item, by row, their columns in order: what a range walks instead of
+    // its grid. Made from the grid when a range first needs it, kept up as cells get items, and
+    // dropped with the values on a change of shape.
+    const std::map<int, std::vector<int>>& celleoccupate() {
+        if (occupate_) return *occupate_;
+        occupate_.emplace();
+        for (int r = 0; r < foglio_.rowCount(); ++r)
+            for (int c = 0; c < foglio_.columnCount(); ++c)
+                if (foglio_.item(r, c)) (*occupate_)[r + 1].push_back(c + 1);
+        return *occupate_;
+    }
+    void occupata(int riga, int colonna) {
+        if (!occupate_ || !foglio_.item(riga - 1, colonna - 1)) return;
+        std::vector<int>& colonne = (*occupate_)[riga];
+        const auto dove = std::lower_bound(colonne.begin(), colonne.end(), colonna);
+        if (dove == colonne.end() || *dove != colonna) colonne.insert(dove, colonna);
     }
     // A cell filled in where a range found none was read by no one yet: the formulas whose
     // ranges hold it are dropped as their cells would be.
@@ -179,6 +206,7 @@ private:
         int riga1, colonna1, riga2, colonna2;
     };
     QHash<Chiave, std::vector<Intervallo>> intervalli_; // by the formula cell that reads them
+    std::optional<std::map<int, std::vector<int>>> occupate_;
 };
 
 } // namespace

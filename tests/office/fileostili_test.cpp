@@ -483,6 +483,8 @@ TEST_F(FileOstili, FormulasOfAFileNeitherFreezeNorCrashTheSheet) {
     EXPECT_EQ(testomostrato(t, 1, 1), "17");
     f->testocella(2, 1, "cinque");
     EXPECT_EQ(testomostrato(t, 1, 1), "12");
+    delete f->F1Book1->takeItem(2, 2);
+    EXPECT_EQ(testomostrato(t, 1, 1), "5");
 }
 
 TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
