@@ -24,7 +24,9 @@ namespace {
 struct Membro {
     QByteArray nome, dati;
     qint64 dichiarato = -1; // the inflated size the headers give; -1 the true one
-    enum Danno { Nessuno, Crc, Compressi } danno = Nessuno;
+    // Tagliati: half the deflated bytes written, all of them declared, as in a file cut while
+    // it is read.
+    enum Danno { Nessuno, Crc, Compressi, Tagliati } danno = Nessuno;
 };
 
 quint32 crc32(const QByteArray& dati) {
@@ -87,7 +89,7 @@ QByteArray archiviozip(const std::vector<Membro>& membri) {
         };
         const quint32 posizione = static_cast<quint32>(file.size());
         intestazione(file, false, 0);
-        file.append(compressi);
+        file.append(m.danno == Membro::Tagliati ? compressi.left(compressi.size() / 2) : compressi);
         intestazione(indice, true, posizione);
     }
     const quint32 inizio = static_cast<quint32>(file.size());
@@ -427,6 +429,7 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
     const Caso casi[] = {
         {"crc.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Crc}}), guasto},
         {"compressi.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Compressi}}), guasto},
+        {"tagliato.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Tagliati}}), guasto},
         {"utf8.xlsx", libro(righe, {{stringhe, "<sst><si><t>caff\xC3\x28</t></si></sst>"}}),
          guasto},
         {"xml.xlsx", libro(righe, {{stringhe, testi.left(testi.size() / 2)}}), guasto},
