@@ -21,8 +21,13 @@
 
 namespace {
 
-QString rifiuto(const QString& motivo) {
-    return QStringLiteral("Il file non può essere aperto: ") + motivo;
+// percorso is named when the reason is the file's own (its permissions, its kind), not what it
+// holds.
+QString rifiuto(const QString& motivo, const QString& percorso = QString()) {
+    return (percorso.isEmpty()
+                ? QStringLiteral("Il file non può essere aperto: ")
+                : QStringLiteral("Il file %1 non può essere aperto: ").arg(percorso)) +
+           motivo;
 }
 
 QString inmigliaia(qint64 n) {
@@ -538,13 +543,14 @@ int aprifileordinario(const QString& percorso, QString* motivo) {
     const int descrittore =
         ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descrittore < 0) {
-        *motivo = rifiuto(testoerrore(errno));
+        *motivo = rifiuto(testoerrore(errno), percorso);
         return -1;
     }
     struct stat stato {};
     if (fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)) {
         *motivo = rifiuto(S_ISDIR(stato.st_mode) ? testoerrore(EISDIR)
-                                                 : QStringLiteral("non è un file ordinario"));
+                                                 : QStringLiteral("non è un file ordinario"),
+                          percorso);
         ::close(descrittore);
         return -1;
     }

@@ -264,7 +264,8 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     const QFileInfo bersaglio(percorso);
     // Qt's own texts are English: the reason is taken from the system's code.
     const auto motivo = [&] {
-        const int codice = QFileInfo(percorso).isDir() ? EISDIR : errno;
+        const int sistema = errno; // before the look at the target, which sets its own
+        const int codice = QFileInfo(percorso).isDir() ? EISDIR : sistema;
         return codice ? testoerrore(codice) : QStringLiteral("il file non è stato scritto");
     };
     QTemporaryFile bozza(bersaglio.absolutePath() + QStringLiteral("/.") + bersaglio.fileName() +

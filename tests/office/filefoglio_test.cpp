@@ -13,6 +13,7 @@
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/modale.h"
+#include "support/permessi.h"
 #include "support/record.h"
 #include "support/stampa.h"
 #include "tables/ricerca.h"
@@ -187,12 +188,19 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();
     ASSERT_TRUE(QDir(cartella).mkdir("spese.xlsx"));
+    // A folder the user may not write in.
+    ASSERT_TRUE(QDir(cartella).mkdir("chiusa"));
+    ASSERT_TRUE(QFile::setPermissions(cartella + "chiusa", QFile::ReadOwner | QFile::ExeOwner));
+    const testsupport::SoloPermessi permessi; // root, as CI runs, is held to the bits too
+    ASSERT_FALSE(QFile(cartella + "chiusa/prova").open(QIODevice::WriteOnly))
+        << "the folder is still writable";
     // Each failure in Italian, with the file it was for.
     const struct {
         QString percorso, motivo;
     } salvataggi[] = {
         {cartella + "file/spese.xlsx", "una parte del percorso non è una cartella"},
         {cartella + "spese.xlsx", "è una cartella"},
+        {cartella + "chiusa/spese.xlsx", "permesso negato"},
     };
     for (const auto& s : salvataggi) {
         SCOPED_TRACE(s.percorso.toStdString());
@@ -200,7 +208,9 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
         f->comando("p3");
         ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
         const auto m = messaggiotest::mostrati()[0];
-        EXPECT_EQ(m.testo, "Impossibile salvare il foglio in " + s.percorso + ": " + s.motivo);
+        EXPECT_EQ(
+            m.testo.toStdString(),
+            ("Impossibile salvare il foglio in " + s.percorso + ": " + s.motivo).toStdString());
         EXPECT_EQ(m.stile, 48);
         EXPECT_EQ(m.titolo, "Errore");
         EXPECT_TRUE(f->modificato);

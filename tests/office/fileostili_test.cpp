@@ -5,6 +5,7 @@
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/libroformule.h"
+#include "support/permessi.h"
 #include "support/senzalibzip.h"
 #include "support/stampa.h"
 
@@ -449,6 +450,12 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
 TEST_F(FileOstili, OnlyARegularFileIsOpenedAndAFailureSaysWhy) {
     ASSERT_EQ(mkfifo(QFile::encodeName(cartelladati + "tubo.xlsx").constData(), 0600), 0);
     ASSERT_TRUE(QDir(cartelladati).mkdir("cartella.xlsx"));
+    // A sound workbook the user may not read.
+    const QString chiuso =
+        scrivi("chiuso.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
+    ASSERT_TRUE(QFile::setPermissions(chiuso, QFile::WriteOwner));
+    const testsupport::SoloPermessi permessi; // root, as CI runs, is held to the bits too
+    ASSERT_FALSE(QFile(chiuso).open(QIODevice::ReadOnly)) << "the file is still readable";
     const struct {
         const char* nome;
         const char* motivo;
@@ -456,12 +463,13 @@ TEST_F(FileOstili, OnlyARegularFileIsOpenedAndAFailureSaysWhy) {
         {"tubo.xlsx", "non è un file ordinario"},
         {"cartella.xlsx", "è una cartella"},
         {"manca.xlsx", "file inesistente"},
+        {"chiuso.xlsx", "permesso negato"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(apri(cartelladati + c.nome),
-                  QStringList{QStringLiteral("Il file non può essere aperto: ") +
-                              QString::fromUtf8(c.motivo)});
+                  QStringList{QStringLiteral("Il file %1 non può essere aperto: %2")
+                                  .arg(cartelladati + c.nome, QString::fromUtf8(c.motivo))});
         invariato();
     }
 }
