@@ -1,6 +1,7 @@
 #include "office/scrivifoglio.h"
 
 #include "common/erroresistema.h"
+#include "common/xlsxdinamico.h"
 #include "office/cella.h"
 #include "office/formato.h"
 
@@ -175,7 +176,10 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
     auto sbaglia = [&](lxw_error esito) {
         if (!errore) return;
         const int sistema = errno;
-        if (esito == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && !cellarifiutata.isEmpty())
+        if (!libxlsxwriterdisponibile())
+            *errore = QStringLiteral("manca la libreria libxlsxwriter, che scrive le cartelle di "
+                                     "lavoro .xlsx");
+        else if (esito == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && !cellarifiutata.isEmpty())
             *errore =
                 QStringLiteral("la cella %1 contiene più di 32.767 caratteri").arg(cellarifiutata);
         else

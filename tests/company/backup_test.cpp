@@ -13,7 +13,7 @@
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
-#include "support/senzalibzip.h"
+#include "support/senzalibreria.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +150,8 @@ TEST_F(Backup, ChoicesAndNameAreCheckedFirst) {
 }
 
 TEST_F(Backup, WithoutLibzipTheBackupSaysTheLibraryIsMissing) {
-    if (!testsupport::senzalibzip()) return testsupport::rieseguisenzalibzip();
+    if (!testsupport::senza(testsupport::libzip))
+        return testsupport::rieseguisenza(testsupport::libzip);
     ASSERT_FALSE(libzipdisponibile());
     EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
     EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato: manca la libreria libzip, "

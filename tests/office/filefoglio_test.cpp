@@ -15,6 +15,7 @@
 #include "support/modale.h"
 #include "support/permessi.h"
 #include "support/record.h"
+#include "support/senzalibreria.h"
 #include "support/stampa.h"
 #include "tables/ricerca.h"
 
@@ -274,6 +275,28 @@ TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
     for (const CellaLetta& c : letto.celle)
         if (c.riga == 20 && c.colonna == 2) lungo = c.valore.toString().size() == 32767;
     EXPECT_TRUE(lungo);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+}
+
+TEST_F(FileFoglio, WithoutLibxlsxwriterSavingSaysTheLibraryIsMissing) {
+    if (!testsupport::senza(testsupport::libxlsxwriter))
+        return testsupport::rieseguisenza(testsupport::libxlsxwriter);
+    ASSERT_FALSE(libxlsxwriterdisponibile());
+    riempi();
+    const QString percorso = cartella + "spese.xlsx";
+    QFile vecchio(percorso);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("il foglio di prima");
+    vecchio.close();
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    EXPECT_EQ(messaggiotest::testi().join('|').toStdString(),
+              ("Impossibile salvare il foglio in " + percorso +
+               ": manca la libreria libxlsxwriter, che scrive le cartelle di lavoro .xlsx")
+                  .toStdString());
+    EXPECT_TRUE(f->modificato);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), "il foglio di prima");
     EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
 }
 

@@ -6,7 +6,7 @@
 #include "support/dialoghitest.h"
 #include "support/libroformule.h"
 #include "support/permessi.h"
-#include "support/senzalibzip.h"
+#include "support/senzalibreria.h"
 #include "support/stampa.h"
 
 #include <QDir>
@@ -499,7 +499,8 @@ TEST_F(FileOstili, FormulasOfAFileNeitherFreezeNorCrashTheSheet) {
 }
 
 TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
-    if (!testsupport::senzalibzip()) return testsupport::rieseguisenzalibzip();
+    if (!testsupport::senza(testsupport::libzip))
+        return testsupport::rieseguisenza(testsupport::libzip);
     ASSERT_FALSE(libzipdisponibile());
     EXPECT_EQ(apri(scrivi("libro.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"))),
               QStringList{"Il file non può essere aperto: manca la libreria libzip, che legge le "
