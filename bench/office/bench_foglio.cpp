@@ -3,7 +3,8 @@
 //   - "Salva" of 10,000 rows against libxlsxwriter writing the same cells, formats and formulas
 //     with their values straight;
 //   - "Apri" of 5,000 and 10,000 rows (50,000 and 100,000 cells) against unzipping the same
-//     file and parsing its sheet XML without making cells.
+//     file and parsing its sheet XML without making cells;
+//   - a SUM over the whole sheet against the same SUM over just the cells it finds.
 #include "office/cella.h"
 #include "office/leggifoglio.h"
 #include "office/scrivifoglio.h"
@@ -149,6 +150,38 @@ void BM_SaldoProgressivo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * righe);
 }
 BENCHMARK(BM_SaldoProgressivo)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A SUM in B1 over that many numbers in column A, from A2, of a sheet 26 columns wide; A2
+// changed and the sum read again: over the whole sheet below row 1 (A2:XFD1048576) against the
+// range of just those cells (BM_SommaEsatta). The whole sheet reads the same cells and passes
+// over the empty ones.
+void sommaripetuta(benchmark::State& state, const QString& intervallo) {
+    const int righe = static_cast<int>(state.range(0));
+    QTableWidget f(righe + 1, 26);
+    for (int r = 1; r <= righe; ++r) {
+        auto* a = new CellaFoglio;
+        a->setData(Qt::EditRole, 1.0);
+        f.setItem(r, 0, a);
+    }
+    auto* somma = new CellaFoglio;
+    somma->setData(Qt::EditRole, QStringLiteral("=SUM(%1)").arg(intervallo));
+    f.setItem(0, 1, somma);
+    double primo = 1;
+    for (auto _ : state) {
+        primo += 1;
+        f.item(1, 0)->setData(Qt::EditRole, primo);
+        if (valorecella(f, 1, 2).numero != primo + righe - 1) state.SkipWithError("wrong sum");
+    }
+    state.SetItemsProcessed(state.iterations() * righe);
+}
+void BM_SommaFoglioIntero(benchmark::State& state) {
+    sommaripetuta(state, QStringLiteral("A2:XFD1048576"));
+}
+void BM_SommaEsatta(benchmark::State& state) {
+    sommaripetuta(state, QStringLiteral("A2:A%1").arg(state.range(0) + 1));
+}
+BENCHMARK(BM_SommaFoglioIntero)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SommaEsatta)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

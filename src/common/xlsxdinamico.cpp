@@ -1,4 +1,6 @@
 // libxlsxwriter's functions the program calls, loaded on first use (see libreriadinamica.h).
+#include "common/xlsxdinamico.h"
+
 #include "common/libreriadinamica.h"
 
 #include <xlsxwriter.h>
@@ -9,6 +11,10 @@ constexpr LibreriaDinamica libxlsxwriter(TARVO_SONAME_LIBXLSXWRITER);
 char sconosciuto[] = "libxlsxwriter non disponibile";
 
 } // namespace
+
+bool libxlsxwriterdisponibile() {
+    return libxlsxwriter.cerca<decltype(::workbook_new)>("workbook_new") != nullptr;
+}
 
 char* lxw_strerror(lxw_error a) {
     TARVO_INOLTRA(libxlsxwriter, lxw_strerror, sconosciuto, a);

@@ -1,4 +1,6 @@
 // libzip's functions the program calls, loaded on first use (see libreriadinamica.h).
+#include "common/zipdinamico.h"
+
 #include "common/libreriadinamica.h"
 
 #include <zip.h>
@@ -9,8 +11,18 @@ constexpr LibreriaDinamica libzip(TARVO_SONAME_LIBZIP);
 
 } // namespace
 
+bool libzipdisponibile() {
+    return libzip.cerca<decltype(::zip_open)>("zip_open") != nullptr;
+}
+
 zip_t* zip_open(const char* a, int b, int* c) {
     static auto* const funzione = libzip.cerca<decltype(::zip_open)>("zip_open");
+    if (funzione) return funzione(a, b, c);
+    if (c) *c = ZIP_ER_INTERNAL;
+    return nullptr;
+}
+zip_t* zip_fdopen(int a, int b, int* c) {
+    static auto* const funzione = libzip.cerca<decltype(::zip_fdopen)>("zip_fdopen");
     if (funzione) return funzione(a, b, c);
     if (c) *c = ZIP_ER_INTERNAL;
     return nullptr;

@@ -4,6 +4,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/zipdinamico.h"
 #include "company/archivimanutenzione.h"
 #include "engine/maintenance.h"
 
@@ -219,7 +220,11 @@ EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzament
     if (risultato == 0)
         messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
     else
-        messaggio(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
+        messaggio(libzipdisponibile() ? QStringLiteral("Il backup non è stato effettuato")
+                                      : QStringLiteral("Il backup non è stato effettuato: manca "
+                                                       "la libreria libzip, che scrive i file "
+                                                       "di backup"),
+                  48, QString());
     if (avanzamento) avanzamento(0);
     riapriarchiviaperti(aperture);
     QApplication::restoreOverrideCursor();

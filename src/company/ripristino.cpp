@@ -6,6 +6,7 @@
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
+#include "common/zipdinamico.h"
 #include "company/archivimanutenzione.h"
 #include "engine/maintenance.h"
 
@@ -426,6 +427,12 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
     QApplication::beep();
     if (risultato == 0)
         messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
+    else if (risultato != RipristinoInterrotto && !libzipdisponibile())
+        // Without the library the zip fails to open as a bad one would: its number would blame
+        // the backup file.
+        messaggio(QStringLiteral("Il ripristino non è stato effettuato: manca la libreria libzip, "
+                                 "che legge i file di backup"),
+                  48, QString());
     else
         messaggio(QStringLiteral("Il ripristino non è stato effettuato ") +
                       QString::number(risultato) + spiegazione(risultato),

@@ -118,7 +118,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* modello,
                       const QModelIndex& i) const override {
         if (auto* casella = qobject_cast<QLineEdit*>(editor))
-            modello->setData(i, casella->text(), Qt::EditRole);
+            modello->setData(i, valoredigitato(casella->text()), Qt::EditRole);
     }
     // Enter confirms what was typed and goes to the cell below, Tab to the right (Shift back),
     // as in any sheet: the next value typed lands in the next cell.
@@ -146,6 +146,7 @@ struct Pulsante {
     const char* suggerimento;
     QStyle::StandardPixmap immagine;
     bool separatoreprima;
+    const char* nome = nullptr; // what a screen reader says, when the tip does not tell it
 };
 const Pulsante pulsanti[] = {
     {"p1", "Nuovo", QStyle::SP_FileIcon, false},
@@ -155,8 +156,8 @@ const Pulsante pulsanti[] = {
     {"p5", "Taglia", QStyle::SP_DialogDiscardButton, true},
     {"p6", "Copia", QStyle::SP_FileLinkIcon, false},
     {"p7", "Incolla", QStyle::SP_DialogApplyButton, false},
-    {"p8", "Ordina", QStyle::SP_ArrowDown, true},
-    {"p9", "Ordina", QStyle::SP_ArrowUp, false},
+    {"p8", "Ordina", QStyle::SP_ArrowDown, true, "Ordina crescente"},
+    {"p9", "Ordina", QStyle::SP_ArrowUp, false, "Ordina decrescente"},
     {"p10", "Font", QStyle::SP_FileDialogInfoView, true},
     {"p11", "Colore sfondo", QStyle::SP_DesktopIcon, false},
     {"p12", "Allinea a sinistra", QStyle::SP_ArrowLeft, true},
@@ -165,7 +166,7 @@ const Pulsante pulsanti[] = {
     {"p15", "Centra fra le celle", QStyle::SP_ToolBarHorizontalExtensionButton, false},
     {"p16", "Griglia", QStyle::SP_FileDialogListView, true},
     {"p17", "Bordi", QStyle::SP_TitleBarMaxButton, false},
-    {"p19", "Excel", QStyle::SP_ComputerIcon, true},
+    {"p19", "Excel", QStyle::SP_ComputerIcon, true, "Apri il foglio in Excel"},
 };
 
 // The border panel: the side styles (left, right, top, bottom) each button sets.
@@ -175,6 +176,17 @@ const int stilibordo[12][4] = {
     {-1, -1, -1, 2}, {-1, -1, 6, -1}, {-1, -1, -1, 6}, {-1, -1, -1, 4},
 };
 
+// What each button of the border panel does, in the order of stilibordo.
+const char* const nomibordo[12] = {
+    "Nessun bordo",           "Bordo sinistro sottile",  "Bordo superiore sottile",
+    "Bordo destro sottile",   "Bordo inferiore sottile", "Bordo sinistro medio",
+    "Bordo superiore medio",  "Bordo destro medio",      "Bordo inferiore medio",
+    "Bordo superiore doppio", "Bordo inferiore doppio",  "Bordo inferiore punteggiato",
+};
+
+// The designed size, which the main window's area gives the window when it opens there.
+constexpr int larghezzaprogetto = 700, altezzaprogetto = 400;
+
 const char* const voci_zoom[] = {"25",  "50",  "60",  "70",  "80", "90",
                                  "100", "150", "200", "300", "400"};
 
@@ -183,7 +195,7 @@ const char* const voci_zoom[] = {"25",  "50",  "60",  "70",  "80", "90",
 Foglio::Foglio(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Foglio"));
     setWindowTitle(QStringLiteral("Foglio elettronico"));
-    resize(680, 400);
+    resize(larghezzaprogetto, altezzaprogetto);
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -195,10 +207,11 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
             if (QLatin1String(p.chiave) == QLatin1String("p8"))
                 separatore->setToolTip(QStringLiteral("Ordina"));
         }
-        QAction* a = Toolbar1->addAction(style()->standardIcon(p.immagine),
-                                         QString::fromUtf8(p.suggerimento));
+        const QString nome = QString::fromUtf8(p.nome ? p.nome : p.suggerimento);
+        QAction* a = Toolbar1->addAction(style()->standardIcon(p.immagine), nome);
         a->setObjectName(QString::fromLatin1(p.chiave));
         a->setToolTip(QString::fromUtf8(p.suggerimento));
+        Toolbar1->widgetForAction(a)->setAccessibleName(nome);
         const QString chiave = QString::fromLatin1(p.chiave);
         connect(a, &QAction::triggered, this, [this, chiave] { comando(chiave); });
     }
@@ -236,6 +249,8 @@ Foglio::Foglio(QWidget* parent) : QWidget(parent) {
         b->setObjectName(QStringLiteral("bordo%1").arg(n));
         b->setFixedSize(25, 25);
         b->setText(QString::number(n));
+        b->setAccessibleName(QString::fromUtf8(nomibordo[n]));
+        b->setToolTip(QString::fromUtf8(nomibordo[n]));
         connect(b, &QToolButton::clicked, this, [this, n] { bordo(n); });
         griglia->addWidget(b, n / 4, n % 4);
     }
@@ -281,6 +296,14 @@ void Foglio::cellamodificata(QTableWidgetItem* cella) {
     }
     // The formulas reading the cell show their new value.
     F1Book1->viewport()->update();
+}
+
+QSize Foglio::sizeHint() const {
+    // Hosted, the window opens at its hint: its layout's alone would squeeze the tool bar
+    // behind its extension button.
+    const QSize disposizione = QWidget::sizeHint();
+    return {std::max({disposizione.width(), Toolbar1->sizeHint().width(), larghezzaprogetto}),
+            std::max(disposizione.height(), altezzaprogetto)};
 }
 
 void Foglio::showEvent(QShowEvent* evento) {
@@ -455,7 +478,7 @@ void Foglio::salvafoglio() {
     if (percorso.isEmpty()) return;
     QString errore;
     if (!scrivifile(percorso, &errore)) {
-        messaggio(QStringLiteral("Impossibile salvare il foglio") +
+        messaggio(QStringLiteral("Impossibile salvare il foglio in %1").arg(percorso) +
                       (errore.isEmpty() ? QString() : QStringLiteral(": ") + errore),
                   48, QStringLiteral("Errore"));
         return;

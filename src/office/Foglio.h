@@ -64,6 +64,7 @@ public:
     bool bordivisibili = false;
     double scala = 100;
     ImpostazioniStampa stampa;
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -5,7 +5,11 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -52,8 +56,11 @@ public:
                         qint64(a.row() - da.row() + 1) * (a.column() - da.column() + 1);
                     if (celle > 1000) return svuota();
                     for (int r = da.row(); r <= a.row(); ++r)
-                        for (int c = da.column(); c <= a.column(); ++c)
+                        for (int c = da.column(); c <= a.column(); ++c) {
                             cambiata(chiave(r + 1, c + 1));
+                            cambiatanegliintervalli(r + 1, c + 1);
+                            occupata(r + 1, c + 1);
+                        }
                 });
         for (auto segnale :
              {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
@@ -102,8 +109,25 @@ public:
                 mancanti.push_back({r, c, false});
                 return {};
             };
+            // Only the cells a range finds occupied are read, and so only they are heard of
+            // one by one: the range itself is kept for a cell that is filled in later.
+            intervalli_.remove(questa);
+            const auto occupate = [&](int r1, int c1, int r2, int c2,
+                                      const std::function<bool(int, int)>& visita) {
+                intervalli_[questa].push_back({r1, c1, r2, c2});
+                const auto& righe = celleoccupate();
+                for (auto riga = righe.lower_bound(r1); riga != righe.end() && riga->first <= r2;
+                     ++riga) {
+                    const std::vector<int>& colonne = riga->second;
+                    for (auto c = std::lower_bound(colonne.begin(), colonne.end(), c1);
+                         c != colonne.end() && *c <= c2; ++c)
+                        // An item taken away since stays listed, and is passed over here.
+                        if (foglio_.item(riga->first - 1, *c - 1) && !visita(riga->first, *c))
+                            return;
+                }
+            };
             const ValoreCella risultato =
-                calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi);
+                calcolaformula(formuladi(foglio_, passo.riga, passo.colonna), leggi, occupate);
             if (mancanti.empty()) {
                 valori_.insert(questa, risultato);
                 inattesa.remove(questa);
@@ -125,6 +149,39 @@ private:
     void svuota() {
         valori_.clear();
         dipendenti_.clear();
+        intervalli_.clear();
+        occupate_.reset();
+    }
+    // The cells holding an item, by row, their columns in order: what a range walks instead of
+    // its grid. Made from the grid when a range first needs it, kept up as cells get items, and
+    // dropped with the values on a change of shape.
+    const std::map<int, std::vector<int>>& celleoccupate() {
+        if (occupate_) return *occupate_;
+        occupate_.emplace();
+        for (int r = 0; r < foglio_.rowCount(); ++r)
+            for (int c = 0; c < foglio_.columnCount(); ++c)
+                if (foglio_.item(r, c)) (*occupate_)[r + 1].push_back(c + 1);
+        return *occupate_;
+    }
+    void occupata(int riga, int colonna) {
+        if (!occupate_ || !foglio_.item(riga - 1, colonna - 1)) return;
+        std::vector<int>& colonne = (*occupate_)[riga];
+        const auto dove = std::lower_bound(colonne.begin(), colonne.end(), colonna);
+        if (dove == colonne.end() || *dove != colonna) colonne.insert(dove, colonna);
+    }
+    // A cell filled in where a range found none was read by no one yet: the formulas whose
+    // ranges hold it are dropped as their cells would be.
+    void cambiatanegliintervalli(int riga, int colonna) {
+        std::vector<Chiave> lettori;
+        for (auto i = intervalli_.cbegin(); i != intervalli_.cend(); ++i)
+            for (const Intervallo& a : *i)
+                if (riga >= a.riga1 && riga <= a.riga2 && colonna >= a.colonna1 &&
+                    colonna <= a.colonna2) {
+                    lettori.push_back(i.key());
+                    break;
+                }
+        for (const Chiave lettore : lettori)
+            cambiata(lettore);
     }
     // The cell's value and those of every cell that reads it, however far, are dropped.
     void cambiata(Chiave cella) {
@@ -133,6 +190,7 @@ private:
             const Chiave c = dafare.back();
             dafare.pop_back();
             valori_.remove(c);
+            intervalli_.remove(c);
             const auto lettori = dipendenti_.find(c);
             if (lettori == dipendenti_.end()) continue;
             std::vector<Chiave> l = std::move(*lettori);
@@ -144,6 +202,11 @@ private:
     const QTableWidget& foglio_;
     QHash<Chiave, ValoreCella> valori_;
     QHash<Chiave, std::vector<Chiave>> dipendenti_;
+    struct Intervallo {
+        int riga1, colonna1, riga2, colonna2;
+    };
+    QHash<Chiave, std::vector<Intervallo>> intervalli_; // by the formula cell that reads them
+    std::optional<std::map<int, std::vector<int>>> occupate_;
 };
 
 } // namespace
@@ -193,6 +256,19 @@ QVariant CellaFoglio::data(int role) const {
         if (valorecella(*tableWidget(), row() + 1, column() + 1).tipo == ValoreCella::Numero)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return QTableWidgetItem::data(role);
+}
+
+void CellaFoglio::setData(int role, const QVariant& valore) {
+    // Qt takes the number 20 and the text "20" for the same value and would keep the old one:
+    // a change of kind is a change, heard once.
+    if (role == Qt::EditRole || role == Qt::DisplayRole) {
+        const QVariant prima = QTableWidgetItem::data(role);
+        if (prima.typeId() != valore.typeId() && prima == valore) {
+            const QSignalBlocker zitto(tableWidget() ? tableWidget()->model() : nullptr);
+            QTableWidgetItem::setData(role, QVariant());
+        }
+    }
+    QTableWidgetItem::setData(role, valore);
 }
 
 ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna) {

@@ -34,6 +34,7 @@ class CellaFoglio : public QTableWidgetItem {
 public:
     CellaFoglio() : QTableWidgetItem(UserType) {}
     QVariant data(int role) const override;
+    void setData(int role, const QVariant& valore) override;
     QTableWidgetItem* clone() const override { return new CellaFoglio(*this); }
 };
 

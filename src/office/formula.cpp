@@ -8,6 +8,9 @@ namespace {
 
 constexpr int ultimariga = 1048576;
 constexpr int ultimacolonna = 16384;
+// Brackets and SUMs nested deeper than any sheet needs; each level takes a few hundred bytes of
+// stack, so this stays far from its end.
+constexpr int massimaprofondita = 200;
 
 struct Riferimento {
     int riga = 0, colonna = 0;
@@ -41,7 +44,8 @@ bool leggiriferimento(const QString& t, qsizetype& pos, Riferimento* r) {
 
 class Calcolo {
 public:
-    Calcolo(const QString& t, const LettoreCella& l) : t_(t), leggi_(l) {}
+    Calcolo(const QString& t, const LettoreCella& l, const CelleOccupate& o)
+        : t_(t), leggi_(l), occupate_(o) {}
 
     ValoreCella tutto() {
         ValoreCella v = somma();
@@ -101,19 +105,37 @@ private:
             v = risultato(per ? a * b : a / b);
         }
     }
+    // Signs are counted rather than recursed into: a formula may hold any number of them.
     ValoreCella segno() {
-        if (vede(u'-')) {
-            double a = 0;
-            if (!numero(segno(), &a)) return ValoreCella::errore(erroreriferimento);
-            return risultato(-a);
+        bool meno = false, negato = false;
+        for (;;) {
+            if (vede(u'-')) {
+                meno = true;
+                negato = !negato;
+            } else if (!vede(u'+')) {
+                break;
+            }
         }
-        if (vede(u'+')) return segno();
-        return primario();
+        const ValoreCella v = primario();
+        if (!meno) return v;
+        double a = 0;
+        if (!numero(v, &a)) return ValoreCella::errore(erroreriferimento);
+        return risultato(negato ? -a : a);
     }
+    // A bracket or a SUM inside another goes one level deeper on the stack: past
+    // massimaprofondita the formula is refused before the stack runs out.
+    struct Livello {
+        explicit Livello(int& profondita) : profondita_(++profondita) {}
+        ~Livello() { --profondita_; }
+        bool oltre() const { return profondita_ > massimaprofondita; }
+        int& profondita_;
+    };
     ValoreCella primario() {
         spazi();
         if (p_ >= t_.size()) return sbaglia(errorenome);
         if (vede(u'(')) {
+            const Livello livello(profondita_);
+            if (livello.oltre()) return sbaglia(errorevalore);
             ValoreCella v = somma();
             if (!vede(u')')) return sbaglia(errorenome);
             return v;
@@ -141,6 +163,8 @@ private:
             const QString nome = t_.mid(inizio, p_ - inizio).toUpper();
             if (!vede(u'(')) return sbaglia(erroreriferimento); // a name that is no reference
             if (nome != u"SUM" && nome != u"SOMMA") return sbaglia(errorenome);
+            const Livello livello(profondita_);
+            if (livello.oltre()) return sbaglia(errorevalore);
             return totale();
         }
         return sbaglia(errorenome);
@@ -171,14 +195,19 @@ private:
                 }
                 if (area) {
                     p_ = fine;
-                    for (int r = std::min(a.riga, b.riga); r <= std::max(a.riga, b.riga); ++r)
-                        for (int k = std::min(a.colonna, b.colonna);
-                             k <= std::max(a.colonna, b.colonna); ++k) {
-                            const ValoreCella v = leggi_(r, k);
-                            if (v.tipo == ValoreCella::Errore)
-                                return sbaglia(v.testo.toLatin1().constData());
-                            if (v.tipo == ValoreCella::Numero) s += v.numero;
-                        }
+                    QString sbagliata;
+                    occupate_(std::min(a.riga, b.riga), std::min(a.colonna, b.colonna),
+                              std::max(a.riga, b.riga), std::max(a.colonna, b.colonna),
+                              [&](int r, int k) {
+                                  const ValoreCella v = leggi_(r, k);
+                                  if (v.tipo == ValoreCella::Errore) {
+                                      sbagliata = v.testo;
+                                      return false;
+                                  }
+                                  if (v.tipo == ValoreCella::Numero) s += v.numero;
+                                  return true;
+                              });
+                    if (!sbagliata.isEmpty()) return sbaglia(sbagliata.toLatin1().constData());
                     continue;
                 }
             }
@@ -192,7 +221,9 @@ private:
 
     const QString& t_;
     const LettoreCella& leggi_;
+    const CelleOccupate& occupate_;
     qsizetype p_ = 0;
+    int profondita_ = 0;
     QString errore_;
 };
 
@@ -221,9 +252,10 @@ bool eformula(const QString& testo) {
     return testo.startsWith(u'=') || testo.startsWith(QStringLiteral("sum("), Qt::CaseInsensitive);
 }
 
-ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi) {
+ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,
+                           const CelleOccupate& occupate) {
     const QString corpo = formula.startsWith(u'=') ? formula.mid(1) : formula;
-    return Calcolo(corpo, leggi).tutto();
+    return Calcolo(corpo, leggi, occupate).tutto();
 }
 
 namespace {

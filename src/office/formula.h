@@ -21,7 +21,12 @@ inline const char* const erroredivisione = "#DIV/0!";
 bool eformula(const QString& testo);
 // The cell (from 1) a formula reads; a reference outside the sheet reads as empty.
 using LettoreCella = std::function<ValoreCella(int riga, int colonna)>;
-ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi);
+// The cells of a range (from 1, corners in order) that hold something, row by row, each given to
+// visita until it returns false: a range costs what its occupied cells cost, not its size.
+using CelleOccupate = std::function<void(int riga1, int colonna1, int riga2, int colonna2,
+                                         const std::function<bool(int riga, int colonna)>& visita)>;
+ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,
+                           const CelleOccupate& occupate);
 
 // The formula with its references moved for quante rows (righe) or columns inserted before
 // the row or column da (from 1); quante negative deletes them from da on. A reference into

@@ -1,6 +1,8 @@
 #include "office/leggifoglio.h"
 
+#include "common/erroresistema.h"
 #include "common/formulexls.h"
+#include "common/zipdinamico.h"
 #include "office/formato.h"
 
 #include <QDate>
@@ -10,35 +12,66 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-QString rifiuto(const QString& motivo) {
-    return QStringLiteral("Il file non può essere aperto: ") + motivo;
+// percorso is named when the reason is the file's own (its permissions, its kind), not what it
+// holds.
+QString rifiuto(const QString& motivo, const QString& percorso = QString()) {
+    return (percorso.isEmpty()
+                ? QStringLiteral("Il file non può essere aperto: ")
+                : QStringLiteral("Il file %1 non può essere aperto: ").arg(percorso)) +
+           motivo;
 }
 
 QString inmigliaia(qint64 n) {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
 }
 
-// Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
+QString righecolonne(qint64 righe, qint64 colonne) {
+    return QStringLiteral("%1 %2 per %3 %4")
+        .arg(inmigliaia(righe), righe == 1 ? QStringLiteral("riga") : QStringLiteral("righe"),
+             inmigliaia(colonne),
+             colonne == 1 ? QStringLiteral("colonna") : QStringLiteral("colonne"));
+}
+
+// Why a sheet whose cells reach riga and colonna cannot be held, or nothing. The sheet shows at
+// least 100 rows and 26 columns, and those count towards its cells too.
 QString oltreilfoglio(qint64 righe, qint64 colonne) {
     const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
     if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
-    return rifiuto(QStringLiteral("le sue celle occupano %1 righe per %2 colonne, oltre il "
-                                  "limite di %3 celle del foglio")
-                       .arg(inmigliaia(righe), inmigliaia(colonne), inmigliaia(massimagriglia)));
+    const QString occupate =
+        QStringLiteral("le sue celle occupano ") + righecolonne(righe, colonne);
+    if (righe > 1048576 || colonne > 16384)
+        return rifiuto(occupate + QStringLiteral(", oltre le 1.048.576 righe per 16.384 colonne "
+                                                 "del foglio"));
+    const QString minimo = righe < 100 || colonne < 26
+                               ? QStringLiteral(", con le 100 righe per 26 colonne che il foglio "
+                                                "mostra almeno")
+                               : QString();
+    return rifiuto(occupate +
+                   QStringLiteral(": sono %1 celle%2, oltre il limite di %3 celle del foglio")
+                       .arg(inmigliaia(griglia), minimo, inmigliaia(massimagriglia)));
 }
 
 QString troppecelle() {
     return rifiuto(QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle)));
 }
 
-// One member of the zip archive, or nothing when it is missing or unreadable. Both the size
-// the archive declares and what actually inflates are held to massimomembro: a member past it
-// sets rifiutato.
+QString danneggiato(const QString& membro) {
+    return rifiuto(QStringLiteral("%1 è danneggiato").arg(membro));
+}
+
+// One member of the zip archive, or nothing when the archive has none. A member that is there
+// but cannot be read whole (its data damaged, its CRC wrong, the file cut short) sets rifiutato:
+// taken as missing, its part of the sheet would open empty and be saved away. Both the size the
+// archive declares and what actually inflates are held to massimomembro.
 std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* rifiutato) {
     const QByteArray n = nome.toUtf8();
     auto troppo = [&] {
@@ -47,13 +80,20 @@ std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* 
                                  .arg(massimomembro / (1024 * 1024)));
         return std::nullopt;
     };
+    auto guasto = [&] {
+        *rifiutato = danneggiato(nome);
+        return std::nullopt;
+    };
     zip_stat_t stato;
     zip_stat_init(&stato);
-    if (zip_stat(archivio, n.constData(), 0, &stato) != 0) return std::nullopt;
+    if (zip_stat(archivio, n.constData(), 0, &stato) != 0) {
+        if (zip_error_code_zip(zip_get_error(archivio)) == ZIP_ER_NOENT) return std::nullopt;
+        return guasto();
+    }
     if ((stato.valid & ZIP_STAT_SIZE) && stato.size > static_cast<zip_uint64_t>(massimomembro))
         return troppo();
     zip_file_t* file = zip_fopen(archivio, n.constData(), 0);
-    if (!file) return std::nullopt;
+    if (!file) return guasto();
     QByteArray dati;
     char blocco[65536];
     zip_int64_t letti = 0;
@@ -65,9 +105,11 @@ std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* 
         }
         dati.append(blocco, static_cast<qsizetype>(letti));
     }
-    zip_fclose(file);
+    const bool chiuso = zip_fclose(file) == 0;
     if (oltre) return troppo();
-    if (letti < 0) return std::nullopt;
+    if (letti < 0 || !chiuso ||
+        ((stato.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(dati.size()) != stato.size))
+        return guasto();
     return dati;
 }
 
@@ -145,7 +187,7 @@ struct Stili {
     std::vector<Stile> celle;
 };
 
-Stili leggistili(const QByteArray& xml) {
+std::optional<Stili> leggistili(const QByteArray& xml) {
     Stili s;
     QXmlStreamReader x(xml);
     enum { Niente, Caratteri, Riempimenti, Bordi_, Celle } sezione = Niente;
@@ -226,10 +268,12 @@ Stili leggistili(const QByteArray& xml) {
             }
         }
     }
+    if (x.hasError()) return std::nullopt;
     return s;
 }
 
-QStringList leggistringhe(const QByteArray& xml) {
+// Nothing when the XML is broken: a text cut at its first bad byte is no text of the file's.
+std::optional<QStringList> leggistringhe(const QByteArray& xml) {
     QStringList stringhe;
     QXmlStreamReader x(xml);
     QString corrente;
@@ -239,6 +283,7 @@ QStringList leggistringhe(const QByteArray& xml) {
         if (x.isStartElement() && x.name() == u"t") corrente += x.readElementText();
         if (x.isEndElement() && x.name() == u"si") stringhe << corrente;
     }
+    if (x.hasError()) return std::nullopt;
     return stringhe;
 }
 
@@ -264,6 +309,39 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
     bool ok = false;
     *riga = ref.mid(i).toInt(&ok);
     return ok && *riga > 0 && *colonna > 0;
+}
+
+// Where the rest of the sheet's cells and merges reach, from the row and column the reader
+// stands at: a refusal names the sheet's whole extent, not where the limit was passed. Nothing
+// is kept.
+void estensione(QXmlStreamReader& x, int riga, int colonna, qint64* righe, qint64* colonne) {
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        const auto n = x.name();
+        if (n == u"row") {
+            colonna = 0;
+            riga = attributo(x, "r").isEmpty() ? riga + 1 : attributo(x, "r").toInt();
+        } else if (n == u"c") {
+            const QString ref = attributo(x, "r");
+            if (ref.isEmpty())
+                ++colonna;
+            else if (!posizione(ref, &riga, &colonna))
+                continue;
+        } else if (n == u"mergeCell") {
+            const QStringList estremi = attributo(x, "ref").split(u':');
+            int r = 0, c = 0;
+            if (estremi.size() == 2 && posizione(estremi[1], &r, &c)) {
+                *righe = std::max<qint64>(*righe, r);
+                *colonne = std::max<qint64>(*colonne, c);
+            }
+            continue;
+        } else {
+            continue;
+        }
+        *righe = std::max<qint64>(*righe, riga);
+        *colonne = std::max<qint64>(*colonne, colonna);
+    }
 }
 
 bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
@@ -306,9 +384,9 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 if (ref.isEmpty()) ++colonna;
                 ultimariga = std::max<qint64>(ultimariga, riga);
                 ultimacolonna = std::max<qint64>(ultimacolonna, colonna);
-                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
-                    !oltre.isEmpty()) {
-                    *rifiutato = oltre;
+                if (!oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) {
+                    estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
+                    *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
                     return false;
                 }
                 if (static_cast<qsizetype>(f->celle.size()) >= massimecelle) {
@@ -349,9 +427,9 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 if (u.colonna2 < u.colonna1) std::swap(u.colonna1, u.colonna2);
                 ultimariga = std::max<qint64>(ultimariga, u.riga2);
                 ultimacolonna = std::max<qint64>(ultimacolonna, u.colonna2);
-                if (const QString oltre = oltreilfoglio(ultimariga, ultimacolonna);
-                    !oltre.isEmpty()) {
-                    *rifiutato = oltre;
+                if (!oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) {
+                    estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
+                    *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
                     return false;
                 }
                 f->unioni.push_back(u);
@@ -452,16 +530,52 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
     }
 }
 
+namespace {
+
+QString librerianonpresente() {
+    return rifiuto(QStringLiteral("manca la libreria libzip, che legge le cartelle di lavoro "
+                                  ".xlsx"));
+}
+
+// The file opened for reading when it is a regular one; -1, with the reason in motivo, when it
+// cannot be opened or is anything else: a pipe or a device would hold the open, or never end.
+int aprifileordinario(const QString& percorso, QString* motivo) {
+    const int descrittore =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore < 0) {
+        *motivo = rifiuto(testoerrore(errno), percorso);
+        return -1;
+    }
+    struct stat stato {};
+    if (fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)) {
+        *motivo = rifiuto(S_ISDIR(stato.st_mode) ? testoerrore(EISDIR)
+                                                 : QStringLiteral("non è un file ordinario"),
+                          percorso);
+        ::close(descrittore);
+        return -1;
+    }
+    return descrittore;
+}
+
+} // namespace
+
 bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     QString motivo;
+    const int descrittore = aprifileordinario(percorso, &motivo);
     int codice = 0;
-    zip_t* archivio = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &codice);
-    if (!archivio) return false;
+    // On success the archive owns the descriptor; on failure it is still ours.
+    zip_t* archivio = descrittore < 0 ? nullptr : zip_fdopen(descrittore, ZIP_RDONLY, &codice);
+    if (!archivio) {
+        if (descrittore >= 0) ::close(descrittore);
+        if (rifiutato) *rifiutato = motivo;
+        return false;
+    }
     FoglioLetto f;
     f.stampa.griglia = false; // a workbook prints no grid unless it says so
     bool riuscito = false;
     do {
-        const auto cartella = membro(archivio, QStringLiteral("xl/workbook.xml"), &motivo);
+        const QString nomecartella = QStringLiteral("xl/workbook.xml");
+        const auto cartella = membro(archivio, nomecartella, &motivo);
         if (!cartella) break;
         QString id;
         QXmlStreamReader x(*cartella);
@@ -473,9 +587,13 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
                     if (a.name() == u"id") id = a.value().toString();
             }
         }
+        if (x.hasError()) {
+            motivo = danneggiato(nomecartella);
+            break;
+        }
         QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
-        if (const auto rel =
-                membro(archivio, QStringLiteral("xl/_rels/workbook.xml.rels"), &motivo)) {
+        const QString nomerelazioni = QStringLiteral("xl/_rels/workbook.xml.rels");
+        if (const auto rel = membro(archivio, nomerelazioni, &motivo)) {
             QXmlStreamReader r(*rel);
             while (!r.atEnd()) {
                 r.readNext();
@@ -485,15 +603,29 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
                                                         : QStringLiteral("xl/") + bersaglio;
                 }
             }
+            if (r.hasError()) motivo = danneggiato(nomerelazioni);
         }
         if (!motivo.isEmpty()) break;
         const auto dati = membro(archivio, pagina, &motivo);
         if (!dati) break;
-        const auto stringhe = membro(archivio, QStringLiteral("xl/sharedStrings.xml"), &motivo);
-        const auto stili = membro(archivio, QStringLiteral("xl/styles.xml"), &motivo);
+        const QString nomestringhe = QStringLiteral("xl/sharedStrings.xml");
+        const QString nomestili = QStringLiteral("xl/styles.xml");
+        const auto stringhe = membro(archivio, nomestringhe, &motivo);
         if (!motivo.isEmpty()) break;
-        riuscito = leggipagina(*dati, stringhe ? leggistringhe(*stringhe) : QStringList(),
-                               stili ? leggistili(*stili) : Stili{}, &f, &motivo);
+        const auto stili = membro(archivio, nomestili, &motivo);
+        if (!motivo.isEmpty()) break;
+        const auto testi = stringhe ? leggistringhe(*stringhe) : QStringList();
+        if (!testi) {
+            motivo = danneggiato(nomestringhe);
+            break;
+        }
+        const auto formati = stili ? leggistili(*stili) : Stili{};
+        if (!formati) {
+            motivo = danneggiato(nomestili);
+            break;
+        }
+        riuscito = leggipagina(*dati, *testi, *formati, &f, &motivo);
+        if (!riuscito && motivo.isEmpty()) motivo = danneggiato(pagina);
     } while (false);
     zip_discard(archivio);
     if (riuscito) *risultato = std::move(f);
@@ -581,6 +713,8 @@ bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutat
     if (leggixlsx(percorso, foglio, &motivo)) return true;
     // A zip archive refused for its size is no old workbook either.
     if (motivo.isEmpty() && leggixls(percorso, foglio, &motivo)) return true;
+    // Neither reader knew the file: without libzip it may well be a workbook of the new kind.
+    if (motivo.isEmpty() && !libzipdisponibile()) motivo = librerianonpresente();
     if (rifiutato) *rifiutato = motivo;
     return false;
 }

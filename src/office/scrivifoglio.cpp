@@ -1,5 +1,7 @@
 #include "office/scrivifoglio.h"
 
+#include "common/erroresistema.h"
+#include "common/xlsxdinamico.h"
 #include "office/cella.h"
 #include "office/formato.h"
 
@@ -12,7 +14,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <locale.h>
 #include <map>
 #include <vector>
@@ -175,15 +176,19 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
     auto sbaglia = [&](lxw_error esito) {
         if (!errore) return;
         const int sistema = errno;
-        if (esito == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && !cellarifiutata.isEmpty())
+        if (!libxlsxwriterdisponibile())
+            *errore = QStringLiteral("manca la libreria libxlsxwriter, che scrive le cartelle di "
+                                     "lavoro .xlsx");
+        else if (esito == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && !cellarifiutata.isEmpty())
             *errore =
                 QStringLiteral("la cella %1 contiene più di 32.767 caratteri").arg(cellarifiutata);
         else
             *errore =
                 (esito == LXW_ERROR_CREATING_XLSX_FILE || esito == LXW_ERROR_CREATING_TMPFILE) &&
                         sistema
-                    ? QString::fromLocal8Bit(std::strerror(sistema))
-                    : QString::fromUtf8(lxw_strerror(esito));
+                    ? testoerrore(sistema)
+                    : QStringLiteral("errore %1 nella scrittura della cartella di lavoro")
+                          .arg(static_cast<int>(esito));
     };
     const QByteArray file = QFile::encodeName(percorso);
     errno = 0;
@@ -261,10 +266,16 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     // The workbook is made whole beside the user's file and takes its place only once synced,
     // so that a refused cell, a full disk or a kill leaves the older file as it was.
     const QFileInfo bersaglio(percorso);
+    // Qt's own texts are English: the reason is taken from the system's code.
+    const auto motivo = [&] {
+        const int sistema = errno; // before the look at the target, which sets its own
+        const int codice = QFileInfo(percorso).isDir() ? EISDIR : sistema;
+        return codice ? testoerrore(codice) : QStringLiteral("il file non è stato scritto");
+    };
     QTemporaryFile bozza(bersaglio.absolutePath() + QStringLiteral("/.") + bersaglio.fileName() +
                          QStringLiteral(".XXXXXX"));
     if (!bozza.open()) {
-        if (errore) *errore = bozza.errorString();
+        if (errore) *errore = motivo();
         return false;
     }
     bozza.close();
@@ -281,17 +292,17 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     QFile fatto(bozza.fileName());
     QSaveFile file(percorso);
     if (!fatto.open(QIODevice::ReadOnly)) {
-        if (errore) *errore = fatto.errorString();
+        if (errore) *errore = motivo();
         return false;
     }
     const QByteArray contenuto = fatto.readAll();
     if (fatto.error() != QFileDevice::NoError) {
-        if (errore) *errore = fatto.errorString();
+        if (errore) *errore = motivo();
         return false;
     }
     if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
         !file.commit()) {
-        if (errore) *errore = file.errorString();
+        if (errore) *errore = motivo();
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
+#include "support/senzalibreria.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,17 @@ TEST_F(Backup, ChoicesAndNameAreCheckedFirst) {
     }
     EXPECT_TRUE(QDir(cartelladati + "salvataggi").isEmpty());
     EXPECT_FALSE(QFile::exists(cartelladati + "2026ABBK.DAT"));
+    archiviaperti();
+}
+
+TEST_F(Backup, WithoutLibzipTheBackupSaysTheLibraryIsMissing) {
+    if (!testsupport::senza(testsupport::libzip))
+        return testsupport::rieseguisenza(testsupport::libzip);
+    ASSERT_FALSE(libzipdisponibile());
+    EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
+    EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato: manca la libreria libzip, "
+                                    "che scrive i file di backup"}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(zip())));
     archiviaperti();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
+#include "support/senzalibreria.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,27 @@ TEST_F(Ripristino, NotConfirmedOrNoPathChangesNothing) {
     EXPECT_EQ(effettuaripristino(QString(), true, nullptr), EsitoRipristino::PercorsoMancante);
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     EXPECT_EQ(cartella(), prima);
+}
+
+TEST_F(Ripristino, WithoutLibzipTheRestoreSaysTheLibraryIsMissing) {
+    if (!testsupport::senza(testsupport::libzip))
+        return testsupport::rieseguisenza(testsupport::libzip);
+    ASSERT_FALSE(libzipdisponibile());
+    // Any file will do: it cannot be read without the library.
+    QFile backup(zip());
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write("PK\x05\x06", 4);
+    backup.close();
+    const Cartella prima = cartella();
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 2u);
+    EXPECT_EQ(messaggiotest::mostrati()[1].testo.toStdString(),
+              "Il ripristino non è stato effettuato: manca la libreria libzip, che legge i file "
+              "di backup");
+    EXPECT_EQ(messaggiotest::mostrati()[1].stile, 48);
+    EXPECT_EQ(cartella(), prima);
+    EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+    archiviaperti();
 }
 
 TEST_F(Ripristino, AZipWithAnythingButTheProgramsOwnFilesIsRefused) {

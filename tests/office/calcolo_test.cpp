@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTableWidget>
+#include <array>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -331,6 +334,77 @@ TEST_F(Calcolo, BordersAlignmentAndSizesApplyToTheSelection) {
     EXPECT_NEAR(altezzariga(t, 4), 30, 0.5);
     impostalarghezza(t, 2, 2, 20);
     EXPECT_NEAR(larghezzacolonna(t, 2), 20, 0.1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Calcolo, DeepFormulasGiveAnErrorOrTheirValueWithoutExhaustingTheStack) {
+    f->numerocella(1, 1, 5);
+    const auto ripeti = [](const char* pezzo, int volte) {
+        return QString::fromLatin1(pezzo).repeated(volte);
+    };
+    struct Caso {
+        QString formula;
+        const char* mostra;
+    };
+    const Caso casi[] = {
+        {"=" + ripeti("(", 6000) + "1" + ripeti(")", 6000), "#VALORE!"},
+        {"=" + ripeti("SOMMA(", 6000) + "A1" + ripeti(")", 6000), "#VALORE!"},
+        {"=" + ripeti("-(", 6000) + "1" + ripeti(")", 6000), "#VALORE!"},
+        {"=" + ripeti("(", 150) + "A1*2" + ripeti(")", 150), "10"}, // as deep as a sheet goes
+        {"=" + ripeti("-", 100000) + "A1", "5"},                    // signs are no nesting
+        {"=" + ripeti("-", 100001) + "A1", "-5"},
+        {"=1" + ripeti("+-1", 100000), "-99999"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.formula.left(20).toStdString());
+        f->formulacella(1, 2, c.formula);
+        EXPECT_EQ(mostra(1, 2), c.mostra);
+    }
+}
+
+TEST(Intervalli, ARangeReadsOnlyItsOccupiedCells) {
+    // Three cells in a whole sheet, one of them out of the range.
+    const std::map<std::pair<int, int>, double> celle{{{2, 1}, 5}, {{3, 3}, 7}, {{1, 16384}, 100}};
+    long long lette = 0;
+    const LettoreCella leggi = [&](int r, int c) -> ValoreCella {
+        // Far more reads than cells means the range was walked cell by cell: stop it there.
+        if (++lette > 100) return ValoreCella::errore("#LETTE!");
+        const auto i = celle.find({r, c});
+        if (i == celle.end()) return {};
+        return {ValoreCella::Numero, i->second, {}};
+    };
+    std::vector<std::array<int, 4>> chiesti;
+    const CelleOccupate occupate = [&](int r1, int c1, int r2, int c2,
+                                       const std::function<bool(int, int)>& visita) {
+        chiesti.push_back({r1, c1, r2, c2});
+        for (const auto& [cella, valore] : celle)
+            if (cella.first >= r1 && cella.first <= r2 && cella.second >= c1 &&
+                cella.second <= c2 && !visita(cella.first, cella.second))
+                return;
+    };
+    struct Caso {
+        const char* formula;
+        double somma;
+        std::array<int, 4> intervallo;
+    };
+    const Caso casi[] = {
+        {"=SUM(A2:XFD1048576)", 12, {2, 1, 1048576, 16384}},
+        {"=SOMMA(XFD1048576:A1)+1", 113, {1, 1, 1048576, 16384}}, // corners in either order
+        {"=SUM(C3:A1)", 12, {1, 1, 3, 3}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.formula);
+        lette = 0;
+        chiesti.clear();
+        const ValoreCella v = calcolaformula(c.formula, leggi, occupate);
+        EXPECT_EQ(v.tipo, ValoreCella::Numero) << v.testo.toStdString();
+        EXPECT_EQ(v.numero, c.somma);
+        EXPECT_LE(lette, 3);
+        EXPECT_EQ(chiesti, (std::vector<std::array<int, 4>>{c.intervallo}));
+    }
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/modale.h"
+#include "support/permessi.h"
 #include "support/record.h"
+#include "support/senzalibreria.h"
 #include "support/stampa.h"
 #include "tables/ricerca.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -184,16 +188,35 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     QFile ostacolo(cartella + "file");
     ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();
-    dialoghi.file.push_back(cartella + "file/spese.xlsx");
-    f->comando("p3");
-    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
-    const auto m = messaggiotest::mostrati()[0];
-    EXPECT_TRUE(m.testo.startsWith("Impossibile salvare il foglio: ")) << m.testo.toStdString();
-    EXPECT_GT(m.testo.size(), QString("Impossibile salvare il foglio: ").size());
-    EXPECT_EQ(m.stile, 48);
-    EXPECT_EQ(m.titolo, "Errore");
-    EXPECT_TRUE(f->modificato);
-    messaggiotest::pulisci();
+    ASSERT_TRUE(QDir(cartella).mkdir("spese.xlsx"));
+    // A folder the user may not write in.
+    ASSERT_TRUE(QDir(cartella).mkdir("chiusa"));
+    ASSERT_TRUE(QFile::setPermissions(cartella + "chiusa", QFile::ReadOwner | QFile::ExeOwner));
+    const testsupport::SoloPermessi permessi; // root, as CI runs, is held to the bits too
+    ASSERT_FALSE(QFile(cartella + "chiusa/prova").open(QIODevice::WriteOnly))
+        << "the folder is still writable";
+    // Each failure in Italian, with the file it was for.
+    const struct {
+        QString percorso, motivo;
+    } salvataggi[] = {
+        {cartella + "file/spese.xlsx", "una parte del percorso non è una cartella"},
+        {cartella + "spese.xlsx", "è una cartella"},
+        {cartella + "chiusa/spese.xlsx", "permesso negato"},
+    };
+    for (const auto& s : salvataggi) {
+        SCOPED_TRACE(s.percorso.toStdString());
+        dialoghi.file.push_back(s.percorso);
+        f->comando("p3");
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        const auto m = messaggiotest::mostrati()[0];
+        EXPECT_EQ(
+            m.testo.toStdString(),
+            ("Impossibile salvare il foglio in " + s.percorso + ": " + s.motivo).toStdString());
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, "Errore");
+        EXPECT_TRUE(f->modificato);
+        messaggiotest::pulisci();
+    }
 
     // A file that is no workbook.
     QFile falso(cartella + "falso.xlsx");
@@ -231,7 +254,8 @@ TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
     f->comando("p3");
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].testo,
-              "Impossibile salvare il foglio: la cella B20 contiene più di 32.767 caratteri");
+              "Impossibile salvare il foglio in " + percorso +
+                  ": la cella B20 contiene più di 32.767 caratteri");
     EXPECT_TRUE(f->modificato);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_EQ(vecchio.readAll(), prima);
@@ -251,6 +275,28 @@ TEST_F(FileFoglio, AFailedSaveLeavesTheOlderFileAsItWas) {
     for (const CellaLetta& c : letto.celle)
         if (c.riga == 20 && c.colonna == 2) lungo = c.valore.toString().size() == 32767;
     EXPECT_TRUE(lungo);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
+}
+
+TEST_F(FileFoglio, WithoutLibxlsxwriterSavingSaysTheLibraryIsMissing) {
+    if (!testsupport::senza(testsupport::libxlsxwriter))
+        return testsupport::rieseguisenza(testsupport::libxlsxwriter);
+    ASSERT_FALSE(libxlsxwriterdisponibile());
+    riempi();
+    const QString percorso = cartella + "spese.xlsx";
+    QFile vecchio(percorso);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("il foglio di prima");
+    vecchio.close();
+    dialoghi.file.push_back(percorso);
+    f->comando("p3");
+    EXPECT_EQ(messaggiotest::testi().join('|').toStdString(),
+              ("Impossibile salvare il foglio in " + percorso +
+               ": manca la libreria libxlsxwriter, che scrive le cartelle di lavoro .xlsx")
+                  .toStdString());
+    EXPECT_TRUE(f->modificato);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), "il foglio di prima");
     EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"spese.xlsx"});
 }
 
@@ -569,6 +615,66 @@ TEST_F(FileFoglio, EnterGoesDownAndTabRightAfterTyping) {
     QTest::keyClick(&t(), Qt::Key_Enter);
     EXPECT_EQ(t().rowCount(), righe + 1);
     EXPECT_EQ(t().currentRow(), righe);
+    f->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileFoglio, TypedNumbersAreNumbersWhateverTheirTextAndSaveAsNumbers) {
+    f->show();
+    QApplication::setActiveWindow(f);
+    t().setFocus();
+    t().setColumnCount(10);
+    // A1 holds a number and A2 a text before they are typed over.
+    f->numerocella(1, 1, 15);
+    f->testocella(2, 1, "20");
+    enum Fine { Invio, Tab, Spostamento };
+    struct Caso {
+        const char* digitato;
+        double numero;
+        Fine fine;
+    };
+    const Caso casi[] = {
+        {"20", 20, Invio},     {"20", 20, Tab},      {"7", 7, Spostamento},
+        {"1000", 1000, Invio}, {"-7", -7, Tab},      {"1,5", 1.5, Spostamento},
+        {"20,00", 20, Invio},  {"1.000", 1000, Tab}, {"2,50", 2.5, Spostamento},
+    };
+    int riga = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        t().setCurrentCell(riga, 0);
+        const QString testo = QString::fromLatin1(c.digitato);
+        QTest::keyClicks(&t(), testo.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &t());
+        QTest::keyClicks(editor, testo.mid(1));
+        if (c.fine == Invio) QTest::keyClick(editor, Qt::Key_Return);
+        if (c.fine == Tab) QTest::keyClick(editor, Qt::Key_Tab);
+        if (c.fine == Spostamento) t().setCurrentCell(riga + 1, 3);
+        const QTableWidgetItem* cella = t().item(riga, 0);
+        ASSERT_NE(cella, nullptr);
+        EXPECT_EQ(cella->data(Qt::EditRole).typeId(), QMetaType::Double);
+        EXPECT_EQ(cella->data(Qt::EditRole).toDouble(), c.numero);
+        ++riga;
+    }
+    f->formulacella(1, 2, "=A1*2");
+    f->formulacella(2, 2, "=A1+A3");
+    f->formulacella(3, 2, "=SOMMA(A1:A6)");
+    EXPECT_EQ(mostra(1, 2), "40");
+    EXPECT_EQ(mostra(2, 2), "27");
+    EXPECT_EQ(mostra(3, 2), "1041,5");
+
+    const QString percorso = cartella + "digitati.xlsx";
+    ASSERT_TRUE(f->scrivifile(percorso));
+    const QString xml = QString::fromUtf8(xmlfoglio(percorso));
+    for (int r = 1; r <= riga; ++r) {
+        const QRegularExpression cella(QStringLiteral(R"(<c r="A%1"[^>]*>)").arg(r));
+        const QRegularExpressionMatch m = cella.match(xml);
+        ASSERT_TRUE(m.hasMatch()) << r;
+        EXPECT_FALSE(m.captured().contains(u"t=\"")) << m.captured().toStdString();
+    }
     f->hide();
 }
 

@@ -5,14 +5,18 @@
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/libroformule.h"
+#include "support/permessi.h"
+#include "support/senzalibreria.h"
 #include "support/stampa.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
 #include <array>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -21,6 +25,9 @@ namespace {
 struct Membro {
     QByteArray nome, dati;
     qint64 dichiarato = -1; // the inflated size the headers give; -1 the true one
+    // Tagliati: half the deflated bytes written, all of them declared, as in a file cut while
+    // it is read.
+    enum Danno { Nessuno, Crc, Compressi, Tagliati } danno = Nessuno;
 };
 
 quint32 crc32(const QByteArray& dati) {
@@ -53,8 +60,11 @@ QByteArray archiviozip(const std::vector<Membro>& membri) {
     for (const Membro& m : membri) {
         // qCompress gives a zlib stream after a length: the raw deflate data sits inside it.
         const QByteArray zlib = qCompress(m.dati, 9);
-        const QByteArray compressi = zlib.mid(6, zlib.size() - 10);
-        const quint32 crc = crc32(m.dati);
+        QByteArray compressi = zlib.mid(6, zlib.size() - 10);
+        if (m.danno == Membro::Compressi)
+            for (qsizetype i = compressi.size() / 3; i < compressi.size() * 2 / 3; i += 7)
+                compressi[i] = static_cast<char>(compressi[i] ^ 0x5A);
+        const quint32 crc = crc32(m.dati) ^ (m.danno == Membro::Crc ? 1u : 0u);
         const quint32 dimensione =
             static_cast<quint32>(m.dichiarato >= 0 ? m.dichiarato : m.dati.size());
         auto intestazione = [&](QByteArray& b, bool centrale, quint32 posizione) {
@@ -80,7 +90,7 @@ QByteArray archiviozip(const std::vector<Membro>& membri) {
         };
         const quint32 posizione = static_cast<quint32>(file.size());
         intestazione(file, false, 0);
-        file.append(compressi);
+        file.append(m.danno == Membro::Tagliati ? compressi.left(compressi.size() / 2) : compressi);
         intestazione(indice, true, posizione);
     }
     const quint32 inizio = static_cast<quint32>(file.size());
@@ -117,6 +127,10 @@ protected:
         DataFolderTest::SetUp();
         cartelladati = QString::fromStdString(folder());
         f = caricafoglio();
+        modifica();
+    }
+    // The sheet the user was working on, which a refused file leaves as it is (invariato).
+    void modifica() {
         f->numerocella(1, 1, 2);
         f->formulacella(2, 1, "=A1*3");
         f->text1->setText("Mio");
@@ -161,6 +175,10 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
             moltecelle += "<c><v>1</v></c>";
         moltecelle += "</row>";
     }
+    QByteArray colonna;
+    for (int r = 1; r <= 1048576; r += 4096)
+        colonna += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
+    colonna += R"(<row r="1048576"><c><v>1</v></c></row>)";
     const QString bomba =
         "Il file non può essere aperto: xl/worksheets/sheet1.xml decompresso supera 64 MB";
     struct Caso {
@@ -173,10 +191,15 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
          libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
                R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
          "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 16.384 "
-         "colonne, oltre il limite di 10.000.000 celle del foglio"},
+         "colonne: sono 17.179.869.184 celle, oltre il limite di 10.000.000 celle del foglio"},
         {"oltre.xlsx", libro(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
-         "Il file non può essere aperto: le sue celle occupano 1 righe per 16.385 colonne, oltre "
-         "il limite di 10.000.000 celle del foglio"},
+         "Il file non può essere aperto: le sue celle occupano 1 riga per 16.385 colonne, oltre "
+         "le 1.048.576 righe per 16.384 colonne del foglio"},
+        // The limit is passed long before the last row: the message names the file's extent.
+        {"colonna.xlsx", libro(colonna),
+         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 1 colonna: "
+         "sono 27.262.976 celle, con le 100 righe per 26 colonne che il foglio mostra almeno, "
+         "oltre il limite di 10.000.000 celle del foglio"},
         {"bomba.xlsx",
          archiviozip({{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio)}}),
          bomba},
@@ -207,11 +230,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
                                                        {"xl/worksheets/sheet1.xml", larghezze}}))),
               QStringList{});
     EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "5");
-    f->numerocella(1, 1, 2);
-    f->formulacella(2, 1, "=A1*3");
-    f->text1->setText("Mio");
-    f->applicanome();
-    f->modificato = true;
+    modifica();
 
     // A workbook cut short is no workbook.
     ASSERT_TRUE(f->scrivifile(cartelladati + "intero.xlsx"));
@@ -243,7 +262,8 @@ TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     EXPECT_EQ(apri(percorso),
               QStringList{"Il file non può essere aperto: le sue celle occupano 65.536 righe per "
-                          "256 colonne, oltre il limite di 10.000.000 celle del foglio"});
+                          "256 colonne: sono 16.777.216 celle, oltre il limite di 10.000.000 "
+                          "celle del foglio"});
     invariato();
 }
 
@@ -380,6 +400,112 @@ TEST_F(FileOstili, AnOldWorkbooksFormulasBringTheirLastValues) {
         const FormuleXls parte = valoriformulexls(scrivi("guasto.xls", guasto));
         EXPECT_LE(parte.valori.size(), pieno.valori.size()) << taglio;
     }
+}
+
+TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
+    QByteArray testi = "<sst>", righe;
+    for (int i = 0; i < 20; ++i) {
+        testi += "<si><t>testo " + QByteArray::number(i) + "</t></si>";
+        righe += "<row r=\"" + QByteArray::number(i + 1) + "\"><c t=\"s\"><v>" +
+                 QByteArray::number(i) + "</v></c></row>";
+    }
+    testi += "</sst>";
+    const QByteArray stringhe = "xl/sharedStrings.xml";
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("sano.xlsx", libro(righe, {{stringhe, testi}}))), QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 20, 1), "testo 19");
+    modifica();
+
+    const QByteArray espansione =
+        R"(<!DOCTYPE sst [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)"
+        R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
+        R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
+        R"(]><sst><si><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t></si></sst>)";
+    const QString guasto = "Il file non può essere aperto: xl/sharedStrings.xml è danneggiato";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"crc.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Crc}}), guasto},
+        {"compressi.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Compressi}}), guasto},
+        {"tagliato.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Tagliati}}), guasto},
+        {"utf8.xlsx", libro(righe, {{stringhe, "<sst><si><t>caff\xC3\x28</t></si></sst>"}}),
+         guasto},
+        {"xml.xlsx", libro(righe, {{stringhe, testi.left(testi.size() / 2)}}), guasto},
+        {"entita.xlsx", libro(righe, {{stringhe, espansione}}), guasto},
+        {"stili.xlsx", libro(righe, {{stringhe, testi}, {"xl/styles.xml", "<styleSheet><fonts>"}}),
+         "Il file non può essere aperto: xl/styles.xml è danneggiato"},
+        {"pagina.xlsx", libro(righe.left(righe.size() / 2), {{stringhe, testi}}),
+         "Il file non può essere aperto: xl/worksheets/sheet1.xml è danneggiato"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), c.messaggio.toStdString());
+        invariato();
+    }
+}
+
+TEST_F(FileOstili, OnlyARegularFileIsOpenedAndAFailureSaysWhy) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(cartelladati + "tubo.xlsx").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(cartelladati).mkdir("cartella.xlsx"));
+    // A sound workbook the user may not read.
+    const QString chiuso =
+        scrivi("chiuso.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));
+    ASSERT_TRUE(QFile::setPermissions(chiuso, QFile::WriteOwner));
+    const testsupport::SoloPermessi permessi; // root, as CI runs, is held to the bits too
+    ASSERT_FALSE(QFile(chiuso).open(QIODevice::ReadOnly)) << "the file is still readable";
+    const struct {
+        const char* nome;
+        const char* motivo;
+    } casi[] = {
+        {"tubo.xlsx", "non è un file ordinario"},
+        {"cartella.xlsx", "è una cartella"},
+        {"manca.xlsx", "file inesistente"},
+        {"chiuso.xlsx", "permesso negato"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(apri(cartelladati + c.nome),
+                  QStringList{QStringLiteral("Il file %1 non può essere aperto: %2")
+                                  .arg(cartelladati + c.nome, QString::fromUtf8(c.motivo))});
+        invariato();
+    }
+}
+
+TEST_F(FileOstili, FormulasOfAFileNeitherFreezeNorCrashTheSheet) {
+    const QByteArray profonda = QByteArray(6000, '(') + "1" + QByteArray(6000, ')');
+    const QString percorso =
+        scrivi("formule.xlsx", libro(R"(<row r="1"><c r="A1"><f>SUM(A2:XFD1048576)</f></c>)"
+                                     R"(<c r="D1"><f>)" +
+                                     profonda +
+                                     R"(</f></c></row>)"
+                                     R"(<row r="2"><c r="A2"><v>5</v></c></row>)"
+                                     R"(<row r="3"><c r="C3"><v>7</v></c></row>)"));
+    EXPECT_EQ(apri(percorso), QStringList{});
+    const QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(testomostrato(t, 1, 1), "12");
+    EXPECT_EQ(testomostrato(t, 1, 4), "#VALORE!");
+    // The range follows cells filled in later, inside the sheet and beyond its last row.
+    f->numerocella(3, 2, 4);
+    EXPECT_EQ(testomostrato(t, 1, 1), "16");
+    f->numerocella(500, 40, 1);
+    EXPECT_EQ(testomostrato(t, 1, 1), "17");
+    f->testocella(2, 1, "cinque");
+    EXPECT_EQ(testomostrato(t, 1, 1), "12");
+    delete f->F1Book1->takeItem(2, 2);
+    EXPECT_EQ(testomostrato(t, 1, 1), "5");
+}
+
+TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
+    if (!testsupport::senza(testsupport::libzip))
+        return testsupport::rieseguisenza(testsupport::libzip);
+    ASSERT_FALSE(libzipdisponibile());
+    EXPECT_EQ(apri(scrivi("libro.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"))),
+              QStringList{"Il file non può essere aperto: manca la libreria libzip, che legge le "
+                          "cartelle di lavoro .xlsx"});
+    invariato();
 }
 
 } // namespace

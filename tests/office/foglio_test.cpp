@@ -7,6 +7,9 @@
 #include "office/esporta.h"
 #include "support/datafolder.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -104,6 +109,50 @@ TEST_F(FoglioFinestra, F1OpensTheManualAtTheSheetPage) {
     f->show();
     QTest::keyClick(f->F1Book1, Qt::Key_F1);
     EXPECT_EQ(argomenti.value(2), "page=51=openactions");
+}
+
+// The name a screen reader says for the control.
+QString nomeaccessibile(QWidget* controllo) {
+    QAccessibleInterface* interfaccia = QAccessible::queryAccessibleInterface(controllo);
+    return interfaccia ? interfaccia->text(QAccessible::Name) : QString();
+}
+
+TEST_F(FoglioFinestra, OpensWithItsToolBarWholeAndEveryButtonNamed) {
+    // The main window's area on a 1024 x 768 screen, below its menu and tool bars.
+    QMdiArea area;
+    area.resize(1000, 600);
+    impostaospitefoglio([&](Foglio* f) { area.addSubWindow(f); });
+    area.show();
+    Foglio* f = caricafoglio();
+    f->cornice()->show();
+    QApplication::processEvents();
+    const QSize finestra = f->cornice()->size();
+    EXPECT_LE(finestra.width(), area.width());
+    EXPECT_LE(finestra.height(), area.height());
+    const auto* estensione = f->Toolbar1->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(estensione, nullptr);
+    EXPECT_FALSE(estensione->isVisible()) << finestra.width() << "x" << finestra.height();
+    EXPECT_GE(f->Toolbar1->width(), f->Toolbar1->sizeHint().width());
+    // Room for the rows a user works on, not a strip of them.
+    EXPECT_GE(f->F1Book1->viewport()->height(), 9 * f->F1Book1->rowHeight(0));
+    QStringList nomi;
+    for (QAction* a : f->Toolbar1->actions()) {
+        if (a->isSeparator()) continue;
+        QWidget* pulsante = f->Toolbar1->widgetForAction(a);
+        ASSERT_NE(pulsante, nullptr);
+        EXPECT_TRUE(pulsante->isVisible()) << a->objectName().toStdString();
+        nomi << nomeaccessibile(pulsante);
+    }
+    for (int n = 0; n < 12; ++n)
+        nomi << nomeaccessibile(
+            f->Frame1->findChild<QToolButton*>(QStringLiteral("bordo%1").arg(n)));
+    for (const QString& nome : nomi) {
+        EXPECT_FALSE(nome.isEmpty());
+        EXPECT_EQ(nomi.count(nome), 1) << nome.toStdString();
+        EXPECT_FALSE(nome.front().isDigit()) << nome.toStdString();
+    }
+    EXPECT_TRUE(nomi.contains("Ordina crescente"));
+    EXPECT_TRUE(nomi.contains("Ordina decrescente"));
 }
 
 } // namespace
