@@ -3,6 +3,7 @@
 #include "common/allauscita.h"
 #include "common/caselladata.h"
 #include "common/guida.h"
+#include "common/messaggio.h"
 #include "common/misurecaselle.h"
 #include "common/money.h"
 #include "common/stato.h"
@@ -154,24 +155,89 @@ private:
     bool migliaia_;
 };
 
+// Why an amount box refused what was typed or pasted into it.
+enum class Rifiuto { Punto, Cifre, Carattere };
+
+// A pasted amount often carries the currency sign or blanks between its groups ("€ 1 234,56"):
+// they go, so that what is left is read as the amount.
+void ripulisciimporto(QString& testo, int& posizione) {
+    qsizetype i = 0;
+    while (i < testo.size() && testo[i].isSpace())
+        ++i;
+    if (i < testo.size() && testo[i] == u'€') {
+        testo.remove(i, 1);
+        if (posizione > i) --posizione;
+    }
+    for (qsizetype k = testo.size() - 1; k >= 0; --k)
+        if (testo[k].isSpace()) {
+            testo.remove(k, 1);
+            if (posizione > k) --posizione;
+        }
+}
+
 // The box's own filter of what is typed, which also takes its text with the thousands grouped
-// as it shows it once left: Enter and the end of the editing see an acceptable text.
+// as it shows it once left: Enter and the end of the editing see an acceptable text. A point
+// is taken only where the whole text is a well-formed grouping.
 class ValidatoreImporto : public QValidator {
 public:
-    ValidatoreImporto(const QValidator* cifre, QObject* genitore)
-        : QValidator(genitore), cifre_(cifre) {}
+    ValidatoreImporto(const QValidator* cifre, bool migliaia, QObject* genitore)
+        : QValidator(genitore), cifre_(cifre), migliaia_(migliaia) {}
     State validate(QString& testo, int& posizione) const override {
-        const State stato = cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
-        if (stato != Invalid || !testo.contains(u'.')) return stato;
-        QString senza = senzamigliaia(testo);
-        if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
-        int p = static_cast<int>(senza.size());
-        return cifre_ ? cifre_->validate(senza, p) : Acceptable;
+        ripulisciimporto(testo, posizione);
+        State stato = cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
+        if (stato == Invalid && migliaia_ && testo.contains(u'.')) {
+            QString senza = senzamigliaia(testo);
+            int p = static_cast<int>(senza.size());
+            if (!senza.contains(u'.') && leggiimporto(testo))
+                stato = cifre_ ? cifre_->validate(senza, p) : Acceptable;
+        }
+        if (stato == Invalid) rifiuto_ = motivo(testo);
+        return stato;
     }
+    Rifiuto rifiuto() const { return rifiuto_; }
 
 private:
+    static Rifiuto motivo(const QString& testo) {
+        if (testo.contains(u'.') && senzamigliaia(testo).contains(u'.')) return Rifiuto::Punto;
+        for (const QChar c : testo)
+            if (!c.isDigit() && c != u',' && c != u'-' && c != u'.') return Rifiuto::Carattere;
+        return Rifiuto::Cifre;
+    }
+
     const QValidator* cifre_;
+    bool migliaia_;
+    mutable Rifiuto rifiuto_ = Rifiuto::Carattere;
 };
+
+// The box as the user knows it: its own name for a line of a grid, else its caption.
+QString nomecasella(const QLineEdit* casella) {
+    if (!casella->accessibleName().isEmpty()) return casella->accessibleName();
+    for (const QLabel* l : casella->window()->findChildren<QLabel*>())
+        if (l->buddy() == casella) {
+            QString nome = l->text().remove(u'&').trimmed();
+            while (nome.endsWith(u':'))
+                nome.chop(1);
+            if (!nome.trimmed().isEmpty()) return nome.trimmed();
+        }
+    return QStringLiteral("Importo");
+}
+
+QString testorifiuto(const QLineEdit* casella, Rifiuto rifiuto) {
+    const QString nome = QStringLiteral("\"") + nomecasella(casella) + u'"';
+    if (rifiuto == Rifiuto::Punto)
+        return QStringLiteral("Nel campo ") + nome +
+               QStringLiteral(" il punto separa solo le migliaia, a gruppi di tre cifre "
+                              "(1.234,56); i decimali vanno dopo la virgola.");
+    const int interi = casella->property("cifreintere").toInt();
+    const int decimali = casella->property("cifredecimali").toInt();
+    QString testo = QStringLiteral("Il campo ") + nome;
+    if (rifiuto == Rifiuto::Carattere || interi <= 0)
+        return testo + QStringLiteral(" accetta solo un importo: cifre, la virgola dei decimali e "
+                                      "il punto delle migliaia (1.234,56).");
+    testo += QStringLiteral(" accetta al massimo %1 cifre prima della virgola").arg(interi);
+    return testo +
+           (decimali > 0 ? QStringLiteral(" e %1 dopo.").arg(decimali) : QStringLiteral("."));
+}
 
 // A lone surrogate half (pasted, or from an input method) would reach the archives as "?".
 class TestoUnicode : public QValidator {
@@ -243,6 +309,8 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
                       bool consegno) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
+    c->setProperty("cifreintere", interi);
+    c->setProperty("cifredecimali", decimali);
     c->setValidator(new QRegularExpressionValidator(
         QRegularExpression(formanumero(interi, decimali, consegno)), c));
     if (decimali > 0) installavirgoladecimale(c);
@@ -250,9 +318,10 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
 }
 
 double valorenumero(const QLineEdit* casella) {
-    return senzamigliaia(casella->text().trimmed())
-        .replace(QLatin1Char(','), QLatin1Char('.'))
-        .toDouble();
+    QString testo = senzamigliaia(casella->text().trimmed());
+    // A point that groups no thousands makes the text no number, rather than another one.
+    if (testo.contains(u'.')) return 0.0;
+    return testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
 QString testocasella(double numero) {
@@ -272,8 +341,18 @@ QString testoimportocasella(double importo) {
 }
 
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
-    if (migliaia) casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
+    auto* validatore = new ValidatoreImporto(casella->validator(), migliaia, casella);
+    casella->setValidator(validatore);
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
+    // Told once the key or the paste is over, not from inside the box's change.
+    QObject::connect(casella, &QLineEdit::inputRejected, casella, [casella, validatore] {
+        if (!casella->hasFocus()) return;
+        const Rifiuto rifiuto = validatore->rifiuto();
+        QMetaObject::invokeMethod(
+            casella,
+            [casella, rifiuto] { messaggio(testorifiuto(casella, rifiuto), 48, QString()); },
+            Qt::QueuedConnection);
+    });
 }
 
 void scrivicasella(QLineEdit* casella, const QString& testo) {
