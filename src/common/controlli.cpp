@@ -155,9 +155,6 @@ private:
     bool migliaia_;
 };
 
-// Why an amount box refused what was typed or pasted into it.
-enum class Rifiuto { Punto, Cifre, Carattere };
-
 // A pasted amount often carries the currency sign or blanks between its groups ("€ 1 234,56"):
 // they go, so that what is left is read as the amount.
 void ripulisciimporto(QString& testo, int& posizione) {
@@ -191,22 +188,15 @@ public:
             if (!senza.contains(u'.') && leggiimporto(testo))
                 stato = cifre_ ? cifre_->validate(senza, p) : Acceptable;
         }
-        if (stato == Invalid) rifiuto_ = motivo(testo);
+        if (stato == Invalid) rifiutato_ = testo;
         return stato;
     }
-    Rifiuto rifiuto() const { return rifiuto_; }
+    const QString& rifiutato() const { return rifiutato_; }
 
 private:
-    static Rifiuto motivo(const QString& testo) {
-        if (testo.contains(u'.') && senzamigliaia(testo).contains(u'.')) return Rifiuto::Punto;
-        for (const QChar c : testo)
-            if (!c.isDigit() && c != u',' && c != u'-' && c != u'.') return Rifiuto::Carattere;
-        return Rifiuto::Cifre;
-    }
-
     const QValidator* cifre_;
     bool migliaia_;
-    mutable Rifiuto rifiuto_ = Rifiuto::Carattere;
+    mutable QString rifiutato_;
 };
 
 // The box as the user knows it: its own name for a line of a grid, else its caption.
@@ -222,19 +212,19 @@ QString nomecasella(const QLineEdit* casella) {
     return QStringLiteral("Importo");
 }
 
-QString testorifiuto(const QLineEdit* casella, Rifiuto rifiuto) {
-    const QString nome = QStringLiteral("\"") + nomecasella(casella) + u'"';
-    if (rifiuto == Rifiuto::Punto)
-        return QStringLiteral("Nel campo ") + nome +
-               QStringLiteral(" il punto separa solo le migliaia, a gruppi di tre cifre "
-                              "(1.234,56); i decimali vanno dopo la virgola.");
+// A number the box could read but longer than it takes, else what testonumerorifiutato says.
+QString testorifiuto(const QLineEdit* casella, const QString& rifiutato) {
+    const QString nome = nomecasella(casella);
+    const QString senza = senzamigliaia(rifiutato);
     const int interi = casella->property("cifreintere").toInt();
     const int decimali = casella->property("cifredecimali").toInt();
-    QString testo = QStringLiteral("Il campo ") + nome;
-    if (rifiuto == Rifiuto::Carattere || interi <= 0)
-        return testo + QStringLiteral(" accetta solo un importo: cifre, la virgola dei decimali e "
-                                      "il punto delle migliaia (1.234,56).");
-    testo += QStringLiteral(" accetta al massimo %1 cifre prima della virgola").arg(interi);
+    for (const QChar c : senza)
+        if ((c < u'0' || c > u'9') && c != u',' && c != u'-')
+            return testonumerorifiutato(nome, senza);
+    if (interi <= 0) return testonumerorifiutato(nome, senza);
+    QString testo =
+        QStringLiteral("Il campo \"") + nome +
+        QStringLiteral("\" accetta al massimo %1 cifre prima della virgola").arg(interi);
     return testo +
            (decimali > 0 ? QStringLiteral(" e %1 dopo.").arg(decimali) : QStringLiteral("."));
 }
@@ -347,12 +337,26 @@ void installaformatoimporto(QLineEdit* casella, bool migliaia) {
     // Told once the key or the paste is over, not from inside the box's change.
     QObject::connect(casella, &QLineEdit::inputRejected, casella, [casella, validatore] {
         if (!casella->hasFocus()) return;
-        const Rifiuto rifiuto = validatore->rifiuto();
+        const QString testo = testorifiuto(casella, validatore->rifiutato());
         QMetaObject::invokeMethod(
-            casella,
-            [casella, rifiuto] { messaggio(testorifiuto(casella, rifiuto), 48, QString()); },
-            Qt::QueuedConnection);
+            casella, [testo] { messaggio(testo, 48, QString()); }, Qt::QueuedConnection);
     });
+}
+
+QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale) {
+    const QString campo = QStringLiteral("\"") + nome + u'"';
+    if (testo.contains(u'.') && (percentuale || senzamigliaia(testo).contains(u'.')))
+        return QStringLiteral("Nel campo ") + campo +
+               (percentuale ? QStringLiteral(" il punto non è ammesso: i decimali vanno dopo la "
+                                             "virgola.")
+                            : QStringLiteral(" il punto separa solo le migliaia, a gruppi di tre "
+                                             "cifre (1.234,56); i decimali vanno dopo la "
+                                             "virgola."));
+    return QStringLiteral("Il campo ") + campo +
+           (percentuale ? QStringLiteral(" accetta solo una percentuale: cifre e la virgola dei "
+                                         "decimali.")
+                        : QStringLiteral(" accetta solo un importo: cifre, la virgola dei decimali "
+                                         "e il punto delle migliaia (1.234,56)."));
 }
 
 void scrivicasella(QLineEdit* casella, const QString& testo) {
