@@ -339,6 +339,25 @@ TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
     EXPECT_FALSE(w->Command2->isEnabled());
 }
 
+// The proposed number is chosen whole however the box is entered: what is typed replaces it.
+TEST_F(Emissione, TypingIntoTheProposedNumberReplacesIt) {
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "click" : "Tab");
+        apri(); // a number left free is fixed for the document: a fresh window each time
+        DocumentoVideo* d = w->documento;
+        d->text2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (mouse)
+            QTest::mouseClick(d->text1, Qt::LeftButton, {}, d->text1->rect().center());
+        else
+            d->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(d->text1->text(), "1");
+        scrivi("3");
+        EXPECT_EQ(d->text1->text(), "3");
+    }
+}
+
 TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
