@@ -121,6 +121,54 @@ private:
     QTextEdit* riquadro_;
 };
 
+// An amount as it is being typed: its sign, the digits before the comma (points out) and the
+// comma with what follows.
+struct Partiimporto {
+    QString segno, intero, resto;
+};
+
+std::optional<Partiimporto> partiimporto(const QString& testo) {
+    const auto cifra = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    Partiimporto p;
+    qsizetype i = 0;
+    if (i < testo.size() && (testo[i] == u'-' || testo[i] == u'+')) p.segno = testo[i++];
+    for (; i < testo.size() && (cifra(testo[i]) || testo[i] == u'.'); ++i)
+        if (testo[i] != u'.') p.intero += testo[i];
+    if (i < testo.size() && testo[i] != u',') return std::nullopt;
+    p.resto = testo.mid(i);
+    for (qsizetype k = 1; k < p.resto.size(); ++k)
+        if (!cifra(p.resto[k])) return std::nullopt;
+    return p;
+}
+
+// The digits grouped by thousands; zeros ahead of a grouped number go, as no group starts so.
+QString raggruppa(QString cifre) {
+    if (cifre.size() <= 3) return cifre;
+    while (cifre.size() > 1 && cifre.startsWith(u'0'))
+        cifre.remove(0, 1);
+    for (qsizetype k = cifre.size() - 3; k > 0; k -= 3)
+        cifre.insert(k, u'.');
+    return cifre;
+}
+
+// The text with its digits before the comma grouped, the rest as typed; any other as it is.
+QString raggruppato(const QString& testo) {
+    const std::optional<Partiimporto> p = partiimporto(testo);
+    return p ? p->segno + raggruppa(p->intero) + p->resto : testo;
+}
+
+// Where in testo the cursor stands after as many characters other than points as stood before
+// posizione in prima.
+int posizionesenzapunti(const QString& prima, int posizione, const QString& testo) {
+    int conta = 0;
+    for (int k = 0; k < posizione && k < prima.size(); ++k)
+        if (prima[k] != u'.') ++conta;
+    int p = 0;
+    for (; p < testo.size() && conta > 0; ++p)
+        if (testo[p] != u'.') --conta;
+    return p;
+}
+
 // Runs after the window's own handlers of the leave, installed before them: they read the text
 // as typed. The entry runs after theirs too, so that a proposal they write is also made ready
 // for typing.
@@ -133,9 +181,10 @@ public:
         if (casella_->isReadOnly()) return;
         const std::optional<Importo> importo = leggiimporto(casella_->text());
         if (!importo) return;
-        const QString testo = entrata     ? senzamigliaia(casella_->text())
-                              : migliaia_ ? testoimportocasella(*importo)
-                                          : testocasella(*importo, 2);
+        const QString testo =
+            entrata ? (migliaia_ ? raggruppato(casella_->text()) : senzamigliaia(casella_->text()))
+            : migliaia_ ? testoimportocasella(*importo)
+                        : testocasella(*importo, 2);
         if (testo != casella_->text()) casella_->setText(testo);
     }
 
@@ -172,30 +221,81 @@ void ripulisciimporto(QString& testo, int& posizione) {
         }
 }
 
-// The box's own filter of what is typed, which also takes its text with the thousands grouped
-// as it shows it once left: Enter and the end of the editing see an acceptable text. A point
-// is taken only where the whole text is a well-formed grouping.
+// The box's own filter of what is typed. While the user is in the box its digits stay grouped
+// as the box shows them once left, regrouped at each key; a point that the user types or pastes
+// is taken only where the whole text groups thousands. A text the window writes is taken grouped
+// or not, as it comes.
 class ValidatoreImporto : public QValidator {
 public:
-    ValidatoreImporto(const QValidator* cifre, bool migliaia, QObject* genitore)
-        : QValidator(genitore), cifre_(cifre), migliaia_(migliaia) {}
+    ValidatoreImporto(QLineEdit* casella, const QValidator* cifre, bool migliaia)
+        : QValidator(casella), casella_(casella), cifre_(cifre), migliaia_(migliaia),
+          corrente_(casella->text()) {
+        // Where the next edit starts and what it changes, known once the edit is being checked.
+        const auto segui = [this] {
+            inizio_ = casella_->hasSelectedText() ? casella_->selectionStart()
+                                                  : casella_->cursorPosition();
+        };
+        connect(casella, &QLineEdit::cursorPositionChanged, this, segui);
+        connect(casella, &QLineEdit::selectionChanged, this, segui);
+        connect(casella, &QLineEdit::textChanged, this, [this](const QString& t) {
+            corrente_ = t;
+            inizio_ = casella_->hasSelectedText() ? casella_->selectionStart()
+                                                  : casella_->cursorPosition();
+        });
+    }
     State validate(QString& testo, int& posizione) const override {
         ripulisciimporto(testo, posizione);
-        State stato = cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
-        if (stato == Invalid && migliaia_ && testo.contains(u'.')) {
-            QString senza = senzamigliaia(testo);
-            int p = static_cast<int>(senza.size());
-            if (!senza.contains(u'.') && leggiimporto(testo))
-                stato = cifre_ ? cifre_->validate(senza, p) : Acceptable;
-        }
+        const State stato = migliaia_ && casella_->hasFocus() ? battuto(testo, posizione)
+                                                              : scritto(testo, posizione);
         if (stato == Invalid) rifiutato_ = testo;
         return stato;
     }
     const QString& rifiutato() const { return rifiutato_; }
 
 private:
+    State cifre(QString testo, int posizione) const {
+        return cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
+    }
+    // Grouped whole, or as the digits' filter takes it.
+    State scritto(const QString& testo, int posizione) const {
+        const State stato = cifre(testo, posizione);
+        if (stato != Invalid || !migliaia_ || !testo.contains(u'.')) return stato;
+        const QString senza = senzamigliaia(testo);
+        if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
+        return cifre(senza, static_cast<int>(senza.size()));
+    }
+    State battuto(QString& testo, int& posizione) const {
+        const QString inserito =
+            posizione > inizio_ ? testo.mid(inizio_, posizione - inizio_) : QString();
+        if (inserito.contains(u'.')) return scritto(testo, posizione);
+        // A point taken away alone takes the digit beside it, as the user meant.
+        if (testo.size() + 1 == corrente_.size() &&
+            QString(testo).remove(u'.') == QString(corrente_).remove(u'.')) {
+            const int digit = posizione < inizio_ ? posizione - 1 : posizione;
+            if (digit >= 0 && digit < testo.size() && testo[digit] != u',') {
+                testo.remove(digit, 1);
+                posizione = std::min(posizione, digit);
+            }
+        }
+        const std::optional<Partiimporto> p = partiimporto(testo);
+        if (!p) return cifre(testo, posizione);
+        const QString senza = p->segno + p->intero + p->resto;
+        const State stato = cifre(senza, static_cast<int>(senza.size()));
+        if (stato == Invalid) {
+            testo = senza; // what is said of it: too many digits, not a misplaced point
+            return Invalid;
+        }
+        const QString gruppi = p->segno + raggruppa(p->intero) + p->resto;
+        posizione = posizionesenzapunti(testo, posizione, gruppi);
+        testo = gruppi;
+        return stato;
+    }
+
+    QLineEdit* casella_;
     const QValidator* cifre_;
     bool migliaia_;
+    mutable QString corrente_;
+    mutable int inizio_ = 0;
     mutable QString rifiutato_;
 };
 
@@ -331,7 +431,7 @@ QString testoimportocasella(double importo) {
 }
 
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
-    auto* validatore = new ValidatoreImporto(casella->validator(), migliaia, casella);
+    auto* validatore = new ValidatoreImporto(casella, casella->validator(), migliaia);
     casella->setValidator(validatore);
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
     // Told once the key or the paste is over, not from inside the box's change.

@@ -140,11 +140,11 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     EXPECT_TRUE(importo->hasAcceptableInput());
     EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.56);
     evento(QEvent::FocusIn);
-    EXPECT_EQ(importo->text(), "1234,56");
+    EXPECT_EQ(importo->text(), "1.234,56"); // one form, in the box or out of it
     importo->end(false);
     QTest::keyClick(importo, Qt::Key_Backspace);
     QTest::keyClicks(importo, QStringLiteral("9.1"));
-    EXPECT_EQ(importo->text(), "1234,59"); // the point is no digit and the decimals are full
+    EXPECT_EQ(importo->text(), "1.234,59"); // the point groups nothing, the decimals are full
     evento(QEvent::FocusOut);
     EXPECT_EQ(importo->text(), "1.234,59");
     EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.59);
@@ -154,8 +154,8 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     evento(QEvent::FocusIn);
     EXPECT_EQ(importo->text(), "12.34,5");
 
-    // A text put in the box reads as once left; in another box, or under the user's typing, as
-    // it comes.
+    // A text put in the box reads as once left; in another box as it comes; under the user's
+    // typing grouped, its decimals as they come.
     QLineEdit* conto = creacasella(&finestra, "text2", 8);
     scrivicasella(importo, QStringLiteral("1234,5"));
     EXPECT_EQ(importo->text(), "1.234,50");
@@ -167,7 +167,7 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     importo->setFocus();
     ASSERT_TRUE(importo->hasFocus());
     scrivicasella(importo, QStringLiteral("1234,5"));
-    EXPECT_EQ(importo->text(), "1234,5");
+    EXPECT_EQ(importo->text(), "1.234,5");
 
     const struct {
         const char* testo;

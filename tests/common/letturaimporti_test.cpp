@@ -116,15 +116,22 @@ TEST_F(LetturaImporti, EachReaderTakesTheGroupedAmountOrRefusesIt) {
 }
 
 // Typing goes by the same rule: a point that makes no grouping and a digit beyond the box's
-// room are refused, and said so, rather than dropped into another amount.
+// room are refused, and said so, rather than dropped into another amount. The digits typed show
+// grouped at once, as the box shows them once left.
 TEST_F(LetturaImporti, TypingIsRefusedAloudWhereTheBoxCannotTakeIt) {
     const struct {
         const char* battuto;
         const char* testo;
         int messaggi;
     } battuti[] = {
-        {"1.5", "15", 1},           {"1.23", "123", 1},      {"12345678,9", "1234567,9", 1},
-        {"1234,567", "1234,56", 1}, {"1234,5", "1234,5", 0},
+        {"1.5", "15", 1},
+        {"1.23", "123", 1},
+        {"1.234", "1.234", 1},
+        {"12345678,9", "1.234.567,9", 1},
+        {"1234,567", "1.234,56", 1},
+        {"-1234567,5", "-1.234.567,5", 0},
+        {"0001", "1", 0},
+        {"00012", "12", 0},
     };
     for (const auto& b : battuti) {
         SCOPED_TRACE(b.battuto);
@@ -133,12 +140,26 @@ TEST_F(LetturaImporti, TypingIsRefusedAloudWhereTheBoxCannotTakeIt) {
         EXPECT_EQ(importo->text(), QString::fromLatin1(b.testo));
         EXPECT_EQ(detti().size(), b.messaggi);
     }
-    // A point typed where it groups the thousands whole is taken.
-    importo->setText(QStringLiteral("1234"));
-    importo->setCursorPosition(1);
-    QTest::keyClick(importo, Qt::Key_Period);
-    EXPECT_EQ(importo->text(), "1.234");
-    EXPECT_TRUE(detti().isEmpty());
+    // Digits typed or taken away in the middle regroup the rest; Backspace over a point takes
+    // the digit before it, Delete the one after it.
+    const struct {
+        const char* prima;
+        int cursore;
+        Qt::Key tasto;
+        const char* dopo;
+    } modifiche[] = {
+        {"1.234,5", 1, Qt::Key_9, "19.234,5"},       {"12.345", 2, Qt::Key_Backspace, "1.345"},
+        {"1.234", 2, Qt::Key_Backspace, "234"},      {"1.234", 1, Qt::Key_Delete, "134"},
+        {"1.234,5", 7, Qt::Key_Backspace, "1.234,"},
+    };
+    for (const auto& m : modifiche) {
+        SCOPED_TRACE(m.prima);
+        importo->setText(QString::fromLatin1(m.prima));
+        importo->setCursorPosition(m.cursore);
+        QTest::keyClick(importo, m.tasto);
+        EXPECT_EQ(importo->text(), QString::fromLatin1(m.dopo));
+        EXPECT_TRUE(detti().isEmpty());
+    }
     // A text the window writes is no input of the user's: nothing to tell.
     altra->setFocus();
     importo->setText(QStringLiteral("1.5"));

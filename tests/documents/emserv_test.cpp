@@ -82,7 +82,7 @@ protected:
         compila("controp(1)", rimborsi);
         compila("codiva(1)", "E");
         compila("controp(2)", cassaprev);
-        EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+        EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");
         compila("PercPrev(2)", "4");
         compila("codiva(2)", "22");
         // The withholding on the base the window offers.
@@ -152,7 +152,7 @@ TEST_F(Emissione, TheWithholdingBaseOffersTheContributionWhenTheParametersSaySo)
     scriviparcella(); // 1.000,00 of fees and 40,00 of contribution
     EXPECT_EQ(box("imponibile(4)")->text(), "1.040,00");
     EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
-    EXPECT_EQ(w->documento->text6->text(), "1160,80");
+    EXPECT_EQ(w->documento->text6->text(), "1.160,80");
 }
 
 TEST_F(Emissione, EachKindHasItsEffects) {
@@ -362,7 +362,7 @@ TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
     EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
-    EXPECT_EQ(w->documento->text6->text(), "1168,80");
+    EXPECT_EQ(w->documento->text6->text(), "1.168,80");
     w->Check99->setChecked(true);
     w->documento->Combo3->setCurrentIndex(2);
     w->Command1->setFocus(Qt::TabFocusReason);

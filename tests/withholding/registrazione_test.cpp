@@ -436,7 +436,7 @@ TEST_F(Registrazione, AmountsShowingTheirThousandsAreSavedAsTyped) {
     EXPECT_EQ(Tastiera::importo(f.Text809, "246,91"), "246,91");
     QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(f.Text808, &entrata);
-    EXPECT_EQ(f.Text808->text(), "1234,56");
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
     QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f.Text808, &uscita);
     EXPECT_EQ(f.Text808->text(), "1.234,56");
