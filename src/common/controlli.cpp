@@ -181,10 +181,12 @@ public:
         if (casella_->isReadOnly()) return;
         const std::optional<Importo> importo = leggiimporto(casella_->text());
         if (!importo) return;
-        const QString testo =
-            entrata ? (migliaia_ ? raggruppato(casella_->text()) : senzamigliaia(casella_->text()))
-            : migliaia_ ? testoimportocasella(*importo)
-                        : testocasella(*importo, 2);
+        const QString& scritto = casella_->text();
+        QString testo;
+        if (migliaia_)
+            testo = entrata ? raggruppato(scritto) : testoimportocasella(*importo);
+        else
+            testo = entrata ? senzamigliaia(scritto) : testocasella(*importo, 2);
         if (testo != casella_->text()) casella_->setText(testo);
     }
 
@@ -237,10 +239,9 @@ public:
         };
         connect(casella, &QLineEdit::cursorPositionChanged, this, segui);
         connect(casella, &QLineEdit::selectionChanged, this, segui);
-        connect(casella, &QLineEdit::textChanged, this, [this](const QString& t) {
+        connect(casella, &QLineEdit::textChanged, this, [this, segui](const QString& t) {
             corrente_ = t;
-            inizio_ = casella_->hasSelectedText() ? casella_->selectionStart()
-                                                  : casella_->cursorPosition();
+            segui();
         });
     }
     State validate(QString& testo, int& posizione) const override {
@@ -271,10 +272,10 @@ private:
         // A point taken away alone takes the digit beside it, as the user meant.
         if (testo.size() + 1 == corrente_.size() &&
             QString(testo).remove(u'.') == QString(corrente_).remove(u'.')) {
-            const int digit = posizione < inizio_ ? posizione - 1 : posizione;
-            if (digit >= 0 && digit < testo.size() && testo[digit] != u',') {
-                testo.remove(digit, 1);
-                posizione = std::min(posizione, digit);
+            const int accanto = posizione < inizio_ ? posizione - 1 : posizione;
+            if (accanto >= 0 && accanto < testo.size() && testo[accanto] != u',') {
+                testo.remove(accanto, 1);
+                posizione = std::min(posizione, accanto);
             }
         }
         const std::optional<Partiimporto> p = partiimporto(testo);
