@@ -392,6 +392,14 @@ TEST_F(Ricerche, AnEmptyLookupSaysWhatIsMissingAndWhereToRegisterIt) {
         EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
         EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
     }
+    // A new company's chart holds its masters: the accounts are still what the lookup lacks.
+    aggiungi("Compensi professionali", "m");
+    messaggiotest::pulisci();
+    EXPECT_FALSE(ricercamostrata(GenereNome::Conti, ""));
+    EXPECT_EQ(messaggiotest::testi(),
+              QStringList{"Non c'è ancora nessun conto di ricavo o di costo nel piano dei conti: "
+                          "i conti si registrano sotto il loro mastro da Piano conti > "
+                          "Registrazione."});
 }
 
 } // namespace
