@@ -50,10 +50,11 @@ protected:
         if (evento->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F5)
             return false;
-        chiavericerca = casella_->text();
+        const QString prima = casella_->text();
+        chiavericerca = prima;
         casella_->clear();
-        mostraricercab(casella_->window());
-        casella_->setText(risultatoricerca);
+        const bool elencata = mostraricercab(casella_->window());
+        casella_->setText(elencata ? risultatoricerca : prima);
         if (dopo_) dopo_();
         return true;
     }

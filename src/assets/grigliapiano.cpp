@@ -1,8 +1,10 @@
 #include "assets/grigliapiano.h"
 
 #include "common/controlli.h"
+#include "common/messaggio.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -65,7 +67,17 @@ double* campo(RigaPiano& r, int colonna) {
     }
 }
 
-// The cell editor: the longest entry of the column and the plan's key filter.
+// Said once the edit is over, not from inside the grid's commit of the cell.
+void avvisacella(int colonna, const QString& testo) {
+    const QString avviso = testonumerorifiutato(QString::fromUtf8(colonne[colonna].titolo), testo,
+                                                !colonne[colonna].importo);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [avviso] { messaggio(avviso, 48, QString()); },
+        Qt::QueuedConnection);
+}
+
+// The cell editor: the longest entry of the column and the plan's key filter; a text that is
+// no number of the column is refused, the cell keeping its value.
 class EditoreCella : public QStyledItemDelegate {
 public:
     EditoreCella(std::vector<int> percentuali, QObject* parent)
@@ -87,7 +99,12 @@ public:
     }
     void setModelData(QWidget* editore, QAbstractItemModel* modello,
                       const QModelIndex& indice) const override {
-        modello->setData(indice, static_cast<QLineEdit*>(editore)->text(), Qt::EditRole);
+        const QString testo = static_cast<QLineEdit*>(editore)->text();
+        if (indice.column() != ColNota && !numerocella(testo, colonne[indice.column()].importo)) {
+            avvisacella(indice.column(), testo);
+            return;
+        }
+        modello->setData(indice, testo, Qt::EditRole);
     }
     // Column 0 is drawn as a row of buttons captioned with the row number; pressing one does
     // nothing.
@@ -129,7 +146,10 @@ protected:
                     testo.remove(casella->selectionStart(), casella->selectedText().size());
                 const int colonna = casella->property("colonna").toInt();
                 if (!filtrotastipiano(colonna, testo, k, percentuali_)) {
-                    QApplication::beep();
+                    if (k == u'.')
+                        avvisacella(colonna, testo + k);
+                    else
+                        QApplication::beep();
                     return true;
                 }
                 if (k == u',' && tasto->text() != QStringLiteral(",")) {
@@ -227,10 +247,13 @@ bool ModelloPiano::setData(const QModelIndex& indice, const QVariant& dato, int 
     const QString testo = dato.toString();
     if (indice.column() == ColNota)
         r.nota = testo;
-    else if (double* numero = campo(r, indice.column()))
-        *numero = numerocella(testo);
-    else
+    else if (double* numero = campo(r, indice.column())) {
+        const std::optional<double> letto = numerocella(testo, colonne[indice.column()].importo);
+        if (!letto) return false;
+        *numero = *letto;
+    } else {
         return false;
+    }
     emit dataChanged(indice, indice);
     emit modificata(indice.column(), indice.row());
     return true;

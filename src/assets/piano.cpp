@@ -170,24 +170,28 @@ bool filtrotastipiano(int colonna, const QString& testocella, QChar k,
     return k >= u'0' && k <= u'9';
 }
 
-double numerocella(const QString& testo) {
-    QString numero;
+std::optional<double> numerocella(const QString& testo, bool importo) {
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return 0.0;
+    // A rate never takes a thousands point; a cost only in a well-formed grouping.
+    if (!importo && t.contains(u'.')) return std::nullopt;
+    QString numero = senzamigliaia(t);
+    qsizetype i = numero.startsWith(u'-') || numero.startsWith(u'+') ? 1 : 0;
+    bool cifre = false;
     bool virgola = false;
-    for (const QChar c : senzamigliaia(testo.trimmed())) {
-        if (numero.isEmpty() && (c == u'-' || c == u'+')) {
-            numero += c;
-        } else if (c >= u'0' && c <= u'9') {
-            numero += c;
-        } else if ((c == u',' || c == u'.') && !virgola) {
+    for (; i < numero.size(); ++i) {
+        const QChar c = numero[i];
+        if (c >= u'0' && c <= u'9')
+            cifre = true;
+        else if (c == u',' && !virgola)
             virgola = true;
-            numero += u'.';
-        } else {
-            break;
-        }
+        else
+            return std::nullopt;
     }
+    if (!cifre) return std::nullopt;
     bool ok = false;
-    const double valore = numero.toDouble(&ok);
-    return ok ? valore : 0.0;
+    const double valore = numero.replace(u',', u'.').toDouble(&ok);
+    return ok ? std::optional<double>(valore) : std::nullopt;
 }
 
 Importo sommaquote(const TabellaPiano& piano) {

@@ -76,9 +76,9 @@ RigaPiano rigasuccessiva(const RigaPiano& precedente);
 bool filtrotastipiano(int colonna, const QString& testocella, QChar carattere,
                       const std::vector<int>& colonneperc);
 
-// A typed cell as a number: the decimal comma and the thousands points, reading stopped at
-// the first character that cannot continue a number; "" and text give 0.
-double numerocella(const QString& testo);
+// A typed or pasted cell as a number: a sign, the decimal comma and, in an amount (importo),
+// the points of a well-formed thousands grouping; "" gives 0. Any other text is no number.
+std::optional<double> numerocella(const QString& testo, bool importo);
 
 // The total quotas summed in four-decimal fixed point.
 Importo sommaquote(const TabellaPiano& piano);

@@ -41,7 +41,8 @@ ricercab::ricercab(QWidget* parent) : ListaRicerca("ricercab", parent) {
                                  chiavericerca));
 }
 
-void mostraricercab(QWidget* parent) {
+bool mostraricercab(QWidget* parent) {
     ricercab lista(parent);
     lista.exec();
+    return lista.elencata();
 }

@@ -17,5 +17,5 @@ public:
     explicit ricercab(QWidget* parent = nullptr);
 };
 
-// Shows the lookup modally and unloads it.
-void mostraricercab(QWidget* parent);
+// Shows the lookup modally and unloads it; false when it had nothing to list.
+bool mostraricercab(QWidget* parent);

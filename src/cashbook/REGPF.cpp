@@ -99,6 +99,11 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
         if (scelto) cambiaparte(false);
     });
     connect(List1, &QListWidget::itemClicked, this, &REGPF::sceltascadenza);
+    // The arrow keys and Space choose as a click does; a press of the mouse waits for its click.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (QApplication::mouseButtons() != Qt::NoButton) return;
+        if (List1->currentItem() && List1->currentItem()->isSelected()) sceltascadenza();
+    });
     cassa::installadatapagamento(text2);
     connect(command1, &QPushButton::clicked, this, &REGPF::registra);
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
@@ -159,6 +164,15 @@ void REGPF::sceltascadenza() {
 }
 
 void REGPF::registra() {
+    // With no due date chosen nothing can be settled here.
+    QListWidgetItem* scelta = List1->currentItem();
+    if (!scelta || !scelta->isSelected()) {
+        messaggio(QStringLiteral("Nessuna scadenza selezionata: scegliere dall'elenco la scadenza "
+                                 "da registrare."),
+                  48, QString());
+        List1->setFocus();
+        return;
+    }
     const Importo importo = Importo::dadouble(cassa::importocasella(text4));
     if (importo == Importo()) {
         QApplication::beep();
@@ -167,12 +181,6 @@ void REGPF::registra() {
     const QString conto = cassa->conto();
     if (conto.isEmpty()) {
         messaggio(QStringLiteral("Non è stato inserito il conto corrente"), 48, QString());
-        return;
-    }
-    // With no due date chosen nothing can be settled here.
-    QListWidgetItem* scelta = List1->currentItem();
-    if (!scelta || !scelta->isSelected()) {
-        QApplication::beep();
         return;
     }
     const QString chiave = chiaverigascadenza(rigascadenza(scelta));

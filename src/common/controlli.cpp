@@ -3,6 +3,7 @@
 #include "common/allauscita.h"
 #include "common/caselladata.h"
 #include "common/guida.h"
+#include "common/messaggio.h"
 #include "common/misurecaselle.h"
 #include "common/money.h"
 #include "common/stato.h"
@@ -120,6 +121,54 @@ private:
     QTextEdit* riquadro_;
 };
 
+// An amount as it is being typed: its sign, the digits before the comma (points out) and the
+// comma with what follows.
+struct Partiimporto {
+    QString segno, intero, resto;
+};
+
+std::optional<Partiimporto> partiimporto(const QString& testo) {
+    const auto cifra = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    Partiimporto p;
+    qsizetype i = 0;
+    if (i < testo.size() && (testo[i] == u'-' || testo[i] == u'+')) p.segno = testo[i++];
+    for (; i < testo.size() && (cifra(testo[i]) || testo[i] == u'.'); ++i)
+        if (testo[i] != u'.') p.intero += testo[i];
+    if (i < testo.size() && testo[i] != u',') return std::nullopt;
+    p.resto = testo.mid(i);
+    for (qsizetype k = 1; k < p.resto.size(); ++k)
+        if (!cifra(p.resto[k])) return std::nullopt;
+    return p;
+}
+
+// The digits grouped by thousands; zeros ahead of a grouped number go, as no group starts so.
+QString raggruppa(QString cifre) {
+    if (cifre.size() <= 3) return cifre;
+    while (cifre.size() > 1 && cifre.startsWith(u'0'))
+        cifre.remove(0, 1);
+    for (qsizetype k = cifre.size() - 3; k > 0; k -= 3)
+        cifre.insert(k, u'.');
+    return cifre;
+}
+
+// The text with its digits before the comma grouped, the rest as typed; any other as it is.
+QString raggruppato(const QString& testo) {
+    const std::optional<Partiimporto> p = partiimporto(testo);
+    return p ? p->segno + raggruppa(p->intero) + p->resto : testo;
+}
+
+// Where in testo the cursor stands after as many characters other than points as stood before
+// posizione in prima.
+int posizionesenzapunti(const QString& prima, int posizione, const QString& testo) {
+    int conta = 0;
+    for (int k = 0; k < posizione && k < prima.size(); ++k)
+        if (prima[k] != u'.') ++conta;
+    int p = 0;
+    for (; p < testo.size() && conta > 0; ++p)
+        if (testo[p] != u'.') --conta;
+    return p;
+}
+
 // Runs after the window's own handlers of the leave, installed before them: they read the text
 // as typed. The entry runs after theirs too, so that a proposal they write is also made ready
 // for typing.
@@ -132,9 +181,12 @@ public:
         if (casella_->isReadOnly()) return;
         const std::optional<Importo> importo = leggiimporto(casella_->text());
         if (!importo) return;
-        const QString testo = entrata     ? senzamigliaia(casella_->text())
-                              : migliaia_ ? testoimportocasella(*importo)
-                                          : testocasella(*importo, 2);
+        const QString& scritto = casella_->text();
+        QString testo;
+        if (migliaia_)
+            testo = entrata ? raggruppato(scritto) : testoimportocasella(*importo);
+        else
+            testo = entrata ? senzamigliaia(scritto) : testocasella(*importo, 2);
         if (testo != casella_->text()) casella_->setText(testo);
     }
 
@@ -154,24 +206,129 @@ private:
     bool migliaia_;
 };
 
-// The box's own filter of what is typed, which also takes its text with the thousands grouped
-// as it shows it once left: Enter and the end of the editing see an acceptable text.
+// A pasted amount often carries the currency sign or blanks between its groups ("€ 1 234,56"):
+// they go, so that what is left is read as the amount.
+void ripulisciimporto(QString& testo, int& posizione) {
+    qsizetype i = 0;
+    while (i < testo.size() && testo[i].isSpace())
+        ++i;
+    if (i < testo.size() && testo[i] == u'€') {
+        testo.remove(i, 1);
+        if (posizione > i) --posizione;
+    }
+    for (qsizetype k = testo.size() - 1; k >= 0; --k)
+        if (testo[k].isSpace()) {
+            testo.remove(k, 1);
+            if (posizione > k) --posizione;
+        }
+}
+
+// The box's own filter of what is typed. While the user is in the box its digits stay grouped
+// as the box shows them once left, regrouped at each key; a point that the user types or pastes
+// is taken only where the whole text groups thousands. A text the window writes is taken grouped
+// or not, as it comes.
 class ValidatoreImporto : public QValidator {
 public:
-    ValidatoreImporto(const QValidator* cifre, QObject* genitore)
-        : QValidator(genitore), cifre_(cifre) {}
-    State validate(QString& testo, int& posizione) const override {
-        const State stato = cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
-        if (stato != Invalid || !testo.contains(u'.')) return stato;
-        QString senza = senzamigliaia(testo);
-        if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
-        int p = static_cast<int>(senza.size());
-        return cifre_ ? cifre_->validate(senza, p) : Acceptable;
+    ValidatoreImporto(QLineEdit* casella, const QValidator* cifre, bool migliaia)
+        : QValidator(casella), casella_(casella), cifre_(cifre), migliaia_(migliaia),
+          corrente_(casella->text()) {
+        // Where the next edit starts and what it changes, known once the edit is being checked.
+        const auto segui = [this] {
+            inizio_ = casella_->hasSelectedText() ? casella_->selectionStart()
+                                                  : casella_->cursorPosition();
+        };
+        connect(casella, &QLineEdit::cursorPositionChanged, this, segui);
+        connect(casella, &QLineEdit::selectionChanged, this, segui);
+        connect(casella, &QLineEdit::textChanged, this, [this, segui](const QString& t) {
+            corrente_ = t;
+            segui();
+        });
     }
+    State validate(QString& testo, int& posizione) const override {
+        ripulisciimporto(testo, posizione);
+        const State stato = migliaia_ && casella_->hasFocus() ? battuto(testo, posizione)
+                                                              : scritto(testo, posizione);
+        if (stato == Invalid) rifiutato_ = testo;
+        return stato;
+    }
+    const QString& rifiutato() const { return rifiutato_; }
 
 private:
+    State cifre(QString testo, int posizione) const {
+        return cifre_ ? cifre_->validate(testo, posizione) : Acceptable;
+    }
+    // Grouped whole, or as the digits' filter takes it.
+    State scritto(const QString& testo, int posizione) const {
+        const State stato = cifre(testo, posizione);
+        if (stato != Invalid || !migliaia_ || !testo.contains(u'.')) return stato;
+        const QString senza = senzamigliaia(testo);
+        if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
+        return cifre(senza, static_cast<int>(senza.size()));
+    }
+    State battuto(QString& testo, int& posizione) const {
+        const QString inserito =
+            posizione > inizio_ ? testo.mid(inizio_, posizione - inizio_) : QString();
+        if (inserito.contains(u'.')) return scritto(testo, posizione);
+        // A point taken away alone takes the digit beside it, as the user meant.
+        if (testo.size() + 1 == corrente_.size() &&
+            QString(testo).remove(u'.') == QString(corrente_).remove(u'.')) {
+            const int accanto = posizione < inizio_ ? posizione - 1 : posizione;
+            if (accanto >= 0 && accanto < testo.size() && testo[accanto] != u',') {
+                testo.remove(accanto, 1);
+                posizione = std::min(posizione, accanto);
+            }
+        }
+        const std::optional<Partiimporto> p = partiimporto(testo);
+        if (!p) return cifre(testo, posizione);
+        const QString senza = p->segno + p->intero + p->resto;
+        const State stato = cifre(senza, static_cast<int>(senza.size()));
+        if (stato == Invalid) {
+            testo = senza; // what is said of it: too many digits, not a misplaced point
+            return Invalid;
+        }
+        const QString gruppi = p->segno + raggruppa(p->intero) + p->resto;
+        posizione = posizionesenzapunti(testo, posizione, gruppi);
+        testo = gruppi;
+        return stato;
+    }
+
+    QLineEdit* casella_;
     const QValidator* cifre_;
+    bool migliaia_;
+    mutable QString corrente_;
+    mutable int inizio_ = 0;
+    mutable QString rifiutato_;
 };
+
+// The box as the user knows it: its own name for a line of a grid, else its caption.
+QString nomecasella(const QLineEdit* casella) {
+    if (!casella->accessibleName().isEmpty()) return casella->accessibleName();
+    for (const QLabel* l : casella->window()->findChildren<QLabel*>())
+        if (l->buddy() == casella) {
+            QString nome = l->text().remove(u'&').trimmed();
+            while (nome.endsWith(u':'))
+                nome.chop(1);
+            if (!nome.trimmed().isEmpty()) return nome.trimmed();
+        }
+    return QStringLiteral("Importo");
+}
+
+// A number the box could read but longer than it takes, else what testonumerorifiutato says.
+QString testorifiuto(const QLineEdit* casella, const QString& rifiutato) {
+    const QString nome = nomecasella(casella);
+    const QString senza = senzamigliaia(rifiutato);
+    const int interi = casella->property("cifreintere").toInt();
+    const int decimali = casella->property("cifredecimali").toInt();
+    for (const QChar c : senza)
+        if ((c < u'0' || c > u'9') && c != u',' && c != u'-')
+            return testonumerorifiutato(nome, senza);
+    if (interi <= 0) return testonumerorifiutato(nome, senza);
+    QString testo =
+        QStringLiteral("Il campo \"") + nome +
+        QStringLiteral("\" accetta al massimo %1 cifre prima della virgola").arg(interi);
+    return testo +
+           (decimali > 0 ? QStringLiteral(" e %1 dopo.").arg(decimali) : QStringLiteral("."));
+}
 
 // A lone surrogate half (pasted, or from an input method) would reach the archives as "?".
 class TestoUnicode : public QValidator {
@@ -243,6 +400,8 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
                       bool consegno) {
     auto* c = new QLineEdit(genitore);
     c->setObjectName(nomeoggetto(nome));
+    c->setProperty("cifreintere", interi);
+    c->setProperty("cifredecimali", decimali);
     c->setValidator(new QRegularExpressionValidator(
         QRegularExpression(formanumero(interi, decimali, consegno)), c));
     if (decimali > 0) installavirgoladecimale(c);
@@ -250,9 +409,10 @@ QLineEdit* creanumero(QWidget* genitore, const char* nome, int interi, int decim
 }
 
 double valorenumero(const QLineEdit* casella) {
-    return senzamigliaia(casella->text().trimmed())
-        .replace(QLatin1Char(','), QLatin1Char('.'))
-        .toDouble();
+    QString testo = senzamigliaia(casella->text().trimmed());
+    // A point that groups no thousands makes the text no number, rather than another one.
+    if (testo.contains(u'.')) return 0.0;
+    return testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
 QString testocasella(double numero) {
@@ -272,8 +432,32 @@ QString testoimportocasella(double importo) {
 }
 
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
-    if (migliaia) casella->setValidator(new ValidatoreImporto(casella->validator(), casella));
+    auto* validatore = new ValidatoreImporto(casella, casella->validator(), migliaia);
+    casella->setValidator(validatore);
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
+    // Told once the key or the paste is over, not from inside the box's change.
+    QObject::connect(casella, &QLineEdit::inputRejected, casella, [casella, validatore] {
+        if (!casella->hasFocus()) return;
+        const QString testo = testorifiuto(casella, validatore->rifiutato());
+        QMetaObject::invokeMethod(
+            casella, [testo] { messaggio(testo, 48, QString()); }, Qt::QueuedConnection);
+    });
+}
+
+QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale) {
+    const QString campo = QStringLiteral("\"") + nome + u'"';
+    if (testo.contains(u'.') && (percentuale || senzamigliaia(testo).contains(u'.')))
+        return QStringLiteral("Nel campo ") + campo +
+               (percentuale ? QStringLiteral(" il punto non è ammesso: i decimali vanno dopo la "
+                                             "virgola.")
+                            : QStringLiteral(" il punto separa solo le migliaia, a gruppi di tre "
+                                             "cifre (1.234,56); i decimali vanno dopo la "
+                                             "virgola."));
+    return QStringLiteral("Il campo ") + campo +
+           (percentuale ? QStringLiteral(" accetta solo una percentuale: cifre e la virgola dei "
+                                         "decimali.")
+                        : QStringLiteral(" accetta solo un importo: cifre, la virgola dei decimali "
+                                         "e il punto delle migliaia (1.234,56)."));
 }
 
 void scrivicasella(QLineEdit* casella, const QString& testo) {

@@ -58,13 +58,18 @@ QString testocasella(Importo importo, int decimali);
 QString testoimportocasella(Importo importo);
 QString testoimportocasella(double importo);
 // An amount box: once the user leaves it, what was typed reads as testoimportocasella writes
-// it; while the user types in it the thousands points are out of the way, so that the box
-// takes digits and the comma only. A text that is no amount, an empty box and a read-only one
-// stay as they are. Without migliaia the box writes no thousands point (the texts another
-// program takes as typed).
+// it; while the user types in it its digits show grouped the same way at each key, and a point
+// the user types or pastes is taken only where the whole text groups thousands. A text that is
+// no amount, an empty box and a read-only one stay as they are. Without migliaia the box writes
+// no thousands point (the texts another program takes as typed). Where the user types or pastes
+// what the box cannot take, it says so, naming the box by its own name or its caption; blanks
+// and a leading "€" of a paste are dropped, the amount taken.
 void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
-// A text put in a box as the user would have left it: an amount box shows it so, unless the
-// user is in it.
+// The message for a text that an amount box or cell named nome cannot take: a point that groups
+// no thousands (with percentuale, any point), or characters of no number.
+QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale = false);
+// A text put in a box as the user would have left it: an amount box shows it so, or, while the
+// user is in it, grouped with its decimals as they come.
 void scrivicasella(QLineEdit* casella, const QString& testo);
 // A date box typed digit by digit as "gg/mm/aaaa" behind the mask "__/__/____".
 QLineEdit* creadata(QWidget* genitore, const char* nome);

@@ -9,12 +9,36 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QScreen>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <algorithm>
 
 namespace {
+
+// An entry of an open list as high as its lines at the list's width.
+class VoceAcapo : public QStyledItemDelegate {
+public:
+    explicit VoceAcapo(QAbstractItemView* vista) : QStyledItemDelegate(vista), vista_(vista) {}
+    QSize sizeHint(const QStyleOptionViewItem& opzione, const QModelIndex& indice) const override {
+        QSize misura = QStyledItemDelegate::sizeHint(opzione, indice);
+        const int larga = std::max(vista_->viewport()->width(), vista_->minimumWidth()) -
+                          vista_->frameWidth() * 2 - 8;
+        if (misura.width() <= larga) return misura;
+        const QFontMetrics caratteri(opzione.font);
+        const int alta = caratteri
+                             .boundingRect(QRect(0, 0, larga, 100000), Qt::TextWordWrap,
+                                           indice.data(Qt::DisplayRole).toString())
+                             .height();
+        return {larga, misura.height() - caratteri.height() + alta};
+    }
+
+private:
+    QAbstractItemView* vista_;
+};
 
 class BarraAcapo : public QTabBar {
 public:
@@ -135,8 +159,23 @@ void vocilunghe(QComboBox* lista, int caratteri) {
         for (int i = 0; i < lista->count(); ++i)
             lista->setItemData(i, lista->itemText(i), Qt::ToolTipRole);
         lista->setToolTip(lista->currentText());
-        lista->view()->setMinimumWidth(lista->view()->sizeHintForColumn(0) +
-                                       lista->view()->frameWidth() * 2);
+        QAbstractItemView* vista = lista->view();
+        int voce = vista->sizeHintForColumn(0);
+        const QFontMetrics caratteri(vista->font());
+        for (int i = 0; i < lista->count(); ++i)
+            voce = std::max(voce, caratteri.horizontalAdvance(lista->itemText(i)) + 16);
+        const int larga = voce + vista->frameWidth() * 2;
+        const QScreen* schermo = lista->screen();
+        const int massima = schermo ? schermo->availableGeometry().width() - 16 : larga;
+        // An entry wider than the screen goes on more lines rather than being cut.
+        if (auto* elenco = qobject_cast<QListView*>(vista); elenco && larga > massima) {
+            elenco->setWordWrap(true);
+            elenco->setTextElideMode(Qt::ElideNone);
+            elenco->setUniformItemSizes(false);
+            if (!dynamic_cast<VoceAcapo*>(lista->itemDelegate()))
+                lista->setItemDelegate(new VoceAcapo(elenco));
+        }
+        vista->setMinimumWidth(std::min(larga, massima));
     };
     suggerimenti();
     QObject::connect(lista->model(), &QAbstractItemModel::rowsInserted, lista, suggerimenti);

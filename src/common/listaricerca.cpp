@@ -44,6 +44,10 @@ int ListaRicerca::exec() {
     return QDialog::exec();
 }
 
+bool ListaRicerca::elencata() const {
+    return List1->count() > 0 || vuota_.isEmpty();
+}
+
 void ListaRicerca::riempi(const QStringList& righe, const QString& vuota) {
     vuota_ = vuota;
     risultatoricerca.clear();

@@ -23,6 +23,8 @@ public:
     QListWidget* List1;
 
     int exec() override;
+    // Whether the lookup had anything to list: one that found nothing leaves the box as it was.
+    bool elencata() const;
 
 protected:
     ListaRicerca(const char* nome, QWidget* parent);

@@ -98,21 +98,43 @@ void accodaimporto(QString& riga, Importo importo, int colonne) {
     riga.append(reinterpret_cast<const QChar*>(inizio), std::min<qsizetype>(lunghezza, colonne));
 }
 
-QString senzamigliaia(const QString& testo) {
-    QString senza;
-    senza.reserve(testo.size());
-    const auto cifra = [&testo](qsizetype k) {
-        return k < testo.size() && testo[k] >= u'0' && testo[k] <= u'9';
-    };
-    bool decimali = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        if (c == u',') decimali = true;
-        if (c == u'.' && !decimali && i > 0 && cifra(i - 1) && cifra(i + 1) && cifra(i + 2) &&
-            cifra(i + 3) && !cifra(i + 4))
+namespace {
+
+// The run of digits and points that starts at inizio, up to the decimal comma or the end.
+qsizetype finegruppi(QStringView testo, qsizetype inizio) {
+    qsizetype i = inizio;
+    while (i < testo.size() && (testo[i] == u'.' || (testo[i] >= u'0' && testo[i] <= u'9')))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+bool raggruppamentovalido(QStringView cifre) {
+    if (cifre.isEmpty() || cifre[0] == u'0') return false;
+    qsizetype gruppo = 0;
+    bool primo = true;
+    for (const QChar c : cifre) {
+        if (c != u'.') {
+            if (c < u'0' || c > u'9') return false;
+            ++gruppo;
             continue;
-        senza += c;
+        }
+        if (gruppo == 0 || gruppo > 3 || (!primo && gruppo != 3)) return false;
+        primo = false;
+        gruppo = 0;
     }
+    return !primo && gruppo == 3;
+}
+
+QString senzamigliaia(const QString& testo) {
+    const qsizetype inizio = !testo.isEmpty() && (testo[0] == u'-' || testo[0] == u'+') ? 1 : 0;
+    const qsizetype fine = finegruppi(testo, inizio);
+    if (fine < testo.size() && testo[fine] != u',') return testo;
+    const QStringView intero = QStringView(testo).mid(inizio, fine - inizio);
+    if (!intero.contains(u'.') || !raggruppamentovalido(intero)) return testo;
+    QString senza = testo;
+    senza.remove(inizio, fine - inizio).insert(inizio, intero.toString().remove(u'.'));
     return senza;
 }
 
@@ -137,8 +159,10 @@ std::optional<Importo> leggiimporto(const QString& testo) {
             ++cifreintere;
             ++gruppo;
         } else if (t[i] == u'.') {
-            // The first group holds one to three digits, each later one exactly three.
+            // The first group holds one to three digits and starts with no 0, each later one
+            // holds exactly three.
             if (gruppo == 0 || gruppo > 3 || (raggruppato && gruppo != 3)) return std::nullopt;
+            if (!raggruppato && t[i - gruppo] == u'0') return std::nullopt;
             raggruppato = true;
             gruppo = 0;
         } else {

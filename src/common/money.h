@@ -64,12 +64,17 @@ QString formattaimporto(Importo importo, int decimali = 2);
 // its first colonne characters when longer: an amount column of a printed line.
 void accodaimporto(QString& riga, Importo importo, int colonne);
 
-// The text with its thousands points taken out: a point after a digit and followed by exactly
-// three digits, before any decimal comma ("1.234,56" gives "1234,56"). Any other point stays.
+// Whether digits and points are a well-formed thousands grouping: a first group of one to
+// three digits not starting with 0, then groups of exactly three ("1.234", "12.345.678").
+bool raggruppamentovalido(QStringView cifre);
+// The text with its thousands points taken out when the digits before the decimal comma (after
+// a sign) are a well-formed grouping ("1.234,56" gives "1234,56"); any other text as it is
+// ("0.123", "1.5", "1234.567").
 QString senzamigliaia(const QString& testo);
 
 // Reads "1.234,56", "1234,56", "-12", "0,5" (blanks around allowed). Dots are thousands
-// separators only where they group by three; "1234.56" is refused rather than misread.
+// separators only in a well-formed grouping; "1234.56", "0.123" are refused rather than
+// misread.
 // Decimals beyond the fourth are rounded half away from zero. Empty or malformed text, or an
 // amount beyond importomassimo, gives nullopt.
 std::optional<Importo> leggiimporto(const QString& testo);

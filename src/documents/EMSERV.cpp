@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
@@ -165,8 +166,11 @@ void EMSERV::propostanumero() {
     statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, nome, letturapr);
     erroriarchivio(OpLettura, 4, 1288);
     if (statoarchivio != 0) return;
-    documento->text1->setText(QString::number(letturapr.valore + 1));
-    documento->text1->selectAll();
+    QLineEdit* numero = documento->text1;
+    numero->setText(QString::number(letturapr.valore + 1));
+    numero->selectAll();
+    // Entered by a click, the box places its cursor after this: chosen again once it has.
+    QTimer::singleShot(0, numero, [numero] { numero->selectAll(); });
 }
 
 void EMSERV::controllonumero() {

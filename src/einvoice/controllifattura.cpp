@@ -118,8 +118,8 @@ void forme(const StatoFattura& s) {
            testo, pagina);
     };
     cf(s.text1, "Il codice fiscale del cedente deve essere di 11 cifre o di 16 caratteri", Cedente);
-    cf(s.Text200, "Il codice fiscale del committente deve essere di 11 cifre o di 16 caratteri",
-       Documento);
+    // The buyer's box takes 11 digits only: its refusal says that much.
+    cf(s.Text200, "Il codice fiscale del committente deve essere di 11 cifre", Documento);
     se(!provinciavalida(s.Text403), "La provincia dell'albo deve essere di 2 lettere maiuscole",
        Cedente);
     for (const auto& [t, testo] :

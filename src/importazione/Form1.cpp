@@ -221,7 +221,10 @@ void FormImportazione::sfoglia() {
 void FormImportazione::connetti() {
     combo1->clear();
     Grid1->svuota(1);
-    if (text99->text().isEmpty()) return;
+    if (text99->text().trimmed().isEmpty())
+        return importa::rifiuta(QStringLiteral(
+            "Non è stato indicato il file da cui importare: scriverne il percorso o sceglierlo con "
+            "Sfoglia"));
     try {
         const auto sorgente = aprisorgente(option11->isChecked(), text99->text());
         importa::messaggiosistema(QStringLiteral("Connessione effettuata"), 64);

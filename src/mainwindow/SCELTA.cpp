@@ -5,6 +5,7 @@
 #include "common/guida.h"
 #include "common/menupopup.h"
 #include "common/rec_installazione.h"
+#include "common/shared.h"
 #include "company/APRIAZ.h"
 #include "company/preparafinestra.h"
 #include "mainwindow/PASS.h"
@@ -54,13 +55,18 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     auto* pulsanti = rigapulsanti({Command2, command1});
     griglia->addLayout(pulsanti, 3, 0, 1, 3);
 
+    // An editable combo keeps Enter for itself: here it presses "OK", as on the button.
+    for (QComboBox* c : {Combo1, Combo2})
+        c->installEventFilter(this);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &SCELTA::sceltaazienda);
     connect(command1, &QPushButton::clicked, this, &SCELTA::conferma);
     connect(Command2, &QPushButton::clicked, this, &SCELTA::nuovaazienda);
 
     caricaaziende();
-    const int preselezione =
-        Combo1->findText(ultimaazienda(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // From the menu the company in use is the one offered; at start-up the one used last.
+    const QString offerta =
+        codiceazienda.isEmpty() ? ultimaazienda() : letturadataz.ragione_sociale;
+    const int preselezione = Combo1->findText(offerta, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (preselezione >= 0) Combo1->setCurrentIndex(preselezione);
 
     adjustSize();
@@ -124,6 +130,17 @@ void SCELTA::nuovaazienda() {
 void SCELTA::reject() {
     terminaprogramma();
     QDialog::reject();
+}
+
+bool SCELTA::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && (oggetto == Combo1 || oggetto == Combo2)) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter)) {
+            command1->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void SCELTA::keyPressEvent(QKeyEvent* evento) {

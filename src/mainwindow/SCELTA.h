@@ -25,6 +25,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:

@@ -497,8 +497,9 @@ void Foglio::cercanome() {
     F1Book1->setCurrentCell(r + 1, c);
     const QTableWidgetItem* cella = F1Book1->item(r, c);
     chiavericerca = cella ? testodigitato(cella) : QString();
-    mostraricerca(GenereNome::Tutti, this);
-    cellafoglio(*F1Book1, r + 1, c + 1)->setData(Qt::EditRole, risultatoricerca);
+    // A lookup that found nothing leaves the cell below as it was.
+    if (mostraricerca(GenereNome::Tutti, this))
+        cellafoglio(*F1Book1, r + 1, c + 1)->setData(Qt::EditRole, risultatoricerca);
 }
 
 void Foglio::applicanome() {

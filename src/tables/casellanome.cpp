@@ -131,10 +131,11 @@ CasellaNome::CasellaNome(QLineEdit* casella, GenereNome genere)
 }
 
 void CasellaNome::apriricerca() {
-    chiavericerca = casella_->text();
+    const QString prima = casella_->text();
+    chiavericerca = prima;
     casella_->clear();
-    mostraricerca(genere_, casella_->window());
-    casella_->setText(risultatoricerca);
+    const bool elencata = mostraricerca(genere_, casella_->window());
+    casella_->setText(elencata ? risultatoricerca : prima);
     emit ricercafatta();
     if (convalidaimmediata_) emit uscita();
 }

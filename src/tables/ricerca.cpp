@@ -174,8 +174,12 @@ QString ricercavuota(GenereNome genere, const QString& testo) {
             QStringLiteral("nessun fornitore"),
             QStringLiteral("i fornitori si registrano da Fornitori > Registrazione"), testo);
     case GenereNome::Conti:
-        return messaggioricercavuota(QStringLiteral("nessun conto nel piano dei conti"),
-                                     QStringLiteral("i conti ") + piano, testo);
+        // A new company's chart holds its masters already: the accounts are what it lacks.
+        return messaggioricercavuota(
+            QStringLiteral("nessun conto di ricavo o di costo nel piano dei conti"),
+            QStringLiteral("i conti si registrano sotto il loro mastro da Piano conti > "
+                           "Registrazione"),
+            testo);
     case GenereNome::MastriConti:
         return messaggioricercavuota(QStringLiteral("nessun mastro o conto nel piano dei conti"),
                                      QStringLiteral("mastri e conti ") + piano, testo);
@@ -198,7 +202,7 @@ Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent)
     riempi(righericerca(genere, chiavericerca), ricercavuota(genere, testo));
 }
 
-void mostraricerca(GenereNome genere, QWidget* parent) {
+bool mostraricerca(GenereNome genere, QWidget* parent) {
     Ricerca* lista = nullptr;
     switch (genere) {
     case GenereNome::Tutti:
@@ -218,5 +222,7 @@ void mostraricerca(GenereNome genere, QWidget* parent) {
         break;
     }
     lista->exec();
+    const bool elencata = lista->elencata();
     delete lista;
+    return elencata;
 }

@@ -90,5 +90,5 @@ public:
 };
 
 // Loads the list of the kind at chiavericerca, runs it modally and unloads it; the answer is in
-// risultatoricerca.
-void mostraricerca(GenereNome genere, QWidget* parent = nullptr);
+// risultatoricerca. False when there was nothing to list (the lookup said so instead).
+bool mostraricerca(GenereNome genere, QWidget* parent = nullptr);

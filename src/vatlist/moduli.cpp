@@ -71,13 +71,16 @@ protected:
             });
         } else if (evento->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F5) {
-            chiavericerca = nome_->text();
+            const QString prima = nome_->text();
+            chiavericerca = prima;
             nome_->clear();
+            bool elencata = false;
             {
                 ricerca2 lista(nome_->window());
                 lista.exec();
+                elencata = lista.elencata();
             }
-            nome_->setText(risultatoricerca.trimmed());
+            nome_->setText(elencata ? risultatoricerca.trimmed() : prima);
             riempicodice();
             return true;
         } else if (casellalasciata(evento)) {

@@ -136,6 +136,7 @@ void REGRAK::registra() {
     }
     if (r.campo == CampoRitenuta::Data) text1->setFocus();
     if (r.campo == CampoRitenuta::Lordo) Text804->setFocus();
+    if (r.campo == CampoRitenuta::Imponibile) Text808->setFocus();
 }
 
 void REGRAK::azzera() {

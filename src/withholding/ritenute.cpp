@@ -87,6 +87,11 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
     const Importo zero;
     if (d.lordo == zero)
         return rifiuto("Non è stato inserito l'importo lordo", CampoRitenuta::Lordo);
+    // Sums not subject beyond the gross leave nothing to withhold on: a slip of the keys.
+    if (d.imponibile < zero)
+        return rifiuto("L'imponibile non può essere negativo: le somme non soggette superano "
+                       "l'ammontare lordo corrisposto",
+                       CampoRitenuta::Imponibile);
     if (d.imponibile != zero && d.ritenuta == zero)
         return rifiuto("Non è stato inserito l'importo r.a.");
     if (d.fornitore.trimmed().isEmpty()) return rifiuto("Non è stato inserito il fornitore");

@@ -35,7 +35,7 @@ QString chiavepercipiente(const QString& nome);
 
 enum class EsitoRitenuta { Registrata, Rifiutata, Fallita };
 // Where the focus goes after a refusal.
-enum class CampoRitenuta { Nessuno, Data, Lordo };
+enum class CampoRitenuta { Nessuno, Data, Lordo, Imponibile };
 struct RisultatoRitenuta {
     EsitoRitenuta esito = EsitoRitenuta::Fallita;
     CampoRitenuta campo = CampoRitenuta::Nessuno;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +216,71 @@ TEST_F(FinestreBeni, AmountsShowingTheirThousandsAreSavedAsTyped) {
     modifica(pb.TDBGrid1, 0, ColCosto, "1.234,56");
     EXPECT_EQ(p->piano()[0].costo, 1234.56);
     EXPECT_EQ(p->index(0, ColCosto).data().toString(), "1.234,56");
+}
+
+// A text pasted or typed into a cell of the plan that is no number of its column is refused
+// aloud, naming the column, and the cell keeps its value.
+TEST_F(FinestreBeni, APlanCellRefusesWhatIsNoNumberOfItsColumn) {
+    inserisci("00001", bene("Stampante"));
+    PIANOBENE f;
+    ModelloPiano* m = piano(f, "Stampante");
+    modifica(f.TDBGrid1, 0, ColCosto, "1000");
+    modifica(f.TDBGrid1, 0, ColOrdinaria, "20");
+    const struct {
+        int colonna;
+        const char* incollato;
+        double valore;
+        const char* detto;
+    } casi[] = {
+        {ColCosto, "1.500", 1500, nullptr},
+        {ColCosto, "1.50", 1500, "Nel campo \"Costo\" il punto separa solo le migliaia"},
+        {ColCosto, "1234.567", 1500, "Nel campo \"Costo\" il punto separa solo le migliaia"},
+        {ColCosto, "1.234,56", 1234.56, nullptr},
+        {ColOrdinaria, "0.125", 20, "Nel campo \"% Ord.\" il punto non è ammesso"},
+        {ColOrdinaria, "33.333", 20, "Nel campo \"% Ord.\" il punto non è ammesso"},
+        {ColOrdinaria, "12,5", 12.5, nullptr},
+    };
+    const auto valore = [m](int colonna) {
+        const RigaPiano& r = m->piano()[0];
+        return colonna == ColCosto ? r.costo : r.ordinaria;
+    };
+    const auto editore = [&f](int colonna) {
+        const QModelIndex i = f.TDBGrid1->modello()->index(0, colonna);
+        f.TDBGrid1->setCurrentIndex(i);
+        static_cast<QAbstractItemView*>(f.TDBGrid1)->edit(i);
+        // The editor in sight: a closed one may wait for its deletion.
+        for (QLineEdit* e : f.TDBGrid1->findChildren<QLineEdit*>("editorecella"))
+            if (e->isVisible()) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.incollato);
+        QLineEdit* cella = editore(c.colonna);
+        ASSERT_TRUE(cella);
+        cella->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.incollato));
+        cella->paste();
+        QTest::keyClick(cella, Qt::Key_Return);
+        // The grid commits the cell once the key is over, and the refusal is said after that.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(valore(c.colonna), c.valore);
+        const QStringList detti = messaggi();
+        if (!c.detto) {
+            EXPECT_TRUE(detti.isEmpty());
+        } else {
+            ASSERT_EQ(detti.size(), 1);
+            EXPECT_TRUE(detti.front().startsWith(QString::fromUtf8(c.detto)))
+                << detti.front().toStdString();
+        }
+    }
+    // The point typed in a rate is refused at the key, said so.
+    QLineEdit* cella = editore(ColAnticipata);
+    ASSERT_TRUE(cella);
+    QTest::keyClicks(cella, QStringLiteral("1.5"));
+    QApplication::processEvents();
+    EXPECT_EQ(cella->text(), "15");
+    ASSERT_EQ(messaggi().size(), 1);
 }
 
 TEST_F(FinestreBeni, DismissalAsAUserDoesIt) {

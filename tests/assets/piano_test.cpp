@@ -2,6 +2,7 @@
 #include "common/rec_documenti.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -252,13 +253,37 @@ TEST(PianoManuale, RowComputation) {
     const RigaPiano dopo = rigasuccessiva(r);
     EXPECT_EQ(dopo.costo, 1000);
     EXPECT_EQ(dopo.totale, 0);
-    EXPECT_EQ(numerocella("99,99"), 99.99);
-    EXPECT_EQ(numerocella("-5"), -5);
-    EXPECT_EQ(numerocella(""), 0);
-    EXPECT_EQ(numerocella("12a3"), 12);
-    EXPECT_EQ(numerocella("1.234,56"), 1234.56); // the thousands point
-    EXPECT_EQ(numerocella("-1.000.000"), -1000000);
-    EXPECT_EQ(numerocella("1.5"), 1.5);
+}
+
+// A cell's text is the number it groups, or none: a point is a thousands point only in a
+// well-formed grouping of an amount, never in a rate.
+TEST(PianoManuale, ACellReadsTheNumberItGroupsOrNone) {
+    const struct {
+        const char* testo;
+        bool importo;
+        std::optional<double> valore;
+    } casi[] = {
+        {"99,99", false, 99.99},
+        {"-5", false, -5},
+        {"", false, 0},
+        {" 12,5 ", false, 12.5},
+        {"0.125", false, std::nullopt},
+        {"33.333", false, std::nullopt},
+        {"1.5", false, std::nullopt},
+        {"12a3", false, std::nullopt},
+        {"-", false, std::nullopt},
+        {"1.234,56", true, 1234.56},
+        {"-1.000.000", true, -1000000},
+        {"1.500", true, 1500},
+        {"1.50", true, std::nullopt},
+        {"1.5", true, std::nullopt},
+        {"1234.567", true, std::nullopt},
+        {"0.500", true, std::nullopt},
+        {"1,2,3", true, std::nullopt},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(numerocella(QString::fromLatin1(c.testo), c.importo), c.valore)
+            << c.testo << (c.importo ? " (importo)" : " (percentuale)");
 }
 
 TEST(PianoManuale, RecordRoundTripKeepsPostedFlags) {

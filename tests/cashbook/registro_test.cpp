@@ -598,13 +598,15 @@ TEST_F(Registro, AFailureHalfwayLeavesNothingWritten) {
     EXPECT_DOUBLE_EQ(saldo("99999"), 0);
     EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
     EXPECT_EQ(contatore("mcc"), 0);
-    // With no due date chosen REGPF writes nothing.
+    // With no due date chosen REGPF writes nothing, and says what is missing.
     REGPF w;
     w.text1->setText("Rossi & Figli");
     w.controllaparte();
     w.text4->setText("1068,8");
     w.command1->click();
-    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da "
+                          "registrare."});
     EXPECT_TRUE(movimenti().empty());
 }
 

@@ -55,12 +55,12 @@ TEST(Controlli, TheKeypadDecimalKeyTypesTheCommaWhereDecimalsAreTaken) {
     EXPECT_EQ(importo->text(), "25,5");
     EXPECT_EQ(giorni->text(), "255");
     EXPECT_DOUBLE_EQ(valorenumero(importo), 25.5);
-    // A point followed by three digits is the thousands point, any other the decimal one.
+    // A point is the thousands point in a well-formed grouping; any other makes no number.
     const struct {
         const char* testo;
         double valore;
     } letti[] = {{" 1.234 ", 1234.0}, {"1.234,56", 1234.56}, {"-12.345.678,9", -12345678.9},
-                 {"1.5", 1.5},        {"1.2345", 1.2345},    {"1234,567", 1234.567}};
+                 {"1.5", 0.0},        {"1.2345", 0.0},       {"1234,567", 1234.567}};
     for (const auto& l : letti) {
         importo->setText(QString::fromLatin1(l.testo));
         EXPECT_DOUBLE_EQ(valorenumero(importo), l.valore) << l.testo;
@@ -140,11 +140,11 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     EXPECT_TRUE(importo->hasAcceptableInput());
     EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.56);
     evento(QEvent::FocusIn);
-    EXPECT_EQ(importo->text(), "1234,56");
+    EXPECT_EQ(importo->text(), "1.234,56"); // one form, in the box or out of it
     importo->end(false);
     QTest::keyClick(importo, Qt::Key_Backspace);
     QTest::keyClicks(importo, QStringLiteral("9.1"));
-    EXPECT_EQ(importo->text(), "1234,59"); // the point is no digit and the decimals are full
+    EXPECT_EQ(importo->text(), "1.234,59"); // the point groups nothing, the decimals are full
     evento(QEvent::FocusOut);
     EXPECT_EQ(importo->text(), "1.234,59");
     EXPECT_DOUBLE_EQ(valorenumero(importo), 1234.59);
@@ -154,8 +154,8 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     evento(QEvent::FocusIn);
     EXPECT_EQ(importo->text(), "12.34,5");
 
-    // A text put in the box reads as once left; in another box, or under the user's typing, as
-    // it comes.
+    // A text put in the box reads as once left; in another box as it comes; under the user's
+    // typing grouped, its decimals as they come.
     QLineEdit* conto = creacasella(&finestra, "text2", 8);
     scrivicasella(importo, QStringLiteral("1234,5"));
     EXPECT_EQ(importo->text(), "1.234,50");
@@ -167,13 +167,14 @@ TEST(Controlli, AnAmountBoxShowingItsThousandsIsTypedAndReadAsTheSameAmount) {
     importo->setFocus();
     ASSERT_TRUE(importo->hasFocus());
     scrivicasella(importo, QStringLiteral("1234,5"));
-    EXPECT_EQ(importo->text(), "1234,5");
+    EXPECT_EQ(importo->text(), "1.234,5");
 
     const struct {
         const char* testo;
         const char* senza;
     } casi[] = {{"1.234,56", "1234,56"}, {"-1.000.000", "-1000000"},   {"1.5", "1.5"},
-                {"1.2345", "1.2345"},    {"12,345.678", "12,345.678"}, {".123", ".123"}};
+                {"1.2345", "1.2345"},    {"12,345.678", "12,345.678"}, {".123", ".123"},
+                {"0.123", "0.123"},      {"1234.567", "1234.567"},     {"1.234.5", "1.234.5"}};
     for (const auto& c : casi)
         EXPECT_EQ(senzamigliaia(QString::fromLatin1(c.testo)), QString::fromLatin1(c.senza))
             << c.testo;

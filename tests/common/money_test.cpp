@@ -235,6 +235,8 @@ TEST_F(FormatoItaliano, Parse) {
         {"1.2345", std::nullopt},
         {"1234.567", std::nullopt},
         {".123", std::nullopt},
+        {"0.123", std::nullopt}, // no grouping starts with 0
+        {"+0.500", std::nullopt},
         {"1..234", std::nullopt},
         {"1.234,5,6", std::nullopt},
         {"12a", std::nullopt},

@@ -82,7 +82,7 @@ protected:
         compila("controp(1)", rimborsi);
         compila("codiva(1)", "E");
         compila("controp(2)", cassaprev);
-        EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+        EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");
         compila("PercPrev(2)", "4");
         compila("codiva(2)", "22");
         // The withholding on the base the window offers.
@@ -152,7 +152,7 @@ TEST_F(Emissione, TheWithholdingBaseOffersTheContributionWhenTheParametersSaySo)
     scriviparcella(); // 1.000,00 of fees and 40,00 of contribution
     EXPECT_EQ(box("imponibile(4)")->text(), "1.040,00");
     EXPECT_EQ(box("importoRA(4)")->text(), "208,00");
-    EXPECT_EQ(w->documento->text6->text(), "1160,80");
+    EXPECT_EQ(w->documento->text6->text(), "1.160,80");
 }
 
 TEST_F(Emissione, EachKindHasItsEffects) {
@@ -339,11 +339,30 @@ TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {
     EXPECT_FALSE(w->Command2->isEnabled());
 }
 
+// The proposed number is chosen whole however the box is entered: what is typed replaces it.
+TEST_F(Emissione, TypingIntoTheProposedNumberReplacesIt) {
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "click" : "Tab");
+        apri(); // a number left free is fixed for the document: a fresh window each time
+        DocumentoVideo* d = w->documento;
+        d->text2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (mouse)
+            QTest::mouseClick(d->text1, Qt::LeftButton, {}, d->text1->rect().center());
+        else
+            d->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(d->text1->text(), "1");
+        scrivi("3");
+        EXPECT_EQ(d->text1->text(), "3");
+    }
+}
+
 TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     apri();
     scriviparcella();
     EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
-    EXPECT_EQ(w->documento->text6->text(), "1168,80");
+    EXPECT_EQ(w->documento->text6->text(), "1.168,80");
     w->Check99->setChecked(true);
     w->documento->Combo3->setCurrentIndex(2);
     w->Command1->setFocus(Qt::TabFocusReason);

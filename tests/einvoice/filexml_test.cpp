@@ -298,6 +298,8 @@ TEST_F(FileXml, TheAddedChecks) {
          "La provincia del committente deve essere di 2 lettere maiuscole"},
         {[](StatoFattura& x) { x.Text200.clear(); },
          "Inserire la partita IVA o il codice fiscale del committente"},
+        {[](StatoFattura& x) { x.Text200 = QStringLiteral("1234567"); },
+         "Il codice fiscale del committente deve essere di 11 cifre"},
         {[](StatoFattura& x) { x.Text451 = QStringLiteral("123"); },
          "Per l'iscrizione REA indicare ufficio, numero e stato di liquidazione"},
         {[](StatoFattura& x) { x.XPLV4.clear(); }, "Non sono state inserite righe fattura"},

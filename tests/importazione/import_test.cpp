@@ -282,6 +282,17 @@ TEST_F(Importazione, AFileOfAnotherKindIsRefusedWithItsText) {
         EXPECT_TRUE(testi()[0].contains(QStringLiteral("falso.mdb")));
         EXPECT_EQ(f.combo1->count(), 0);
     }
+    // No path at all: told what is missing.
+    for (const QString& vuoto : {QString(), QStringLiteral("  ")}) {
+        FormImportazione f(cartella);
+        f.text99->setText(vuoto);
+        importa::messaggitest::pulisci();
+        f.connetti();
+        EXPECT_EQ(testi(),
+                  QStringList{"Non è stato indicato il file da cui importare: scriverne il "
+                              "percorso o sceglierlo con Sfoglia"});
+        EXPECT_EQ(f.combo1->count(), 0);
+    }
 }
 
 TEST_F(Importazione, AccessCustomersOfTheSampleDatabase) {

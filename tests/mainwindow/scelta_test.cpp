@@ -149,6 +149,34 @@ TEST_F(Scelta, OKSwitchesTheRunToTheCompanyAndYear) {
     EXPECT_EQ(descrizioniquadrore[19], "Altre spese documentate");
 }
 
+// Enter in the company box or in the year box presses "OK"; from the menu the window offers
+// the company in use, whatever the last-company file says.
+TEST_F(Scelta, EnterInEitherBoxPressesOKAndTheCompanyInUseIsOffered) {
+    scriviwww(QByteArrayLiteral("Studio Bianchi\r\n"));
+    MDIForm1 principale;
+    for (const bool anno : {false, true}) {
+        SCOPED_TRACE(anno ? "Combo2" : "Combo1");
+        SCELTA finestra;
+        finestra.show();
+        finestra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+        QComboBox* casella = anno ? finestra.Combo2 : finestra.Combo1;
+        if (!anno) {
+            EXPECT_EQ(finestra.Combo1->currentText(), "Studio Bianchi");
+            finestra.Combo1->setCurrentIndex(finestra.Combo1->findText(ragionesociale));
+        } else {
+            EXPECT_EQ(finestra.Combo1->currentText(), ragionesociale);
+        }
+        ASSERT_EQ(finestra.Combo2->currentText(), "2026");
+        casella->setFocus();
+        QTest::keyClick(casella, Qt::Key_Return);
+        EXPECT_EQ(finestra.result(), QDialog::Accepted);
+        EXPECT_EQ(codiceazienda, "AB");
+        EXPECT_EQ(annolavoro, "2026");
+    }
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
 TEST_F(Scelta, AYearWithoutItsArchivesIsRefusedAndChangesNothing) {
     SCELTA finestra;
     finestra.show();

@@ -236,9 +236,14 @@ TEST_F(FinestreVarianti, AnInvoiceByVatCodeOnlyTypedByKeyboard) {
     casella("imponibile(0)", "100");
     casella("codiva(0)", "22");
     ASSERT_EQ(nomefuoco(), "imponibile(1)");
-    // Six whole digits here.
+    // Six whole digits here, and the seventh is refused aloud.
     QTest::keyClicks(fuoco(), "12345678");
-    EXPECT_EQ(w->imponibile[1]->text(), "123456");
+    EXPECT_EQ(w->imponibile[1]->text(), "123.456");
+    QApplication::processEvents();
+    const QStringList detti = messaggiotest::prendi();
+    ASSERT_EQ(detti.size(), 2);
+    EXPECT_TRUE(detti[0].endsWith("accetta al massimo 6 cifre prima della virgola e 2 dopo."))
+        << detti[0].toStdString();
     w->imponibile[1]->clear();
     w->command1->click();
     EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();

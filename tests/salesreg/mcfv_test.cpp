@@ -63,7 +63,7 @@ protected:
         casella("codiva(1)", "E");
         EXPECT_EQ(box("importoiva(1)")->text(), "");
         casella("controp(2)", cassaprev);
-        EXPECT_EQ(box("imponibile(2)")->text(), "1000,00"); // the fees are offered
+        EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00"); // the fees are offered
         tasto(Qt::Key_Tab);
         casella("PercPrev(2)", "4");
         casella("codiva(2)", "22");
@@ -74,11 +74,11 @@ protected:
         tasto(Qt::Key_Tab);
         tasto(Qt::Key_Tab);
         EXPECT_EQ(nomefuoco(), "imponibile(4)");
-        EXPECT_EQ(box("imponibile(4)")->text(), "1000,00");
+        EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
         tasto(Qt::Key_Tab);
         casella("PercRA(4)", "20");
         EXPECT_EQ(box("importoRA(4)")->text(), "200,00");
-        EXPECT_EQ(w->text6->text(), "1168,80");
+        EXPECT_EQ(w->text6->text(), "1.168,80");
         EXPECT_EQ(importocasella(w->xxTotIva->text()), importocasella("228,80"));
     }
 
@@ -234,7 +234,7 @@ TEST_F(Finestra, AWelfareFundRowOnlyTabbedThroughCountsAsEmpty) {
     casella("codiva(0)", "22");
     while (nomefuoco() != "imponibile(2)" && fuoco())
         tasto(Qt::Key_Tab);
-    EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+    EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");
     tasto(Qt::Key_Tab);
     casella("PercPrev(2)", "4");
     while (nomefuoco() != "PercRA(4)" && fuoco())
@@ -266,7 +266,7 @@ TEST_F(Finestra, AFailedSaveKeepsWhatWasTyped) {
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(w->text2->text(), "12");
     EXPECT_EQ(w->text5->text(), rossi);
-    EXPECT_EQ(w->text6->text(), "1168,80");              // the total has the focus
+    EXPECT_EQ(w->text6->text(), "1.168,80");             // the total has the focus, in the one form
     EXPECT_EQ(box("imponibile(0)")->text(), "1.000,00"); // as typed, as an amount shows once left
 }
 
@@ -316,7 +316,7 @@ TEST_F(Finestra, TodayByDefaultAndTheWithholdingBaseWithTheWelfareFund) {
     scrivi("1000");
     box("imponibile(2)")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(box("imponibile(2)")->text(), "1000,00");
+    EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");
     tasto(Qt::Key_Tab);
     scrivi("4");
     tasto(Qt::Key_Tab);
@@ -324,7 +324,7 @@ TEST_F(Finestra, TodayByDefaultAndTheWithholdingBaseWithTheWelfareFund) {
     // The fees and the contribution, not the fees twice.
     box("imponibile(4)")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(box("imponibile(4)")->text(), "1040,00");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.040,00");
     tasto(Qt::Key_Tab);
     scrivi("20");
     tasto(Qt::Key_Tab);

@@ -172,6 +172,15 @@ TEST_F(Ricerche, NameBoxF5AndHint) {
     rispondiricerca(casella, Qt::Key_Escape);
     EXPECT_EQ(casella->text(), "");
     EXPECT_EQ(ricerche, 2);
+
+    // A lookup that finds nothing after the client chosen says so and keeps the client.
+    casella->setText("Rossi Mario");
+    QTest::keyClick(casella, Qt::Key_F5);
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"In ordine alfabetico dopo \"Rossi Mario\" non c'è nessun cliente: i "
+                          "clienti si registrano da Clienti > Registrazione."});
+    EXPECT_EQ(casella->text(), "Rossi Mario");
+    EXPECT_EQ(ricerche, 3);
     impostalineastato({});
 }
 
@@ -355,8 +364,8 @@ TEST_F(Ricerche, AnEmptyLookupSaysWhatIsMissingAndWhereToRegisterIt) {
         const char* messaggio;
     } casi[] = {
         {GenereNome::Conti, "",
-         "Non c'è ancora nessun conto nel piano dei conti: i conti si registrano da "
-         "Piano conti > Registrazione."},
+         "Non c'è ancora nessun conto di ricavo o di costo nel piano dei conti: i conti si "
+         "registrano sotto il loro mastro da Piano conti > Registrazione."},
         {GenereNome::MastriConti, "",
          "Non c'è ancora nessun mastro o conto nel piano dei conti: mastri e conti si "
          "registrano da Piano conti > Registrazione."},
@@ -383,6 +392,14 @@ TEST_F(Ricerche, AnEmptyLookupSaysWhatIsMissingAndWhereToRegisterIt) {
         EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
         EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
     }
+    // A new company's chart holds its masters: the accounts are still what the lookup lacks.
+    aggiungi("Compensi professionali", "m");
+    messaggiotest::pulisci();
+    EXPECT_FALSE(ricercamostrata(GenereNome::Conti, ""));
+    EXPECT_EQ(messaggiotest::testi(),
+              QStringList{"Non c'è ancora nessun conto di ricavo o di costo nel piano dei conti: "
+                          "i conti si registrano sotto il loro mastro da Piano conti > "
+                          "Registrazione."});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "withholding/CU2016.h"
 #include "withholding/ELAPRIK.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -93,6 +94,21 @@ TEST_F(FinestraCU, OpeningTheWorkedFileAndItsPrintout) {
     EXPECT_TRUE(f.XPLV1->isColumnHidden(7));
     EXPECT_FALSE(f.XPLV1->isColumnHidden(43));
     EXPECT_EQ(f.Combo601->currentText().left(2), QStringLiteral("01"));
+    // The roles read whole in the open list, and each in its tip.
+    f.Combo601->showPopup();
+    QAbstractItemView* ruoli = f.Combo601->view();
+    const QFontMetrics misure = ruoli->fontMetrics();
+    for (int i = 1; i < f.Combo601->count(); ++i) {
+        const QString voce = f.Combo601->itemText(i);
+        EXPECT_EQ(f.Combo601->itemData(i, Qt::ToolTipRole).toString(), voce);
+        // Its lines at the width of the open list hold it whole.
+        const QRect riga = ruoli->visualRect(f.Combo601->model()->index(i, 0));
+        const QRect serve =
+            misure.boundingRect(QRect(0, 0, riga.width(), 10000), Qt::TextWordWrap, voce);
+        EXPECT_LE(serve.width(), riga.width()) << voce.toStdString();
+        EXPECT_LE(serve.height(), riga.height()) << voce.toStdString();
+    }
+    f.Combo601->hidePopup();
     EXPECT_EQ(f.Combo801->currentText().left(3), QStringLiteral("A  "));
     EXPECT_EQ(f.Combo801->toolTip(), f.Combo801->currentText());
     EXPECT_EQ(f.combo2->currentIndex(), -1);

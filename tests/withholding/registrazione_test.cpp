@@ -303,6 +303,12 @@ TEST_F(Registrazione, RefusalsWriteNothing) {
          "Non è stato inserito il fornitore", "Errore"},
         {"no code", [](DatiRitenuta& d) { d.codicealtre.clear(); },
          "Non è stato selezionato il codice per altre somme non soggette", "Errore"},
+        // Sums not subject beyond the gross: nothing is taxable, and a negative base is no
+        // figure to certify.
+        {"negative taxable", [](DatiRitenuta& d) { d.imponibile = Importo::dacentesimi(-25050); },
+         "L'imponibile non può essere negativo: le somme non soggette superano l'ammontare lordo "
+         "corrisposto",
+         "Errore"},
         {"date", [](DatiRitenuta& d) { d.data = "31/02/2026"; }, "La data inserita non è valida",
          ""},
         {"another year", [](DatiRitenuta& d) { d.data = "10/01/2025"; },
@@ -355,11 +361,14 @@ TEST_F(Registrazione, RefusalsWriteNothing) {
     DatiRitenuta senzalordo = pagamento();
     senzalordo.lordo = {};
     EXPECT_EQ(registraritenuta(senzalordo).campo, CampoRitenuta::Lordo);
+    DatiRitenuta negativo = pagamento();
+    negativo.imponibile = -negativo.lordo;
+    EXPECT_EQ(registraritenuta(negativo).campo, CampoRitenuta::Imponibile);
 }
 
 TEST_F(Registrazione, WhatTheChecksLetThrough) {
-    // No taxable amount needs no withholding; a code without other sums is kept; a negative
-    // taxable amount is stored as it is; any date of the working year.
+    // No taxable amount needs no withholding; a code without other sums is kept; any date of
+    // the working year.
     struct Caso {
         const char* caso;
         std::function<void(DatiRitenuta&)> cambia;
@@ -379,8 +388,6 @@ TEST_F(Registrazione, WhatTheChecksLetThrough) {
              d.codicealtre = "3";
          },
          500, "3"},
-        {"negative", [](DatiRitenuta& d) { d.imponibile = Importo::dacentesimi(-25050); }, -250.5,
-         "2"},
         {"first day", [](DatiRitenuta& d) { d.data = "01/01/2026"; }, 500, "2"},
         {"last day", [](DatiRitenuta& d) { d.data = "31/12/2026"; }, 500, "2"},
     };
@@ -431,7 +438,7 @@ TEST_F(Registrazione, AmountsShowingTheirThousandsAreSavedAsTyped) {
     EXPECT_EQ(Tastiera::importo(f.Text809, "246,91"), "246,91");
     QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(f.Text808, &entrata);
-    EXPECT_EQ(f.Text808->text(), "1234,56");
+    EXPECT_EQ(f.Text808->text(), "1.234,56");
     QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(f.Text808, &uscita);
     EXPECT_EQ(f.Text808->text(), "1.234,56");
