@@ -8,7 +8,6 @@
 namespace {
 
 constexpr LibreriaDinamica libxlsxwriter(TARVO_SONAME_LIBXLSXWRITER);
-char sconosciuto[] = "libxlsxwriter non disponibile";
 
 } // namespace
 
@@ -16,9 +15,6 @@ bool libxlsxwriterdisponibile() {
     return libxlsxwriter.cerca<decltype(::workbook_new)>("workbook_new") != nullptr;
 }
 
-char* lxw_strerror(lxw_error a) {
-    TARVO_INOLTRA(libxlsxwriter, lxw_strerror, sconosciuto, a);
-}
 void format_set_align(lxw_format* a, uint8_t b) {
     TARVO_INOLTRA(libxlsxwriter, format_set_align, , a, b);
 }

@@ -79,7 +79,9 @@ TEST_F(LetturaImporti, EachReaderTakesTheGroupedAmountOrRefusesIt) {
         SCOPED_TRACE(c.testo);
         const std::optional<Importo> letto = leggiimporto(testo);
         ASSERT_EQ(letto.has_value(), c.diecimillesimi.has_value());
-        if (letto) EXPECT_EQ(*letto, Importo::dadiecimillesimi(*c.diecimillesimi));
+        if (letto) {
+            EXPECT_EQ(*letto, Importo::dadiecimillesimi(*c.diecimillesimi));
+        }
 
         QLineEdit libera;
         libera.setText(testo);
