@@ -157,7 +157,7 @@ bool salvadatifattura(const StatoFattura& s) {
     const QStringList nomi = nomisalvataggio(chiavefattura(s));
     const auto salvata = [&] {
         const BloccoInsieme blocco(percorsi(nomi));
-        return QFile::exists(cartellasalvataggi() + QLatin1Char('/') + nomi[0]);
+        return QFile::exists(blocco.file(0));
     };
     if (salvata() && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"),
                                292, QString()) != RispostaSi)
@@ -247,34 +247,44 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
     s.LabelXXX.clear();
 
     const QStringList nomi = nomisalvataggio(chiave);
-    // The twelve as one save left them, not halfway through another's.
-    const BloccoInsieme blocco(percorsi(nomi));
     QStringList mancanti;
-    const auto leggi = [&](qsizetype i, bool& trovato) {
-        QFile f(cartellasalvataggi() + QLatin1Char('/') + nomi[i]);
-        trovato = f.open(QIODevice::ReadOnly);
-        if (!trovato) mancanti.append(nomi[i]);
-        return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
-    };
-    const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
-        bool trovato = false;
-        const QStringList l = leggi(i, trovato);
-        if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
-            mancanti.append(nomi[i]);
-    };
-    righe(0, righecedente());
-    righe(1, righedocumento());
-    for (qsizetype k = 0; k < 8; ++k) {
-        const Lista& lista = liste[k];
-        Righe& dest = s.*lista.righe;
-        dest.clear();
-        bool trovato = false;
-        const QStringList l = leggi(2 + k, trovato);
-        for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
-            dest.push_back(l.mid(r, lista.colonne));
+    QString errore;
+    {
+        // The twelve as one save left them, not halfway through another's; no message is
+        // shown while another workstation waits for them.
+        const BloccoInsieme blocco(percorsi(nomi));
+        errore = blocco.errore();
+        const auto leggi = [&](qsizetype i, bool& trovato) {
+            QFile f(blocco.file(i));
+            trovato = f.open(QIODevice::ReadOnly);
+            if (!trovato) mancanti.append(nomi[i]);
+            return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
+        };
+        const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
+            bool trovato = false;
+            const QStringList l = leggi(i, trovato);
+            if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
+                mancanti.append(nomi[i]);
+        };
+        righe(0, righecedente());
+        righe(1, righedocumento());
+        for (qsizetype k = 0; k < 8; ++k) {
+            const Lista& lista = liste[k];
+            Righe& dest = s.*lista.righe;
+            dest.clear();
+            bool trovato = false;
+            const QStringList l = leggi(2 + k, trovato);
+            for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
+                dest.push_back(l.mid(r, lista.colonne));
+        }
+        righe(10, righeritenute());
+        righe(11, righetotali());
     }
-    righe(10, righeritenute());
-    righe(11, righetotali());
+    if (!errore.isEmpty()) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + errore, 48,
+                  QString());
+        return std::nullopt;
+    }
     if (const QString difetto = difettosalvato(s); !difetto.isEmpty()) {
         messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + difetto, 48,
                   QString());

@@ -1,5 +1,6 @@
 #include "office/scrivifoglio.h"
 
+#include "common/filesicuro.h"
 #include "office/cella.h"
 #include "office/formato.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -279,7 +279,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     }
     if (!scritta) return false;
     QFile fatto(bozza.fileName());
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     if (!fatto.open(QIODevice::ReadOnly)) {
         if (errore) *errore = fatto.errorString();
         return false;

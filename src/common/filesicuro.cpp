@@ -1,0 +1,129 @@
+#include "common/filesicuro.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString suffisso = QStringLiteral(".tmp");
+
+QString postazione() {
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+    return host.left(32);
+}
+
+const QRegularExpression& formaetichetta() {
+    static const QRegularExpression forma(
+        QStringLiteral("^([A-Za-z0-9-]{0,32})-([0-9]{1,10})-[0-9a-f]{16}$"));
+    return forma;
+}
+
+// A temporary of this workstation whose process has ended: no save of it is going on.
+bool abbandonato(const QString& tag) {
+    const QRegularExpressionMatch m = formaetichetta().match(tag);
+    if (!m.hasMatch() || m.captured(1) != postazione()) return false;
+    const pid_t pid = static_cast<pid_t>(m.captured(2).toLongLong());
+    return pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+QString etichettasalvataggio() {
+    return QStringLiteral("%1-%2-%3")
+        .arg(postazione())
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+bool etichettavalida(const QString& tag) {
+    return formaetichetta().match(tag).hasMatch();
+}
+
+QString etichettatemporaneo(const QString& voce, const QString& nome) {
+    const qsizetype inizio = nome.size() + 1;
+    if (voce.size() <= inizio + suffisso.size() || !voce.startsWith(nome) ||
+        voce[nome.size()] != QLatin1Char('.') || !voce.endsWith(suffisso))
+        return {};
+    const QString tag = voce.mid(inizio, voce.size() - inizio - suffisso.size());
+    return etichettavalida(tag) ? tag : QString();
+}
+
+QString percorsotemporaneo(const QString& percorso, const QString& tag) {
+    return percorso + QLatin1Char('.') + tag + suffisso;
+}
+
+int sincronizzacartella(const QString& cartella) {
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int errore = ::fsync(fd) != 0 ? errno : 0;
+    // A folder that cannot be synced on its own (some shares) is synced with its files.
+    if (errore == EINVAL) errore = 0;
+    ::close(fd);
+    return errore;
+}
+
+QString erroresistema(int errore, const QString& percorso) {
+    return QString::fromLocal8Bit(std::strerror(errore)) + QStringLiteral(": ") + percorso;
+}
+
+FileSicuro::FileSicuro(const QString& percorso) : finale_(percorso) {
+    setFileName(percorsotemporaneo(percorso, etichettasalvataggio()));
+}
+
+FileSicuro::~FileSicuro() {
+    cancelWriting();
+}
+
+bool FileSicuro::open(OpenMode modo) {
+    const QFileInfo finale(finale_);
+    const QDir cartella = finale.absoluteDir();
+    for (const QString& voce : cartella.entryList({finale.fileName() + QStringLiteral(".*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System))
+        if (const QString tag = etichettatemporaneo(voce, finale.fileName());
+            !tag.isEmpty() && abbandonato(tag))
+            QFile::remove(cartella.filePath(voce));
+    return QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly));
+}
+
+bool FileSicuro::commit() {
+    if (!isOpen()) return false;
+    int errore = 0;
+    if (!flush()) {
+        const QString testo = errorString();
+        cancelWriting();
+        setErrorString(testo);
+        return false;
+    }
+    if (::fsync(handle()) != 0) errore = errno;
+    close();
+    const QString temporaneo = fileName();
+    if (errore == 0 && ::rename(QFile::encodeName(temporaneo).constData(),
+                                QFile::encodeName(finale_).constData()) != 0)
+        errore = errno;
+    if (errore != 0) {
+        QFile::remove(temporaneo);
+        setErrorString(erroresistema(errore, finale_));
+        return false;
+    }
+    if (const int e = sincronizzacartella(QFileInfo(finale_).absolutePath()); e != 0) {
+        setErrorString(erroresistema(e, finale_));
+        return false;
+    }
+    return true;
+}
+
+void FileSicuro::cancelWriting() {
+    if (isOpen()) close();
+    if (exists()) remove();
+}
