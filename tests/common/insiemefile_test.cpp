@@ -58,21 +58,36 @@ TEST_F(InsiemeFile, TwoSavesNeverShareATemporaryName) {
     EXPECT_NE(temporanei[0], temporanei[1]);
 }
 
-TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComer) {
+TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComerAndTheUsersFilesStay) {
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
     // A save committed (its marker made) with one file renamed, and the temporaries of one
-    // that was not and of an older copy's QSaveFile and renames.
+    // that was not.
     scrivi("A.dat", "due-a");
-    scrivi("B.dat.w1-1-ff.tmp", "due-b");
-    scrivi("A.dat.insieme.w1-1-ff", "");
-    scrivi("A.dat.w2-2-ee.tmp", "tre-a");
-    scrivi("B.dat.Ab12Cd", "vecchio");
-    scrivi("B.dat.tmp", "vecchio");
-    scrivi("C.dat.tmp", "di un altro insieme");
-    { const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")}); }
+    scrivi("B.dat.w1-1-00000000000000ff.tmp", "due-b");
+    scrivi("A.dat.insieme.w1-1-00000000000000ff", "");
+    scrivi("A.dat.w2-2-00000000000000ee.tmp", "tre-a");
+    // The user's own, however they look like a temporary, and another set's.
+    const QStringList dellutente{"A.dat.backup", "A.dat.copia1", "B.dat.giugno",
+                                 "B.dat.vecchio.tmp", "B.dat.tmp", "A.dat.Ab12Cd",
+                                 "A.dat.orig", "A.dat.insieme.giugno", "C.dat.tmp",
+                                 "C.dat.w2-2-00000000000000ee.tmp"};
+    for (const QString& nome : dellutente)
+        scrivi(nome.toLatin1().constData(), "dell'utente");
+    {
+        const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")});
+        EXPECT_EQ(lettura.errore(), "");
+    }
     EXPECT_EQ(leggi("A.dat"), "due-a");
     EXPECT_EQ(leggi("B.dat"), "due-b");
-    EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat", "C.dat.tmp"}));
+    QStringList attesi = dellutente;
+    attesi << "A.dat" << "A.dat.insieme.lck" << "B.dat";
+    attesi.sort();
+    EXPECT_EQ(cartella(), attesi);
+    for (const QString& nome : dellutente)
+        EXPECT_EQ(leggi(nome.toLatin1().constData()), "dell'utente") << nome.toStdString();
+    // A save beside them leaves them too.
+    ASSERT_EQ(scriviinsieme(insieme("tre")), "");
+    EXPECT_EQ(cartella(), attesi);
 }
 
 TEST_F(InsiemeFile, ASaveThatCannotPutAFileInPlaceLeavesTheOldSetAndNoTemporary) {

@@ -142,9 +142,14 @@ protected:
         return s;
     }
     static QByteArray leggi(const QString& nome) {
-        QFile file(cartellasalvataggicu() + QLatin1Char('/') + nome);
+        return leggipercorso(cartellasalvataggicu() + QLatin1Char('/') + nome);
+    }
+    static QByteArray leggipercorso(const QString& percorso) {
+        QFile file(percorso);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
     }
+    testsupport::InsiemeUcciso insieme();
+    CertificazioneSalvata vecchia, nuova;
 };
 
 TEST_F(SalvaCertificazione, TheTwoFilesLineByLineAndBack) {
@@ -250,31 +255,48 @@ TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
     EXPECT_EQ(leggicertificazione(QStringLiteral("ALTRO")), std::nullopt);
 }
 
-// The two files are put in place together: a save killed at any step leaves the old entries
-// or the new ones, whole.
-TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
-    const CertificazioneSalvata vecchia = salvata();
-    CertificazioneSalvata nuova = vecchia;
+// The two files are put in place together: a save killed at any step, cut by a power failure
+// or meeting a rename that fails leaves the old entries or the new ones, whole, and the new
+// ones once they were reported saved.
+testsupport::InsiemeUcciso SalvaCertificazione::insieme() {
+    vecchia = salvata();
+    nuova = vecchia;
     nuova.caselle[3] = QStringLiteral("Nuova");
     nuova.righe.pop_back();
-    const QString nome = codicecertificazione(vecchia.caselle[2]);
     const auto salva = [](const CertificazioneSalvata& s) {
-        EXPECT_TRUE(salvacertificazione(s));
+        const bool fatto = salvacertificazione(s);
         messaggiotest::pulisci();
+        return fatto;
     };
-    const int passi = testsupport::uccidiognipasso(
-        cartellasalvataggicu(),
-        {[&] { salva(vecchia); }, [&] { salva(nuova); },
-         [&] {
-             const auto letta = leggicertificazione(nome);
-             EXPECT_TRUE(letta.has_value());
-             EXPECT_TRUE(letta &&
-                         (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
-             return std::vector<QByteArray>{leggi(nome + QStringLiteral(".cug")),
-                                            leggi(nome + QStringLiteral(".cu1"))};
-         },
-         2});
-    EXPECT_EQ(passi, 2 * 2 + 3);
+    return {[=, this] { return salva(vecchia); }, [=, this] { return salva(nuova); },
+            [this] {
+                const QString nome = codicecertificazione(vecchia.caselle[2]);
+                const auto letta = leggicertificazione(nome);
+                EXPECT_TRUE(letta.has_value());
+                EXPECT_TRUE(letta &&
+                            (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
+                const BloccoInsieme blocco(filecertificazione(nome));
+                return std::vector<QByteArray>{leggipercorso(blocco.file(0)),
+                                               leggipercorso(blocco.file(1))};
+            },
+            2};
+}
+
+TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
+    EXPECT_EQ(testsupport::uccidiognipasso(cartellasalvataggicu(), insieme()), 2 * 2 + 3);
+}
+
+TEST_F(SalvaCertificazione, APowerCutAtAnySyncLeavesTheOldEntriesOrTheNewAndTheNewOnceAnswered) {
+    // The old set, the new one committed (its files and marker synced in), the new in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggicu(), insieme()), 3);
+}
+
+TEST_F(SalvaCertificazione, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {
+    testsupport::fallisciognirinomina(cartellasalvataggicu(), insieme());
+}
+
+TEST_F(SalvaCertificazione, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNextSave) {
+    testsupport::finiscedopocommit(cartellasalvataggicu(), insieme());
 }
 
 TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) {
