@@ -1,0 +1,103 @@
+// A single file saved whole and on the disk before it is reported saved; what a killed save
+// of it left is removed by the next save of the same file, and nothing the user keeps beside.
+#include "common/filesicuro.h"
+#include "support/datafolder.h"
+#include "support/sistemafile.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class FileSicuroTest : public testsupport::DataFolderTest {
+protected:
+    QString percorso(const QString& nome) const {
+        return QString::fromStdString(folder()) + nome;
+    }
+    bool salva(const QByteArray& contenuto, QString* errore = nullptr) const {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        const bool fatto = file.open(QIODevice::WriteOnly) &&
+                           file.write(contenuto) == contenuto.size() && file.commit();
+        if (errore) *errore = file.errorString();
+        return fatto;
+    }
+    QByteArray leggi(const QString& nome) const {
+        QFile f(percorso(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    }
+    QStringList cartella() const {
+        return QDir(QString::fromStdString(folder())).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(FileSicuroTest, APowerCutAtAnySyncLeavesTheOldFileOrTheNewAndTheNewOnceAnswered) {
+    ASSERT_TRUE(salva("vecchio"));
+    sistemafile::sorveglia(folder());
+    ASSERT_TRUE(salva("nuovo"));
+    const std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    ASSERT_GT(immagini.size(), 1u);
+    for (const sistemafile::Immagine& i : immagini) {
+        const auto dati = i.find("dati.txt");
+        ASSERT_NE(dati, i.end());
+        EXPECT_TRUE(dati->second == "vecchio" || dati->second == "nuovo") << dati->second;
+    }
+    EXPECT_EQ(immagini.back().at("dati.txt"), "nuovo");
+}
+
+TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesStay) {
+    ASSERT_TRUE(salva("vecchio"));
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        if (file.open(QIODevice::WriteOnly)) file.write("a metà");
+        file.flush();
+        raise(SIGKILL);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_EQ(cartella().filter(QStringLiteral(".tmp")).size(), 1);
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+    // The user's own beside it, and a save going on in a live process (this one's parent).
+    const QString vivo = QStringLiteral("dati.txt.") +
+                         etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
+                         QStringLiteral("-%1-00000000000000aa.tmp").arg(getppid());
+    const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
+                            QStringLiteral("dati.txt.vecchio.tmp"),
+                            QStringLiteral("dati.txt.tmp"), vivo};
+    for (const QString& nome : altri) {
+        QFile f(percorso(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("dell'utente");
+    }
+    ASSERT_TRUE(salva("nuovo"));
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
+    QStringList attesi = altri;
+    attesi << QStringLiteral("dati.txt");
+    attesi.sort();
+    EXPECT_EQ(cartella(), attesi);
+}
+
+TEST_F(FileSicuroTest, ASaveThatCannotBePutInPlaceLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).mkdir(QStringLiteral("dati.txt")));
+    QString errore;
+    EXPECT_FALSE(salva("nuovo", &errore));
+    EXPECT_TRUE(errore.endsWith(percorso(QStringLiteral("dati.txt")))) << errore.toStdString();
+    EXPECT_EQ(cartella(), QStringList{});
+    // Dropped before its commit: the old file stays.
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).rmdir(QStringLiteral("dati.txt")));
+    ASSERT_TRUE(salva("vecchio"));
+    {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nuovo");
+    }
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+    EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+}
+
+} // namespace
