@@ -9,17 +9,23 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString suffisso = QStringLiteral(".tmp");
 
-QString postazione() {
-    QString host = QSysInfo::machineHostName();
-    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
-    return host.left(32);
+// Asked once: a save's cost stays its writes and syncs.
+const QString& postazione() {
+    static const QString host = [] {
+        QString h = QSysInfo::machineHostName();
+        h.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+        return h.left(32);
+    }();
+    return host;
 }
 
 const QRegularExpression& formaetichetta() {
@@ -62,6 +68,23 @@ QString percorsotemporaneo(const QString& percorso, const QString& tag) {
     return percorso + QLatin1Char('.') + tag + suffisso;
 }
 
+QStringList filecartella(const QString& cartella) {
+    QStringList nomi;
+    const QByteArray percorso = QFile::encodeName(cartella);
+    DIR* d = ::opendir(percorso.constData());
+    if (!d) return nomi;
+    while (const dirent* e = ::readdir(d)) {
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            file = ::fstatat(::dirfd(d), e->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (file) nomi.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(d);
+    return nomi;
+}
+
 int sincronizzacartella(const QString& cartella) {
     const int fd =
         ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -88,8 +111,7 @@ FileSicuro::~FileSicuro() {
 bool FileSicuro::open(OpenMode modo) {
     const QFileInfo finale(finale_);
     const QDir cartella = finale.absoluteDir();
-    for (const QString& voce : cartella.entryList({finale.fileName() + QStringLiteral(".*")},
-                                                  QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& voce : filecartella(cartella.path()))
         if (const QString tag = etichettatemporaneo(voce, finale.fileName());
             !tag.isEmpty() && abbandonato(tag))
             QFile::remove(cartella.filePath(voce));

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 // The tag of a save's temporaries: the workstation, the process and a random number, so that
 // two saves never share a name and the program can tell the names it made.
@@ -17,6 +18,8 @@ bool etichettavalida(const QString& tag);
 // voce is not one.
 QString etichettatemporaneo(const QString& voce, const QString& nome);
 QString percorsotemporaneo(const QString& percorso, const QString& tag);
+// The names of the folder's files, in no order (one reading of the folder, no look at each).
+QStringList filecartella(const QString& cartella);
 // Syncs the folder's entries (new names, renames, removals): 0 or the system's error.
 int sincronizzacartella(const QString& cartella);
 // The system's text of the failure, then the path.

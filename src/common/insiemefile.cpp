@@ -102,7 +102,7 @@ QString ripara(const QStringList& percorsi, QStringList& lettura, bool& illeggib
     const QString prefisso = QFileInfo(radice(percorsi.first())).fileName();
     const QDir dir(cartelladi(percorsi.first()));
     // One listing: a folder of saved invoices holds twelve files each.
-    const QStringList voci = dir.entryList(QDir::Files);
+    const QStringList voci = filecartella(dir.path());
     QStringList tenute; // tags of the markers kept, whose temporaries must stay
     QString errore;
     for (const QString& voce : voci) {
@@ -270,7 +270,7 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
 QStringList insiemisospesi(const QString& cartella) {
     static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.([^.]+)$"));
     QStringList primi;
-    for (const QString& f : QDir(cartella).entryList(QDir::Files))
+    for (const QString& f : filecartella(cartella))
         if (const QRegularExpressionMatch m = marcatore.match(f);
             m.hasMatch() && etichettavalida(m.captured(2)))
             primi.append(m.captured(1));

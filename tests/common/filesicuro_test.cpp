@@ -15,9 +15,7 @@ namespace {
 
 class FileSicuroTest : public testsupport::DataFolderTest {
 protected:
-    QString percorso(const QString& nome) const {
-        return QString::fromStdString(folder()) + nome;
-    }
+    QString percorso(const QString& nome) const { return QString::fromStdString(folder()) + nome; }
     bool salva(const QByteArray& contenuto, QString* errore = nullptr) const {
         FileSicuro file(percorso(QStringLiteral("dati.txt")));
         const bool fatto = file.open(QIODevice::WriteOnly) &&
@@ -67,8 +65,8 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
                          etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
                          QStringLiteral("-%1-00000000000000aa.tmp").arg(getppid());
     const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
-                            QStringLiteral("dati.txt.vecchio.tmp"),
-                            QStringLiteral("dati.txt.tmp"), vivo};
+                            QStringLiteral("dati.txt.vecchio.tmp"), QStringLiteral("dati.txt.tmp"),
+                            vivo};
     for (const QString& nome : altri) {
         QFile f(percorso(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

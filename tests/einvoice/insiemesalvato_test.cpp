@@ -7,10 +7,6 @@
 #include "support/azienda.h"
 #include "support/insiemeucciso.h"
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 class FatturaSalvataUccisa : public testsupport::AziendaTest {
@@ -39,8 +35,7 @@ protected:
                     EXPECT_EQ(leggidatifattura(letta, chiave), QStringList{})
                         << messaggiotest::testi().join("|").toStdString();
                     messaggiotest::pulisci();
-                    EXPECT_TRUE(letta.Text201 == vecchia.Text201 ||
-                                letta.Text201 == nuova.Text201);
+                    EXPECT_TRUE(letta.Text201 == vecchia.Text201 || letta.Text201 == nuova.Text201);
                     QStringList percorsi;
                     for (const QString& n : nomisalvataggio(chiave))
                         percorsi.append(cartellasalvataggi() + QLatin1Char('/') + n);
@@ -75,17 +70,8 @@ TEST_F(FatturaSalvataUccisa, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNe
 
 TEST_F(FatturaSalvataUccisa, ANewInvoiceKilledAfterItsCommitIsListedWhole) {
     StatoFattura s = esempio::fattura();
-    const pid_t figlio = fork();
-    if (figlio == 0) {
-        impostapassoinsieme([](int passo) {
-            if (passo == 12 + 1) raise(SIGKILL); // the marker made, nothing renamed
-        });
-        salvadatifattura(s);
-        _exit(0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato));
+    // The marker made, nothing renamed.
+    ASSERT_TRUE(testsupport::uccididopo([&] { salvadatifattura(s); }, 12 + 1));
     EXPECT_EQ(fatturesalvate(), QStringList{chiavefattura(s)});
     StatoFattura letta;
     EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});

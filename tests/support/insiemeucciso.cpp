@@ -56,22 +56,21 @@ void fallisci(const QString& cartella, int ennesimo, bool sempre) {
     });
 }
 
-// A save of the new set killed after the step in a forked child.
-void uccididopo(const InsiemeUcciso& insieme, int passo) {
+} // namespace
+
+bool uccididopo(const std::function<void()>& salva, int passo) {
     const pid_t figlio = fork();
     if (figlio == 0) {
         impostapassoinsieme([passo](int n) {
             if (n == passo) raise(SIGKILL);
         });
-        insieme.salvanuovo();
+        salva();
         _exit(0);
     }
     int stato = 0;
     waitpid(figlio, &stato, 0);
-    EXPECT_TRUE(WIFSIGNALED(stato));
+    return WIFSIGNALED(stato);
 }
-
-} // namespace
 
 int uccidiognipasso(const QString& cartella, const InsiemeUcciso& insieme) {
     const DueInsiemi d = prepara(insieme);
@@ -79,17 +78,7 @@ int uccidiognipasso(const QString& cartella, const InsiemeUcciso& insieme) {
     for (;; ++passo) {
         SCOPED_TRACE("killed after step " + std::to_string(passo));
         insieme.salvavecchio();
-        const pid_t figlio = fork();
-        if (figlio == 0) {
-            impostapassoinsieme([passo](int n) {
-                if (n == passo) raise(SIGKILL);
-            });
-            insieme.salvanuovo();
-            _exit(0);
-        }
-        int stato = 0;
-        waitpid(figlio, &stato, 0);
-        const bool ucciso = WIFSIGNALED(stato);
+        const bool ucciso = uccididopo([&] { insieme.salvanuovo(); }, passo);
         const bool fatto = !ucciso || passo > insieme.numerofile;
         EXPECT_TRUE(insieme.carica() == (fatto ? d.nuovo : d.vecchio))
             << (fatto ? "the new set is not whole" : "the old set is not whole");
@@ -148,7 +137,8 @@ void finiscedopocommit(const QString& cartella, const InsiemeUcciso& insieme) {
     for (const bool sempre : {false, true}) {
         SCOPED_TRACE(sempre ? "renames failing every try" : "one rename failing once");
         EXPECT_TRUE(insieme.salvavecchio());
-        uccididopo(insieme, insieme.numerofile + 2); // the marker made, one file renamed
+        // The marker made, one file renamed.
+        EXPECT_TRUE(uccididopo([&] { insieme.salvanuovo(); }, insieme.numerofile + 2));
         fallisci(cartella, 1, sempre);
         EXPECT_TRUE(insieme.carica() == d.nuovo) << "the load mixes the two sets";
         fallisci(cartella, 1, sempre);
@@ -164,7 +154,7 @@ void finiscedopocommit(const QString& cartella, const InsiemeUcciso& insieme) {
     }
     // A folder that cannot be written: the load reads the committed set all the same.
     EXPECT_TRUE(insieme.salvavecchio());
-    uccididopo(insieme, insieme.numerofile + 2);
+    EXPECT_TRUE(uccididopo([&] { insieme.salvanuovo(); }, insieme.numerofile + 2));
     const QByteArray nome = QFile::encodeName(cartella);
     struct stat prima {};
     ASSERT_EQ(stat(nome.constData(), &prima), 0);

@@ -18,6 +18,10 @@ struct InsiemeUcciso {
     int numerofile = 0;
 };
 
+// Runs the save in a forked child killed after that step of putting its set in place: whether
+// it was killed (false: the save ended before the step).
+bool uccididopo(const std::function<void()>& salva, int passo);
+
 // For every step of putting the new set in place in turn: the old set is saved, a save of the
 // new one runs in a forked child killed after that step; the next load must read the old set
 // whole when the kill came before the set's commit (its files synced, its marker made) and the

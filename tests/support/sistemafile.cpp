@@ -65,8 +65,7 @@ void sincronizzato(int fd) {
         if (S_ISDIR(info.st_mode) && percorso == sorvegliata.cartella) {
             sorvegliata.voci = elenco(sorvegliata.cartella);
             cambiato = true;
-        } else if (S_ISREG(info.st_mode) &&
-                   percorso.rfind(sorvegliata.cartella + "/", 0) == 0) {
+        } else if (S_ISREG(info.st_mode) && percorso.rfind(sorvegliata.cartella + "/", 0) == 0) {
             sorvegliata.contenuti[info.st_ino] = leggi("/proc/self/fd/" + std::to_string(fd));
             cambiato = true;
         }
@@ -79,8 +78,7 @@ void sincronizzato(int fd) {
     dentro = false;
 }
 
-template <typename F>
-F reale(const char* nome) {
+template <typename F> F reale(const char* nome) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nome));
 }
 

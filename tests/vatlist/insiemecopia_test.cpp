@@ -37,8 +37,7 @@ testsupport::InsiemeUcciso copia() {
                 std::vector<QByteArray> b;
                 for (qsizetype i = 0; i < nomi.size(); ++i) {
                     QFile f(blocco.file(i));
-                    b.push_back(f.open(QIODevice::ReadOnly) ? f.readAll()
-                                                            : QByteArray("(manca)"));
+                    b.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)"));
                 }
                 return b;
             },

@@ -10,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -301,17 +298,8 @@ TEST_F(SalvaCertificazione, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNex
 
 TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) {
     const CertificazioneSalvata s = salvata();
-    const pid_t figlio = fork();
-    if (figlio == 0) {
-        impostapassoinsieme([](int passo) {
-            if (passo == 2 + 1) raise(SIGKILL); // the marker made, nothing renamed
-        });
-        salvacertificazione(s);
-        _exit(0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato));
+    // The marker made, nothing renamed.
+    ASSERT_TRUE(testsupport::uccididopo([&] { salvacertificazione(s); }, 2 + 1));
     const QString nome = codicecertificazione(s.caselle[2]);
     const ELAPRIK scelta;
     ASSERT_EQ(scelta.List1->count(), 1);
