@@ -101,7 +101,10 @@ QString erroresistema(int errore, const QString& percorso) {
 }
 
 FileSicuro::FileSicuro(const QString& percorso) : finale_(percorso) {
-    setFileName(percorsotemporaneo(percorso, etichettasalvataggio()));
+    // A link is written through, to the file it names, as QSaveFile does.
+    const QFileInfo info(percorso);
+    if (info.isSymLink()) finale_ = info.symLinkTarget();
+    setFileName(percorsotemporaneo(finale_, etichettasalvataggio()));
 }
 
 FileSicuro::~FileSicuro() {
@@ -115,7 +118,11 @@ bool FileSicuro::open(OpenMode modo) {
         if (const QString tag = etichettatemporaneo(voce, finale.fileName());
             !tag.isEmpty() && abbandonato(tag))
             QFile::remove(cartella.filePath(voce));
-    return QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly));
+    if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly)))
+        return false;
+    // The file keeps the permissions it had.
+    if (finale.exists()) setPermissions(finale.permissions());
+    return true;
 }
 
 bool FileSicuro::commit() {

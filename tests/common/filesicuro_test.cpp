@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +98,24 @@ TEST_F(FileSicuroTest, ASaveThatCannotBePutInPlaceLeavesTheOldFileAndNoTemporary
     }
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
     EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+}
+
+// As QSaveFile: a link is written through, and the file keeps its permissions.
+TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
+    ASSERT_TRUE(salva("vecchio"));
+    ASSERT_TRUE(QFile::setPermissions(percorso(QStringLiteral("dati.txt")),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(percorso(QStringLiteral("dati.txt")),
+                            percorso(QStringLiteral("collegamento"))));
+    FileSicuro file(percorso(QStringLiteral("collegamento")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nuovo");
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(QFileInfo(percorso(QStringLiteral("collegamento"))).isSymLink());
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(percorso(QStringLiteral("dati.txt"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 } // namespace

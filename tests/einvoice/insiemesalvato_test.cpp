@@ -6,6 +6,9 @@
 #include "einvoice/salvataggi.h"
 #include "support/azienda.h"
 #include "support/insiemeucciso.h"
+#include "support/sistemafile.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -70,12 +73,22 @@ TEST_F(FatturaSalvataUccisa, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNe
 
 TEST_F(FatturaSalvataUccisa, ANewInvoiceKilledAfterItsCommitIsListedWhole) {
     StatoFattura s = esempio::fattura();
-    // The marker made, nothing renamed.
-    ASSERT_TRUE(testsupport::uccididopo([&] { salvadatifattura(s); }, 12 + 1));
-    EXPECT_EQ(fatturesalvate(), QStringList{chiavefattura(s)});
-    StatoFattura letta;
-    EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
-    EXPECT_EQ(letta.Text201, s.Text201);
+    // Finished by the listing, or not (the folder refuses the renames): listed and read whole.
+    for (const bool rifiutate : {false, true}) {
+        SCOPED_TRACE(rifiutate ? "renames refused" : "renames done");
+        s.Text1n = rifiutate ? QStringLiteral("8") : QStringLiteral("9");
+        // The marker made, nothing renamed.
+        ASSERT_TRUE(testsupport::uccididopo([&] { salvadatifattura(s); }, 12 + 1));
+        if (rifiutate)
+            sistemafile::guastorinomina(
+                [](const std::string&, const std::string&) { return EROFS; });
+        EXPECT_TRUE(fatturesalvate().contains(chiavefattura(s)));
+        StatoFattura letta;
+        EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
+        EXPECT_EQ(letta.Text201, s.Text201);
+        EXPECT_EQ(letta.Text1n, s.Text1n);
+        sistemafile::guastorinomina(nullptr);
+    }
 }
 
 } // namespace

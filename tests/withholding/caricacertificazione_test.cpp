@@ -4,12 +4,14 @@
 #include "common/insiemefile.h"
 #include "esempiocertificazione.h"
 #include "support/insiemeucciso.h"
+#include "support/sistemafile.h"
 #include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <cerrno>
 
 namespace {
 
@@ -297,16 +299,28 @@ TEST_F(SalvaCertificazione, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNex
 }
 
 TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) {
-    const CertificazioneSalvata s = salvata();
-    // The marker made, nothing renamed.
-    ASSERT_TRUE(testsupport::uccididopo([&] { salvacertificazione(s); }, 2 + 1));
-    const QString nome = codicecertificazione(s.caselle[2]);
-    const ELAPRIK scelta;
-    ASSERT_EQ(scelta.List1->count(), 1);
-    EXPECT_EQ(scelta.List1->item(0)->text(), nome);
-    const auto letta = leggicertificazione(nome);
-    ASSERT_TRUE(letta.has_value());
-    EXPECT_EQ(letta->righe, s.righe);
+    CertificazioneSalvata s = salvata();
+    // Finished by the listing, or not (the folder refuses the renames): listed and read whole.
+    for (const bool rifiutate : {false, true}) {
+        SCOPED_TRACE(rifiutate ? "renames refused" : "renames done");
+        if (rifiutate) s.caselle[2] = QStringLiteral("ALTRO");
+        // The marker made, nothing renamed.
+        ASSERT_TRUE(testsupport::uccididopo([&] { salvacertificazione(s); }, 2 + 1));
+        if (rifiutate)
+            sistemafile::guastorinomina(
+                [](const std::string&, const std::string&) { return EROFS; });
+        const QString nome = codicecertificazione(s.caselle[2]);
+        const ELAPRIK scelta;
+        QStringList elencate;
+        for (int i = 0; i < scelta.List1->count(); ++i)
+            elencate << scelta.List1->item(i)->text();
+        EXPECT_TRUE(elencate.contains(nome)) << elencate.join("|").toStdString();
+        const auto letta = leggicertificazione(nome);
+        ASSERT_TRUE(letta.has_value());
+        EXPECT_EQ(letta->righe, s.righe);
+        EXPECT_EQ(letta->caselle, s.caselle);
+        sistemafile::guastorinomina(nullptr);
+    }
 }
 
 } // namespace
