@@ -226,28 +226,35 @@ sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
     return statement;
 }
 
-void rawInsert(sqlite3* db) {
+sqlite3_stmt* prepareInsert(sqlite3* db) {
     std::string values = "?1";
     for (size_t f = 0; f < layout().size(); ++f)
         values += ", ?" + std::to_string(f + 2);
-    sqlite3_stmt* insert =
-        prepare(db, "INSERT INTO iv (" + columns() + ") VALUES (" + values + ")");
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        std::string key = primaryKey(i);
-        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const vmx::Record& record = rows()[i];
-        for (size_t f = 0; f < record.size(); ++f) {
-            int index = static_cast<int>(f) + 2;
-            if (const auto* text = std::get_if<std::string>(&record[f]))
-                sqlite3_bind_text(insert, index, text->data(), static_cast<int>(text->size()),
-                                  SQLITE_STATIC);
-            else
-                sqlite3_bind_double(insert, index, std::get<double>(record[f]));
-        }
-        check(sqlite3_step(insert) == SQLITE_DONE, "raw insert");
-        sqlite3_reset(insert);
+    return prepare(db, "INSERT INTO iv (" + columns() + ") VALUES (" + values + ")");
+}
+
+// Row i of the register under the ith primary key.
+void rawPut(sqlite3_stmt* insert, int i) {
+    const std::string key = primaryKey(i);
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const vmx::Record& record = rows()[i % kRows];
+    for (size_t f = 0; f < record.size(); ++f) {
+        int index = static_cast<int>(f) + 2;
+        if (const auto* text = std::get_if<std::string>(&record[f]))
+            sqlite3_bind_text(insert, index, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_double(insert, index, std::get<double>(record[f]));
     }
+    check(sqlite3_step(insert) == SQLITE_DONE, "raw insert");
+    sqlite3_reset(insert);
+}
+
+void rawInsert(sqlite3* db) {
+    sqlite3_stmt* insert = prepareInsert(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i)
+        rawPut(insert, i);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "raw commit");
     sqlite3_finalize(insert);
 }
@@ -308,29 +315,12 @@ void BM_SqliteSmallCommit(benchmark::State& state) {
     rows();
     TempFolder folder;
     sqlite3* db = rawDatabase(folder);
-    std::string values = "?1";
-    for (size_t f = 0; f < layout().size(); ++f)
-        values += ", ?" + std::to_string(f + 2);
-    sqlite3_stmt* insert =
-        prepare(db, "INSERT INTO iv (" + columns() + ") VALUES (" + values + ")");
+    sqlite3_stmt* insert = prepareInsert(db);
     int next = 0;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kSmall; ++i, ++next) {
-            const std::string key = primaryKey(next);
-            sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            const vmx::Record& record = rows()[next % kRows];
-            for (size_t f = 0; f < record.size(); ++f) {
-                const int index = static_cast<int>(f) + 2;
-                if (const auto* text = std::get_if<std::string>(&record[f]))
-                    sqlite3_bind_text(insert, index, text->data(), static_cast<int>(text->size()),
-                                      SQLITE_STATIC);
-                else
-                    sqlite3_bind_double(insert, index, std::get<double>(record[f]));
-            }
-            check(sqlite3_step(insert) == SQLITE_DONE, "raw insert");
-            sqlite3_reset(insert);
-        }
+        for (int i = 0; i < kSmall; ++i)
+            rawPut(insert, next++);
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "raw commit");
     }
     sqlite3_finalize(insert);

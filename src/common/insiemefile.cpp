@@ -16,8 +16,8 @@
 namespace {
 
 std::function<void(int)> passoinsieme;
-int pausa = 200;
-int attesa = 5000;
+int pausa = 50;
+int attesa = 10000;
 
 // A rename that fails once (a share busy for a moment) is tried again before giving up.
 constexpr int tentativi = 3;

@@ -18,7 +18,7 @@ class InsiemeFile : public testsupport::DataFolderTest {
 protected:
     void TearDown() override {
         impostapassoinsieme(nullptr);
-        impostaattesainsieme(200, 5000);
+        impostaattesainsieme(50, 10000);
         impostapresentatoremessaggio(nullptr);
         DataFolderTest::TearDown();
     }
