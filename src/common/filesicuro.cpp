@@ -125,10 +125,16 @@ bool FileSicuro::open(OpenMode modo) {
     return true;
 }
 
+qint64 FileSicuro::writeData(const char* dati, qint64 quanti) {
+    const qint64 scritti = QFile::writeData(dati, quanti);
+    if (scritti != quanti) fallita_ = true;
+    return scritti;
+}
+
 bool FileSicuro::commit() {
     if (!isOpen()) return false;
     int errore = 0;
-    if (!flush()) {
+    if (!flush() || fallita_ || error() != NoError) {
         const QString testo = errorString();
         cancelWriting();
         setErrorString(testo);

@@ -39,6 +39,12 @@ public:
     // Drops what was written: the target stays as it was.
     void cancelWriting();
 
+protected:
+    // A write that fails once fails the commit, as in QSaveFile, whether or not its caller
+    // looked at what it answered.
+    qint64 writeData(const char* dati, qint64 quanti) override;
+
 private:
     QString finale_;
+    bool fallita_ = false;
 };

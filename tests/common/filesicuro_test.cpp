@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,33 @@ TEST_F(FileSicuroTest, ASaveThatCannotBePutInPlaceLeavesTheOldFileAndNoTemporary
     }
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
     EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+}
+
+// A write the disk refused fails the commit even where the caller wrote without looking (the
+// seller file, the description kept for a purchase): the file stays as it was.
+TEST_F(FileSicuroTest, AWriteTheDiskRefusedFailsTheCommit) {
+    ASSERT_TRUE(salva("vecchio"));
+    const QByteArray grande(64 * 1024, 'x');
+    for (const QIODevice::OpenMode modo : {QIODevice::OpenMode(QIODevice::WriteOnly),
+                                           QIODevice::WriteOnly | QIODevice::Unbuffered}) {
+        // The disk full at 4 KB of the file: writes beyond are refused (EFBIG).
+        struct rlimit prima {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit piccolo = prima;
+        piccolo.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &piccolo), 0);
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        const bool aperto = file.open(modo);
+        file.write(grande);
+        const bool fatto = aperto && file.commit();
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_TRUE(aperto);
+        EXPECT_FALSE(fatto);
+        EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+        EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+    }
 }
 
 // As QSaveFile: a link is written through, and the file keeps its permissions.
