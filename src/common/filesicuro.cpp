@@ -42,6 +42,18 @@ bool abbandonato(const QString& tag) {
     return pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// The synced temporary renamed over the file, and the folder synced: 0 or the system's error.
+// A temporary that cannot be renamed is removed.
+int rinomina(const QString& temporaneo, const QString& finale) {
+    if (::rename(QFile::encodeName(temporaneo).constData(),
+                 QFile::encodeName(finale).constData()) != 0) {
+        const int errore = errno;
+        QFile::remove(temporaneo);
+        return errore;
+    }
+    return sincronizzacartella(QFileInfo(finale).absolutePath());
+}
+
 } // namespace
 
 QString etichettasalvataggio() {
@@ -111,13 +123,31 @@ FileSicuro::~FileSicuro() {
     cancelWriting();
 }
 
+void rimuoviabbandonati(const QString& percorso) {
+    const QFileInfo finale(percorso);
+    const QDir cartella = finale.absoluteDir();
+    static const QRegularExpression coda(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    for (const QString& voce : filecartella(cartella.path())) {
+        QString tag = etichettatemporaneo(voce, finale.fileName());
+        // A library that writes through a temporary of its own names it after ours.
+        if (tag.isEmpty()) tag = etichettatemporaneo(QString(voce).remove(coda), finale.fileName());
+        if (!tag.isEmpty() && abbandonato(tag)) QFile::remove(cartella.filePath(voce));
+    }
+}
+
+int mettiaposto(const QString& temporaneo, const QString& finale) {
+    const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
+    int errore = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0) errore = errno;
+        ::close(fd);
+    }
+    return errore != 0 ? (QFile::remove(temporaneo), errore) : rinomina(temporaneo, finale);
+}
+
 bool FileSicuro::open(OpenMode modo) {
     const QFileInfo finale(finale_);
-    const QDir cartella = finale.absoluteDir();
-    for (const QString& voce : filecartella(cartella.path()))
-        if (const QString tag = etichettatemporaneo(voce, finale.fileName());
-            !tag.isEmpty() && abbandonato(tag))
-            QFile::remove(cartella.filePath(voce));
+    rimuoviabbandonati(finale_);
     if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly)))
         return false;
     // The file keeps the permissions it had.
@@ -143,16 +173,12 @@ bool FileSicuro::commit() {
     if (::fsync(handle()) != 0) errore = errno;
     close();
     const QString temporaneo = fileName();
-    if (errore == 0 && ::rename(QFile::encodeName(temporaneo).constData(),
-                                QFile::encodeName(finale_).constData()) != 0)
-        errore = errno;
-    if (errore != 0) {
+    if (errore != 0)
         QFile::remove(temporaneo);
+    else
+        errore = rinomina(temporaneo, finale_);
+    if (errore != 0) {
         setErrorString(erroresistema(errore, finale_));
-        return false;
-    }
-    if (const int e = sincronizzacartella(QFileInfo(finale_).absolutePath()); e != 0) {
-        setErrorString(erroresistema(e, finale_));
         return false;
     }
     return true;

@@ -22,6 +22,14 @@ QString percorsotemporaneo(const QString& percorso, const QString& tag);
 QStringList filecartella(const QString& cartella);
 // Syncs the folder's entries (new names, renames, removals): 0 or the system's error.
 int sincronizzacartella(const QString& cartella);
+// Removes what killed saves of the file left beside it: the temporaries carrying the tag of a
+// process of this workstation that has ended, and nothing else.
+void rimuoviabbandonati(const QString& percorso);
+// Puts a temporary written whole (by a library that closed it) in the place of the file:
+// syncs it, renames it over the file and syncs the folder. 0 when the file is in place and on
+// the disk, else the system's error; when it was not renamed the temporary is removed and the
+// file is as it was.
+int mettiaposto(const QString& temporaneo, const QString& finale);
 // The system's text of the failure, then the path.
 QString erroresistema(int errore, const QString& percorso);
 
