@@ -322,8 +322,10 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
         if (!spostaregistrato(appoggio + QLatin1Char('/') + nome, posto)) return annulla();
     }
     if (ripristinotest::interruzione) ripristinotest::interruzione(fatti);
-    if (!sincronizza(cartelladati) || !sincronizza(precedenti) || !cancellagiornale(appoggio))
-        return annulla();
+    // The data folder on the disk is the commit. The copies aside are not synced after it: a
+    // power cut that kept them but not the journal's removal could leave a new file both in
+    // place and still staged, with the old one aside, which the undoing refuses to resolve.
+    if (!sincronizza(cartelladati) || !cancellagiornale(appoggio)) return annulla();
     return RipristinoRiuscito;
 }
 

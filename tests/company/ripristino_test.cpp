@@ -502,17 +502,27 @@ TEST_F(RipristinoInterrotto, AfterAnyMoveTheFolderComesBackWhole) {
     }
 }
 
-// A power cut at any sync of a restore, the last right after its answer: the data folder is as
-// it was or as restored, and restored once the restore said it was done.
-TEST_F(RipristinoInterrotto, APowerCutLeavesTheFolderAsItWasOrRestoredAndRestoredOnceAnswered) {
-    sistemafile::sorveglia(cartelladati.toStdString());
+// A power cut at any sync of a restore, the last right after its answer, then the next start:
+// the data folder is as it was or as restored, and restored once the restore said it was done.
+TEST_F(RipristinoInterrotto, APowerCutAtAnySyncLeavesTheFolderAsItWasOrRestored) {
+    const std::string dati = cartelladati.toStdString();
+    sistemafile::sorveglia(dati, true);
     ASSERT_EQ(ripristinazip(zip(), true, nullptr), 0);
-    const Cartella risposta = sistemafile::immagine();
-    const std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
-    ASSERT_GT(immagini.size(), 1u);
-    for (const Cartella& i : immagini)
-        EXPECT_TRUE(differenze(i, prima).empty() || differenze(i, dopo).empty());
-    EXPECT_EQ(differenze(risposta, dopo), Nessuna{});
+    const sistemafile::Immagine risposta = sistemafile::immagine();
+    std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    ASSERT_GT(immagini.size(), 2u);
+    immagini.push_back(risposta);
+    for (size_t k = 0; k < immagini.size(); ++k) {
+        SCOPED_TRACE("cut at image " + std::to_string(k));
+        sistemafile::ripristina(dati, immagini[k], true);
+        EXPECT_TRUE(annullaripristinointerrotto());
+        const Cartella c = cartella();
+        const bool vecchia = differenze(c, prima).empty(), nuova = differenze(c, dopo).empty();
+        EXPECT_TRUE(vecchia || nuova) << testing::PrintToString(differenze(c, prima)) << " / "
+                                      << testing::PrintToString(differenze(c, dopo));
+        if (k + 1 == immagini.size()) EXPECT_TRUE(nuova);
+        EXPECT_FALSE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
+    }
 }
 
 // A journal this program did not write moves nothing, and its staging folder, with the copies

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -18,9 +19,17 @@ namespace {
 
 GuastoRinomina guasto;
 
+struct Voce {
+    ino_t ino;
+    bool cartella;
+};
+using Voci = std::map<std::string, Voce>;
+
 struct Sorvegliata {
     std::string cartella; // real path; empty: none followed
-    std::map<std::string, ino_t> voci;
+    bool albero = false;  // its subfolders followed too
+    ino_t radice = 0;
+    std::map<ino_t, Voci> cartelle; // each folder's entries at its last sync
     std::map<ino_t, std::string> contenuti;
     std::vector<Immagine> immagini;
 };
@@ -34,17 +43,50 @@ std::string leggi(const std::string& percorso) {
     return s.str();
 }
 
-std::map<std::string, ino_t> elenco(const std::string& cartella) {
-    std::map<std::string, ino_t> voci;
+Voci elenco(const std::string& cartella) {
+    Voci voci;
     if (DIR* d = opendir(cartella.c_str())) {
         while (const dirent* e = readdir(d)) {
-            struct stat info {};
-            const std::string p = cartella + "/" + e->d_name;
-            if (stat(p.c_str(), &info) == 0 && S_ISREG(info.st_mode)) voci[e->d_name] = info.st_ino;
+            const std::string nome = e->d_name;
+            const std::string p = cartella + "/" + nome;
+            struct stat info {
+            }, proprio{};
+            if (nome == "." || nome == ".." || stat(p.c_str(), &info) != 0) continue;
+            if (S_ISREG(info.st_mode))
+                voci[nome] = {info.st_ino, false};
+            else if (sorvegliata.albero && lstat(p.c_str(), &proprio) == 0 &&
+                     S_ISDIR(proprio.st_mode))
+                voci[nome] = {proprio.st_ino, true};
         }
         closedir(d);
     }
     return voci;
+}
+
+// The folder as it stands now counts as on disk, its subfolders too when they are followed.
+void registra(const std::string& cartella, ino_t ino) {
+    Voci& voci = sorvegliata.cartelle[ino] = elenco(cartella);
+    for (const auto& [nome, voce] : voci)
+        if (voce.cartella)
+            registra(cartella + "/" + nome, voce.ino);
+        else
+            sorvegliata.contenuti[voce.ino] = leggi(cartella + "/" + nome);
+}
+
+void aggiungi(Immagine& i, ino_t cartella, const std::string& prefisso) {
+    const auto voci = sorvegliata.cartelle.find(cartella);
+    if (voci == sorvegliata.cartelle.end()) return;
+    for (const auto& [nome, voce] : voci->second) {
+        if (voce.cartella) {
+            i[prefisso + nome + "/"] = std::string();
+            aggiungi(i, voce.ino, prefisso + nome + "/");
+            continue;
+        }
+        // A name whose file was never synced survives empty, as a journalling filesystem
+        // leaves it.
+        const auto c = sorvegliata.contenuti.find(voce.ino);
+        i[prefisso + nome] = c == sorvegliata.contenuti.end() ? std::string() : c->second;
+    }
 }
 
 std::string percorsodi(int fd) {
@@ -62,10 +104,12 @@ void sincronizzato(int fd) {
     bool cambiato = false;
     if (fstat(fd, &info) == 0) {
         const std::string percorso = percorsodi(fd);
-        if (S_ISDIR(info.st_mode) && percorso == sorvegliata.cartella) {
-            sorvegliata.voci = elenco(sorvegliata.cartella);
+        const bool dentroalbero = percorso.rfind(sorvegliata.cartella + "/", 0) == 0;
+        if (S_ISDIR(info.st_mode) &&
+            (percorso == sorvegliata.cartella || (sorvegliata.albero && dentroalbero))) {
+            sorvegliata.cartelle[info.st_ino] = elenco(percorso);
             cambiato = true;
-        } else if (S_ISREG(info.st_mode) && percorso.rfind(sorvegliata.cartella + "/", 0) == 0) {
+        } else if (S_ISREG(info.st_mode) && dentroalbero) {
             sorvegliata.contenuti[info.st_ino] = leggi("/proc/self/fd/" + std::to_string(fd));
             cambiato = true;
         }
@@ -88,15 +132,17 @@ void guastorinomina(GuastoRinomina g) {
     guasto = std::move(g);
 }
 
-void sorveglia(const std::string& cartella) {
+void sorveglia(const std::string& cartella, bool sottocartelle) {
     char* vero = realpath(cartella.c_str(), nullptr);
     sorvegliata = {};
     if (!vero) return;
     sorvegliata.cartella = vero;
     std::free(vero);
-    sorvegliata.voci = elenco(sorvegliata.cartella);
-    for (const auto& [nome, ino] : sorvegliata.voci)
-        sorvegliata.contenuti[ino] = leggi(sorvegliata.cartella + "/" + nome);
+    sorvegliata.albero = sottocartelle;
+    struct stat info {};
+    if (stat(sorvegliata.cartella.c_str(), &info) != 0) return;
+    sorvegliata.radice = info.st_ino;
+    registra(sorvegliata.cartella, sorvegliata.radice);
     sorvegliata.immagini.push_back(immagine());
 }
 
@@ -108,19 +154,23 @@ std::vector<Immagine> smetti() {
 
 Immagine immagine() {
     Immagine i;
-    // A name whose file was never synced survives empty, as a journalling filesystem leaves it.
-    for (const auto& [nome, ino] : sorvegliata.voci) {
-        const auto c = sorvegliata.contenuti.find(ino);
-        i[nome] = c == sorvegliata.contenuti.end() ? std::string() : c->second;
-    }
+    aggiungi(i, sorvegliata.radice, std::string());
     return i;
 }
 
-void ripristina(const std::string& cartella, const Immagine& immagine) {
-    for (const auto& [nome, ino] : elenco(cartella))
-        std::remove((cartella + "/" + nome).c_str());
-    for (const auto& [nome, contenuto] : immagine)
-        std::ofstream(cartella + "/" + nome, std::ios::binary) << contenuto;
+void ripristina(const std::string& cartella, const Immagine& immagine, bool sottocartelle) {
+    for (const auto& voce : std::filesystem::directory_iterator(cartella))
+        if (voce.is_regular_file() || (sottocartelle && voce.is_directory()))
+            std::filesystem::remove_all(voce.path());
+    for (const auto& [nome, contenuto] : immagine) {
+        const std::filesystem::path p = std::filesystem::path(cartella) / nome;
+        if (nome.back() == '/') {
+            std::filesystem::create_directories(p);
+            continue;
+        }
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << contenuto;
+    }
 }
 
 } // namespace sistemafile
