@@ -142,7 +142,11 @@ int mettiaposto(const QString& temporaneo, const QString& finale) {
         if (::fsync(fd) != 0) errore = errno;
         ::close(fd);
     }
-    return errore != 0 ? (QFile::remove(temporaneo), errore) : rinomina(temporaneo, finale);
+    if (errore != 0) {
+        QFile::remove(temporaneo);
+        return errore;
+    }
+    return rinomina(temporaneo, finale);
 }
 
 bool FileSicuro::open(OpenMode modo) {
