@@ -1,6 +1,7 @@
 // The engine against plain SQLite doing the same work with prepared statements: 100,000
 // sales register rows inserted in one transaction, read back in the order of field 13, and
-// read through the account index for one account in ten.
+// read through the account index for one account in ten; and a registration's small commit
+// (five rows, one transaction, the same durability on both sides) again and again.
 #include "engine/descriptor.h"
 #include "engine/vmx.h"
 
@@ -177,6 +178,24 @@ void BM_EngineReadOneAccountInTen(benchmark::State& state) {
     state.SetItemsProcessed(read);
 }
 
+// A registration's size: five rows in one transaction, each commit on the disk.
+constexpr int kSmall = 5;
+
+void BM_EngineSmallCommit(benchmark::State& state) {
+    rows();
+    TempFolder folder;
+    const int32_t h = layerArchive(folder);
+    int next = 0;
+    for (auto _ : state) {
+        vmx::Transaction transaction(h);
+        for (int i = 0; i < kSmall; ++i, ++next)
+            check(VmxPut(h, primaryKey(next), rows()[next % kRows], vmx::PutInsert) == vmx::Ok,
+                  "put");
+        check(transaction.commit() == vmx::Ok, "commit");
+    }
+    VmxClose(h);
+}
+
 // --- plain SQLite -------------------------------------------------------------------------
 
 std::string columns() {
@@ -189,7 +208,7 @@ std::string columns() {
 sqlite3* rawDatabase(const TempFolder& folder) {
     sqlite3* db = nullptr;
     check(sqlite3_open(folder.path("raw.db").c_str(), &db) == SQLITE_OK, "raw open");
-    std::string schema = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+    std::string schema = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
                          "CREATE TABLE iv (id INTEGER PRIMARY KEY, k TEXT NOT NULL UNIQUE";
     for (size_t f = 0; f < layout().size(); ++f)
         schema += ", f" + std::to_string(f + 1) +
@@ -207,28 +226,35 @@ sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
     return statement;
 }
 
-void rawInsert(sqlite3* db) {
+sqlite3_stmt* prepareInsert(sqlite3* db) {
     std::string values = "?1";
     for (size_t f = 0; f < layout().size(); ++f)
         values += ", ?" + std::to_string(f + 2);
-    sqlite3_stmt* insert =
-        prepare(db, "INSERT INTO iv (" + columns() + ") VALUES (" + values + ")");
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-        std::string key = primaryKey(i);
-        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const vmx::Record& record = rows()[i];
-        for (size_t f = 0; f < record.size(); ++f) {
-            int index = static_cast<int>(f) + 2;
-            if (const auto* text = std::get_if<std::string>(&record[f]))
-                sqlite3_bind_text(insert, index, text->data(), static_cast<int>(text->size()),
-                                  SQLITE_STATIC);
-            else
-                sqlite3_bind_double(insert, index, std::get<double>(record[f]));
-        }
-        check(sqlite3_step(insert) == SQLITE_DONE, "raw insert");
-        sqlite3_reset(insert);
+    return prepare(db, "INSERT INTO iv (" + columns() + ") VALUES (" + values + ")");
+}
+
+// Row i of the register under the ith primary key.
+void rawPut(sqlite3_stmt* insert, int i) {
+    const std::string key = primaryKey(i);
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const vmx::Record& record = rows()[i % kRows];
+    for (size_t f = 0; f < record.size(); ++f) {
+        int index = static_cast<int>(f) + 2;
+        if (const auto* text = std::get_if<std::string>(&record[f]))
+            sqlite3_bind_text(insert, index, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_double(insert, index, std::get<double>(record[f]));
     }
+    check(sqlite3_step(insert) == SQLITE_DONE, "raw insert");
+    sqlite3_reset(insert);
+}
+
+void rawInsert(sqlite3* db) {
+    sqlite3_stmt* insert = prepareInsert(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i)
+        rawPut(insert, i);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "raw commit");
     sqlite3_finalize(insert);
 }
@@ -285,6 +311,22 @@ void BM_SqliteInsert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void BM_SqliteSmallCommit(benchmark::State& state) {
+    rows();
+    TempFolder folder;
+    sqlite3* db = rawDatabase(folder);
+    sqlite3_stmt* insert = prepareInsert(db);
+    int next = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kSmall; ++i)
+            rawPut(insert, next++);
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "raw commit");
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 void BM_SqliteReadKey13(benchmark::State& state) {
     sqlite3_stmt* select =
         prepare(rawFilled(), "SELECT " + columns() + " FROM iv ORDER BY f13, id");
@@ -318,6 +360,8 @@ void BM_SqliteReadOneAccountInTen(benchmark::State& state) {
 
 BENCHMARK(BM_EngineInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineSmallCommit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteSmallCommit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineReadKey13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadKey13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineReadOneAccountInTen)->Unit(benchmark::kMillisecond);

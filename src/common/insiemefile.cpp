@@ -1,27 +1,26 @@
 #include "common/insiemefile.h"
 
-#include <QCoreApplication>
+#include "common/filesicuro.h"
+#include "common/messaggio.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
-#include <algorithm>
+#include <QThread>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 std::function<void(int)> passoinsieme;
+int pausa = 50;
+int attesa = 10000;
 
-const QString suffissotemporaneo = QStringLiteral(".tmp");
-
-QString sistema(int errore) {
-    return QString::fromLocal8Bit(std::strerror(errore));
-}
+// A rename that fails once (a share busy for a moment) is tried again before giving up.
+constexpr int tentativi = 3;
 
 QString cartelladi(const QString& percorso) {
     return QFileInfo(percorso).absolutePath();
@@ -32,29 +31,11 @@ QString radice(const QString& primo) {
     return primo + QStringLiteral(".insieme.");
 }
 
-// This save's own: two workstations, or two saves of one, never write the same temporary.
-QString etichetta() {
-    QString host = QSysInfo::machineHostName();
-    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
-    return QStringLiteral("%1-%2-%3")
-        .arg(host.left(32))
-        .arg(QCoreApplication::applicationPid())
-        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-}
-
-QString temporaneo(const QString& percorso, const QString& tag) {
-    return percorso + QLatin1Char('.') + tag + suffissotemporaneo;
-}
-
 // A temporary being written: its descriptor, open until it is synced.
 struct Temporaneo {
     QString percorso;
     int fd = -1;
 };
-
-QString errorein(int errore, const QString& percorso) {
-    return sistema(errore) + QStringLiteral(": ") + percorso;
-}
 
 // Written whole and its writing to the disk started, so that the syncs of the set overlap.
 int scrivi(Temporaneo& t, const QByteArray& contenuto) {
@@ -80,20 +61,26 @@ int chiudi(Temporaneo& t, bool sincronizza) {
 }
 
 int rinomina(const QString& da, const QString& a) {
-    return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0
-               ? 0
-               : errno;
+    int errore = 0;
+    for (int i = 0; i < tentativi; ++i) {
+        if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0)
+            return 0;
+        errore = errno;
+        if (errore == ENOENT || errore == EISDIR || errore == EROFS || errore == EACCES ||
+            errore == EPERM)
+            break; // no second try makes these pass
+    }
+    return errore;
 }
 
-// The marker of a save that reached its commit: empty, its name carries the tag of the
-// temporaries. Made and removed without a sync of its own: the folder's changes reach the disk
-// in the order they were made, so the renames never get there before it, nor its removal
-// before them.
+// The marker of a save: empty, its name carries the tag of the temporaries. It is the commit
+// once the folder is synced with it in it, the temporaries' names with it.
 int marca(const QString& marcatore) {
     const int fd = ::open(QFile::encodeName(marcatore).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
-    return ::close(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0) return errno;
+    return sincronizzacartella(cartelladi(marcatore));
 }
 
 void passo(int& numero) {
@@ -101,59 +88,121 @@ void passo(int& numero) {
     if (passoinsieme) passoinsieme(numero);
 }
 
-// Finishes a committed save of the set and removes every temporary of the set: a save's own,
-// one a save of an older copy left (name.XXXXXX, name.tmp).
-void ripara(const QStringList& percorsi) {
+QString nonfinito(const QString& primo, const QString& errore) {
+    return QStringLiteral("Un salvataggio precedente dei dati nella cartella ") +
+           QDir::toNativeSeparators(cartelladi(primo)) +
+           QStringLiteral(" non può essere completato (") + errore + QStringLiteral(")");
+}
+
+// Finishes the committed saves of the set and removes the temporaries of the set that no
+// marker kept names. lettura: where each file is read, through the temporaries of the one
+// marker that could not be finished. Answers why the set cannot be written ("" when it can)
+// and whether it cannot be read either.
+QString ripara(const QStringList& percorsi, QStringList& lettura, bool& illeggibile) {
     const QString prefisso = QFileInfo(radice(percorsi.first())).fileName();
     const QDir dir(cartelladi(percorsi.first()));
     // One listing: a folder of saved invoices holds twelve files each.
-    const QStringList voci = dir.entryList(QDir::Files);
+    const QStringList voci = filecartella(dir.path());
     QStringList tenute; // tags of the markers kept, whose temporaries must stay
+    QString errore;
     for (const QString& voce : voci) {
-        if (!voce.startsWith(prefisso) || voce == prefisso + QStringLiteral("lck")) continue;
+        if (!voce.startsWith(prefisso)) continue;
         const QString tag = voce.mid(prefisso.size());
+        if (!etichettavalida(tag)) continue;
         bool completo = true;
         for (const QString& p : percorsi) {
-            const QString t = temporaneo(p, tag);
-            if (QFile::exists(t) && rinomina(t, p) != 0) completo = false;
+            const QString t = percorsotemporaneo(p, tag);
+            if (!QFile::exists(t)) continue;
+            if (const int e = rinomina(t, p); e != 0) {
+                completo = false;
+                errore = erroresistema(e, p);
+            }
         }
-        // Kept while a rename fails: the next comer tries again.
-        if (completo)
+        // The renames on the disk before the marker goes; kept while a rename fails, for the
+        // next comer to try again.
+        if (completo && sincronizzacartella(dir.path()) == 0)
             QFile::remove(dir.filePath(voce));
-        else
+        else if (!completo)
             tenute.append(tag);
     }
-    static const QRegularExpression qsavefile(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     for (const QString& p : percorsi) {
-        const QString nome = QFileInfo(p).fileName() + QLatin1Char('.');
-        for (const QString& voce : voci) {
-            if (!voce.startsWith(nome) || voce.startsWith(prefisso)) continue;
-            const QString resto = voce.mid(nome.size() - 1);
-            const bool tenuto = std::any_of(tenute.begin(), tenute.end(), [&](const QString& t) {
-                return resto == QLatin1Char('.') + t + suffissotemporaneo;
-            });
-            if (!tenuto &&
-                (resto.endsWith(suffissotemporaneo) || qsavefile.match(resto).hasMatch()))
+        const QString nome = QFileInfo(p).fileName();
+        for (const QString& voce : voci)
+            if (const QString tag = etichettatemporaneo(voce, nome);
+                !tag.isEmpty() && !tenute.contains(tag))
                 QFile::remove(dir.filePath(voce));
-        }
     }
+    lettura = percorsi;
+    illeggibile = tenute.size() > 1;
+    if (tenute.size() == 1)
+        for (qsizetype i = 0; i < percorsi.size(); ++i)
+            if (const QString t = percorsotemporaneo(percorsi[i], tenute.first()); QFile::exists(t))
+                lettura[i] = t;
+    return tenute.isEmpty() ? QString() : nonfinito(percorsi.first(), errore);
 }
 
 } // namespace
 
-BloccoInsieme::BloccoInsieme(const QStringList& percorsi) {
+BloccoInsieme::BloccoInsieme(const QStringList& percorsi, Uso uso) : lettura_(percorsi) {
     if (percorsi.isEmpty() || !QFileInfo(cartelladi(percorsi.first())).isDir()) return;
-    const QByteArray nome = QFile::encodeName(radice(percorsi.first()) + QStringLiteral("lck"));
+    errore_ = prendi(radice(percorsi.first()) + QStringLiteral("lck"), uso);
+    if (!errore_.isEmpty()) return;
+    bool illeggibile = false;
+    const QString errore = ripara(percorsi, lettura_, illeggibile);
+    if (uso == Uso::Scrittura || illeggibile) errore_ = errore;
+}
+
+QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
+    const QByteArray nome = QFile::encodeName(lck);
+    short tipo = F_WRLCK;
     descrittore_ = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // A folder that cannot take the lock is read or written as before, unguarded.
-    if (descrittore_ >= 0) {
-        struct flock blocco {};
-        blocco.l_type = F_WRLCK;
-        blocco.l_whence = SEEK_SET;
-        while (::fcntl(descrittore_, F_OFD_SETLKW, &blocco) != 0 && errno == EINTR) {
-        }
+    const int errore = errno;
+    if (descrittore_ < 0 && uso == Uso::Lettura) {
+        // A folder that cannot be written (a read-only share) is read under a shared lock,
+        // or unguarded where no save ever made the lock file.
+        descrittore_ = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        tipo = F_RDLCK;
+        if (descrittore_ < 0) return {};
     }
-    ripara(percorsi);
+    const auto rifiuto = [&](int e) {
+        if (descrittore_ >= 0) ::close(descrittore_);
+        descrittore_ = -1;
+        return QStringLiteral("Impossibile riservare i dati nella cartella ") +
+               QDir::toNativeSeparators(cartelladi(lck)) + QStringLiteral(" (") +
+               erroresistema(e, lck) + QStringLiteral(")");
+    };
+    if (descrittore_ < 0) return rifiuto(errore);
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        struct flock blocco {};
+        blocco.l_type = tipo;
+        blocco.l_whence = SEEK_SET;
+        if (::fcntl(descrittore_, F_OFD_SETLK, &blocco) == 0) return {};
+        const int e = errno;
+        if (e == EINTR) continue;
+        if (e != EAGAIN && e != EACCES) {
+            if (uso == Uso::Scrittura) return rifiuto(e);
+            ::close(descrittore_);
+            descrittore_ = -1;
+            return {};
+        }
+        if (tempo.elapsed() >= attesa) {
+            if (messaggio(QStringLiteral("I dati nella cartella ") +
+                              QDir::toNativeSeparators(cartelladi(lck)) +
+                              QStringLiteral(" sono in uso su un'altra postazione.\r"
+                                             "Continuare ad attendere?"),
+                          36, QString()) != RispostaSi) {
+                ::close(descrittore_);
+                descrittore_ = -1;
+                return QStringLiteral("Operazione annullata: i dati nella cartella ") +
+                       QDir::toNativeSeparators(cartelladi(lck)) +
+                       QStringLiteral(" sono in uso su un'altra postazione");
+            }
+            tempo.restart();
+        }
+        QThread::msleep(static_cast<unsigned long>(pausa));
+    }
 }
 
 BloccoInsieme::~BloccoInsieme() {
@@ -165,22 +214,24 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
     QStringList percorsi;
     for (const auto& f : file)
         percorsi.append(f.first);
-    const BloccoInsieme blocco(percorsi);
-    const QString tag = etichetta();
+    const BloccoInsieme blocco(percorsi, BloccoInsieme::Uso::Scrittura);
+    if (!blocco.errore().isEmpty())
+        return blocco.errore() + QStringLiteral(". I dati non sono stati salvati.");
+    const QString tag = etichettasalvataggio();
     std::vector<Temporaneo> temporanei;
     for (const QString& p : percorsi)
-        temporanei.push_back({temporaneo(p, tag)});
+        temporanei.push_back({percorsotemporaneo(p, tag)});
     const auto annulla = [&](int errore, const QString& percorso) {
         for (Temporaneo& t : temporanei) {
             if (t.fd >= 0) chiudi(t, false);
             QFile::remove(t.percorso);
         }
-        return errorein(errore, percorso);
+        return erroresistema(errore, percorso);
     };
     // Something in the place of a file (a folder) would stop the renames halfway.
     for (const QString& p : percorsi) {
         const QFileInfo i(p);
-        if (i.exists() && !i.isFile()) return errorein(EISDIR, p);
+        if (i.exists() && !i.isFile()) return erroresistema(EISDIR, p);
     }
     for (size_t i = 0; i < file.size(); ++i)
         if (const int errore = scrivi(temporanei[i], file[i].second); errore != 0)
@@ -192,28 +243,45 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
         passo(numero);
     }
     const QString marcatore = radice(percorsi.first()) + tag;
-    if (const int errore = marca(marcatore); errore != 0) return annulla(errore, marcatore);
+    if (const int errore = marca(marcatore); errore != 0) {
+        // Not known to be on the disk: gone, and the folder synced without it where it can be.
+        QFile::remove(marcatore);
+        sincronizzacartella(cartelladi(marcatore));
+        return annulla(errore, marcatore);
+    }
     passo(numero);
-    // Committed: from here on the set is the new one, whoever finishes it.
+    // Committed: from here on the set is the new one, whoever finishes it. A rename that
+    // fails is left to the next comer, who reads the set through its temporaries meanwhile.
+    bool completo = true;
     for (const QString& p : percorsi) {
-        if (const int errore = rinomina(temporaneo(p, tag), p); errore != 0)
-            return errorein(errore, p);
+        if (rinomina(percorsotemporaneo(p, tag), p) != 0) {
+            completo = false;
+            break;
+        }
         passo(numero);
     }
-    QFile::remove(marcatore);
-    passo(numero);
+    if (completo && sincronizzacartella(cartelladi(marcatore)) == 0) {
+        QFile::remove(marcatore);
+        passo(numero);
+    }
     return {};
 }
 
 QStringList insiemisospesi(const QString& cartella) {
-    static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.(?!lck$)[^.]+$"));
+    static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.([^.]+)$"));
     QStringList primi;
-    for (const QString& f : QDir(cartella).entryList(QDir::Files))
-        if (const QRegularExpressionMatch m = marcatore.match(f); m.hasMatch())
+    for (const QString& f : filecartella(cartella))
+        if (const QRegularExpressionMatch m = marcatore.match(f);
+            m.hasMatch() && etichettavalida(m.captured(2)))
             primi.append(m.captured(1));
     return primi;
 }
 
 void impostapassoinsieme(std::function<void(int)> passo) {
     passoinsieme = std::move(passo);
+}
+
+void impostaattesainsieme(int pausams, int attesams) {
+    pausa = pausams;
+    attesa = attesams;
 }

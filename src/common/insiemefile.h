@@ -1,15 +1,16 @@
 // A set of files of one folder that belong together (a saved invoice, a working copy, the
-// certification's entries), put in place together: after a kill or a failure at any instant
-// the set reads as it was or as it was written, never as a mix of the two.
+// certification's entries), put in place together: after a kill, a failure or a power cut at
+// any instant the set reads as it was or as it was written, never as a mix of the two.
 //
 // How: every file is written under a temporary name of this save's own (name.<tag>.tmp, the
 // tag naming the workstation, the process and a random number), and all are synced; then an
-// empty marker (first-name.insieme.<tag>) is made, which is the commit; then the files are
-// renamed into place and the marker removed. Whoever comes next to the set (a save or a load,
-// under the set's lock, first-name.insieme.lck) finishes the renames of a marker it finds and
-// removes every temporary of the set that no marker names. The file names and contents are
-// those of the set alone; what the mechanism adds sits beside them under names that no reader
-// of the set looks for. The syncs are the files' own, as a QSaveFile makes for one file.
+// empty marker (first-name.insieme.<tag>) is made and the folder synced, which is the commit;
+// then the files are renamed into place, the folder synced again and the marker removed.
+// Whoever comes next to the set (a save or a load, under the set's lock,
+// first-name.insieme.lck) finishes the renames of a marker it finds and removes the temporaries
+// of the set that no marker names. A load that cannot finish them reads the committed set
+// through its temporaries; a save that cannot is refused, so that no two commits of the set
+// stand at once. Nothing is removed beside the set but what carries a save's tag.
 #pragma once
 
 #include <QByteArray>
@@ -19,23 +20,36 @@
 #include <utility>
 #include <vector>
 
-// Holds the set's lock (waiting for another workstation's save of it) after finishing or
-// dropping what a kill left of a save of it. A load reads the set while holding one.
+// Holds the set's lock after finishing or dropping what a kill left of a save of it. The wait
+// for another workstation's hold is bounded: past it the user is asked whether to go on
+// waiting. A load reads the set while holding one, and shows no message meanwhile.
 class BloccoInsieme {
 public:
-    // The paths of the set's files, all in one folder; the first names the set.
-    explicit BloccoInsieme(const QStringList& percorsi);
+    enum class Uso { Lettura, Scrittura };
+    // The paths of the set's files, all in one folder; the first names the set. A read goes
+    // unguarded where the lock cannot be made (a read-only folder); a write is then refused.
+    explicit BloccoInsieme(const QStringList& percorsi, Uso uso = Uso::Lettura);
     ~BloccoInsieme();
     BloccoInsieme(const BloccoInsieme&) = delete;
     BloccoInsieme& operator=(const BloccoInsieme&) = delete;
 
+    // "" when the set can be read (or written) whole; else why not, for the user.
+    const QString& errore() const { return errore_; }
+    // Where the set's i-th file is read: its own path, or the committed temporary that could
+    // not be put in its place.
+    QString file(qsizetype i) const { return lettura_.value(i); }
+
 private:
+    QString prendi(const QString& cartella, Uso uso);
+
     int descrittore_ = -1;
+    QStringList lettura_;
+    QString errore_;
 };
 
-// Puts the files (path and contents) in place together. "" when done, else the system's
-// text of the failure: the set is then as it was, or (when the commit was made) becomes the
-// new one at the next save or load.
+// Puts the files (path and contents) in place together. "" when done (the set is on the disk,
+// or committed there and put in place by the next comer), else the failure for the user: the
+// set is then as it was.
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 
 // The first files of the folder's sets that a killed save left committed but not yet in
@@ -43,7 +57,9 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 // of each).
 QStringList insiemisospesi(const QString& cartella);
 
-// Test hook: called after each step of putting a set in place (each temporary synced, the
-// marker made, each rename, the marker removed), numbered from 1; a test kills the process
-// there.
+// Test hooks: called after each step of putting a set in place (each temporary synced, the
+// marker made and synced, each rename, the marker removed), numbered from 1, where a test
+// kills the process; and the lock's wait (the pause between tries and the wait
+// before asking, in milliseconds).
 void impostapassoinsieme(std::function<void(int)> passo);
+void impostaattesainsieme(int pausams, int attesams);

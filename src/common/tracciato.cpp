@@ -1,10 +1,10 @@
 #include "common/tracciato.h"
 
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -228,7 +228,7 @@ bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) 
 }
 
 bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi) {
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !file.commit()) {
         messaggio(file.errorString(), 48, QStringLiteral("Errore"));
         return false;

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/zipdinamico.h"
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <vector>
 #include <zip.h>
 
@@ -127,9 +127,11 @@ void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
         timbri.append(dati.anno + dati.codice);
     }
     for (const QString& timbro : timbri) {
-        QFile file(cartelladati + timbro + QStringLiteral("BK.DAT"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        FileSicuro file(cartelladati + timbro + QStringLiteral("BK.DAT"));
+        if (file.open(QIODevice::WriteOnly)) {
             file.write((dataodierna + QStringLiteral("\r\n")).toUtf8());
+            file.commit();
+        }
     }
 }
 
@@ -170,8 +172,10 @@ QStringList filedabackup(bool tutto, const QString& anno, const QString& codice)
 int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento& avanzamento) {
     QTemporaryDir copie;
     if (!copie.isValid() || !copia(nomi, copie.path())) return Copia;
-    const QString provvisorio = zip + QStringLiteral(".tmp");
-    QFile::remove(provvisorio);
+    // Under a name of this backup's own, which the next backup of the zip clears if a kill
+    // leaves it; a file the user keeps beside the zip is never touched.
+    rimuoviabbandonati(zip);
+    const QString provvisorio = percorsotemporaneo(zip, etichettasalvataggio());
     if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
         QFile::remove(provvisorio);
         return Scrittura;
@@ -180,13 +184,12 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
         QFile::remove(provvisorio);
         return Verifica;
     }
-    // rename() puts the new zip in the old one's place in one step.
-    if (guasto("sostituzione") ||
-        std::rename(locale(provvisorio).constData(), locale(zip).constData()) != 0) {
+    // The new zip in the old one's place in one step, on the disk before the answer.
+    if (guasto("sostituzione")) {
         QFile::remove(provvisorio);
         return Sostituzione;
     }
-    return Riuscito;
+    return mettiaposto(provvisorio, zip) == 0 ? Riuscito : Sostituzione;
 }
 
 EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzamento) {

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/parametristampa.h"
 #include "common/rec_param.h"
@@ -11,7 +12,6 @@
 #include "company/finestraprincipale.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -181,7 +181,7 @@ QString rigarr(const DatiParametri& dati) {
 }
 
 bool scrivirr(const QString& cartellaprogramma, const QString& riga) {
-    QSaveFile file(cartellaprogramma + QStringLiteral("rr"));
+    FileSicuro file(cartellaprogramma + QStringLiteral("rr"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
         file.write((riga + QLatin1Char('\n')).toUtf8()) >= 0 && file.commit())
         return true;

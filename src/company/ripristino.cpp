@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
@@ -16,7 +17,6 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,12 +72,8 @@ qint64 spaziolibero(const QString& cartella) {
     return disco.isValid() ? disco.bytesAvailable() : -1;
 }
 
-bool sincronizza(const QString& percorso) {
-    const int fd = ::open(locale(percorso).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
+bool sincronizza(const QString& cartella) {
+    return sincronizzacartella(cartella) == 0;
 }
 
 // Each entry is written only up to the size it declares, and must reach it: a stream that
@@ -230,18 +226,11 @@ QString giornale(const QString& appoggio) {
 }
 
 bool scrivigiornale(const QString& appoggio, const QStringList& nomi) {
-    const QString provvisorio = giornale(appoggio) + QStringLiteral(".tmp");
-    {
-        QFile file(provvisorio);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        const QString testo = (QStringList{testagiornale} + nomi + QStringList{finegiornale})
-                                  .join(QLatin1Char('\n')) +
-                              QLatin1Char('\n');
-        const QByteArray byte = testo.toUtf8();
-        if (file.write(byte) != byte.size() || !file.flush() || ::fsync(file.handle()) != 0)
-            return false;
-    }
-    return sposta(provvisorio, giornale(appoggio)) && sincronizza(appoggio);
+    FileSicuro file(giornale(appoggio));
+    const QString testo =
+        (QStringList{testagiornale} + nomi + QStringList{finegiornale}).join(QLatin1Char('\n')) +
+        QLatin1Char('\n');
+    return file.open(QIODevice::WriteOnly) && file.write(testo.toUtf8()) >= 0 && file.commit();
 }
 
 // False when the journal is not one this program wrote: nothing is then moved on its word.
@@ -314,9 +303,11 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
         ++fatti;
         return true;
     };
-    // Put back, the journal goes; if even that fails it stays for the next start.
+    // Put back, the journal goes; if even that fails it stays for the next start, and the user
+    // is told that the folder is part old, part new until then.
     auto annulla = [&] {
-        if (annullaspostamenti(nomi, appoggio)) cancellagiornale(appoggio);
+        if (!annullaspostamenti(nomi, appoggio)) return SostituzioneIncompleta;
+        cancellagiornale(appoggio);
         return SostituzioneFallita;
     };
     for (const QString& nome : nomi) {
@@ -332,8 +323,10 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
         if (!spostaregistrato(appoggio + QLatin1Char('/') + nome, posto)) return annulla();
     }
     if (ripristinotest::interruzione) ripristinotest::interruzione(fatti);
-    if (!sincronizza(cartelladati) || !sincronizza(precedenti) || !cancellagiornale(appoggio))
-        return annulla();
+    // The data folder on the disk is the commit. The copies aside are not synced after it: a
+    // power cut that kept them but not the journal's removal could leave a new file both in
+    // place and still staged, with the old one aside, which the undoing refuses to resolve.
+    if (!sincronizza(cartelladati) || !cancellagiornale(appoggio)) return annulla();
     return RipristinoRiuscito;
 }
 
@@ -378,6 +371,13 @@ QString spiegazione(int risultato) {
                               "possibile rimettere al loro posto i file che sostituiva, che sono "
                               "conservati nella cartella ") +
                cartellaappoggio + QStringLiteral(" della cartella dei dati");
+    case SostituzioneIncompleta:
+        return QStringLiteral(": alcuni file sono già stati sostituiti e non è stato possibile "
+                              "rimettere al loro posto quelli che sostituivano, che sono "
+                              "conservati nella cartella ") +
+               cartellaappoggio +
+               QStringLiteral(" della cartella dei dati e saranno rimessi al loro posto al "
+                              "prossimo avvio del programma");
     default:
         return QString();
     }

@@ -18,6 +18,8 @@ enum RisultatoRipristino : int {
     SpazioInsufficiente = 108,  // the declared sizes exceed the free space of the data folder
     BackupTroppoGrande = 109,   // the declared sizes reach dimensionemassimaripristino
     RipristinoInterrotto = 110, // an earlier interrupted restore could not be undone
+    // The moves failed and could not all be undone: the journal stays for the next start
+    SostituzioneIncompleta = 111,
 };
 
 // No company-year with its company and the installation comes near this: a zip declaring more
@@ -37,7 +39,7 @@ bool annullaripristinointerrotto();
 // the program must be closed. The moves are written in a journal first, so that a restore
 // cut short among them is undone by annullaripristinointerrotto, which the next restore and
 // the next start run before anything else. Answers 0 or the number of what failed; on failure
-// nothing in the data folder has changed.
+// nothing in the data folder has changed, but for SostituzioneIncompleta.
 int ripristinazip(const QString& zip, bool conelenco, const std::function<void(int)>& avanzamento);
 
 enum class EsitoRipristino { Effettuato, Fallito, PercorsoMancante, NonConfermato };

@@ -2,6 +2,7 @@
 
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "einvoice/operazioni.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 RigaSalvata scelta(bool StatoFattura::*m) {
     return {FormaSalvata::Scelta, m};
@@ -163,7 +163,7 @@ void creacartellefatturepa() {
 }
 
 void salvadaticedente(const StatoFattura& s) {
-    QSaveFile file(filedaticedente());
+    FileSicuro file(filedaticedente());
     if (!file.open(QIODevice::WriteOnly)) return;
     file.write(inwindows1252(testorighe(s, righe())));
     file.commit();

@@ -1,5 +1,6 @@
 #include "einvoice/filexml.h"
 
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "einvoice/calcoli.h"
 #include "einvoice/daticedente.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -432,7 +432,7 @@ QByteArray scrivifattura(const StatoFattura& s, const QByteArray& allegato, bool
 }
 
 QString salvaatomico(const QString& percorso, const QByteArray& byte) {
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (file.write(byte) != byte.size()) {
         const QString errore = file.errorString();

@@ -157,7 +157,7 @@ bool salvadatifattura(const StatoFattura& s) {
     const QStringList nomi = nomisalvataggio(chiavefattura(s));
     const auto salvata = [&] {
         const BloccoInsieme blocco(percorsi(nomi));
-        return QFile::exists(cartellasalvataggi() + QLatin1Char('/') + nomi[0]);
+        return QFile::exists(blocco.file(0));
     };
     if (salvata() && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"),
                                292, QString()) != RispostaSi)
@@ -247,34 +247,44 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
     s.LabelXXX.clear();
 
     const QStringList nomi = nomisalvataggio(chiave);
-    // The twelve as one save left them, not halfway through another's.
-    const BloccoInsieme blocco(percorsi(nomi));
     QStringList mancanti;
-    const auto leggi = [&](qsizetype i, bool& trovato) {
-        QFile f(cartellasalvataggi() + QLatin1Char('/') + nomi[i]);
-        trovato = f.open(QIODevice::ReadOnly);
-        if (!trovato) mancanti.append(nomi[i]);
-        return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
-    };
-    const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
-        bool trovato = false;
-        const QStringList l = leggi(i, trovato);
-        if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
-            mancanti.append(nomi[i]);
-    };
-    righe(0, righecedente());
-    righe(1, righedocumento());
-    for (qsizetype k = 0; k < 8; ++k) {
-        const Lista& lista = liste[k];
-        Righe& dest = s.*lista.righe;
-        dest.clear();
-        bool trovato = false;
-        const QStringList l = leggi(2 + k, trovato);
-        for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
-            dest.push_back(l.mid(r, lista.colonne));
+    QString errore;
+    {
+        // The twelve as one save left them, not halfway through another's; no message is
+        // shown while another workstation waits for them.
+        const BloccoInsieme blocco(percorsi(nomi));
+        errore = blocco.errore();
+        const auto leggi = [&](qsizetype i, bool& trovato) {
+            QFile f(blocco.file(i));
+            trovato = f.open(QIODevice::ReadOnly);
+            if (!trovato) mancanti.append(nomi[i]);
+            return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
+        };
+        const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
+            bool trovato = false;
+            const QStringList l = leggi(i, trovato);
+            if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
+                mancanti.append(nomi[i]);
+        };
+        righe(0, righecedente());
+        righe(1, righedocumento());
+        for (qsizetype k = 0; k < 8; ++k) {
+            const Lista& lista = liste[k];
+            Righe& dest = s.*lista.righe;
+            dest.clear();
+            bool trovato = false;
+            const QStringList l = leggi(2 + k, trovato);
+            for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
+                dest.push_back(l.mid(r, lista.colonne));
+        }
+        righe(10, righeritenute());
+        righe(11, righetotali());
     }
-    righe(10, righeritenute());
-    righe(11, righetotali());
+    if (!errore.isEmpty()) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + errore, 48,
+                  QString());
+        return std::nullopt;
+    }
     if (const QString difetto = difettosalvato(s); !difetto.isEmpty()) {
         messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + difetto, 48,
                   QString());
@@ -310,16 +320,18 @@ void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
 
 QStringList fatturesalvate() {
     static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
-    // A new invoice whose save was killed after its commit is finished first, to be listed.
+    // A new invoice whose save was killed after its commit is finished first, to be listed;
+    // where it cannot be, it is listed all the same, and read through its temporaries.
+    QStringList chiavi;
     for (const QString& primo : insiemisospesi(cartellasalvataggi())) {
         if (const QRegularExpressionMatch m = nome.match(primo); m.hasMatch()) {
             const BloccoInsieme finita(percorsi(nomisalvataggio(m.captured(1))));
+            if (QFile::exists(finita.file(0))) chiavi.append(m.captured(1));
         }
     }
-    QStringList chiavi;
     for (const QString& f : QDir(cartellasalvataggi()).entryList(QDir::Files)) {
         const QRegularExpressionMatch m = nome.match(f);
-        if (m.hasMatch()) chiavi.append(m.captured(1));
+        if (m.hasMatch() && !chiavi.contains(m.captured(1))) chiavi.append(m.captured(1));
     }
     std::sort(chiavi.begin(), chiavi.end(),
               [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });

@@ -1,6 +1,7 @@
 #include "mainwindow/uscita.h"
 
 #include "common/archivi.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -84,7 +84,7 @@ void chiudisessione() {
     chiudipc(88);
     chiudipr(89);
     // A folder that cannot be written leaves the file as it was.
-    QSaveFile file(cartelladati + QStringLiteral("www"));
+    FileSicuro file(cartelladati + QStringLiteral("www"));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(letturadataz.ragione_sociale.toUtf8() + "\r\n");
         file.commit();

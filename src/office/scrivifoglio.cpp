@@ -1,6 +1,7 @@
 #include "office/scrivifoglio.h"
 
 #include "common/erroresistema.h"
+#include "common/filesicuro.h"
 #include "common/xlsxdinamico.h"
 #include "office/cella.h"
 #include "office/formato.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -265,15 +265,15 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
                       const QString& percorso, const ImpostazioniStampa* stampa, QString* errore) {
     // The workbook is made whole beside the user's file and takes its place only once synced,
     // so that a refused cell, a full disk or a kill leaves the older file as it was.
-    const QFileInfo bersaglio(percorso);
     // Qt's own texts are English: the reason is taken from the system's code.
     const auto motivo = [&] {
         const int sistema = errno; // before the look at the target, which sets its own
         const int codice = QFileInfo(percorso).isDir() ? EISDIR : sistema;
         return codice ? testoerrore(codice) : QStringLiteral("il file non è stato scritto");
     };
-    QTemporaryFile bozza(bersaglio.absolutePath() + QStringLiteral("/.") + bersaglio.fileName() +
-                         QStringLiteral(".XXXXXX"));
+    // The library writes by name: its draft lives in the temporary folder, so that a kill
+    // leaves nothing beside the user's file.
+    QTemporaryFile bozza;
     if (!bozza.open()) {
         if (errore) *errore = motivo();
         return false;
@@ -290,7 +290,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     }
     if (!scritta) return false;
     QFile fatto(bozza.fileName());
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     if (!fatto.open(QIODevice::ReadOnly)) {
         if (errore) *errore = motivo();
         return false;

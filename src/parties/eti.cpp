@@ -1,13 +1,13 @@
 #include "parties/eti.h"
 
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -109,7 +109,7 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
     for (const QString& riga : righe)
         contenuto += inwindows1252(riga) + "\r\n";
 
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     // Unbuffered, so that a write the disk cuts short shows in the count written.
     const bool scritto = !QFileInfo(percorso).isDir() &&
                          file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&

@@ -5,6 +5,7 @@
 #include "common/contatori.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/importi.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -36,7 +36,7 @@ RisultatoIndetraibile rifiuto(const QString& testo, CampoIndetraibile campo) {
 
 void scrivicausale(const QString& causale) {
     // The posting stands whether or not the description can be kept.
-    QSaveFile file(cartelladati + filecausale);
+    FileSicuro file(cartelladati + filecausale);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     file.write((causale + QLatin1Char('\n')).toUtf8());
     file.commit();

@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/codifica.h"
 #include "common/controlli.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,7 +81,7 @@ QString percorsoesportazione(UscitaEsportazione uscita) {
 
 bool scrivifileesportazione(const QString& percorso, const QStringList& righe) {
     QDir().mkpath(QFileInfo(percorso).absolutePath());
-    QSaveFile file(percorso);
+    FileSicuro file(percorso);
     QByteArray dati;
     for (const QString& riga : righe)
         dati += inwindows1252(riga) + "\r\n";

@@ -130,7 +130,7 @@ QStringList filecopia() {
 bool copiasalvata() {
     const QStringList nomi = filecopia();
     const BloccoInsieme blocco(nomi);
-    return QFile::exists(nomi[0]);
+    return QFile::exists(blocco.file(0));
 }
 
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {

@@ -137,7 +137,6 @@ void ELENCO::salva() {
 }
 
 void ELENCO::apri() {
-    const QString testata = nomecopia(QStringLiteral("SPG"));
     if (!copiasalvata()) {
         messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
         return;
@@ -147,18 +146,28 @@ void ELENCO::apri() {
                   292, QString()) != RispostaSi)
         return;
     QStringList incompleti;
+    QString errore;
     {
         Clessidra clessidra;
         // The eight as one save left them, not halfway through another's.
         const BloccoInsieme blocco(filecopia());
-        applicatestata(leggifilecopia(testata));
-        for (Lista l : tutteleliste) {
-            const QString nome = nomecopia(prefissolista(l));
-            bool incompleta = false;
-            lista(l)->sostituisci(leggirighe(l, leggifilecopia(nome), &incompleta));
-            if (incompleta) incompleti << QFileInfo(nome).fileName();
+        errore = blocco.errore();
+        if (errore.isEmpty()) {
+            applicatestata(leggifilecopia(blocco.file(0)));
+            for (Lista l : tutteleliste) {
+                const QString nome = nomecopia(prefissolista(l));
+                bool incompleta = false;
+                lista(l)->sostituisci(leggirighe(
+                    l, leggifilecopia(blocco.file(static_cast<int>(l) + 1)), &incompleta));
+                if (incompleta) incompleti << QFileInfo(nome).fileName();
+            }
+            aggiornapercorso();
         }
-        aggiornapercorso();
+    }
+    if (!errore.isEmpty()) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + errore, 48,
+                  QString());
+        return;
     }
     for (const QString& nome : incompleti)
         messaggio(QStringLiteral("Il file ") + nome +

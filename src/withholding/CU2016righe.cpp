@@ -308,9 +308,12 @@ void CU2016::apri() {
                                  "inseriti. Confermare l'operazione ?"),
                   292, QString()) != RispostaSi)
         return;
-    const std::optional<CertificazioneSalvata> s = leggicertificazione(nome);
+    QString motivo;
+    const std::optional<CertificazioneSalvata> s = leggicertificazione(nome, &motivo);
     if (!s) {
-        messaggio(QStringLiteral("I dati salvati non possono essere letti"), 48, QString());
+        messaggio(QStringLiteral("I dati salvati non possono essere letti") +
+                      (motivo.isEmpty() ? QString() : QStringLiteral(". ") + motivo),
+                  48, QString());
         return;
     }
     QRadioButton* const opzioni[] = {Option10, Option11, Option12};

@@ -7,6 +7,7 @@
 #include "withholding/certificazione.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,15 +25,20 @@ ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 
     // The folder "Apri" reads, whatever the working year; a new certification whose save was
-    // killed after its commit is finished first, to be listed.
+    // killed after its commit is finished first, to be listed; where it cannot be, it is listed
+    // all the same, and read through its temporaries.
+    QStringList nomi;
     for (const QString& primo : insiemisospesi(cartellasalvataggicu()))
         if (primo.endsWith(QStringLiteral(".cug"))) {
             const BloccoInsieme finita(filecertificazione(primo.chopped(4)));
+            if (QFile::exists(finita.file(0))) nomi.append(primo.chopped(4));
         }
-    const QStringList file =
-        QDir(cartellasalvataggicu()).entryList({QStringLiteral("*.cug")}, QDir::Files, QDir::Name);
-    for (const QString& nome : file)
-        List1->addItem(nome.left(nome.size() - 4));
+    for (const QString& nome :
+         QDir(cartellasalvataggicu()).entryList({QStringLiteral("*.cug")}, QDir::Files))
+        if (!nomi.contains(nome.chopped(4))) nomi.append(nome.chopped(4));
+    nomi.sort();
+    for (const QString& nome : nomi)
+        List1->addItem(nome);
     if (List1->count() > 0) List1->setCurrentRow(0);
 
     connect(command51, &QPushButton::clicked, this, &ELAPRIK::scegli);

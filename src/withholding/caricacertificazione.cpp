@@ -211,12 +211,16 @@ bool salvacertificazione(const CertificazioneSalvata& d) {
     return true;
 }
 
-std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome) {
+std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome, QString* motivo) {
     const QStringList nomi = filecertificazione(nome);
     // The two as one save left them, not halfway through another's.
     const BloccoInsieme blocco(nomi);
-    const auto frontespizio = righefile(nomi[0]);
-    const auto righe = righefile(nomi[1]);
+    if (!blocco.errore().isEmpty()) {
+        if (motivo) *motivo = blocco.errore();
+        return std::nullopt;
+    }
+    const auto frontespizio = righefile(blocco.file(0));
+    const auto righe = righefile(blocco.file(1));
     if (!frontespizio || !righe) return std::nullopt;
     CertificazioneSalvata d;
     for (int i = 0; i < 3; ++i)

@@ -129,5 +129,7 @@ QStringList filecertificazione(const QString& nome);
 // leaves the earlier files), then "Salvataggio effettuato". True when saved.
 bool salvacertificazione(const CertificazioneSalvata& dati);
 // Both files read whole; none when either is missing or unreadable. Missing lines read empty,
-// an incomplete last row is dropped.
-std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome);
+// an incomplete last row is dropped. motivo: why the set cannot be read, when the reason is
+// more than a file missing.
+std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome,
+                                                         QString* motivo = nullptr);

@@ -1,6 +1,8 @@
 // A set of files put in place together: what a save leaves beside the set, what the next one
 // clears, and a save that cannot finish.
 #include "common/insiemefile.h"
+#include "common/messaggio.h"
+#include "common/shared.h"
 #include "support/datafolder.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@ class InsiemeFile : public testsupport::DataFolderTest {
 protected:
     void TearDown() override {
         impostapassoinsieme(nullptr);
+        impostaattesainsieme(50, 10000);
+        impostapresentatoremessaggio(nullptr);
         DataFolderTest::TearDown();
     }
     QString percorso(const char* nome) const {
@@ -58,21 +62,39 @@ TEST_F(InsiemeFile, TwoSavesNeverShareATemporaryName) {
     EXPECT_NE(temporanei[0], temporanei[1]);
 }
 
-TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComer) {
+TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComerAndTheUsersFilesStay) {
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
     // A save committed (its marker made) with one file renamed, and the temporaries of one
-    // that was not and of an older copy's QSaveFile and renames.
+    // that was not.
     scrivi("A.dat", "due-a");
-    scrivi("B.dat.w1-1-ff.tmp", "due-b");
-    scrivi("A.dat.insieme.w1-1-ff", "");
-    scrivi("A.dat.w2-2-ee.tmp", "tre-a");
-    scrivi("B.dat.Ab12Cd", "vecchio");
-    scrivi("B.dat.tmp", "vecchio");
-    scrivi("C.dat.tmp", "di un altro insieme");
-    { const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")}); }
+    scrivi("B.dat.w1-1-00000000000000ff.tmp", "due-b");
+    scrivi("A.dat.insieme.w1-1-00000000000000ff", "");
+    scrivi("A.dat.w2-2-00000000000000ee.tmp", "tre-a");
+    // The user's own, however they look like a temporary, and another set's.
+    const QStringList dellutente{"A.dat.backup", "A.dat.copia1",
+                                 "B.dat.giugno", "B.dat.vecchio.tmp",
+                                 "B.dat.tmp",    "A.dat.Ab12Cd",
+                                 "A.dat.orig",   "A.dat.insieme.giugno",
+                                 "C.dat.tmp",    "C.dat.w2-2-00000000000000ee.tmp"};
+    for (const QString& nome : dellutente)
+        scrivi(nome.toLatin1().constData(), "dell'utente");
+    {
+        const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")});
+        EXPECT_EQ(lettura.errore(), "");
+    }
     EXPECT_EQ(leggi("A.dat"), "due-a");
     EXPECT_EQ(leggi("B.dat"), "due-b");
-    EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat", "C.dat.tmp"}));
+    QStringList attesi = dellutente;
+    attesi << "A.dat"
+           << "A.dat.insieme.lck"
+           << "B.dat";
+    attesi.sort();
+    EXPECT_EQ(cartella(), attesi);
+    for (const QString& nome : dellutente)
+        EXPECT_EQ(leggi(nome.toLatin1().constData()), "dell'utente") << nome.toStdString();
+    // A save beside them leaves them too.
+    ASSERT_EQ(scriviinsieme(insieme("tre")), "");
+    EXPECT_EQ(cartella(), attesi);
 }
 
 TEST_F(InsiemeFile, ASaveThatCannotPutAFileInPlaceLeavesTheOldSetAndNoTemporary) {
@@ -110,6 +132,93 @@ TEST_F(InsiemeFile, TwoWorkstationsSavingTheSameSetLeaveOneOfTheirSetsWhole) {
     EXPECT_TRUE(leggi("A.dat") == "uno-a" || leggi("A.dat") == "due-a");
     EXPECT_EQ(leggi("A.dat").chopped(2), leggi("B.dat").chopped(2));
     EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+}
+
+// Another workstation's program holding the set's lock (stopped, or hung on a share) until
+// told to let it go.
+class Detentore {
+public:
+    explicit Detentore(const QStringList& percorsi) {
+        int a[2], b[2];
+        if (pipe(a) != 0 || pipe(b) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            const BloccoInsieme blocco(percorsi, BloccoInsieme::Uso::Scrittura);
+            char c = blocco.errore().isEmpty() ? 'h' : 'x';
+            if (write(a[1], &c, 1) != 1 || read(b[0], &c, 1) < 0) _exit(1);
+            _exit(0);
+        }
+        dalfiglio_ = a[0];
+        alfiglio_ = b[1];
+        close(a[1]);
+        close(b[0]);
+        char c = 0;
+        tenuto_ = read(dalfiglio_, &c, 1) == 1 && c == 'h';
+    }
+    ~Detentore() {
+        rilascia();
+        int stato = 0;
+        if (pid_ > 0) waitpid(pid_, &stato, 0);
+        close(dalfiglio_);
+    }
+    bool tenuto() const { return tenuto_; }
+    void rilascia() {
+        if (alfiglio_ < 0) return;
+        const char c = 'r';
+        if (write(alfiglio_, &c, 1) != 1) ADD_FAILURE() << "the holder has gone";
+        close(alfiglio_);
+        alfiglio_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int dalfiglio_ = -1, alfiglio_ = -1;
+    bool tenuto_ = false;
+};
+
+TEST_F(InsiemeFile, ALockHeldElsewhereIsWaitedForWithAQuestionAndNoWaitIsEndless) {
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    impostaattesainsieme(1, 20);
+    messaggiotest::disattiva();
+    for (const int16_t risposta : {RispostaNo, RispostaSi}) {
+        SCOPED_TRACE(risposta == RispostaSi ? "waiting on" : "not waiting");
+        Detentore altro({percorso("A.dat"), percorso("B.dat")});
+        ASSERT_TRUE(altro.tenuto());
+        QStringList domande;
+        // A yes lets the other workstation finish meanwhile.
+        impostapresentatoremessaggio([&] {
+            domande.append(messaggiotesto);
+            messaggiorisposta = risposta;
+            if (risposta == RispostaSi) altro.rilascia();
+        });
+        const QString errore = scriviinsieme(insieme("due"));
+        ASSERT_EQ(domande.size(), 1);
+        EXPECT_TRUE(domande[0].contains(
+            QDir::toNativeSeparators(QString::fromStdString(folder()).chopped(1))))
+            << domande[0].toStdString();
+        EXPECT_TRUE(domande[0].endsWith("Continuare ad attendere?"));
+        if (risposta == RispostaSi) {
+            EXPECT_EQ(errore, "");
+            EXPECT_EQ(leggi("B.dat"), "due-b");
+        } else {
+            EXPECT_TRUE(errore.contains("in uso su un'altra postazione")) << errore.toStdString();
+            EXPECT_EQ(leggi("B.dat"), "uno-b");
+        }
+    }
+    EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+}
+
+TEST_F(InsiemeFile, ALockThatCannotBeTakenRefusesTheSaveAndLetsTheLoadRead) {
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    ASSERT_TRUE(QFile::remove(percorso("A.dat.insieme.lck")));
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).mkdir(QStringLiteral("A.dat.insieme.lck")));
+    const QString errore = scriviinsieme(insieme("due"));
+    EXPECT_TRUE(errore.contains(percorso("A.dat.insieme.lck"))) << errore.toStdString();
+    EXPECT_EQ(leggi("A.dat"), "uno-a");
+    EXPECT_EQ(leggi("B.dat"), "uno-b");
+    const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")});
+    EXPECT_EQ(lettura.errore(), "");
+    EXPECT_EQ(lettura.file(1), percorso("B.dat"));
 }
 
 } // namespace

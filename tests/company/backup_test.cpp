@@ -14,9 +14,11 @@
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
 #include "support/senzalibreria.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
@@ -47,6 +49,16 @@ protected:
                 QStringLiteral("Backup AB")};
     }
     std::string zip() const { return path("salvataggi/Backup AB.zip"); }
+    static QStringList salvataggi() {
+        return QDir(cartelladati + "salvataggi").entryList(QDir::Files, QDir::Name);
+    }
+    // The zip being written, under the backup's own name beside the zip.
+    static std::string provvisorio() {
+        const QStringList voci =
+            salvataggi().filter(QRegularExpression("^Backup AB\\.zip\\..+\\.tmp$"));
+        return voci.size() == 1 ? (cartelladati + "salvataggi/" + voci[0]).toStdString()
+                                : std::string();
+    }
 
     static std::vector<std::string> ordinati(std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -183,7 +195,7 @@ TEST_F(Backup, AFailedBackupKeepsThePreviousZipAndWritesNoDate) {
         EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato"}));
         EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
         EXPECT_EQ(leggifile(zip()), precedente);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(zip()) + ".tmp"));
+        EXPECT_EQ(salvataggi(), QStringList{"Backup AB.zip"});
         EXPECT_EQ(leggifile(path("2026ABBK.DAT")), "16/12/2026\r\n");
         archiviaperti();
     }
@@ -216,9 +228,11 @@ TEST_F(Backup, TheCheckCatchesADamagedZipOrDatabase) {
         bool danneggiato = false;
         backuptest::guasto = [&](const char* fase) {
             if (std::string(fase) != "verifica") return false;
-            std::string byte = leggifile(zip() + ".tmp");
+            const std::string scritto = provvisorio();
+            EXPECT_NE(scritto, "");
+            std::string byte = leggifile(scritto);
             c.danneggia(byte);
-            scrivifile(zip() + ".tmp", byte);
+            scrivifile(scritto, byte);
             danneggiato = true;
             return false;
         };
@@ -236,7 +250,78 @@ TEST_F(Backup, TheCheckCatchesADamagedZipOrDatabase) {
     messaggiotest::pulisci();
     EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);
     EXPECT_EQ(leggifile(zip()), precedente);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(zip()) + ".tmp"));
+    EXPECT_EQ(salvataggi(), QStringList{"Backup AB.zip"});
+}
+
+// A power cut at any sync of a backup, the last right after its answer: the zip is the
+// previous one or the new one, and the new one once the backup said it was done.
+TEST_F(Backup, APowerCutLeavesThePreviousZipOrTheNewAndTheNewOnceAnswered) {
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const std::string precedente = leggifile(zip());
+    riempiarchivi(anno, codice, "dopo");
+    messaggiotest::pulisci();
+    sistemafile::sorveglia(path("salvataggi"));
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const sistemafile::Immagine risposta = sistemafile::immagine();
+    const std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    const std::string nuovo = leggifile(zip());
+    ASSERT_NE(nuovo, precedente);
+    for (const sistemafile::Immagine& i : immagini) {
+        const auto trovato = i.find("Backup AB.zip");
+        ASSERT_NE(trovato, i.end());
+        EXPECT_TRUE(trovato->second == precedente || trovato->second == nuovo);
+    }
+    ASSERT_TRUE(risposta.count("Backup AB.zip"));
+    EXPECT_TRUE(risposta.at("Backup AB.zip") == nuovo);
+}
+
+// A backup killed while zipping (the zip library writing its own temporary) or before the swap
+// leaves the previous zip; the next backup clears what it left, and the user's own files
+// beside the zip stay, whatever their names.
+TEST_F(Backup, AKilledBackupsLeftoverGoesWithTheNextAndTheUsersFilesStay) {
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const QStringList utente{"Backup AB.zip.tmp", "Backup AB.zip.backup", "Backup AB.zip.Ab12Cd",
+                             "Backup AB.zip.vecchio.tmp"};
+    for (const QString& nome : utente)
+        scrivifile(path(("salvataggi/" + nome).toStdString()), "dell'utente");
+    struct Caso {
+        const char* nome;
+        bool durantezip;
+    };
+    for (const Caso& c : {Caso{"while zipping", true}, Caso{"before the swap", false}}) {
+        SCOPED_TRACE(c.nome);
+        const std::string precedente = leggifile(zip());
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            backuptest::guasto = [&](const char* fase) {
+                if (!c.durantezip && std::string(fase) == "sostituzione") raise(SIGKILL);
+                return false;
+            };
+            effettuabackup(dati(true), [&](int fatto) {
+                if (c.durantezip && fatto > 0) raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFSIGNALED(stato));
+        EXPECT_TRUE(leggifile(zip()) == precedente);
+        QStringList lasciati = salvataggi();
+        for (const QString& nome : utente + QStringList{"Backup AB.zip"})
+            lasciati.removeOne(nome);
+        ASSERT_EQ(lasciati.size(), 1) << lasciati.join(" ").toStdString();
+        // While zipping, what is left is the zip library's own temporary beside ours.
+        EXPECT_EQ(!lasciati[0].endsWith(".tmp"), c.durantezip) << lasciati[0].toStdString();
+        messaggiotest::pulisci();
+        ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+        QStringList attesi = utente;
+        attesi << "Backup AB.zip";
+        attesi.sort();
+        EXPECT_EQ(salvataggi(), attesi);
+        for (const QString& nome : utente)
+            EXPECT_EQ(leggifile(path(("salvataggi/" + nome).toStdString())), "dell'utente");
+    }
 }
 
 // Another workstation registers pairs of rows ("iv" and "pp", one transaction each) while the

@@ -15,6 +15,7 @@
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
 #include "support/senzalibreria.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QFile>
@@ -424,6 +425,32 @@ std::vector<std::string> differenze(const Cartella& a, const Cartella& b) {
 }
 using Nessuna = std::vector<std::string>;
 
+// The moves failing and their undoing failing too: the user is told that some files are
+// replaced and where the others are kept, and the next start puts the folder back whole.
+TEST_F(Ripristino, AFailedMoveThatCannotBeUndoneSaysSoAndTheNextStartPutsItBack) {
+    salva(true);
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    int spostati = 0;
+    ripristinotest::guastospostamento = [&](const QString&) { return ++spostati == 3; };
+    sistemafile::guastorinomina(
+        [&](const std::string&, const std::string&) { return spostati >= 3 ? EIO : 0; });
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    sistemafile::guastorinomina(nullptr);
+    const QString testo = messaggiotest::mostrati().back().testo;
+    EXPECT_TRUE(testo.startsWith("Il ripristino non è stato effettuato 111: alcuni file sono già "
+                                 "stati sostituiti"))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains("ripristino.tmp")) << testo.toStdString();
+    EXPECT_TRUE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
+    ASSERT_TRUE(chiudiarchiviaperti({0, 0, 0, 0, 0}));
+    EXPECT_NE(differenze(cartella(), prima), Nessuna{});
+    EXPECT_TRUE(annullaripristinointerrotto());
+    EXPECT_EQ(differenze(cartella(), prima), Nessuna{});
+    EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+}
+
 // A crash among the moves into place, after k of them: the next start, or the next restore
 // (even one that is refused), first puts the folder back wholly as it was.
 class RipristinoInterrotto : public Ripristino {
@@ -494,6 +521,29 @@ TEST_F(RipristinoInterrotto, AfterAnyMoveTheFolderComesBackWhole) {
         // Run again, the undoing finds nothing to do.
         EXPECT_TRUE(annullaripristinointerrotto());
         rimetti(prima);
+    }
+}
+
+// A power cut at any sync of a restore, the last right after its answer, then the next start:
+// the data folder is as it was or as restored, and restored once the restore said it was done.
+TEST_F(RipristinoInterrotto, APowerCutAtAnySyncLeavesTheFolderAsItWasOrRestored) {
+    const std::string dati = cartelladati.toStdString();
+    sistemafile::sorveglia(dati, true);
+    ASSERT_EQ(ripristinazip(zip(), true, nullptr), 0);
+    const sistemafile::Immagine risposta = sistemafile::immagine();
+    std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    ASSERT_GT(immagini.size(), 2u);
+    immagini.push_back(risposta);
+    for (size_t k = 0; k < immagini.size(); ++k) {
+        SCOPED_TRACE("cut at image " + std::to_string(k));
+        sistemafile::ripristina(dati, immagini[k], true);
+        EXPECT_TRUE(annullaripristinointerrotto());
+        const Cartella c = cartella();
+        const bool vecchia = differenze(c, prima).empty(), nuova = differenze(c, dopo).empty();
+        EXPECT_TRUE(vecchia || nuova) << testing::PrintToString(differenze(c, prima)) << " / "
+                                      << testing::PrintToString(differenze(c, dopo));
+        if (k + 1 == immagini.size()) EXPECT_TRUE(nuova);
+        EXPECT_FALSE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
     }
 }
 

@@ -1,14 +1,14 @@
-// The twelve files of a saved invoice are put in place together: a save killed at any step
-// leaves the old invoice or the new one, whole.
+// The twelve files of a saved invoice are put in place together: a save killed at any step, cut
+// by a power failure or meeting a rename that fails leaves the old invoice or the new one,
+// whole, and the new one once it was reported saved.
 #include "common/insiemefile.h"
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/salvataggi.h"
 #include "support/azienda.h"
 #include "support/insiemeucciso.h"
+#include "support/sistemafile.h"
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -18,53 +18,77 @@ protected:
         AziendaTest::SetUp();
         esempio::preparacartelle();
     }
-    static void salva(const StatoFattura& s) {
+    static bool salva(const StatoFattura& s) {
         if (!fatturesalvate().isEmpty()) messaggiotest::accoda(RispostaSi);
-        EXPECT_TRUE(salvadatifattura(s)) << messaggiotest::testi().join("|").toStdString();
+        const bool fatto = salvadatifattura(s);
         messaggiotest::pulisci();
+        return fatto;
     }
+    // The old invoice and the new one, and the twelve files as "Apri" reads them.
+    testsupport::InsiemeUcciso insieme() {
+        vecchia = esempio::fattura();
+        vecchia.Text201 = QStringLiteral("Vecchia");
+        nuova = vecchia;
+        nuova.Text201 = QStringLiteral("Nuova");
+        nuova.XPLV4.pop_back();
+        return {[this] { return salva(vecchia); }, [this] { return salva(nuova); },
+                [this] {
+                    const QString chiave = chiavefattura(vecchia);
+                    StatoFattura letta;
+                    EXPECT_EQ(leggidatifattura(letta, chiave), QStringList{})
+                        << messaggiotest::testi().join("|").toStdString();
+                    messaggiotest::pulisci();
+                    EXPECT_TRUE(letta.Text201 == vecchia.Text201 || letta.Text201 == nuova.Text201);
+                    QStringList percorsi;
+                    for (const QString& n : nomisalvataggio(chiave))
+                        percorsi.append(cartellasalvataggi() + QLatin1Char('/') + n);
+                    const BloccoInsieme blocco(percorsi);
+                    std::vector<QByteArray> b;
+                    for (qsizetype i = 0; i < percorsi.size(); ++i)
+                        b.push_back(esempio::leggi(blocco.file(i)));
+                    return b;
+                },
+                12};
+    }
+    StatoFattura vecchia, nuova;
 };
 
 TEST_F(FatturaSalvataUccisa, AKillAfterAnyStepLeavesTheOldInvoiceOrTheNewWhole) {
-    StatoFattura vecchia = esempio::fattura();
-    vecchia.Text201 = QStringLiteral("Vecchia");
-    StatoFattura nuova = vecchia;
-    nuova.Text201 = QStringLiteral("Nuova");
-    nuova.XPLV4.pop_back();
-    const QString chiave = chiavefattura(vecchia);
-    const int passi = testsupport::uccidiognipasso(
-        cartellasalvataggi(),
-        {[&] { salva(vecchia); }, [&] { salva(nuova); },
-         [&] {
-             StatoFattura letta;
-             EXPECT_EQ(leggidatifattura(letta, chiave), QStringList{});
-             messaggiotest::pulisci();
-             std::vector<QByteArray> b;
-             for (const QString& n : nomisalvataggio(chiave))
-                 b.push_back(esempio::leggi(cartellasalvataggi() + QLatin1Char('/') + n));
-             return b;
-         },
-         12});
+    const int passi = testsupport::uccidiognipasso(cartellasalvataggi(), insieme());
     EXPECT_EQ(passi, 2 * 12 + 3); // each file, the marker, each rename, the marker gone; then none
+}
+
+TEST_F(FatturaSalvataUccisa, APowerCutAtAnySyncLeavesTheOldInvoiceOrTheNewAndTheNewOnceAnswered) {
+    // The old set, the new one committed (its files and marker synced in), the new in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggi(), insieme()), 3);
+}
+
+TEST_F(FatturaSalvataUccisa, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {
+    testsupport::fallisciognirinomina(cartellasalvataggi(), insieme());
+}
+
+TEST_F(FatturaSalvataUccisa, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNextSave) {
+    testsupport::finiscedopocommit(cartellasalvataggi(), insieme());
 }
 
 TEST_F(FatturaSalvataUccisa, ANewInvoiceKilledAfterItsCommitIsListedWhole) {
     StatoFattura s = esempio::fattura();
-    const pid_t figlio = fork();
-    if (figlio == 0) {
-        impostapassoinsieme([](int passo) {
-            if (passo == 12 + 1) raise(SIGKILL); // the marker made, nothing renamed
-        });
-        salvadatifattura(s);
-        _exit(0);
+    // Finished by the listing, or not (the folder refuses the renames): listed and read whole.
+    for (const bool rifiutate : {false, true}) {
+        SCOPED_TRACE(rifiutate ? "renames refused" : "renames done");
+        s.Text1n = rifiutate ? QStringLiteral("8") : QStringLiteral("9");
+        // The marker made, nothing renamed.
+        ASSERT_TRUE(testsupport::uccididopo([&] { salvadatifattura(s); }, 12 + 1));
+        if (rifiutate)
+            sistemafile::guastorinomina(
+                [](const std::string&, const std::string&) { return EROFS; });
+        EXPECT_TRUE(fatturesalvate().contains(chiavefattura(s)));
+        StatoFattura letta;
+        EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
+        EXPECT_EQ(letta.Text201, s.Text201);
+        EXPECT_EQ(letta.Text1n, s.Text1n);
+        sistemafile::guastorinomina(nullptr);
     }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato));
-    EXPECT_EQ(fatturesalvate(), QStringList{chiavefattura(s)});
-    StatoFattura letta;
-    EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
-    EXPECT_EQ(letta.Text201, s.Text201);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/guida.h"
+#include "common/shared.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/filexml.h"
@@ -14,7 +15,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +302,39 @@ TEST_F(Salvataggi, AmountsAsTheBoxesShowThemAndCodesOffTheirLists) {
         EXPECT_EQ(letto.XPLV4, prima.XPLV4);
         EXPECT_EQ(letto.Text201, prima.Text201);
     }
+}
+
+// The refusal of a saved invoice that cannot be loaded is shown with the twelve files free:
+// another workstation's save of them does not wait for the user's OK.
+TEST_F(Salvataggi, ARefusedLoadShowsItsMessageWithoutHoldingTheFiles) {
+    StatoFattura u = s;
+    u.XPLV4[0][11] = QStringLiteral("ZZ");
+    ASSERT_TRUE(salvadatifattura(u));
+    messaggiotest::pulisci();
+    messaggiotest::disattiva();
+    const QByteArray blocco =
+        QFile::encodeName(cartellasalvataggi() + QLatin1Char('/') +
+                          nomisalvataggio(chiavefattura(u))[0] + QStringLiteral(".insieme.lck"));
+    QStringList mostrati;
+    bool libero = false;
+    impostapresentatoremessaggio([&] {
+        mostrati.append(messaggiotesto);
+        const int fd = ::open(blocco.constData(), O_RDWR | O_CLOEXEC);
+        struct flock f {};
+        f.l_type = F_WRLCK;
+        f.l_whence = SEEK_SET;
+        libero = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+        if (fd >= 0) ::close(fd);
+    });
+    StatoFattura letto = esempio::fattura();
+    EXPECT_FALSE(leggidatifattura(letto, chiavefattura(u)).has_value());
+    impostapresentatoremessaggio(nullptr);
+    messaggiotest::attiva();
+    ASSERT_FALSE(mostrati.isEmpty());
+    EXPECT_TRUE(
+        mostrati.last().startsWith(QStringLiteral("I dati salvati non possono essere caricati")))
+        << mostrati.join("|").toStdString();
+    EXPECT_TRUE(libero) << "the message was shown holding the saved files' lock";
 }
 
 TEST_F(Salvataggi, TheChooserListsTheSavedInvoicesByNumber) {

@@ -1,5 +1,6 @@
-// The eight files of the working copy are put in place together: a save killed at any step
-// leaves the old copy or the new one, whole.
+// The eight files of the working copy are put in place together: a save killed at any step, cut
+// by a power failure or meeting a rename that fails leaves the old copy or the new one, whole,
+// and the new one once it was reported saved.
 #include "common/insiemefile.h"
 #include "elenco.h"
 #include "support/insiemeucciso.h"
@@ -23,26 +24,41 @@ DatiElenco datiprova(const QString& conto) {
     return d;
 }
 
+testsupport::InsiemeUcciso copia() {
+    static const QStringList testata{QStringLiteral("False"), QStringLiteral("Rossi")};
+    return {[] { return scrivicopia(testata, datiprova(QStringLiteral("00030"))).isEmpty(); },
+            [] { return scrivicopia(testata, datiprova(QStringLiteral("00031"))).isEmpty(); },
+            [] {
+                // As "Apri" reads them.
+                EXPECT_TRUE(copiasalvata());
+                const QStringList nomi = filecopia();
+                const BloccoInsieme blocco(nomi);
+                EXPECT_EQ(blocco.errore(), "");
+                std::vector<QByteArray> b;
+                for (qsizetype i = 0; i < nomi.size(); ++i) {
+                    QFile f(blocco.file(i));
+                    b.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)"));
+                }
+                return b;
+            },
+            8};
+}
+
 TEST_F(CopiaUccisa, AKillAfterAnyStepLeavesTheOldCopyOrTheNewWhole) {
-    const QStringList testata{QStringLiteral("False"), QStringLiteral("Rossi")};
-    const int passi = testsupport::uccidiognipasso(
-        cartelladati,
-        {[&] { EXPECT_EQ(scrivicopia(testata, datiprova(QStringLiteral("00030"))), ""); },
-         [&] { EXPECT_EQ(scrivicopia(testata, datiprova(QStringLiteral("00031"))), ""); },
-         [] {
-             // As "Apri" reads them.
-             EXPECT_TRUE(copiasalvata());
-             const QStringList nomi = filecopia();
-             const BloccoInsieme blocco(nomi);
-             std::vector<QByteArray> b;
-             for (const QString& n : nomi) {
-                 QFile f(n);
-                 b.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)"));
-             }
-             return b;
-         },
-         8});
-    EXPECT_EQ(passi, 2 * 8 + 3);
+    EXPECT_EQ(testsupport::uccidiognipasso(cartelladati, copia()), 2 * 8 + 3);
+}
+
+TEST_F(CopiaUccisa, APowerCutAtAnySyncLeavesTheOldCopyOrTheNewAndTheNewOnceAnswered) {
+    // The old set, the new one committed (its files and marker synced in), the new in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartelladati, copia()), 3);
+}
+
+TEST_F(CopiaUccisa, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {
+    testsupport::fallisciognirinomina(cartelladati, copia());
+}
+
+TEST_F(CopiaUccisa, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNextSave) {
+    testsupport::finiscedopocommit(cartelladati, copia());
 }
 
 } // namespace

@@ -4,15 +4,14 @@
 #include "common/insiemefile.h"
 #include "esempiocertificazione.h"
 #include "support/insiemeucciso.h"
+#include "support/sistemafile.h"
 #include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -142,9 +141,14 @@ protected:
         return s;
     }
     static QByteArray leggi(const QString& nome) {
-        QFile file(cartellasalvataggicu() + QLatin1Char('/') + nome);
+        return leggipercorso(cartellasalvataggicu() + QLatin1Char('/') + nome);
+    }
+    static QByteArray leggipercorso(const QString& percorso) {
+        QFile file(percorso);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
     }
+    testsupport::InsiemeUcciso insieme();
+    CertificazioneSalvata vecchia, nuova;
 };
 
 TEST_F(SalvaCertificazione, TheTwoFilesLineByLineAndBack) {
@@ -250,53 +254,73 @@ TEST_F(SalvaCertificazione, RefusalsAndFilesFromElsewhere) {
     EXPECT_EQ(leggicertificazione(QStringLiteral("ALTRO")), std::nullopt);
 }
 
-// The two files are put in place together: a save killed at any step leaves the old entries
-// or the new ones, whole.
-TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
-    const CertificazioneSalvata vecchia = salvata();
-    CertificazioneSalvata nuova = vecchia;
+// The two files are put in place together: a save killed at any step, cut by a power failure
+// or meeting a rename that fails leaves the old entries or the new ones, whole, and the new
+// ones once they were reported saved.
+testsupport::InsiemeUcciso SalvaCertificazione::insieme() {
+    vecchia = salvata();
+    nuova = vecchia;
     nuova.caselle[3] = QStringLiteral("Nuova");
     nuova.righe.pop_back();
-    const QString nome = codicecertificazione(vecchia.caselle[2]);
     const auto salva = [](const CertificazioneSalvata& s) {
-        EXPECT_TRUE(salvacertificazione(s));
+        const bool fatto = salvacertificazione(s);
         messaggiotest::pulisci();
+        return fatto;
     };
-    const int passi = testsupport::uccidiognipasso(
-        cartellasalvataggicu(),
-        {[&] { salva(vecchia); }, [&] { salva(nuova); },
-         [&] {
-             const auto letta = leggicertificazione(nome);
-             EXPECT_TRUE(letta.has_value());
-             EXPECT_TRUE(letta &&
-                         (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
-             return std::vector<QByteArray>{leggi(nome + QStringLiteral(".cug")),
-                                            leggi(nome + QStringLiteral(".cu1"))};
-         },
-         2});
-    EXPECT_EQ(passi, 2 * 2 + 3);
+    return {[=, this] { return salva(vecchia); }, [=, this] { return salva(nuova); },
+            [this] {
+                const QString nome = codicecertificazione(vecchia.caselle[2]);
+                const auto letta = leggicertificazione(nome);
+                EXPECT_TRUE(letta.has_value());
+                EXPECT_TRUE(letta &&
+                            (letta->caselle == vecchia.caselle || letta->caselle == nuova.caselle));
+                const BloccoInsieme blocco(filecertificazione(nome));
+                return std::vector<QByteArray>{leggipercorso(blocco.file(0)),
+                                               leggipercorso(blocco.file(1))};
+            },
+            2};
+}
+
+TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
+    EXPECT_EQ(testsupport::uccidiognipasso(cartellasalvataggicu(), insieme()), 2 * 2 + 3);
+}
+
+TEST_F(SalvaCertificazione, APowerCutAtAnySyncLeavesTheOldEntriesOrTheNewAndTheNewOnceAnswered) {
+    // The old set, the new one committed (its files and marker synced in), the new in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggicu(), insieme()), 3);
+}
+
+TEST_F(SalvaCertificazione, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {
+    testsupport::fallisciognirinomina(cartellasalvataggicu(), insieme());
+}
+
+TEST_F(SalvaCertificazione, ACommitThatCannotBeFinishedIsReadWholeAndStopsTheNextSave) {
+    testsupport::finiscedopocommit(cartellasalvataggicu(), insieme());
 }
 
 TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) {
-    const CertificazioneSalvata s = salvata();
-    const pid_t figlio = fork();
-    if (figlio == 0) {
-        impostapassoinsieme([](int passo) {
-            if (passo == 2 + 1) raise(SIGKILL); // the marker made, nothing renamed
-        });
-        salvacertificazione(s);
-        _exit(0);
+    CertificazioneSalvata s = salvata();
+    // Finished by the listing, or not (the folder refuses the renames): listed and read whole.
+    for (const bool rifiutate : {false, true}) {
+        SCOPED_TRACE(rifiutate ? "renames refused" : "renames done");
+        if (rifiutate) s.caselle[2] = QStringLiteral("ALTRO");
+        // The marker made, nothing renamed.
+        ASSERT_TRUE(testsupport::uccididopo([&] { salvacertificazione(s); }, 2 + 1));
+        if (rifiutate)
+            sistemafile::guastorinomina(
+                [](const std::string&, const std::string&) { return EROFS; });
+        const QString nome = codicecertificazione(s.caselle[2]);
+        const ELAPRIK scelta;
+        QStringList elencate;
+        for (int i = 0; i < scelta.List1->count(); ++i)
+            elencate << scelta.List1->item(i)->text();
+        EXPECT_TRUE(elencate.contains(nome)) << elencate.join("|").toStdString();
+        const auto letta = leggicertificazione(nome);
+        ASSERT_TRUE(letta.has_value());
+        EXPECT_EQ(letta->righe, s.righe);
+        EXPECT_EQ(letta->caselle, s.caselle);
+        sistemafile::guastorinomina(nullptr);
     }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFSIGNALED(stato));
-    const QString nome = codicecertificazione(s.caselle[2]);
-    const ELAPRIK scelta;
-    ASSERT_EQ(scelta.List1->count(), 1);
-    EXPECT_EQ(scelta.List1->item(0)->text(), nome);
-    const auto letta = leggicertificazione(nome);
-    ASSERT_TRUE(letta.has_value());
-    EXPECT_EQ(letta->righe, s.righe);
 }
 
 } // namespace

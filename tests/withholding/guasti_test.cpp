@@ -1,7 +1,9 @@
 #include "cartellaritenute.h"
 #include "common/contatori.h"
 #include "engine/faultvfs.h"
+#include "support/sistemafile.h"
 
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace {
@@ -32,6 +34,47 @@ TEST_F(RegistrazioneGuasta, AFailedCallAnywhereStoresNothing) {
                        messaggi();
                    }});
     EXPECT_GT(sweep.refused, 0);
+}
+
+// The data folder as a power cut after each sync of the save, and after its answer, leaves it:
+// the registration is there whole with its counter, or not at all; there once answered.
+TEST_F(RegistrazioneGuasta, APowerCutAtAnySyncLeavesTheRegistrationWholeOrAbsent) {
+    messaggi();
+    ASSERT_EQ(registraritenuta(pagamento()).esito, EsitoRitenuta::Registrata);
+    sistemafile::sorveglia(cartelladati.toStdString());
+    const bool fatto = registraritenuta(pagamento()).esito == EsitoRitenuta::Registrata;
+    const std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    ASSERT_TRUE(fatto) << messaggi().join("|").toStdString();
+    ASSERT_GT(immagini.size(), 1u);
+    for (size_t i = 0; i < immagini.size(); ++i) {
+        SCOPED_TRACE("power cut at state " + std::to_string(i + 1) + " of " +
+                     std::to_string(immagini.size()));
+        const QTemporaryDir dopo;
+        sistemafile::ripristina(dopo.path().toStdString(), immagini[i]);
+        // Opened as the next start opens it: a journal left behind is rolled back.
+        const QByteArray db = (dopo.path() + "/" + annolavoro + codiceazienda + ".db").toUtf8();
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db.constData(), &c), SQLITE_OK);
+        const auto numero = [&](const char* sql) {
+            sqlite3_stmt* s = nullptr;
+            int n = -1;
+            if (sqlite3_prepare_v2(c, sql, -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
+                n = sqlite3_column_int(s, 0);
+            sqlite3_finalize(s);
+            return n;
+        };
+        const int righe = numero("SELECT count(*) FROM kra");
+        const int contatore = numero("SELECT count(*) FROM pr WHERE k = 'mra'") == 1
+                                  ? numero("SELECT f1 FROM pr WHERE k = 'mra'")
+                                  : -1;
+        sqlite3_close(c);
+        if (i + 1 == immagini.size())
+            EXPECT_EQ(righe, 2) << "the registration answered done is not on the disk";
+        else
+            EXPECT_TRUE(righe == 1 || righe == 2) << righe;
+        EXPECT_EQ(contatore, righe);
+    }
 }
 
 } // namespace

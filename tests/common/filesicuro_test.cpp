@@ -1,0 +1,149 @@
+// A single file saved whole and on the disk before it is reported saved; what a killed save
+// of it left is removed by the next save of the same file, and nothing the user keeps beside.
+#include "common/filesicuro.h"
+#include "support/datafolder.h"
+#include "support/sistemafile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class FileSicuroTest : public testsupport::DataFolderTest {
+protected:
+    QString percorso(const QString& nome) const { return QString::fromStdString(folder()) + nome; }
+    bool salva(const QByteArray& contenuto, QString* errore = nullptr) const {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        const bool fatto = file.open(QIODevice::WriteOnly) &&
+                           file.write(contenuto) == contenuto.size() && file.commit();
+        if (errore) *errore = file.errorString();
+        return fatto;
+    }
+    QByteArray leggi(const QString& nome) const {
+        QFile f(percorso(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    }
+    QStringList cartella() const {
+        return QDir(QString::fromStdString(folder())).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(FileSicuroTest, APowerCutAtAnySyncLeavesTheOldFileOrTheNewAndTheNewOnceAnswered) {
+    ASSERT_TRUE(salva("vecchio"));
+    sistemafile::sorveglia(folder());
+    ASSERT_TRUE(salva("nuovo"));
+    const std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
+    ASSERT_GT(immagini.size(), 1u);
+    for (const sistemafile::Immagine& i : immagini) {
+        const auto dati = i.find("dati.txt");
+        ASSERT_NE(dati, i.end());
+        EXPECT_TRUE(dati->second == "vecchio" || dati->second == "nuovo") << dati->second;
+    }
+    EXPECT_EQ(immagini.back().at("dati.txt"), "nuovo");
+}
+
+TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesStay) {
+    ASSERT_TRUE(salva("vecchio"));
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        if (file.open(QIODevice::WriteOnly)) file.write("a metà");
+        file.flush();
+        raise(SIGKILL);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_EQ(cartella().filter(QStringLiteral(".tmp")).size(), 1);
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+    // The user's own beside it, and a save going on in a live process (this one's parent).
+    const QString vivo = QStringLiteral("dati.txt.") +
+                         etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
+                         QStringLiteral("-%1-00000000000000aa.tmp").arg(getppid());
+    const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
+                            QStringLiteral("dati.txt.vecchio.tmp"), QStringLiteral("dati.txt.tmp"),
+                            vivo};
+    for (const QString& nome : altri) {
+        QFile f(percorso(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("dell'utente");
+    }
+    ASSERT_TRUE(salva("nuovo"));
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
+    QStringList attesi = altri;
+    attesi << QStringLiteral("dati.txt");
+    attesi.sort();
+    EXPECT_EQ(cartella(), attesi);
+}
+
+TEST_F(FileSicuroTest, ASaveThatCannotBePutInPlaceLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).mkdir(QStringLiteral("dati.txt")));
+    QString errore;
+    EXPECT_FALSE(salva("nuovo", &errore));
+    EXPECT_TRUE(errore.endsWith(percorso(QStringLiteral("dati.txt")))) << errore.toStdString();
+    EXPECT_EQ(cartella(), QStringList{});
+    // Dropped before its commit: the old file stays.
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).rmdir(QStringLiteral("dati.txt")));
+    ASSERT_TRUE(salva("vecchio"));
+    {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nuovo");
+    }
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+    EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+}
+
+// A write the disk refused fails the commit even where the caller wrote without looking (the
+// seller file, the description kept for a purchase): the file stays as it was.
+TEST_F(FileSicuroTest, AWriteTheDiskRefusedFailsTheCommit) {
+    ASSERT_TRUE(salva("vecchio"));
+    const QByteArray grande(64 * 1024, 'x');
+    for (const QIODevice::OpenMode modo : {QIODevice::OpenMode(QIODevice::WriteOnly),
+                                           QIODevice::WriteOnly | QIODevice::Unbuffered}) {
+        // The disk full at 4 KB of the file: writes beyond are refused (EFBIG).
+        struct rlimit prima {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit piccolo = prima;
+        piccolo.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &piccolo), 0);
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        const bool aperto = file.open(modo);
+        file.write(grande);
+        const bool fatto = aperto && file.commit();
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_TRUE(aperto);
+        EXPECT_FALSE(fatto);
+        EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
+        EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+    }
+}
+
+// As QSaveFile: a link is written through, and the file keeps its permissions.
+TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
+    ASSERT_TRUE(salva("vecchio"));
+    ASSERT_TRUE(QFile::setPermissions(percorso(QStringLiteral("dati.txt")),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(percorso(QStringLiteral("dati.txt")),
+                            percorso(QStringLiteral("collegamento"))));
+    FileSicuro file(percorso(QStringLiteral("collegamento")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("nuovo");
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(QFileInfo(percorso(QStringLiteral("collegamento"))).isSymLink());
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(percorso(QStringLiteral("dati.txt"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "support/sistemafile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sistemafile {
+
+namespace {
+
+GuastoRinomina guasto;
+
+struct Voce {
+    ino_t ino;
+    bool cartella;
+};
+using Voci = std::map<std::string, Voce>;
+
+struct Sorvegliata {
+    std::string cartella; // real path; empty: none followed
+    bool albero = false;  // its subfolders followed too
+    ino_t radice = 0;
+    std::map<ino_t, Voci> cartelle; // each folder's entries at its last sync
+    std::map<ino_t, std::string> contenuti;
+    std::vector<Immagine> immagini;
+};
+Sorvegliata sorvegliata;
+bool dentro = false; // the layer's own calls are not followed
+
+std::string leggi(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Voci elenco(const std::string& cartella) {
+    Voci voci;
+    if (DIR* d = opendir(cartella.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string nome = e->d_name;
+            const std::string p = cartella + "/" + nome;
+            struct stat info {
+            }, proprio{};
+            if (nome == "." || nome == ".." || stat(p.c_str(), &info) != 0) continue;
+            if (S_ISREG(info.st_mode))
+                voci[nome] = {info.st_ino, false};
+            else if (sorvegliata.albero && lstat(p.c_str(), &proprio) == 0 &&
+                     S_ISDIR(proprio.st_mode))
+                voci[nome] = {proprio.st_ino, true};
+        }
+        closedir(d);
+    }
+    return voci;
+}
+
+// The folder as it stands now counts as on disk, its subfolders too when they are followed.
+void registra(const std::string& cartella, ino_t ino) {
+    Voci& voci = sorvegliata.cartelle[ino] = elenco(cartella);
+    for (const auto& [nome, voce] : voci)
+        if (voce.cartella)
+            registra(cartella + "/" + nome, voce.ino);
+        else
+            sorvegliata.contenuti[voce.ino] = leggi(cartella + "/" + nome);
+}
+
+void aggiungi(Immagine& i, ino_t cartella, const std::string& prefisso) {
+    const auto voci = sorvegliata.cartelle.find(cartella);
+    if (voci == sorvegliata.cartelle.end()) return;
+    for (const auto& [nome, voce] : voci->second) {
+        if (voce.cartella) {
+            i[prefisso + nome + "/"] = std::string();
+            aggiungi(i, voce.ino, prefisso + nome + "/");
+            continue;
+        }
+        // A name whose file was never synced survives empty, as a journalling filesystem
+        // leaves it.
+        const auto c = sorvegliata.contenuti.find(voce.ino);
+        i[prefisso + nome] = c == sorvegliata.contenuti.end() ? std::string() : c->second;
+    }
+}
+
+std::string percorsodi(int fd) {
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// After a sync of fd went through: what it made survive a power cut.
+void sincronizzato(int fd) {
+    if (sorvegliata.cartella.empty() || dentro) return;
+    dentro = true;
+    struct stat info {};
+    bool cambiato = false;
+    if (fstat(fd, &info) == 0) {
+        const std::string percorso = percorsodi(fd);
+        const bool dentroalbero = percorso.rfind(sorvegliata.cartella + "/", 0) == 0;
+        if (S_ISDIR(info.st_mode) &&
+            (percorso == sorvegliata.cartella || (sorvegliata.albero && dentroalbero))) {
+            sorvegliata.cartelle[info.st_ino] = elenco(percorso);
+            cambiato = true;
+        } else if (S_ISREG(info.st_mode) && dentroalbero) {
+            sorvegliata.contenuti[info.st_ino] = leggi("/proc/self/fd/" + std::to_string(fd));
+            cambiato = true;
+        }
+    }
+    if (cambiato) {
+        const Immagine adesso = immagine();
+        if (sorvegliata.immagini.empty() || sorvegliata.immagini.back() != adesso)
+            sorvegliata.immagini.push_back(adesso);
+    }
+    dentro = false;
+}
+
+template <typename F> F reale(const char* nome) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nome));
+}
+
+} // namespace
+
+void guastorinomina(GuastoRinomina g) {
+    guasto = std::move(g);
+}
+
+void sorveglia(const std::string& cartella, bool sottocartelle) {
+    char* vero = realpath(cartella.c_str(), nullptr);
+    sorvegliata = {};
+    if (!vero) return;
+    sorvegliata.cartella = vero;
+    std::free(vero);
+    sorvegliata.albero = sottocartelle;
+    struct stat info {};
+    if (stat(sorvegliata.cartella.c_str(), &info) != 0) return;
+    sorvegliata.radice = info.st_ino;
+    registra(sorvegliata.cartella, sorvegliata.radice);
+    sorvegliata.immagini.push_back(immagine());
+}
+
+std::vector<Immagine> smetti() {
+    std::vector<Immagine> immagini = std::move(sorvegliata.immagini);
+    sorvegliata = {};
+    return immagini;
+}
+
+Immagine immagine() {
+    Immagine i;
+    aggiungi(i, sorvegliata.radice, std::string());
+    return i;
+}
+
+void ripristina(const std::string& cartella, const Immagine& immagine, bool sottocartelle) {
+    for (const auto& voce : std::filesystem::directory_iterator(cartella))
+        if (voce.is_regular_file() || (sottocartelle && voce.is_directory()))
+            std::filesystem::remove_all(voce.path());
+    for (const auto& [nome, contenuto] : immagine) {
+        const std::filesystem::path p = std::filesystem::path(cartella) / nome;
+        if (nome.back() == '/') {
+            std::filesystem::create_directories(p);
+            continue;
+        }
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << contenuto;
+    }
+}
+
+} // namespace sistemafile
+
+// Over the C library's own, for every caller in the process.
+extern "C" int fsync(int fd) {
+    static const auto chiamata = sistemafile::reale<int (*)(int)>("fsync");
+    const int r = chiamata(fd);
+    if (r == 0) sistemafile::sincronizzato(fd);
+    return r;
+}
+
+extern "C" int fdatasync(int fd) {
+    static const auto chiamata = sistemafile::reale<int (*)(int)>("fdatasync");
+    const int r = chiamata(fd);
+    if (r == 0) sistemafile::sincronizzato(fd);
+    return r;
+}
+
+extern "C" int rename(const char* da, const char* a) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(const char*, const char*)>("rename");
+    if (sistemafile::guasto)
+        if (const int e = sistemafile::guasto(da, a); e != 0) {
+            errno = e;
+            return -1;
+        }
+    return chiamata(da, a);
+}

@@ -1,0 +1,36 @@
+// The system's file calls as a test sees them, for every library of the test process (the
+// program's code, Qt, SQLite): a rename that fails on demand, and a power cut.
+//
+// The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
+// survive: each folder's entries (names, and the file each names) as they were at its last sync,
+// each file's contents as they were at its last sync, and nothing else. An image is the folder a
+// power cut at that instant would leave; one is taken at the start and after every sync that
+// changes what would survive, so that the images are every state a power cut can leave.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sistemafile {
+
+// Called before each rename with its two paths; an answer other than 0 is the errno the
+// rename fails with. Empty: every rename goes through.
+using GuastoRinomina = std::function<int(const std::string& da, const std::string& a)>;
+void guastorinomina(GuastoRinomina guasto);
+
+// File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
+using Immagine = std::map<std::string, std::string>;
+
+// From now on the folder is followed, its files only or its subfolders too, each folder's
+// entries surviving as at its own last sync; what is in it now counts as on disk.
+void sorveglia(const std::string& cartella, bool sottocartelle = false);
+// Stops following; answers the images taken, the first that of the start.
+std::vector<Immagine> smetti();
+// What a power cut now would leave.
+Immagine immagine();
+// Puts the image in place of the folder's files, as the next start after the cut finds them.
+void ripristina(const std::string& cartella, const Immagine& immagine, bool sottocartelle = false);
+
+} // namespace sistemafile
