@@ -542,7 +542,9 @@ TEST_F(RipristinoInterrotto, APowerCutAtAnySyncLeavesTheFolderAsItWasOrRestored)
         const bool vecchia = differenze(c, prima).empty(), nuova = differenze(c, dopo).empty();
         EXPECT_TRUE(vecchia || nuova) << testing::PrintToString(differenze(c, prima)) << " / "
                                       << testing::PrintToString(differenze(c, dopo));
-        if (k + 1 == immagini.size()) EXPECT_TRUE(nuova);
+        if (k + 1 == immagini.size()) {
+            EXPECT_TRUE(nuova);
+        }
         EXPECT_FALSE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
     }
 }
