@@ -60,9 +60,8 @@ ScadenzeSollecito raccoglisollecito(const QString& codice, const QString& limite
         if (!letturasd.scd_data_pag.isEmpty() || letturasd.scd_scadenza > limite) continue;
         ++raccolta.conteggio;
         raccolta.totale += Importo::dadouble(letturasd.scd_importo);
-        if (raccolta.conteggio <= massimorighesollecito)
-            raccolta.righe.append(rigasollecito(letturasd.scd_num_fatt, letturasd.scd_data_fatt,
-                                                letturasd.scd_importo, letturasd.scd_scadenza));
+        raccolta.righe.append(rigasollecito(letturasd.scd_num_fatt, letturasd.scd_data_fatt,
+                                            letturasd.scd_importo, letturasd.scd_scadenza));
     }
     return raccolta;
 }
