@@ -4,8 +4,10 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/controlli.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -13,6 +15,8 @@
 #include "duedates/letturascadenze.h"
 
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,23 @@ Elenco leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
     return elenco;
 }
 
+// The save's scopes: the working year's archive, and the next year's copy when there is one.
+std::vector<int32_t> ambiti(int32_t handle, const CopiaAnnoSuccessivo& copia) {
+    std::vector<int32_t> h{handle};
+    if (copia.handle() != 0) h.push_back(copia.handle());
+    return h;
+}
+
+// The next year's copy of the due date of that key, read fresh; Nessuna when the due date is
+// gone (its deletion then answers for itself).
+template <typename R>
+StatoCopia copiadi(CopiaAnnoSuccessivo& copia, int32_t handle, const QString& chiave, R& lettura) {
+    statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, chiave, lettura);
+    if (statoarchivio == vmx::NotFound) return StatoCopia::Nessuna;
+    if (statoarchivio != 0) return StatoCopia::Errore;
+    return copia.cerca(lettura);
+}
+
 template <typename R>
 EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const RigaElenco& riga,
                       double importo, const QString& scadenza, int16_t posizione) {
@@ -141,8 +162,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
     if (statoarchivio != 0) return EsitoVariazione::Fallita;
     const int16_t scritta = static_cast<int16_t>(posizione + 1);
     EsitoVariazione esito = EsitoVariazione::Fallita;
-    {
-        vmx::Transaction transazione(*a.handle);
+    CopiaAnnoSuccessivo copia(std::is_same_v<R, RecSd>);
+    if (copia.apertura() != StatoCopia::Errore) {
+        vmx::Transaction transazione(ambiti(*a.handle, copia));
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, a.numero, scritta);
         if (statoarchivio == 0) {
@@ -153,7 +175,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 erroriarchivio(OpLettura, a.numero, posizione);
             } else if (std::get<5>(R::campi(lettura)) != riga.pagamento) {
                 esito = EsitoVariazione::PagamentoCambiato;
-            } else {
+            } else if (const StatoCopia stato = copia.cerca(lettura); stato == StatoCopia::Pagata) {
+                esito = EsitoVariazione::PagataAnnoSuccessivo;
+            } else if (stato != StatoCopia::Errore) {
                 scrittura = lettura; // every field as stored but the three the window sets
                 auto c = R::campi(scrittura);
                 std::get<3>(c) = Importo::dadouble(importo).arrotondato().adouble();
@@ -161,6 +185,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 std::get<6>(c) = std::get<2>(c) + scadenza;
                 statoarchivio = scrivirecord(*a.handle, riga.chiave, scrittura, vmx::PutReplace);
                 erroriarchivio(OpRegistrazione, a.numero, scritta);
+                // A failing change of the copy leaves its status, reported.
+                if (statoarchivio == 0 && stato == StatoCopia::Aperta)
+                    copia.varia(std::get<3>(c), scadenza);
                 if (statoarchivio == 0) {
                     statoarchivio = transazione.commit();
                     erroriarchivio(OpRegistrazione, a.numero, scritta);
@@ -292,6 +319,8 @@ QString messaggiovariazione(EsitoVariazione esito) {
     case EsitoVariazione::NonTrovata:
         return QStringLiteral("La scadenza non risulta più registrata: è stata eliminata da "
                               "un'altra postazione.");
+    case EsitoVariazione::PagataAnnoSuccessivo:
+        return messaggiopagataannosuccessivo();
     case EsitoVariazione::PagamentoCambiato:
         return QStringLiteral("La data di pagamento della scadenza è stata cambiata da un'altra "
                               "postazione: la scadenza non è stata variata.");
@@ -304,14 +333,27 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     const ArchivioScadenze& a = archivioscadenze(tipo);
     a.apri();
     if (statoarchivio != 0) return false;
-    {
-        vmx::Transaction transazione(*a.handle);
+    bool eliminata = false;
+    bool pagatadopo = false;
+    CopiaAnnoSuccessivo copia(tipo == TipoScadenza::Clienti);
+    if (copia.apertura() != StatoCopia::Errore) {
+        vmx::Transaction transazione(ambiti(*a.handle, copia));
         statoarchivio = transazione.status();
-        if (statoarchivio == 0) statoarchivio = cancellarecord(*a.handle, chiave);
-        if (statoarchivio == 0) statoarchivio = transazione.commit();
+        StatoCopia stato = StatoCopia::Errore;
+        if (statoarchivio == 0)
+            stato = tipo == TipoScadenza::Clienti ? copiadi(copia, hsd, chiave, letturasd)
+                                                  : copiadi(copia, hsf, chiave, letturasf);
+        pagatadopo = stato == StatoCopia::Pagata;
+        if (stato == StatoCopia::Aperta && !copia.cancella()) stato = StatoCopia::Errore;
+        if (stato == StatoCopia::Aperta || stato == StatoCopia::Nessuna) {
+            statoarchivio = cancellarecord(*a.handle, chiave);
+            if (statoarchivio == 0) statoarchivio = transazione.commit();
+            eliminata = statoarchivio == 0;
+        }
     }
     const int16_t stato = statoarchivio;
     a.chiudi();
     statoarchivio = stato;
-    return stato == 0;
+    if (pagatadopo) messaggio(messaggiopagataannosuccessivo(), 48, QString());
+    return eliminata;
 }

@@ -1,0 +1,56 @@
+// The next year's copy of a due date of the working year. Opening the next year carries the
+// open due dates across under keys of their own; a collection, payment, change or deletion
+// made afterwards in the working year must reach that copy too, or the next year would still
+// see the money owed and count it a second time when it is collected there.
+#pragma once
+
+#include "common/rec_cassa.h"
+
+#include <QString>
+#include <cstdint>
+
+enum class StatoCopia {
+    Nessuna, // no next year, or it does not hold the due date
+    Aperta,
+    Pagata, // collected or paid in the next year already
+    Errore  // an archive step failed (reported)
+};
+
+class CopiaAnnoSuccessivo {
+public:
+    // Opens the next year's "sd" (cliente) or "sf" when that year exists.
+    explicit CopiaAnnoSuccessivo(bool cliente);
+    ~CopiaAnnoSuccessivo();
+    CopiaAnnoSuccessivo(const CopiaAnnoSuccessivo&) = delete;
+    CopiaAnnoSuccessivo& operator=(const CopiaAnnoSuccessivo&) = delete;
+
+    // Errore when the next year exists but its archive could not be opened (reported).
+    StatoCopia apertura() const { return apertura_; }
+    // The handle to add to the save's transaction; 0 without a next year.
+    int32_t handle() const { return handle_; }
+    // The next year, four digits, as the messages name it.
+    static QString anno();
+
+    // Inside the save's transaction: the copy of the due date as the working year stores it
+    // before the save (the fields the carry-over copies, the amount to the cent). Among equal
+    // copies an open one is taken first.
+    StatoCopia cerca(const RecSd& originale);
+    StatoCopia cerca(const RecSf& originale);
+    // On the copy found open: removed, as the carry-over leaves out a due date already
+    // settled or deleted; or given the due date's new amount and date.
+    bool cancella();
+    bool varia(double importo, const QString& scadenza);
+
+private:
+    template <typename R> StatoCopia cercatra(const R& originale);
+    template <typename R> bool variacon(double importo, const QString& scadenza);
+
+    bool cliente_;
+    int16_t archivio_;
+    int32_t handle_ = 0;
+    StatoCopia apertura_ = StatoCopia::Nessuna;
+    QString chiave_; // of the open copy found
+};
+
+// The refusal when the next year's copy is settled already.
+QString messaggiopagataannosuccessivo();
