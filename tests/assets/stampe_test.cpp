@@ -211,9 +211,7 @@ TEST_F(StampeBeni, SummaryByModes) {
 #include "common/parametristampa.h"
 #include "common/rec_param.h"
 #include "company/installazione.h"
-#include "printing/ANTEP.h"
 #include "support/fogli.h"
-#include "support/modale.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -231,12 +229,7 @@ TEST_F(StampeBeni, ACardAtTheInstallationSettingsStandsClearOfTheEdges) {
     w.Option1->setChecked(true);
     w.text17->setText(b.descrizione);
     w.Check1->setChecked(true);
-    Documento d;
-    testsupport::rispondimodale<ANTEP>([&] { w.command1->click(); },
-                                       [&](ANTEP* a) {
-                                           d = a->superficie().documento();
-                                           a->command3->click();
-                                       });
+    const Documento d = testsupport::documentoinanteprima([&] { w.command1->click(); });
     ASSERT_EQ(d.pagine.size(), 1u);
     EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
 }

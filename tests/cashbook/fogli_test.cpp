@@ -7,10 +7,8 @@
 #include "common/parametristampa.h"
 #include "common/rec_param.h"
 #include "company/installazione.h"
-#include "printing/ANTEP.h"
 #include "printing/rapporto.h"
 #include "support/fogli.h"
-#include "support/modale.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -49,16 +47,9 @@ protected:
                      i % 2 ? "90010" : "90011", 100 + i, "20260410", "");
     }
 
-    // The document the window previews.
     static Documento anteprima(StampaRegistro& w) {
         w.Check2->setChecked(true);
-        Documento d;
-        testsupport::rispondimodale<ANTEP>([&] { w.command1->click(); },
-                                           [&](ANTEP* a) {
-                                               d = a->superficie().documento();
-                                               a->command3->click();
-                                           });
-        return d;
+        return testsupport::documentoinanteprima([&] { w.command1->click(); });
     }
 };
 

@@ -276,12 +276,7 @@ TEST_F(Stampe, SchedulesAtTheInstallationSettingsStandClearOfTheEdges) {
     };
     for (const auto& c : casi) {
         ASSERT_GE(c.pagine.size(), 2u);
-        Documento d;
-        testsupport::rispondimodale<ANTEP>([&] { c.stampa(r); },
-                                           [&](ANTEP* a) {
-                                               d = a->superficie().documento();
-                                               a->command3->click();
-                                           });
+        const Documento d = testsupport::documentoinanteprima([&] { c.stampa(r); });
         EXPECT_EQ(testsupport::testifogli(d), testsupport::righepiene(c.pagine));
         EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
     }

@@ -2,10 +2,14 @@
 // of the edges a printer cannot reach and give each page of their layout a sheet of its own.
 #pragma once
 
+#include "printing/ANTEP.h"
 #include "printing/caratteri.h"
 #include "printing/pagine.h"
+#include "support/modale.h"
 
+#include <QPushButton>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +17,16 @@
 #include <vector>
 
 namespace testsupport {
+
+// The document the preview window shows when stampa previews a printout; the window closed.
+inline Documento documentoinanteprima(const std::function<void()>& stampa) {
+    Documento d;
+    rispondimodale<ANTEP>(stampa, [&](ANTEP* a) {
+        d = a->superficie().documento();
+        a->command3->click();
+    });
+    return d;
+}
 
 // Every text that comes nearer than bordo (twips) to an edge of its sheet, as "foglio N: text":
 // the line's whole height counts, and its width up to its last character that is not blank.
