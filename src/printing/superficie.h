@@ -114,12 +114,12 @@ public:
     // broken onto a new page, and a text that passes the paper's right edge is cut there. For
     // printouts over pictures of printed forms; the document after it is laid out as usual.
     void impostadisposizionefissa() { fissarichiesta_ = true; }
+    bool disposizionefissa() const { return fissa_; }
     // The next document's pages hold up to righe lines of text each, the caller breaking every
     // page: where that many lines at the font's own pitch would not fit between the top and
     // bottom margins, its lines are set closer, so that each page is one sheet. 0: the font's
     // own pitch.
     void impostarighefoglio(int righe) { righefogliorichieste_ = std::max(0, righe); }
-    bool disposizionefissa() const { return fissa_; }
     // The composed document to the current printer (with none, to a PDF file the user names).
     bool stampadocumento();
     // The system's printer dialog; true when the user confirmed a printer.
