@@ -145,7 +145,9 @@ TEST_F(RapportoTest, PagesOfTheirOwnFitTheirSheetAndKeepClearOfTheEdges) {
         EXPECT_EQ(passo < proprio, c.stretto) << c.righe;
         EXPECT_LE(prima.back().y + proprio, d.altezzacarta - bordofoglio);
         // Set closer, the page takes the sheet down to the bottom margin.
-        if (c.stretto) EXPECT_GT(prima.back().y + proprio + passo, d.altezzacarta - bordofoglio);
+        if (c.stretto) {
+            EXPECT_GT(prima.back().y + proprio + passo, d.altezzacarta - bordofoglio);
+        }
         EXPECT_DOUBLE_EQ(superficie.testipagina(2)[1].y - superficie.testipagina(2)[0].y, passo);
         EXPECT_EQ(superficie.margine(Margine::Destro), 0.0);
         EXPECT_EQ(superficie.margine(Margine::Basso), 0.0);
