@@ -1,10 +1,14 @@
 #include "common/copiaannosuccessivo.h"
 
 #include "common/accesso.h"
+#include "common/contatori.h"
 #include "common/errori.h"
 #include "common/money.h"
 #include "common/password.h"
 #include "common/shared.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -114,6 +118,56 @@ template <typename R> bool CopiaAnnoSuccessivo::variacon(double importo, const Q
 bool CopiaAnnoSuccessivo::varia(double importo, const QString& scadenza) {
     if (chiave_.isEmpty()) return false;
     return cliente_ ? variacon<RecSd>(importo, scadenza) : variacon<RecSf>(importo, scadenza);
+}
+
+template <typename R> bool CopiaAnnoSuccessivo::riportacon(const R& aperta) {
+    if (handle_ == 0) return true;
+    int32_t ultima = 0;
+    VmxBOF(handle_, 0);
+    std::string chiave, primaria;
+    vmx::Record vuoto;
+    int16_t stato;
+    while ((stato = VmxGetFields(handle_, 0, vmx::ModeNext, std::string(), {}, chiave, primaria,
+                                 vuoto)) == 0)
+        ultima = std::max(ultima, QString::fromStdString(primaria).toInt());
+    if (stato != vmx::NotFound) {
+        statoarchivio = stato;
+        erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
+        return false;
+    }
+    statoarchivio =
+        scrivirecord(handle_, chiaveotto(ultima + 1), copiariportata(aperta), vmx::PutInsert);
+    erroriarchivio(OpRegistrazione, archivio_, posizionescrittura(cliente_));
+    return statoarchivio == 0;
+}
+
+bool CopiaAnnoSuccessivo::riporta(const RecSd& aperta) {
+    return riportacon(aperta);
+}
+
+bool CopiaAnnoSuccessivo::riporta(const RecSf& aperta) {
+    return riportacon(aperta);
+}
+
+RecSd copiariportata(const RecSd& s) {
+    // The payment's movement and the unused fields stay behind.
+    RecSd n;
+    n.scd_num_fatt = s.scd_num_fatt;
+    n.scd_data_fatt = s.scd_data_fatt;
+    n.scd_cliente = s.scd_cliente;
+    n.scd_importo = s.scd_importo;
+    n.scd_scadenza = s.scd_scadenza;
+    n.scd_data_pag = s.scd_data_pag;
+    n.scd_cliente_scadenza = s.scd_cliente_scadenza;
+    n.scd_tipo = s.scd_tipo;
+    n.scd_registrazione = s.scd_registrazione;
+    return n;
+}
+
+RecSf copiariportata(const RecSf& s) {
+    RecSf n = s;
+    n.sfd_movimento.clear();
+    return n;
 }
 
 QString messaggiopagataannosuccessivo() {

@@ -40,10 +40,17 @@ public:
     // settled or deleted; or given the due date's new amount and date.
     bool cancella();
     bool varia(double importo, const QString& scadenza);
+    // A due date open in the working year that the next year holds no copy of (reopened, or
+    // written anew): its copy written there as the opening carries one, under a key of its
+    // own past the last; the next year's counter moves on past a key taken, as every insert
+    // does. True without a next year.
+    bool riporta(const RecSd& aperta);
+    bool riporta(const RecSf& aperta);
 
 private:
     template <typename R> StatoCopia cercatra(const R& originale);
     template <typename R> bool variacon(double importo, const QString& scadenza);
+    template <typename R> bool riportacon(const R& aperta);
 
     bool cliente_;
     int16_t archivio_;
@@ -51,6 +58,10 @@ private:
     StatoCopia apertura_ = StatoCopia::Nessuna;
     QString chiave_; // of the open copy found
 };
+
+// What the opening of the next year writes there of an open due date.
+RecSd copiariportata(const RecSd& aperta);
+RecSf copiariportata(const RecSf& aperta);
 
 // The refusal when the next year's copy is settled already.
 QString messaggiopagataannosuccessivo();

@@ -1,5 +1,6 @@
 // A due date collected or paid in the working year after the next year was opened: the next
 // year's copy of it must not stay open to be collected a second time there.
+#include "bank/movimentibanca.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
 #include "company/nuovoanno.h"
@@ -70,6 +71,29 @@ TEST_F(CassaAnnoSuccessivo, ACollectionSettlesTheNextYearsCopyToo) {
     ASSERT_EQ(dopo.size(), 1u);
     EXPECT_EQ(dopo.begin()->second.scd_num_fatt, "00013");
     EXPECT_TRUE(dopo.begin()->second.scd_data_pag.isEmpty());
+}
+
+TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
+    const auto carried = copiadodici();
+    ASSERT_TRUE(carried);
+    const RisultatoCassa esito = registracassa(incasso());
+    ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
+    ASSERT_FALSE(copiadodici());
+
+    ASSERT_TRUE(annullamovimento(esito.chiavemovimento));
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_TRUE(scadenze()["00000001"].scd_movimento.isEmpty());
+    // Open in both years again, as the opening carried it: the other copy untouched.
+    const auto dopo = copie();
+    ASSERT_EQ(dopo.size(), 2u);
+    const auto tornata = copiadodici();
+    ASSERT_TRUE(tornata);
+    EXPECT_EQ(tornata->second, carried->second);
+    // Collected once more, it leaves the next year again.
+    ASSERT_EQ(registracassa(incasso()).esito, EsitoCassa::Registrata);
+    EXPECT_FALSE(copiadodici());
+    EXPECT_EQ(copie().size(), 1u);
 }
 
 TEST_F(CassaAnnoSuccessivo, ACopyCollectedInTheNextYearRefusesTheCollectionHere) {
