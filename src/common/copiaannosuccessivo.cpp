@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/contatori.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/password.h"
 #include "common/shared.h"
@@ -147,6 +148,40 @@ bool CopiaAnnoSuccessivo::riporta(const RecSd& aperta) {
 
 bool CopiaAnnoSuccessivo::riporta(const RecSf& aperta) {
     return riportacon(aperta);
+}
+
+std::vector<int32_t> CopiaAnnoSuccessivo::ambiti(std::vector<int32_t> handles) const {
+    if (handle_ != 0) handles.push_back(handle_);
+    return handles;
+}
+
+template <typename R>
+bool CopiaAnnoSuccessivo::toglicon(int32_t handle, const std::vector<QString>& chiavi) {
+    if (handle_ == 0) return true;
+    for (const QString& chiave : chiavi) {
+        R originale;
+        statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, chiave, originale);
+        if (statoarchivio == vmx::NotFound) continue; // its deletion answers for itself
+        erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
+        if (statoarchivio != 0) return false;
+        switch (cercatra(originale)) {
+        case StatoCopia::Nessuna:
+            break;
+        case StatoCopia::Aperta:
+            if (!cancella()) return false;
+            break;
+        case StatoCopia::Pagata:
+            messaggio(messaggiopagataannosuccessivo(), 48, QString());
+            return false;
+        case StatoCopia::Errore:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CopiaAnnoSuccessivo::togli(int32_t handle, const std::vector<QString>& chiavi) {
+    return cliente_ ? toglicon<RecSd>(handle, chiavi) : toglicon<RecSf>(handle, chiavi);
 }
 
 RecSd copiariportata(const RecSd& s) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 enum class StatoCopia {
     Nessuna, // no next year, or it does not hold the due date
@@ -28,6 +29,9 @@ public:
     StatoCopia apertura() const { return apertura_; }
     // The handle to add to the save's transaction; 0 without a next year.
     int32_t handle() const { return handle_; }
+    // The scopes of the save's transaction: those given and the next year's, when there is one.
+    std::vector<int32_t> ambiti(std::vector<int32_t> handles) const;
+    bool cliente() const { return cliente_; }
     // The next year, four digits, as the messages name it.
     static QString anno();
 
@@ -46,11 +50,16 @@ public:
     // does. True without a next year.
     bool riporta(const RecSd& aperta);
     bool riporta(const RecSf& aperta);
+    // Before the working year's due dates of those keys (in its archive of this kind, open at
+    // handle) are deleted: their open copies leave the next year. False when a copy is settled
+    // there (told to the user) or an archive step failed (reported): the caller rolls back.
+    bool togli(int32_t handle, const std::vector<QString>& chiavi);
 
 private:
     template <typename R> StatoCopia cercatra(const R& originale);
     template <typename R> bool variacon(double importo, const QString& scadenza);
     template <typename R> bool riportacon(const R& aperta);
+    template <typename R> bool toglicon(int32_t handle, const std::vector<QString>& chiavi);
 
     bool cliente_;
     int16_t archivio_;

@@ -138,23 +138,6 @@ Elenco leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
     return elenco;
 }
 
-// The save's scopes: the working year's archive, and the next year's copy when there is one.
-std::vector<int32_t> ambiti(int32_t handle, const CopiaAnnoSuccessivo& copia) {
-    std::vector<int32_t> h{handle};
-    if (copia.handle() != 0) h.push_back(copia.handle());
-    return h;
-}
-
-// The next year's copy of the due date of that key, read fresh; Nessuna when the due date is
-// gone (its deletion then answers for itself).
-template <typename R>
-StatoCopia copiadi(CopiaAnnoSuccessivo& copia, int32_t handle, const QString& chiave, R& lettura) {
-    statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, chiave, lettura);
-    if (statoarchivio == vmx::NotFound) return StatoCopia::Nessuna;
-    if (statoarchivio != 0) return StatoCopia::Errore;
-    return copia.cerca(lettura);
-}
-
 template <typename R>
 EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const RigaElenco& riga,
                       double importo, const QString& scadenza, int16_t posizione) {
@@ -164,7 +147,7 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
     EsitoVariazione esito = EsitoVariazione::Fallita;
     CopiaAnnoSuccessivo copia(std::is_same_v<R, RecSd>);
     if (copia.apertura() != StatoCopia::Errore) {
-        vmx::Transaction transazione(ambiti(*a.handle, copia));
+        vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, a.numero, scritta);
         if (statoarchivio == 0) {
@@ -334,18 +317,11 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     a.apri();
     if (statoarchivio != 0) return false;
     bool eliminata = false;
-    bool pagatadopo = false;
     CopiaAnnoSuccessivo copia(tipo == TipoScadenza::Clienti);
     if (copia.apertura() != StatoCopia::Errore) {
-        vmx::Transaction transazione(ambiti(*a.handle, copia));
+        vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
-        StatoCopia stato = StatoCopia::Errore;
-        if (statoarchivio == 0)
-            stato = tipo == TipoScadenza::Clienti ? copiadi(copia, hsd, chiave, letturasd)
-                                                  : copiadi(copia, hsf, chiave, letturasf);
-        pagatadopo = stato == StatoCopia::Pagata;
-        if (stato == StatoCopia::Aperta && !copia.cancella()) stato = StatoCopia::Errore;
-        if (stato == StatoCopia::Aperta || stato == StatoCopia::Nessuna) {
+        if (statoarchivio == 0 && copia.togli(*a.handle, {chiave})) {
             statoarchivio = cancellarecord(*a.handle, chiave);
             if (statoarchivio == 0) statoarchivio = transazione.commit();
             eliminata = statoarchivio == 0;
@@ -354,6 +330,5 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     const int16_t stato = statoarchivio;
     a.chiudi();
     statoarchivio = stato;
-    if (pagatadopo) messaggio(messaggiopagataannosuccessivo(), 48, QString());
     return eliminata;
 }
