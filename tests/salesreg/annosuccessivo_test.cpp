@@ -1,56 +1,17 @@
 // A sale revised or deleted after the next year was opened: the next year's copies of its due
 // dates follow it, or the save is refused when one of them is settled there.
-#include "common/copiaannosuccessivo.h"
-#include "common/messaggio.h"
-#include "company/nuovoanno.h"
 #include "salesreg/revisione.h"
+#include "support/annosuccessivo.h"
 #include "vendite.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
-class VenditeAnnoSuccessivo : public Vendite {
-protected:
-    static QString successivo() {
-        return cartelladati + CopiaAnnoSuccessivo::anno() + codiceazienda + QStringLiteral("sd");
-    }
-    static std::map<QString, RecSd> copie() {
-        return testsupport::recordperchiave<RecSd>(successivo());
-    }
-    // In due-date order, as the opening of the next year carries them.
-    static std::vector<RecSd> inordine(std::vector<RecSd> s) {
-        std::sort(s.begin(), s.end(), [](const RecSd& a, const RecSd& b) {
-            return a.scd_scadenza < b.scd_scadenza;
-        });
-        return s;
-    }
-    static std::vector<RecSd> copiedi(const QString& registrazione) {
-        std::vector<RecSd> di;
-        for (const auto& [chiave, s] : copie())
-            if (s.scd_registrazione == registrazione) di.push_back(s);
-        return inordine(di);
-    }
-    std::vector<RecSd> riportatedi(const QString& registrazione) const {
-        std::vector<RecSd> di;
-        for (const auto& [chiave, s] : tutti<RecSd>("sd"))
-            if (s.scd_registrazione == registrazione) di.push_back(copiariportata(s));
-        return inordine(di);
-    }
-    static void pagatanelsuccessivo(const QString& registrazione) {
-        for (auto [chiave, s] : copie())
-            if (s.scd_registrazione == registrazione) {
-                s.scd_data_pag = "20270110";
-                int32_t h = 0;
-                ASSERT_EQ(apriarchivio(successivo(), h, passwordarchivio), 0);
-                ASSERT_EQ(scrivirecord(h, chiave, s, vmx::PutReplace), 0);
-                VmxClose(h);
-                return;
-            }
-        FAIL() << "no copy of " << registrazione.toStdString();
-    }
-};
+using testsupport::copiesuccessive;
+using testsupport::diregistrazione;
+
+using VenditeAnnoSuccessivo = Vendite;
 
 TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
     const struct {
@@ -66,19 +27,16 @@ TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
         ASSERT_EQ(r.esito, EsitoFattura::Registrata);
         registrazioni[c.numero] = r.registrazione;
     }
-    messaggiotest::accoda(RispostaSi);
-    ASSERT_EQ(aprinuovoanno(), EsitoNuovoAnno::Effettuato);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    messaggiotest::pulisci();
+    testsupport::apriannosuccessivo();
+    if (HasFatalFailure()) return;
 
     for (const auto& c : casi) {
         SCOPED_TRACE(c.numero);
         const QString& registrazione = registrazioni[c.numero];
-        ASSERT_EQ(copiedi(registrazione).size(), 3u);
-        if (c.pagata) pagatanelsuccessivo(registrazione);
+        ASSERT_EQ(diregistrazione(copiesuccessive<RecSd>(), registrazione).size(), 3u);
+        if (c.pagata) testsupport::pagatanelsuccessivo<RecSd>(registrazione);
         const auto questo = tutti<RecSd>("sd");
-        const auto prima = copie();
+        const auto prima = copiesuccessive<RecSd>();
 
         auto letta = leggiregistrazione(registrazione);
         ASSERT_TRUE(letta);
@@ -98,26 +56,25 @@ TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
         }
         if (c.pagata) {
             EXPECT_FALSE(riuscita);
-            EXPECT_EQ(messaggiotest::prendi(),
-                      QStringList{"La scadenza risulta già incassata/pagata nell'anno 2027, che "
-                                  "ne ha una copia: l'operazione non è stata effettuata."});
+            EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
             EXPECT_EQ(tutti<RecSd>("sd"), questo);
-            EXPECT_EQ(copie(), prima);
+            EXPECT_EQ(copiesuccessive<RecSd>(), prima);
             continue;
         }
         ASSERT_TRUE(riuscita) << messaggiotest::testi().join("|").toStdString();
         EXPECT_TRUE(messaggiotest::prendi().isEmpty());
-        EXPECT_TRUE(copiedi(registrazione).empty());
-        EXPECT_EQ(copie().size(), prima.size() - (c.elimina ? 3 : 0));
+        EXPECT_TRUE(diregistrazione(copiesuccessive<RecSd>(), registrazione).empty());
+        EXPECT_EQ(copiesuccessive<RecSd>().size(), prima.size() - (c.elimina ? 3 : 0));
         if (!c.elimina) {
-            const auto riportate = riportatedi(nuova);
+            const auto riportate = diregistrazione(tutti<RecSd>("sd"), nuova, true);
             ASSERT_EQ(riportate.size(), 3u);
             EXPECT_EQ(riportate[0].scd_data_fatt, "20261210");
-            EXPECT_EQ(copiedi(nuova), riportate);
+            EXPECT_EQ(diregistrazione(copiesuccessive<RecSd>(), nuova), riportate);
         }
         // The other registrations' copies stay as they were.
         for (const auto& [chiave, s] : prima)
-            if (s.scd_registrazione != registrazione) EXPECT_EQ(copie().at(chiave), s);
+            if (s.scd_registrazione != registrazione)
+                EXPECT_EQ(copiesuccessive<RecSd>().at(chiave), s);
     }
     nessunblocco();
 }
