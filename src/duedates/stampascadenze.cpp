@@ -70,7 +70,7 @@ void scadenzario(TipoScadenza tipo, SelezionePagamento selezione, const Richiest
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto pagine = paginescadenzario(tipo, selezione, inizio, fine, righepagina);
     QApplication::restoreOverrideCursor();
-    stampapagine(r.nomestampa, pagine, r.anteprima, std::nullopt, Fogli::PaginaIntera);
+    stampapagine(r.nomestampa, pagine, r.anteprima);
 }
 
 void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
@@ -79,7 +79,7 @@ void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto pagine = pagineestratto(tipo, r.nome, inizio, fine, righepagina);
     QApplication::restoreOverrideCursor();
-    stampapagine(r.nomestampa, pagine, r.anteprima, std::nullopt, Fogli::PaginaIntera);
+    stampapagine(r.nomestampa, pagine, r.anteprima);
 }
 
 } // namespace
