@@ -1,10 +1,13 @@
 #include "cartellascadenze.h"
+#include "common/parametristampa.h"
 #include "common/rec_param.h"
+#include "company/installazione.h"
 #include "duedates/SOLL.h"
 #include "duedates/sollecito.h"
 #include "printing/ANTEP.h"
 #include "printing/rapporto.h"
 #include "printing/uscita.h"
+#include "support/fogli.h"
 #include "support/modale.h"
 
 #include <QCheckBox>
@@ -153,6 +156,26 @@ TEST_F(Sollecito, EveryOpenDueDateIsListedUnderTheTotal) {
     EXPECT_EQ(righe, 335);
     EXPECT_EQ(lettera.last(), b(10) + "   Totale: " + formattaimporto(elencato));
     EXPECT_EQ(elencato, Importo::dacentesimi(33500 + 37 * 334 * 335 / 2));
+}
+
+// A letter longer than a sheet runs on over the sheets, every row in its order, at the
+// installation's settings none nearer than 5 mm to an edge.
+TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
+    impostaparametristampa(parametriinstallazione());
+    moltesd(120, [](int i) {
+        return scadenzacliente(std::to_string(i + 1).c_str(), "20260101", "00103", 1 + i,
+                               "20260601", "", "rd");
+    });
+    const Solleciti s = componisolleciti(false, "Azzurri snc", "20261231", testo());
+    ASSERT_EQ(s.lettere.size(), 1u);
+    const Documento d = testsupport::documentoinanteprima(
+        [&] { stampasolleciti(QString(), false, "Azzurri snc", "20261231", testo(), true); });
+    EXPECT_GT(d.pagine.size(), 1u);
+    std::string tutte;
+    for (const std::string& foglio : testsupport::testifogli(d))
+        tutte += (tutte.empty() ? "" : "\n") + foglio;
+    EXPECT_EQ(tutte, testsupport::righepiene({s.lettere[0]}).at(0));
+    EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
 }
 
 TEST_F(Sollecito, WindowPrintsEachLetterAndKeepsTheText) {
