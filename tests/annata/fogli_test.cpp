@@ -2,6 +2,7 @@
 // reporting path the print windows use: every page of a layout is one sheet, heading and
 // number included, and no text comes nearer than 5 mm to an edge a printer cannot reach.
 #include "anno.h"
+#include "assets/stampebeni.h"
 #include "azioni.h"
 #include "bank/movimentibanca.h"
 #include "cashbook/stampe.h"
@@ -80,6 +81,7 @@ TEST_F(FogliAnnata, EverySheetIsOnePageOfItsLayoutClearOfTheEdges) {
          {}},
         {"prima nota", componiregistro(cassa).pagine, int16_t{1}},
         {"fatture non pagate", componinonpagate(cassa).pagine, int16_t{1}},
+        {"elenco beni", pagineelenco(SceltaElenco{}, righepagina), {}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
