@@ -3,9 +3,7 @@
 #include "bank/movimentibanca.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
-#include "company/nuovoanno.h"
-
-#include <QApplication>
+#include "support/annosuccessivo.h"
 
 namespace {
 
@@ -28,19 +26,13 @@ protected:
         scadenza("00000001", "00012", "90010", 2137.60, "20261231", "00000005");
         // The same client and due date, another invoice: its copy stays as it is.
         scadenza("00000002", "00013", "90010", 2137.60, "20261231", "");
-        messaggiotest::accoda(RispostaSi);
-        ASSERT_EQ(aprinuovoanno(), EsitoNuovoAnno::Effettuato);
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        messaggiotest::pulisci();
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(copie().size(), 2u);
     }
 
-    static QString successivo(const char* codice) {
-        return cartelladati + "2027AB" + QString::fromLatin1(codice);
-    }
     static std::map<QString, RecSd> copie() {
-        return testsupport::recordperchiave<RecSd>(successivo("sd"));
+        return testsupport::recordperchiave<RecSd>(testsupport::archiviosuccessivo("sd"));
     }
     // The copy of the due date of invoice 12.
     static std::optional<std::pair<QString, RecSd>> copiadodici() {
@@ -101,15 +93,13 @@ TEST_F(CassaAnnoSuccessivo, ACopyCollectedInTheNextYearRefusesTheCollectionHere)
     ASSERT_TRUE(copia);
     copia->second.scd_data_pag = "20270115";
     int32_t h = 0;
-    ASSERT_EQ(apriarchivio(successivo("sd"), h, passwordarchivio), 0);
+    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
     ASSERT_EQ(scrivirecord(h, copia->first, copia->second, vmx::PutReplace), 0);
     VmxClose(h);
 
     const RisultatoCassa esito = registracassa(incasso());
     EXPECT_EQ(esito.esito, EsitoCassa::PagataAnnoSuccessivo);
-    EXPECT_EQ(messaggioesito(esito.esito),
-              "La scadenza risulta già incassata/pagata nell'anno 2027, che ne ha una copia: "
-              "l'operazione non è stata effettuata.");
+    EXPECT_EQ(messaggioesito(esito.esito), testsupport::pagataannosuccessivo);
     EXPECT_TRUE(voci().empty());
     EXPECT_TRUE(movimenti().empty());
     EXPECT_DOUBLE_EQ(saldo("99999"), 0);

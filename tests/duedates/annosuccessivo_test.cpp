@@ -1,11 +1,9 @@
 // A due date changed or deleted in the working year after the next year was opened: the next
 // year's copy follows, or the change is refused when that copy is settled there.
 #include "cartellascadenze.h"
-#include "company/nuovoanno.h"
 #include "duedates/scadenzario.h"
+#include "support/annosuccessivo.h"
 #include "support/archivio.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -20,19 +18,14 @@ protected:
         // Alike but for its invoice: never taken for the other's copy.
         sd("00000002", scadenzacliente("00013", "20260310", "00101", 500, "20261231", "", "rd"));
         sf("00000001", scadenzafornitore("A/7", "20260305", "00201", 122, "20261215", "", "rb"));
-        messaggiotest::accoda(RispostaSi);
-        ASSERT_EQ(aprinuovoanno(), EsitoNuovoAnno::Effettuato);
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        messaggiotest::pulisci();
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
     }
 
-    static QString successivo(const char* codice) {
-        return cartelladati + "2027AB" + QString::fromLatin1(codice);
-    }
     template <typename R> static std::vector<R> copie(const char* codice) {
         std::vector<R> tutte;
-        for (const auto& [chiave, r] : testsupport::recordperchiave<R>(successivo(codice)))
+        for (const auto& [chiave, r] :
+             testsupport::recordperchiave<R>(testsupport::archiviosuccessivo(codice)))
             tutte.push_back(r);
         return tutte;
     }
@@ -43,11 +36,13 @@ protected:
     }
     // The next year's copy of the client's invoice, paid there.
     static void pagatanelsuccessivo(const char* numero) {
-        for (auto [chiave, s] : testsupport::recordperchiave<RecSd>(successivo("sd")))
+        for (auto [chiave, s] :
+             testsupport::recordperchiave<RecSd>(testsupport::archiviosuccessivo("sd")))
             if (s.scd_num_fatt == QString::fromLatin1(numero)) {
                 s.scd_data_pag = "20270110";
                 int32_t h = 0;
-                ASSERT_EQ(apriarchivio(successivo("sd"), h, passwordarchivio), 0);
+                ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio),
+                          0);
                 ASSERT_EQ(scrivirecord(h, chiave, s, vmx::PutReplace), 0);
                 VmxClose(h);
                 return;
@@ -83,8 +78,7 @@ TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre)
     pagatanelsuccessivo("00012");
     const auto primaquesto = tuttesd();
     const auto primasuccessivo = copie<RecSd>("sd");
-    const QString rifiuto = "La scadenza risulta già incassata/pagata nell'anno 2027, che ne ha "
-                            "una copia: l'operazione non è stata effettuata.";
+    const QString& rifiuto = testsupport::pagataannosuccessivo;
 
     const EsitoVariazione esito =
         variascadenza(TipoScadenza::Clienti, riga("00000001"), 1, "20270131");
