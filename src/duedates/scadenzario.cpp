@@ -7,7 +7,6 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
-#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
