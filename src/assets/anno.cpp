@@ -164,5 +164,6 @@ void RIEPBENE::stampa() {
     QStringList righe{QStringLiteral("Ammortamento anno: ") + text1->text(), QString()};
     for (int i = 0; i < List1->count(); ++i)
         righe << List1->item(i)->text();
-    stampapagine(windowTitle(), {righe}, false);
+    // One list however long: the surface carries it on.
+    stampapagine(windowTitle(), {righe}, false, std::nullopt, Fogli::ConBordo);
 }

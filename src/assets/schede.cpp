@@ -151,7 +151,8 @@ void STABENE::stampa() {
         return;
     }
     if (schede.empty()) schede.emplace_back(); // an empty document all the same
-    stampapagine(windowTitle(), schede, Check1->isChecked());
+    // A card of many years may run over its sheet: the surface carries it on.
+    stampapagine(windowTitle(), schede, Check1->isChecked(), std::nullopt, Fogli::ConBordo);
 }
 
 ELENBENE::ELENBENE(QWidget* parent) : QWidget(parent) {

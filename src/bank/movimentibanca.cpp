@@ -4,6 +4,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/rec_cassa.h"
@@ -14,14 +15,17 @@
 
 #include <QDate>
 #include <functional>
+#include <vector>
 
 namespace {
 
 const QString contatoremcc = QStringLiteral("mcc");
 
-// One transaction of the company year around lavoro, with "cx" and "cc" open and, when asked,
-// the "mcc" lock held around it. lavoro answers false to roll back.
-bool intransazione(bool blocco, const std::function<bool()>& lavoro) {
+// One transaction of the company year (and of the archives of altri, another year's) around
+// lavoro, with "cx" and "cc" open and, when asked, the "mcc" lock held around it. lavoro
+// answers false to roll back.
+bool intransazione(bool blocco, const std::function<bool()>& lavoro,
+                   const std::vector<int32_t>& altri = {}) {
     apricx();
     const int16_t aperturacx = statoarchivio;
     apricc();
@@ -29,7 +33,9 @@ bool intransazione(bool blocco, const std::function<bool()>& lavoro) {
     if (aperturacx == 0 && statoarchivio == 0) {
         if (!blocco || bloccacontatore(contatoremcc)) {
             {
-                vmx::Transaction transazione(hcx);
+                std::vector<int32_t> ambiti{hcx};
+                ambiti.insert(ambiti.end(), altri.begin(), altri.end());
+                vmx::Transaction transazione(ambiti);
                 statoarchivio = transazione.status();
                 erroriarchivio(OpRegistrazione, 36, 1148);
                 if (statoarchivio == 0 && lavoro()) {
@@ -91,9 +97,10 @@ std::vector<QString> pagatecon(int32_t handle, QString R::*movimento, const QStr
     return chiavi;
 }
 
+// A due date open again is open in the next year too: its collection there took the copy away.
 template <typename R>
 bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
-            int16_t archivio, int16_t posizione) {
+            int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia) {
     for (const QString& scadenza : pagatecon<R>(handle, movimento, chiave)) {
         R r;
         statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, scadenza, r);
@@ -104,6 +111,9 @@ bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, co
         }
         erroriarchivio(OpRegistrazione, archivio, posizione);
         if (statoarchivio != 0) return false;
+        const StatoCopia stato = copia.cerca(r);
+        if (stato == StatoCopia::Errore) return false;
+        if (stato == StatoCopia::Nessuna && !copia.riporta(r)) return false;
     }
     return true;
 }
@@ -258,13 +268,24 @@ bool annullamovimento(const QString& chiave) {
     const int16_t aperturasd = statoarchivio;
     aprisf();
     const int16_t aperturasf = statoarchivio;
-    const bool riuscito = aperturasd == 0 && aperturasf == 0 && intransazione(false, [&] {
-                              return cancellamovimento(chiave) &&
-                                     riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento,
-                                                   chiave, 17, 8505) &&
-                                     riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento,
-                                                   chiave, 19, 8506);
-                          });
+    CopiaAnnoSuccessivo clienti(true);
+    CopiaAnnoSuccessivo fornitori(false);
+    std::vector<int32_t> successivo;
+    for (const CopiaAnnoSuccessivo* c : {&clienti, &fornitori})
+        if (c->handle() != 0) successivo.push_back(c->handle());
+    const bool riuscito =
+        aperturasd == 0 && aperturasf == 0 && clienti.apertura() != StatoCopia::Errore &&
+        fornitori.apertura() != StatoCopia::Errore &&
+        intransazione(
+            false,
+            [&] {
+                return cancellamovimento(chiave) &&
+                       riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento, chiave, 17,
+                                     8505, clienti) &&
+                       riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento, chiave, 19,
+                                     8506, fornitori);
+            },
+            successivo);
     const int16_t stato = statoarchivio;
     chiudisf();
     chiudisd();

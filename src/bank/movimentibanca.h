@@ -70,7 +70,8 @@ inline const QString intestazioneannullamento =
 int scadenzepagate(const QString& chiave);
 
 // Deletes the movement, takes it back out of its account's balance and reopens the due dates
-// it paid, in one transaction. false after a failure reported through erroriarchivio.
+// it paid, in one transaction; a reopened due date the next year holds no copy of is copied
+// there again in the same transaction. false after a failure reported through erroriarchivio.
 bool annullamovimento(const QString& chiave);
 
 // The prints, through the preview when anteprima.

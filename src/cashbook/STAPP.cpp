@@ -128,8 +128,7 @@ void StampaRegistro::stampa() {
         Clessidra clessidra;
         composta = registro_ ? componiregistro(o) : componinonpagate(o);
     }
-    stampapagine(windowTitle(), composta.pagine, Check2->isChecked(),
-                 int16_t{1}); // always landscape
+    stampapagine(windowTitle(), composta.pagine, Check2->isChecked(), int16_t{1}); // landscape
     // After the preview is closed: the document is complete.
     if (Check1 && Check1->isChecked()) registraregia9(composta.ultimoprogressivo);
 }

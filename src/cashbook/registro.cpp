@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/errori.h"
 #include "common/impronta.h"
 #include "common/messaggio.h"
@@ -12,6 +13,7 @@
 #include "common/validita.h"
 
 #include <QApplication>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -150,16 +152,27 @@ bool salvabile(const RegistrazioneCassa& r) {
 
 RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     RisultatoCassa risultato;
-    vmx::Transaction transazione(hpp);
+    const bool conscadenza = !r.scadenza.isEmpty();
+    std::optional<CopiaAnnoSuccessivo> copia;
+    std::vector<int32_t> ambiti{hpp};
+    if (conscadenza) {
+        copia.emplace(r.cliente);
+        if (copia->apertura() == StatoCopia::Errore) return risultato;
+        if (copia->handle() != 0) ambiti.push_back(copia->handle());
+    }
+    vmx::Transaction transazione(ambiti);
     statoarchivio = transazione.status();
     erroriarchivio(OpRegistrazione, archiviopp, 268);
     if (statoarchivio != 0) return risultato;
 
-    const bool conscadenza = !r.scadenza.isEmpty();
     if (conscadenza) {
         // A due date paid meanwhile (another workstation, another window) is not paid twice.
         risultato.esito = chiudiscadenza(r, nullptr);
         if (risultato.esito != EsitoCassa::Registrata) return risultato;
+        const StatoCopia stato = r.cliente ? copia->cerca(letturasd) : copia->cerca(letturasf);
+        if (stato == StatoCopia::Pagata) return {EsitoCassa::PagataAnnoSuccessivo, {}, {}};
+        if (stato == StatoCopia::Errore) return {};
+        if (stato == StatoCopia::Aperta && !copia->cancella()) return {};
     }
     risultato.esito = EsitoCassa::Errore;
     QString chiavemovimento;
@@ -227,6 +240,8 @@ QString messaggioesito(EsitoCassa esito) {
     case EsitoCassa::ScadenzaMancante:
         return QStringLiteral("La scadenza selezionata non risulta più registrata. La "
                               "registrazione non è stata effettuata");
+    case EsitoCassa::PagataAnnoSuccessivo:
+        return messaggiopagataannosuccessivo();
     default:
         return {};
     }

@@ -20,10 +20,11 @@ struct RegistrazioneCassa {
 
 enum class EsitoCassa {
     Registrata,
-    ScadenzaPagata,   // the due date was settled meanwhile: nothing written
-    ScadenzaMancante, // the due date was deleted meanwhile: nothing written
-    Errore,           // an archive step failed (reported), or a text or an amount could not
-                      // be kept as it came (told): nothing written
+    ScadenzaPagata,       // the due date was settled meanwhile: nothing written
+    ScadenzaMancante,     // the due date was deleted meanwhile: nothing written
+    PagataAnnoSuccessivo, // the next year's copy of the due date is settled: nothing written
+    Errore,               // an archive step failed (reported), or a text or an amount could not
+                          // be kept as it came (told): nothing written
 };
 
 struct RisultatoCassa {
@@ -34,7 +35,8 @@ struct RisultatoCassa {
 
 // Takes "mcc" under its lock, then in one transaction: the movement and its balance, the due
 // date closed with the payment date and the movement's key (read again and refused when it is
-// already paid), the entry under the next free number of "pp". Opens and closes what it uses.
+// already paid), the next year's open copy of it removed (refused when that copy is settled),
+// the entry under the next free number of "pp". Opens and closes what it uses.
 RisultatoCassa registracassa(const RegistrazioneCassa& registrazione);
 
 // The message for a refusal of registracassa ("" for a registration or an archive error,

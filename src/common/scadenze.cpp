@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -98,14 +99,19 @@ struct Documento {
     QString numero, data, codice, pagamento, tipo, registrazione, movimento;
 };
 
-// Inserts every instalment; false at the first failure (reported).
+// Inserts every instalment, and the copy of an open one into the next year when given its
+// archive of that kind; false at the first failure (reported).
 template <typename R>
 bool inseriscirate(const Destinazione& d, R& buffer, void (*aggiungi)(),
-                   const std::vector<Rata>& rate, int16_t posizione, const Documento& doc) {
+                   const std::vector<Rata>& rate, int16_t posizione, const Documento& doc,
+                   CopiaAnnoSuccessivo* successivo = nullptr) {
+    const bool riporta = successivo && successivo->cliente() == std::is_same_v<R, RecSd>;
     for (const Rata& rata : rate) {
         riempi(buffer, doc.numero, doc.data, doc.codice, rata, doc.pagamento, doc.tipo,
                doc.registrazione, doc.movimento);
         if (!inserisci(d, posizione, buffer, aggiungi)) return false;
+        if (riporta && std::get<5>(R::campi(buffer)).isEmpty() && !successivo->riporta(buffer))
+            return false;
     }
     return true;
 }
@@ -247,7 +253,8 @@ namespace {
 // caller's transaction, with the counter lock already held.
 bool scriviscadenze(const Termine& t, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
-                    const QString& numeroregistrazione, const QString& movimento, bool dentro) {
+                    const QString& numeroregistrazione, const QString& movimento, bool dentro,
+                    CopiaAnnoSuccessivo* successivo = nullptr) {
     const QString tipo = importo < 0 ? QStringLiteral("rd") : letturacpag.pag_tipo;
     const std::vector<Rata> rate = calcolarate(letturacpag, importo, datadocumento);
     const bool singola = importo < 0 || letturacpag.pag_rate <= 0;
@@ -263,7 +270,7 @@ bool scriviscadenze(const Termine& t, double importo, const QString& numerodocum
         }
         d.apri();
         if (statoarchivio != 0) return false; // reported by the opener
-        const bool riuscito = inseriscirate(d, buffer, aggiungi, rate, posizione, doc);
+        const bool riuscito = inseriscirate(d, buffer, aggiungi, rate, posizione, doc, successivo);
         const int16_t stato = statoarchivio;
         d.chiudi();
         statoarchivio = stato;
@@ -289,12 +296,12 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
                     const QString& numeroregistrazione, const QString& movimento, NellaTransazione,
-                    const TermineLetto* letto) {
+                    const TermineLetto* letto, CopiaAnnoSuccessivo* successivo) {
     const Termine t = leggitermine(conto, letto);
     if (!t.ok) return false;
     if (!t.scrivere) return true;
     return scriviscadenze(t, importo, numerodocumento, datadocumento, datapagamento,
-                          numeroregistrazione, movimento, true);
+                          numeroregistrazione, movimento, true, successivo);
 }
 
 TermineLetto termineletto(const QString& codice) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+class CopiaAnnoSuccessivo;
+
 // One instalment: its due date (yyyymmdd) and amount.
 struct Rata {
     QString scadenza;
@@ -39,6 +41,9 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 // archive error (reported, statoarchivio holds its status) or a term no longer registered
 // (told to the user); the caller then rolls back. An account without a term writes nothing
 // and answers true.
+// A revision that replaces due dates the next year holds copies of passes that year's archive
+// of the account's kind: each open due date written is copied there too, as the opening of
+// that year carries one.
 // A save that has read the account's term already (termineletto, with the other installation
 // records it reads under one read lock of that database) passes it: when it is the term the
 // account names, "cpag" is not read again.
@@ -51,7 +56,7 @@ struct NellaTransazione {};
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,
                     const QString& datadocumento, const QString& datapagamento,
                     const QString& numeroregistrazione, const QString& movimento, NellaTransazione,
-                    const TermineLetto* letto = nullptr);
+                    const TermineLetto* letto = nullptr, CopiaAnnoSuccessivo* successivo = nullptr);
 
 // Reads the term of that description from "cpag", which the caller holds open.
 TermineLetto termineletto(const QString& codice);

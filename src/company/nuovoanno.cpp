@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
@@ -327,32 +328,14 @@ private:
         return copiascadenze<RecSd>(
             aprisd, chiudisd, hsd, letturasd, scritturasd, nuovosd, 17, 2224,
             [](const RecSd& s) { return s.scd_data_pag.isEmpty(); },
-            [](const RecSd& s) {
-                RecSd n;
-                n.scd_num_fatt = s.scd_num_fatt;
-                n.scd_data_fatt = s.scd_data_fatt;
-                n.scd_cliente = s.scd_cliente;
-                n.scd_importo = s.scd_importo;
-                n.scd_scadenza = s.scd_scadenza;
-                n.scd_data_pag = s.scd_data_pag;
-                n.scd_cliente_scadenza = s.scd_cliente_scadenza;
-                n.scd_tipo = s.scd_tipo;
-                n.scd_registrazione = s.scd_registrazione;
-                return n;
-            },
-            QStringLiteral("scaclird"), 905);
+            [](const RecSd& s) { return copiariportata(s); }, QStringLiteral("scaclird"), 905);
     }
 
     bool copiascadenzefornitori() {
         return copiascadenze<RecSf>(
             aprisf, chiudisf, hsf, letturasf, scritturasf, nuovosf, 19, 2229,
             [](const RecSf& s) { return s.sfd_data_pag.isEmpty(); },
-            [](const RecSf& s) {
-                RecSf n = s;
-                n.sfd_movimento.clear();
-                return n;
-            },
-            QStringLiteral("scafornrd"), 955);
+            [](const RecSf& s) { return copiariportata(s); }, QStringLiteral("scafornrd"), 955);
     }
 
     // The year marker, created inside the transaction so that it commits with everything

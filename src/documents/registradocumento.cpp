@@ -257,9 +257,10 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         const bool movimenti =
             f.incasso || (sostituisce && !sostituisce->revisione.movimento.isEmpty());
         TurnoRegistrazione turno(movimenti, registra && importocasella(d.totale) != Importo(),
-                                 {{aprixx, chiudixx}});
+                                 {{aprixx, chiudixx}}, rimpiazza);
         if (!turno.ok()) return risultato;
-        if (rimpiazza && !cancelladocumento(sostituisce->chiave, sostituisce->revisione))
+        if (rimpiazza &&
+            !cancelladocumento(sostituisce->chiave, sostituisce->revisione, turno.successivo()))
             return risultato;
         // Another workstation may have issued the number since the check.
         if (numerodocumentopreso(d, true)) {
@@ -270,7 +271,8 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         const ModoRegistrazione modo{2.0, false, true};
         if (registra) {
             const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
-            if (!scriviregistrazione(f, d.data, banca, modo, scritta)) return risultato;
+            if (!scriviregistrazione(f, d.data, banca, modo, scritta, turno.successivo()))
+                return risultato;
         }
         QString chiave;
         if (!registradocumentoxx(d, scritta, chiave)) return risultato;

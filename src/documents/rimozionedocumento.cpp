@@ -35,9 +35,11 @@ bool cancellarecordxx(const QString& chiavexx) {
     return statoarchivio == 0;
 }
 
-bool cancelladocumento(const QString& chiavexx, const Revisione& revisione) {
-    const bool cancellata = revisione.registrazione.isEmpty() ? revisione.impronta.confermata()
-                                                              : cancellarevisione(revisione);
+bool cancelladocumento(const QString& chiavexx, const Revisione& revisione,
+                       CopiaAnnoSuccessivo* successivo) {
+    const bool cancellata = revisione.registrazione.isEmpty()
+                                ? revisione.impronta.confermata()
+                                : successivo && cancellarevisione(revisione, *successivo);
     return cancellata && cancellarecordxx(chiavexx);
 }
 
@@ -48,11 +50,12 @@ bool rimuovidocumento(const QString& chiavexx, const Revisione& revisione) {
         vmx::Transaction transazione(hxx);
         statoarchivio = transazione.status();
         erroriarchivio(OpCancellazione, 12, 601);
-        if (statoarchivio != 0 || !cancelladocumento(chiavexx, revisione)) return false;
+        if (statoarchivio != 0 || !cancelladocumento(chiavexx, revisione, nullptr)) return false;
         statoarchivio = transazione.commit();
         erroriarchivio(OpCancellazione, 12, 601);
         return statoarchivio == 0;
     }
-    TurnoRegistrazione turno(!revisione.movimento.isEmpty(), false, {{aprixx, chiudixx}});
-    return turno.ok() && cancelladocumento(chiavexx, revisione) && turno.commit();
+    TurnoRegistrazione turno(!revisione.movimento.isEmpty(), false, {{aprixx, chiudixx}}, true);
+    return turno.ok() && cancelladocumento(chiavexx, revisione, turno.successivo()) &&
+           turno.commit();
 }

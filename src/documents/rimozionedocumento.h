@@ -27,5 +27,7 @@ bool rimuovidocumento(const QString& chiavexx, const Revisione& revisione);
 // Inside a caller's transaction with "xx" open: the record alone.
 bool cancellarecordxx(const QString& chiavexx);
 // Inside the caller's transaction with "xx" and the registration's archives open: the record
-// and its registration, once the impronta reads again as loaded (else told to the user).
-bool cancelladocumento(const QString& chiavexx, const Revisione& revisione);
+// and its registration, once the impronta reads again as loaded (else told to the user); with a
+// registration, successivo is the turn's that deletes it (the next year's copies).
+bool cancelladocumento(const QString& chiavexx, const Revisione& revisione,
+                       CopiaAnnoSuccessivo* successivo);

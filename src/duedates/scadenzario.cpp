@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/controlli.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/money.h"
@@ -13,6 +14,8 @@
 #include "duedates/letturascadenze.h"
 
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -141,8 +144,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
     if (statoarchivio != 0) return EsitoVariazione::Fallita;
     const int16_t scritta = static_cast<int16_t>(posizione + 1);
     EsitoVariazione esito = EsitoVariazione::Fallita;
-    {
-        vmx::Transaction transazione(*a.handle);
+    CopiaAnnoSuccessivo copia(std::is_same_v<R, RecSd>);
+    if (copia.apertura() != StatoCopia::Errore) {
+        vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, a.numero, scritta);
         if (statoarchivio == 0) {
@@ -153,7 +157,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 erroriarchivio(OpLettura, a.numero, posizione);
             } else if (std::get<5>(R::campi(lettura)) != riga.pagamento) {
                 esito = EsitoVariazione::PagamentoCambiato;
-            } else {
+            } else if (const StatoCopia stato = copia.cerca(lettura); stato == StatoCopia::Pagata) {
+                esito = EsitoVariazione::PagataAnnoSuccessivo;
+            } else if (stato != StatoCopia::Errore) {
                 scrittura = lettura; // every field as stored but the three the window sets
                 auto c = R::campi(scrittura);
                 std::get<3>(c) = Importo::dadouble(importo).arrotondato().adouble();
@@ -161,6 +167,9 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 std::get<6>(c) = std::get<2>(c) + scadenza;
                 statoarchivio = scrivirecord(*a.handle, riga.chiave, scrittura, vmx::PutReplace);
                 erroriarchivio(OpRegistrazione, a.numero, scritta);
+                // A failing change of the copy leaves its status, reported.
+                if (statoarchivio == 0 && stato == StatoCopia::Aperta)
+                    copia.varia(std::get<3>(c), scadenza);
                 if (statoarchivio == 0) {
                     statoarchivio = transazione.commit();
                     erroriarchivio(OpRegistrazione, a.numero, scritta);
@@ -292,6 +301,8 @@ QString messaggiovariazione(EsitoVariazione esito) {
     case EsitoVariazione::NonTrovata:
         return QStringLiteral("La scadenza non risulta più registrata: è stata eliminata da "
                               "un'altra postazione.");
+    case EsitoVariazione::PagataAnnoSuccessivo:
+        return messaggiopagataannosuccessivo();
     case EsitoVariazione::PagamentoCambiato:
         return QStringLiteral("La data di pagamento della scadenza è stata cambiata da un'altra "
                               "postazione: la scadenza non è stata variata.");
@@ -304,14 +315,19 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     const ArchivioScadenze& a = archivioscadenze(tipo);
     a.apri();
     if (statoarchivio != 0) return false;
-    {
-        vmx::Transaction transazione(*a.handle);
+    bool eliminata = false;
+    CopiaAnnoSuccessivo copia(tipo == TipoScadenza::Clienti);
+    if (copia.apertura() != StatoCopia::Errore) {
+        vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
-        if (statoarchivio == 0) statoarchivio = cancellarecord(*a.handle, chiave);
-        if (statoarchivio == 0) statoarchivio = transazione.commit();
+        if (statoarchivio == 0 && copia.togli(*a.handle, {chiave})) {
+            statoarchivio = cancellarecord(*a.handle, chiave);
+            if (statoarchivio == 0) statoarchivio = transazione.commit();
+            eliminata = statoarchivio == 0;
+        }
     }
     const int16_t stato = statoarchivio;
     a.chiudi();
     statoarchivio = stato;
-    return stato == 0;
+    return eliminata;
 }

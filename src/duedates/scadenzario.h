@@ -85,16 +85,19 @@ QString avvisoelencotroncato(int righe);
 
 enum class EsitoVariazione {
     Variata,
-    NonTrovata,        // deleted meanwhile
-    PagamentoCambiato, // paid or reopened since the list was read
-    Fallita            // an archive failure, already reported
+    NonTrovata,           // deleted meanwhile
+    PagamentoCambiato,    // paid or reopened since the list was read
+    PagataAnnoSuccessivo, // the next year's copy is settled already: nothing changed
+    Fallita               // an archive failure, already reported
 };
 
 // Rewrites the amount, the due date (yyyymmdd) and the party-and-date field of the due date
-// the line shows, on a fresh read inside one transaction; the rest stays as stored.
+// the line shows, on a fresh read inside one transaction; the rest stays as stored. The next
+// year's open copy of it changes alike in the same transaction.
 EsitoVariazione variascadenza(TipoScadenza tipo, const RigaElenco& riga, double importo,
                               const QString& scadenza);
 QString messaggiovariazione(EsitoVariazione esito);
 
-// Deletes the due date the line shows; false when it was not deleted.
+// Deletes the due date the line shows, and the next year's open copy of it; false when it was
+// not deleted (a copy settled in the next year is told, and keeps the due date).
 bool eliminascadenza(TipoScadenza tipo, const QString& chiave);

@@ -60,9 +60,8 @@ ScadenzeSollecito raccoglisollecito(const QString& codice, const QString& limite
         if (!letturasd.scd_data_pag.isEmpty() || letturasd.scd_scadenza > limite) continue;
         ++raccolta.conteggio;
         raccolta.totale += Importo::dadouble(letturasd.scd_importo);
-        if (raccolta.conteggio <= massimorighesollecito)
-            raccolta.righe.append(rigasollecito(letturasd.scd_num_fatt, letturasd.scd_data_fatt,
-                                                letturasd.scd_importo, letturasd.scd_scadenza));
+        raccolta.righe.append(rigasollecito(letturasd.scd_num_fatt, letturasd.scd_data_fatt,
+                                            letturasd.scd_importo, letturasd.scd_scadenza));
     }
     return raccolta;
 }
@@ -175,7 +174,8 @@ void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
     const Solleciti solleciti = componisolleciti(generale, nome, limite, testo);
     QApplication::restoreOverrideCursor();
     for (const QStringList& lettera : solleciti.lettere)
-        stampapagine(titolo, {lettera}, anteprima);
+        // A letter runs on over the sheets it needs, its rows at the font's own pitch.
+        stampapagine(titolo, {lettera}, anteprima, std::nullopt, Fogli::ConBordo);
     if (generale && solleciti.lettere.empty() && !solleciti.letturafallita)
         messaggio(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Tarvo"));
     salvatestosollecito(testo);

@@ -13,12 +13,11 @@
 
 struct RecPc;
 
-inline constexpr int massimorighesollecito = 200;
-
-// One client's open due dates up to the limit, in due-date order.
+// One client's open due dates up to the limit, in due-date order: every one is listed, so that
+// the letter's rows add up to its total.
 struct ScadenzeSollecito {
-    QStringList righe;           // the table lines of the first 200
-    int conteggio = 0;           // every qualifying due date, listed or not
+    QStringList righe;           // the table lines
+    int conteggio = 0;           // the qualifying due dates
     Importo totale;              // of every qualifying due date
     bool letturafallita = false; // a read failed and was reported
 };

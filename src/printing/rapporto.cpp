@@ -73,19 +73,34 @@ OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
 }
 
 void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprima,
-                    std::optional<int16_t> orientamento) {
+                    std::optional<int16_t> orientamento, Fogli fogli) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
     superficie.impostamargini(Margine::Alto, marginealto);
     superficie.impostaorientamento(orientamento.value_or(letturaparam.pg_orientamento));
     if (anteprima) superficie.impostaanteprima(true);
+    // The edges hold for this document alone: the surface lays out other printouts after it.
+    const double destro = superficie.margine(Margine::Destro);
+    const double basso = superficie.margine(Margine::Basso);
+    if (fogli != Fogli::Liberi) {
+        superficie.impostamargini(Margine::Destro, std::max(destro, bordofoglio));
+        superficie.impostamargini(Margine::Basso, std::max(basso, bordofoglio));
+    }
     superficie.iniziadocumento(titolo);
+    superficie.impostamargini(Margine::Destro, destro);
+    superficie.impostamargini(Margine::Basso, basso);
     superficie.impostacarattere(caratterestampa, dimensionecarattere);
 }
 
 void componipagine(Superficie& superficie, const QString& titolo,
                    const std::vector<QStringList>& pagine, bool anteprima,
-                   std::optional<int16_t> orientamento) {
-    iniziarapporto(superficie, titolo, anteprima, orientamento);
+                   std::optional<int16_t> orientamento, Fogli fogli) {
+    if (fogli == Fogli::PaginaIntera) {
+        qsizetype righe = 0;
+        for (const QStringList& pagina : pagine)
+            righe = std::max(righe, pagina.size());
+        superficie.impostarighefoglio(static_cast<int>(righe));
+    }
+    iniziarapporto(superficie, titolo, anteprima, orientamento, fogli);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();
         for (const QString& linea : pagine[i])
@@ -95,9 +110,9 @@ void componipagine(Superficie& superficie, const QString& titolo,
 }
 
 void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
-                  std::optional<int16_t> orientamento) {
+                  std::optional<int16_t> orientamento, Fogli fogli) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componipagine(antep().superficie(), titolo, pagine, anteprima, orientamento);
+    componipagine(antep().superficie(), titolo, pagine, anteprima, orientamento, fogli);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();

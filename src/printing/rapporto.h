@@ -4,6 +4,8 @@
 // them here to be laid out.
 #pragma once
 
+#include "printing/misure.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -87,22 +89,38 @@ struct OrientamentoAdatto {
 };
 OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine);
 
+// How a report's composed pages stand on the sheets.
+enum class Fogli {
+    Liberi,   // from the margins of the settings to the paper's right and bottom edges
+    ConBordo, // bordofoglio kept on the right and at the bottom too, which printers cannot reach:
+              // for a layout of one long page that runs on over as many sheets as it needs
+    // ConBordo, and every page one sheet with its heading and number: the lines set closer
+    // where the longest page would not fit at the font's own pitch. Every paged report's.
+    PaginaIntera
+};
+
+// What a printer leaves unprinted at the paper's edges, in twips: 5 mm.
+inline constexpr double bordofoglio = 0.5 * twipscentimetro;
+
 // The start of a text report: margins and orientation from the print settings (or the report's
 // own orientation), the preview when asked, a new document in the print font.
 void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprima,
-                    std::optional<int16_t> orientamento = std::nullopt);
+                    std::optional<int16_t> orientamento = std::nullopt,
+                    Fogli fogli = Fogli::PaginaIntera);
 
 // Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
 // then the end of the document (which then goes to the printer unless anteprima). titolo names
 // the print job: the title of the window that prints.
 void componipagine(Superficie& superficie, const QString& titolo,
                    const std::vector<QStringList>& pagine, bool anteprima,
-                   std::optional<int16_t> orientamento = std::nullopt);
+                   std::optional<int16_t> orientamento = std::nullopt,
+                   Fogli fogli = Fogli::PaginaIntera);
 
 // componipagine on the preview window's surface with the hourglass pointer; then the preview
 // window shown modally, or the preview flag switched off after direct printing.
 void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
-                  std::optional<int16_t> orientamento = std::nullopt);
+                  std::optional<int16_t> orientamento = std::nullopt,
+                  Fogli fogli = Fogli::PaginaIntera);
 
 // Sets the page up from the print settings, composes the pages and ends the document (which
 // then goes to the printer unless anteprima).

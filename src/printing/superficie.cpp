@@ -106,6 +106,8 @@ void Superficie::iniziadocumento(const QString& titolo) {
     documento_margini_ = margini_;
     fissa_ = fissarichiesta_;
     fissarichiesta_ = false;
+    righefoglio_ = righefogliorichieste_;
+    righefogliorichieste_ = 0;
     const bool orizzontale = orientamento_ == 1;
     documento_.orientamento = orientamento_;
     documento_.larghezzacarta = orizzontale ? cartaaltezza_ : cartalarghezza_;
@@ -166,6 +168,14 @@ void Superficie::fattispazio(double altezza) {
     if (y_ + altezza > limitebasso() && y_ > alto()) nuovapagina();
 }
 
+double Superficie::passoriga(const MisureCarattere& m) const {
+    if (righefoglio_ < 2) return m.interlinea;
+    // The last line's whole height ends on the bottom margin; the hundredth of a twip taken off
+    // keeps the sum of the steps from passing it by a rounding.
+    const double passo = (limitebasso() - alto() - m.interlinea) / (righefoglio_ - 1);
+    return std::clamp(std::floor(passo * 100.0) / 100.0, 0.0, m.interlinea);
+}
+
 void Superficie::aggiungitesto(const QString& testo, double x, double y, uint16_t carattere,
                                uint32_t colore) {
     paginacorrente().elementi.emplace_back(
@@ -221,6 +231,7 @@ void Superficie::scrivitesto(const QString& testo) {
         return;
     }
     fattispazio(m.interlinea);
+    const double passo = passoriga(m);
     const double disponibile = limitedestro() - x_;
     // Most report lines fit by their length alone and need no measuring.
     if (!testo.isEmpty() && testo.size() * m.larghezzamassima > disponibile &&
@@ -235,7 +246,7 @@ void Superficie::scrivitesto(const QString& testo) {
     } else if (!testo.isEmpty()) {
         aggiungitesto(testo, x_, y_, indice, colorenero);
     }
-    y_ += m.interlinea;
+    y_ += passo;
     x_ = sinistra();
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,11 @@ public:
     // printouts over pictures of printed forms; the document after it is laid out as usual.
     void impostadisposizionefissa() { fissarichiesta_ = true; }
     bool disposizionefissa() const { return fissa_; }
+    // The next document's pages hold up to righe lines of text each, the caller breaking every
+    // page: where that many lines at the font's own pitch would not fit between the top and
+    // bottom margins, its lines are set closer, so that each page is one sheet. 0: the font's
+    // own pitch.
+    void impostarighefoglio(int righe) { righefogliorichieste_ = std::max(0, righe); }
     // The composed document to the current printer (with none, to a PDF file the user names).
     bool stampadocumento();
     // The system's printer dialog; true when the user confirmed a printer.
@@ -189,6 +195,8 @@ private:
     double limitebasso() const { return documento_.altezzacarta - documento_margini_[3]; }
     // A new page when a line of the height would cross the bottom margin below the top.
     void fattispazio(double altezza);
+    // From one line's top to the next one's, in that font.
+    double passoriga(const MisureCarattere& misure) const;
     void aggiungitesto(const QString& testo, double x, double y, uint16_t carattere,
                        uint32_t colore);
     void disponicella(const CellaTabella& cella, double x, double y, double larghezza,
@@ -201,6 +209,8 @@ private:
     bool anteprima_ = false;
     bool fissarichiesta_ = false;
     bool fissa_ = false;
+    int righefogliorichieste_ = 0;
+    int righefoglio_ = 0;
     std::array<double, 4> margini_;
     int16_t orientamento_ = 0;
     double cartalarghezza_;

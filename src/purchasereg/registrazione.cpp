@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/controllodata.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/importi.h"
@@ -408,7 +409,7 @@ bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
            generascadenze(f.fornitore, s.importoscadenze.adouble(), f.numero,
                           dataaaaammgg(s.datadocumento), s.datapagamento,
                           f.tipo == TipoAcquisto::SenzaConto ? QString() : s.registrazione,
-                          s.movimento, NellaTransazione{});
+                          s.movimento, NellaTransazione{}, nullptr, s.successivo);
 }
 
 RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
@@ -444,12 +445,18 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
             return risultato;
         ArchiviAperti archivi(archiviacquisto(movimenti, revisione));
         if (!archivi.ok()) return risultato;
+        std::optional<CopiaAnnoSuccessivo> successivo;
+        if (revisione) {
+            successivo.emplace(false);
+            if (successivo->apertura() == StatoCopia::Errore) return risultato;
+        }
 
-        vmx::Transaction transazione(hpr);
+        vmx::Transaction transazione(successivo ? successivo->ambiti({hpr})
+                                                : std::vector<int32_t>{hpr});
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
-        if (revisione && !cancellaacquisto(*revisione)) return risultato;
+        if (revisione && !cancellaacquisto(*revisione, *successivo)) return risultato;
 
         // Another workstation may have registered the protocol since the check.
         if (protocolloregistrato(v.protocollo)) {
@@ -488,6 +495,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         scrittura.datadocumento = datadocumento;
         scrittura.alzaprotocollo = !revisione;
         scrittura.scadenze = scadenze;
+        if (successivo) scrittura.successivo = &*successivo;
         // The supplier of a reverse-charge purchase is owed the taxable only: the VAT is the
         // buyer's own, as when it was first registered.
         const bool coppia = revisione && !revisione->autofattura.isEmpty();

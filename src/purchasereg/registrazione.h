@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+class CopiaAnnoSuccessivo;
+
 constexpr int righeacquisto = 9;
 
 // One row as the window holds it: the texts as typed (the typed rows keep them).
@@ -107,6 +109,8 @@ struct ScritturaAcquisto {
     bool alzaprotocollo = true; // a revision leaves the protocol series alone
     bool scadenze = false;      // the supplier has a term and the document a total
     Importo importoscadenze;    // what the due dates split
+    // A revision's: the next year's suppliers' due dates, where the open ones are copied too.
+    CopiaAnnoSuccessivo* successivo = nullptr;
 };
 
 // Inside the caller's transaction, with the "iv" lock (and, with scadenze, the lock of the

@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/importi.h"
@@ -154,19 +155,17 @@ std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& r) {
     return p;
 }
 
-bool cancellaacquisto(const RevisioneAcquisto& r) {
+bool cancellaacquisto(const RevisioneAcquisto& r, CopiaAnnoSuccessivo& successivo) {
     if (!r.denaro.impronta.confermata()) return false;
     const QString& numero = r.denaro.registrazione;
     if (!cancellachiavi(hia, chiaviindice<RecIa>(hia, 15, numero, tutte), 6)) return false;
     if (!cancellachiavi(hia, r.indetraibili, 6)) return false;
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
-    if (!r.denaro.cliente.isEmpty() &&
-        !cancellachiavi(
-            hsf,
-            chiaviindice<RecSf>(hsf, 3, r.denaro.cliente,
-                                [&](const RecSf& s) { return scadenzadellarevisione(r, s); }),
-            19))
-        return false;
+    if (!r.denaro.cliente.isEmpty()) {
+        const auto scadenze = chiaviindice<RecSf>(
+            hsf, 3, r.denaro.cliente, [&](const RecSf& s) { return scadenzadellarevisione(r, s); });
+        if (!successivo.togli(hsf, scadenze) || !cancellachiavi(hsf, scadenze, 19)) return false;
+    }
     if (!r.autofattura.isEmpty() && !cancellaautofattura(r.autofattura)) return false;
     return cancelladenaro(r.denaro);
 }
@@ -178,10 +177,12 @@ bool eliminaacquisto(const RevisioneAcquisto& r) {
     if (movimento && !blocchi.prendi(QStringLiteral("mcc"), 1137)) return false;
     ArchiviAperti archivi(archivirevisione(r));
     if (!archivi.ok()) return false;
-    vmx::Transaction transazione(hpr);
+    CopiaAnnoSuccessivo successivo(false);
+    if (successivo.apertura() == StatoCopia::Errore) return false;
+    vmx::Transaction transazione(successivo.ambiti({hpr}));
     statoarchivio = transazione.status();
     erroriarchivio(OpCancellazione, 6, 601);
-    if (statoarchivio != 0 || !cancellaacquisto(r)) return false;
+    if (statoarchivio != 0 || !cancellaacquisto(r, successivo)) return false;
     statoarchivio = transazione.commit();
     erroriarchivio(OpCancellazione, 6, 601);
     return statoarchivio == 0;

@@ -46,9 +46,10 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione);
 // Inside the caller's transaction, with the "iv" lock (and, when a movement goes, the "mcc"
 // lock) held and "ia", "tt", "sf", "pp" (and "iv", "cx", "cc") open: deletes the registration
 // and everything that goes with it. false on an archive failure (reported) or, deleting
-// nothing, when another workstation changed or deleted the registration since it was read
-// (told to the user).
-bool cancellaacquisto(const RevisioneAcquisto& revisione);
+// nothing, when another workstation changed or deleted the registration since it was read, or
+// a copy of one of its due dates is settled in the next year (told to the user). The open
+// copies of its due dates leave the next year (successivo, the suppliers' of the transaction).
+bool cancellaacquisto(const RevisioneAcquisto& revisione, CopiaAnnoSuccessivo& successivo);
 
 // The archives cancellaacquisto needs open.
 std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& revisione);

@@ -128,7 +128,8 @@ void ESPORTAFV::esegui() {
             const Clessidra clessidra;
             pagina += righeesportazione(UscitaEsportazione::Stampa);
         }
-        stampapagine(windowTitle(), {pagina}, true);
+        // One list however long: the surface carries it on.
+        stampapagine(windowTitle(), {pagina}, true, std::nullopt, Fogli::ConBordo);
         return;
     }
     const UscitaEsportazione uscita =

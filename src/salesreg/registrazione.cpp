@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/controllodata.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/letturacampi.h"
@@ -431,14 +432,19 @@ QString numeromemorizzato(const QString& numero, bool sezionale) {
 }
 
 TurnoRegistrazione::TurnoRegistrazione(bool movimenti, bool scadenze,
-                                       const std::vector<ArchiviAperti::Passo>& altri) {
+                                       const std::vector<ArchiviAperti::Passo>& altri,
+                                       bool sostituisce) {
     if (!blocchi_.prendi(contatoreiv, 244)) return;
     if (movimenti && !blocchi_.prendi(contatoremcc, 1137)) return;
     if (scadenze && !blocchi_.prendi(contatorescadenze(QStringLiteral("c")), 66)) return;
+    if (sostituisce) {
+        successivo_.emplace(true);
+        if (successivo_->apertura() == StatoCopia::Errore) return;
+    }
     // The archives open inside the transaction: under its lock each open's check that no
     // other workstation changed the archive's layout reads the database without locking it
     // again.
-    transazione_.emplace(hpr);
+    transazione_.emplace(successivo_ ? successivo_->ambiti({hpr}) : std::vector<int32_t>{hpr});
     statoarchivio = transazione_->status();
     erroriarchivio(OpRegistrazione, 5, 246);
     if (statoarchivio != 0) return;
@@ -457,7 +463,7 @@ bool TurnoRegistrazione::commit() {
 
 bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
-                         RegistrazioneScritta& scritta) {
+                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo) {
     const Valori v = formavalori(f, datadocumento);
     scritta = RegistrazioneScritta{};
     QString cliente;
@@ -507,7 +513,7 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         !generascadenze(f.cliente, (f.notacredito ? -v.incassato : v.incassato).adouble(), v.numero,
                         dataaaaammgg(datadocumento),
                         f.incasso ? dataaaaammgg(f.dataregistrazione) : QString(), registrazione,
-                        movimento, NellaTransazione{}, &letto))
+                        movimento, NellaTransazione{}, &letto, successivo))
         return false;
     scritta.registrazione = registrazione;
     scritta.incasso = f.incasso ? pagamento : QString();
@@ -530,9 +536,10 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
     ContiDaRicordare ricordo;
     {
         const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
-        TurnoRegistrazione turno(movimenti, importocasella(f.totale) != Importo());
+        TurnoRegistrazione turno(movimenti, importocasella(f.totale) != Importo(), {},
+                                 revisione != nullptr);
         if (!turno.ok()) return risultato;
-        if (revisione && !cancellarevisione(*revisione)) return risultato;
+        if (revisione && !cancellarevisione(*revisione, *turno.successivo())) return risultato;
 
         // Another workstation may have registered the number since the check.
         if (numeroregistrato(numeromemorizzato(f.numero, f.sezionale))) {
@@ -543,7 +550,8 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
             return risultato;
         }
         RegistrazioneScritta scritta;
-        if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta))
+        if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta,
+                                 turno.successivo()))
             return risultato;
         // What the accounts remembered after the commit need from the chart, read under the
         // transaction's lock rather than under a read lock of its own afterwards.
@@ -563,10 +571,12 @@ bool eliminaregistrazione(const Revisione& revisione) {
     if (movimento && !blocchi.prendi(contatoremcc, 1137)) return false;
     ArchiviAperti archivi(archivifattura(movimento));
     if (!archivi.ok()) return false;
-    vmx::Transaction transazione(hpr);
+    CopiaAnnoSuccessivo successivo(true);
+    if (successivo.apertura() == StatoCopia::Errore) return false;
+    vmx::Transaction transazione(successivo.ambiti({hpr}));
     statoarchivio = transazione.status();
     erroriarchivio(OpCancellazione, 5, 601);
-    if (statoarchivio != 0 || !cancellarevisione(revisione)) return false;
+    if (statoarchivio != 0 || !cancellarevisione(revisione, successivo)) return false;
     statoarchivio = transazione.commit();
     erroriarchivio(OpCancellazione, 5, 601);
     return statoarchivio == 0;

@@ -5,6 +5,7 @@
 
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/importi.h"
 #include "common/validita.h"
 #include "engine/vmx.h"
@@ -112,17 +113,22 @@ bool eliminaregistrazione(const Revisione& revisione);
 // one transaction of the company year, in which the archives of a sales registration and those
 // the caller adds are opened. Everything is given back, the transaction rolled back unless
 // committed, when the turn ends. ok() is false when a step failed (reported) or a wait was given
-// up.
+// up. A turn that replaces or deletes a registration (sostituisce) spans the next year's
+// clients' due dates too, when that year exists, for the copies of the registration's.
 class TurnoRegistrazione {
 public:
     TurnoRegistrazione(bool movimenti, bool scadenze,
-                       const std::vector<ArchiviAperti::Passo>& altri = {});
+                       const std::vector<ArchiviAperti::Passo>& altri = {},
+                       bool sostituisce = false);
     bool ok() const { return ok_; }
+    // With sostituisce; nullptr otherwise.
+    CopiaAnnoSuccessivo* successivo() { return successivo_ ? &*successivo_ : nullptr; }
     // Commits; the failure is reported.
     bool commit();
 
 private:
     BlocchiContatori blocchi_;
+    std::optional<CopiaAnnoSuccessivo> successivo_;
     std::optional<ArchiviAperti> archivi_;
     std::optional<vmx::Transaction> transazione_;
     bool ok_ = false;
@@ -146,8 +152,9 @@ struct RegistrazioneScritta {
 // Writes a checked document's registration inside the turn's transaction: the movement first
 // (its key goes into the collection and the due dates), the collection, the VAT rows with the
 // collection's final key, the typed rows, the due dates. The document's date is
-// datadocumento, banca the account of the collection. False on a failure (reported): the
-// caller rolls back.
+// datadocumento, banca the account of the collection; the open due dates copied into the next
+// year too when successivo (a revision's) is given. False on a failure (reported): the caller
+// rolls back.
 bool scriviregistrazione(const FatturaVendita& fattura, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
-                         RegistrazioneScritta& scritta);
+                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo = nullptr);

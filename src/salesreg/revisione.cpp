@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
@@ -164,18 +165,16 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
     return letta;
 }
 
-bool cancellarevisione(const Revisione& r) {
+bool cancellarevisione(const Revisione& r, CopiaAnnoSuccessivo& successivo) {
     if (!r.impronta.confermata()) return false;
     const QString& numero = r.registrazione;
     const auto tutte = [](const auto&) { return true; };
     if (!cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, numero, tutte), 5)) return false;
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
-    if (!r.cliente.isEmpty() &&
-        !cancellachiavi(
-            hsd,
-            chiaviindice<RecSd>(hsd, 3, r.cliente,
-                                [&](const RecSd& s) { return s.scd_registrazione == numero; }),
-            17))
-        return false;
+    if (!r.cliente.isEmpty()) {
+        const auto scadenze = chiaviindice<RecSd>(
+            hsd, 3, r.cliente, [&](const RecSd& s) { return s.scd_registrazione == numero; });
+        if (!successivo.togli(hsd, scadenze) || !cancellachiavi(hsd, scadenze, 17)) return false;
+    }
     return cancelladenaro(r);
 }

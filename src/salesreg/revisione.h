@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class CopiaAnnoSuccessivo;
+
 struct Revisione {
     QString registrazione; // eight digits
     QString cliente;       // the client's code
@@ -34,9 +36,11 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
 // Inside the caller's transaction, with the "iv" lock and, when a movement goes, the "mcc"
 // lock held and "iv", "pp", "tt", "sd" (and "cx", "cc") open: deletes the VAT rows, the typed
 // rows, the registration's own due dates, the collection and its movement with its balance
-// effect. false on an archive failure (reported) or, deleting nothing, when another
-// workstation changed or deleted the registration since it was read (told to the user).
-bool cancellarevisione(const Revisione& revisione);
+// effect; the open copies of those due dates leave the next year (successivo, the clients' of
+// the transaction). false on an archive failure (reported) or, deleting nothing, when another
+// workstation changed or deleted the registration since it was read, or a copy of a due date
+// is settled in the next year (told to the user).
+bool cancellarevisione(const Revisione& revisione, CopiaAnnoSuccessivo& successivo);
 
 // What the sales and the purchase revisions share: the money a registration's save wrote and
 // the records of one registration found by an index.

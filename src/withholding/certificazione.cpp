@@ -259,6 +259,13 @@ QString controllacertificazione(const DatiCertificazione& d) {
             return QStringLiteral(
                 "In caso di annullamento certificazione deve essere inserito il progressivo");
     }
+    // The agency discards a file whose record D has no recipient.
+    for (size_t r = 0; r < d.XPLV1.size(); ++r)
+        if (vuoto(senzacontrollo(d.XPLV1[r].value(0))))
+            return QStringLiteral(
+                       "Certificazione lavoro autonomo, riga %1: non è stato inserito il "
+                       "codice fiscale del percipiente. Il file non viene generato.")
+                .arg(r + 1);
     return QString();
 }
 

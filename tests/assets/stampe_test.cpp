@@ -206,3 +206,32 @@ TEST_F(StampeBeni, SummaryByModes) {
 }
 
 } // namespace
+
+#include "assets/finestrebeni.h"
+#include "common/parametristampa.h"
+#include "common/rec_param.h"
+#include "company/installazione.h"
+#include "support/fogli.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+TEST_F(StampeBeni, ACardAtTheInstallationSettingsStandsClearOfTheEdges) {
+    impostaparametristampa(parametriinstallazione());
+    // No year posted: the card's rules are its widest lines.
+    const RecBa b = bene("Impianto di condizionamento", "Ufficio");
+    inserisci("00001", b);
+    STABENE w;
+    w.Option1->setChecked(true);
+    w.text17->setText(b.descrizione);
+    w.Check1->setChecked(true);
+    const Documento d = testsupport::documentoinanteprima([&] { w.command1->click(); });
+    ASSERT_EQ(d.pagine.size(), 1u);
+    EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
+}
+
+} // namespace

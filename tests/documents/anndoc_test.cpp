@@ -4,6 +4,7 @@
 #include "documentiemessi.h"
 #include "documents/ANNDOC.h"
 #include "documents/rimozionedocumento.h"
+#include "support/annosuccessivo.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -201,6 +202,41 @@ TEST_F(Annullamento, AFailingStepLeavesEverythingInPlace) {
     EXPECT_EQ(tutti<RecPp>("pp").size(), 1u);
     EXPECT_EQ(tutti<RecCx>("cx").size(), 1u);
     EXPECT_DOUBLE_EQ(saldo(cassa), 1168.80);
+    nessunblocco();
+}
+
+// Opened after the next year: its due dates' copies there go with it, or, one collected there,
+// the document stays whole in both years.
+TEST_F(Annullamento, AnInvoiceTakesItsCopiesInTheNextYearAlong) {
+    using testsupport::copiesuccessive;
+    using testsupport::diregistrazione;
+    const QString aperta = fatturaemessa("12", false);
+    const QString riscossa = fatturaemessa("13", false);
+    testsupport::apriannosuccessivo();
+    if (HasFatalFailure()) return;
+    for (const QString& chiave : {riscossa, aperta}) {
+        const bool pagata = chiave == riscossa;
+        SCOPED_TRACE(pagata ? "collected there" : "open there");
+        const QString registrazione = documenti()[chiave].numero_registrazione;
+        ASSERT_EQ(diregistrazione(copiesuccessive<RecSd>(), registrazione).size(), 3u);
+        if (pagata) testsupport::pagatanelsuccessivo<RecSd>(registrazione);
+        const auto sd = tutti<RecSd>("sd");
+        const auto copie = copiesuccessive<RecSd>();
+        const auto revisione = registrazionedocumento(documenti()[chiave], chiave, true);
+        ASSERT_TRUE(revisione.has_value());
+        EXPECT_EQ(rimuovidocumento(chiave, *revisione), !pagata);
+        if (pagata) {
+            EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
+            EXPECT_EQ(tutti<RecSd>("sd"), sd);
+            EXPECT_EQ(copiesuccessive<RecSd>(), copie);
+            EXPECT_TRUE(documenti().contains(chiave));
+        } else {
+            EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+            EXPECT_TRUE(diregistrazione(tutti<RecSd>("sd"), registrazione).empty());
+            EXPECT_TRUE(diregistrazione(copiesuccessive<RecSd>(), registrazione).empty());
+            EXPECT_EQ(copiesuccessive<RecSd>().size(), copie.size() - 3);
+        }
+    }
     nessunblocco();
 }
 

@@ -4,6 +4,7 @@
 #include "documents/ANNDOC.h"
 #include "documents/REVERV.h"
 #include "printing/cartelladocumenti.h"
+#include "support/annosuccessivo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,6 +268,33 @@ TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {
         if (r.numero_documento == "00012") {
             EXPECT_EQ(r.cliente, codicebianchi);
         }
+}
+
+// Saved after the next year was opened: the copies there are of the new registration's due
+// dates, the other document's kept.
+TEST_F(Revisione, SavingAfterTheNextYearIsOpenedReplacesItsCopiesThere) {
+    using testsupport::copiesuccessive;
+    using testsupport::diregistrazione;
+    const QString chiave = fatturaemessa("12", false);
+    fatturaemessa("13", false);
+    const QString vecchia = documenti()[chiave].numero_registrazione;
+    testsupport::apriannosuccessivo();
+    if (HasFatalFailure()) return;
+    const auto prima = copiesuccessive<RecSd>();
+    ASSERT_EQ(diregistrazione(prima, vecchia).size(), 3u);
+    REVERV w;
+    carica(w, "12");
+    w.Command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    const QString nuova = documenti().rbegin()->second.numero_registrazione;
+    ASSERT_NE(nuova, vecchia);
+    EXPECT_TRUE(diregistrazione(copiesuccessive<RecSd>(), vecchia).empty());
+    const auto riportate = diregistrazione(tutti<RecSd>("sd"), nuova, true);
+    ASSERT_EQ(riportate.size(), 3u);
+    EXPECT_EQ(diregistrazione(copiesuccessive<RecSd>(), nuova), riportate);
+    EXPECT_EQ(copiesuccessive<RecSd>().size(), prima.size());
+    nessunblocco();
 }
 
 TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {

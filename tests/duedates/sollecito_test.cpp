@@ -1,10 +1,13 @@
 #include "cartellascadenze.h"
+#include "common/parametristampa.h"
 #include "common/rec_param.h"
+#include "company/installazione.h"
 #include "duedates/SOLL.h"
 #include "duedates/sollecito.h"
 #include "printing/ANTEP.h"
 #include "printing/rapporto.h"
 #include "printing/uscita.h"
+#include "support/fogli.h"
 #include "support/modale.h"
 
 #include <QCheckBox>
@@ -131,16 +134,48 @@ TEST_F(Sollecito, EveryClientWithOpenDueDatesGetsALetterInNameOrder) {
     EXPECT_EQ(uno.lettere[0].mid(uno.lettere[0].size() - 3), tabella({}));
 }
 
-TEST_F(Sollecito, TwoHundredListedTheTotalCoversAll) {
-    moltesd(250, [](int i) {
-        return scadenzacliente("1", "20260101", "00103", 2, "20260601", "", i % 2 ? "rd" : "rb");
+TEST_F(Sollecito, EveryOpenDueDateIsListedUnderTheTotal) {
+    // Amounts of their own, so that a row left out or counted twice changes the sum.
+    moltesd(335, [](int i) {
+        return scadenzacliente(std::to_string(i + 1).c_str(), "20260101", "00103", 1 + i * 0.37,
+                               "20260601", "", i % 2 ? "rd" : "rb");
     });
-    aprisd();
-    const ScadenzeSollecito s = raccoglisollecito("00103", "20261231");
-    chiudisd();
-    EXPECT_EQ(s.conteggio, 250);
-    EXPECT_EQ(s.righe.size(), 200);
-    EXPECT_EQ(s.totale, Importo::dacentesimi(50000));
+    const Solleciti s = componisolleciti(false, "Azzurri snc", "20261231", testo());
+    ASSERT_EQ(s.lettere.size(), 1u);
+    const QStringList& lettera = s.lettere[0];
+    Importo elencato;
+    int righe = 0;
+    for (int i = 0; i < 335; ++i) {
+        const double importo = Importo::dadouble(1 + i * 0.37).adouble();
+        if (lettera.contains(
+                b(10) + rigasollecito(QString::number(i + 1), "20260101", importo, "20260601"))) {
+            elencato += Importo::dadouble(importo);
+            ++righe;
+        }
+    }
+    EXPECT_EQ(righe, 335);
+    EXPECT_EQ(lettera.last(), b(10) + "   Totale: " + formattaimporto(elencato));
+    EXPECT_EQ(elencato, Importo::dacentesimi(33500 + 37 * 334 * 335 / 2));
+}
+
+// A letter longer than a sheet runs on over the sheets, every row in its order, at the
+// installation's settings none nearer than 5 mm to an edge.
+TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
+    impostaparametristampa(parametriinstallazione());
+    moltesd(120, [](int i) {
+        return scadenzacliente(std::to_string(i + 1).c_str(), "20260101", "00103", 1 + i,
+                               "20260601", "", "rd");
+    });
+    const Solleciti s = componisolleciti(false, "Azzurri snc", "20261231", testo());
+    ASSERT_EQ(s.lettere.size(), 1u);
+    const Documento d = testsupport::documentoinanteprima(
+        [&] { stampasolleciti(QString(), false, "Azzurri snc", "20261231", testo(), true); });
+    EXPECT_GT(d.pagine.size(), 1u);
+    std::string tutte;
+    for (const std::string& foglio : testsupport::testifogli(d))
+        tutte += (tutte.empty() ? "" : "\n") + foglio;
+    EXPECT_EQ(tutte, testsupport::righepiene({s.lettere[0]}).at(0));
+    EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
 }
 
 TEST_F(Sollecito, WindowPrintsEachLetterAndKeepsTheText) {

@@ -245,3 +245,41 @@ TEST_F(Stampe, WindowChecksTheDatesAndDispatches) {
 }
 
 } // namespace
+
+#include "common/parametristampa.h"
+#include "common/rec_param.h"
+#include "company/installazione.h"
+#include "support/fogli.h"
+
+namespace {
+
+TEST_F(Stampe, SchedulesAtTheInstallationSettingsStandClearOfTheEdges) {
+    impostaparametristampa(parametriinstallazione());
+    moltesd(150, [](int i) {
+        return scadenzacliente(std::to_string(100 + i).c_str(), "20260101",
+                               i % 2 ? "00101" : "00102", 1234.56 + i, "20260601",
+                               i % 3 ? "" : "20260605", i % 2 ? "rd" : "rb");
+    });
+    RichiestaStampa r;
+    r.dallascadenza = "01/01/2026";
+    r.allascadenza = "31/12/2026";
+    r.nome = "Rossi & Figli";
+    r.anteprima = true;
+    const struct {
+        void (*stampa)(const RichiestaStampa&);
+        std::vector<QStringList> pagine;
+    } casi[] = {
+        {stampascadenzeclienti, paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte,
+                                                  "20260101", "20261231", righepagina)},
+        {stampasingolocliente,
+         pagineestratto(TipoScadenza::Clienti, r.nome, "20260101", "20261231", righepagina)},
+    };
+    for (const auto& c : casi) {
+        ASSERT_GE(c.pagine.size(), 2u);
+        const Documento d = testsupport::documentoinanteprima([&] { c.stampa(r); });
+        EXPECT_EQ(testsupport::testifogli(d), testsupport::righepiene(c.pagine));
+        EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
+    }
+}
+
+} // namespace

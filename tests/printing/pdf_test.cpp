@@ -100,8 +100,9 @@ TEST_F(PdfTest, PagesAreA4InTheChosenOrientation) {
         const QString file = percorso(orientamento ? "orizzontale.pdf" : "verticale.pdf");
         ASSERT_TRUE(salvapdf(file, superficie));
         const QString info = esegui(QStringLiteral("pdfinfo"), {file});
-        // Landscape holds fewer lines than a report page: the surface broke those by itself.
-        EXPECT_EQ(superficie.numeropagine(), orientamento ? 3 : 2);
+        // Landscape holds fewer lines than a report page at the font's own pitch: they are set
+        // closer, and each report page stays one sheet.
+        EXPECT_EQ(superficie.numeropagine(), 2);
         EXPECT_TRUE(info.contains(
             QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(superficie.numeropagine()))))
             << info.toStdString();

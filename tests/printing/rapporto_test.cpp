@@ -2,6 +2,7 @@
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "printing/caratteri.h"
 #include "printing/rapporto.h"
 #include "printing/superficie.h"
 
@@ -119,6 +120,51 @@ TEST_F(RapportoTest, ALandscapeReportTakesTheParameterOrientation) {
     letturaparam.pg_orientamento = 0;
     EXPECT_EQ(superficie.documento().orientamento, 1);
     EXPECT_GT(superficie.documento().larghezzacarta, superficie.documento().altezzacarta);
+}
+
+// Pages of their own: a page longer than a sheet at the font's own pitch gets its lines set
+// closer instead of a sheet of its own; a page that fits keeps the pitch; the edges kept hold
+// for that document alone.
+TEST_F(RapportoTest, PagesOfTheirOwnFitTheirSheetAndKeepClearOfTheEdges) {
+    letturaparam.pg_orientamento = 1;
+    const double proprio = MisureCarattere(Carattere{}).interlinea;
+    const struct {
+        int righe;
+        bool stretto; // set closer than the font's own pitch
+    } casi[] = {{80, true}, {20, false}};
+    for (const auto& c : casi) {
+        Superficie superficie;
+        componipagine(superficie, QString(), {corpo(c.righe), corpo(3)}, true, std::nullopt,
+                      Fogli::PaginaIntera);
+        const Documento& d = superficie.documento();
+        ASSERT_EQ(d.pagine.size(), 2u) << c.righe;
+        const auto prima = superficie.testipagina(1);
+        ASSERT_EQ(prima.size(), static_cast<size_t>(c.righe));
+        EXPECT_EQ(prima.back().testo, QStringLiteral("riga %1").arg(c.righe));
+        const double passo = prima[1].y - prima[0].y;
+        EXPECT_EQ(passo < proprio, c.stretto) << c.righe;
+        EXPECT_LE(prima.back().y + proprio, d.altezzacarta - bordofoglio);
+        // Set closer, the page takes the sheet down to the bottom margin.
+        if (c.stretto) {
+            EXPECT_GT(prima.back().y + proprio + passo, d.altezzacarta - bordofoglio);
+        }
+        EXPECT_DOUBLE_EQ(superficie.testipagina(2)[1].y - superficie.testipagina(2)[0].y, passo);
+        EXPECT_EQ(superficie.margine(Margine::Destro), 0.0);
+        EXPECT_EQ(superficie.margine(Margine::Basso), 0.0);
+    }
+    // A wide line shrinks the font to the right margin kept, not to the paper's edge.
+    const QString larga(200, QLatin1Char('x'));
+    for (const Fogli fogli : {Fogli::Liberi, Fogli::ConBordo}) {
+        Superficie superficie;
+        componipagine(superficie, QString(), {{larga}}, true, std::nullopt, fogli);
+        const Documento& d = superficie.documento();
+        const TestoPagina& t = superficie.testipagina(1).at(0);
+        const double destra = t.x + MisureCarattere(d.caratteri.at(t.carattere)).larghezza(larga);
+        const double bordo = fogli == Fogli::Liberi ? 0.0 : bordofoglio;
+        EXPECT_LE(destra, d.larghezzacarta - bordo);
+        EXPECT_GT(destra, d.larghezzacarta - bordo - 2 * bordofoglio);
+    }
+    letturaparam.pg_orientamento = 0;
 }
 
 } // namespace

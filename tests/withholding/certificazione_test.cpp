@@ -246,6 +246,12 @@ TEST_F(CertificazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) 
          "In caso di annullamento certificazione deve essere inserito il protocollo"},
         {[&](auto& d) { annulla(d), d.Text651.clear(); },
          "In caso di annullamento certificazione deve essere inserito il progressivo"},
+        {[](auto& d) { d.XPLV1[1][0] = QStringLiteral(" \t "); },
+         "Certificazione lavoro autonomo, riga 2: non è stato inserito il codice fiscale del "
+         "percipiente. Il file non viene generato."},
+        {[&](auto& d) { annulla(d), d.XPLV1[0][0].clear(); },
+         "Certificazione lavoro autonomo, riga 1: non è stato inserito il codice fiscale del "
+         "percipiente. Il file non viene generato."},
     };
     QStringList visti;
     for (const auto& c : casi) {

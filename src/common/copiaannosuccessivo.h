@@ -1,0 +1,76 @@
+// The next year's copy of a due date of the working year. Opening the next year carries the
+// open due dates across under keys of their own; a collection, payment, change or deletion
+// made afterwards in the working year must reach that copy too, or the next year would still
+// see the money owed and count it a second time when it is collected there.
+#pragma once
+
+#include "common/rec_cassa.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+enum class StatoCopia {
+    Nessuna, // no next year, or it does not hold the due date
+    Aperta,
+    Pagata, // collected or paid in the next year already
+    Errore  // an archive step failed (reported)
+};
+
+class CopiaAnnoSuccessivo {
+public:
+    // Opens the next year's "sd" (cliente) or "sf" when that year exists.
+    explicit CopiaAnnoSuccessivo(bool cliente);
+    ~CopiaAnnoSuccessivo();
+    CopiaAnnoSuccessivo(const CopiaAnnoSuccessivo&) = delete;
+    CopiaAnnoSuccessivo& operator=(const CopiaAnnoSuccessivo&) = delete;
+
+    // Errore when the next year exists but its archive could not be opened (reported).
+    StatoCopia apertura() const { return apertura_; }
+    // The handle to add to the save's transaction; 0 without a next year.
+    int32_t handle() const { return handle_; }
+    // The scopes of the save's transaction: those given and the next year's, when there is one.
+    std::vector<int32_t> ambiti(std::vector<int32_t> handles) const;
+    bool cliente() const { return cliente_; }
+    // The next year, four digits, as the messages name it.
+    static QString anno();
+
+    // Inside the save's transaction: the copy of the due date as the working year stores it
+    // before the save (the fields the carry-over copies, the amount to the cent). Among equal
+    // copies an open one is taken first.
+    StatoCopia cerca(const RecSd& originale);
+    StatoCopia cerca(const RecSf& originale);
+    // On the copy found open: removed, as the carry-over leaves out a due date already
+    // settled or deleted; or given the due date's new amount and date.
+    bool cancella();
+    bool varia(double importo, const QString& scadenza);
+    // A due date open in the working year that the next year holds no copy of (reopened, or
+    // written anew): its copy written there as the opening carries one, under a key of its
+    // own past the last; the next year's counter moves on past a key taken, as every insert
+    // does. True without a next year.
+    bool riporta(const RecSd& aperta);
+    bool riporta(const RecSf& aperta);
+    // Before the working year's due dates of those keys (in its archive of this kind, open at
+    // handle) are deleted: their open copies leave the next year. False when a copy is settled
+    // there (told to the user) or an archive step failed (reported): the caller rolls back.
+    bool togli(int32_t handle, const std::vector<QString>& chiavi);
+
+private:
+    template <typename R> StatoCopia cercatra(const R& originale);
+    template <typename R> bool variacon(double importo, const QString& scadenza);
+    template <typename R> bool riportacon(const R& aperta);
+    template <typename R> bool toglicon(int32_t handle, const std::vector<QString>& chiavi);
+
+    bool cliente_;
+    int16_t archivio_;
+    int32_t handle_ = 0;
+    StatoCopia apertura_ = StatoCopia::Nessuna;
+    QString chiave_; // of the open copy found
+};
+
+// What the opening of the next year writes there of an open due date.
+RecSd copiariportata(const RecSd& aperta);
+RecSf copiariportata(const RecSf& aperta);
+
+// The refusal when the next year's copy is settled already.
+QString messaggiopagataannosuccessivo();

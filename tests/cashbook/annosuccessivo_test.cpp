@@ -1,0 +1,122 @@
+// A due date collected or paid in the working year after the next year was opened: the next
+// year's copy of it must not stay open to be collected a second time there.
+#include "bank/movimentibanca.h"
+#include "cashbook/registro.h"
+#include "cassa.h"
+#include "support/annosuccessivo.h"
+
+namespace {
+
+using cassatest::Fattura;
+
+class CassaAnnoSuccessivo : public cassatest::Cassa {
+protected:
+    void SetUp() override {
+        Cassa::SetUp();
+        Fattura f;
+        f.registrazione = "00000005";
+        f.numero = "00012";
+        f.data = "10/03/2026";
+        f.cliente = "90010";
+        f.compensi = 2000;
+        f.cassa = 80;
+        f.ritenuta = 400;
+        f.totale = 2137.60;
+        registravendita(f, {{2000, 440}, {80, 17.60}});
+        scadenza("00000001", "00012", "90010", 2137.60, "20261231", "00000005");
+        // The same client and due date, another invoice: its copy stays as it is.
+        scadenza("00000002", "00013", "90010", 2137.60, "20261231", "");
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(copie().size(), 2u);
+    }
+
+    static std::map<QString, RecSd> copie() {
+        return testsupport::recordperchiave<RecSd>(testsupport::archiviosuccessivo("sd"));
+    }
+    // The copy of the due date of invoice 12.
+    static std::optional<std::pair<QString, RecSd>> copiadodici() {
+        for (const auto& [chiave, s] : copie())
+            if (s.scd_num_fatt == "00012") return std::pair{chiave, s};
+        return std::nullopt;
+    }
+
+    static RegistrazioneCassa incasso() {
+        const FatturaScadenza f = controllascadenza(true, "00000001", Importo::dacentesimi(213760));
+        EXPECT_EQ(f.esito, ControlloFattura::Intera);
+        RegistrazioneCassa r;
+        r.voce = f.voce;
+        r.voce.data_registrazione = r.voce.data_pagamento = "20261230";
+        r.scadenza = "00000001";
+        r.movimento = movimentodi(true, Importo::dacentesimi(213760), "99999", "20261230", "x");
+        return r;
+    }
+};
+
+TEST_F(CassaAnnoSuccessivo, ACollectionSettlesTheNextYearsCopyToo) {
+    const RisultatoCassa esito = registracassa(incasso());
+    ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(scadenze()["00000001"].scd_data_pag, "20261230");
+    // The next year holds what its opening would have carried now: the other due date alone.
+    const auto dopo = copie();
+    ASSERT_EQ(dopo.size(), 1u);
+    EXPECT_EQ(dopo.begin()->second.scd_num_fatt, "00013");
+    EXPECT_TRUE(dopo.begin()->second.scd_data_pag.isEmpty());
+}
+
+TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
+    const auto carried = copiadodici();
+    ASSERT_TRUE(carried);
+    const RisultatoCassa esito = registracassa(incasso());
+    ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
+    ASSERT_FALSE(copiadodici());
+
+    ASSERT_TRUE(annullamovimento(esito.chiavemovimento));
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_TRUE(scadenze()["00000001"].scd_movimento.isEmpty());
+    // Open in both years again, as the opening carried it: the other copy untouched.
+    const auto dopo = copie();
+    ASSERT_EQ(dopo.size(), 2u);
+    const auto tornata = copiadodici();
+    ASSERT_TRUE(tornata);
+    EXPECT_EQ(tornata->second, carried->second);
+    // Collected once more, it leaves the next year again.
+    ASSERT_EQ(registracassa(incasso()).esito, EsitoCassa::Registrata);
+    EXPECT_FALSE(copiadodici());
+    EXPECT_EQ(copie().size(), 1u);
+}
+
+TEST_F(CassaAnnoSuccessivo, ACopyCollectedInTheNextYearRefusesTheCollectionHere) {
+    auto copia = copiadodici();
+    ASSERT_TRUE(copia);
+    copia->second.scd_data_pag = "20270115";
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, copia->first, copia->second, vmx::PutReplace), 0);
+    VmxClose(h);
+
+    const RisultatoCassa esito = registracassa(incasso());
+    EXPECT_EQ(esito.esito, EsitoCassa::PagataAnnoSuccessivo);
+    EXPECT_EQ(messaggioesito(esito.esito), testsupport::pagataannosuccessivo);
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_EQ(copie().size(), 2u);
+}
+
+TEST_F(CassaAnnoSuccessivo, AFailureHalfwayLeavesBothYearsAsTheyWere) {
+    // The register's counter is missing: the entry fails after the copy was removed.
+    ASSERT_EQ(cancellarecord(hpr, "pp"), 0);
+    EXPECT_EQ(registracassa(incasso()).esito, EsitoCassa::Errore);
+    messaggiotest::pulisci();
+    EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+    EXPECT_TRUE(movimenti().empty());
+    ASSERT_TRUE(copiadodici());
+    EXPECT_TRUE(copiadodici()->second.scd_data_pag.isEmpty());
+    EXPECT_EQ(copie().size(), 2u);
+}
+
+} // namespace

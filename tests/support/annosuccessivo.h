@@ -1,0 +1,75 @@
+// The next year's copies of the working year's due dates, for the saves that must reach them.
+#pragma once
+
+#include "common/accesso.h"
+#include "common/copiaannosuccessivo.h"
+#include "common/messaggio.h"
+#include "common/rec_cassa.h"
+#include "common/shared.h"
+#include "company/nuovoanno.h"
+#include "support/archivio.h"
+
+#include <QApplication>
+#include <QString>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <type_traits>
+#include <vector>
+
+namespace testsupport {
+
+// Opens the next year from the working one, as the window does when the user confirms.
+inline void apriannosuccessivo() {
+    messaggiotest::accoda(RispostaSi);
+    ASSERT_EQ(aprinuovoanno(), EsitoNuovoAnno::Effettuato);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    messaggiotest::pulisci();
+}
+
+inline QString archiviosuccessivo(const char* codice) {
+    return cartelladati + CopiaAnnoSuccessivo::anno() + codiceazienda + QString::fromLatin1(codice);
+}
+
+// "sd" or "sf" of the next year, by key.
+template <typename R> std::map<QString, R> copiesuccessive() {
+    return recordperchiave<R>(archiviosuccessivo(std::is_same_v<R, RecSd> ? "sd" : "sf"));
+}
+
+// The due dates of a registration among those given, in due-date order; as the opening of the
+// next year carries them when riportate.
+template <typename R>
+std::vector<R> diregistrazione(const std::map<QString, R>& tutte, const QString& registrazione,
+                               bool riportate = false) {
+    std::vector<R> di;
+    for (const auto& [chiave, r] : tutte)
+        if (std::get<9>(R::campi(r)) == registrazione)
+            di.push_back(riportate ? copiariportata(r) : r);
+    std::sort(di.begin(), di.end(), [](const R& a, const R& b) {
+        return std::get<4>(R::campi(a)) < std::get<4>(R::campi(b));
+    });
+    return di;
+}
+
+// One next-year copy of the registration's due dates, collected or paid there.
+template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
+    for (auto [chiave, r] : copiesuccessive<R>())
+        if (std::get<9>(R::campi(r)) == registrazione) {
+            std::get<5>(R::campi(r)) = QStringLiteral("20270110");
+            int32_t h = 0;
+            ASSERT_EQ(apriarchivio(archiviosuccessivo(std::is_same_v<R, RecSd> ? "sd" : "sf"), h,
+                                   passwordarchivio),
+                      0);
+            ASSERT_EQ(scrivirecord(h, chiave, r, vmx::PutReplace), 0);
+            VmxClose(h);
+            return;
+        }
+    FAIL() << "no copy of " << registrazione.toStdString();
+}
+
+inline const QString pagataannosuccessivo =
+    QStringLiteral("La scadenza risulta già incassata/pagata nell'anno 2027, che ne ha una copia: "
+                   "l'operazione non è stata effettuata.");
+
+} // namespace testsupport
