@@ -73,9 +73,11 @@ TEST_F(AcquistiAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
             EXPECT_EQ(diregistrazione(copiesuccessive<RecSf>(), nuova), riportate);
         }
         // The other registrations' copies stay as they were.
-        for (const auto& [chiave, s] : prima)
-            if (s.sfd_registrazione != registrazione)
+        for (const auto& [chiave, s] : prima) {
+            if (s.sfd_registrazione != registrazione) {
                 EXPECT_EQ(copiesuccessive<RecSf>().at(chiave), s);
+            }
+        }
     }
     nessunblocco();
 }

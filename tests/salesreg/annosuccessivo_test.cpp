@@ -72,9 +72,11 @@ TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
             EXPECT_EQ(diregistrazione(copiesuccessive<RecSd>(), nuova), riportate);
         }
         // The other registrations' copies stay as they were.
-        for (const auto& [chiave, s] : prima)
-            if (s.scd_registrazione != registrazione)
+        for (const auto& [chiave, s] : prima) {
+            if (s.scd_registrazione != registrazione) {
                 EXPECT_EQ(copiesuccessive<RecSd>().at(chiave), s);
+            }
+        }
     }
     nessunblocco();
 }
