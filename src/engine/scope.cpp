@@ -61,7 +61,7 @@ Status configure(Scope& scope) {
     sqlite3_busy_timeout(scope.db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(scope.db, 1);
     if (Status s = scope.exec("PRAGMA journal_mode=DELETE"); s != Ok) return s;
-    return scope.exec("PRAGMA synchronous=FULL");
+    return scope.exec("PRAGMA synchronous=EXTRA");
 }
 
 // The schema names are ours; the file name goes in as a parameter.
@@ -77,7 +77,7 @@ Status attach(Scope& host, const Scope& guest, const std::string& schema) {
     if (rc != SQLITE_DONE) return host.status(rc);
     if (Status s = host.exec(("PRAGMA " + schema + ".journal_mode=DELETE").c_str()); s != Ok)
         return s;
-    return host.exec(("PRAGMA " + schema + ".synchronous=FULL").c_str());
+    return host.exec(("PRAGMA " + schema + ".synchronous=EXTRA").c_str());
 }
 
 // The idle connection may serve again: same process, and the path still names its file (a
