@@ -331,7 +331,7 @@ void registrasqlite(const QString& cartella, const std::vector<RecPc>& righe,
         check(sqlite3_open((cartella + QStringLiteral("installazione.db")).toUtf8().constData(),
                            &installazione) == SQLITE_OK,
               "open installation");
-        check(sqlite3_exec(installazione, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL",
+        check(sqlite3_exec(installazione, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA",
                            nullptr, nullptr, nullptr) == SQLITE_OK,
               "pragma installation");
         check(sqlite3_prepare_v2(installazione,
@@ -340,7 +340,7 @@ void registrasqlite(const QString& cartella, const std::vector<RecPc>& righe,
               "prepare terms");
     }
     check(sqlite3_open(filedati(cartella).toUtf8().constData(), &db) == SQLITE_OK, "open");
-    check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+    check(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr,
                        nullptr) == SQLITE_OK,
           "pragma");
     std::string inserisci = "INSERT INTO pc (k";

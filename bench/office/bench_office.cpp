@@ -121,7 +121,7 @@ void BM_PlainUpsertOfA20KbPage(benchmark::State& state) {
     sqlite3* db = nullptr;
     check(sqlite3_open(percorso.c_str(), &db) == SQLITE_OK, "sqlite open");
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;", nullptr, nullptr,
                  nullptr);
     check(sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS pagine(k TEXT PRIMARY KEY, t TEXT, r TEXT)",
                        nullptr, nullptr, nullptr) == SQLITE_OK,

@@ -1,6 +1,6 @@
 // The save of a fee note against plain SQLite doing the same writes with prepared statements:
 // the worked example collected in cash for a client with three instalments, in one
-// transaction of the company year with synchronous=FULL (three VAT rows, the collection, five
+// transaction of the company year with synchronous=EXTRA (three VAT rows, the collection, five
 // typed rows, three due dates, the movement, the balance and five counters), then the ten
 // remembered rows of the company's database.
 //   - BM_SaveFeeNote: registrafattura, checks and locks included;
@@ -176,7 +176,7 @@ struct Grezzo {
     static sqlite3* apri(const std::string& nome) {
         sqlite3* db = nullptr;
         check(sqlite3_open(nome.c_str(), &db) == SQLITE_OK, "open");
-        esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;");
         return db;
     }
     // A table of n text columns and m real columns with the key and one indexed column.

@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/vmx.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -32,6 +33,9 @@ template <typename T> bool getBytes(std::string_view& in, T& value) {
     return true;
 }
 
+// On a little-endian machine the stored bytes are the values' own, copied in one piece.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 std::string encodeArray(const Field& field) {
     std::string out;
     std::visit(
@@ -43,13 +47,22 @@ std::string encodeArray(const Field& field) {
                     size += sizeof(uint32_t) + text.size();
                 out.reserve(size);
                 for (const auto& text : v) {
-                    putBytes(out, static_cast<uint32_t>(text.size()));
+                    const auto length = static_cast<uint32_t>(text.size());
+                    if constexpr (kLittleEndian)
+                        out.append(reinterpret_cast<const char*>(&length), sizeof length);
+                    else
+                        putBytes(out, length);
                     out += text;
                 }
             } else if constexpr (!std::is_same_v<V, std::string> && !std::is_arithmetic_v<V>) {
-                out.reserve(v.size() * sizeof(typename V::value_type));
-                for (auto element : v)
-                    putBytes(out, element);
+                const size_t size = v.size() * sizeof(typename V::value_type);
+                if constexpr (kLittleEndian) {
+                    out.assign(reinterpret_cast<const char*>(v.data()), size);
+                } else {
+                    out.reserve(size);
+                    for (auto element : v)
+                        putBytes(out, element);
+                }
             }
         },
         field);
@@ -58,6 +71,13 @@ std::string encodeArray(const Field& field) {
 
 template <typename T> bool decodeNumbers(std::string_view in, size_t n, Field& out) {
     std::vector<T> values(n);
+    if constexpr (kLittleEndian) {
+        const size_t size = n * sizeof(T);
+        if (in.size() < size) return false;
+        std::memcpy(values.data(), in.data(), size);
+        out = std::move(values);
+        return in.size() == size;
+    }
     for (auto& v : values)
         if (!getBytes(in, v)) return false;
     out = std::move(values);

@@ -159,6 +159,9 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
     bindValue(equal, wanted);
     std::vector<Row> rows;
     if (int16_t s = collect(archive, selection, equal, limit, rows); s != Ok) return s;
+    // The primary key's own lookup does not read the key back (see Archive::statement).
+    if (limit == 1 && key.number == 0 && !rows.empty())
+        rows.front().primaryKey = rows.front().keyValue = wanted;
     const bool found = !rows.empty() && rows.front().keyValue == wanted;
     if (found) {
         row = std::move(rows.front());

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -84,6 +85,52 @@ void postazionicollegate(Indice& indice, const std::string& dataprotocollo,
 // What a registration adds, account by account, whichever collection or payment reads it.
 using Righe = std::vector<std::pair<std::string, Importo>>;
 
+// A whole register's registrations, read in the order of their number: every row in one
+// vector, each registration a stretch of it, and the numbers in order beside them, so that a
+// year of 100,000 rows makes a few large allocations rather than two a registration, and a
+// walk that meets the registrations in about their order finds each next to the last.
+class RegistroAnno {
+public:
+    // The rows come registration by registration, in increasing order of number (false for a
+    // number out of order); a registration may add none.
+    bool nuova(const std::string& numero) {
+        if (!numeri_.empty() && numero <= numeri_.back()) return false;
+        numeri_.push_back(numero);
+        inizi_.push_back(static_cast<uint32_t>(righe_.size()));
+        return true;
+    }
+    void riga(const std::string& conto, Importo valore) { righe_.emplace_back(conto, valore); }
+    // The registration's position, -1 when the register has no such number. Collections and
+    // payments come in date order, and registrations are numbered about in it: the last one
+    // found and the next are tried first.
+    int64_t trova(const std::string& numero) const {
+        for (size_t i = ultimo_; i < std::min(ultimo_ + 2, numeri_.size()); ++i)
+            if (numeri_[i] == numero) return static_cast<int64_t>(ultimo_ = i);
+        const auto trovato = std::lower_bound(numeri_.begin(), numeri_.end(), numero);
+        if (trovato == numeri_.end() || *trovato != numero) return -1;
+        ultimo_ = static_cast<size_t>(trovato - numeri_.begin());
+        return static_cast<int64_t>(ultimo_);
+    }
+    template <typename F> void scorri(int64_t registrazione, F&& f) const {
+        const auto r = static_cast<size_t>(registrazione);
+        const size_t fine = r + 1 < inizi_.size() ? inizi_[r + 1] : righe_.size();
+        for (size_t i = inizi_[r]; i < fine; ++i)
+            f(righe_[i].first, righe_[i].second);
+    }
+    void svuota() {
+        numeri_.clear();
+        inizi_.clear();
+        righe_.clear();
+        ultimo_ = 0;
+    }
+
+private:
+    std::vector<std::string> numeri_;
+    std::vector<uint32_t> inizi_; // of each registration's rows in righe_
+    Righe righe_;
+    mutable size_t ultimo_ = 0;
+};
+
 // One run of the summary. Each account's line is looked up once, each registration's rows are
 // read once however many instalments name it, and the previous year's registers are opened at
 // most once (on handles of their own; a missing archive counts as not found and tells nobody).
@@ -117,14 +164,19 @@ public:
             accumula(conto, valore);
     }
 
-    const Righe& vendita(const std::string& numero) {
+    void vendita(const std::string& numero) {
         const bool copiate = anno_ && copiavendite();
         if (copiate) {
-            const auto trovato = venditeanno_.find(numero);
-            if (trovato != venditeanno_.end()) return trovato->second;
+            const int64_t trovata = venditeanno_.trova(numero);
+            if (trovata >= 0) {
+                venditeanno_.scorri(trovata, [this](const std::string& conto, Importo valore) {
+                    accumula(conto, valore);
+                });
+                return;
+            }
         }
         const auto trovato = vendite_.find(numero);
-        if (trovato != vendite_.end()) return trovato->second;
+        if (trovato != vendite_.end()) return accumula(trovato->second);
         Righe righe;
         const auto riga = [&righe](const vmx::Record& r) {
             const std::string& conto = testocampo(r, IvConto);
@@ -132,22 +184,30 @@ public:
         };
         // A longer number is found under its first characters' registration, and adds nothing.
         const bool trovata = copiate
-                                 ? venditeanno_.contains(std::string(primilettereutf8(numero, 8)))
+                                 ? venditeanno_.trova(std::string(primilettereutf8(numero, 8))) >= 0
                                  : righedellaregistrazione(vendite14_, IvNumero, numero, riga);
         if (!trovata && apriprecedente("iv", ivprecedente_))
             righedellaregistrazione(venditeprecedenti_, IvNumero, numero, riga);
-        return vendite_.emplace(numero, std::move(righe)).first->second;
+        accumula(vendite_.emplace(numero, std::move(righe)).first->second);
     }
 
     // A paid purchase counts its taxable and the non-deductible VAT posted with it.
-    const Righe& acquisto(const std::string& numero) {
+    void acquisto(const std::string& numero) {
         const bool copiati = anno_ && copiaacquisti();
         if (copiati) {
-            const auto trovato = acquistianno_.find(numero);
-            if (trovato != acquistianno_.end()) return trovato->second.righe;
+            const int64_t trovato = acquistianno_.trova(numero);
+            if (trovato >= 0) {
+                const auto somma = [this](const std::string& conto, Importo valore) {
+                    accumula(conto, valore);
+                };
+                acquistianno_.scorri(trovato, somma);
+                if (const auto p = postazionianno_.find(trovato); p != postazionianno_.end())
+                    accumula(p->second);
+                return;
+            }
         }
         const auto trovato = acquisti_.find(numero);
-        if (trovato != acquisti_.end()) return trovato->second;
+        if (trovato != acquisti_.end()) return accumula(trovato->second);
         Righe righe;
         std::string dataprotocollo;
         const auto riga = [&righe, &dataprotocollo](const vmx::Record& r) {
@@ -158,7 +218,7 @@ public:
                                    importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
         };
         // The postings are in the register of their invoice, last year's for last year's.
-        if (copiati ? acquistianno_.contains(std::string(primilettereutf8(numero, 8)))
+        if (copiati ? acquistianno_.trova(std::string(primilettereutf8(numero, 8))) >= 0
                     : righedellaregistrazione(acquisti15_, IaNumero, numero, riga)) {
             const std::string fattura = dataprotocollo;
             if (!copiati) postazionicollegate(acquisti14_, fattura, numero, riga);
@@ -167,7 +227,7 @@ public:
             const std::string fattura = dataprotocollo;
             postazionicollegate(acquistiprecedenti14_, fattura, numero, riga);
         }
-        return acquisti_.emplace(numero, std::move(righe)).first->second;
+        accumula(acquisti_.emplace(numero, std::move(righe)).first->second);
     }
 
 private:
@@ -176,16 +236,24 @@ private:
         if (venditecopiate_) return venditeregolari_;
         venditecopiate_ = true;
         vmx::Record r;
-        std::string valore;
+        std::string valore, precedente;
+        bool primo = true;
         VmxBOF(hiv, 14);
         while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
             if (testocampo(r, IvNumero) != valore) {
-                venditeanno_.clear();
+                venditeanno_.svuota();
                 return false;
             }
-            Righe& righe = venditeanno_[valore];
+            if (primo || valore != precedente) {
+                if (!venditeanno_.nuova(valore)) {
+                    venditeanno_.svuota();
+                    return false;
+                }
+                precedente = valore;
+                primo = false;
+            }
             const std::string& conto = testocampo(r, IvConto);
-            if (!conto.empty()) righe.emplace_back(conto, importocampo(r, IvImponibile));
+            if (!conto.empty()) venditeanno_.riga(conto, importocampo(r, IvImponibile));
         }
         venditeregolari_ = true;
         return true;
@@ -198,21 +266,32 @@ private:
         if (acquisticopiati_) return acquistiregolari_;
         acquisticopiati_ = true;
         acquistiregolari_ = copiaacquistianno();
-        if (!acquistiregolari_) acquistianno_.clear();
+        if (!acquistiregolari_) {
+            acquistianno_.svuota();
+            postazionianno_.clear();
+        }
         return acquistiregolari_;
     }
     bool copiaacquistianno() {
         vmx::Record r;
-        std::string valore;
+        std::string valore, precedente;
+        bool primo = true;
+        // Of each purchase, the date and protocol its last row is filed under.
+        std::vector<std::string> dateprotocolli;
         VmxBOF(hia, 15);
         while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
             if (testocampo(r, IaNumero) != valore) return false;
-            Acquisto& a = acquistianno_[valore];
-            a.dataprotocollo = testocampo(r, IaDataProtocollo);
+            if (primo || valore != precedente) {
+                if (!acquistianno_.nuova(valore)) return false;
+                dateprotocolli.emplace_back();
+                precedente = valore;
+                primo = false;
+            }
+            dateprotocolli.back() = testocampo(r, IaDataProtocollo);
             const std::string& conto = testocampo(r, IaConto);
             if (!conto.empty())
-                a.righe.emplace_back(conto, importocampo(r, IaImponibile) +
-                                                importocampo(r, IaIndetraibile));
+                acquistianno_.riga(conto,
+                                   importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
         }
         VmxBOF(hia, 14);
         while (leggivalori(hia, 14, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
@@ -221,10 +300,10 @@ private:
             const std::string& conto = testocampo(r, IaConto);
             if (collegata.empty() || conto.empty() || testocampo(r, IaNumero) == collegata)
                 continue;
-            const auto fattura = acquistianno_.find(collegata);
-            if (fattura != acquistianno_.end() && fattura->second.dataprotocollo == valore)
-                fattura->second.righe.emplace_back(conto, importocampo(r, IaImponibile) +
-                                                              importocampo(r, IaIndetraibile));
+            const int64_t fattura = acquistianno_.trova(collegata);
+            if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == valore)
+                postazionianno_[fattura].emplace_back(conto, importocampo(r, IaImponibile) +
+                                                                 importocampo(r, IaIndetraibile));
         }
         return true;
     }
@@ -266,16 +345,12 @@ private:
     std::unordered_map<std::string, int> posizioni_;
     std::unordered_map<std::string, Destinazione> destinazioni_;
     std::unordered_map<std::string, Righe> vendite_, acquisti_;
-    // The whole year's registers, when the run reads it all.
-    struct Acquisto {
-        Righe righe;
-        std::string dataprotocollo; // of its last row
-    };
     bool anno_;
     bool venditecopiate_ = false, venditeregolari_ = false;
     bool acquisticopiati_ = false, acquistiregolari_ = false;
-    std::unordered_map<std::string, Righe> venditeanno_;
-    std::unordered_map<std::string, Acquisto> acquistianno_;
+    // The whole year's registers, when the run reads it all; the postings by their purchase.
+    RegistroAnno venditeanno_, acquistianno_;
+    std::unordered_map<int64_t, Righe> postazionianno_;
     QSet<QString> tentato_;
     int32_t ivprecedente_ = 0;
     int32_t iaprecedente_ = 0;
@@ -352,10 +427,10 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
             const std::string& tipo = testocampo(p, PpTipo);
             if (tipo == "c") {
                 if (aperturaiv != 0) break;
-                raccolta.accumula(raccolta.vendita(numero));
+                raccolta.vendita(numero);
             } else if (tipo == "f") {
                 if (aperturaia != 0) break;
-                raccolta.accumula(raccolta.acquisto(numero));
+                raccolta.acquisto(numero);
             }
         }
     }

@@ -56,9 +56,10 @@ bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullpt
     return true;
 }
 
+// Only whether the code is there: none of its fields is decoded.
 bool codiceivanoto(const QString& codice) {
     RecCiva letto;
-    return leggirecord(hciva, 1, vmx::ModeEqual, codice, letto) == 0;
+    return leggicampi(hciva, 1, vmx::ModeEqual, codice, {}, letto) == 0;
 }
 
 // The values the records take, formed once.

@@ -5,6 +5,10 @@
 #include "importarchivi/contatore.h"
 #include "importarchivi/prx1.h"
 
+#include <string>
+#include <string_view>
+#include <variant>
+
 namespace {
 
 RecPc copiato(const RecPc& origine) {
@@ -15,6 +19,44 @@ RecPc copiato(const RecPc& origine) {
           &r.nonusato39, &r.nonusato40, &r.nonusato41})
         campo->clear();
     return r;
+}
+
+// QString drops a byte-order mark at the start of a text; what went through it before must
+// come out the same.
+constexpr std::string_view marca = "\xEF\xBB\xBF";
+
+std::string comeqstring(std::string testo) {
+    return testo.starts_with(marca) ? QString::fromStdString(testo).toStdString() : testo;
+}
+
+// Whether the record type would give back the source record unchanged: the chart's own layout,
+// and no text that the conversion to QString changes.
+bool passaintatto(const vmx::Record& r) {
+    static const vmx::Record modello = RecPc{}.toRecord();
+    if (r.size() != modello.size()) return false;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (r[i].index() != modello[i].index()) return false;
+        const auto* t = std::get_if<std::string>(&r[i]);
+        if (t && t->starts_with(marca)) return false;
+    }
+    return true;
+}
+
+// copiato() on the engine's record itself: 50,000 accounts do not go through QString twice.
+vmx::Record copia(vmx::Record r) {
+    if (!passaintatto(r)) return copiato(RecPc::fromRecord(r)).toRecord();
+    for (size_t i = 19; i < 25; ++i) // fields 20 to 25
+        r[i] = 0.0;
+    for (size_t i = 32; i < 41; ++i) // fields 33 to 41
+        std::get<std::string>(r[i]).clear();
+    return r;
+}
+
+bool clienteofornitore(const vmx::Record& r) {
+    const auto* campo = r.size() > 10 ? std::get_if<std::string>(&r[10]) : nullptr;
+    if (!campo) return false;
+    const std::string tipo = comeqstring(*campo);
+    return tipo == "c" || tipo == "f";
 }
 
 } // namespace
@@ -35,16 +77,17 @@ bool copiaanagrafiche(const QString& chartorigine) {
             statoarchivio = VmxBegin(hpc);
             mostraerrorearchivio(4, 1, 1160);
             if (statoarchivio == 0) {
+                vmx::Snapshot lettura(hpcorigine);
                 int16_t stato = VmxBOF(hpcorigine, 1);
+                vmx::Record origine;
+                std::string trovata, chiave;
                 while (stato == 0) {
-                    RecPc origine;
-                    QString chiave;
-                    stato = leggirecord(hpcorigine, 1, vmx::ModeNext, QString(), origine, nullptr,
-                                        &chiave);
+                    stato = VmxGet(hpcorigine, 1, vmx::ModeNext, std::string(), trovata, chiave,
+                                   origine);
                     if (stato != 0) break;
-                    if (origine.tipo != QLatin1String("c") && origine.tipo != QLatin1String("f"))
-                        continue;
-                    statoarchivio = scrivirecord(hpc, chiave, copiato(origine), vmx::PutInsert);
+                    if (!clienteofornitore(origine)) continue;
+                    statoarchivio =
+                        VmxPut(hpc, comeqstring(chiave), copia(std::move(origine)), vmx::PutInsert);
                     if (statoarchivio == vmx::Duplicate) statoarchivio = 0;
                     if (statoarchivio != 0) break;
                 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 using namespace enginetest;
 using vmx::Record;
@@ -159,4 +160,51 @@ TEST_F(Records, TextThatIsNotUtf8IsRefused) {
     EXPECT_EQ(VmxPut(h, fiveCharacters, record("Perù", "€"), vmx::PutInsert), vmx::Ok);
     EXPECT_EQ(VmxPut(h, fiveCharacters + "z", record("a", "a"), vmx::PutInsert), vmx::BadArgument);
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, fiveCharacters).record, record("Perù", "€"));
+}
+
+// Arrays are stored in one layout on every machine: a text as its length in four
+// little-endian bytes and its bytes, a number as its own little-endian bytes; a blob whose
+// length the layout does not give is damage.
+TEST_F(Records, ArraysAreStoredInTheirFixedLayout) {
+    int32_t h = make("2015ABxa", 4, "A3$,A2#,A2%,A2&");
+    const Record written{std::vector<std::string>{"ab", "", "\xC3\xA8"},
+                         std::vector<double>{1.5, -2}, std::vector<int16_t>{-2, 258},
+                         std::vector<int32_t>{1, -1}};
+    ASSERT_EQ(VmxPut(h, "K1", written, vmx::PutInsert), vmx::Ok);
+    closeAll();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path("2015AB.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT hex(f1), hex(f2), hex(f3), hex(f4) FROM xa", -1,
+                                 &query, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const auto column = [&](int i) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, i)));
+    };
+    EXPECT_EQ(column(0), "02000000616200000000"
+                         "02000000C3A8");
+    EXPECT_EQ(column(1), "000000000000F83F"
+                         "00000000000000C0");
+    EXPECT_EQ(column(2), "FEFF"
+                         "0201");
+    EXPECT_EQ(column(3), "01000000"
+                         "FFFFFFFF");
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+
+    struct Case {
+        const char* what;
+        const char* amounts;
+    };
+    for (const Case& c : {Case{"a byte short", "x'000000000000F83F00000000000000'"},
+                          Case{"a byte over", "x'000000000000F83F00000000000000C000'"}}) {
+        SCOPED_TRACE(c.what);
+        sql("2015AB.db", std::string("UPDATE xa SET f2 = ") + c.amounts);
+        EXPECT_EQ(get(open("2015ABxa"), 0, vmx::ModeEqual, "K1").status, vmx::IoError);
+        closeAll();
+    }
+    sql("2015AB.db", "UPDATE xa SET f2 = x'000000000000F83F00000000000000C0'");
+    EXPECT_EQ(get(open("2015ABxa"), 0, vmx::ModeEqual, "K1").record, written);
 }

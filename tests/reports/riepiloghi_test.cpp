@@ -193,6 +193,7 @@ TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber
         {false, "05/04/2026", "00000002", "00000003", "20260410"},
         {true, "05/12/2025", "00000012", "00000013", "20260110"},
     };
+    int64_t pagate = 0;
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.data);
         RecIa fattura = registrata(acquisto("00007", caso.data, "A1", caso.data, "90001", 300, "2I",
@@ -212,6 +213,9 @@ TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber
         incasso(caso.pagata, "f", 0, caso.registrazione, "", 366);
         const DatiQuadroRE dati = raccogliquadrore(caso.pagata, caso.pagata);
         EXPECT_EQ(dati.totali[19], Importo::dacentesimi(36600));
+        // The whole year, whose registers are read in one pass each, counts every one so far.
+        EXPECT_EQ(raccogliquadrore("20260101", "20261231").totali[19],
+                  Importo::dacentesimi(36600 * ++pagate));
         const auto pagine =
             paginequadrore(dati, {"16/12/2026", "01/01/2026", "31/12/2026"}, false, righepagina);
         const QStringList& p = pagine.back();

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <string>
 
 namespace {
 
@@ -122,6 +123,53 @@ TEST_F(CopiaSibling, OnlyNewClientsAndSuppliersUnderTheirOwnKeys) {
     f.importaanagrafiche();
     EXPECT_EQ(testi(), QStringList{terminata});
     EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 2u);
+}
+
+// The copy stores what the record type makes of a source record: a text that starts with a
+// byte-order mark loses it, key and kind included, and a chart of a shorter layout gets the
+// fields it lacks empty.
+TEST_F(CopiaSibling, WhatTheRecordTypeMakesOfTheSourceIsStored) {
+    const importa::messaggitest::Ambito ambito;
+    const QString o = origine + QLatin1Char('/');
+    const std::string marca = "\xEF\xBB\xBF";
+    {
+        const int32_t h = archivitest::apri(o + QStringLiteral("2015XYpc"));
+        vmx::Record marcato = RecPc{}.toRecord();
+        marcato[0] = marca + "Marcato";
+        marcato[10] = marca + "c";
+        marcato[19] = 2.5;
+        EXPECT_EQ(VmxPut(h, marca + "0106", marcato, vmx::PutInsert), 0);
+        VmxClose(h);
+    }
+    archivitest::crea<RecCt>(o + QStringLiteral("2017XYct"));
+    archivitest::crea<RecPr>(o + QStringLiteral("2017XYpr"));
+    ASSERT_EQ(VmxCreate((o + QStringLiteral("2017XYpc")).toStdString(), 5, 0, 0, 0,
+                        "x30$,$,$,$,$,$,x16$,$,$,$,x2$"),
+              0);
+    {
+        const int32_t h = archivitest::apri(o + QStringLiteral("2017XYpc"));
+        vmx::Record corto(11, std::string());
+        corto[0] = std::string("Breve");
+        corto[3] = std::string("Forlì");
+        corto[10] = std::string("f");
+        EXPECT_EQ(VmxPut(h, "00201", corto, vmx::PutInsert), 0);
+        VmxClose(h);
+    }
+    FormSibling f(cartella);
+    prepara(f);
+    for (const char* annoorigine : {"2015", "2017"}) {
+        f.Combo2->setCurrentIndex(f.Combo2->findText(QString::fromLatin1(annoorigine)));
+        f.importaanagrafiche();
+    }
+    EXPECT_EQ(testi(), (QStringList{terminata, terminata}));
+    const auto conti = piano(cartella, anno, QStringLiteral("AB"));
+    ASSERT_TRUE(conti.contains(QStringLiteral("0106")));
+    RecPc marcato = archivitest::connome(QStringLiteral("Marcato"));
+    EXPECT_EQ(conti.at(QStringLiteral("0106")), marcato);
+    ASSERT_TRUE(conti.contains(QStringLiteral("00201")));
+    RecPc breve = archivitest::connome(QStringLiteral("Breve"), QStringLiteral("f"));
+    breve.citta = QStringLiteral("Forlì");
+    EXPECT_EQ(conti.at(QStringLiteral("00201")), breve);
 }
 
 TEST_F(CopiaSibling, AHigherCounterStays) {
