@@ -7,17 +7,27 @@
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 struct FormuleXls {
     bool letto = false; // the sheet's records could be read
     // (row, column) from 1: a number, a text, or an error's code text ("#DIV/0!").
     std::map<std::pair<int, int>, QVariant> valori;
     int illeggibili = 0; // formula cells whose value could not be read
+    bool troppe = false; // more values than a sheet holds (massimecelle): those past it dropped
 };
 
 // What the user is told of the formula cells left empty: nothing when every value was read.
 QString avvisoformule(const FormuleXls& formule);
 
-// The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order).
-FormuleXls valoriformulexls(const QString& percorso, int indice = 0);
+// The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order)
+// that fall inside its first righe rows and colonne columns.
+FormuleXls valoriformulexls(const QString& percorso, int indice = 0, qint64 righe = 65536,
+                            qint64 colonne = 256);
+
+// The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one that
+// declares none): what the library that reads the cells takes room for before it reads them.
+// None for a file that is no workbook or is protected by a password.
+std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso);

@@ -38,8 +38,5 @@ public:
     virtual QString avviso() const { return {}; }
 };
 
-// "Il file <name> non è <tipo> leggibile."
-QString nonleggibile(const QString& percorso, const char* tipo);
-
 // Throws ErroreSorgente when the file is not of that kind or cannot be read.
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso);

@@ -1,16 +1,13 @@
 #include "office/leggifoglio.h"
 
-#include "common/formulexls.h"
+#include "common/lettore.h"
 #include "office/formato.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
-#include <freexl.h>
 #include <zip.h>
 
 namespace {
@@ -19,21 +16,14 @@ QString rifiuto(const QString& motivo) {
     return QStringLiteral("Il file non può essere aperto: ") + motivo;
 }
 
-QString inmigliaia(qint64 n) {
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
-}
-
 // Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
 QString oltreilfoglio(qint64 righe, qint64 colonne) {
-    const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
-    if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
-    return rifiuto(QStringLiteral("le sue celle occupano %1 righe per %2 colonne, oltre il "
-                                  "limite di %3 celle del foglio")
-                       .arg(inmigliaia(righe), inmigliaia(colonne), inmigliaia(massimagriglia)));
+    const QString motivo = motivooltre(righe, colonne);
+    return motivo.isEmpty() ? motivo : rifiuto(motivo);
 }
 
 QString troppecelle() {
-    return rifiuto(QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle)));
+    return rifiuto(motivotroppecelle());
 }
 
 // One member of the zip archive, or nothing when it is missing or unreadable. Both the size
@@ -503,77 +493,33 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
 
 bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     if (rifiutato) rifiutato->clear();
-    const void* file = nullptr;
-    if (freexl_open(QFile::encodeName(percorso).constData(), &file) != FREEXL_OK) {
-        if (file) freexl_close(file);
+    LetturaXls l = leggifoglioxls(percorso, 0);
+    switch (l.esito) {
+    case LetturaXls::Letto:
+        break;
+    case LetturaXls::NonXls:
+        return false;
+    case LetturaXls::Illeggibile:
+        if (rifiutato) *rifiutato = nonleggibile(percorso, "una cartella di lavoro Excel");
+        return false;
+    case LetturaXls::Oltre:
+    case LetturaXls::TroppeCelle:
+        if (rifiutato) *rifiutato = rifiuto(l.motivo());
         return false;
     }
     FoglioLetto f;
-    bool riuscito = false;
-    do {
-        const char* nome = nullptr;
-        if (freexl_get_worksheet_name(file, 0, &nome) != FREEXL_OK) break;
-        f.nome = QString::fromUtf8(nome);
-        if (freexl_select_active_worksheet(file, 0) != FREEXL_OK) break;
-        unsigned int righe = 0;
-        unsigned short colonne = 0;
-        if (freexl_worksheet_dimensions(file, &righe, &colonne) != FREEXL_OK) break;
-        if (const QString oltre = oltreilfoglio(righe, colonne); !oltre.isEmpty()) {
-            if (rifiutato) *rifiutato = oltre;
-            break;
-        }
-        riuscito = true;
-        // The reader of the cells gives formulas as empty: their values come from the records.
-        const FormuleXls formule = valoriformulexls(percorso);
-        for (unsigned int r = 0; riuscito && r < righe; ++r)
-            for (unsigned short c = 0; c < colonne; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(file, r, c, &v) != FREEXL_OK) {
-                    riuscito = false;
-                    break;
-                }
-                if (static_cast<qsizetype>(f.celle.size()) >= massimecelle) {
-                    if (rifiutato) *rifiutato = troppecelle();
-                    riuscito = false;
-                    break;
-                }
-                CellaLetta cella;
-                cella.riga = static_cast<int>(r) + 1;
-                cella.colonna = c + 1;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cella.valore = static_cast<double>(v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cella.valore = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_TIME:
-                    cella.valore = QString::fromUtf8(v.value.text_value);
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    // Dates as the program writes them everywhere.
-                    const QString testo = QString::fromUtf8(v.value.text_value);
-                    const QDate d = QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
-                    cella.valore = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : testo;
-                    break;
-                }
-                default: {
-                    const auto formula = formule.valori.find({cella.riga, cella.colonna});
-                    if (formula == formule.valori.end()) continue;
-                    cella.valore = formula->second;
-                    break;
-                }
-                }
-                f.celle.push_back(cella);
-            }
-        f.avviso = avvisoformule(formule);
-    } while (false);
-    freexl_close(file);
-    if (riuscito) *risultato = std::move(f);
-    return riuscito;
+    f.nome = l.nome;
+    f.avviso = l.avviso;
+    f.celle.reserve(l.celle.size());
+    for (CellaXls& c : l.celle) {
+        CellaLetta cella;
+        cella.riga = c.riga;
+        cella.colonna = c.colonna;
+        cella.valore = std::move(c.valore);
+        f.celle.push_back(std::move(cella));
+    }
+    *risultato = std::move(f);
+    return true;
 }
 
 bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutato) {

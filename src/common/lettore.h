@@ -1,0 +1,35 @@
+// Files from other programs are read by libraries that are not ours (freexl, libmdb) only in
+// the reader program, lettorefile beside the program, started afresh for each read: its crash,
+// hang or blow-up is a refusal, never the program's end, and nothing of the program (its
+// threads' locks, its memory, its files) reaches it.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct LimitiLettore {
+    int millisecondi;             // the time the reader is given, then it is killed
+    qsizetype avvisi = 64 * 1024; // what it may write to its error output before it is killed
+    qsizetype uscita = 1LL << 30; // the bytes of its answer
+    unsigned long long memoria = 1ULL << 30; // its own address space
+};
+
+struct EsitoLettore {
+    QByteArray uscita;    // its answer
+    qsizetype avvisi = 0; // the bytes the library wrote to its error output (never shown)
+};
+
+// The reader run on argomenti (how to read, the file, what of it); none when it could not be
+// started, failed, ran out of its limits or was killed. It ends with the thread that started
+// it, which always waits for it.
+std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
+                                       const LimitiLettore& limiti);
+
+// What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
+// leggibile."
+QString nonleggibile(const QString& percorso, const char* tipo);
+
+// In the reader: where its answer goes, apart from the output that the libraries may write to.
+inline constexpr int descrittorerisposta = 3;

@@ -1,0 +1,8 @@
+// The reader program's work on an old binary workbook with freexl.
+#pragma once
+
+#include "common/librixls.h"
+
+// The names of the sheets (indice < 0) or the sheet at indice, within the bounds of a sheet,
+// checked on what the file declares before the library takes room for it.
+LetturaXls leggilibro(const QByteArray& file, int indice);
