@@ -79,6 +79,11 @@ LetturaXls leggifoglioxls(const QString& percorso, int indice) {
         {QByteArrayLiteral("xls-foglio"), QFile::encodeName(percorso), QByteArray::number(indice)});
 }
 
+LetturaXls leggifoglioxls(const QString& percorso, const QString& nome) {
+    return nellettorexls(
+        {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()});
+}
+
 QByteArray rispostaxls(const LetturaXls& l) {
     QByteArray b;
     QDataStream flusso(&b, QIODevice::WriteOnly);

@@ -42,8 +42,9 @@ struct LetturaXls {
 
 // The names of the sheets.
 LetturaXls fogliexls(const QString& percorso);
-// The sheet at indice (from 0), with the last values of its formulas.
+// The sheet at indice (from 0), or the first named nome, with the last values of its formulas.
 LetturaXls leggifoglioxls(const QString& percorso, int indice);
+LetturaXls leggifoglioxls(const QString& percorso, const QString& nome);
 
 // The reader's answer, as the two above read it.
 QByteArray rispostaxls(const LetturaXls& lettura);

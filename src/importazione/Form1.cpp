@@ -216,9 +216,10 @@ void FormImportazione::connetti() {
     if (text99->text().isEmpty()) return;
     try {
         const auto sorgente = aprisorgente(option11->isChecked(), text99->text());
+        const QStringList tabelle = sorgente->tabelle();
         importa::messaggiosistema(QStringLiteral("Connessione effettuata"), 64);
         filesorgente_ = text99->text();
-        combo1->addItems(sorgente->tabelle());
+        combo1->addItems(tabelle);
         combo1->setCurrentIndex(-1);
     } catch (const ErroreSorgente& e) {
         combo1->clear();

@@ -14,28 +14,27 @@ QString testonumero(double v) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// The workbook's sheets are read each time in the reader program (librixls.h).
+// Each call reads the workbook afresh in the reader program (librixls.h), which takes a sheet
+// by its name: choosing a sheet reads the file once.
 class SorgenteExcel : public SorgenteImportazione {
 public:
     explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
         if (!QFileInfo(percorso).isFile())
             throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
                                  QStringLiteral(" non esiste."));
-        const LetturaXls l = fogliexls(percorso);
-        rifiuta(l);
-        if (l.esito != LetturaXls::Letto)
-            throw ErroreSorgente(nonleggibile(percorso, "una cartella di lavoro Excel"));
-        fogli_ = l.fogli;
     }
 
-    QStringList tabelle() override { return fogli_; }
+    QStringList tabelle() override {
+        const LetturaXls l = fogliexls(percorso_);
+        rifiuta(l);
+        if (l.esito != LetturaXls::Letto)
+            throw ErroreSorgente(nonleggibile(percorso_, "una cartella di lavoro Excel"));
+        return l.fogli;
+    }
     QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
-        const qsizetype indice = fogli_.indexOf(tabella);
-        if (indice < 0)
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
-        const LetturaXls l = leggifoglioxls(percorso_, static_cast<int>(indice));
+        const LetturaXls l = leggifoglioxls(percorso_, tabella);
         rifiuta(l);
         if (l.esito != LetturaXls::Letto)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
@@ -63,7 +62,6 @@ private:
     }
 
     QString percorso_, avviso_;
-    QStringList fogli_;
 };
 
 } // namespace

@@ -43,7 +43,7 @@ LetturaXls leggifoglio(const void* xls, const QString& percorso, int indice, Let
     const char* nome = nullptr;
     unsigned int righe = 0;
     unsigned short colonne = 0;
-    if (indice >= l.fogli.size() ||
+    if (indice < 0 || indice >= l.fogli.size() ||
         freexl_get_worksheet_name(xls, static_cast<unsigned short>(indice), &nome) != FREEXL_OK ||
         freexl_select_active_worksheet(xls, static_cast<unsigned short>(indice)) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls, &righe, &colonne) != FREEXL_OK) {
@@ -85,7 +85,7 @@ LetturaXls leggifoglio(const void* xls, const QString& percorso, int indice, Let
 
 } // namespace
 
-LetturaXls leggilibro(const QByteArray& file, int indice) {
+LetturaXls leggilibro(const QByteArray& file, int indice, const QString* nome) {
     const QString percorso = QFile::decodeName(file);
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (const auto dimensioni = dimensionixls(percorso))
@@ -108,7 +108,8 @@ LetturaXls leggilibro(const QByteArray& file, int indice) {
                         ? QString::fromUtf8(nome)
                         : QString());
     }
-    if (indice < 0)
+    if (nome) indice = static_cast<int>(l.fogli.indexOf(*nome));
+    if (indice < 0 && !nome)
         l.esito = LetturaXls::Letto;
     else
         l = leggifoglio(xls, percorso, indice, std::move(l));

@@ -3,6 +3,7 @@
 
 #include "common/librixls.h"
 
-// The names of the sheets (indice < 0) or the sheet at indice, within the bounds of a sheet,
-// checked on what the file declares before the library takes room for it.
-LetturaXls leggilibro(const QByteArray& file, int indice);
+// The names of the sheets (indice < 0 and no nome), or the sheet at indice or the first named
+// nome, within the bounds of a sheet, checked on what the file declares before the library
+// takes room for it.
+LetturaXls leggilibro(const QByteArray& file, int indice, const QString* nome = nullptr);

@@ -35,6 +35,10 @@ QByteArray risposta(int argc, char** argv) {
         if (!ok || indice < 0) throw std::invalid_argument(argv[3]);
         return rispostaxls(leggilibro(argv[2], indice));
     }
+    if (modo("xls-nome", 2)) {
+        const QString nome = QString::fromUtf8(argv[3]);
+        return rispostaxls(leggilibro(argv[2], -1, &nome));
+    }
     if (modo("mdb-tabelle", 1)) return tabelleaccess(argv[2]);
     if (modo("mdb-tabella", 2)) return tabellaaccess(argv[2], argv[3]);
     throw std::invalid_argument(argc > 1 ? argv[1] : "");
