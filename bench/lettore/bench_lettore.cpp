@@ -1,18 +1,19 @@
 // The reader program against the same reading done in the program's own process, and against
 // the libraries alone, in the same run:
 //   - "Apri" of a 10,000-row, 8-column .xls sheet (written by xlwt at the start) into the
-//     spreadsheet's cells (BM_ApriXls), against the reader's own work done here
-//     (BM_XlsQui: freexl, the formula values and the cells, as the program did before the
-//     reader) and freexl alone reading every cell (BM_Freexl);
-//   - the import's table from the same sheet (BM_TabellaXls);
+//     spreadsheet's cells (BM_ApriXls), against the same read done here as the program did it
+//     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells) and freexl
+//     alone reading every cell (BM_Freexl);
+//   - the import's table from the same sheet (BM_TabellaXls), against its read done here as
+//     before (BM_TabellaXlsPrima);
 //   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
 //     (BM_CatalogoAccess, BM_TabellaAccess) against libmdb doing the same here
 //     (BM_CatalogoQui, BM_TabellaQui).
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
+#include "common/formulexls.h"
 #include "importazione/sorgente.h"
 #include "lettore/access.h"
-#include "lettore/excel.h"
 #include "office/leggifoglio.h"
 
 #include <QCoreApplication>
@@ -61,11 +62,75 @@ void BM_ApriXls(benchmark::State& state) {
     }
 }
 
-void BM_XlsQui(benchmark::State& state) {
-    const QByteArray file = QFile::encodeName(libro());
+// The program's read of a sheet before the reader, in its own process: the cells of the sheet
+// with freexl, the formula values from the records; then each cell made by fai.
+template <typename F> void leggiqui(const QString& percorso, F fai) {
+    const QByteArray file = QFile::encodeName(percorso);
+    const void* xls = nullptr;
+    check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
+    check(freexl_select_active_worksheet(xls, 0) == FREEXL_OK, "sheet");
+    unsigned int righe = 0;
+    unsigned short colonne = 0;
+    freexl_worksheet_dimensions(xls, &righe, &colonne);
+    const FormuleXls formule = valoriformulexls(percorso, 0, righe, colonne);
+    for (unsigned int r = 0; r < righe; ++r)
+        for (unsigned short c = 0; c < colonne; ++c) {
+            FreeXL_CellValue v;
+            check(freexl_get_cell_value(xls, r, c, &v) == FREEXL_OK, "cell");
+            QVariant valore;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                valore = static_cast<double>(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                valore = v.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                valore = QString::fromUtf8(v.value.text_value);
+                break;
+            default: {
+                const auto f = formule.valori.find({static_cast<int>(r) + 1, c + 1});
+                if (f == formule.valori.end()) continue;
+                valore = f->second;
+            }
+            }
+            fai(static_cast<int>(r), c, std::move(valore));
+        }
+    freexl_close(xls);
+}
+
+void BM_ApriXlsPrima(benchmark::State& state) {
     for (auto _ : state) {
-        const LetturaXls l = leggilibro(file, 0);
-        check(l.celle.size() == (kRighe + 1) * 8, "cells");
+        FoglioLetto f;
+        leggiqui(libro(), [&f](int r, int c, QVariant valore) {
+            CellaLetta cella;
+            cella.riga = r + 1;
+            cella.colonna = c + 1;
+            cella.valore = std::move(valore);
+            f.celle.push_back(std::move(cella));
+        });
+        check(f.celle.size() == (kRighe + 1) * 8, "cells");
+    }
+}
+
+QString testonumero(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void BM_TabellaXlsPrima(benchmark::State& state) {
+    for (auto _ : state) {
+        TabellaSorgente t;
+        t.intestazioni = QStringList(8);
+        t.righe = QList<QStringList>(kRighe, QStringList(8));
+        leggiqui(libro(), [&t](int r, int c, const QVariant& valore) {
+            (r == 0 ? t.intestazioni : t.righe[r - 1])[c] = valore.typeId() == QMetaType::Double
+                                                                ? testonumero(valore.toDouble())
+                                                                : valore.toString();
+        });
+        check(t.righe.size() == kRighe, "rows");
     }
 }
 
@@ -126,9 +191,10 @@ void BM_TabellaQui(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_XlsQui)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Freexl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabellaXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -99,6 +99,7 @@ private:
         const qint64 passo = piccola ? 64 : settore_;
         const QByteArray& sorgente = piccola ? ministream_ : d_;
         QByteArray dati;
+        if (dimensione > 0) dati.reserve(dimensione + passo);
         std::vector<bool> visti(tavola.size(), false);
         for (quint32 s = inizio; s != finecatena && (dimensione < 0 || dati.size() < dimensione);
              s = tavola[s]) {
@@ -180,32 +181,27 @@ qint64 record(const QByteArray& d, qint64 p, quint16* tipo, QByteArray* dati) {
     *tipo = u16(d, p);
     const quint16 lunghezza = u16(d, p + 2);
     if (p + 4 + lunghezza > d.size()) return -1;
-    *dati = d.mid(p + 4, lunghezza);
+    // A view of the stream, not a copy: d outlives every record read from it.
+    *dati = QByteArray::fromRawData(d.constData() + p + 4, lunghezza);
     return p + 4 + lunghezza;
 }
 
-// The workbook's stream, its version and where each sheet's records begin (after their
-// start record); none for a file that is no workbook or is protected by a password.
-struct Libro {
-    QByteArray d;
-    bool biff8 = false;
-    std::vector<qint64> fogli;
-};
+} // namespace
 
-std::optional<Libro> aprilibro(const QString& percorso) {
+std::optional<LibroXls> LibroXls::apri(const QString& percorso) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return std::nullopt;
     FileComposto composto(file.readAll());
     auto flusso = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
     if (!flusso) return std::nullopt;
-    Libro libro;
-    libro.d = std::move(*flusso);
-    const QByteArray& d = libro.d;
+    LibroXls libro;
+    libro.d_ = std::move(*flusso);
+    const QByteArray& d = libro.d_;
     quint16 tipo = 0;
     QByteArray dati;
     qint64 p = record(d, 0, &tipo, &dati);
     if (p < 0 || tipo != 0x0809) return std::nullopt;
-    libro.biff8 = u16(dati, 0) == 0x0600;
+    libro.biff8_ = u16(dati, 0) == 0x0600;
     std::vector<qint64> inizi;
     while (p >= 0 && tipo != 0x000A) {
         p = record(d, p, &tipo, &dati);
@@ -214,29 +210,25 @@ std::optional<Libro> aprilibro(const QString& percorso) {
     }
     for (const qint64 inizio : inizi) {
         const qint64 dopo = inizio < d.size() ? record(d, inizio, &tipo, &dati) : -1;
-        libro.fogli.push_back(dopo >= 0 && tipo == 0x0809 ? dopo : -1);
+        libro.fogli_.push_back(dopo >= 0 && tipo == 0x0809 ? dopo : -1);
     }
     return libro;
 }
 
-} // namespace
-
-std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso) {
-    const auto libro = aprilibro(percorso);
-    if (!libro) return std::nullopt;
+std::vector<std::pair<qint64, qint64>> LibroXls::dimensioni() const {
     std::vector<std::pair<qint64, qint64>> dimensioni;
-    for (qint64 p : libro->fogli) {
+    for (qint64 p : fogli_) {
         std::pair<qint64, qint64> griglia{0, 0};
         quint16 tipo = 0;
         QByteArray dati;
         while (p >= 0) {
-            p = record(libro->d, p, &tipo, &dati);
+            p = record(d_, p, &tipo, &dati);
             if (p < 0 || tipo == 0x000A) break;
             if (tipo != 0x0200) continue;
             // BIFF8 counts rows in 32 bits, the versions before in 16.
-            if (libro->biff8 && dati.size() >= 14)
+            if (biff8_ && dati.size() >= 14)
                 griglia = {u32(dati, 4), u16(dati, 10)};
-            else if (!libro->biff8 && dati.size() >= 10)
+            else if (!biff8_ && dati.size() >= 10)
                 griglia = {u16(dati, 2), u16(dati, 6)};
             break;
         }
@@ -245,15 +237,25 @@ std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QStrin
     return dimensioni;
 }
 
+std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso) {
+    const auto libro = LibroXls::apri(percorso);
+    if (!libro) return std::nullopt;
+    return libro->dimensioni();
+}
+
 FormuleXls valoriformulexls(const QString& percorso, int indice, qint64 righe, qint64 colonne) {
+    const auto libro = LibroXls::apri(percorso);
+    return libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
+}
+
+FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
     FormuleXls esito;
-    const auto libro = aprilibro(percorso);
-    if (!libro || indice < 0 || indice >= static_cast<int>(libro->fogli.size()) ||
-        libro->fogli[static_cast<size_t>(indice)] < 0)
+    if (indice < 0 || indice >= static_cast<int>(fogli_.size()) ||
+        fogli_[static_cast<size_t>(indice)] < 0)
         return esito;
-    const QByteArray& d = libro->d;
-    const bool biff8 = libro->biff8;
-    qint64 p = libro->fogli[static_cast<size_t>(indice)];
+    const QByteArray& d = d_;
+    const bool biff8 = biff8_;
+    qint64 p = fogli_[static_cast<size_t>(indice)];
     quint16 tipo = 0;
     QByteArray dati;
     auto tieni = [&](const std::pair<int, int>& cella, const QVariant& valore) {

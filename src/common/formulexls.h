@@ -4,6 +4,7 @@
 // this reads them from there.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -22,12 +23,27 @@ struct FormuleXls {
 // What the user is told of the formula cells left empty: nothing when every value was read.
 QString avvisoformule(const FormuleXls& formule);
 
-// The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order)
-// that fall inside its first righe rows and colonne columns.
+// An old workbook's records, read from the file once for both of what follows.
+class LibroXls {
+public:
+    // None for a file that is no workbook or is protected by a password.
+    static std::optional<LibroXls> apri(const QString& percorso);
+    // The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one
+    // that declares none): what the library that reads the cells takes room for before it
+    // reads them.
+    std::vector<std::pair<qint64, qint64>> dimensioni() const;
+    // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
+    // fall inside its first righe rows and colonne columns.
+    FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;
+
+private:
+    QByteArray d_; // the workbook's stream
+    bool biff8_ = false;
+    std::vector<qint64> fogli_; // where each sheet's records begin, after its start; -1 none
+};
+
+// The same for one use, from the file.
 FormuleXls valoriformulexls(const QString& percorso, int indice = 0, qint64 righe = 65536,
                             qint64 colonne = 256);
 
-// The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one that
-// declares none): what the library that reads the cells takes room for before it reads them.
-// None for a file that is no workbook or is protected by a password.
 std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -16,32 +18,50 @@ QString inmigliaia(qint64 n) {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
 }
 
+// The cells follow the rest of the answer as raw little-endian fields: the row and column
+// (32 bits each), then 0 and a double, or 1, the length in bytes and the UTF-8 text.
+template <typename T> void aggiungi(QByteArray& b, T v) {
+    v = qToLittleEndian(v);
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T> bool prendi(const QByteArray& b, qsizetype& p, T* v) {
+    if (b.size() - p < static_cast<qsizetype>(sizeof(T))) return false;
+    std::memcpy(v, b.constData() + p, sizeof(T));
+    *v = qFromLittleEndian(*v);
+    p += sizeof(T);
+    return true;
+}
+
 LetturaXls nellettorexls(const QList<QByteArray>& argomenti) {
     LetturaXls l;
     const auto esito = nellettore(argomenti, {tempolettura});
     if (!esito) return l;
-    QDataStream flusso(esito->uscita);
+    const QByteArray& b = esito->uscita;
+    QDataStream flusso(b);
     qint32 genere = 0;
     quint32 celle = 0;
     flusso >> genere >> l.righe >> l.colonne >> l.fogli >> l.nome >> l.avviso >> celle;
     if (flusso.status() != QDataStream::Ok || genere < LetturaXls::Letto ||
         genere > LetturaXls::TroppeCelle || celle > massimecelle)
         return {};
+    qsizetype p = flusso.device()->pos();
     l.celle.resize(celle);
     for (CellaXls& c : l.celle) {
-        bool numero = false;
-        flusso >> c.riga >> c.colonna >> numero;
+        quint8 numero = 0;
+        if (!prendi(b, p, &c.riga) || !prendi(b, p, &c.colonna) || !prendi(b, p, &numero))
+            return {};
         if (numero) {
             double n = 0;
-            flusso >> n;
+            if (!prendi(b, p, &n)) return {};
             c.valore = n;
         } else {
-            QString t;
-            flusso >> t;
-            c.valore = t;
+            quint32 n = 0;
+            if (!prendi(b, p, &n) || b.size() - p < n) return {};
+            c.valore = QString::fromUtf8(b.constData() + p, n);
+            p += n;
         }
     }
-    if (flusso.status() != QDataStream::Ok) return {};
     // What the callers index by is held to the bounds here once.
     if (genere == LetturaXls::Letto) {
         if (l.righe < 0 || l.colonne < 0 || !motivooltre(l.righe, l.colonne).isEmpty()) return {};
@@ -84,18 +104,39 @@ LetturaXls leggifoglioxls(const QString& percorso, const QString& nome) {
         {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()});
 }
 
-QByteArray rispostaxls(const LetturaXls& l) {
+void RispostaXls::cella(int riga, int colonna, bool numero) {
+    if (dati_.isEmpty()) dati_.reserve(1 << 20);
+    aggiungi(dati_, riga);
+    aggiungi(dati_, colonna);
+    aggiungi(dati_, quint8{numero});
+    ++celle_;
+}
+
+void RispostaXls::numero(int riga, int colonna, double valore) {
+    cella(riga, colonna, true);
+    aggiungi(dati_, valore);
+}
+
+void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
+    cella(riga, colonna, false);
+    aggiungi(dati_, static_cast<quint32>(utf8.size()));
+    dati_.append(utf8);
+}
+
+void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
+    if (valore.typeId() == QMetaType::Double)
+        numero(riga, colonna, valore.toDouble());
+    else
+        testo(riga, colonna, valore.toString().toUtf8());
+}
+
+QByteArray RispostaXls::chiudi(const LetturaXls& l) const {
     QByteArray b;
-    QDataStream flusso(&b, QIODevice::WriteOnly);
-    flusso << static_cast<qint32>(l.esito) << l.righe << l.colonne << l.fogli << l.nome << l.avviso
-           << static_cast<quint32>(l.celle.size());
-    for (const CellaXls& c : l.celle) {
-        const bool numero = c.valore.typeId() == QMetaType::Double;
-        flusso << c.riga << c.colonna << numero;
-        if (numero)
-            flusso << c.valore.toDouble();
-        else
-            flusso << c.valore.toString();
+    {
+        QDataStream flusso(&b, QIODevice::WriteOnly);
+        flusso << static_cast<qint32>(l.esito) << l.righe << l.colonne << l.fogli << l.nome
+               << l.avviso << static_cast<quint32>(celle_);
     }
+    b.append(dati_);
     return b;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,5 +47,19 @@ LetturaXls fogliexls(const QString& percorso);
 LetturaXls leggifoglioxls(const QString& percorso, int indice);
 LetturaXls leggifoglioxls(const QString& percorso, const QString& nome);
 
-// The reader's answer, as the two above read it.
-QByteArray rispostaxls(const LetturaXls& lettura);
+// The reader's answer, as the two above read it: the cells written as they come, in the form the
+// library gives them (texts in UTF-8), then the rest of the reading.
+class RispostaXls {
+public:
+    void numero(int riga, int colonna, double valore);
+    void testo(int riga, int colonna, QByteArrayView utf8);
+    void valore(int riga, int colonna, const QVariant& valore);
+    qsizetype celle() const { return celle_; }
+    // What lettura says besides its cells, then the cells written here.
+    QByteArray chiudi(const LetturaXls& lettura) const;
+
+private:
+    void cella(int riga, int colonna, bool numero);
+    QByteArray dati_;
+    qsizetype celle_ = 0;
+};

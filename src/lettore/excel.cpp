@@ -8,25 +8,43 @@
 
 namespace {
 
-// What freexl gives of a cell that holds something; dates as the programs write them.
-std::optional<QVariant> valore(const FreeXL_CellValue& v) {
+// Whether freexl gives the cell a value of its own (formula cells it gives as empty).
+bool pieno(const FreeXL_CellValue& v) {
     switch (v.type) {
     case FREEXL_CELL_INT:
-        return static_cast<double>(v.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        return v.value.double_value;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_TIME:
-        return QString::fromUtf8(v.value.text_value);
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A cell that holds something into the answer, texts as freexl gives them (UTF-8), dates as
+// the programs write them.
+void scrivi(RispostaXls& r, int riga, int colonna, const FreeXL_CellValue& v) {
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        r.numero(riga, colonna, v.value.int_value);
+        break;
+    case FREEXL_CELL_DOUBLE:
+        r.numero(riga, colonna, v.value.double_value);
+        break;
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME: {
-        const QString testo = QString::fromUtf8(v.value.text_value);
-        const QDate d = QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : testo;
+        const QByteArray testo(v.value.text_value);
+        const QDate d =
+            QDate::fromString(QString::fromLatin1(testo.left(10)), QStringLiteral("yyyy-MM-dd"));
+        r.testo(riga, colonna,
+                d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() : testo);
+        break;
     }
     default:
-        return std::nullopt;
+        r.testo(riga, colonna, v.value.text_value);
     }
 }
 
@@ -38,8 +56,9 @@ LetturaXls oltre(qint64 righe, qint64 colonne) {
     return l;
 }
 
-// The sheet at indice of the workbook open in xls.
-LetturaXls leggifoglio(const void* xls, const QString& percorso, int indice, LetturaXls l) {
+// The sheet at indice of the workbook open in xls, its cells into r.
+LetturaXls leggifoglio(const void* xls, const std::optional<LibroXls>& libro, int indice,
+                       LetturaXls l, RispostaXls& r) {
     const char* nome = nullptr;
     unsigned int righe = 0;
     unsigned short colonne = 0;
@@ -55,64 +74,68 @@ LetturaXls leggifoglio(const void* xls, const QString& percorso, int indice, Let
     l.righe = righe;
     l.colonne = colonne;
     // freexl gives formula cells as empty: their last values are in the sheet's records.
-    const FormuleXls formule = valoriformulexls(percorso, indice, righe, colonne);
+    const FormuleXls formule = libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
     l.avviso = avvisoformule(formule);
     l.esito = formule.troppe ? LetturaXls::TroppeCelle : LetturaXls::Letto;
-    for (unsigned int r = 0; l.esito == LetturaXls::Letto && r < righe; ++r)
-        for (unsigned short c = 0; c < colonne; ++c) {
+    for (unsigned int r0 = 0; l.esito == LetturaXls::Letto && r0 < righe; ++r0)
+        for (unsigned short c0 = 0; c0 < colonne; ++c0) {
             FreeXL_CellValue v;
-            if (freexl_get_cell_value(xls, r, c, &v) != FREEXL_OK) {
+            if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK) {
                 l.esito = LetturaXls::NonXls;
                 break;
             }
-            CellaXls cella{static_cast<int>(r) + 1, c + 1, {}};
-            if (auto letto = valore(v)) {
-                cella.valore = std::move(*letto);
-            } else {
-                const auto formula = formule.valori.find({cella.riga, cella.colonna});
-                if (formula == formule.valori.end()) continue;
-                cella.valore = formula->second;
+            const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
+            const QVariant* formula = nullptr;
+            if (!pieno(v)) {
+                const auto f = formule.valori.find({riga, colonna});
+                if (f == formule.valori.end()) continue;
+                formula = &f->second;
             }
-            if (static_cast<qsizetype>(l.celle.size()) >= massimecelle) {
+            if (r.celle() >= massimecelle) {
                 l.esito = LetturaXls::TroppeCelle;
                 break;
             }
-            l.celle.push_back(std::move(cella));
+            if (formula)
+                r.valore(riga, colonna, *formula);
+            else
+                scrivi(r, riga, colonna, v);
         }
-    if (l.esito != LetturaXls::Letto) l.celle.clear();
     return l;
 }
 
 } // namespace
 
-LetturaXls leggilibro(const QByteArray& file, int indice, const QString* nome) {
-    const QString percorso = QFile::decodeName(file);
+QByteArray leggilibro(const QByteArray& file, int indice, const QString* nome) {
+    const auto libro = LibroXls::apri(QFile::decodeName(file));
     // freexl takes room for every sheet's declared grid when it opens the file.
-    if (const auto dimensioni = dimensionixls(percorso))
-        for (const auto& [righe, colonne] : *dimensioni)
-            if (!motivooltre(righe, colonne).isEmpty()) return oltre(righe, colonne);
+    if (libro)
+        for (const auto& [righe, colonne] : libro->dimensioni())
+            if (!motivooltre(righe, colonne).isEmpty())
+                return RispostaXls().chiudi(oltre(righe, colonne));
     LetturaXls l;
     const void* xls = nullptr;
     if (freexl_open(file.constData(), &xls) != FREEXL_OK) {
         if (xls) freexl_close(xls);
         l.esito = LetturaXls::NonXls;
-        return l;
+        return RispostaXls().chiudi(l);
     }
     unsigned int fogli = 0;
     if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
     for (unsigned int i = 0; i < fogli && i < 65536; ++i) {
-        const char* nome = nullptr;
-        l.fogli << (freexl_get_worksheet_name(xls, static_cast<unsigned short>(i), &nome) ==
+        const char* n = nullptr;
+        l.fogli << (freexl_get_worksheet_name(xls, static_cast<unsigned short>(i), &n) ==
                                 FREEXL_OK &&
-                            nome
-                        ? QString::fromUtf8(nome)
+                            n
+                        ? QString::fromUtf8(n)
                         : QString());
     }
+    RispostaXls r;
     if (nome) indice = static_cast<int>(l.fogli.indexOf(*nome));
     if (indice < 0 && !nome)
         l.esito = LetturaXls::Letto;
     else
-        l = leggifoglio(xls, percorso, indice, std::move(l));
+        l = leggifoglio(xls, libro, indice, std::move(l), r);
     freexl_close(xls);
-    return l;
+    // Cells are answered only with a sheet read whole.
+    return (l.esito == LetturaXls::Letto ? r : RispostaXls()).chiudi(l);
 }

@@ -6,4 +6,5 @@
 // The names of the sheets (indice < 0 and no nome), or the sheet at indice or the first named
 // nome, within the bounds of a sheet, checked on what the file declares before the library
 // takes room for it.
-LetturaXls leggilibro(const QByteArray& file, int indice, const QString* nome = nullptr);
+// The answer, as librixls.h reads it.
+QByteArray leggilibro(const QByteArray& file, int indice, const QString* nome = nullptr);

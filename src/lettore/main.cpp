@@ -28,16 +28,16 @@ QByteArray risposta(int argc, char** argv) {
     const auto modo = [&](const char* nome, int argomenti) {
         return argc == 2 + argomenti && std::strcmp(argv[1], nome) == 0;
     };
-    if (modo("xls-fogli", 1)) return rispostaxls(leggilibro(argv[2], -1));
+    if (modo("xls-fogli", 1)) return leggilibro(argv[2], -1);
     if (modo("xls-foglio", 2)) {
         bool ok = false;
         const int indice = QByteArray(argv[3]).toInt(&ok);
         if (!ok || indice < 0) throw std::invalid_argument(argv[3]);
-        return rispostaxls(leggilibro(argv[2], indice));
+        return leggilibro(argv[2], indice);
     }
     if (modo("xls-nome", 2)) {
         const QString nome = QString::fromUtf8(argv[3]);
-        return rispostaxls(leggilibro(argv[2], -1, &nome));
+        return leggilibro(argv[2], -1, &nome);
     }
     if (modo("mdb-tabelle", 1)) return tabelleaccess(argv[2]);
     if (modo("mdb-tabella", 2)) return tabellaaccess(argv[2], argv[3]);
