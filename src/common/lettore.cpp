@@ -8,11 +8,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -24,33 +27,16 @@ int sopra(int fd) {
     return alto;
 }
 
-// Between fork and exec only calls that are safe in a copy of a process with other threads:
-// no allocation, no lock, no library state.
-[[noreturn]] void avvia(const char* programma, char* const* argv, pid_t genitore, int nulla,
-                        int risposta, int errori, const LimitiLettore& limiti) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != genitore) _exit(126); // it died before the line above
-    if (dup2(nulla, STDIN_FILENO) < 0 || dup2(nulla, STDOUT_FILENO) < 0 ||
-        dup2(errori, STDERR_FILENO) < 0 || dup2(risposta, descrittorerisposta) < 0)
-        _exit(126);
-    close_range(descrittorerisposta + 1, ~0U, 0);
-    const rlimit memoria{limiti.memoria, limiti.memoria};
-    setrlimit(RLIMIT_AS, &memoria);
-    sigset_t tutti;
-    sigemptyset(&tutti);
-    sigprocmask(SIG_SETMASK, &tutti, nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    execv(programma, argv);
-    _exit(127);
-}
-
 } // namespace
 
 std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
-                                       const LimitiLettore& limiti) {
+                                       const LimitiLettore& limiti,
+                                       const std::function<qsizetype(QByteArrayView)>& consuma) {
+    // Its first arguments are this process and the reader's memory limit (inizialettore).
     const QByteArray programma =
         QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/lettorefile"));
-    std::vector<QByteArray> testi{programma};
+    std::vector<QByteArray> testi{programma, QByteArray::number(getpid()),
+                                  QByteArray::number(limiti.memoria)};
     for (const QByteArray& a : argomenti)
         testi.push_back(a);
     std::vector<char*> argv;
@@ -65,14 +51,35 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
         close(uscita[1]);
         return std::nullopt;
     }
+    // Room for the answer to come while this process takes what came before.
+    fcntl(uscita[0], F_SETPIPE_SZ, 1 << 20);
     const int nulla = sopra(open("/dev/null", O_RDWR | O_CLOEXEC));
     uscita[1] = sopra(uscita[1]);
     errori[1] = sopra(errori[1]);
     const QDeadlineTimer scadenza(limiti.millisecondi);
-    const pid_t genitore = getpid();
-    const pid_t pid = nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0 ? fork() : -1;
-    if (pid == 0)
-        avvia(programma.constData(), argv.data(), genitore, nulla, uscita[1], errori[1], limiti);
+    // Started as a fresh program, never a copy of this one with its threads' locks: only its
+    // pipes and /dev/null, every signal as a new program has it.
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, nulla, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, nulla, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, errori[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, uscita[1], descrittorerisposta);
+    posix_spawn_file_actions_addclosefrom_np(&azioni, descrittorerisposta + 1);
+    posix_spawnattr_t attributi;
+    posix_spawnattr_init(&attributi);
+    sigset_t segnali;
+    sigemptyset(&segnali);
+    posix_spawnattr_setsigmask(&attributi, &segnali);
+    sigaddset(&segnali, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributi, &segnali);
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    if (nulla < 0 || uscita[1] < 0 || errori[1] < 0 ||
+        posix_spawn(&pid, programma.constData(), &azioni, &attributi, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawnattr_destroy(&attributi);
+    posix_spawn_file_actions_destroy(&azioni);
     for (const int fd : {nulla, uscita[1], errori[1]})
         if (fd >= 0) close(fd);
     if (pid < 0) {
@@ -81,6 +88,7 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
         return std::nullopt;
     }
     EsitoLettore esito;
+    qint64 ricevuti = 0;
     bool fallito = false;
     pollfd fd[2] = {{uscita[0], POLLIN, 0}, {errori[0], POLLIN, 0}};
     int aperti = 2;
@@ -105,8 +113,11 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
                 fd[i].fd = -1;
                 --aperti;
             } else if (i == 0) {
-                fallito = esito.uscita.size() + letti > limiti.uscita;
-                if (!fallito) esito.uscita.append(buffer, letti);
+                ricevuti += letti;
+                fallito = ricevuti > limiti.uscita;
+                if (fallito) continue;
+                esito.uscita.append(buffer, letti);
+                if (consuma) esito.uscita.remove(0, consuma(esito.uscita));
             } else {
                 esito.avvisi += letti;
                 fallito = esito.avvisi > limiti.avvisi;
@@ -126,4 +137,31 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
 QString nonleggibile(const QString& percorso, const char* tipo) {
     return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
            QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
+}
+
+bool scrivitutto(int fd, QByteArrayView dati) {
+    const char* p = dati.data();
+    qsizetype n = dati.size();
+    while (n > 0) {
+        const ssize_t scritti = write(fd, p, static_cast<size_t>(n));
+        if (scritti < 0 && errno == EINTR) continue;
+        if (scritti <= 0) return false;
+        p += scritti;
+        n -= scritti;
+    }
+    return true;
+}
+
+bool inizialettore(int& argc, char**& argv) {
+    if (argc < 3) return false;
+    // Killed when the thread that started it ends; gone already if it ended before.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != QByteArray(argv[1]).toLongLong()) return false;
+    const rlim_t memoria = QByteArray(argv[2]).toULongLong();
+    const rlimit limite{memoria, memoria};
+    if (setrlimit(RLIMIT_AS, &limite) != 0) return false;
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+    return true;
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct LimitiLettore {
@@ -17,19 +19,28 @@ struct LimitiLettore {
 };
 
 struct EsitoLettore {
-    QByteArray uscita;    // its answer
+    QByteArray uscita;    // its answer, or what consuma left of it
     qsizetype avvisi = 0; // the bytes the library wrote to its error output (never shown)
 };
 
 // The reader run on argomenti (how to read, the file, what of it); none when it could not be
 // started, failed, ran out of its limits or was killed. It ends with the thread that started
 // it, which always waits for it.
-std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
-                                       const LimitiLettore& limiti);
+// consuma, when given, takes the answer as it comes, while the reader still writes it: it is
+// given what has come and it has not taken, and answers how much of it it takes.
+std::optional<EsitoLettore>
+nellettore(const QList<QByteArray>& argomenti, const LimitiLettore& limiti,
+           const std::function<qsizetype(QByteArrayView)>& consuma = nullptr);
 
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."
 QString nonleggibile(const QString& percorso, const char* tipo);
 
-// In the reader: where its answer goes, apart from the output that the libraries may write to.
+// In the reader, first: it ends with the thread that started it and takes its own memory limit
+// from the arguments that precede its own, which it then drops; false when that program is gone.
+bool inizialettore(int& argc, char**& argv);
+
+// In the reader: where its answer goes, apart from the output that the libraries may write to,
+// and the writing of it, false when it could not be written whole.
 inline constexpr int descrittorerisposta = 3;
+bool scrivitutto(int fd, QByteArrayView dati);

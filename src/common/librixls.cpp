@@ -18,58 +18,92 @@ QString inmigliaia(qint64 n) {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
 }
 
-// The cells follow the rest of the answer as raw little-endian fields: the row and column
-// (32 bits each), then 0 and a double, or 1, the length in bytes and the UTF-8 text.
+// The answer is a run of records, each a byte that says its kind, then little-endian fields:
+// 'T' and what the reading says before its cells (their length, then a QDataStream); 'N' a
+// number cell (row and column in 32 bits, a double); 'S' a text cell (row, column, the length
+// of its UTF-8 and the UTF-8); 'E' and how the reading ended (32 bits), last.
 template <typename T> void aggiungi(QByteArray& b, T v) {
     v = qToLittleEndian(v);
     b.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-template <typename T> bool prendi(const QByteArray& b, qsizetype& p, T* v) {
+template <typename T> bool prendi(QByteArrayView b, qsizetype& p, T* v) {
     if (b.size() - p < static_cast<qsizetype>(sizeof(T))) return false;
-    std::memcpy(v, b.constData() + p, sizeof(T));
+    std::memcpy(v, b.data() + p, sizeof(T));
     *v = qFromLittleEndian(*v);
     p += sizeof(T);
     return true;
 }
 
-LetturaXls nellettorexls(const QList<QByteArray>& argomenti) {
-    LetturaXls l;
-    const auto esito = nellettore(argomenti, {tempolettura});
-    if (!esito) return l;
-    const QByteArray& b = esito->uscita;
-    QDataStream flusso(b);
-    qint32 genere = 0;
-    quint32 celle = 0;
-    flusso >> genere >> l.righe >> l.colonne >> l.fogli >> l.nome >> l.avviso >> celle;
-    if (flusso.status() != QDataStream::Ok || genere < LetturaXls::Letto ||
-        genere > LetturaXls::TroppeCelle || celle > massimecelle)
-        return {};
-    qsizetype p = flusso.device()->pos();
-    l.celle.resize(celle);
-    for (CellaXls& c : l.celle) {
-        quint8 numero = 0;
-        if (!prendi(b, p, &c.riga) || !prendi(b, p, &c.colonna) || !prendi(b, p, &numero))
-            return {};
-        if (numero) {
-            double n = 0;
-            if (!prendi(b, p, &n)) return {};
-            c.valore = n;
-        } else {
-            quint32 n = 0;
-            if (!prendi(b, p, &n) || b.size() - p < n) return {};
-            c.valore = QString::fromUtf8(b.constData() + p, n);
-            p += n;
+// The answer taken as it comes.
+class Decodifica {
+public:
+    explicit Decodifica(const CellaXls* cella) : cella_(cella) {}
+
+    qsizetype consuma(QByteArrayView b) {
+        qsizetype p = 0;
+        while (!guasto_ && !finito_ && p < b.size()) {
+            qsizetype q = p + 1;
+            const char tipo = b[p];
+            if (tipo == 'T') {
+                quint32 n = 0;
+                if (!prendi(b, q, &n) || b.size() - q < n) break;
+                QDataStream flusso(QByteArray::fromRawData(b.data() + q, n));
+                flusso >> l_.righe >> l_.colonne >> l_.fogli >> l_.nome >> l_.avviso;
+                guasto_ = flusso.status() != QDataStream::Ok || testa_;
+                testa_ = true;
+                entro_ = motivooltre(l_.righe, l_.colonne).isEmpty();
+                q += n;
+            } else if (tipo == 'N' || tipo == 'S') {
+                qint32 riga = 0, colonna = 0;
+                if (!prendi(b, q, &riga) || !prendi(b, q, &colonna)) break;
+                QVariant valore;
+                if (tipo == 'N') {
+                    double v = 0;
+                    if (!prendi(b, q, &v)) break;
+                    valore = v;
+                } else {
+                    quint32 n = 0;
+                    if (!prendi(b, q, &n) || b.size() - q < n) break;
+                    valore = QString::fromUtf8(b.data() + q, n);
+                    q += n;
+                }
+                // What the callers index by is held to the grid, and the grid to the bounds.
+                guasto_ = !testa_ || !cella_ || ++celle_ > massimecelle || riga < 1 ||
+                          riga > l_.righe || colonna < 1 || colonna > l_.colonne || !entro_;
+                if (!guasto_) (*cella_)(l_, riga, colonna, std::move(valore));
+            } else if (tipo == 'E') {
+                qint32 esito = 0;
+                if (!prendi(b, q, &esito)) break;
+                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::TroppeCelle;
+                l_.esito = static_cast<LetturaXls::Esito>(esito);
+                finito_ = true;
+            } else {
+                guasto_ = true;
+            }
+            p = q;
         }
+        return p;
     }
-    // What the callers index by is held to the bounds here once.
-    if (genere == LetturaXls::Letto) {
-        if (l.righe < 0 || l.colonne < 0 || !motivooltre(l.righe, l.colonne).isEmpty()) return {};
-        for (const CellaXls& c : l.celle)
-            if (c.riga < 1 || c.riga > l.righe || c.colonna < 1 || c.colonna > l.colonne) return {};
+
+    // Illeggibile unless the answer came whole.
+    LetturaXls lettura(bool intera) const {
+        if (!intera || guasto_ || !finito_) return {};
+        return l_;
     }
-    l.esito = static_cast<LetturaXls::Esito>(genere);
-    return l;
+
+private:
+    const CellaXls* cella_;
+    LetturaXls l_;
+    qsizetype celle_ = 0;
+    bool testa_ = false, entro_ = false, finito_ = false, guasto_ = false;
+};
+
+LetturaXls nellettorexls(const QList<QByteArray>& argomenti, const CellaXls* cella) {
+    Decodifica d(cella);
+    const auto esito =
+        nellettore(argomenti, {tempolettura}, [&d](QByteArrayView b) { return d.consuma(b); });
+    return d.lettura(esito && esito->uscita.isEmpty());
 }
 
 } // namespace
@@ -91,34 +125,47 @@ QString LetturaXls::motivo() const {
 }
 
 LetturaXls fogliexls(const QString& percorso) {
-    return nellettorexls({QByteArrayLiteral("xls-fogli"), QFile::encodeName(percorso)});
+    return nellettorexls({QByteArrayLiteral("xls-fogli"), QFile::encodeName(percorso)}, nullptr);
 }
 
-LetturaXls leggifoglioxls(const QString& percorso, int indice) {
+LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella) {
     return nellettorexls(
-        {QByteArrayLiteral("xls-foglio"), QFile::encodeName(percorso), QByteArray::number(indice)});
+        {QByteArrayLiteral("xls-foglio"), QFile::encodeName(percorso), QByteArray::number(indice)},
+        &cella);
 }
 
-LetturaXls leggifoglioxls(const QString& percorso, const QString& nome) {
+LetturaXls leggifoglioxls(const QString& percorso, const QString& nome, const CellaXls& cella) {
     return nellettorexls(
-        {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()});
+        {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()}, &cella);
 }
 
-void RispostaXls::cella(int riga, int colonna, bool numero) {
-    if (dati_.isEmpty()) dati_.reserve(1 << 20);
-    aggiungi(dati_, riga);
-    aggiungi(dati_, colonna);
-    aggiungi(dati_, quint8{numero});
+void RispostaXls::testa(const LetturaXls& l) {
+    QByteArray t;
+    {
+        QDataStream flusso(&t, QIODevice::WriteOnly);
+        flusso << l.righe << l.colonne << l.fogli << l.nome << l.avviso;
+    }
+    dati_.append('T');
+    aggiungi(dati_, static_cast<quint32>(t.size()));
+    dati_.append(t);
+}
+
+void RispostaXls::cella(char tipo, int riga, int colonna) {
+    // The reader writes while the program takes what came before.
+    if (dati_.size() >= 256 * 1024) scarica();
+    dati_.append(tipo);
+    aggiungi(dati_, static_cast<qint32>(riga));
+    aggiungi(dati_, static_cast<qint32>(colonna));
     ++celle_;
 }
 
 void RispostaXls::numero(int riga, int colonna, double valore) {
-    cella(riga, colonna, true);
+    cella('N', riga, colonna);
     aggiungi(dati_, valore);
 }
 
 void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
-    cella(riga, colonna, false);
+    cella('S', riga, colonna);
     aggiungi(dati_, static_cast<quint32>(utf8.size()));
     dati_.append(utf8);
 }
@@ -130,13 +177,15 @@ void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
         testo(riga, colonna, valore.toString().toUtf8());
 }
 
-QByteArray RispostaXls::chiudi(const LetturaXls& l) const {
-    QByteArray b;
-    {
-        QDataStream flusso(&b, QIODevice::WriteOnly);
-        flusso << static_cast<qint32>(l.esito) << l.righe << l.colonne << l.fogli << l.nome
-               << l.avviso << static_cast<quint32>(celle_);
-    }
-    b.append(dati_);
-    return b;
+bool RispostaXls::fine(LetturaXls::Esito esito) {
+    dati_.append('E');
+    aggiungi(dati_, static_cast<qint32>(esito));
+    return scarica();
+}
+
+bool RispostaXls::scarica() {
+    if (descrittore_ < 0 || guasto_) return !guasto_;
+    guasto_ = !scrivitutto(descrittore_, dati_);
+    dati_.clear();
+    return !guasto_;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <vector>
+#include <functional>
 
 // What a sheet may hold to be read: up to massimecelle cells that hold something, the grid
 // they span (at least the rows and columns a new sheet shows) up to massimagriglia cells.
@@ -19,11 +19,6 @@ inline constexpr qint64 massimagriglia = 10'000'000;
 // or nothing.
 QString motivooltre(qint64 righe, qint64 colonne);
 QString motivotroppecelle();
-
-struct CellaXls {
-    int riga = 0, colonna = 0; // from 1
-    QVariant valore;           // a number, or a text (dates as dd/mm/yyyy)
-};
 
 struct LetturaXls {
     enum Esito : qint32 {
@@ -36,30 +31,43 @@ struct LetturaXls {
     qint64 righe = 0, colonne = 0; // the sheet's grid
     QStringList fogli;             // every sheet's name, in the workbook's order
     QString nome, avviso;          // the sheet read, what the user should know of its formulas
-    std::vector<CellaXls> celle;   // those that hold something
     // For Oltre and TroppeCelle: why, as motivooltre says it.
     QString motivo() const;
 };
 
 // The names of the sheets.
 LetturaXls fogliexls(const QString& percorso);
-// The sheet at indice (from 0), or the first named nome, with the last values of its formulas.
-LetturaXls leggifoglioxls(const QString& percorso, int indice);
-LetturaXls leggifoglioxls(const QString& percorso, const QString& nome);
 
-// The reader's answer, as the two above read it: the cells written as they come, in the form the
-// library gives them (texts in UTF-8), then the rest of the reading.
+// A cell that holds something, from 1 within the sheet's grid: a number, or a text (dates as
+// dd/mm/yyyy). It comes while the reader still reads, after the grid is known (the reading
+// given is what the reader said before the cells); a reading that ends other than Letto
+// leaves what came of no use.
+using CellaXls = std::function<void(const LetturaXls&, int riga, int colonna, QVariant valore)>;
+
+// The sheet at indice (from 0), or the first named nome, with the last values of its formulas.
+LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella);
+LetturaXls leggifoglioxls(const QString& percorso, const QString& nome, const CellaXls& cella);
+
+// The reader's answer, as the calls above read it: what the reading says before its cells,
+// the cells as they come, in the form the library gives them (texts in UTF-8), and how it ended.
+// It goes to descrittore a part at a time, or whole to dati() when there is none.
 class RispostaXls {
 public:
+    explicit RispostaXls(int descrittore = -1) : descrittore_(descrittore) {}
+    void testa(const LetturaXls& lettura);
     void numero(int riga, int colonna, double valore);
     void testo(int riga, int colonna, QByteArrayView utf8);
     void valore(int riga, int colonna, const QVariant& valore);
     qsizetype celle() const { return celle_; }
-    // What lettura says besides its cells, then the cells written here.
-    QByteArray chiudi(const LetturaXls& lettura) const;
+    // False when the answer could not be written.
+    bool fine(LetturaXls::Esito esito);
+    const QByteArray& dati() const { return dati_; }
 
 private:
-    void cella(int riga, int colonna, bool numero);
+    void cella(char tipo, int riga, int colonna);
+    bool scarica();
+    int descrittore_;
     QByteArray dati_;
     qsizetype celle_ = 0;
+    bool guasto_ = false;
 };

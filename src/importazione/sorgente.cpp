@@ -34,22 +34,26 @@ public:
     QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
-        const LetturaXls l = leggifoglioxls(percorso_, tabella);
+        TabellaSorgente letta;
+        // Row 1 is the header; every row as long as it, the empty cells empty.
+        bool pronta = false;
+        const auto prepara = [&letta, &pronta](const LetturaXls& l) {
+            if (pronta || l.righe == 0) return;
+            pronta = true;
+            letta.intestazioni = QStringList(l.colonne);
+            letta.righe = QList<QStringList>(l.righe - 1, QStringList(l.colonne));
+        };
+        const LetturaXls l = leggifoglioxls(
+            percorso_, tabella, [&](const LetturaXls& testa, int riga, int colonna, QVariant v) {
+                prepara(testa);
+                (riga == 1 ? letta.intestazioni : letta.righe[riga - 2])[colonna - 1] =
+                    v.typeId() == QMetaType::Double ? testonumero(v.toDouble()) : v.toString();
+            });
         rifiuta(l);
         if (l.esito != LetturaXls::Letto)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
         avviso_ = l.avviso;
-        TabellaSorgente letta;
-        if (l.righe == 0) return letta;
-        // Row 1 is the header; every row as long as it, the empty cells empty.
-        letta.intestazioni = QStringList(l.colonne);
-        letta.righe = QList<QStringList>(l.righe - 1, QStringList(l.colonne));
-        for (const CellaXls& c : l.celle) {
-            QStringList& riga = c.riga == 1 ? letta.intestazioni : letta.righe[c.riga - 2];
-            riga[c.colonna - 1] = c.valore.typeId() == QMetaType::Double
-                                      ? testonumero(c.valore.toDouble())
-                                      : c.valore.toString();
-        }
+        prepara(l); // a sheet whose cells are all empty
         return letta;
     }
 

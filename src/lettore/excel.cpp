@@ -48,17 +48,9 @@ void scrivi(RispostaXls& r, int riga, int colonna, const FreeXL_CellValue& v) {
     }
 }
 
-LetturaXls oltre(qint64 righe, qint64 colonne) {
-    LetturaXls l;
-    l.esito = LetturaXls::Oltre;
-    l.righe = righe;
-    l.colonne = colonne;
-    return l;
-}
-
-// The sheet at indice of the workbook open in xls, its cells into r.
-LetturaXls leggifoglio(const void* xls, const std::optional<LibroXls>& libro, int indice,
-                       LetturaXls l, RispostaXls& r) {
+// The sheet at indice of the workbook open in xls, into r.
+bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>& libro, int indice,
+                 LetturaXls l) {
     const char* nome = nullptr;
     unsigned int righe = 0;
     unsigned short colonne = 0;
@@ -66,24 +58,26 @@ LetturaXls leggifoglio(const void* xls, const std::optional<LibroXls>& libro, in
         freexl_get_worksheet_name(xls, static_cast<unsigned short>(indice), &nome) != FREEXL_OK ||
         freexl_select_active_worksheet(xls, static_cast<unsigned short>(indice)) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls, &righe, &colonne) != FREEXL_OK) {
-        l.esito = LetturaXls::NonXls;
-        return l;
+        r.testa(l);
+        return r.fine(LetturaXls::NonXls);
     }
-    if (!motivooltre(righe, colonne).isEmpty()) return oltre(righe, colonne);
-    l.nome = QString::fromUtf8(nome);
     l.righe = righe;
     l.colonne = colonne;
+    if (!motivooltre(righe, colonne).isEmpty()) {
+        r.testa(l);
+        return r.fine(LetturaXls::Oltre);
+    }
+    l.nome = QString::fromUtf8(nome);
     // freexl gives formula cells as empty: their last values are in the sheet's records.
     const FormuleXls formule = libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
     l.avviso = avvisoformule(formule);
-    l.esito = formule.troppe ? LetturaXls::TroppeCelle : LetturaXls::Letto;
-    for (unsigned int r0 = 0; l.esito == LetturaXls::Letto && r0 < righe; ++r0)
+    r.testa(l);
+    if (formule.troppe) return r.fine(LetturaXls::TroppeCelle);
+    for (unsigned int r0 = 0; r0 < righe; ++r0)
         for (unsigned short c0 = 0; c0 < colonne; ++c0) {
             FreeXL_CellValue v;
-            if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK) {
-                l.esito = LetturaXls::NonXls;
-                break;
-            }
+            if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK)
+                return r.fine(LetturaXls::NonXls);
             const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
             const QVariant* formula = nullptr;
             if (!pieno(v)) {
@@ -91,33 +85,34 @@ LetturaXls leggifoglio(const void* xls, const std::optional<LibroXls>& libro, in
                 if (f == formule.valori.end()) continue;
                 formula = &f->second;
             }
-            if (r.celle() >= massimecelle) {
-                l.esito = LetturaXls::TroppeCelle;
-                break;
-            }
+            if (r.celle() >= massimecelle) return r.fine(LetturaXls::TroppeCelle);
             if (formula)
                 r.valore(riga, colonna, *formula);
             else
                 scrivi(r, riga, colonna, v);
         }
-    return l;
+    return r.fine(LetturaXls::Letto);
 }
 
 } // namespace
 
-QByteArray leggilibro(const QByteArray& file, int indice, const QString* nome) {
+bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QString* nome) {
+    LetturaXls l;
     const auto libro = LibroXls::apri(QFile::decodeName(file));
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (libro)
         for (const auto& [righe, colonne] : libro->dimensioni())
-            if (!motivooltre(righe, colonne).isEmpty())
-                return RispostaXls().chiudi(oltre(righe, colonne));
-    LetturaXls l;
+            if (!motivooltre(righe, colonne).isEmpty()) {
+                l.righe = righe;
+                l.colonne = colonne;
+                r.testa(l);
+                return r.fine(LetturaXls::Oltre);
+            }
     const void* xls = nullptr;
     if (freexl_open(file.constData(), &xls) != FREEXL_OK) {
         if (xls) freexl_close(xls);
-        l.esito = LetturaXls::NonXls;
-        return RispostaXls().chiudi(l);
+        r.testa(l);
+        return r.fine(LetturaXls::NonXls);
     }
     unsigned int fogli = 0;
     if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
@@ -129,13 +124,14 @@ QByteArray leggilibro(const QByteArray& file, int indice, const QString* nome) {
                         ? QString::fromUtf8(n)
                         : QString());
     }
-    RispostaXls r;
     if (nome) indice = static_cast<int>(l.fogli.indexOf(*nome));
-    if (indice < 0 && !nome)
-        l.esito = LetturaXls::Letto;
-    else
-        l = leggifoglio(xls, libro, indice, std::move(l), r);
+    bool scritta = false;
+    if (indice < 0 && !nome) {
+        r.testa(l);
+        scritta = r.fine(LetturaXls::Letto);
+    } else {
+        scritta = leggifoglio(r, xls, libro, indice, std::move(l));
+    }
     freexl_close(xls);
-    // Cells are answered only with a sheet read whole.
-    return (l.esito == LetturaXls::Letto ? r : RispostaXls()).chiudi(l);
+    return scritta;
 }

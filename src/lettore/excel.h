@@ -6,5 +6,6 @@
 // The names of the sheets (indice < 0 and no nome), or the sheet at indice or the first named
 // nome, within the bounds of a sheet, checked on what the file declares before the library
 // takes room for it.
-// The answer, as librixls.h reads it.
-QByteArray leggilibro(const QByteArray& file, int indice, const QString* nome = nullptr);
+// The answer into risposta, as librixls.h reads it; false when it could not be written.
+bool leggilibro(RispostaXls& risposta, const QByteArray& file, int indice,
+                const QString* nome = nullptr);

@@ -5,53 +5,40 @@
 #include "lettore/access.h"
 #include "lettore/excel.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
-bool scrivitutto(int fd, const QByteArray& dati) {
-    const char* p = dati.constData();
-    qsizetype n = dati.size();
-    while (n > 0) {
-        const ssize_t scritti = write(fd, p, static_cast<size_t>(n));
-        if (scritti < 0 && errno == EINTR) continue;
-        if (scritti <= 0) return false;
-        p += scritti;
-        n -= scritti;
-    }
-    return true;
-}
-
-QByteArray risposta(int argc, char** argv) {
+// False when the answer could not be written.
+bool rispondi(int argc, char** argv) {
     const auto modo = [&](const char* nome, int argomenti) {
         return argc == 2 + argomenti && std::strcmp(argv[1], nome) == 0;
     };
-    if (modo("xls-fogli", 1)) return leggilibro(argv[2], -1);
+    RispostaXls xls(descrittorerisposta);
+    if (modo("xls-fogli", 1)) return leggilibro(xls, argv[2], -1);
     if (modo("xls-foglio", 2)) {
         bool ok = false;
         const int indice = QByteArray(argv[3]).toInt(&ok);
         if (!ok || indice < 0) throw std::invalid_argument(argv[3]);
-        return leggilibro(argv[2], indice);
+        return leggilibro(xls, argv[2], indice);
     }
     if (modo("xls-nome", 2)) {
         const QString nome = QString::fromUtf8(argv[3]);
-        return leggilibro(argv[2], -1, &nome);
+        return leggilibro(xls, argv[2], -1, &nome);
     }
-    if (modo("mdb-tabelle", 1)) return tabelleaccess(argv[2]);
-    if (modo("mdb-tabella", 2)) return tabellaaccess(argv[2], argv[3]);
+    if (modo("mdb-tabelle", 1)) return scrivitutto(descrittorerisposta, tabelleaccess(argv[2]));
+    if (modo("mdb-tabella", 2))
+        return scrivitutto(descrittorerisposta, tabellaaccess(argv[2], argv[3]));
     throw std::invalid_argument(argc > 1 ? argv[1] : "");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QByteArray dati;
+    if (!inizialettore(argc, argv)) return 126;
     try {
-        dati = risposta(argc, argv);
+        return rispondi(argc, argv) ? 0 : 4;
     } catch (...) {
         return 3;
     }
-    return scrivitutto(descrittorerisposta, dati) ? 0 : 4;
 }

@@ -493,7 +493,15 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
 
 bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     if (rifiutato) rifiutato->clear();
-    LetturaXls l = leggifoglioxls(percorso, 0);
+    FoglioLetto f;
+    const LetturaXls l =
+        leggifoglioxls(percorso, 0, [&f](const LetturaXls&, int riga, int colonna, QVariant v) {
+            CellaLetta cella;
+            cella.riga = riga;
+            cella.colonna = colonna;
+            cella.valore = std::move(v);
+            f.celle.push_back(std::move(cella));
+        });
     switch (l.esito) {
     case LetturaXls::Letto:
         break;
@@ -507,17 +515,8 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutat
         if (rifiutato) *rifiutato = rifiuto(l.motivo());
         return false;
     }
-    FoglioLetto f;
     f.nome = l.nome;
     f.avviso = l.avviso;
-    f.celle.reserve(l.celle.size());
-    for (CellaXls& c : l.celle) {
-        CellaLetta cella;
-        cella.riga = c.riga;
-        cella.colonna = c.colonna;
-        cella.valore = std::move(c.valore);
-        f.celle.push_back(std::move(cella));
-    }
     *risultato = std::move(f);
     return true;
 }
