@@ -49,10 +49,11 @@ public:
                 quint32 n = 0;
                 if (!prendi(b, q, &n) || b.size() - q < n) break;
                 QDataStream flusso(QByteArray::fromRawData(b.data() + q, n));
-                flusso >> l_.righe >> l_.colonne >> l_.fogli >> l_.nome >> l_.avviso;
+                flusso >> l_.righe >> l_.colonne >> l_.fogli >> l_.nome >> l_.avviso >> l_.celle;
                 guasto_ = flusso.status() != QDataStream::Ok || testa_;
                 testa_ = true;
-                entro_ = motivooltre(l_.righe, l_.colonne).isEmpty();
+                entro_ = motivooltre(l_.righe, l_.colonne).isEmpty() && l_.celle >= 0 &&
+                         l_.celle <= massimecelle;
                 q += n;
             } else if (tipo == 'N' || tipo == 'S') {
                 qint32 riga = 0, colonna = 0;
@@ -69,7 +70,7 @@ public:
                     q += n;
                 }
                 // What the callers index by is held to the grid, and the grid to the bounds.
-                guasto_ = !testa_ || !cella_ || ++celle_ > massimecelle || riga < 1 ||
+                guasto_ = !testa_ || !cella_ || ++celle_ > l_.celle || riga < 1 ||
                           riga > l_.righe || colonna < 1 || colonna > l_.colonne || !entro_;
                 if (!guasto_) (*cella_)(l_, riga, colonna, std::move(valore));
             } else if (tipo == 'E') {
@@ -143,7 +144,7 @@ void RispostaXls::testa(const LetturaXls& l) {
     QByteArray t;
     {
         QDataStream flusso(&t, QIODevice::WriteOnly);
-        flusso << l.righe << l.colonne << l.fogli << l.nome << l.avviso;
+        flusso << l.righe << l.colonne << l.fogli << l.nome << l.avviso << l.celle;
     }
     dati_.append('T');
     aggiungi(dati_, static_cast<quint32>(t.size()));
@@ -156,7 +157,6 @@ void RispostaXls::cella(char tipo, int riga, int colonna) {
     dati_.append(tipo);
     aggiungi(dati_, static_cast<qint32>(riga));
     aggiungi(dati_, static_cast<qint32>(colonna));
-    ++celle_;
 }
 
 void RispostaXls::numero(int riga, int colonna, double valore) {

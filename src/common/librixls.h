@@ -31,6 +31,7 @@ struct LetturaXls {
     qint64 righe = 0, colonne = 0; // the sheet's grid
     QStringList fogli;             // every sheet's name, in the workbook's order
     QString nome, avviso;          // the sheet read, what the user should know of its formulas
+    qint64 celle = 0;              // how many of its cells hold something
     // For Oltre and TroppeCelle: why, as motivooltre says it.
     QString motivo() const;
 };
@@ -58,7 +59,6 @@ public:
     void numero(int riga, int colonna, double valore);
     void testo(int riga, int colonna, QByteArrayView utf8);
     void valore(int riga, int colonna, const QVariant& valore);
-    qsizetype celle() const { return celle_; }
     // False when the answer could not be written.
     bool fine(LetturaXls::Esito esito);
     const QByteArray& dati() const { return dati_; }
@@ -68,6 +68,5 @@ private:
     bool scarica();
     int descrittore_;
     QByteArray dati_;
-    qsizetype celle_ = 0;
     bool guasto_ = false;
 };

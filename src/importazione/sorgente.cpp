@@ -35,25 +35,31 @@ public:
 
     TabellaSorgente leggi(const QString& tabella) override {
         TabellaSorgente letta;
-        // Row 1 is the header; every row as long as it, the empty cells empty.
-        bool pronta = false;
-        const auto prepara = [&letta, &pronta](const LetturaXls& l) {
-            if (pronta || l.righe == 0) return;
-            pronta = true;
-            letta.intestazioni = QStringList(l.colonne);
-            letta.righe = QList<QStringList>(l.righe - 1, QStringList(l.colonne));
+        // Row 1 is the header; every row as long as it, the empty cells empty. The cells come
+        // row by row: each row is made when its first cell comes, those before it empty.
+        qint64 colonne = 0;
+        bool intestata = false;
+        const auto finoa = [&](const LetturaXls& testa, qint64 riga) {
+            if (!intestata && testa.righe > 0) {
+                intestata = true;
+                colonne = testa.colonne;
+                letta.intestazioni = QStringList(colonne);
+                letta.righe.reserve(testa.righe - 1);
+            }
+            while (letta.righe.size() < riga - 1)
+                letta.righe.emplace_back(colonne);
         };
         const LetturaXls l = leggifoglioxls(
             percorso_, tabella, [&](const LetturaXls& testa, int riga, int colonna, QVariant v) {
-                prepara(testa);
-                (riga == 1 ? letta.intestazioni : letta.righe[riga - 2])[colonna - 1] =
+                finoa(testa, riga);
+                (riga == 1 ? letta.intestazioni : letta.righe.back())[colonna - 1] =
                     v.typeId() == QMetaType::Double ? testonumero(v.toDouble()) : v.toString();
             });
         rifiuta(l);
         if (l.esito != LetturaXls::Letto)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
         avviso_ = l.avviso;
-        prepara(l); // a sheet whose cells are all empty
+        finoa(l, l.righe);
         return letta;
     }
 

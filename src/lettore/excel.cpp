@@ -71,26 +71,40 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
     // freexl gives formula cells as empty: their last values are in the sheet's records.
     const FormuleXls formule = libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
     l.avviso = avvisoformule(formule);
-    r.testa(l);
-    if (formule.troppe) return r.fine(LetturaXls::TroppeCelle);
-    for (unsigned int r0 = 0; r0 < righe; ++r0)
-        for (unsigned short c0 = 0; c0 < colonne; ++c0) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK)
-                return r.fine(LetturaXls::NonXls);
-            const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
-            const QVariant* formula = nullptr;
-            if (!pieno(v)) {
-                const auto f = formule.valori.find({riga, colonna});
-                if (f == formule.valori.end()) continue;
-                formula = &f->second;
+    if (formule.troppe) {
+        r.testa(l);
+        return r.fine(LetturaXls::TroppeCelle);
+    }
+    // Every cell twice: first to count those that hold something, so that the program takes
+    // room for them once, then to write them.
+    for (int passo = 0; passo < 2; ++passo) {
+        if (passo == 1) r.testa(l);
+        for (unsigned int r0 = 0; r0 < righe; ++r0)
+            for (unsigned short c0 = 0; c0 < colonne; ++c0) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK) {
+                    if (passo == 0) r.testa(l);
+                    return r.fine(LetturaXls::NonXls);
+                }
+                const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
+                const QVariant* formula = nullptr;
+                if (!pieno(v)) {
+                    const auto f = formule.valori.find({riga, colonna});
+                    if (f == formule.valori.end()) continue;
+                    formula = &f->second;
+                }
+                if (passo == 0) {
+                    if (++l.celle > massimecelle) {
+                        r.testa(l);
+                        return r.fine(LetturaXls::TroppeCelle);
+                    }
+                } else if (formula) {
+                    r.valore(riga, colonna, *formula);
+                } else {
+                    scrivi(r, riga, colonna, v);
+                }
             }
-            if (r.celle() >= massimecelle) return r.fine(LetturaXls::TroppeCelle);
-            if (formula)
-                r.valore(riga, colonna, *formula);
-            else
-                scrivi(r, riga, colonna, v);
-        }
+    }
     return r.fine(LetturaXls::Letto);
 }
 
@@ -132,6 +146,7 @@ bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QStrin
     } else {
         scritta = leggifoglio(r, xls, libro, indice, std::move(l));
     }
-    freexl_close(xls);
+    // Not closed: the reader ends as soon as it has answered, and freeing the library's cells
+    // one at a time would only keep the program waiting.
     return scritta;
 }

@@ -6,6 +6,7 @@
 // The names of the sheets (indice < 0 and no nome), or the sheet at indice or the first named
 // nome, within the bounds of a sheet, checked on what the file declares before the library
 // takes room for it.
-// The answer into risposta, as librixls.h reads it; false when it could not be written.
+// The answer into risposta, as librixls.h reads it; false when it could not be written. What
+// the library took is left for the end of the process.
 bool leggilibro(RispostaXls& risposta, const QByteArray& file, int indice,
                 const QString* nome = nullptr);

@@ -6,6 +6,7 @@
 #include "lettore/excel.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -36,9 +37,11 @@ bool rispondi(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!inizialettore(argc, argv)) return 126;
+    int esito = 3;
     try {
-        return rispondi(argc, argv) ? 0 : 4;
+        esito = rispondi(argc, argv) ? 0 : 4;
     } catch (...) {
-        return 3;
     }
+    // Nothing to put in order: the program that waits for the end takes the answer then.
+    _exit(esito);
 }

@@ -495,12 +495,12 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutat
     if (rifiutato) rifiutato->clear();
     FoglioLetto f;
     const LetturaXls l =
-        leggifoglioxls(percorso, 0, [&f](const LetturaXls&, int riga, int colonna, QVariant v) {
-            CellaLetta cella;
+        leggifoglioxls(percorso, 0, [&f](const LetturaXls& l, int riga, int colonna, QVariant v) {
+            if (f.celle.empty()) f.celle.reserve(static_cast<size_t>(l.celle));
+            CellaLetta& cella = f.celle.emplace_back();
             cella.riga = riga;
             cella.colonna = colonna;
             cella.valore = std::move(v);
-            f.celle.push_back(std::move(cella));
         });
     switch (l.esito) {
     case LetturaXls::Letto:
