@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct LimitiLettore {
@@ -31,6 +32,31 @@ struct EsitoLettore {
 std::optional<EsitoLettore>
 nellettore(const QList<QByteArray>& argomenti, const LimitiLettore& limiti,
            const std::function<qsizetype(QByteArrayView)>& consuma = nullptr);
+
+struct Avviato;
+
+// A reader that stays, for a file read more than once: it answers one request (a line of its
+// input) at a time, each within the limits, and is killed when this ends. A request that fails
+// ends it, and every later one fails.
+class LettoreAperto {
+public:
+    LettoreAperto(const QList<QByteArray>& argomenti, const LimitiLettore& limiti);
+    ~LettoreAperto();
+    LettoreAperto(const LettoreAperto&) = delete;
+    LettoreAperto& operator=(const LettoreAperto&) = delete;
+
+    // The answer to richiesta (a null one: the answer the reader gives as it starts), taken
+    // by consuma until fatto says it is whole.
+    std::optional<EsitoLettore> chiedi(const QByteArray& richiesta,
+                                       const std::function<qsizetype(QByteArrayView)>& consuma,
+                                       const std::function<bool()>& fatto);
+    bool vivo() const { return avviato_ != nullptr; }
+    void chiudi();
+
+private:
+    LimitiLettore limiti_;
+    std::unique_ptr<Avviato> avviato_;
+};
 
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."

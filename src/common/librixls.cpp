@@ -87,6 +87,8 @@ public:
         return p;
     }
 
+    bool finito() const { return finito_ || guasto_; }
+
     // Illeggibile unless the answer came whole.
     LetturaXls lettura(bool intera) const {
         if (!intera || guasto_ || !finito_) return {};
@@ -138,6 +140,30 @@ LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& c
 LetturaXls leggifoglioxls(const QString& percorso, const QString& nome, const CellaXls& cella) {
     return nellettorexls(
         {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()}, &cella);
+}
+
+CartellaXls::CartellaXls(const QString& percorso)
+    : lettore_(std::make_unique<LettoreAperto>(
+          QList<QByteArray>{QByteArrayLiteral("xls-aperto"), QFile::encodeName(percorso)},
+          LimitiLettore{tempolettura})) {
+    fogli_ = chiedi(QByteArray(), nullptr);
+}
+
+CartellaXls::~CartellaXls() = default;
+
+LetturaXls CartellaXls::foglio(const QString& nome, const CellaXls& cella) {
+    if (fogli_.esito != LetturaXls::Letto || !lettore_->vivo()) return {};
+    return chiedi(nome.toUtf8(), &cella);
+}
+
+LetturaXls CartellaXls::chiedi(const QByteArray& richiesta, const CellaXls* cella) {
+    Decodifica d(cella);
+    const auto esito = lettore_->chiedi(
+        richiesta, [&d](QByteArrayView b) { return d.consuma(b); }, [&d] { return d.finito(); });
+    const LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
+    // An answer that did not come whole leaves the reader in no known state.
+    if (l.esito == LetturaXls::Illeggibile) lettore_->chiudi();
+    return l;
 }
 
 void RispostaXls::testa(const LetturaXls& l) {

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class LettoreAperto;
 #include <functional>
+#include <memory>
 
 // What a sheet may hold to be read: up to massimecelle cells that hold something, the grid
 // they span (at least the rows and columns a new sheet shows) up to massimagriglia cells.
@@ -49,6 +52,25 @@ using CellaXls = std::function<void(const LetturaXls&, int riga, int colonna, QV
 LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella);
 LetturaXls leggifoglioxls(const QString& percorso, const QString& nome, const CellaXls& cella);
 
+// A workbook kept open in a reader of its own, for one sheet after another: the file as it was
+// when it was opened.
+class CartellaXls {
+public:
+    explicit CartellaXls(const QString& percorso);
+    ~CartellaXls();
+    CartellaXls(const CartellaXls&) = delete;
+    CartellaXls& operator=(const CartellaXls&) = delete;
+    // The names of the sheets, as the reader answered when it opened the file.
+    const LetturaXls& fogli() const { return fogli_; }
+    // The first sheet named nome; Illeggibile, and the reader gone, when it fails.
+    LetturaXls foglio(const QString& nome, const CellaXls& cella);
+
+private:
+    LetturaXls chiedi(const QByteArray& richiesta, const CellaXls* cella);
+    std::unique_ptr<LettoreAperto> lettore_;
+    LetturaXls fogli_;
+};
+
 // The reader's answer, as the calls above read it: what the reading says before its cells,
 // the cells as they come, in the form the library gives them (texts in UTF-8), and how it ended.
 // It goes to descrittore a part at a time, or whole to dati() when there is none.
@@ -61,6 +83,7 @@ public:
     void valore(int riga, int colonna, const QVariant& valore);
     // False when the answer could not be written.
     bool fine(LetturaXls::Esito esito);
+    bool scritta() const { return !guasto_; }
     const QByteArray& dati() const { return dati_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "common/librixls.h"
 #include "importazione/sorgenteaccess.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace {
@@ -25,41 +26,32 @@ public:
     }
 
     QStringList tabelle() override {
-        const LetturaXls l = fogliexls(percorso_);
+        cartella_ = std::make_unique<CartellaXls>(percorso_);
+        comera_ = stato();
+        const LetturaXls& l = cartella_->fogli();
         rifiuta(l);
-        if (l.esito != LetturaXls::Letto)
+        if (l.esito != LetturaXls::Letto) {
+            cartella_.reset();
             throw ErroreSorgente(nonleggibile(percorso_, "una cartella di lavoro Excel"));
+        }
         return l.fogli;
     }
     QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
         TabellaSorgente letta;
-        // Row 1 is the header; every row as long as it, the empty cells empty. The cells come
-        // row by row: each row is made when its first cell comes, those before it empty.
-        qint64 colonne = 0;
-        bool intestata = false;
-        const auto finoa = [&](const LetturaXls& testa, qint64 riga) {
-            if (!intestata && testa.righe > 0) {
-                intestata = true;
-                colonne = testa.colonne;
-                letta.intestazioni = QStringList(colonne);
-                letta.righe.reserve(testa.righe - 1);
-            }
-            while (letta.righe.size() < riga - 1)
-                letta.righe.emplace_back(colonne);
-        };
-        const LetturaXls l = leggifoglioxls(
-            percorso_, tabella, [&](const LetturaXls& testa, int riga, int colonna, QVariant v) {
-                finoa(testa, riga);
-                (riga == 1 ? letta.intestazioni : letta.righe.back())[colonna - 1] =
-                    v.typeId() == QMetaType::Double ? testonumero(v.toDouble()) : v.toString();
-            });
+        // The workbook kept open while the file is as it was; afresh otherwise, and once more
+        // afresh when the reader kept failed, so that the refusal says what the file is.
+        LetturaXls l;
+        if (cartella_ && stato() == comera_) l = leggifoglio(tabella, &letta);
+        if (l.esito == LetturaXls::Illeggibile) {
+            cartella_.reset();
+            l = leggifoglio(tabella, &letta);
+        }
         rifiuta(l);
         if (l.esito != LetturaXls::Letto)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
         avviso_ = l.avviso;
-        finoa(l, l.righe);
         return letta;
     }
 
@@ -71,7 +63,42 @@ private:
                                  QStringLiteral(" non può essere aperto: ") + l.motivo());
     }
 
+    // Row 1 is the header; every row as long as it, the empty cells empty. The cells come
+    // row by row: each row is made when its first cell comes, those before it empty.
+    LetturaXls leggifoglio(const QString& tabella, TabellaSorgente* letta) {
+        *letta = {};
+        qint64 colonne = 0;
+        bool intestata = false;
+        const auto finoa = [&](const LetturaXls& testa, qint64 riga) {
+            if (!intestata && testa.righe > 0) {
+                intestata = true;
+                colonne = testa.colonne;
+                letta->intestazioni = QStringList(colonne);
+                letta->righe.reserve(testa.righe - 1);
+            }
+            while (letta->righe.size() < riga - 1)
+                letta->righe.emplace_back(colonne);
+        };
+        const CellaXls cella = [&](const LetturaXls& testa, int riga, int colonna, QVariant v) {
+            finoa(testa, riga);
+            (riga == 1 ? letta->intestazioni : letta->righe.back())[colonna - 1] =
+                v.typeId() == QMetaType::Double ? testonumero(v.toDouble()) : v.toString();
+        };
+        const LetturaXls l = cartella_ ? cartella_->foglio(tabella, cella)
+                                       : leggifoglioxls(percorso_, tabella, cella);
+        if (l.esito == LetturaXls::Letto) finoa(l, l.righe); // rows with no cell at the end
+        return l;
+    }
+
+    // What says that the file changed since it was opened.
+    std::pair<qint64, QDateTime> stato() const {
+        const QFileInfo f(percorso_);
+        return {f.size(), f.lastModified()};
+    }
+
     QString percorso_, avviso_;
+    std::unique_ptr<CartellaXls> cartella_;
+    std::pair<qint64, QDateTime> comera_;
 };
 
 } // namespace

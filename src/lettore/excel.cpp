@@ -1,10 +1,13 @@
 #include "lettore/excel.h"
 
 #include "common/formulexls.h"
+#include "common/lettore.h"
 
 #include <QDate>
 #include <QFile>
+#include <cerrno>
 #include <freexl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,43 +113,85 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
 
 } // namespace
 
-bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QString* nome) {
-    LetturaXls l;
-    const auto libro = LibroXls::apri(QFile::decodeName(file));
+namespace {
+
+// The workbook open: what the file declares checked first, then freexl. False, and the answer
+// given, when it cannot be.
+struct Aperto {
+    std::optional<LibroXls> libro;
+    const void* xls = nullptr;
+    LetturaXls fogli;
+};
+
+bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
+    LetturaXls& l = a.fogli;
+    a.libro = LibroXls::apri(QFile::decodeName(file));
     // freexl takes room for every sheet's declared grid when it opens the file.
-    if (libro)
-        for (const auto& [righe, colonne] : libro->dimensioni())
+    if (a.libro)
+        for (const auto& [righe, colonne] : a.libro->dimensioni())
             if (!motivooltre(righe, colonne).isEmpty()) {
                 l.righe = righe;
                 l.colonne = colonne;
                 r.testa(l);
-                return r.fine(LetturaXls::Oltre);
+                r.fine(LetturaXls::Oltre);
+                return false;
             }
-    const void* xls = nullptr;
-    if (freexl_open(file.constData(), &xls) != FREEXL_OK) {
-        if (xls) freexl_close(xls);
+    if (freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
         r.testa(l);
-        return r.fine(LetturaXls::NonXls);
+        r.fine(LetturaXls::NonXls);
+        return false;
     }
     unsigned int fogli = 0;
-    if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
+    if (freexl_get_info(a.xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
     for (unsigned int i = 0; i < fogli && i < 65536; ++i) {
         const char* n = nullptr;
-        l.fogli << (freexl_get_worksheet_name(xls, static_cast<unsigned short>(i), &n) ==
+        l.fogli << (freexl_get_worksheet_name(a.xls, static_cast<unsigned short>(i), &n) ==
                                 FREEXL_OK &&
                             n
                         ? QString::fromUtf8(n)
                         : QString());
     }
-    if (nome) indice = static_cast<int>(l.fogli.indexOf(*nome));
-    bool scritta = false;
-    if (indice < 0 && !nome) {
-        r.testa(l);
-        scritta = r.fine(LetturaXls::Letto);
-    } else {
-        scritta = leggifoglio(r, xls, libro, indice, std::move(l));
+    return true;
+}
+
+// One line of the standard input, without its end; none at its end.
+std::optional<QByteArray> riga() {
+    QByteArray letta;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        if (c == '\n') return letta;
+        letta.append(c);
     }
-    // Not closed: the reader ends as soon as it has answered, and freeing the library's cells
-    // one at a time would only keep the program waiting.
-    return scritta;
+}
+
+} // namespace
+
+// What the library took is not given back: the reader ends as soon as it has answered, and
+// freeing the library's cells one at a time would only keep the program waiting.
+bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QString* nome) {
+    Aperto a;
+    if (!apri(r, file, a)) return r.scritta();
+    if (nome) indice = static_cast<int>(a.fogli.fogli.indexOf(*nome));
+    if (indice < 0 && !nome) {
+        r.testa(a.fogli);
+        return r.fine(LetturaXls::Letto);
+    }
+    return leggifoglio(r, a.xls, a.libro, indice, a.fogli);
+}
+
+bool servilibro(const QByteArray& file) {
+    Aperto a;
+    RispostaXls r(descrittorerisposta);
+    if (!apri(r, file, a)) return r.scritta();
+    r.testa(a.fogli);
+    if (!r.fine(LetturaXls::Letto)) return false;
+    while (const auto nome = riga()) {
+        RispostaXls foglio(descrittorerisposta);
+        const int indice = static_cast<int>(a.fogli.fogli.indexOf(QString::fromUtf8(*nome)));
+        if (!leggifoglio(foglio, a.xls, a.libro, indice, a.fogli)) return false;
+    }
+    return true;
 }

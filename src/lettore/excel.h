@@ -10,3 +10,6 @@
 // the library took is left for the end of the process.
 bool leggilibro(RispostaXls& risposta, const QByteArray& file, int indice,
                 const QString* nome = nullptr);
+// The workbook kept open: the names of its sheets answered, then each sheet named by a line of
+// the standard input, until its end (CartellaXls).
+bool servilibro(const QByteArray& file);

@@ -27,6 +27,7 @@ bool rispondi(int argc, char** argv) {
         const QString nome = QString::fromUtf8(argv[3]);
         return leggilibro(xls, argv[2], -1, &nome);
     }
+    if (modo("xls-aperto", 1)) return servilibro(argv[2]);
     if (modo("mdb-tabelle", 1)) return scrivitutto(descrittorerisposta, tabelleaccess(argv[2]));
     if (modo("mdb-tabella", 2))
         return scrivitutto(descrittorerisposta, tabellaaccess(argv[2], argv[3]));

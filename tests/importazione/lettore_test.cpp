@@ -150,6 +150,11 @@ TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedIt) {
     genitore.start(QStringLiteral(TARVO_GENITORE), {campione(), QStringLiteral("Order Details")});
     ASSERT_TRUE(genitore.waitForStarted());
     const pid_t pid = static_cast<pid_t>(genitore.processId());
+    // The catalogue read and its reader gone: the next child is the table's reader.
+    ASSERT_TRUE(genitore.waitForReadyRead(30000)) << genitore.readAllStandardError().toStdString();
+    ASSERT_EQ(genitore.readLine(), "pronto\n");
+    genitore.write("\n");
+    ASSERT_TRUE(genitore.waitForBytesWritten());
     pid_t lettore = 0;
     for (QDeadlineTimer limite(30000); lettore == 0 && !limite.hasExpired();) {
         const auto figli = figlidi(pid);

@@ -10,6 +10,11 @@ int main(int argc, char** argv) {
     if (argc != 3) return 2;
     try {
         const auto sorgente = aprisorgente(false, QString::fromLocal8Bit(argv[1]));
+        // The catalogue is read: the table once the test says so.
+        std::printf("pronto\n");
+        std::fflush(stdout);
+        char riga[8];
+        if (!std::fgets(riga, sizeof riga, stdin)) return 2;
         std::printf("%lld\n", static_cast<long long>(
                                   sorgente->leggi(QString::fromLocal8Bit(argv[2])).righe.size()));
     } catch (const ErroreSorgente& e) {
