@@ -127,10 +127,6 @@ QString LetturaXls::motivo() const {
     return esito == TroppeCelle ? motivotroppecelle() : motivooltre(righe, colonne);
 }
 
-LetturaXls fogliexls(const QString& percorso) {
-    return nellettorexls({QByteArrayLiteral("xls-fogli"), QFile::encodeName(percorso)}, nullptr);
-}
-
 LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella) {
     return nellettorexls(
         {QByteArrayLiteral("xls-foglio"), QFile::encodeName(percorso), QByteArray::number(indice)},
@@ -210,7 +206,7 @@ bool RispostaXls::fine(LetturaXls::Esito esito) {
 }
 
 bool RispostaXls::scarica() {
-    if (descrittore_ < 0 || guasto_) return !guasto_;
+    if (guasto_) return false;
     guasto_ = !scrivitutto(descrittore_, dati_);
     dati_.clear();
     return !guasto_;

@@ -8,10 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class LettoreAperto;
 #include <functional>
 #include <memory>
+
+class LettoreAperto;
 
 // What a sheet may hold to be read: up to massimecelle cells that hold something, the grid
 // they span (at least the rows and columns a new sheet shows) up to massimagriglia cells.
@@ -38,9 +38,6 @@ struct LetturaXls {
     // For Oltre and TroppeCelle: why, as motivooltre says it.
     QString motivo() const;
 };
-
-// The names of the sheets.
-LetturaXls fogliexls(const QString& percorso);
 
 // A cell that holds something, from 1 within the sheet's grid: a number, or a text (dates as
 // dd/mm/yyyy). It comes while the reader still reads, after the grid is known (the reading
@@ -73,10 +70,10 @@ private:
 
 // The reader's answer, as the calls above read it: what the reading says before its cells,
 // the cells as they come, in the form the library gives them (texts in UTF-8), and how it ended.
-// It goes to descrittore a part at a time, or whole to dati() when there is none.
+// It goes to descrittore a part at a time.
 class RispostaXls {
 public:
-    explicit RispostaXls(int descrittore = -1) : descrittore_(descrittore) {}
+    explicit RispostaXls(int descrittore) : descrittore_(descrittore) {}
     void testa(const LetturaXls& lettura);
     void numero(int riga, int colonna, double valore);
     void testo(int riga, int colonna, QByteArrayView utf8);
@@ -84,7 +81,6 @@ public:
     // False when the answer could not be written.
     bool fine(LetturaXls::Esito esito);
     bool scritta() const { return !guasto_; }
-    const QByteArray& dati() const { return dati_; }
 
 private:
     void cella(char tipo, int riga, int colonna);

@@ -175,10 +175,6 @@ bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QStrin
     Aperto a;
     if (!apri(r, file, a)) return r.scritta();
     if (nome) indice = static_cast<int>(a.fogli.fogli.indexOf(*nome));
-    if (indice < 0 && !nome) {
-        r.testa(a.fogli);
-        return r.fine(LetturaXls::Letto);
-    }
     return leggifoglio(r, a.xls, a.libro, indice, a.fogli);
 }
 

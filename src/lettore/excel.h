@@ -1,13 +1,12 @@
-// The reader program's work on an old binary workbook with freexl.
+// The reader program's work on an old binary workbook with freexl, within the bounds of a sheet,
+// checked on what the file declares before the library takes room for it. Each answers into
+// the reader's answer as librixls.h reads it, and is false when it could not be written. What
+// the library took is left for the end of the process.
 #pragma once
 
 #include "common/librixls.h"
 
-// The names of the sheets (indice < 0 and no nome), or the sheet at indice or the first named
-// nome, within the bounds of a sheet, checked on what the file declares before the library
-// takes room for it.
-// The answer into risposta, as librixls.h reads it; false when it could not be written. What
-// the library took is left for the end of the process.
+// The sheet at indice, or the first named nome.
 bool leggilibro(RispostaXls& risposta, const QByteArray& file, int indice,
                 const QString* nome = nullptr);
 // The workbook kept open: the names of its sheets answered, then each sheet named by a line of

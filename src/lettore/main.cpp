@@ -16,7 +16,6 @@ bool rispondi(int argc, char** argv) {
         return argc == 2 + argomenti && std::strcmp(argv[1], nome) == 0;
     };
     RispostaXls xls(descrittorerisposta);
-    if (modo("xls-fogli", 1)) return leggilibro(xls, argv[2], -1);
     if (modo("xls-foglio", 2)) {
         bool ok = false;
         const int indice = QByteArray(argv[3]).toInt(&ok);
