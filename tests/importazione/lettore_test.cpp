@@ -112,6 +112,26 @@ TEST_F(Lettore, AWorkbookBeyondASheetsBoundsIsRefusedAtConnect) {
     }
 }
 
+// The workbook stays open in its reader from Connetti to the sheets chosen, but a file changed
+// meanwhile is read as it is now.
+TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    FormImportazione f(cartella);
+    f.option11->click();
+    f.text99->setText(file);
+    f.connetti();
+    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Clienti")));
+    f.sceglitabella();
+    EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Rossi Mario"));
+    // The shared text's first letter, in the file's single-byte form.
+    ASSERT_TRUE(testsupport::cambiabyte(file, "Rossi Mario", 0, 0, 'B'));
+    f.sceglitabella();
+    EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Bossi Mario"));
+    EXPECT_EQ(f.Grid1->testo(0, 0), QStringLiteral("Studio Bianchi & C."));
+}
+
 TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     const importa::messaggitest::Ambito ambito;
     QFile intero(campione());
