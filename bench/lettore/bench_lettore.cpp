@@ -4,8 +4,10 @@
 //     spreadsheet's cells (BM_ApriXls), against the same read done here as the program did it
 //     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells) and freexl
 //     alone reading every cell (BM_Freexl);
-//   - the import's table from the same sheet (BM_TabellaXls), against its read done here as
-//     before (BM_TabellaXlsPrima);
+//   - the import's table from the same sheet: "Connetti" then the sheet chosen
+//     (BM_ConnettiEFoglio), and the sheet chosen again from the workbook kept open
+//     (BM_FoglioXls), against the same done here as before (BM_ConnettiEFoglioPrima: freexl
+//     opening the file for its names, then again for the sheet; BM_FoglioXlsPrima);
 //   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
 //     (BM_CatalogoAccess, BM_TabellaAccess) against libmdb doing the same here
 //     (BM_CatalogoQui, BM_TabellaQui).
@@ -120,18 +122,22 @@ QString testonumero(double v) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void BM_TabellaXlsPrima(benchmark::State& state) {
-    for (auto _ : state) {
-        TabellaSorgente t;
-        t.intestazioni = QStringList(8);
-        t.righe = QList<QStringList>(kRighe, QStringList(8));
-        leggiqui(libro(), [&t](int r, int c, const QVariant& valore) {
-            (r == 0 ? t.intestazioni : t.righe[r - 1])[c] = valore.typeId() == QMetaType::Double
-                                                                ? testonumero(valore.toDouble())
-                                                                : valore.toString();
-        });
-        check(t.righe.size() == kRighe, "rows");
-    }
+// The import's table as it was read before the reader.
+TabellaSorgente tabellaqui() {
+    TabellaSorgente t;
+    t.intestazioni = QStringList(8);
+    t.righe = QList<QStringList>(kRighe, QStringList(8));
+    leggiqui(libro(), [&t](int r, int c, const QVariant& valore) {
+        (r == 0 ? t.intestazioni : t.righe[r - 1])[c] = valore.typeId() == QMetaType::Double
+                                                            ? testonumero(valore.toDouble())
+                                                            : valore.toString();
+    });
+    return t;
+}
+
+void BM_FoglioXlsPrima(benchmark::State& state) {
+    for (auto _ : state)
+        check(tabellaqui().righe.size() == kRighe, "rows");
 }
 
 void BM_Freexl(benchmark::State& state) {
@@ -156,11 +162,32 @@ void BM_Freexl(benchmark::State& state) {
     }
 }
 
-void BM_TabellaXls(benchmark::State& state) {
+void BM_ConnettiEFoglio(benchmark::State& state) {
     for (auto _ : state) {
-        const TabellaSorgente t = aprisorgente(true, libro())->leggi(QStringLiteral("Clienti"));
-        check(t.righe.size() == kRighe, "rows");
+        const auto sorgente = aprisorgente(true, libro());
+        check(sorgente->tabelle().size() == 1, "sheets");
+        check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
     }
+}
+
+void BM_ConnettiEFoglioPrima(benchmark::State& state) {
+    const QByteArray file = QFile::encodeName(libro());
+    for (auto _ : state) {
+        const void* xls = nullptr;
+        check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
+        const char* nome = nullptr;
+        check(freexl_get_worksheet_name(xls, 0, &nome) == FREEXL_OK, "name");
+        benchmark::DoNotOptimize(QString::fromUtf8(nome));
+        freexl_close(xls);
+        check(tabellaqui().righe.size() == kRighe, "rows");
+    }
+}
+
+void BM_FoglioXls(benchmark::State& state) {
+    const auto sorgente = aprisorgente(true, libro());
+    check(sorgente->tabelle().size() == 1, "sheets");
+    for (auto _ : state)
+        check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
 }
 
 void BM_CatalogoAccess(benchmark::State& state) {
@@ -193,8 +220,10 @@ void BM_TabellaQui(benchmark::State& state) {
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Freexl)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TabellaXls)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TabellaXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
