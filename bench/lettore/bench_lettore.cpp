@@ -9,8 +9,9 @@
 //     (BM_FoglioXls), against the same done here as before (BM_ConnettiEFoglioPrima: freexl
 //     opening the file for its names, then again for the sheet; BM_FoglioXlsPrima);
 //   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
-//     (BM_CatalogoAccess, BM_TabellaAccess) against libmdb doing the same here
-//     (BM_CatalogoQui, BM_TabellaQui).
+//     (BM_CatalogoAccess, BM_TabellaAccess: both, as a new connection reads them;
+//     BM_SceltaAccess: the table again from the database connected, as the window does) against
+//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui).
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
 #include "common/formulexls.h"
@@ -208,6 +209,13 @@ void BM_TabellaAccess(benchmark::State& state) {
     }
 }
 
+// The table chosen again from the database connected once, as the window does.
+void BM_SceltaAccess(benchmark::State& state) {
+    const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
+    for (auto _ : state)
+        check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
+}
+
 void BM_TabellaQui(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(tabelleaccess(TARVO_NWIND));
@@ -227,6 +235,7 @@ BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceltaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
