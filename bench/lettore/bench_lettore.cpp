@@ -1,9 +1,9 @@
 // The reader program against the same reading done in the program's own process, and against
-// the libraries alone, in the same run:
+// libmdb alone, in the same run:
 //   - "Apri" of a 10,000-row, 8-column .xls sheet (written by xlwt at the start) into the
 //     spreadsheet's cells (BM_ApriXls), against the same read done here as the program did it
-//     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells) and freexl
-//     alone reading every cell (BM_Freexl);
+//     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells; freexl alone
+//     is importazione/BM_GrigliaFreexl);
 //   - the import's table from the same sheet: "Connetti" then the sheet chosen
 //     (BM_ConnettiEFoglio), and the sheet chosen again from the workbook kept open
 //     (BM_FoglioXls), against the same done here as before (BM_ConnettiEFoglioPrima: freexl
@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <freexl.h>
 
 namespace {
@@ -141,28 +140,6 @@ void BM_FoglioXlsPrima(benchmark::State& state) {
         check(tabellaqui().righe.size() == kRighe, "rows");
 }
 
-void BM_Freexl(benchmark::State& state) {
-    const QByteArray file = QFile::encodeName(libro());
-    for (auto _ : state) {
-        const void* xls = nullptr;
-        check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
-        check(freexl_select_active_worksheet(xls, 0) == FREEXL_OK, "sheet");
-        unsigned int righe = 0;
-        unsigned short colonne = 0;
-        freexl_worksheet_dimensions(xls, &righe, &colonne);
-        size_t caratteri = 0;
-        for (unsigned int r = 0; r < righe; ++r)
-            for (unsigned short c = 0; c < colonne; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(xls, r, c, &v) == FREEXL_OK &&
-                    (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT))
-                    caratteri += std::strlen(v.value.text_value);
-            }
-        benchmark::DoNotOptimize(caratteri);
-        freexl_close(xls);
-    }
-}
-
 void BM_ConnettiEFoglio(benchmark::State& state) {
     for (auto _ : state) {
         const auto sorgente = aprisorgente(true, libro());
@@ -227,7 +204,6 @@ void BM_TabellaQui(benchmark::State& state) {
 
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Freexl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
