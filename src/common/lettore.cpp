@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,7 +30,8 @@ int sopra(int fd) {
 
 } // namespace
 
-// A reader started: its pipes on this side (ingresso -1 for one whose input is /dev/null).
+// A reader started: its pipes on this side (ingresso, its requests, -1 for one whose input is
+// /dev/null).
 struct Avviato {
     pid_t pid = -1;
     int uscita = -1, errori = -1, ingresso = -1;
@@ -58,19 +60,22 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
         close(uscita[1]);
         return a;
     }
-    if (chiede && pipe2(ingresso, O_CLOEXEC) != 0) ingresso[0] = ingresso[1] = -1;
+    // Requests go through a socket, so that one written to a reader gone is an error here, not
+    // this program's end by SIGPIPE.
+    if (chiede && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ingresso) != 0)
+        ingresso[0] = ingresso[1] = -1;
     // Room for the answer to come while this process takes what came before.
     fcntl(uscita[0], F_SETPIPE_SZ, 1 << 20);
-    const int nulla = sopra(chiede ? ingresso[0] : open("/dev/null", O_RDWR | O_CLOEXEC));
-    const int nullauscita = sopra(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const int entrata = sopra(chiede ? ingresso[0] : open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int nulla = sopra(open("/dev/null", O_WRONLY | O_CLOEXEC));
     uscita[1] = sopra(uscita[1]);
     errori[1] = sopra(errori[1]);
     // Started as a fresh program, never a copy of this one with its threads' locks: only its
     // pipes and /dev/null, every signal as a new program has it.
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_adddup2(&azioni, nulla, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&azioni, nullauscita, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, entrata, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, nulla, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&azioni, errori[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&azioni, uscita[1], descrittorerisposta);
     posix_spawn_file_actions_addclosefrom_np(&azioni, descrittorerisposta + 1);
@@ -82,14 +87,14 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
     sigaddset(&segnali, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributi, &segnali);
     posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const bool pronti = nulla >= 0 && nullauscita >= 0 && uscita[1] >= 0 && errori[1] >= 0 &&
+    const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0 &&
                         (!chiede || ingresso[1] >= 0);
     if (!pronti ||
         posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv.data(), environ) != 0)
         a.pid = -1;
     posix_spawnattr_destroy(&attributi);
     posix_spawn_file_actions_destroy(&azioni);
-    for (const int fd : {nulla, nullauscita, uscita[1], errori[1]})
+    for (const int fd : {entrata, nulla, uscita[1], errori[1]})
         if (fd >= 0) close(fd);
     if (a.pid < 0) {
         for (const int fd : {uscita[0], errori[0], ingresso[1]})
@@ -211,8 +216,14 @@ QString nonleggibile(const QString& percorso, const char* tipo) {
 bool scrivitutto(int fd, QByteArrayView dati) {
     const char* p = dati.data();
     qsizetype n = dati.size();
+    bool presa = true;
     while (n > 0) {
-        const ssize_t scritti = write(fd, p, static_cast<size_t>(n));
+        const ssize_t scritti = presa ? send(fd, p, static_cast<size_t>(n), MSG_NOSIGNAL)
+                                      : write(fd, p, static_cast<size_t>(n));
+        if (scritti < 0 && presa && errno == ENOTSOCK) {
+            presa = false;
+            continue;
+        }
         if (scritti < 0 && errno == EINTR) continue;
         if (scritti <= 0) return false;
         p += scritti;

@@ -67,6 +67,6 @@ QString nonleggibile(const QString& percorso, const char* tipo);
 bool inizialettore(int& argc, char**& argv);
 
 // In the reader: where its answer goes, apart from the output that the libraries may write to,
-// and the writing of it, false when it could not be written whole.
+// and the writing of it (or of a request to it), false when it could not be written whole.
 inline constexpr int descrittorerisposta = 3;
 bool scrivitutto(int fd, QByteArrayView dati);

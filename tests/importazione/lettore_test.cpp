@@ -132,6 +132,40 @@ TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
     EXPECT_EQ(f.Grid1->testo(0, 0), QStringLiteral("Studio Bianchi & C."));
 }
 
+// The reader that keeps the workbook open killed while it waits for the next sheet: the sheet
+// is read afresh, and the request written to the reader gone does not end the program.
+TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    FormImportazione f(cartella);
+    f.option11->click();
+    f.text99->setText(file);
+    f.connetti();
+    const auto figli = figlidi(getpid());
+    ASSERT_EQ(figli.size(), 1u);
+    ASSERT_EQ(kill(figli.front(), SIGKILL), 0);
+    // Gone, not yet waited for: its end of the requests closed.
+    const auto morto = [&] {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(figli.front()));
+        if (!stato.open(QIODevice::ReadOnly)) return false;
+        const QByteArray riga = stato.readAll();
+        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
+        QThread::msleep(1);
+    ASSERT_TRUE(morto());
+    importa::messaggitest::pulisci();
+    // As in the import program, where nothing sets SIGPIPE aside (QProcess, here, does).
+    const auto prima = signal(SIGPIPE, SIG_DFL);
+    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Clienti")));
+    f.sceglitabella();
+    signal(SIGPIPE, prima);
+    EXPECT_TRUE(testi().isEmpty());
+    EXPECT_EQ(f.Grid1->rowCount(), 2);
+    EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Rossi Mario"));
+}
+
 TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     const importa::messaggitest::Ambito ambito;
     QFile intero(campione());
