@@ -1,7 +1,8 @@
 // Files from other programs are read by libraries that are not ours (freexl, libmdb) only in
-// the reader program, lettorefile beside the program, started afresh for each read: its crash,
-// hang or blow-up is a refusal, never the program's end, and nothing of the program (its
-// threads' locks, its memory, its files) reaches it.
+// the reader program, lettorefile beside the program, started afresh for each read (or kept for
+// a workbook read sheet after sheet): its crash, hang or blow-up is a refusal, never the
+// program's end, and nothing of the program (its threads' locks, its memory, its files) reaches
+// it.
 #pragma once
 
 #include <QByteArray>
