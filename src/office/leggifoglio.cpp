@@ -494,9 +494,9 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
 bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     if (rifiutato) rifiutato->clear();
     FoglioLetto f;
-    const LetturaXls l =
-        leggifoglioxls(percorso, 0, [&f](const LetturaXls& l, int riga, int colonna, QVariant v) {
-            if (f.celle.empty()) f.celle.reserve(static_cast<size_t>(l.celle));
+    const LetturaXls l = leggifoglioxls(
+        percorso, 0, [&f](const LetturaXls& testa, int riga, int colonna, QVariant v) {
+            if (f.celle.empty()) f.celle.reserve(static_cast<size_t>(testa.celle));
             CellaLetta& cella = f.celle.emplace_back();
             cella.riga = riga;
             cella.colonna = colonna;
