@@ -70,6 +70,12 @@ protected:
         return testi();
     }
 
+    static void connettiexcel(FormImportazione& f, const QString& file) {
+        f.option11->click();
+        f.text99->setText(file);
+        f.connetti();
+    }
+
     QString cartella;
     QStringList tabelle;
 };
@@ -119,9 +125,7 @@ TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
     const QString file = cartella + QStringLiteral("clienti.xls");
     ASSERT_TRUE(testsupport::libroclienti(file));
     FormImportazione f(cartella);
-    f.option11->click();
-    f.text99->setText(file);
-    f.connetti();
+    connettiexcel(f, file);
     f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Clienti")));
     f.sceglitabella();
     EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Rossi Mario"));
@@ -139,9 +143,7 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
     const QString file = cartella + QStringLiteral("clienti.xls");
     ASSERT_TRUE(testsupport::libroclienti(file));
     FormImportazione f(cartella);
-    f.option11->click();
-    f.text99->setText(file);
-    f.connetti();
+    connettiexcel(f, file);
     const auto figli = figlidi(getpid());
     ASSERT_EQ(figli.size(), 1u);
     ASSERT_EQ(kill(figli.front(), SIGKILL), 0);
