@@ -1,5 +1,7 @@
 #include "common/formulexls.h"
 
+#include "common/librixls.h"
+
 #include <QFile>
 #include <cstring>
 #include <optional>
@@ -97,6 +99,7 @@ private:
         const qint64 passo = piccola ? 64 : settore_;
         const QByteArray& sorgente = piccola ? ministream_ : d_;
         QByteArray dati;
+        if (dimensione > 0) dati.reserve(dimensione + passo);
         std::vector<bool> visti(tavola.size(), false);
         for (quint32 s = inizio; s != finecatena && (dimensione < 0 || dati.size() < dimensione);
              s = tavola[s]) {
@@ -170,47 +173,107 @@ QString avvisoformule(const FormuleXls& formule) {
     return {};
 }
 
-FormuleXls valoriformulexls(const QString& percorso, int indice) {
-    FormuleXls esito;
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return esito;
-    FileComposto composto(file.readAll());
-    const auto libro = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
-    if (!libro) return esito;
-    const QByteArray& d = *libro;
+namespace {
 
-    // The workbook's records up to its end: its version, and where the first sheet begins.
-    auto record = [&](qint64 p, quint16* tipo, QByteArray* dati) {
-        if (p + 4 > d.size()) return qint64(-1);
-        *tipo = u16(d, p);
-        const quint16 lunghezza = u16(d, p + 2);
-        if (p + 4 + lunghezza > d.size()) return qint64(-1);
-        *dati = d.mid(p + 4, lunghezza);
-        return p + 4 + lunghezza;
-    };
+// One record of a workbook's stream at p: where the next begins, or -1 past its end.
+qint64 record(const QByteArray& d, qint64 p, quint16* tipo, QByteArray* dati) {
+    if (p < 0 || p + 4 > d.size()) return -1;
+    *tipo = u16(d, p);
+    const quint16 lunghezza = u16(d, p + 2);
+    if (p + 4 + lunghezza > d.size()) return -1;
+    // A view of the stream, not a copy: d outlives every record read from it.
+    *dati = QByteArray::fromRawData(d.constData() + p + 4, lunghezza);
+    return p + 4 + lunghezza;
+}
+
+} // namespace
+
+std::optional<LibroXls> LibroXls::apri(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return std::nullopt;
+    FileComposto composto(file.readAll());
+    auto flusso = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
+    if (!flusso) return std::nullopt;
+    LibroXls libro;
+    libro.d_ = std::move(*flusso);
+    const QByteArray& d = libro.d_;
     quint16 tipo = 0;
     QByteArray dati;
-    qint64 p = record(0, &tipo, &dati);
-    if (p < 0 || tipo != 0x0809) return esito;
-    const bool biff8 = u16(dati, 0) == 0x0600;
-    qint64 foglio = -1;
-    int fogli = 0;
+    qint64 p = record(d, 0, &tipo, &dati);
+    if (p < 0 || tipo != 0x0809) return std::nullopt;
+    libro.biff8_ = u16(dati, 0) == 0x0600;
+    std::vector<qint64> inizi;
     while (p >= 0 && tipo != 0x000A) {
-        p = record(p, &tipo, &dati);
-        if (tipo == 0x002F) return esito; // protected by a password: nothing to read
-        if (tipo == 0x0085 && fogli++ == indice) foglio = u32(dati, 0);
+        p = record(d, p, &tipo, &dati);
+        if (tipo == 0x002F) return std::nullopt; // its records are not readable as they are
+        if (tipo == 0x0085) inizi.push_back(u32(dati, 0));
     }
-    if (foglio < 0 || foglio >= d.size()) return esito;
-    p = record(foglio, &tipo, &dati);
-    if (p < 0 || tipo != 0x0809) return esito;
+    for (const qint64 inizio : inizi) {
+        const qint64 dopo = inizio < d.size() ? record(d, inizio, &tipo, &dati) : -1;
+        libro.fogli_.push_back(dopo >= 0 && tipo == 0x0809 ? dopo : -1);
+    }
+    return libro;
+}
+
+std::vector<std::pair<qint64, qint64>> LibroXls::dimensioni() const {
+    std::vector<std::pair<qint64, qint64>> dimensioni;
+    for (qint64 p : fogli_) {
+        std::pair<qint64, qint64> griglia{0, 0};
+        quint16 tipo = 0;
+        QByteArray dati;
+        while (p >= 0) {
+            p = record(d_, p, &tipo, &dati);
+            if (p < 0 || tipo == 0x000A) break;
+            if (tipo != 0x0200) continue;
+            // BIFF8 counts rows in 32 bits, the versions before in 16.
+            if (biff8_ && dati.size() >= 14)
+                griglia = {u32(dati, 4), u16(dati, 10)};
+            else if (!biff8_ && dati.size() >= 10)
+                griglia = {u16(dati, 2), u16(dati, 6)};
+            break;
+        }
+        dimensioni.push_back(griglia);
+    }
+    return dimensioni;
+}
+
+std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso) {
+    const auto libro = LibroXls::apri(percorso);
+    if (!libro) return std::nullopt;
+    return libro->dimensioni();
+}
+
+FormuleXls valoriformulexls(const QString& percorso, int indice, qint64 righe, qint64 colonne) {
+    const auto libro = LibroXls::apri(percorso);
+    return libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
+}
+
+FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
+    FormuleXls esito;
+    if (indice < 0 || indice >= static_cast<int>(fogli_.size()) ||
+        fogli_[static_cast<size_t>(indice)] < 0)
+        return esito;
+    const QByteArray& d = d_;
+    const bool biff8 = biff8_;
+    qint64 p = fogli_[static_cast<size_t>(indice)];
+    quint16 tipo = 0;
+    QByteArray dati;
+    auto tieni = [&](const std::pair<int, int>& cella, const QVariant& valore) {
+        if (static_cast<qsizetype>(esito.valori.size()) >= massimecelle &&
+            !esito.valori.count(cella)) {
+            esito.troppe = true;
+            return;
+        }
+        esito.valori[cella] = valore;
+    };
 
     std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
     while (p >= 0) {
-        p = record(p, &tipo, &dati);
+        p = record(d, p, &tipo, &dati);
         if (p < 0 || tipo == 0x000A) break;
         if (tipo == 0x0207 && intesto) {
             if (const auto t = testorisultato(dati, biff8))
-                esito.valori[*intesto] = *t;
+                tieni(*intesto, *t);
             else
                 ++esito.illeggibili;
             intesto.reset();
@@ -224,10 +287,12 @@ FormuleXls valoriformulexls(const QString& percorso, int indice) {
             continue;
         }
         const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
+        // Only what the sheet can show is kept, whatever number of records the file holds.
+        if (cella.first > righe || cella.second > colonne) continue;
         if (u16(dati, 12) != 0xFFFF) {
             double n = 0;
             std::memcpy(&n, dati.constData() + 6, sizeof n);
-            esito.valori[cella] = n;
+            tieni(cella, n);
             continue;
         }
         switch (static_cast<quint8>(dati[6])) {
@@ -235,10 +300,10 @@ FormuleXls valoriformulexls(const QString& percorso, int indice) {
             intesto = cella;
             break;
         case 1:
-            esito.valori[cella] = static_cast<quint8>(dati[8]) ? 1.0 : 0.0;
+            tieni(cella, static_cast<quint8>(dati[8]) ? 1.0 : 0.0);
             break;
         case 2:
-            esito.valori[cella] = testoerrore(static_cast<quint8>(dati[8]));
+            tieni(cella, testoerrore(static_cast<quint8>(dati[8])));
             break;
         case 3:
             break; // an empty text

@@ -4,20 +4,46 @@
 // this reads them from there.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 struct FormuleXls {
     bool letto = false; // the sheet's records could be read
     // (row, column) from 1: a number, a text, or an error's code text ("#DIV/0!").
     std::map<std::pair<int, int>, QVariant> valori;
     int illeggibili = 0; // formula cells whose value could not be read
+    bool troppe = false; // more values than a sheet holds (massimecelle): those past it dropped
 };
 
 // What the user is told of the formula cells left empty: nothing when every value was read.
 QString avvisoformule(const FormuleXls& formule);
 
-// The values of the formulas of the workbook's sheet at indice (from 0, in the workbook's order).
-FormuleXls valoriformulexls(const QString& percorso, int indice = 0);
+// An old workbook's records, read from the file once for both of what follows.
+class LibroXls {
+public:
+    // None for a file that is no workbook or is protected by a password.
+    static std::optional<LibroXls> apri(const QString& percorso);
+    // The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one
+    // that declares none): what the library that reads the cells takes room for before it
+    // reads them.
+    std::vector<std::pair<qint64, qint64>> dimensioni() const;
+    // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
+    // fall inside its first righe rows and colonne columns.
+    FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;
+
+private:
+    QByteArray d_; // the workbook's stream
+    bool biff8_ = false;
+    std::vector<qint64> fogli_; // where each sheet's records begin, after its start; -1 none
+};
+
+// The same for one use, from the file.
+FormuleXls valoriformulexls(const QString& percorso, int indice = 0, qint64 righe = 65536,
+                            qint64 colonne = 256);
+
+std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso);

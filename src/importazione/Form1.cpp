@@ -221,15 +221,19 @@ void FormImportazione::sfoglia() {
 void FormImportazione::connetti() {
     combo1->clear();
     Grid1->svuota(1);
+    sorgente_.reset();
     if (text99->text().trimmed().isEmpty())
         return importa::rifiuta(QStringLiteral(
             "Non è stato indicato il file da cui importare: scriverne il percorso o sceglierlo con "
             "Sfoglia"));
     try {
-        const auto sorgente = aprisorgente(option11->isChecked(), text99->text());
+        auto sorgente = aprisorgente(option11->isChecked(), text99->text());
+        const QStringList tabelle = sorgente->tabelle();
         importa::messaggiosistema(QStringLiteral("Connessione effettuata"), 64);
         filesorgente_ = text99->text();
-        combo1->addItems(sorgente->tabelle());
+        sorgente_ = std::move(sorgente);
+        excelsorgente_ = option11->isChecked();
+        combo1->addItems(tabelle);
         combo1->setCurrentIndex(-1);
     } catch (const ErroreSorgente& e) {
         combo1->clear();
@@ -240,9 +244,12 @@ void FormImportazione::connetti() {
 void FormImportazione::sceglitabella() {
     if (combo1->currentText().trimmed().isEmpty()) return;
     try {
-        const auto sorgente = aprisorgente(option11->isChecked(), filesorgente_);
-        Grid1->mostra(sorgente->leggi(combo1->currentText()));
-        if (!sorgente->avviso().isEmpty()) importa::messaggiosistema(sorgente->avviso(), 48);
+        if (!sorgente_ || excelsorgente_ != option11->isChecked()) {
+            sorgente_ = aprisorgente(option11->isChecked(), filesorgente_);
+            excelsorgente_ = option11->isChecked();
+        }
+        Grid1->mostra(sorgente_->leggi(combo1->currentText()));
+        if (!sorgente_->avviso().isEmpty()) importa::messaggiosistema(sorgente_->avviso(), 48);
     } catch (const ErroreSorgente& e) {
         erroresorgente(e.testo());
     }

@@ -2,10 +2,13 @@
 // mapped to the account fields, each row registered in turn as a client or a supplier.
 #pragma once
 
+#include "importazione/sorgente.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -51,4 +54,8 @@ private:
     void importarighe(bool fornitori);
     void chiudiarchivi();
     QString filesorgente_;
+    // The file as connected, kept for the tables chosen from it (a workbook stays open in its
+    // reader), of the kind the choice said then.
+    std::unique_ptr<SorgenteImportazione> sorgente_;
+    bool excelsorgente_ = false;
 };

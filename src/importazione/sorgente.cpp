@@ -1,12 +1,11 @@
 #include "importazione/sorgente.h"
 
-#include "common/formulexls.h"
+#include "common/lettore.h"
+#include "common/librixls.h"
 #include "importazione/sorgenteaccess.h"
 
-#include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
-#include <freexl.h>
-#include <vector>
 
 namespace {
 
@@ -16,108 +15,93 @@ QString testonumero(double v) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// "yyyy-mm-dd", possibly followed by a time, as dd/mm/yyyy.
-QString testodata(const char* testo) {
-    const QString s = QString::fromUtf8(testo);
-    if (s.size() < 10) return s;
-    return s.mid(8, 2) + QLatin1Char('/') + s.mid(5, 2) + QLatin1Char('/') + s.left(4);
-}
-
+// Each call reads the workbook afresh in the reader program (librixls.h), which takes a sheet
+// by its name: choosing a sheet reads the file once.
 class SorgenteExcel : public SorgenteImportazione {
 public:
     explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
         if (!QFileInfo(percorso).isFile())
             throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
                                  QStringLiteral(" non esiste."));
-        if (freexl_open(QFile::encodeName(percorso).constData(), &xls_) != FREEXL_OK) {
-            if (xls_) freexl_close(xls_);
-            xls_ = nullptr;
-            throw ErroreSorgente(nonleggibile(percorso, "una cartella di lavoro Excel"));
-        }
-        unsigned int fogli = 0;
-        if (freexl_get_info(xls_, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
-        for (unsigned short i = 0; i < fogli; ++i) {
-            const char* nome = nullptr;
-            if (freexl_get_worksheet_name(xls_, i, &nome) == FREEXL_OK && nome)
-                fogli_ << QString::fromUtf8(nome);
-            else
-                fogli_ << QString();
-        }
     }
-    ~SorgenteExcel() override {
-        if (xls_) freexl_close(xls_);
-    }
-    SorgenteExcel(const SorgenteExcel&) = delete;
-    SorgenteExcel& operator=(const SorgenteExcel&) = delete;
 
-    QStringList tabelle() override { return fogli_; }
+    QStringList tabelle() override {
+        cartella_ = std::make_unique<CartellaXls>(percorso_);
+        comera_ = stato();
+        const LetturaXls& l = cartella_->fogli();
+        rifiuta(l);
+        if (l.esito != LetturaXls::Letto) {
+            cartella_.reset();
+            throw ErroreSorgente(nonleggibile(percorso_, "una cartella di lavoro Excel"));
+        }
+        return l.fogli;
+    }
     QString avviso() const override { return avviso_; }
 
     TabellaSorgente leggi(const QString& tabella) override {
-        const qsizetype indice = fogli_.indexOf(tabella);
-        unsigned int righe = 0;
-        unsigned short colonne = 0;
-        if (indice < 0 ||
-            freexl_select_active_worksheet(xls_, static_cast<unsigned short>(indice)) !=
-                FREEXL_OK ||
-            freexl_worksheet_dimensions(xls_, &righe, &colonne) != FREEXL_OK)
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
-        // freexl gives formula cells as empty: their last values are in the sheet's records.
-        const FormuleXls formule = valoriformulexls(percorso_, static_cast<int>(indice));
         TabellaSorgente letta;
-        avviso_ = avvisoformule(formule);
-        for (unsigned int r = 0; r < righe; ++r) {
-            QStringList riga;
-            riga.reserve(colonne);
-            for (unsigned short c = 0; c < colonne; ++c) {
-                QString testo = cella(r, c);
-                const auto formula = formule.valori.find({static_cast<int>(r) + 1, c + 1});
-                if (testo.isEmpty() && formula != formule.valori.end())
-                    testo = formula->second.typeId() == QMetaType::Double
-                                ? testonumero(formula->second.toDouble())
-                                : formula->second.toString();
-                riga << testo;
-            }
-            if (r == 0)
-                letta.intestazioni = riga;
-            else
-                letta.righe << riga;
+        // The workbook kept open while the file is as it was; afresh otherwise, and once more
+        // afresh when the reader kept failed, so that the refusal says what the file is.
+        LetturaXls l;
+        if (cartella_ && stato() == comera_) l = leggifoglio(tabella, &letta);
+        if (l.esito == LetturaXls::Illeggibile) {
+            cartella_.reset();
+            l = leggifoglio(tabella, &letta);
         }
+        rifiuta(l);
+        if (l.esito != LetturaXls::Letto)
+            throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
+        avviso_ = l.avviso;
         return letta;
     }
 
 private:
-    QString cella(unsigned int r, unsigned short c) {
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(xls_, r, c, &v) != FREEXL_OK) return {};
-        switch (v.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(v.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return testonumero(v.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_TIME:
-            return QString::fromUtf8(v.value.text_value);
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-            return testodata(v.value.text_value);
-        default:
-            return {};
-        }
+    // A workbook beyond what a sheet holds, refused as the spreadsheet refuses it.
+    void rifiuta(const LetturaXls& l) const {
+        if (l.esito == LetturaXls::Oltre || l.esito == LetturaXls::TroppeCelle)
+            throw ErroreSorgente(QStringLiteral("Il file ") + QFileInfo(percorso_).fileName() +
+                                 QStringLiteral(" non può essere aperto: ") + l.motivo());
     }
 
-    const void* xls_ = nullptr;
+    // Row 1 is the header; every row as long as it, the empty cells empty. The cells come
+    // row by row: each row is made when its first cell comes, those before it empty.
+    LetturaXls leggifoglio(const QString& tabella, TabellaSorgente* letta) {
+        *letta = {};
+        qint64 colonne = 0;
+        bool intestata = false;
+        const auto finoa = [&](const LetturaXls& testa, qint64 riga) {
+            if (!intestata && testa.righe > 0) {
+                intestata = true;
+                colonne = testa.colonne;
+                letta->intestazioni = QStringList(colonne);
+                letta->righe.reserve(testa.righe - 1);
+            }
+            while (letta->righe.size() < riga - 1)
+                letta->righe.emplace_back(colonne);
+        };
+        const CellaXls cella = [&](const LetturaXls& testa, int riga, int colonna, QVariant v) {
+            finoa(testa, riga);
+            (riga == 1 ? letta->intestazioni : letta->righe.back())[colonna - 1] =
+                v.typeId() == QMetaType::Double ? testonumero(v.toDouble()) : v.toString();
+        };
+        const LetturaXls l = cartella_ ? cartella_->foglio(tabella, cella)
+                                       : leggifoglioxls(percorso_, tabella, cella);
+        if (l.esito == LetturaXls::Letto) finoa(l, l.righe); // rows with no cell at the end
+        return l;
+    }
+
+    // What says that the file changed since it was opened.
+    std::pair<qint64, QDateTime> stato() const {
+        const QFileInfo f(percorso_);
+        return {f.size(), f.lastModified()};
+    }
+
     QString percorso_, avviso_;
-    QStringList fogli_;
+    std::unique_ptr<CartellaXls> cartella_;
+    std::pair<qint64, QDateTime> comera_;
 };
 
 } // namespace
-
-QString nonleggibile(const QString& percorso, const char* tipo) {
-    return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
-           QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
-}
 
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso) {
     if (excel) return std::make_unique<SorgenteExcel>(percorso);

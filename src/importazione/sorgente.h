@@ -28,7 +28,8 @@ struct TabellaSorgente {
 class SorgenteImportazione {
 public:
     virtual ~SorgenteImportazione() = default;
-    // Access: the user tables; Excel: the sheets, in the workbook's order.
+    // Access: the user tables; Excel: the sheets, in the workbook's order (read here, so that
+    // it throws ErroreSorgente for a workbook that cannot be read).
     virtual QStringList tabelle() = 0;
     // Access: the field names and the records as texts (dates dd/mm/yyyy). Excel: row 1 as
     // the header, whole numbers as their digits, other numbers with the decimal comma, dates
@@ -38,8 +39,6 @@ public:
     virtual QString avviso() const { return {}; }
 };
 
-// "Il file <name> non è <tipo> leggibile."
-QString nonleggibile(const QString& percorso, const char* tipo);
-
-// Throws ErroreSorgente when the file is not of that kind or cannot be read.
+// Throws ErroreSorgente when the file is missing, or for Access when it is not a database or
+// cannot be read.
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso);

@@ -1,20 +1,17 @@
 #include "office/leggifoglio.h"
 
 #include "common/erroresistema.h"
-#include "common/formulexls.h"
+#include "common/lettore.h"
 #include "common/zipdinamico.h"
 #include "office/formato.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <fcntl.h>
-#include <freexl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -30,38 +27,14 @@ QString rifiuto(const QString& motivo, const QString& percorso = QString()) {
            motivo;
 }
 
-QString inmigliaia(qint64 n) {
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
-}
-
-QString righecolonne(qint64 righe, qint64 colonne) {
-    return QStringLiteral("%1 %2 per %3 %4")
-        .arg(inmigliaia(righe), righe == 1 ? QStringLiteral("riga") : QStringLiteral("righe"),
-             inmigliaia(colonne),
-             colonne == 1 ? QStringLiteral("colonna") : QStringLiteral("colonne"));
-}
-
-// Why a sheet whose cells reach riga and colonna cannot be held, or nothing. The sheet shows at
-// least 100 rows and 26 columns, and those count towards its cells too.
+// Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
 QString oltreilfoglio(qint64 righe, qint64 colonne) {
-    const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
-    if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
-    const QString occupate =
-        QStringLiteral("le sue celle occupano ") + righecolonne(righe, colonne);
-    if (righe > 1048576 || colonne > 16384)
-        return rifiuto(occupate + QStringLiteral(", oltre le 1.048.576 righe per 16.384 colonne "
-                                                 "del foglio"));
-    const QString minimo = righe < 100 || colonne < 26
-                               ? QStringLiteral(", con le 100 righe per 26 colonne che il foglio "
-                                                "mostra almeno")
-                               : QString();
-    return rifiuto(occupate +
-                   QStringLiteral(": sono %1 celle%2, oltre il limite di %3 celle del foglio")
-                       .arg(inmigliaia(griglia), minimo, inmigliaia(massimagriglia)));
+    const QString motivo = motivooltre(righe, colonne);
+    return motivo.isEmpty() ? motivo : rifiuto(motivo);
 }
 
 QString troppecelle() {
-    return rifiuto(QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle)));
+    return rifiuto(motivotroppecelle());
 }
 
 QString danneggiato(const QString& membro) {
@@ -635,77 +608,32 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
 
 bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     if (rifiutato) rifiutato->clear();
-    const void* file = nullptr;
-    if (freexl_open(QFile::encodeName(percorso).constData(), &file) != FREEXL_OK) {
-        if (file) freexl_close(file);
+    FoglioLetto f;
+    const LetturaXls l = leggifoglioxls(
+        percorso, 0, [&f](const LetturaXls& testa, int riga, int colonna, QVariant v) {
+            if (f.celle.empty()) f.celle.reserve(static_cast<size_t>(testa.celle));
+            CellaLetta& cella = f.celle.emplace_back();
+            cella.riga = riga;
+            cella.colonna = colonna;
+            cella.valore = std::move(v);
+        });
+    switch (l.esito) {
+    case LetturaXls::Letto:
+        break;
+    case LetturaXls::NonXls:
+        return false;
+    case LetturaXls::Illeggibile:
+        if (rifiutato) *rifiutato = nonleggibile(percorso, "una cartella di lavoro Excel");
+        return false;
+    case LetturaXls::Oltre:
+    case LetturaXls::TroppeCelle:
+        if (rifiutato) *rifiutato = rifiuto(l.motivo());
         return false;
     }
-    FoglioLetto f;
-    bool riuscito = false;
-    do {
-        const char* nome = nullptr;
-        if (freexl_get_worksheet_name(file, 0, &nome) != FREEXL_OK) break;
-        f.nome = QString::fromUtf8(nome);
-        if (freexl_select_active_worksheet(file, 0) != FREEXL_OK) break;
-        unsigned int righe = 0;
-        unsigned short colonne = 0;
-        if (freexl_worksheet_dimensions(file, &righe, &colonne) != FREEXL_OK) break;
-        if (const QString oltre = oltreilfoglio(righe, colonne); !oltre.isEmpty()) {
-            if (rifiutato) *rifiutato = oltre;
-            break;
-        }
-        riuscito = true;
-        // The reader of the cells gives formulas as empty: their values come from the records.
-        const FormuleXls formule = valoriformulexls(percorso);
-        for (unsigned int r = 0; riuscito && r < righe; ++r)
-            for (unsigned short c = 0; c < colonne; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(file, r, c, &v) != FREEXL_OK) {
-                    riuscito = false;
-                    break;
-                }
-                if (static_cast<qsizetype>(f.celle.size()) >= massimecelle) {
-                    if (rifiutato) *rifiutato = troppecelle();
-                    riuscito = false;
-                    break;
-                }
-                CellaLetta cella;
-                cella.riga = static_cast<int>(r) + 1;
-                cella.colonna = c + 1;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cella.valore = static_cast<double>(v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cella.valore = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_TIME:
-                    cella.valore = QString::fromUtf8(v.value.text_value);
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    // Dates as the program writes them everywhere.
-                    const QString testo = QString::fromUtf8(v.value.text_value);
-                    const QDate d = QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
-                    cella.valore = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : testo;
-                    break;
-                }
-                default: {
-                    const auto formula = formule.valori.find({cella.riga, cella.colonna});
-                    if (formula == formule.valori.end()) continue;
-                    cella.valore = formula->second;
-                    break;
-                }
-                }
-                f.celle.push_back(cella);
-            }
-        f.avviso = avvisoformule(formule);
-    } while (false);
-    freexl_close(file);
-    if (riuscito) *risultato = std::move(f);
-    return riuscito;
+    f.nome = l.nome;
+    f.avviso = l.avviso;
+    *risultato = std::move(f);
+    return true;
 }
 
 bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutato) {

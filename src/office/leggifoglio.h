@@ -2,6 +2,7 @@
 // the sheet itself writes, or the values and name of sheet 1 of an old binary one (.xls).
 #pragma once
 
+#include "common/librixls.h"
 #include "office/cella.h"
 #include "office/operazioni.h"
 
@@ -36,11 +37,8 @@ struct FoglioLetto {
 };
 
 // What a workbook may hold to be opened: a member of the zip archive up to massimomembro bytes
-// once inflated, up to massimecelle cells, the grid they span (at least the rows and columns a
-// new sheet shows) up to massimagriglia cells.
+// once inflated, and a sheet within the bounds of librixls.h (massimecelle, massimagriglia).
 inline constexpr qint64 massimomembro = 64 * 1024 * 1024;
-inline constexpr qsizetype massimecelle = 1'000'000;
-inline constexpr qint64 massimagriglia = 10'000'000;
 
 // False, foglio untouched, for a file that cannot be read as a workbook; when it is one the
 // sheet cannot hold, or its archive is out of bounds, rifiuto says why in a message for the

@@ -11,6 +11,7 @@
 #include "importazione/statoimport.h"
 #include "support/accessibile.h"
 #include "support/datafolder.h"
+#include "support/librixls.h"
 #include "support/libroformule.h"
 
 #include <QComboBox>
@@ -40,21 +41,6 @@ using importa::messaggitest::testi;
 
 const QString anno = QString::number(QDate::currentDate().year());
 
-// A sheet "Clienti" written with xlwt: a text VAT number, two rows.
-const char* foglioclienti = R"(
-import sys, xlwt
-wb = xlwt.Workbook(encoding='utf-8')
-ws = wb.add_sheet('Clienti')
-rows = [["Nome", "Indirizzo", "Città", "P.IVA", "Email"],
-        ["Studio Bianchi & C.", "Via Roma 12", "Forlì", "01404480202", "info@bianchi.it"],
-        ["Rossi Mario", "Corso Garibaldi 3", "Milano", "00595000217", ""]]
-for r, row in enumerate(rows):
-    for c, v in enumerate(row):
-        ws.write(r, c, v)
-wb.add_sheet('Vuoto')
-wb.save(sys.argv[1])
-)";
-
 class Importazione : public testsupport::DataFolderTest {
 protected:
     void SetUp() override {
@@ -80,14 +66,7 @@ protected:
 
     QString scrivifoglio() {
         const QString file = cartella + QStringLiteral("clienti.xls");
-        QProcess python;
-        // Debian's interpreter, which has the packaged xlwt, before any other on the path.
-        const QString interprete = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                                       ? QStringLiteral("/usr/bin/python3")
-                                       : QStringLiteral("python3");
-        python.start(interprete, {QStringLiteral("-c"), QString::fromUtf8(foglioclienti), file});
-        EXPECT_TRUE(python.waitForFinished(30000));
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        EXPECT_TRUE(testsupport::libroclienti(file));
         return file;
     }
 

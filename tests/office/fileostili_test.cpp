@@ -4,6 +4,7 @@
 #include "office/leggifoglio.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
+#include "support/librixls.h"
 #include "support/libroformule.h"
 #include "support/permessi.h"
 #include "support/senzalibreria.h"
@@ -247,23 +248,28 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
     EXPECT_LT(uso.ru_maxrss, 1024L * 1024L); // kilobytes
 }
 
+// Refused on what the file declares, before the library takes room for the grid of each of its
+// sheets: four such sheets after a small first one would take it past a gigabyte.
 TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
-    const QString percorso = cartelladati + "lontana.xls";
-    QProcess python;
-    python.start(QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                   : QStringLiteral("python3"),
-                 {"-c",
-                  "import sys, xlwt\n"
-                  "w = xlwt.Workbook(); s = w.add_sheet('Lontana')\n"
-                  "s.write(0, 0, 1); s.write(65535, 255, 2)\n"
-                  "w.save(sys.argv[1])\n",
-                  percorso});
-    ASSERT_TRUE(python.waitForFinished());
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    for (const int lontani : {1, 4}) {
+        SCOPED_TRACE(lontani);
+        const QString percorso = cartelladati + "lontana.xls";
+        ASSERT_TRUE(testsupport::librolontano(percorso, lontani));
+        EXPECT_EQ(apri(percorso), QStringList{"Il file non può essere aperto: le sue celle "
+                                              "occupano 65.536 righe per 256 colonne: sono "
+                                              "16.777.216 celle, oltre il limite di 10.000.000 "
+                                              "celle del foglio"});
+        invariato();
+    }
+}
+
+TEST_F(FileOstili, AnOldWorkbookThatCrashesItsLibraryIsRefusedAndTheSheetStays) {
+    const QString percorso = cartelladati + "guasto.xls";
+    ASSERT_TRUE(testsupport::libroclienti(percorso));
+    // The length of a cell's record: freexl reads past its end and dies.
+    ASSERT_TRUE(testsupport::cambiabyte(percorso, QByteArray("\xFD\x00\x0A\x00", 4), 9, 2, '\xE5'));
     EXPECT_EQ(apri(percorso),
-              QStringList{"Il file non può essere aperto: le sue celle occupano 65.536 righe per "
-                          "256 colonne: sono 16.777.216 celle, oltre il limite di 10.000.000 "
-                          "celle del foglio"});
+              QStringList{"Il file guasto.xls non è una cartella di lavoro Excel leggibile."});
     invariato();
 }
 
@@ -506,6 +512,28 @@ TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
               QStringList{"Il file non può essere aperto: manca la libreria libzip, che legge le "
                           "cartelle di lavoro .xlsx"});
     invariato();
+}
+
+// What the reader of the cells is given room for is what the sheet declares, and the formula
+// values kept are those inside it, however many records the file holds beyond.
+TEST_F(FileOstili, OnlyTheFormulaValuesInsideTheSheetAreKept) {
+    const QString percorso = cartelladati + "formule.xls";
+    ASSERT_TRUE(testsupport::libroformule(percorso, true));
+    using Griglie = std::vector<std::pair<qint64, qint64>>;
+    EXPECT_EQ(dimensionixls(percorso), (Griglie{{0, 0}, {5, 2}}));
+    EXPECT_EQ(dimensionixls(scrivi("falso.xls", "non è un libro")), std::nullopt);
+
+    const FormuleXls tutte = valoriformulexls(percorso, 1);
+    EXPECT_EQ(tutte.valori.size(), 4u);
+    EXPECT_EQ(tutte.illeggibili, 1);
+    // Two rows: B1 and B2, and the text of B5 that never came is no concern of the sheet's.
+    const FormuleXls dentro = valoriformulexls(percorso, 1, 2, 2);
+    std::vector<std::pair<int, int>> celle;
+    for (const auto& [cella, valore] : dentro.valori)
+        celle.push_back(cella);
+    EXPECT_EQ(celle, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(dentro.illeggibili, 0);
+    EXPECT_TRUE(valoriformulexls(percorso, 1, 5, 1).valori.empty());
 }
 
 } // namespace

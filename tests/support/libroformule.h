@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QFile>
-#include <QProcess>
-#include <QString>
-#include <gtest/gtest.h>
+#include "support/librixls.h"
 
 namespace testsupport {
 
@@ -37,15 +34,7 @@ s.write(0, 0, 2)
 for r in range(5): s.write(r, 1, xlwt.Formula('A1*3'))
 w.save(sys.argv[1])
 )");
-    QProcess python;
-    python.start(QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                   : QStringLiteral("python3"),
-                 {"-c", script, percorso, primavuoto ? "1" : "0"});
-    if (!python.waitForFinished() || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    return scrivixlwt(script, {percorso, primavuoto ? "1" : "0"});
 }
 
 } // namespace testsupport

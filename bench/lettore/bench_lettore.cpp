@@ -1,0 +1,223 @@
+// The reader program against the same reading done in the program's own process, and against
+// libmdb alone, in the same run:
+//   - "Apri" of a 10,000-row, 8-column .xls sheet (written by xlwt at the start) into the
+//     spreadsheet's cells (BM_ApriXls), against the same read done here as the program did it
+//     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells; freexl alone
+//     is importazione/BM_GrigliaFreexl);
+//   - the import's table from the same sheet: "Connetti" then the sheet chosen
+//     (BM_ConnettiEFoglio), and the sheet chosen again from the workbook kept open
+//     (BM_FoglioXls), against the same done here as before (BM_ConnettiEFoglioPrima: freexl
+//     opening the file for its names, then again for the sheet; BM_FoglioXlsPrima);
+//   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
+//     (BM_CatalogoAccess, BM_TabellaAccess: both, as a new connection reads them;
+//     BM_SceltaAccess: the table again from the database connected, as the window does) against
+//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui).
+// Wall-clock times: the reader's work is another process's.
+#include "../support/cartella.h"
+#include "common/formulexls.h"
+#include "importazione/sorgente.h"
+#include "lettore/access.h"
+#include "office/leggifoglio.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <freexl.h>
+
+namespace {
+
+constexpr int kRighe = 10000;
+
+const char* script = R"(
+import sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('Clienti')
+for c, v in enumerate(["Nome", "Indirizzo", "Città", "Provincia", "CAP", "P.IVA", "Email", "Telefono"]):
+    ws.write(0, c, v)
+for r in range(1, int(sys.argv[2]) + 1):
+    ws.write(r, 0, "Cliente %d" % r); ws.write(r, 1, "Via Roma %d" % (r % 300))
+    ws.write(r, 2, "Forlì"); ws.write(r, 3, "FC"); ws.write(r, 4, 47121)
+    ws.write(r, 5, "01404480202"); ws.write(r, 6, "c%d@esempio.it" % r); ws.write(r, 7, 543000000 + r)
+wb.save(sys.argv[1])
+)";
+
+// The sheet, written once a run.
+const QString& libro() {
+    static TempFolder cartella;
+    static const QString file = [] {
+        const QString f = cartella.folder() + QStringLiteral("clienti.xls");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromUtf8(script), f, QString::number(kRighe)});
+        check(python.waitForFinished(120000) && python.exitCode() == 0, "xlwt");
+        return f;
+    }();
+    return file;
+}
+
+void BM_ApriXls(benchmark::State& state) {
+    for (auto _ : state) {
+        FoglioLetto f;
+        check(leggixls(libro(), &f), "leggixls");
+        check(f.celle.size() == (kRighe + 1) * 8, "cells");
+    }
+}
+
+// The program's read of a sheet before the reader, in its own process: the cells of the sheet
+// with freexl, the formula values from the records; then each cell made by fai.
+template <typename F> void leggiqui(const QString& percorso, F fai) {
+    const QByteArray file = QFile::encodeName(percorso);
+    const void* xls = nullptr;
+    check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
+    check(freexl_select_active_worksheet(xls, 0) == FREEXL_OK, "sheet");
+    unsigned int righe = 0;
+    unsigned short colonne = 0;
+    freexl_worksheet_dimensions(xls, &righe, &colonne);
+    const FormuleXls formule = valoriformulexls(percorso, 0, righe, colonne);
+    for (unsigned int r = 0; r < righe; ++r)
+        for (unsigned short c = 0; c < colonne; ++c) {
+            FreeXL_CellValue v;
+            check(freexl_get_cell_value(xls, r, c, &v) == FREEXL_OK, "cell");
+            QVariant valore;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                valore = static_cast<double>(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                valore = v.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                valore = QString::fromUtf8(v.value.text_value);
+                break;
+            default: {
+                const auto f = formule.valori.find({static_cast<int>(r) + 1, c + 1});
+                if (f == formule.valori.end()) continue;
+                valore = f->second;
+            }
+            }
+            fai(static_cast<int>(r), c, std::move(valore));
+        }
+    freexl_close(xls);
+}
+
+void BM_ApriXlsPrima(benchmark::State& state) {
+    for (auto _ : state) {
+        FoglioLetto f;
+        leggiqui(libro(), [&f](int r, int c, QVariant valore) {
+            CellaLetta cella;
+            cella.riga = r + 1;
+            cella.colonna = c + 1;
+            cella.valore = std::move(valore);
+            f.celle.push_back(std::move(cella));
+        });
+        check(f.celle.size() == (kRighe + 1) * 8, "cells");
+    }
+}
+
+QString testonumero(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The import's table as it was read before the reader.
+TabellaSorgente tabellaqui() {
+    TabellaSorgente t;
+    t.intestazioni = QStringList(8);
+    t.righe = QList<QStringList>(kRighe, QStringList(8));
+    leggiqui(libro(), [&t](int r, int c, const QVariant& valore) {
+        (r == 0 ? t.intestazioni : t.righe[r - 1])[c] = valore.typeId() == QMetaType::Double
+                                                            ? testonumero(valore.toDouble())
+                                                            : valore.toString();
+    });
+    return t;
+}
+
+void BM_FoglioXlsPrima(benchmark::State& state) {
+    for (auto _ : state)
+        check(tabellaqui().righe.size() == kRighe, "rows");
+}
+
+void BM_ConnettiEFoglio(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto sorgente = aprisorgente(true, libro());
+        check(sorgente->tabelle().size() == 1, "sheets");
+        check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
+    }
+}
+
+void BM_ConnettiEFoglioPrima(benchmark::State& state) {
+    const QByteArray file = QFile::encodeName(libro());
+    for (auto _ : state) {
+        const void* xls = nullptr;
+        check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
+        const char* nome = nullptr;
+        check(freexl_get_worksheet_name(xls, 0, &nome) == FREEXL_OK, "name");
+        benchmark::DoNotOptimize(QString::fromUtf8(nome));
+        freexl_close(xls);
+        check(tabellaqui().righe.size() == kRighe, "rows");
+    }
+}
+
+void BM_FoglioXls(benchmark::State& state) {
+    const auto sorgente = aprisorgente(true, libro());
+    check(sorgente->tabelle().size() == 1, "sheets");
+    for (auto _ : state)
+        check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
+}
+
+void BM_CatalogoAccess(benchmark::State& state) {
+    for (auto _ : state)
+        check(aprisorgente(false, QStringLiteral(TARVO_NWIND))->tabelle().size() == 8, "tables");
+}
+
+void BM_CatalogoQui(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tabelleaccess(TARVO_NWIND));
+}
+
+// The catalogue is read when the database is opened, the table when it is chosen: both here.
+void BM_TabellaAccess(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
+        check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
+    }
+}
+
+// The table chosen again from the database connected once, as the window does.
+void BM_SceltaAccess(benchmark::State& state) {
+    const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
+    for (auto _ : state)
+        check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
+}
+
+void BM_TabellaQui(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tabelleaccess(TARVO_NWIND));
+        benchmark::DoNotOptimize(tabellaaccess(TARVO_NWIND, "Order Details"));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceltaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabellaQui)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

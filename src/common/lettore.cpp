@@ -1,0 +1,247 @@
+#include "common/lettore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A descriptor of this process moved above the ones the reader is given, so that putting them
+// in place never overwrites one still to be placed.
+int sopra(int fd) {
+    const int alto = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return alto;
+}
+
+} // namespace
+
+// A reader started: its pipes on this side (ingresso, its requests, -1 for one whose input is
+// /dev/null).
+struct Avviato {
+    pid_t pid = -1;
+    int uscita = -1, errori = -1, ingresso = -1;
+};
+
+namespace {
+
+Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
+    // Its first arguments are this process and the reader's memory limit (inizialettore).
+    const QByteArray programma =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/lettorefile"));
+    std::vector<QByteArray> testi{programma, QByteArray::number(getpid()),
+                                  QByteArray::number(limiti.memoria)};
+    for (const QByteArray& a : argomenti)
+        testi.push_back(a);
+    std::vector<char*> argv;
+    for (QByteArray& t : testi)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    Avviato a;
+    int uscita[2], errori[2], ingresso[2] = {-1, -1};
+    if (pipe2(uscita, O_CLOEXEC) != 0) return a;
+    if (pipe2(errori, O_CLOEXEC) != 0) {
+        close(uscita[0]);
+        close(uscita[1]);
+        return a;
+    }
+    // Requests go through a socket, so that one written to a reader gone is an error here, not
+    // this program's end by SIGPIPE.
+    if (chiede && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ingresso) != 0)
+        ingresso[0] = ingresso[1] = -1;
+    // Room for the answer to come while this process takes what came before.
+    fcntl(uscita[0], F_SETPIPE_SZ, 1 << 20);
+    const int entrata = sopra(chiede ? ingresso[0] : open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int nulla = sopra(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    uscita[1] = sopra(uscita[1]);
+    errori[1] = sopra(errori[1]);
+    // Started as a fresh program, never a copy of this one with its threads' locks: only its
+    // pipes and /dev/null, every signal as a new program has it.
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, entrata, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, nulla, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, errori[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&azioni, uscita[1], descrittorerisposta);
+    posix_spawn_file_actions_addclosefrom_np(&azioni, descrittorerisposta + 1);
+    posix_spawnattr_t attributi;
+    posix_spawnattr_init(&attributi);
+    sigset_t segnali;
+    sigemptyset(&segnali);
+    posix_spawnattr_setsigmask(&attributi, &segnali);
+    sigaddset(&segnali, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributi, &segnali);
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0 &&
+                        (!chiede || ingresso[1] >= 0);
+    if (!pronti ||
+        posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv.data(), environ) != 0)
+        a.pid = -1;
+    posix_spawnattr_destroy(&attributi);
+    posix_spawn_file_actions_destroy(&azioni);
+    for (const int fd : {entrata, nulla, uscita[1], errori[1]})
+        if (fd >= 0) close(fd);
+    if (a.pid < 0) {
+        for (const int fd : {uscita[0], errori[0], ingresso[1]})
+            if (fd >= 0) close(fd);
+        return a;
+    }
+    a.uscita = uscita[0];
+    a.errori = errori[0];
+    a.ingresso = ingresso[1];
+    return a;
+}
+
+// What the reader answers until fatto says the answer is whole, or until it ends (fatto
+// empty); false when it ran out of its limits or its time, or its output broke off.
+bool ricevi(Avviato& a, const LimitiLettore& limiti,
+            const std::function<qsizetype(QByteArrayView)>& consuma,
+            const std::function<bool()>& fatto, EsitoLettore& esito) {
+    const QDeadlineTimer scadenza(limiti.millisecondi);
+    qint64 ricevuti = 0;
+    pollfd fd[2] = {{a.uscita, POLLIN, 0}, {a.errori, POLLIN, 0}};
+    char buffer[65536];
+    while (fatto || fd[0].fd >= 0 || fd[1].fd >= 0) {
+        if (fatto && fatto()) return true;
+        const qint64 resta = scadenza.remainingTime();
+        if (resta <= 0) return false;
+        // A descriptor already at its end is -1, which poll passes over.
+        if (poll(fd, 2, static_cast<int>(resta)) < 0) {
+            if (errno != EINTR) return false;
+            continue;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fd[i].fd < 0 || (fd[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            const ssize_t letti = read(fd[i].fd, buffer, sizeof buffer);
+            if (letti < 0 && errno == EINTR) continue;
+            if (letti <= 0) {
+                // A reader that keeps answering must not end on its own.
+                if (fatto) return false;
+                close(fd[i].fd);
+                (i == 0 ? a.uscita : a.errori) = -1;
+                fd[i].fd = -1;
+            } else if (i == 0) {
+                ricevuti += letti;
+                if (ricevuti > limiti.uscita) return false;
+                esito.uscita.append(buffer, letti);
+                if (consuma) esito.uscita.remove(0, consuma(esito.uscita));
+            } else {
+                esito.avvisi += letti;
+                if (esito.avvisi > limiti.avvisi) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The reader ended (killed first when uccidi) and waited for: whether it exited of itself, well.
+bool termina(Avviato& a, bool uccidi) {
+    if (a.pid < 0) return false;
+    if (uccidi) kill(a.pid, SIGKILL);
+    for (int* fd : {&a.uscita, &a.errori, &a.ingresso})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    int stato = 0;
+    while (waitpid(a.pid, &stato, 0) < 0 && errno == EINTR) {
+    }
+    a.pid = -1;
+    return !uccidi && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+} // namespace
+
+std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
+                                       const LimitiLettore& limiti,
+                                       const std::function<qsizetype(QByteArrayView)>& consuma) {
+    Avviato a = avvia(argomenti, limiti, false);
+    if (a.pid < 0) return std::nullopt;
+    EsitoLettore esito;
+    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito);
+    if (!termina(a, !ricevuto)) return std::nullopt;
+    return esito;
+}
+
+LettoreAperto::LettoreAperto(const QList<QByteArray>& argomenti, const LimitiLettore& limiti)
+    : limiti_(limiti) {
+    auto a = std::make_unique<Avviato>(avvia(argomenti, limiti, true));
+    if (a->pid >= 0) avviato_ = std::move(a);
+}
+
+LettoreAperto::~LettoreAperto() {
+    chiudi();
+}
+
+void LettoreAperto::chiudi() {
+    if (avviato_) termina(*avviato_, true);
+    avviato_.reset();
+}
+
+std::optional<EsitoLettore>
+LettoreAperto::chiedi(const QByteArray& richiesta,
+                      const std::function<qsizetype(QByteArrayView)>& consuma,
+                      const std::function<bool()>& fatto) {
+    if (!avviato_) return std::nullopt;
+    EsitoLettore esito;
+    const bool chiesto = richiesta.isNull() || (!richiesta.contains('\n') &&
+                                                scrivitutto(avviato_->ingresso, richiesta + '\n'));
+    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
+        chiudi();
+        return std::nullopt;
+    }
+    return esito;
+}
+
+QString nonleggibile(const QString& percorso, const char* tipo) {
+    return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
+           QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
+}
+
+bool scrivitutto(int fd, QByteArrayView dati) {
+    const char* p = dati.data();
+    qsizetype n = dati.size();
+    bool presa = true;
+    while (n > 0) {
+        const ssize_t scritti = presa ? send(fd, p, static_cast<size_t>(n), MSG_NOSIGNAL)
+                                      : write(fd, p, static_cast<size_t>(n));
+        if (scritti < 0 && presa && errno == ENOTSOCK) {
+            presa = false;
+            continue;
+        }
+        if (scritti < 0 && errno == EINTR) continue;
+        if (scritti <= 0) return false;
+        p += scritti;
+        n -= scritti;
+    }
+    return true;
+}
+
+bool inizialettore(int& argc, char**& argv) {
+    if (argc < 3) return false;
+    // Killed when the thread that started it ends; gone already if it ended before.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != QByteArray(argv[1]).toLongLong()) return false;
+    const rlim_t memoria = QByteArray(argv[2]).toULongLong();
+    const rlimit limite{memoria, memoria};
+    if (setrlimit(RLIMIT_AS, &limite) != 0) return false;
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+    return true;
+}

@@ -1,0 +1,73 @@
+// Files from other programs are read by libraries that are not ours (freexl, libmdb) only in
+// the reader program, lettorefile beside the program, started afresh for each read (or kept for
+// a workbook read sheet after sheet): its crash, hang or blow-up is a refusal, never the
+// program's end, and nothing of the program (its threads' locks, its memory, its files) reaches
+// it.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct LimitiLettore {
+    int millisecondi;             // the time the reader is given, then it is killed
+    qsizetype avvisi = 64 * 1024; // what it may write to its error output before it is killed
+    qsizetype uscita = 1LL << 30; // the bytes of its answer
+    unsigned long long memoria = 1ULL << 30; // its own address space
+};
+
+struct EsitoLettore {
+    QByteArray uscita;    // its answer, or what consuma left of it
+    qsizetype avvisi = 0; // the bytes the library wrote to its error output (never shown)
+};
+
+// The reader run on argomenti (how to read, the file, what of it); none when it could not be
+// started, failed, ran out of its limits or was killed. It ends with the thread that started
+// it, which always waits for it.
+// consuma, when given, takes the answer as it comes, while the reader still writes it: it is
+// given what has come and it has not taken, and answers how much of it it takes.
+std::optional<EsitoLettore>
+nellettore(const QList<QByteArray>& argomenti, const LimitiLettore& limiti,
+           const std::function<qsizetype(QByteArrayView)>& consuma = nullptr);
+
+struct Avviato;
+
+// A reader that stays, for a file read more than once: it answers one request (a line of its
+// input) at a time, each within the limits, and is killed when this ends. A request that fails
+// ends it, and every later one fails.
+class LettoreAperto {
+public:
+    LettoreAperto(const QList<QByteArray>& argomenti, const LimitiLettore& limiti);
+    ~LettoreAperto();
+    LettoreAperto(const LettoreAperto&) = delete;
+    LettoreAperto& operator=(const LettoreAperto&) = delete;
+
+    // The answer to richiesta (a null one: the answer the reader gives as it starts), taken
+    // by consuma until fatto says it is whole.
+    std::optional<EsitoLettore> chiedi(const QByteArray& richiesta,
+                                       const std::function<qsizetype(QByteArrayView)>& consuma,
+                                       const std::function<bool()>& fatto);
+    bool vivo() const { return avviato_ != nullptr; }
+    void chiudi();
+
+private:
+    LimitiLettore limiti_;
+    std::unique_ptr<Avviato> avviato_;
+};
+
+// What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
+// leggibile."
+QString nonleggibile(const QString& percorso, const char* tipo);
+
+// In the reader, first: it ends with the thread that started it and takes its own memory limit
+// from the arguments that precede its own, which it then drops; false when that program is gone.
+bool inizialettore(int& argc, char**& argv);
+
+// In the reader: where its answer goes, apart from the output that the libraries may write to,
+// and the writing of it (or of a request to it), false when it could not be written whole.
+inline constexpr int descrittorerisposta = 3;
+bool scrivitutto(int fd, QByteArrayView dati);

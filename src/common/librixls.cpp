@@ -1,0 +1,225 @@
+#include "common/librixls.h"
+
+#include "common/lettore.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QIODevice>
+#include <QLocale>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+// A workbook that takes longer than this is one the library does not come out of.
+constexpr int tempolettura = 30000;
+
+QString inmigliaia(qint64 n) {
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
+}
+
+// The answer is a run of records, each a byte that says its kind, then little-endian fields:
+// 'T' and what the reading says before its cells (their length, then a QDataStream); 'N' a
+// number cell (row and column in 32 bits, a double); 'S' a text cell (row, column, the length
+// of its UTF-8 and the UTF-8); 'E' and how the reading ended (32 bits), last.
+template <typename T> void aggiungi(QByteArray& b, T v) {
+    v = qToLittleEndian(v);
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T> bool prendi(QByteArrayView b, qsizetype& p, T* v) {
+    if (b.size() - p < static_cast<qsizetype>(sizeof(T))) return false;
+    std::memcpy(v, b.data() + p, sizeof(T));
+    *v = qFromLittleEndian(*v);
+    p += sizeof(T);
+    return true;
+}
+
+// The answer taken as it comes.
+class Decodifica {
+public:
+    explicit Decodifica(const CellaXls* cella) : cella_(cella) {}
+
+    qsizetype consuma(QByteArrayView b) {
+        qsizetype p = 0;
+        while (!guasto_ && !finito_ && p < b.size()) {
+            qsizetype q = p + 1;
+            const char tipo = b[p];
+            if (tipo == 'T') {
+                quint32 n = 0;
+                if (!prendi(b, q, &n) || b.size() - q < n) break;
+                QDataStream flusso(QByteArray::fromRawData(b.data() + q, n));
+                flusso >> l_.righe >> l_.colonne >> l_.fogli >> l_.nome >> l_.avviso >> l_.celle;
+                guasto_ = flusso.status() != QDataStream::Ok || testa_;
+                testa_ = true;
+                entro_ = motivooltre(l_.righe, l_.colonne).isEmpty() && l_.celle >= 0 &&
+                         l_.celle <= massimecelle;
+                q += n;
+            } else if (tipo == 'N' || tipo == 'S') {
+                qint32 riga = 0, colonna = 0;
+                if (!prendi(b, q, &riga) || !prendi(b, q, &colonna)) break;
+                QVariant valore;
+                if (tipo == 'N') {
+                    double v = 0;
+                    if (!prendi(b, q, &v)) break;
+                    valore = v;
+                } else {
+                    quint32 n = 0;
+                    if (!prendi(b, q, &n) || b.size() - q < n) break;
+                    valore = QString::fromUtf8(b.data() + q, n);
+                    q += n;
+                }
+                // What the callers index by is held to the grid, and the grid to the bounds.
+                guasto_ = !testa_ || !cella_ || ++celle_ > l_.celle || riga < 1 ||
+                          riga > l_.righe || colonna < 1 || colonna > l_.colonne || !entro_;
+                if (!guasto_) (*cella_)(l_, riga, colonna, std::move(valore));
+            } else if (tipo == 'E') {
+                qint32 esito = 0;
+                if (!prendi(b, q, &esito)) break;
+                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::TroppeCelle;
+                l_.esito = static_cast<LetturaXls::Esito>(esito);
+                finito_ = true;
+            } else {
+                guasto_ = true;
+            }
+            p = q;
+        }
+        return p;
+    }
+
+    bool finito() const { return finito_ || guasto_; }
+
+    // Illeggibile unless the answer came whole.
+    LetturaXls lettura(bool intera) const {
+        if (!intera || guasto_ || !finito_) return {};
+        return l_;
+    }
+
+private:
+    const CellaXls* cella_;
+    LetturaXls l_;
+    qsizetype celle_ = 0;
+    bool testa_ = false, entro_ = false, finito_ = false, guasto_ = false;
+};
+
+LetturaXls nellettorexls(const QList<QByteArray>& argomenti, const CellaXls* cella) {
+    Decodifica d(cella);
+    const auto esito =
+        nellettore(argomenti, {tempolettura}, [&d](QByteArrayView b) { return d.consuma(b); });
+    return d.lettura(esito && esito->uscita.isEmpty());
+}
+
+} // namespace
+
+QString motivooltre(qint64 righe, qint64 colonne) {
+    // The sheet shows at least 100 rows and 26 columns, and those count towards its cells too.
+    const qint64 griglia = std::max<qint64>(righe, 100) * std::max<qint64>(colonne, 26);
+    if (righe <= 1048576 && colonne <= 16384 && griglia <= massimagriglia) return {};
+    const QString occupate =
+        QStringLiteral("le sue celle occupano %1 %2 per %3 %4")
+            .arg(inmigliaia(righe), righe == 1 ? QStringLiteral("riga") : QStringLiteral("righe"),
+                 inmigliaia(colonne),
+                 colonne == 1 ? QStringLiteral("colonna") : QStringLiteral("colonne"));
+    if (righe > 1048576 || colonne > 16384)
+        return occupate +
+               QStringLiteral(", oltre le 1.048.576 righe per 16.384 colonne del foglio");
+    const QString minimo = righe < 100 || colonne < 26
+                               ? QStringLiteral(", con le 100 righe per 26 colonne che il foglio "
+                                                "mostra almeno")
+                               : QString();
+    return occupate + QStringLiteral(": sono %1 celle%2, oltre il limite di %3 celle del foglio")
+                          .arg(inmigliaia(griglia), minimo, inmigliaia(massimagriglia));
+}
+
+QString motivotroppecelle() {
+    return QStringLiteral("il foglio ha più di %1 celle").arg(inmigliaia(massimecelle));
+}
+
+QString LetturaXls::motivo() const {
+    return esito == TroppeCelle ? motivotroppecelle() : motivooltre(righe, colonne);
+}
+
+LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella) {
+    return nellettorexls(
+        {QByteArrayLiteral("xls-foglio"), QFile::encodeName(percorso), QByteArray::number(indice)},
+        &cella);
+}
+
+LetturaXls leggifoglioxls(const QString& percorso, const QString& nome, const CellaXls& cella) {
+    return nellettorexls(
+        {QByteArrayLiteral("xls-nome"), QFile::encodeName(percorso), nome.toUtf8()}, &cella);
+}
+
+CartellaXls::CartellaXls(const QString& percorso)
+    : lettore_(std::make_unique<LettoreAperto>(
+          QList<QByteArray>{QByteArrayLiteral("xls-aperto"), QFile::encodeName(percorso)},
+          LimitiLettore{tempolettura})) {
+    fogli_ = chiedi(QByteArray(), nullptr);
+}
+
+CartellaXls::~CartellaXls() = default;
+
+LetturaXls CartellaXls::foglio(const QString& nome, const CellaXls& cella) {
+    if (fogli_.esito != LetturaXls::Letto || !lettore_->vivo()) return {};
+    return chiedi(nome.toUtf8(), &cella);
+}
+
+LetturaXls CartellaXls::chiedi(const QByteArray& richiesta, const CellaXls* cella) {
+    Decodifica d(cella);
+    const auto esito = lettore_->chiedi(
+        richiesta, [&d](QByteArrayView b) { return d.consuma(b); }, [&d] { return d.finito(); });
+    const LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
+    // An answer that did not come whole leaves the reader in no known state.
+    if (l.esito == LetturaXls::Illeggibile) lettore_->chiudi();
+    return l;
+}
+
+void RispostaXls::testa(const LetturaXls& l) {
+    QByteArray t;
+    {
+        QDataStream flusso(&t, QIODevice::WriteOnly);
+        flusso << l.righe << l.colonne << l.fogli << l.nome << l.avviso << l.celle;
+    }
+    dati_.append('T');
+    aggiungi(dati_, static_cast<quint32>(t.size()));
+    dati_.append(t);
+}
+
+void RispostaXls::cella(char tipo, int riga, int colonna) {
+    // The reader writes while the program takes what came before.
+    if (dati_.size() >= 256 * 1024) scarica();
+    dati_.append(tipo);
+    aggiungi(dati_, static_cast<qint32>(riga));
+    aggiungi(dati_, static_cast<qint32>(colonna));
+}
+
+void RispostaXls::numero(int riga, int colonna, double valore) {
+    cella('N', riga, colonna);
+    aggiungi(dati_, valore);
+}
+
+void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
+    cella('S', riga, colonna);
+    aggiungi(dati_, static_cast<quint32>(utf8.size()));
+    dati_.append(utf8);
+}
+
+void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
+    if (valore.typeId() == QMetaType::Double)
+        numero(riga, colonna, valore.toDouble());
+    else
+        testo(riga, colonna, valore.toString().toUtf8());
+}
+
+bool RispostaXls::fine(LetturaXls::Esito esito) {
+    dati_.append('E');
+    aggiungi(dati_, static_cast<qint32>(esito));
+    return scarica();
+}
+
+bool RispostaXls::scarica() {
+    if (guasto_) return false;
+    guasto_ = !scrivitutto(descrittore_, dati_);
+    dati_.clear();
+    return !guasto_;
+}

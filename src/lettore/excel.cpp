@@ -1,0 +1,193 @@
+#include "lettore/excel.h"
+
+#include "common/formulexls.h"
+#include "common/lettore.h"
+
+#include <QDate>
+#include <QFile>
+#include <cerrno>
+#include <freexl.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether freexl gives the cell a value of its own (formula cells it gives as empty).
+bool pieno(const FreeXL_CellValue& v) {
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+    case FREEXL_CELL_DOUBLE:
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_TIME:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A cell that holds something into the answer, texts as freexl gives them (UTF-8), dates as
+// the programs write them.
+void scrivi(RispostaXls& r, int riga, int colonna, const FreeXL_CellValue& v) {
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        r.numero(riga, colonna, v.value.int_value);
+        break;
+    case FREEXL_CELL_DOUBLE:
+        r.numero(riga, colonna, v.value.double_value);
+        break;
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME: {
+        const QByteArray testo(v.value.text_value);
+        const QDate d =
+            QDate::fromString(QString::fromLatin1(testo.left(10)), QStringLiteral("yyyy-MM-dd"));
+        r.testo(riga, colonna,
+                d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() : testo);
+        break;
+    }
+    default:
+        r.testo(riga, colonna, v.value.text_value);
+    }
+}
+
+// The sheet at indice of the workbook open in xls, into r.
+bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>& libro, int indice,
+                 LetturaXls l) {
+    const char* nome = nullptr;
+    unsigned int righe = 0;
+    unsigned short colonne = 0;
+    if (indice < 0 || indice >= l.fogli.size() ||
+        freexl_get_worksheet_name(xls, static_cast<unsigned short>(indice), &nome) != FREEXL_OK ||
+        freexl_select_active_worksheet(xls, static_cast<unsigned short>(indice)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls, &righe, &colonne) != FREEXL_OK) {
+        r.testa(l);
+        return r.fine(LetturaXls::NonXls);
+    }
+    l.righe = righe;
+    l.colonne = colonne;
+    if (!motivooltre(righe, colonne).isEmpty()) {
+        r.testa(l);
+        return r.fine(LetturaXls::Oltre);
+    }
+    l.nome = QString::fromUtf8(nome);
+    // freexl gives formula cells as empty: their last values are in the sheet's records.
+    const FormuleXls formule = libro ? libro->valori(indice, righe, colonne) : FormuleXls{};
+    l.avviso = avvisoformule(formule);
+    if (formule.troppe) {
+        r.testa(l);
+        return r.fine(LetturaXls::TroppeCelle);
+    }
+    // Every cell twice: first to count those that hold something, so that the program takes
+    // room for them once, then to write them.
+    for (int passo = 0; passo < 2; ++passo) {
+        if (passo == 1) r.testa(l);
+        for (unsigned int r0 = 0; r0 < righe; ++r0)
+            for (unsigned short c0 = 0; c0 < colonne; ++c0) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(xls, r0, c0, &v) != FREEXL_OK) {
+                    if (passo == 0) r.testa(l);
+                    return r.fine(LetturaXls::NonXls);
+                }
+                const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
+                const QVariant* formula = nullptr;
+                if (!pieno(v)) {
+                    const auto f = formule.valori.find({riga, colonna});
+                    if (f == formule.valori.end()) continue;
+                    formula = &f->second;
+                }
+                if (passo == 0) {
+                    if (++l.celle > massimecelle) {
+                        r.testa(l);
+                        return r.fine(LetturaXls::TroppeCelle);
+                    }
+                } else if (formula) {
+                    r.valore(riga, colonna, *formula);
+                } else {
+                    scrivi(r, riga, colonna, v);
+                }
+            }
+    }
+    return r.fine(LetturaXls::Letto);
+}
+
+} // namespace
+
+namespace {
+
+// The workbook open: what the file declares checked first, then freexl. False, and the answer
+// given, when it cannot be.
+struct Aperto {
+    std::optional<LibroXls> libro;
+    const void* xls = nullptr;
+    LetturaXls fogli;
+};
+
+bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
+    LetturaXls& l = a.fogli;
+    a.libro = LibroXls::apri(QFile::decodeName(file));
+    // freexl takes room for every sheet's declared grid when it opens the file.
+    if (a.libro)
+        for (const auto& [righe, colonne] : a.libro->dimensioni())
+            if (!motivooltre(righe, colonne).isEmpty()) {
+                l.righe = righe;
+                l.colonne = colonne;
+                r.testa(l);
+                r.fine(LetturaXls::Oltre);
+                return false;
+            }
+    if (freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
+        r.testa(l);
+        r.fine(LetturaXls::NonXls);
+        return false;
+    }
+    unsigned int fogli = 0;
+    if (freexl_get_info(a.xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
+    for (unsigned int i = 0; i < fogli && i < 65536; ++i) {
+        const char* n = nullptr;
+        l.fogli << (freexl_get_worksheet_name(a.xls, static_cast<unsigned short>(i), &n) ==
+                                FREEXL_OK &&
+                            n
+                        ? QString::fromUtf8(n)
+                        : QString());
+    }
+    return true;
+}
+
+// One line of the standard input, without its end; none at its end.
+std::optional<QByteArray> riga() {
+    QByteArray letta;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        if (c == '\n') return letta;
+        letta.append(c);
+    }
+}
+
+} // namespace
+
+// What the library took is not given back: the reader ends as soon as it has answered, and
+// freeing the library's cells one at a time would only keep the program waiting.
+bool leggilibro(RispostaXls& r, const QByteArray& file, int indice, const QString* nome) {
+    Aperto a;
+    if (!apri(r, file, a)) return r.scritta();
+    if (nome) indice = static_cast<int>(a.fogli.fogli.indexOf(*nome));
+    return leggifoglio(r, a.xls, a.libro, indice, a.fogli);
+}
+
+bool servilibro(const QByteArray& file) {
+    Aperto a;
+    RispostaXls r(descrittorerisposta);
+    if (!apri(r, file, a)) return r.scritta();
+    r.testa(a.fogli);
+    if (!r.fine(LetturaXls::Letto)) return false;
+    while (const auto nome = riga()) {
+        RispostaXls foglio(descrittorerisposta);
+        const int indice = static_cast<int>(a.fogli.fogli.indexOf(QString::fromUtf8(*nome)));
+        if (!leggifoglio(foglio, a.xls, a.libro, indice, a.fogli)) return false;
+    }
+    return true;
+}
