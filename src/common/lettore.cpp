@@ -130,8 +130,11 @@ bool ricevi(Avviato& a, const LimitiLettore& limiti,
             const ssize_t letti = read(fd[i].fd, buffer, sizeof buffer);
             if (letti < 0 && errno == EINTR) continue;
             if (letti <= 0) {
-                // A reader that keeps answering must not end on its own.
-                if (fatto) return false;
+                // A reader that keeps answering must not end on its own, but one that refused
+                // ends right after its answer: its error output can close in the same wake-up
+                // as the answer arrives, and what is still in the answer's pipe counts.
+                if (fatto && fatto()) return true;
+                if (fatto && i == 0) return false;
                 close(fd[i].fd);
                 (i == 0 ? a.uscita : a.errori) = -1;
                 fd[i].fd = -1;

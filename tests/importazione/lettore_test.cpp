@@ -256,6 +256,12 @@ TEST_F(Lettore, NothingOfTheProgramReachesTheReader) {
         const pid_t io = getpid();
         while (!fine && descrittori.isEmpty())
             for (const pid_t figlio : figlidi(io)) {
+                // Until its exec the child still holds this program's descriptors, which the
+                // exec closes: only the reader program itself counts.
+                if (!QFileInfo(QStringLiteral("/proc/%1/exe").arg(figlio))
+                         .symLinkTarget()
+                         .endsWith(QStringLiteral("/lettorefile")))
+                    continue;
                 const QString cartellafd = QStringLiteral("/proc/%1/fd").arg(figlio);
                 for (const QString& fd : QDir(cartellafd).entryList(QDir::System)) {
                     char bersaglio[4096];
