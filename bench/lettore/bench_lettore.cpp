@@ -14,6 +14,7 @@
 //     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui).
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
+#include "../support/clienti.h"
 #include "common/formulexls.h"
 #include "importazione/sorgente.h"
 #include "lettore/access.h"
@@ -21,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <freexl.h>
 
@@ -29,30 +29,10 @@ namespace {
 
 constexpr int kRighe = 10000;
 
-const char* script = R"(
-import sys, xlwt
-wb = xlwt.Workbook(encoding='utf-8')
-ws = wb.add_sheet('Clienti')
-for c, v in enumerate(["Nome", "Indirizzo", "Città", "Provincia", "CAP", "P.IVA", "Email", "Telefono"]):
-    ws.write(0, c, v)
-for r in range(1, int(sys.argv[2]) + 1):
-    ws.write(r, 0, "Cliente %d" % r); ws.write(r, 1, "Via Roma %d" % (r % 300))
-    ws.write(r, 2, "Forlì"); ws.write(r, 3, "FC"); ws.write(r, 4, 47121)
-    ws.write(r, 5, "01404480202"); ws.write(r, 6, "c%d@esempio.it" % r); ws.write(r, 7, 543000000 + r)
-wb.save(sys.argv[1])
-)";
-
 // The sheet, written once a run.
 const QString& libro() {
     static TempFolder cartella;
-    static const QString file = [] {
-        const QString f = cartella.folder() + QStringLiteral("clienti.xls");
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromUtf8(script), f, QString::number(kRighe)});
-        check(python.waitForFinished(120000) && python.exitCode() == 0, "xlwt");
-        return f;
-    }();
+    static const QString file = scriviclienti(cartella.folder(), kRighe);
     return file;
 }
 
