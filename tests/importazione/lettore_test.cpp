@@ -1,6 +1,7 @@
 // Files from other programs read where they cannot hurt the import: a workbook that crashes
 // its library or declares more than a sheet holds, an Access table that loses rows, and the
 // reader process that does the reading, which takes nothing of the program and ends with it.
+#include "common/lettore.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
 #include "importazione/griglia.h"
@@ -288,9 +289,45 @@ TEST_F(Lettore, NothingOfTheProgramReachesTheReader) {
     ASSERT_FALSE(descrittori.isEmpty());
     for (const QString& d : descrittori)
         EXPECT_TRUE(d == QStringLiteral("/dev/null") || d.startsWith(QStringLiteral("pipe:")) ||
+                    d.startsWith(QStringLiteral("socket:")) ||
                     QFileInfo(d) == QFileInfo(campione()))
             << d.toStdString();
     EXPECT_FALSE(descrittori.contains(QFileInfo(segno).absoluteFilePath()));
+}
+
+// The reader started ahead: a read takes it and leaves another waiting; one gone before it was
+// asked is passed over, never a refusal of a sound file; and none stays when it is no longer
+// wanted.
+TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
+    struct Pronto {
+        Pronto() { lettorepronto(); }
+        ~Pronto() { lettorepronto(false); }
+    } pronto;
+    const auto righe = [] {
+        return aprisorgente(false, campione())->leggi(QStringLiteral("Order Details")).righe.size();
+    };
+    const auto prima = figlidi(getpid());
+    ASSERT_EQ(prima.size(), 1u);
+    EXPECT_EQ(righe(), 2155);
+    const auto dopo = figlidi(getpid());
+    ASSERT_EQ(dopo.size(), 1u);
+    EXPECT_NE(dopo.front(), prima.front());
+
+    ASSERT_EQ(kill(dopo.front(), SIGKILL), 0);
+    const auto morto = [&] {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(dopo.front()));
+        if (!stato.open(QIODevice::ReadOnly)) return false;
+        const QByteArray riga = stato.readAll();
+        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
+        QThread::msleep(1);
+    ASSERT_TRUE(morto());
+    EXPECT_EQ(righe(), 2155);
+    EXPECT_EQ(figlidi(getpid()).size(), 1u); // the one killed waited for, another waiting
+
+    lettorepronto(false);
+    EXPECT_TRUE(figlidi(getpid()).empty());
 }
 
 } // namespace
