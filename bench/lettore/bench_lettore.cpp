@@ -11,11 +11,16 @@
 //   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
 //     (BM_CatalogoAccess, BM_TabellaAccess: both, as a new connection reads them;
 //     BM_SceltaAccess: the table again from the database connected, as the window does) against
-//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui).
+//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui) and the catalogue read in a
+//     child forked from here, as the import did before the reader (BM_CatalogoAccessPrima).
+// The import's benches run with a reader started ahead, as the import program keeps one; a
+// connection's bench gives it, untimed, the moment to start that the user's choosing a file gives
+// it in the program.
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
 #include "common/formulexls.h"
+#include "common/lettore.h"
 #include "importazione/sorgente.h"
 #include "lettore/access.h"
 #include "office/leggifoglio.h"
@@ -23,11 +28,22 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kRighe = 10000;
+
+// The reader started ahead after the last connection, given the time to be ready.
+void attendilettore(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::processEvents(); // as the program's events come between two of the user's
+    usleep(30000);
+    state.ResumeTiming();
+}
 
 // The sheet, written once a run.
 const QString& libro() {
@@ -37,6 +53,7 @@ const QString& libro() {
 }
 
 void BM_ApriXls(benchmark::State& state) {
+    lettorepronto(false); // the spreadsheet keeps no reader started ahead
     for (auto _ : state) {
         FoglioLetto f;
         check(leggixls(libro(), &f), "leggixls");
@@ -121,7 +138,9 @@ void BM_FoglioXlsPrima(benchmark::State& state) {
 }
 
 void BM_ConnettiEFoglio(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     for (auto _ : state) {
+        attendilettore(state);
         const auto sorgente = aprisorgente(true, libro());
         check(sorgente->tabelle().size() == 1, "sheets");
         check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
@@ -131,6 +150,7 @@ void BM_ConnettiEFoglio(benchmark::State& state) {
 void BM_ConnettiEFoglioPrima(benchmark::State& state) {
     const QByteArray file = QFile::encodeName(libro());
     for (auto _ : state) {
+        attendilettore(state); // the same pause, so that both start alike
         const void* xls = nullptr;
         check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
         const char* nome = nullptr;
@@ -142,6 +162,7 @@ void BM_ConnettiEFoglioPrima(benchmark::State& state) {
 }
 
 void BM_FoglioXls(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     const auto sorgente = aprisorgente(true, libro());
     check(sorgente->tabelle().size() == 1, "sheets");
     for (auto _ : state)
@@ -149,8 +170,35 @@ void BM_FoglioXls(benchmark::State& state) {
 }
 
 void BM_CatalogoAccess(benchmark::State& state) {
-    for (auto _ : state)
+    lettorepronto(); // as the import program keeps one
+    for (auto _ : state) {
+        attendilettore(state);
         check(aprisorgente(false, QStringLiteral(TARVO_NWIND))->tabelle().size() == 8, "tables");
+    }
+}
+
+// The catalogue as the import read it before the reader program: libmdb in a child forked from
+// this process, its answer through a pipe.
+void BM_CatalogoAccessPrima(benchmark::State& state) {
+    for (auto _ : state) {
+        attendilettore(state); // the same pause, so that both start alike
+        int tubo[2];
+        check(pipe2(tubo, O_CLOEXEC) == 0, "pipe");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const QByteArray b = tabelleaccess(TARVO_NWIND);
+            _exit(write(tubo[1], b.constData(), static_cast<size_t>(b.size())) == b.size() ? 0 : 4);
+        }
+        close(tubo[1]);
+        QByteArray risposta;
+        char buffer[65536];
+        for (ssize_t n; (n = read(tubo[0], buffer, sizeof buffer)) > 0;)
+            risposta.append(buffer, n);
+        close(tubo[0]);
+        int stato = 0;
+        waitpid(pid, &stato, 0);
+        check(WIFEXITED(stato) && WEXITSTATUS(stato) == 0 && !risposta.isEmpty(), "child");
+    }
 }
 
 void BM_CatalogoQui(benchmark::State& state) {
@@ -160,7 +208,9 @@ void BM_CatalogoQui(benchmark::State& state) {
 
 // The catalogue is read when the database is opened, the table when it is chosen: both here.
 void BM_TabellaAccess(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     for (auto _ : state) {
+        attendilettore(state);
         const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
         check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
     }
@@ -168,6 +218,7 @@ void BM_TabellaAccess(benchmark::State& state) {
 
 // The table chosen again from the database connected once, as the window does.
 void BM_SceltaAccess(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
     for (auto _ : state)
         check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
@@ -189,6 +240,7 @@ BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoAccessPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceltaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();

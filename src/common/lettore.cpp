@@ -171,6 +171,7 @@ struct Riserva {
     pthread_t filo{};
     Avviato a;
     unsigned long long memoria = 0;
+    bool inarrivo = false; // its start waits for this thread's events
     ~Riserva() { termina(a, true); }
     bool mia() const { return attiva && pthread_equal(filo, pthread_self()); }
 };
@@ -198,6 +199,21 @@ Avviato prendiriserva(unsigned long long memoria) {
 void rifornisci() {
     Riserva& r = riserva();
     if (r.mia() && r.a.pid < 0) r.a = lancia(r.memoria);
+}
+
+// Started when this thread is back to its events, not while the user waits for the read.
+void rifornisciappresso() {
+    Riserva& r = riserva();
+    if (!r.mia() || r.a.pid >= 0 || r.inarrivo) return;
+    if (!QCoreApplication::instance()) return rifornisci();
+    r.inarrivo = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            riserva().inarrivo = false;
+            rifornisci();
+        },
+        Qt::QueuedConnection);
 }
 
 Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
@@ -236,7 +252,7 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
     EsitoLettore esito;
     const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito);
     const bool finito = termina(a, !ricevuto);
-    rifornisci();
+    rifornisciappresso();
     if (!finito) return std::nullopt;
     return esito;
 }
@@ -266,10 +282,10 @@ LettoreAperto::chiedi(const QByteArray& richiesta,
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
     if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
         chiudi();
-        rifornisci();
+        rifornisciappresso();
         return std::nullopt;
     }
-    rifornisci();
+    rifornisciappresso();
     return esito;
 }
 

@@ -59,8 +59,9 @@ private:
     std::unique_ptr<Avviato> avviato_;
 };
 
-// From now on, for the thread that calls this, a reader is kept started ahead, waiting for what
-// to read, so that a read does not wait for a program to start; false ends it.
+// From now on, for the program's main thread, which calls this, a reader is kept started ahead,
+// waiting for what to read, so that a read does not wait for a program to start; the next one is
+// started when the thread is back to its events. false ends it.
 void lettorepronto(bool pronto = true);
 
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>

@@ -10,6 +10,7 @@
 #include "support/librixls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -303,8 +304,12 @@ TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
         Pronto() { lettorepronto(); }
         ~Pronto() { lettorepronto(false); }
     } pronto;
+    // Each read as the window does it, then the program back to its events.
     const auto righe = [] {
-        return aprisorgente(false, campione())->leggi(QStringLiteral("Order Details")).righe.size();
+        const auto n =
+            aprisorgente(false, campione())->leggi(QStringLiteral("Order Details")).righe.size();
+        QCoreApplication::processEvents();
+        return n;
     };
     const auto prima = figlidi(getpid());
     ASSERT_EQ(prima.size(), 1u);
