@@ -137,14 +137,24 @@ void BM_FoglioXlsPrima(benchmark::State& state) {
         check(tabellaqui().righe.size() == kRighe, "rows");
 }
 
-void BM_ConnettiEFoglio(benchmark::State& state) {
-    lettorepronto(); // as the import program keeps one
+// Connections as they go with a reader started ahead (the import program), or with none, when
+// each read starts its reader (BM_…Senza).
+void connettiefoglio(benchmark::State& state, bool pronto) {
+    lettorepronto(pronto);
     for (auto _ : state) {
         attendilettore(state);
         const auto sorgente = aprisorgente(true, libro());
         check(sorgente->tabelle().size() == 1, "sheets");
         check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
     }
+}
+
+void BM_ConnettiEFoglio(benchmark::State& state) {
+    connettiefoglio(state, true);
+}
+
+void BM_ConnettiEFoglioSenza(benchmark::State& state) {
+    connettiefoglio(state, false);
 }
 
 void BM_ConnettiEFoglioPrima(benchmark::State& state) {
@@ -169,12 +179,20 @@ void BM_FoglioXls(benchmark::State& state) {
         check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
 }
 
-void BM_CatalogoAccess(benchmark::State& state) {
-    lettorepronto(); // as the import program keeps one
+void catalogo(benchmark::State& state, bool pronto) {
+    lettorepronto(pronto);
     for (auto _ : state) {
         attendilettore(state);
         check(aprisorgente(false, QStringLiteral(TARVO_NWIND))->tabelle().size() == 8, "tables");
     }
+}
+
+void BM_CatalogoAccess(benchmark::State& state) {
+    catalogo(state, true);
+}
+
+void BM_CatalogoAccessSenza(benchmark::State& state) {
+    catalogo(state, false);
 }
 
 // The catalogue as the import read it before the reader program: libmdb in a child forked from
@@ -236,10 +254,12 @@ void BM_TabellaQui(benchmark::State& state) {
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglioSenza)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoAccessSenza)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccessPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
