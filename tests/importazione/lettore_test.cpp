@@ -52,6 +52,19 @@ std::vector<pid_t> figlidi(pid_t genitore) {
     return figli;
 }
 
+// Whether the child pid, killed, has ended and waits to be waited for (given a while to).
+bool finchemorto(pid_t pid) {
+    const auto morto = [pid] {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly)) return false;
+        const QByteArray riga = stato.readAll();
+        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
+        QThread::msleep(1);
+    return morto();
+}
+
 class Lettore : public testsupport::DataFolderTest {
 protected:
     void SetUp() override {
@@ -151,15 +164,7 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
     ASSERT_EQ(figli.size(), 1u);
     ASSERT_EQ(kill(figli.front(), SIGKILL), 0);
     // Gone, not yet waited for: its end of the requests closed.
-    const auto morto = [&] {
-        QFile stato(QStringLiteral("/proc/%1/stat").arg(figli.front()));
-        if (!stato.open(QIODevice::ReadOnly)) return false;
-        const QByteArray riga = stato.readAll();
-        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
-    };
-    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
-        QThread::msleep(1);
-    ASSERT_TRUE(morto());
+    ASSERT_TRUE(finchemorto(figli.front()));
     importa::messaggitest::pulisci();
     // As in the import program, where nothing sets SIGPIPE aside (QProcess, here, does).
     const auto prima = signal(SIGPIPE, SIG_DFL);
@@ -319,15 +324,7 @@ TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
     EXPECT_NE(dopo.front(), prima.front());
 
     ASSERT_EQ(kill(dopo.front(), SIGKILL), 0);
-    const auto morto = [&] {
-        QFile stato(QStringLiteral("/proc/%1/stat").arg(dopo.front()));
-        if (!stato.open(QIODevice::ReadOnly)) return false;
-        const QByteArray riga = stato.readAll();
-        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
-    };
-    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
-        QThread::msleep(1);
-    ASSERT_TRUE(morto());
+    ASSERT_TRUE(finchemorto(dopo.front()));
     EXPECT_EQ(righe(), 2155);
     EXPECT_EQ(figlidi(getpid()).size(), 1u); // the one killed waited for, another waiting
 
