@@ -9,6 +9,7 @@
 //     baseline, reading the payment terms for each row as the window does), the results
 //     compared first.
 #include "../support/cartella.h"
+#include "../support/clienti.h"
 #include "common/accesso.h"
 #include "common/password.h"
 #include "common/rec_conti.h"
@@ -26,7 +27,6 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -141,33 +141,9 @@ void BM_CopiaSQLite(benchmark::State& state) {
     state.counters["conti"] = kConti;
 }
 
-const char* foglio = R"(
-import sys, xlwt
-wb = xlwt.Workbook(encoding='utf-8')
-ws = wb.add_sheet('Clienti')
-for c, v in enumerate(["Nome", "Indirizzo", "Città", "Provincia", "CAP", "P.IVA", "Email", "Telefono"]):
-    ws.write(0, c, v)
-for r in range(1, int(sys.argv[2]) + 1):
-    ws.write(r, 0, "Cliente %d" % r); ws.write(r, 1, "Via Roma %d" % (r % 300))
-    ws.write(r, 2, "Forlì"); ws.write(r, 3, "FC"); ws.write(r, 4, 47121)
-    ws.write(r, 5, "01404480202"); ws.write(r, 6, "c%d@esempio.it" % r); ws.write(r, 7, 543000000 + r)
-wb.save(sys.argv[1])
-)";
-
-QString scrivifoglio(const QString& cartella, int righe = kRighe) {
-    const QString file = cartella + QStringLiteral("clienti.xls");
-    QProcess python;
-    python.start(QFile::exists(QStringLiteral("/usr/bin/python3"))
-                     ? QStringLiteral("/usr/bin/python3")
-                     : QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(foglio), file, QString::number(righe)});
-    check(python.waitForFinished(120000) && python.exitCode() == 0, "xlwt");
-    return file;
-}
-
 void BM_GrigliaXls(benchmark::State& state) {
     TempFolder cartella;
-    const QString file = scrivifoglio(cartella.folder());
+    const QString file = scriviclienti(cartella.folder(), kRighe);
     const importa::messaggitest::Ambito silenzio;
     FormImportazione f(cartella.folder());
     f.option11->click();
@@ -183,7 +159,7 @@ void BM_GrigliaXls(benchmark::State& state) {
 
 void BM_GrigliaFreexl(benchmark::State& state) {
     TempFolder cartella;
-    const QByteArray file = scrivifoglio(cartella.folder()).toUtf8();
+    const QByteArray file = scriviclienti(cartella.folder(), kRighe).toUtf8();
     for (auto _ : state) {
         const void* xls = nullptr;
         check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
@@ -448,7 +424,7 @@ struct Foglio5000 {
     QString file;
     std::vector<RecPc> righe;
     Foglio5000() {
-        file = scrivifoglio(cartella.folder(), kRegistrate);
+        file = scriviclienti(cartella.folder(), kRegistrate);
         const importa::messaggitest::Ambito silenzio;
         TempFolder prova, base, pagamenti;
         preparaazienda(prova.folder());

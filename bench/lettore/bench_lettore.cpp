@@ -11,52 +11,49 @@
 //   - the import's catalogue and its table "Order Details" (2,155 rows) of the Access sample
 //     (BM_CatalogoAccess, BM_TabellaAccess: both, as a new connection reads them;
 //     BM_SceltaAccess: the table again from the database connected, as the window does) against
-//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui).
+//     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui) and the catalogue read in a
+//     child forked from here, as the import did before the reader (BM_CatalogoAccessPrima).
+// The import's benches run with a reader started ahead, as the import program keeps one; a
+// connection's bench gives it, untimed, the moment to start that the user's choosing a file gives
+// it in the program.
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
+#include "../support/clienti.h"
 #include "common/formulexls.h"
+#include "common/lettore.h"
 #include "importazione/sorgente.h"
 #include "lettore/access.h"
 #include "office/leggifoglio.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kRighe = 10000;
 
-const char* script = R"(
-import sys, xlwt
-wb = xlwt.Workbook(encoding='utf-8')
-ws = wb.add_sheet('Clienti')
-for c, v in enumerate(["Nome", "Indirizzo", "Città", "Provincia", "CAP", "P.IVA", "Email", "Telefono"]):
-    ws.write(0, c, v)
-for r in range(1, int(sys.argv[2]) + 1):
-    ws.write(r, 0, "Cliente %d" % r); ws.write(r, 1, "Via Roma %d" % (r % 300))
-    ws.write(r, 2, "Forlì"); ws.write(r, 3, "FC"); ws.write(r, 4, 47121)
-    ws.write(r, 5, "01404480202"); ws.write(r, 6, "c%d@esempio.it" % r); ws.write(r, 7, 543000000 + r)
-wb.save(sys.argv[1])
-)";
+// The reader started ahead after the last connection, given the time to be ready.
+void attendilettore(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::processEvents(); // as the program's events come between two of the user's
+    usleep(30000);
+    state.ResumeTiming();
+}
 
 // The sheet, written once a run.
 const QString& libro() {
     static TempFolder cartella;
-    static const QString file = [] {
-        const QString f = cartella.folder() + QStringLiteral("clienti.xls");
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromUtf8(script), f, QString::number(kRighe)});
-        check(python.waitForFinished(120000) && python.exitCode() == 0, "xlwt");
-        return f;
-    }();
+    static const QString file = scriviclienti(cartella.folder(), kRighe);
     return file;
 }
 
 void BM_ApriXls(benchmark::State& state) {
+    lettorepronto(false); // the spreadsheet keeps no reader started ahead
     for (auto _ : state) {
         FoglioLetto f;
         check(leggixls(libro(), &f), "leggixls");
@@ -140,17 +137,30 @@ void BM_FoglioXlsPrima(benchmark::State& state) {
         check(tabellaqui().righe.size() == kRighe, "rows");
 }
 
-void BM_ConnettiEFoglio(benchmark::State& state) {
+// Connections as they go with a reader started ahead (the import program), or with none, when
+// each read starts its reader (BM_…Senza).
+void connettiefoglio(benchmark::State& state, bool pronto) {
+    lettorepronto(pronto);
     for (auto _ : state) {
+        attendilettore(state);
         const auto sorgente = aprisorgente(true, libro());
         check(sorgente->tabelle().size() == 1, "sheets");
         check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
     }
 }
 
+void BM_ConnettiEFoglio(benchmark::State& state) {
+    connettiefoglio(state, true);
+}
+
+void BM_ConnettiEFoglioSenza(benchmark::State& state) {
+    connettiefoglio(state, false);
+}
+
 void BM_ConnettiEFoglioPrima(benchmark::State& state) {
     const QByteArray file = QFile::encodeName(libro());
     for (auto _ : state) {
+        attendilettore(state); // the same pause, so that both start alike
         const void* xls = nullptr;
         check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
         const char* nome = nullptr;
@@ -162,15 +172,51 @@ void BM_ConnettiEFoglioPrima(benchmark::State& state) {
 }
 
 void BM_FoglioXls(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     const auto sorgente = aprisorgente(true, libro());
     check(sorgente->tabelle().size() == 1, "sheets");
     for (auto _ : state)
         check(sorgente->leggi(QStringLiteral("Clienti")).righe.size() == kRighe, "rows");
 }
 
-void BM_CatalogoAccess(benchmark::State& state) {
-    for (auto _ : state)
+void catalogo(benchmark::State& state, bool pronto) {
+    lettorepronto(pronto);
+    for (auto _ : state) {
+        attendilettore(state);
         check(aprisorgente(false, QStringLiteral(TARVO_NWIND))->tabelle().size() == 8, "tables");
+    }
+}
+
+void BM_CatalogoAccess(benchmark::State& state) {
+    catalogo(state, true);
+}
+
+void BM_CatalogoAccessSenza(benchmark::State& state) {
+    catalogo(state, false);
+}
+
+// The catalogue as the import read it before the reader program: libmdb in a child forked from
+// this process, its answer through a pipe.
+void BM_CatalogoAccessPrima(benchmark::State& state) {
+    for (auto _ : state) {
+        attendilettore(state); // the same pause, so that both start alike
+        int tubo[2];
+        check(pipe2(tubo, O_CLOEXEC) == 0, "pipe");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const QByteArray b = tabelleaccess(TARVO_NWIND);
+            _exit(write(tubo[1], b.constData(), static_cast<size_t>(b.size())) == b.size() ? 0 : 4);
+        }
+        close(tubo[1]);
+        QByteArray risposta;
+        char buffer[65536];
+        for (ssize_t n; (n = read(tubo[0], buffer, sizeof buffer)) > 0;)
+            risposta.append(buffer, n);
+        close(tubo[0]);
+        int stato = 0;
+        waitpid(pid, &stato, 0);
+        check(WIFEXITED(stato) && WEXITSTATUS(stato) == 0 && !risposta.isEmpty(), "child");
+    }
 }
 
 void BM_CatalogoQui(benchmark::State& state) {
@@ -180,7 +226,9 @@ void BM_CatalogoQui(benchmark::State& state) {
 
 // The catalogue is read when the database is opened, the table when it is chosen: both here.
 void BM_TabellaAccess(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     for (auto _ : state) {
+        attendilettore(state);
         const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
         check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
     }
@@ -188,6 +236,7 @@ void BM_TabellaAccess(benchmark::State& state) {
 
 // The table chosen again from the database connected once, as the window does.
 void BM_SceltaAccess(benchmark::State& state) {
+    lettorepronto(); // as the import program keeps one
     const auto sorgente = aprisorgente(false, QStringLiteral(TARVO_NWIND));
     for (auto _ : state)
         check(sorgente->leggi(QStringLiteral("Order Details")).righe.size() == 2155, "rows");
@@ -205,10 +254,13 @@ void BM_TabellaQui(benchmark::State& state) {
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConnettiEFoglioSenza)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglioPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXls)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoglioXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoAccessSenza)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogoAccessPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceltaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,10 +4,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -39,21 +41,18 @@ struct Avviato {
 
 namespace {
 
-Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
+// A reader started with its memory limit and nothing more: what it reads comes through its
+// input (inizialettore), so that it can be started before that is known.
+Avviato lancia(unsigned long long memoria) {
     // Its first arguments are this process and the reader's memory limit (inizialettore).
     const QByteArray programma =
         QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/lettorefile"));
-    std::vector<QByteArray> testi{programma, QByteArray::number(getpid()),
-                                  QByteArray::number(limiti.memoria)};
-    for (const QByteArray& a : argomenti)
-        testi.push_back(a);
-    std::vector<char*> argv;
-    for (QByteArray& t : testi)
-        argv.push_back(t.data());
-    argv.push_back(nullptr);
+    QByteArray genitore = QByteArray::number(getpid()), limite = QByteArray::number(memoria);
+    char* argv[] = {const_cast<char*>(programma.constData()), genitore.data(), limite.data(),
+                    nullptr};
 
     Avviato a;
-    int uscita[2], errori[2], ingresso[2] = {-1, -1};
+    int uscita[2], errori[2], ingresso[2];
     if (pipe2(uscita, O_CLOEXEC) != 0) return a;
     if (pipe2(errori, O_CLOEXEC) != 0) {
         close(uscita[0]);
@@ -62,11 +61,11 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
     }
     // Requests go through a socket, so that one written to a reader gone is an error here, not
     // this program's end by SIGPIPE.
-    if (chiede && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ingresso) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ingresso) != 0)
         ingresso[0] = ingresso[1] = -1;
     // Room for the answer to come while this process takes what came before.
     fcntl(uscita[0], F_SETPIPE_SZ, 1 << 20);
-    const int entrata = sopra(chiede ? ingresso[0] : open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int entrata = ingresso[0] >= 0 ? sopra(ingresso[0]) : -1;
     const int nulla = sopra(open("/dev/null", O_WRONLY | O_CLOEXEC));
     uscita[1] = sopra(uscita[1]);
     errori[1] = sopra(errori[1]);
@@ -87,10 +86,9 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
     sigaddset(&segnali, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributi, &segnali);
     posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0 &&
-                        (!chiede || ingresso[1] >= 0);
+    const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0;
     if (!pronti ||
-        posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv.data(), environ) != 0)
+        posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv, environ) != 0)
         a.pid = -1;
     posix_spawnattr_destroy(&attributi);
     posix_spawn_file_actions_destroy(&azioni);
@@ -154,18 +152,97 @@ bool ricevi(Avviato& a, const LimitiLettore& limiti,
 
 // The reader ended (killed first when uccidi) and waited for: whether it exited of itself, well.
 bool termina(Avviato& a, bool uccidi) {
-    if (a.pid < 0) return false;
-    if (uccidi) kill(a.pid, SIGKILL);
+    if (uccidi && a.pid >= 0) kill(a.pid, SIGKILL);
     for (int* fd : {&a.uscita, &a.errori, &a.ingresso})
         if (*fd >= 0) {
             close(*fd);
             *fd = -1;
         }
+    if (a.pid < 0) return false;
     int stato = 0;
     while (waitpid(a.pid, &stato, 0) < 0 && errno == EINTR) {
     }
     a.pid = -1;
     return !uccidi && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+// The reader started ahead for the thread that asked for it: as fresh as one started when
+// needed, it only waits for what to read. Only that thread takes it, so that it ends with the
+// thread that started it; it is ended and waited for at the end.
+struct Riserva {
+    std::atomic<bool> attiva = false;
+    pthread_t filo{};
+    Avviato a;
+    unsigned long long memoria = 0;
+    bool inarrivo = false; // its start waits for this thread's events
+    ~Riserva() { termina(a, true); }
+    bool mia() const { return attiva && pthread_equal(filo, pthread_self()); }
+};
+
+Riserva& riserva() {
+    static Riserva r;
+    return r;
+}
+
+// The reader kept ahead, if it is still there and has the memory limit asked for.
+Avviato prendiriserva(unsigned long long memoria) {
+    Riserva& r = riserva();
+    Avviato a;
+    if (!r.mia() || r.a.pid < 0) return a;
+    std::swap(a, r.a);
+    if (waitpid(a.pid, nullptr, WNOHANG) != 0) {
+        a.pid = -1; // gone and waited for: never killed by a number that may be another's now
+        termina(a, false);
+    } else if (r.memoria != memoria) {
+        termina(a, true);
+    }
+    return a;
+}
+
+void rifornisci() {
+    Riserva& r = riserva();
+    if (r.mia() && r.a.pid < 0) r.a = lancia(r.memoria);
+}
+
+// Started when this thread is back to its events, not while the user waits for the read.
+void rifornisciappresso() {
+    Riserva& r = riserva();
+    if (!r.mia() || r.a.pid >= 0 || r.inarrivo) return;
+    if (!QCoreApplication::instance()) return rifornisci();
+    r.inarrivo = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            riserva().inarrivo = false;
+            rifornisci();
+        },
+        Qt::QueuedConnection);
+}
+
+Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
+    Avviato a = prendiriserva(limiti.memoria);
+    if (a.pid < 0) a = lancia(limiti.memoria);
+    if (a.pid < 0) return a;
+    // What it reads: how many arguments, then each with its length.
+    QByteArray richiesta;
+    const auto aggiungi = [&richiesta](quint32 n) {
+        richiesta.append(reinterpret_cast<const char*>(&n), sizeof n);
+    };
+    aggiungi(static_cast<quint32>(argomenti.size()));
+    for (const QByteArray& argomento : argomenti) {
+        aggiungi(static_cast<quint32>(argomento.size()));
+        richiesta.append(argomento);
+    }
+    if (!scrivitutto(a.ingresso, richiesta)) {
+        termina(a, true);
+        return a;
+    }
+    // A reader that is asked nothing more finds its input at its end.
+    if (!chiede) {
+        close(a.ingresso);
+        a.ingresso = -1;
+    }
+    return a;
 }
 
 } // namespace
@@ -177,7 +254,9 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
     if (a.pid < 0) return std::nullopt;
     EsitoLettore esito;
     const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito);
-    if (!termina(a, !ricevuto)) return std::nullopt;
+    const bool finito = termina(a, !ricevuto);
+    rifornisciappresso();
+    if (!finito) return std::nullopt;
     return esito;
 }
 
@@ -206,9 +285,25 @@ LettoreAperto::chiedi(const QByteArray& richiesta,
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
     if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
         chiudi();
+        rifornisciappresso();
         return std::nullopt;
     }
+    rifornisciappresso();
     return esito;
+}
+
+void lettorepronto(bool pronto) {
+    Riserva& r = riserva();
+    if (!pronto) {
+        if (r.mia()) termina(r.a, true);
+        r.attiva = false;
+        return;
+    }
+    if (r.attiva) return;
+    r.filo = pthread_self();
+    r.memoria = LimitiLettore{}.memoria;
+    r.attiva = true;
+    rifornisci();
 }
 
 QString nonleggibile(const QString& percorso, const char* tipo) {
@@ -236,15 +331,41 @@ bool scrivitutto(int fd, QByteArrayView dati) {
 }
 
 bool inizialettore(int& argc, char**& argv) {
-    if (argc < 3) return false;
+    if (argc != 3) return false;
     // Killed when the thread that started it ends; gone already if it ended before.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != QByteArray(argv[1]).toLongLong()) return false;
     const rlim_t memoria = QByteArray(argv[2]).toULongLong();
     const rlimit limite{memoria, memoria};
     if (setrlimit(RLIMIT_AS, &limite) != 0) return false;
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
+    // Exactly what was sent, no more: the requests that may follow are read from the same input.
+    const auto leggi = [](void* dove, size_t n) {
+        auto* p = static_cast<char*>(dove);
+        while (n > 0) {
+            const ssize_t letti = read(STDIN_FILENO, p, n);
+            if (letti < 0 && errno == EINTR) continue;
+            if (letti <= 0) return false;
+            p += letti;
+            n -= static_cast<size_t>(letti);
+        }
+        return true;
+    };
+    static std::vector<QByteArray> argomenti;
+    static std::vector<char*> nuovi;
+    quint32 quanti = 0;
+    if (!leggi(&quanti, sizeof quanti) || quanti > 16) return false;
+    for (quint32 i = 0; i < quanti; ++i) {
+        quint32 lunghezza = 0;
+        if (!leggi(&lunghezza, sizeof lunghezza) || lunghezza > 65536) return false;
+        QByteArray argomento(lunghezza, Qt::Uninitialized);
+        if (!leggi(argomento.data(), lunghezza)) return false;
+        argomenti.push_back(std::move(argomento));
+    }
+    nuovi.push_back(argv[0]);
+    for (QByteArray& argomento : argomenti)
+        nuovi.push_back(argomento.data());
+    nuovi.push_back(nullptr);
+    argc = static_cast<int>(quanti) + 1;
+    argv = nuovi.data();
     return true;
 }

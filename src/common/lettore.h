@@ -59,12 +59,18 @@ private:
     std::unique_ptr<Avviato> avviato_;
 };
 
+// From now on, for the program's main thread, which calls this, a reader is kept started ahead,
+// waiting for what to read, so that a read does not wait for a program to start; the next one is
+// started when the thread is back to its events. false ends it.
+void lettorepronto(bool pronto = true);
+
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."
 QString nonleggibile(const QString& percorso, const char* tipo);
 
-// In the reader, first: it ends with the thread that started it and takes its own memory limit
-// from the arguments that precede its own, which it then drops; false when that program is gone.
+// In the reader, first: it ends with the thread that started it, takes its own memory limit from
+// its arguments and waits for what to read from its input, which it then gives as its arguments;
+// false when that program is gone or never says.
 bool inizialettore(int& argc, char**& argv);
 
 // In the reader: where its answer goes, apart from the output that the libraries may write to,

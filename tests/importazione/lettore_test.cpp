@@ -1,6 +1,7 @@
 // Files from other programs read where they cannot hurt the import: a workbook that crashes
 // its library or declares more than a sheet holds, an Access table that loses rows, and the
 // reader process that does the reading, which takes nothing of the program and ends with it.
+#include "common/lettore.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
 #include "importazione/griglia.h"
@@ -9,6 +10,7 @@
 #include "support/librixls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,19 @@ std::vector<pid_t> figlidi(pid_t genitore) {
         if (campi.size() > 1 && campi[1].toInt() == genitore) figli.push_back(pid);
     }
     return figli;
+}
+
+// Whether the child pid, killed, has ended and waits to be waited for (given a while to).
+bool finchemorto(pid_t pid) {
+    const auto morto = [pid] {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly)) return false;
+        const QByteArray riga = stato.readAll();
+        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
+        QThread::msleep(1);
+    return morto();
 }
 
 class Lettore : public testsupport::DataFolderTest {
@@ -149,15 +164,7 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
     ASSERT_EQ(figli.size(), 1u);
     ASSERT_EQ(kill(figli.front(), SIGKILL), 0);
     // Gone, not yet waited for: its end of the requests closed.
-    const auto morto = [&] {
-        QFile stato(QStringLiteral("/proc/%1/stat").arg(figli.front()));
-        if (!stato.open(QIODevice::ReadOnly)) return false;
-        const QByteArray riga = stato.readAll();
-        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
-    };
-    for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
-        QThread::msleep(1);
-    ASSERT_TRUE(morto());
+    ASSERT_TRUE(finchemorto(figli.front()));
     importa::messaggitest::pulisci();
     // As in the import program, where nothing sets SIGPIPE aside (QProcess, here, does).
     const auto prima = signal(SIGPIPE, SIG_DFL);
@@ -294,9 +301,41 @@ TEST_F(Lettore, NothingOfTheProgramReachesTheReader) {
     ASSERT_FALSE(descrittori.isEmpty());
     for (const QString& d : descrittori)
         EXPECT_TRUE(d == QStringLiteral("/dev/null") || d.startsWith(QStringLiteral("pipe:")) ||
+                    d.startsWith(QStringLiteral("socket:")) ||
                     QFileInfo(d) == QFileInfo(campione()))
             << d.toStdString();
     EXPECT_FALSE(descrittori.contains(QFileInfo(segno).absoluteFilePath()));
+}
+
+// The reader started ahead: a read takes it and leaves another waiting; one gone before it was
+// asked is passed over, never a refusal of a sound file; and none stays when it is no longer
+// wanted.
+TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
+    struct Pronto {
+        Pronto() { lettorepronto(); }
+        ~Pronto() { lettorepronto(false); }
+    } pronto;
+    // Each read as the window does it, then the program back to its events.
+    const auto righe = [] {
+        const auto n =
+            aprisorgente(false, campione())->leggi(QStringLiteral("Order Details")).righe.size();
+        QCoreApplication::processEvents();
+        return n;
+    };
+    const auto prima = figlidi(getpid());
+    ASSERT_EQ(prima.size(), 1u);
+    EXPECT_EQ(righe(), 2155);
+    const auto dopo = figlidi(getpid());
+    ASSERT_EQ(dopo.size(), 1u);
+    EXPECT_NE(dopo.front(), prima.front());
+
+    ASSERT_EQ(kill(dopo.front(), SIGKILL), 0);
+    ASSERT_TRUE(finchemorto(dopo.front()));
+    EXPECT_EQ(righe(), 2155);
+    EXPECT_EQ(figlidi(getpid()).size(), 1u); // the one killed waited for, another waiting
+
+    lettorepronto(false);
+    EXPECT_TRUE(figlidi(getpid()).empty());
 }
 
 } // namespace
