@@ -44,3 +44,7 @@ QString testoerrore(int codice) {
         return QStringLiteral("errore di sistema %1").arg(codice);
     }
 }
+
+QString erroresistema(int errore, const QString& percorso) {
+    return testoerrore(errore) + QStringLiteral(": ") + percorso;
+}

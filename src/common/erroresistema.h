@@ -7,3 +7,5 @@
 // A short Italian text for an errno value ("permesso negato", "è una cartella"), to follow a
 // colon after what failed.
 QString testoerrore(int codice);
+// The failure in Italian (the system's code), then the path.
+QString erroresistema(int errore, const QString& percorso);

@@ -109,10 +109,6 @@ int sincronizzacartella(const QString& cartella) {
     return errore;
 }
 
-QString erroresistema(int errore, const QString& percorso) {
-    return testoerrore(errore) + QStringLiteral(": ") + percorso;
-}
-
 FileSicuro::FileSicuro(const QString& percorso) : finale_(percorso) {
     // A link is written through, to the file it names, as QSaveFile does.
     const QFileInfo info(percorso);

@@ -30,8 +30,6 @@ void rimuoviabbandonati(const QString& percorso);
 // the disk, else the system's error; when it was not renamed the temporary is removed and the
 // file is as it was.
 int mettiaposto(const QString& temporaneo, const QString& finale);
-// The failure in Italian (the system's code), then the path.
-QString erroresistema(int errore, const QString& percorso);
 
 class FileSicuro : public QFile {
 public:

@@ -1,5 +1,6 @@
 #include "common/insiemefile.h"
 
+#include "common/erroresistema.h"
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
 
