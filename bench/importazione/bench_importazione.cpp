@@ -10,6 +10,7 @@
 //     compared first.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
+#include "../support/freexl.h"
 #include "common/accesso.h"
 #include "common/password.h"
 #include "common/rec_conti.h"
@@ -32,7 +33,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <freexl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -161,12 +161,9 @@ void BM_GrigliaFreexl(benchmark::State& state) {
     TempFolder cartella;
     const QByteArray file = scriviclienti(cartella.folder(), kRighe).toUtf8();
     for (auto _ : state) {
-        const void* xls = nullptr;
-        check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
-        check(freexl_select_active_worksheet(xls, 0) == FREEXL_OK, "sheet");
         unsigned int righe = 0;
         unsigned short colonne = 0;
-        freexl_worksheet_dimensions(xls, &righe, &colonne);
+        const void* xls = aprifreexl(file, righe, colonne);
         size_t caratteri = 0;
         for (unsigned int r = 0; r < righe; ++r)
             for (unsigned short c = 0; c < colonne; ++c) {

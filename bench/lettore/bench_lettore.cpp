@@ -19,6 +19,7 @@
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
+#include "../support/freexl.h"
 #include "common/formulexls.h"
 #include "common/lettore.h"
 #include "importazione/sorgente.h"
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <freexl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,13 +64,9 @@ void BM_ApriXls(benchmark::State& state) {
 // The program's read of a sheet before the reader, in its own process: the cells of the sheet
 // with freexl, the formula values from the records; then each cell made by fai.
 template <typename F> void leggiqui(const QString& percorso, F fai) {
-    const QByteArray file = QFile::encodeName(percorso);
-    const void* xls = nullptr;
-    check(freexl_open(file.constData(), &xls) == FREEXL_OK, "open");
-    check(freexl_select_active_worksheet(xls, 0) == FREEXL_OK, "sheet");
     unsigned int righe = 0;
     unsigned short colonne = 0;
-    freexl_worksheet_dimensions(xls, &righe, &colonne);
+    const void* xls = aprifreexl(QFile::encodeName(percorso), righe, colonne);
     const FormuleXls formule = valoriformulexls(percorso, 0, righe, colonne);
     for (unsigned int r = 0; r < righe; ++r)
         for (unsigned short c = 0; c < colonne; ++c) {

@@ -11,16 +11,6 @@
 
 namespace {
 
-RecPc copiato(const RecPc& origine) {
-    RecPc r = origine;
-    r.nonusato20 = r.nonusato21 = r.nonusato22 = r.nonusato23 = r.nonusato24 = r.nonusato25 = 0;
-    for (QString* campo :
-         {&r.nonusato33, &r.nonusato34, &r.nonusato35, &r.nonusato36, &r.nonusato37, &r.nonusato38,
-          &r.nonusato39, &r.nonusato40, &r.nonusato41})
-        campo->clear();
-    return r;
-}
-
 // QString drops a byte-order mark at the start of a text; what went through it before must
 // come out the same.
 constexpr std::string_view marca = "\xEF\xBB\xBF";
@@ -42,9 +32,10 @@ bool passaintatto(const vmx::Record& r) {
     return true;
 }
 
-// copiato() on the engine's record itself: 50,000 accounts do not go through QString twice.
+// The source record with its unused fields cleared, on the engine's record itself when the
+// record type would give it back unchanged: 50,000 accounts do not go through QString twice.
 vmx::Record copia(vmx::Record r) {
-    if (!passaintatto(r)) return copiato(RecPc::fromRecord(r)).toRecord();
+    if (!passaintatto(r)) r = RecPc::fromRecord(r).toRecord();
     for (size_t i = 19; i < 25; ++i) // fields 20 to 25
         r[i] = 0.0;
     for (size_t i = 32; i < 41; ++i) // fields 33 to 41
