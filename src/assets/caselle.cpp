@@ -50,11 +50,7 @@ protected:
         if (evento->type() != QEvent::KeyPress ||
             static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F5)
             return false;
-        const QString prima = casella_->text();
-        chiavericerca = prima;
-        casella_->clear();
-        const bool elencata = mostraricercab(casella_->window());
-        casella_->setText(elencata ? risultatoricerca : prima);
+        ricercadacasella(casella_, [this] { return mostraricercab(casella_->window()); });
         if (dopo_) dopo_();
         return true;
     }

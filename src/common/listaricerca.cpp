@@ -4,12 +4,21 @@
 #include "common/shared.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 QString rispostaricerca(const QString& riga) {
     QString risposta = riga;
     return risposta.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+void ricercadacasella(QLineEdit* casella, const std::function<bool()>& mostra) {
+    const QString prima = casella->text();
+    chiavericerca = prima;
+    casella->clear();
+    const bool elencata = mostra();
+    casella->setText(elencata ? risultatoricerca : prima);
 }
 
 ListaRicerca::ListaRicerca(const char* nome, QWidget* parent) : QDialog(parent) {

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QLineEdit;
 class QListWidget;
 class QVBoxLayout;
 
@@ -16,6 +18,11 @@ QString rispostaricerca(const QString& riga);
 // What an empty lookup says: `voce` is what is missing ("nessun conto"), `dove` where it is
 // registered ("i conti si registrano da ..."); `testo` the text typed before F5.
 QString messaggioricercavuota(const QString& voce, const QString& dove, const QString& testo);
+
+// The F5 lookup of a box: its text is the key (chiavericerca) and the box is empty while mostra
+// runs the lookup; then the box holds the answer (risultatoricerca), or its text again when
+// mostra answers that there was nothing to list.
+void ricercadacasella(QLineEdit* casella, const std::function<bool()>& mostra);
 
 class ListaRicerca : public QDialog {
     Q_OBJECT

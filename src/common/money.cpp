@@ -150,26 +150,15 @@ std::optional<Importo> leggiimporto(const QString& testo) {
     constexpr int64_t limiteintero = massimo / 10000;
     int64_t intero = 0;
     int cifreintere = 0;
-    int gruppo = 0;
-    bool raggruppato = false;
-    for (; i < t.size(); ++i) {
-        if (cifra(i)) {
-            intero = intero * 10 + valorecifra(i);
-            if (intero > limiteintero) return std::nullopt;
-            ++cifreintere;
-            ++gruppo;
-        } else if (t[i] == u'.') {
-            // The first group holds one to three digits and starts with no 0, each later one
-            // holds exactly three.
-            if (gruppo == 0 || gruppo > 3 || (raggruppato && gruppo != 3)) return std::nullopt;
-            if (!raggruppato && t[i - gruppo] == u'0') return std::nullopt;
-            raggruppato = true;
-            gruppo = 0;
-        } else {
-            break;
-        }
+    const qsizetype fine = finegruppi(t, i);
+    const QStringView gruppi = QStringView(t).mid(i, fine - i);
+    if (gruppi.contains(u'.') && !raggruppamentovalido(gruppi)) return std::nullopt;
+    for (; i < fine; ++i) {
+        if (!cifra(i)) continue; // a thousands point
+        intero = intero * 10 + valorecifra(i);
+        if (intero > limiteintero) return std::nullopt;
+        ++cifreintere;
     }
-    if (raggruppato && gruppo != 3) return std::nullopt;
 
     int64_t decimali = 0;
     int cifredecimali = 0;

@@ -131,11 +131,7 @@ CasellaNome::CasellaNome(QLineEdit* casella, GenereNome genere)
 }
 
 void CasellaNome::apriricerca() {
-    const QString prima = casella_->text();
-    chiavericerca = prima;
-    casella_->clear();
-    const bool elencata = mostraricerca(genere_, casella_->window());
-    casella_->setText(elencata ? risultatoricerca : prima);
+    ricercadacasella(casella_, [this] { return mostraricerca(genere_, casella_->window()); });
     emit ricercafatta();
     if (convalidaimmediata_) emit uscita();
 }

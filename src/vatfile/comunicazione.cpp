@@ -78,34 +78,6 @@ struct Lista {
     const char* nome; // as the messages name the list
 };
 
-// The captions of the lists' columns, in the order of their rows' cells.
-const std::vector<const char*>& intestazioni(int lista) {
-    static const std::vector<const char*> anagrafe = {"Ragione sociale", "Indirizzo",
-                                                      "Città sede",      "Codice stato",
-                                                      "Cognome",         "Nome",
-                                                      "Data nascita",    "Comune nascita",
-                                                      "Prov. nascita",   "Codice stato domicilio"};
-    const auto conanagrafe = [](std::vector<const char*> altre) {
-        std::vector<const char*> c = anagrafe;
-        c.insert(c.end(), altre.begin(), altre.end());
-        return c;
-    };
-    static const std::array<std::vector<const char*>, 7> tabella = {{
-        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. fattura", "Imponibile", "Imposta",
-         "IVA non esposta", "Autofattura", "Noleggio", "Registro", ""},
-        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "IVA non esposta",
-         "Reverse charge", "Autofattura", "Protocollo", "N. fattura", "Registro", ""},
-        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. nota", "Imponibile", "Imposta", "Registro",
-         ""},
-        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "Protocollo", "N. fattura",
-         "Registro", ""},
-        {"Nominativo", "C.F.", "Data", "Importo", "Noleggio/Leasing", ""},
-        conanagrafe({"Data", "Numero", "Imponibile", "Imposta", "Noleggio/Leasing", ""}),
-        conanagrafe({"Codice identificativo iva", "Data", "Numero", "Imponibile", "Imposta", ""}),
-    }};
-    return tabella.at(static_cast<size_t>(lista));
-}
-
 // Fields 001 to 010 of the two lists of non-residents.
 std::vector<Campo> persona(std::vector<Campo> altri) {
     std::vector<Campo> campi = {{1, 4, Forma::Lungo},         {2, 5, Forma::Lungo},
@@ -555,14 +527,37 @@ std::optional<CarattereFuoriPagina> caratteredichiarante(const DatiDichiarante& 
 QString posizionecella(int lista, size_t riga, int colonna) {
     QString dove = QString::fromLatin1(liste().at(static_cast<size_t>(lista)).nome) +
                    QStringLiteral(", riga %1").arg(riga + 1);
-    const auto& titoli = intestazioni(lista);
+    const auto& titoli = intestazionielenco(lista);
     if (colonna >= 0 && colonna < static_cast<int>(titoli.size()) && *titoli[colonna])
         dove += QStringLiteral(", ") + QString::fromUtf8(titoli[colonna]);
     return dove;
 }
 
 const std::vector<const char*>& intestazionielenco(int lista) {
-    return intestazioni(lista);
+    static const std::vector<const char*> anagrafe = {"Ragione sociale", "Indirizzo",
+                                                      "Città sede",      "Codice stato",
+                                                      "Cognome",         "Nome",
+                                                      "Data nascita",    "Comune nascita",
+                                                      "Prov. nascita",   "Codice stato domicilio"};
+    const auto conanagrafe = [](std::vector<const char*> altre) {
+        std::vector<const char*> c = anagrafe;
+        c.insert(c.end(), altre.begin(), altre.end());
+        return c;
+    };
+    static const std::array<std::vector<const char*>, 7> tabella = {{
+        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. fattura", "Imponibile", "Imposta",
+         "IVA non esposta", "Autofattura", "Noleggio", "Registro", ""},
+        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "IVA non esposta",
+         "Reverse charge", "Autofattura", "Protocollo", "N. fattura", "Registro", ""},
+        {"Nominativo", "P.IVA", "C.F.", "Data reg.", "N. nota", "Imponibile", "Imposta", "Registro",
+         ""},
+        {"Nominativo", "P.IVA", "Data reg.", "Imponibile", "Imposta", "Protocollo", "N. fattura",
+         "Registro", ""},
+        {"Nominativo", "C.F.", "Data", "Importo", "Noleggio/Leasing", ""},
+        conanagrafe({"Data", "Numero", "Imponibile", "Imposta", "Noleggio/Leasing", ""}),
+        conanagrafe({"Codice identificativo iva", "Data", "Numero", "Imponibile", "Imposta", ""}),
+    }};
+    return tabella.at(static_cast<size_t>(lista));
 }
 
 QString caratterenoncomunicabile(const DatiComunicazione& d) {

@@ -71,16 +71,12 @@ protected:
             });
         } else if (evento->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F5) {
-            const QString prima = nome_->text();
-            chiavericerca = prima;
-            nome_->clear();
-            bool elencata = false;
-            {
+            ricercadacasella(nome_, [this] {
                 ricerca2 lista(nome_->window());
                 lista.exec();
-                elencata = lista.elencata();
-            }
-            nome_->setText(elencata ? risultatoricerca.trimmed() : prima);
+                risultatoricerca = risultatoricerca.trimmed(); // the box takes the name alone
+                return lista.elencata();
+            });
             riempicodice();
             return true;
         } else if (casellalasciata(evento)) {
