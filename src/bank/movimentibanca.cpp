@@ -270,9 +270,6 @@ bool annullamovimento(const QString& chiave) {
     const int16_t aperturasf = statoarchivio;
     CopiaAnnoSuccessivo clienti(true);
     CopiaAnnoSuccessivo fornitori(false);
-    std::vector<int32_t> successivo;
-    for (const CopiaAnnoSuccessivo* c : {&clienti, &fornitori})
-        if (c->handle() != 0) successivo.push_back(c->handle());
     const bool riuscito =
         aperturasd == 0 && aperturasf == 0 && clienti.apertura() != StatoCopia::Errore &&
         fornitori.apertura() != StatoCopia::Errore &&
@@ -285,7 +282,7 @@ bool annullamovimento(const QString& chiave) {
                        riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento, chiave, 19,
                                      8506, fornitori);
             },
-            successivo);
+            fornitori.ambiti(clienti.ambiti({})));
     const int16_t stato = statoarchivio;
     chiudisf();
     chiudisd();

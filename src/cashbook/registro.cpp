@@ -154,13 +154,11 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     RisultatoCassa risultato;
     const bool conscadenza = !r.scadenza.isEmpty();
     std::optional<CopiaAnnoSuccessivo> copia;
-    std::vector<int32_t> ambiti{hpp};
     if (conscadenza) {
         copia.emplace(r.cliente);
         if (copia->apertura() == StatoCopia::Errore) return risultato;
-        if (copia->handle() != 0) ambiti.push_back(copia->handle());
     }
-    vmx::Transaction transazione(ambiti);
+    vmx::Transaction transazione(copia ? copia->ambiti({hpp}) : std::vector<int32_t>{hpp});
     statoarchivio = transazione.status();
     erroriarchivio(OpRegistrazione, archiviopp, 268);
     if (statoarchivio != 0) return risultato;

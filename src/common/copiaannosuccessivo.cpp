@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/contatori.h"
+#include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -48,7 +49,7 @@ CopiaAnnoSuccessivo::~CopiaAnnoSuccessivo() {
 }
 
 QString CopiaAnnoSuccessivo::anno() {
-    return QString::number(annolavoro.toInt() + 1).rightJustified(4, u'0');
+    return annosuccessivo(annolavoro);
 }
 
 template <typename R> StatoCopia CopiaAnnoSuccessivo::cercatra(const R& originale) {

@@ -95,3 +95,7 @@ QString dataggmmaaaa(const QString& data) {
 QString dataconbarre(const QString& data) {
     return data.left(2) + u'/' + data.mid(2, 2) + u'/' + data.right(4);
 }
+
+QString annosuccessivo(const QString& anno) {
+    return QString::number(anno.toInt() + 1).right(4);
+}

@@ -11,6 +11,9 @@ bool datavalida(QString& data);                        // any date, year 1900 to
 bool datanascitavalida(QString& data);                 // any year
 bool datadellanno(QString& data, const QString& anno); // a date of the year (four digits)
 
+// The year after anno, four digits.
+QString annosuccessivo(const QString& anno);
+
 // Conversions: they check nothing; a piece that is not there is empty.
 QString dataaaaammgg(const QString& data);      // dd/mm/yyyy -> yyyymmdd
 QString dataaaaammggbreve(const QString& data); // dd/mm/yy -> yyyymmdd (90-99 is 19xx)

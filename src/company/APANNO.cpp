@@ -1,6 +1,7 @@
 #include "company/APANNO.h"
 
 #include "common/controlli.h"
+#include "common/date.h"
 #include "common/shared.h"
 #include "company/nuovoanno.h"
 #include "company/preparafinestra.h"

@@ -5,6 +5,7 @@
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
 #include "common/copiarecord.h"
+#include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
@@ -363,10 +364,6 @@ private:
 };
 
 } // namespace
-
-QString annosuccessivo(const QString& anno) {
-    return QString::number(anno.toInt() + 1).right(4);
-}
 
 EsitoNuovoAnno aprinuovoanno() {
     const QString nuovo = annosuccessivo(annolavoro);

@@ -4,9 +4,6 @@
 
 #include <QString>
 
-// The year after the working year, four digits.
-QString annosuccessivo(const QString& anno);
-
 enum class EsitoNuovoAnno {
     Effettuato,
     GiaAperti,      // the next year's marker "ct" opens already

@@ -91,14 +91,17 @@ using Righe = std::vector<std::pair<std::string, Importo>>;
 // walk that meets the registrations in about their order finds each next to the last.
 class RegistroAnno {
 public:
-    // The rows come registration by registration, in increasing order of number (false for a
-    // number out of order); a registration may add none.
-    bool nuova(const std::string& numero) {
-        if (!numeri_.empty() && numero <= numeri_.back()) return false;
+    // The rows come registration by registration, in increasing order of number: those that
+    // follow are the registration's, a new one unless it is the last begun (false for a number
+    // before it); a registration may add none.
+    bool righedi(const std::string& numero) {
+        if (!numeri_.empty() && numero == numeri_.back()) return true;
+        if (!numeri_.empty() && numero < numeri_.back()) return false;
         numeri_.push_back(numero);
         inizi_.push_back(static_cast<uint32_t>(righe_.size()));
         return true;
     }
+    size_t registrazioni() const { return numeri_.size(); }
     void riga(const std::string& conto, Importo valore) { righe_.emplace_back(conto, valore); }
     // The registration's position, -1 when the register has no such number. Collections and
     // payments come in date order, and registrations are numbered about in it: the last one
@@ -236,21 +239,12 @@ private:
         if (venditecopiate_) return venditeregolari_;
         venditecopiate_ = true;
         vmx::Record r;
-        std::string valore, precedente;
-        bool primo = true;
+        std::string valore;
         VmxBOF(hiv, 14);
         while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
-            if (testocampo(r, IvNumero) != valore) {
+            if (testocampo(r, IvNumero) != valore || !venditeanno_.righedi(valore)) {
                 venditeanno_.svuota();
                 return false;
-            }
-            if (primo || valore != precedente) {
-                if (!venditeanno_.nuova(valore)) {
-                    venditeanno_.svuota();
-                    return false;
-                }
-                precedente = valore;
-                primo = false;
             }
             const std::string& conto = testocampo(r, IvConto);
             if (!conto.empty()) venditeanno_.riga(conto, importocampo(r, IvImponibile));
@@ -274,19 +268,13 @@ private:
     }
     bool copiaacquistianno() {
         vmx::Record r;
-        std::string valore, precedente;
-        bool primo = true;
+        std::string valore;
         // Of each purchase, the date and protocol its last row is filed under.
         std::vector<std::string> dateprotocolli;
         VmxBOF(hia, 15);
         while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaNumero) != valore) return false;
-            if (primo || valore != precedente) {
-                if (!acquistianno_.nuova(valore)) return false;
-                dateprotocolli.emplace_back();
-                precedente = valore;
-                primo = false;
-            }
+            if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore)) return false;
+            dateprotocolli.resize(acquistianno_.registrazioni());
             dateprotocolli.back() = testocampo(r, IaDataProtocollo);
             const std::string& conto = testocampo(r, IaConto);
             if (!conto.empty())

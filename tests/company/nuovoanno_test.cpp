@@ -1,5 +1,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
