@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiarecord.h"
+#include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
@@ -117,7 +118,7 @@ RisultatoVocePc registravocepc(const NuovaVocePc& dati) {
 }
 
 int32_t aprianosuccessivopc() {
-    const QString anno = QString::number(annolavoro.toInt() + 1).right(4);
+    const QString anno = annosuccessivo(annolavoro);
     int32_t handle = 0;
     if (apriarchivio(cartelladati + anno + codiceazienda + QStringLiteral("pc"), handle,
                      passwordarchivio) != 0)
