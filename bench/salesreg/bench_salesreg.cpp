@@ -12,6 +12,11 @@
 // raised, then the rows and the layout remembered.
 //   - BM_IssueFeeNote: registradocumento, checks and locks included;
 //   - BM_BaselineRawSqliteDocument: its rows through plain SQLite the same way.
+// Both baselines keep one index beside the key of each table, where the archives keep one per
+// key that the registers, the due dates, the movements and the documents are read by (six for a
+// VAT row, three for a collection ...). BM_BaselineSameKeys and BM_BaselineSameKeysDocument
+// are the same rows through plain SQLite with as many indexes as the archives keep, on values
+// that grow with the registrations as dates and numbers do.
 #include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -27,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -179,8 +185,9 @@ struct Grezzo {
         esegui(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;");
         return db;
     }
-    // A table of n text columns and m real columns with the key and one indexed column.
-    static std::string tabella(const char* nome, int testi, int numeri) {
+    // A table of n text columns and m real columns with the key and one indexed column, and
+    // `altre` text columns from the `primo` indexed too.
+    static std::string tabella(const char* nome, int testi, int numeri, int altre, int primo) {
         std::string sql = std::string("CREATE TABLE ") + nome +
                           " (id INTEGER PRIMARY KEY AUTOINCREMENT, k TEXT UNIQUE, x TEXT";
         for (int i = 0; i < testi; ++i)
@@ -189,6 +196,11 @@ struct Grezzo {
             sql += ", n" + std::to_string(i) + " REAL";
         sql +=
             "); CREATE INDEX " + std::string(nome) + "_x ON " + nome + "(x) WHERE x IS NOT NULL;";
+        for (int i = primo; i < primo + altre; ++i) {
+            const std::string colonna = "t" + std::to_string(i);
+            sql += "CREATE INDEX " + std::string(nome) + "_" + colonna + " ON " + nome + "(" +
+                   colonna + ") WHERE " + colonna + " IS NOT NULL;";
+        }
         return sql;
     }
     static std::string inserimento(const char* nome, int testi, int numeri) {
@@ -198,18 +210,32 @@ struct Grezzo {
         return sql + ")";
     }
 
-    Grezzo() {
+    // The indexed text columns beside x of each table: none, or as many as the archive keeps.
+    int altreiv = 0, altrepp = 0, altresd = 0, altrecx = 0, altrexx = 0;
+
+    explicit Grezzo(bool stessechiavi = false) {
         const std::string cartella = folder.folder().toStdString();
         anno = apri(cartella + "2026AB.db");
         ditta = apri(cartella + "AB.db");
+        if (stessechiavi) {
+            // with x: month, document number, client, account, date and number, number
+            altreiv = 5;
+            altrepp = 2; // registration date, payment date, order
+            altresd = 2; // client, due date, client and due date
+            altrecx = 2; // account, date, account and date
+            altrexx = 7; // the document's eight keys
+        }
         const struct {
             const char* nome;
-            int testi, numeri;
+            int testi, numeri, altre;
             sqlite3_stmt** s;
-        } tabelle[] = {{"iv", 18, 16, &iv}, {"pp", 13, 13, &pp}, {"tt", 8, 0, &tt},
-                       {"sd", 10, 3, &sd},  {"cx", 6, 4, &cx},   {"xx", 42, 32, &xx}};
+        } tabelle[] = {{"iv", 18, 16, altreiv, &iv}, {"pp", 13, 13, altrepp, &pp},
+                       {"tt", 8, 0, 0, &tt},         {"sd", 10, 3, altresd, &sd},
+                       {"cx", 6, 4, altrecx, &cx},   {"xx", 42, 32, altrexx, &xx}};
         for (const auto& t : tabelle) {
-            esegui(anno, tabella(t.nome, t.testi, t.numeri).c_str());
+            // The document's first three texts are its line arrays.
+            const int primo = t.s == &xx ? 3 : 0;
+            esegui(anno, tabella(t.nome, t.testi, t.numeri, t.altre, primo).c_str());
             *t.s = prepara(anno, inserimento(t.nome, t.testi, t.numeri).c_str());
         }
         esegui(anno, "CREATE TABLE cc (k TEXT PRIMARY KEY, saldo REAL);"
@@ -238,12 +264,22 @@ struct Grezzo {
         sqlite3_reset(pr);
         return valore;
     }
-    void inserisci(sqlite3_stmt* s, int chiave, int testi, int numeri) {
+    // An indexed value that grows with the registrations, as dates and numbers do.
+    static std::string crescente(int chiave, int colonna) {
+        char testo[16];
+        std::snprintf(testo, sizeof testo, "%08d%d", chiave, colonna);
+        return testo;
+    }
+    void inserisci(sqlite3_stmt* s, int chiave, int testi, int numeri, int altre = 0) {
         const std::string k = std::to_string(chiave);
         sqlite3_bind_text(s, 1, k.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, "00012", -1, SQLITE_STATIC);
-        for (int i = 0; i < testi; ++i)
-            sqlite3_bind_text(s, 3 + i, "testo", -1, SQLITE_STATIC);
+        for (int i = 0; i < testi; ++i) {
+            if (i < altre)
+                sqlite3_bind_text(s, 3 + i, crescente(chiave, i).c_str(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text(s, 3 + i, "testo", -1, SQLITE_STATIC);
+        }
         for (int i = 0; i < numeri; ++i)
             sqlite3_bind_double(s, 3 + testi + i, 389.6);
         check(sqlite3_step(s) == SQLITE_DONE, "insert");
@@ -260,6 +296,8 @@ struct Grezzo {
             if (i < 3)
                 sqlite3_bind_blob(xx, 3 + i, testi.data(), static_cast<int>(testi.size()),
                                   SQLITE_STATIC);
+            else if (i < 3 + altrexx)
+                sqlite3_bind_text(xx, 3 + i, crescente(chiave, i).c_str(), -1, SQLITE_TRANSIENT);
             else
                 sqlite3_bind_text(xx, 3 + i, "testo", -1, SQLITE_STATIC);
         }
@@ -293,9 +331,9 @@ struct Grezzo {
         esegui(anno, "BEGIN IMMEDIATE");
         prendi("iv");
         prendi("pp");
-        inserisci(pp, prendi("pp"), 13, 13);
+        inserisci(pp, prendi("pp"), 13, 13, altrepp);
         for (int i = 0; i < 3; ++i)
-            inserisci(iv, prendi("iv"), 18, 16);
+            inserisci(iv, prendi("iv"), 18, 16, altreiv);
         for (int i = 0; i < 5 && !documento; ++i)
             inserisci(tt, prendi("dati"), 8, 0);
         if (documento) {
@@ -305,8 +343,8 @@ struct Grezzo {
             sqlite3_reset(massimo);
         }
         for (int i = 0; i < 3; ++i)
-            inserisci(sd, prendi("scaclird"), 10, 3);
-        inserisci(cx, prendi("mcc"), 6, 4);
+            inserisci(sd, prendi("scaclird"), 10, 3, altresd);
+        inserisci(cx, prendi("mcc"), 6, 4, altrecx);
         sqlite3_bind_double(cc, 1, 1168.8);
         sqlite3_bind_text(cc, 2, "99999", -1, SQLITE_STATIC);
         check(sqlite3_step(cc) == SQLITE_DONE, "balance");
@@ -337,12 +375,33 @@ void BM_BaselineRawSqliteDocument(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_BaselineSameKeys(benchmark::State& state) {
+    static Grezzo grezzo(true);
+    for (auto _ : state)
+        grezzo.salva();
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BaselineSameKeysDocument(benchmark::State& state) {
+    static Grezzo grezzo(true);
+    for (auto _ : state)
+        grezzo.salva(true);
+    state.counters["saves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_BaselineRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_IssueFeeNote)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 BENCHMARK(BM_BaselineRawSqliteDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
+BENCHMARK(BM_BaselineSameKeys)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_BaselineSameKeysDocument)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();
