@@ -359,36 +359,32 @@ struct Grezzo {
     }
 };
 
-void BM_BaselineRawSqlite(benchmark::State& state) {
-    static Grezzo grezzo;
+// One of the baselines' saves or issues for each iteration.
+void misura(benchmark::State& state, Grezzo& grezzo, bool documento) {
     for (auto _ : state)
-        grezzo.salva();
+        grezzo.salva(documento);
     state.counters["saves/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BaselineRawSqlite(benchmark::State& state) {
+    static Grezzo grezzo;
+    misura(state, grezzo, false);
 }
 
 void BM_BaselineRawSqliteDocument(benchmark::State& state) {
     static Grezzo grezzo;
-    for (auto _ : state)
-        grezzo.salva(true);
-    state.counters["saves/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    misura(state, grezzo, true);
 }
 
 void BM_BaselineSameKeys(benchmark::State& state) {
     static Grezzo grezzo(true);
-    for (auto _ : state)
-        grezzo.salva();
-    state.counters["saves/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    misura(state, grezzo, false);
 }
 
 void BM_BaselineSameKeysDocument(benchmark::State& state) {
     static Grezzo grezzo(true);
-    for (auto _ : state)
-        grezzo.salva(true);
-    state.counters["saves/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    misura(state, grezzo, true);
 }
 
 } // namespace
