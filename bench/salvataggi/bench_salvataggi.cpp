@@ -66,11 +66,12 @@ void BM_InsiemeDodiciAMano(benchmark::State& state) {
 
 const QByteArray unfile(20000, 'x');
 
-void BM_FileSicuro(benchmark::State& state) {
+// One file written through a class with QSaveFile's open, write and commit.
+template <class Salvataggio> void BM_File(benchmark::State& state) {
     const TempFolder cartella;
     const QString percorso = cartella.folder() + QStringLiteral("IT01234567890_00001.xml");
     for (auto _ : state) {
-        FileSicuro f(percorso);
+        Salvataggio f(percorso);
         if (!f.open(QIODevice::WriteOnly) || f.write(unfile) != unfile.size() || !f.commit())
             state.SkipWithError("file non scritto");
     }
@@ -86,22 +87,12 @@ void BM_FileAMano(benchmark::State& state) {
             state.SkipWithError("file non scritto");
 }
 
-void BM_FileQSaveFile(benchmark::State& state) {
-    const TempFolder cartella;
-    const QString percorso = cartella.folder() + QStringLiteral("IT01234567890_00001.xml");
-    for (auto _ : state) {
-        QSaveFile f(percorso);
-        if (!f.open(QIODevice::WriteOnly) || f.write(unfile) != unfile.size() || !f.commit())
-            state.SkipWithError("file non scritto");
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_InsiemeDodici)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsiemeDodiciAMano)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileSicuro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_File<FileSicuro>)->Name("BM_FileSicuro")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileAMano)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileQSaveFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_File<QSaveFile>)->Name("BM_FileQSaveFile")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
