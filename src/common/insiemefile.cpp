@@ -278,6 +278,21 @@ QStringList insiemisospesi(const QString& cartella) {
     return primi;
 }
 
+QStringList insiemisalvati(const QString& cartella, const QRegularExpression& primo,
+                           const std::function<QStringList(const QString& chiave)>& percorsi) {
+    QStringList chiavi;
+    for (const QString& f : insiemisospesi(cartella))
+        if (const QRegularExpressionMatch m = primo.match(f); m.hasMatch()) {
+            const BloccoInsieme finita(percorsi(m.captured(1)));
+            if (QFile::exists(finita.file(0))) chiavi.append(m.captured(1));
+        }
+    for (const QString& f : QDir(cartella).entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = primo.match(f);
+            m.hasMatch() && !chiavi.contains(m.captured(1)))
+            chiavi.append(m.captured(1));
+    return chiavi;
+}
+
 void impostapassoinsieme(std::function<void(int)> passo) {
     passoinsieme = std::move(passo);
 }

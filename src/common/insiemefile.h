@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +57,13 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 // place (their markers), for a listing of the saved sets to finish them first (a BloccoInsieme
 // of each).
 QStringList insiemisospesi(const QString& cartella);
+
+// The keys of the sets saved in the folder, each once: `primo` matches a set's first file and
+// captures its key, `percorsi` gives a key's files. A set a killed save left committed is
+// finished first, to be listed; where it cannot be, it is listed all the same, as a load reads
+// it through its temporaries. In the folder's order; the caller sorts.
+QStringList insiemisalvati(const QString& cartella, const QRegularExpression& primo,
+                           const std::function<QStringList(const QString& chiave)>& percorsi);
 
 // Test hooks: called after each step of putting a set in place (each temporary synced, the
 // marker made and synced, each rename, the marker removed), numbered from 1, where a test

@@ -320,19 +320,9 @@ void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
 
 QStringList fatturesalvate() {
     static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
-    // A new invoice whose save was killed after its commit is finished first, to be listed;
-    // where it cannot be, it is listed all the same, and read through its temporaries.
-    QStringList chiavi;
-    for (const QString& primo : insiemisospesi(cartellasalvataggi())) {
-        if (const QRegularExpressionMatch m = nome.match(primo); m.hasMatch()) {
-            const BloccoInsieme finita(percorsi(nomisalvataggio(m.captured(1))));
-            if (QFile::exists(finita.file(0))) chiavi.append(m.captured(1));
-        }
-    }
-    for (const QString& f : QDir(cartellasalvataggi()).entryList(QDir::Files)) {
-        const QRegularExpressionMatch m = nome.match(f);
-        if (m.hasMatch() && !chiavi.contains(m.captured(1))) chiavi.append(m.captured(1));
-    }
+    QStringList chiavi = insiemisalvati(cartellasalvataggi(), nome, [](const QString& chiave) {
+        return percorsi(nomisalvataggio(chiave));
+    });
     std::sort(chiavi.begin(), chiavi.end(),
               [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
     return chiavi;

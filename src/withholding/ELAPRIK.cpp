@@ -24,18 +24,12 @@ ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
     installaguida(this, QStringLiteral("ELAPRIK"));
     preparafinestra(this, AltoFinestra::Meta);
 
-    // The folder "Apri" reads, whatever the working year; a new certification whose save was
-    // killed after its commit is finished first, to be listed; where it cannot be, it is listed
-    // all the same, and read through its temporaries.
-    QStringList nomi;
-    for (const QString& primo : insiemisospesi(cartellasalvataggicu()))
-        if (primo.endsWith(QStringLiteral(".cug"))) {
-            const BloccoInsieme finita(filecertificazione(primo.chopped(4)));
-            if (QFile::exists(finita.file(0))) nomi.append(primo.chopped(4));
-        }
-    for (const QString& nome :
-         QDir(cartellasalvataggicu()).entryList({QStringLiteral("*.cug")}, QDir::Files))
-        if (!nomi.contains(nome.chopped(4))) nomi.append(nome.chopped(4));
+    // The folder "Apri" reads, whatever the working year. Entries match as the folder's
+    // listing of "*.cug" always did, whatever the case.
+    static const QRegularExpression cug(QStringLiteral("^(.+)\\.cug$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QStringList nomi = insiemisalvati(cartellasalvataggicu(), cug,
+                                      [](const QString& nome) { return filecertificazione(nome); });
     nomi.sort();
     for (const QString& nome : nomi)
         List1->addItem(nome);
