@@ -189,7 +189,11 @@ QString nomeazienda(const QString& codice) {
     return cartelladati + codiceazienda + codice;
 }
 QString nomeannoazienda(const QString& codice) {
-    return cartelladati + annolavoro + codiceazienda + codice;
+    return nomeannoazienda(codice, annolavoro);
+}
+
+QString nomeannoazienda(const QString& codice, const QString& anno) {
+    return cartelladati + anno + codiceazienda + codice;
 }
 
 void apriparam() {

@@ -15,6 +15,8 @@
 QString nomeinstallazione(const QString& codice);
 QString nomeazienda(const QString& codice);
 QString nomeannoazienda(const QString& codice);
+// The same archive of another year of the company.
+QString nomeannoazienda(const QString& codice, const QString& anno);
 
 // Shared handles, one per archive.
 inline int32_t hdataz = 0, hciva = 0, hparam = 0, hcpag = 0, hparnot = 0, hnn = 0, hgg = 0;

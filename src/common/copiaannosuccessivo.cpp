@@ -1,6 +1,7 @@
 #include "common/copiaannosuccessivo.h"
 
 #include "common/accesso.h"
+#include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/date.h"
 #include "common/errori.h"
@@ -31,8 +32,8 @@ int16_t posizionescrittura(bool cliente) {
 
 CopiaAnnoSuccessivo::CopiaAnnoSuccessivo(bool cliente)
     : cliente_(cliente), archivio_(cliente ? archiviosd : archiviosf) {
-    const QString nome = cartelladati + anno() + codiceazienda +
-                         (cliente ? QStringLiteral("sd") : QStringLiteral("sf"));
+    const QString nome =
+        nomeannoazienda(cliente ? QStringLiteral("sd") : QStringLiteral("sf"), anno());
     int32_t handle = 0;
     const int16_t stato = apriarchivio(nome, handle, passwordarchivio);
     if (stato == 0) {
@@ -124,21 +125,25 @@ bool CopiaAnnoSuccessivo::varia(double importo, const QString& scadenza) {
 
 template <typename R> bool CopiaAnnoSuccessivo::riportacon(const R& aperta) {
     if (handle_ == 0) return true;
-    int32_t ultima = 0;
-    VmxBOF(handle_, 0);
-    std::string chiave, primaria;
-    vmx::Record vuoto;
-    int16_t stato;
-    while ((stato = VmxGetFields(handle_, 0, vmx::ModeNext, std::string(), {}, chiave, primaria,
-                                 vuoto)) == 0)
-        ultima = std::max(ultima, QString::fromStdString(primaria).toInt());
-    if (stato != vmx::NotFound) {
-        statoarchivio = stato;
-        erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
-        return false;
+    // The last key is looked for once a save: its other copies go past the one just written.
+    if (ultima_ < 0) {
+        int32_t ultima = 0;
+        VmxBOF(handle_, 0);
+        std::string chiave, primaria;
+        vmx::Record vuoto;
+        int16_t stato;
+        while ((stato = VmxGetFields(handle_, 0, vmx::ModeNext, std::string(), {}, chiave, primaria,
+                                     vuoto)) == 0)
+            ultima = std::max(ultima, QString::fromStdString(primaria).toInt());
+        if (stato != vmx::NotFound) {
+            statoarchivio = stato;
+            erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
+            return false;
+        }
+        ultima_ = ultima;
     }
     statoarchivio =
-        scrivirecord(handle_, chiaveotto(ultima + 1), copiariportata(aperta), vmx::PutInsert);
+        scrivirecord(handle_, chiaveotto(++ultima_), copiariportata(aperta), vmx::PutInsert);
     erroriarchivio(OpRegistrazione, archivio_, posizionescrittura(cliente_));
     return statoarchivio == 0;
 }

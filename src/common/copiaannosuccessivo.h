@@ -65,7 +65,8 @@ private:
     int16_t archivio_;
     int32_t handle_ = 0;
     StatoCopia apertura_ = StatoCopia::Nessuna;
-    QString chiave_; // of the open copy found
+    QString chiave_;      // of the open copy found
+    int32_t ultima_ = -1; // the last key of the next year's archive, once looked for
 };
 
 // What the opening of the next year writes there of an open due date.

@@ -118,9 +118,8 @@ RisultatoVocePc registravocepc(const NuovaVocePc& dati) {
 }
 
 int32_t aprianosuccessivopc() {
-    const QString anno = annosuccessivo(annolavoro);
     int32_t handle = 0;
-    if (apriarchivio(cartelladati + anno + codiceazienda + QStringLiteral("pc"), handle,
+    if (apriarchivio(nomeannoazienda(QStringLiteral("pc"), annosuccessivo(annolavoro)), handle,
                      passwordarchivio) != 0)
         return 0;
     return handle;

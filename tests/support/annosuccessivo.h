@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/accesso.h"
+#include "common/archivi.h"
 #include "common/copiaannosuccessivo.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
@@ -29,7 +30,7 @@ inline void apriannosuccessivo() {
 }
 
 inline QString archiviosuccessivo(const char* codice) {
-    return cartelladati + CopiaAnnoSuccessivo::anno() + codiceazienda + QString::fromLatin1(codice);
+    return nomeannoazienda(QString::fromLatin1(codice), CopiaAnnoSuccessivo::anno());
 }
 
 // "sd" or "sf" of the next year, by key.
