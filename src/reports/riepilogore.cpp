@@ -166,15 +166,19 @@ public:
         for (const auto& [conto, valore] : righe)
             accumula(conto, valore);
     }
+    // The rows of one registration of the year's register read whole.
+    void accumula(const RegistroAnno& registro, int64_t registrazione) {
+        registro.scorri(registrazione, [this](const std::string& conto, Importo valore) {
+            accumula(conto, valore);
+        });
+    }
 
     void vendita(const std::string& numero) {
         const bool copiate = anno_ && copiavendite();
         if (copiate) {
             const int64_t trovata = venditeanno_.trova(numero);
             if (trovata >= 0) {
-                venditeanno_.scorri(trovata, [this](const std::string& conto, Importo valore) {
-                    accumula(conto, valore);
-                });
+                accumula(venditeanno_, trovata);
                 return;
             }
         }
@@ -200,10 +204,7 @@ public:
         if (copiati) {
             const int64_t trovato = acquistianno_.trova(numero);
             if (trovato >= 0) {
-                const auto somma = [this](const std::string& conto, Importo valore) {
-                    accumula(conto, valore);
-                };
-                acquistianno_.scorri(trovato, somma);
+                accumula(acquistianno_, trovato);
                 if (const auto p = postazionianno_.find(trovato); p != postazionianno_.end())
                     accumula(p->second);
                 return;
