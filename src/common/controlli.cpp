@@ -303,14 +303,11 @@ private:
 // The box as the user knows it: its own name for a line of a grid, else its caption.
 QString nomecasella(const QLineEdit* casella) {
     if (!casella->accessibleName().isEmpty()) return casella->accessibleName();
-    for (const QLabel* l : casella->window()->findChildren<QLabel*>())
-        if (l->buddy() == casella) {
-            QString nome = l->text().remove(u'&').trimmed();
-            while (nome.endsWith(u':'))
-                nome.chop(1);
-            if (!nome.trimmed().isEmpty()) return nome.trimmed();
-        }
-    return QStringLiteral("Importo");
+    QString nome = didascaliadi(casella);
+    while (nome.endsWith(u':'))
+        nome.chop(1);
+    nome = nome.trimmed();
+    return nome.isEmpty() ? QStringLiteral("Importo") : nome;
 }
 
 // A number the box could read but longer than it takes, else what testonumerorifiutato says.
@@ -387,6 +384,20 @@ QHBoxLayout* rigapulsanti(std::initializer_list<QPushButton*> pulsanti) {
     for (QPushButton* b : pulsanti)
         riga->addWidget(b);
     return riga;
+}
+
+QString didascaliadi(const QWidget* controllo) {
+    for (const QLabel* l : controllo->window()->findChildren<QLabel*>())
+        if (l->buddy() == controllo) {
+            QString letto;
+            const QString testo = l->text();
+            for (qsizetype i = 0; i < testo.size(); ++i) {
+                if (testo.at(i) == QLatin1Char('&') && ++i == testo.size()) break;
+                letto += testo.at(i);
+            }
+            return letto.trimmed();
+        }
+    return QString();
 }
 
 QString formanumero(int interi, int decimali, bool consegno) {

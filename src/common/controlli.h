@@ -36,6 +36,9 @@ QPushButton* creapulsante(QWidget* genitore, const char* nome, const QString& te
                           bool invio = true);
 // A window's row of buttons, at its right.
 QHBoxLayout* rigapulsanti(std::initializer_list<QPushButton*> pulsanti);
+// The caption whose buddy the control is, anywhere in its window, as read (a lone "&" marks
+// the mnemonic, "&&" is one "&"); "" when none is.
+QString didascaliadi(const QWidget* controllo);
 
 // The numeric keypad's decimal key types the decimal comma in the box.
 void installavirgoladecimale(QLineEdit* casella);

@@ -1,5 +1,7 @@
 #include "mainwindow/didascalieelenchi.h"
 
+#include "common/controlli.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -8,23 +10,6 @@
 #include <QLabel>
 
 namespace {
-
-// The caption as read: a lone "&" marks the mnemonic, "&&" is one "&".
-QString senzamnemonico(const QString& testo) {
-    QString letto;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (testo.at(i) == QLatin1Char('&') && ++i == testo.size()) break;
-        letto += testo.at(i);
-    }
-    return letto.trimmed();
-}
-
-// The caption whose buddy the control is, anywhere in its window; "" when none is.
-QString didascalia(const QWidget* w) {
-    for (const QLabel* l : w->window()->findChildren<QLabel*>())
-        if (l->buddy() == w) return senzamnemonico(l->text());
-    return QString();
-}
 
 // A drop-down list read by its caption, its choice being its value: on this platform Qt names
 // a list by its choice, so that a list that holds one was read by it and not by what it asks.
@@ -36,7 +21,7 @@ public:
         if (t == QAccessible::Value) return lista()->currentText();
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         if (!lista()->accessibleName().isEmpty()) return lista()->accessibleName();
-        const QString nome = didascalia(lista());
+        const QString nome = didascaliadi(lista());
         return nome.isEmpty() ? lista()->currentText() : nome;
     }
     // Its one child is the open list of its entries.
@@ -87,7 +72,7 @@ protected:
         if (evento->type() != QEvent::Show) return false;
         auto* elenco = qobject_cast<QAbstractItemView*>(oggetto);
         if (!elenco || !elenco->accessibleName().isEmpty()) return false;
-        const QString nome = didascalia(elenco);
+        const QString nome = didascaliadi(elenco);
         if (!nome.isEmpty()) elenco->setAccessibleName(nome);
         return false;
     }
