@@ -78,25 +78,11 @@ QStringList righecopia(const QByteArray& contenuto) {
     return righe;
 }
 
-QString nomeelenco(Lista lista) {
-    static const char* const nomi[numeroliste] = {
-        "Elenco fatture emesse",
-        "Elenco fatture ricevute",
-        "Elenco note variazione emesse",
-        "Elenco note variazione ricevute",
-        "Elenco operazioni senza fattura a residenti",
-        "Elenco operazioni con soggetti non residenti",
-        "Elenco acquisti da non residenti",
-    };
-    return QString::fromLatin1(nomi[static_cast<int>(lista)]);
-}
-
 std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
                                                            const DatiElenco& dati) {
     // The header's texts are the declarant's boxes, named by their captions there; the rest of
     // its lines are choices, in digits.
-    if (const auto c = caratteredichiarante(dati.dichiarante, false))
-        return CarattereNonSalvabile{c->dove, c->carattere};
+    if (const auto c = caratteredichiarante(dati.dichiarante, false)) return c;
     for (const QString& t : testata)
         if (const auto c = primononrappresentabile(composto(t)))
             return CarattereNonSalvabile{QStringLiteral("Dati contribuente"), *c};

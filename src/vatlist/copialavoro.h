@@ -3,6 +3,7 @@
 // the VAT code choices, "SP1" to "SP7" the rows of the seven lists as blocks of lines.
 #pragma once
 
+#include "vatfile/comunicazione.h"
 #include "vatlist/datielenco.h"
 
 #include <QByteArray>
@@ -29,17 +30,13 @@ std::vector<RigaOperazione> leggirighe(Lista lista, const QStringList& righe, bo
 QByteArray contenutocopia(const QStringList& righe);
 QStringList righecopia(const QByteArray& contenuto);
 
-// The first character of the texts that the code page cannot hold, with where it stands:
-// "Dati contribuente" for the header, the list's name and row for a list.
-struct CarattereNonSalvabile {
-    QString dove;
-    QString carattere;
-};
+// The first character of the texts that the code page cannot hold, with where it stands: the
+// declarant's box by its caption, "Dati contribuente" for the header's other lines, the list,
+// row and column for a cell.
+using CarattereNonSalvabile = CarattereFuoriPagina;
 std::optional<CarattereNonSalvabile> caratterenonsalvabile(const QStringList& testata,
                                                            const DatiElenco& dati);
 QString messaggiocarattere(const CarattereNonSalvabile& c);
-// "Elenco fatture emesse" ...
-QString nomeelenco(Lista lista);
 
 // The eight files of the working copy: the header's, then the lists' in their order.
 QStringList filecopia();
