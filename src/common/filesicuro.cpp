@@ -124,10 +124,13 @@ void rimuoviabbandonati(const QString& percorso) {
     const QFileInfo finale(percorso);
     const QDir cartella = finale.absoluteDir();
     static const QRegularExpression coda(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QString nome = finale.fileName();
     for (const QString& voce : filecartella(cartella.path())) {
-        QString tag = etichettatemporaneo(voce, finale.fileName());
+        // Every temporary of the file, ours or a library's, starts with its name.
+        if (!voce.startsWith(nome)) continue;
+        QString tag = etichettatemporaneo(voce, nome);
         // A library that writes through a temporary of its own names it after ours.
-        if (tag.isEmpty()) tag = etichettatemporaneo(QString(voce).remove(coda), finale.fileName());
+        if (tag.isEmpty()) tag = etichettatemporaneo(QString(voce).remove(coda), nome);
         if (!tag.isEmpty() && abbandonato(tag)) QFile::remove(cartella.filePath(voce));
     }
 }

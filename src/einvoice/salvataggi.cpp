@@ -266,19 +266,21 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
             if (trovato && leggirighe(s, r, l) < static_cast<qsizetype>(r.size()))
                 mancanti.append(nomi[i]);
         };
-        righe(0, righecedente());
-        righe(1, righedocumento());
-        for (qsizetype k = 0; k < 8; ++k) {
-            const Lista& lista = liste[k];
-            Righe& dest = s.*lista.righe;
-            dest.clear();
-            bool trovato = false;
-            const QStringList l = leggi(2 + k, trovato);
-            for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
-                dest.push_back(l.mid(r, lista.colonne));
+        if (errore.isEmpty()) {
+            righe(0, righecedente());
+            righe(1, righedocumento());
+            for (qsizetype k = 0; k < 8; ++k) {
+                const Lista& lista = liste[k];
+                Righe& dest = s.*lista.righe;
+                dest.clear();
+                bool trovato = false;
+                const QStringList l = leggi(2 + k, trovato);
+                for (qsizetype r = 0; r + lista.colonne <= l.size(); r += lista.colonne)
+                    dest.push_back(l.mid(r, lista.colonne));
+            }
+            righe(10, righeritenute());
+            righe(11, righetotali());
         }
-        righe(10, righeritenute());
-        righe(11, righetotali());
     }
     if (!errore.isEmpty()) {
         messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + errore, 48,
