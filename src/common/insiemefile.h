@@ -27,8 +27,9 @@
 class BloccoInsieme {
 public:
     enum class Uso { Lettura, Scrittura };
-    // The paths of the set's files, all in one folder; the first names the set. A read goes
-    // unguarded where the lock cannot be made (a read-only folder); a write is then refused.
+    // The paths of the set's files, all in one folder; the first names the set. Where the lock
+    // file cannot be made (a read-only folder) a read takes a shared lock on the one there, or
+    // goes unguarded where there is none; a write is then refused.
     explicit BloccoInsieme(const QStringList& percorsi, Uso uso = Uso::Lettura);
     ~BloccoInsieme();
     BloccoInsieme(const BloccoInsieme&) = delete;
@@ -41,7 +42,7 @@ public:
     QString file(qsizetype i) const { return lettura_.value(i); }
 
 private:
-    QString prendi(const QString& cartella, Uso uso);
+    QString prendi(const QString& lck, Uso uso);
 
     int descrittore_ = -1;
     QStringList lettura_;

@@ -24,7 +24,8 @@ using Memorizzato = std::conditional_t<std::is_same_v<T, QString>, std::string, 
 // ASCII, most of what records hold, is the same in UTF-8: copied without converting.
 inline std::string memorizza(const QString& v) {
     std::string s(static_cast<std::size_t>(v.size()), '\0');
-    // constData(), not utf16(): that one gives an empty text a buffer of its own first.
+    // constData(), not utf16(): that one copies a text it does not own (a literal, an empty
+    // one) to end it with a null.
     const char16_t* c = reinterpret_cast<const char16_t*>(v.constData());
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (c[i] >= 0x80) return v.toStdString();

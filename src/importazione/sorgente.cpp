@@ -15,8 +15,8 @@ QString testonumero(double v) {
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// Each call reads the workbook afresh in the reader program (librixls.h), which takes a sheet
-// by its name: choosing a sheet reads the file once.
+// The workbook stays open in its reader program (librixls.h) from the sheet list on, for each
+// sheet chosen; it is read afresh when the file changed since, or when the kept reader failed.
 class SorgenteExcel : public SorgenteImportazione {
 public:
     explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
