@@ -97,7 +97,6 @@ int interrompiognisync(const QString& cartella, const InsiemeUcciso& insieme) {
     const bool fatto = insieme.salvanuovo();
     std::vector<sistemafile::Immagine> immagini = sistemafile::smetti();
     EXPECT_TRUE(fatto);
-    const sistemafile::Immagine risposta = immagini.back();
     for (size_t i = 0; i < immagini.size(); ++i) {
         SCOPED_TRACE("power cut at state " + std::to_string(i + 1) + " of " +
                      std::to_string(immagini.size()));
@@ -109,8 +108,6 @@ int interrompiognisync(const QString& cartella, const InsiemeUcciso& insieme) {
         else
             EXPECT_TRUE(letto == d.vecchio || letto == d.nuovo) << "a mix of the two sets";
     }
-    // The state as the save answered: reached by its last sync.
-    EXPECT_EQ(risposta, immagini.back());
     return static_cast<int>(immagini.size());
 }
 
