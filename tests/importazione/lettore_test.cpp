@@ -100,9 +100,7 @@ TEST_F(Lettore, AWorkbookThatCrashesTheLibraryIsRefusedAndTheWindowGoesOn) {
     const QString file = cartella + QStringLiteral("clienti.xls");
     ASSERT_TRUE(testsupport::libroclienti(file));
     const QString guasto = cartella + QStringLiteral("guasto.xls");
-    ASSERT_TRUE(QFile::copy(file, guasto));
-    // The length of a cell's record: freexl reads past its end and dies.
-    ASSERT_TRUE(testsupport::cambiabyte(guasto, QByteArray("\xFD\x00\x0A\x00", 4), 9, 2, '\xE5'));
+    ASSERT_TRUE(testsupport::librorotto(guasto));
     EXPECT_EQ(connetti(true, guasto),
               QStringList{"Il file guasto.xls non è una cartella di lavoro Excel leggibile."});
     EXPECT_TRUE(tabelle.isEmpty());

@@ -12,6 +12,7 @@
 #include "support/azienda.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
+#include "support/librixls.h"
 #include "support/modale.h"
 #include "support/permessi.h"
 #include "support/record.h"
@@ -164,13 +165,7 @@ TEST_F(FileFoglio, AnOldWorkbookOpensWithItsValuesAndName) {
         "s.write(0, 0, 'Rossi Mario'); s.write(1, 0, 12345); s.write(2, 0, 12.5)\n"
         "s.write(3, 0, datetime.date(2026, 3, 5), xlwt.easyxf(num_format_str='DD/MM/YYYY'))\n"
         "w.save(sys.argv[1])\n");
-    // The system's own interpreter, where the Debian module is installed.
-    const QString interprete =
-        QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : "python3";
-    QProcess python;
-    python.start(interprete, {"-c", script, percorso});
-    ASSERT_TRUE(python.waitForFinished());
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    ASSERT_TRUE(testsupport::scrivixlwt(script, {percorso}));
 
     dialoghi.file.push_back(percorso);
     f->comando("p2");

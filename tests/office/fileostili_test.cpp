@@ -265,9 +265,7 @@ TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
 
 TEST_F(FileOstili, AnOldWorkbookThatCrashesItsLibraryIsRefusedAndTheSheetStays) {
     const QString percorso = cartelladati + "guasto.xls";
-    ASSERT_TRUE(testsupport::libroclienti(percorso));
-    // The length of a cell's record: freexl reads past its end and dies.
-    ASSERT_TRUE(testsupport::cambiabyte(percorso, QByteArray("\xFD\x00\x0A\x00", 4), 9, 2, '\xE5'));
+    ASSERT_TRUE(testsupport::librorotto(percorso));
     EXPECT_EQ(apri(percorso),
               QStringList{"Il file guasto.xls non è una cartella di lavoro Excel leggibile."});
     invariato();

@@ -69,4 +69,11 @@ inline bool cambiabyte(const QString& percorso, const QByteArray& record, int n,
     return file.seek(0) && file.write(dati) == dati.size();
 }
 
+// The clients' workbook with the length of a cell's record changed: freexl reads past its end
+// and dies.
+inline bool librorotto(const QString& percorso) {
+    return libroclienti(percorso) &&
+           cambiabyte(percorso, QByteArray("\xFD\x00\x0A\x00", 4), 9, 2, '\xE5');
+}
+
 } // namespace testsupport
