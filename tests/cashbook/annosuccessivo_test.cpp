@@ -31,9 +31,7 @@ protected:
         ASSERT_EQ(copie().size(), 2u);
     }
 
-    static std::map<QString, RecSd> copie() {
-        return testsupport::recordperchiave<RecSd>(testsupport::archiviosuccessivo("sd"));
-    }
+    static std::map<QString, RecSd> copie() { return testsupport::copiesuccessive<RecSd>(); }
     // The copy of the due date of invoice 12.
     static std::optional<std::pair<QString, RecSd>> copiadodici() {
         for (const auto& [chiave, s] : copie())
@@ -89,13 +87,9 @@ TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
 }
 
 TEST_F(CassaAnnoSuccessivo, ACopyCollectedInTheNextYearRefusesTheCollectionHere) {
-    auto copia = copiadodici();
-    ASSERT_TRUE(copia);
-    copia->second.scd_data_pag = "20270115";
-    int32_t h = 0;
-    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
-    ASSERT_EQ(scrivirecord(h, copia->first, copia->second, vmx::PutReplace), 0);
-    VmxClose(h);
+    testsupport::pagatanelsuccessivo<RecSd>(
+        [](const RecSd& s) { return s.scd_num_fatt == "00012"; }, "invoice 12");
+    if (HasFatalFailure()) return;
 
     const RisultatoCassa esito = registracassa(incasso());
     EXPECT_EQ(esito.esito, EsitoCassa::PagataAnnoSuccessivo);

@@ -22,10 +22,9 @@ protected:
         if (HasFatalFailure()) return;
     }
 
-    template <typename R> static std::vector<R> copie(const char* codice) {
+    template <typename R> static std::vector<R> copie() {
         std::vector<R> tutte;
-        for (const auto& [chiave, r] :
-             testsupport::recordperchiave<R>(testsupport::archiviosuccessivo(codice)))
+        for (const auto& [chiave, r] : testsupport::copiesuccessive<R>())
             tutte.push_back(r);
         return tutte;
     }
@@ -36,25 +35,16 @@ protected:
     }
     // The next year's copy of the client's invoice, paid there.
     static void pagatanelsuccessivo(const char* numero) {
-        for (auto [chiave, s] :
-             testsupport::recordperchiave<RecSd>(testsupport::archiviosuccessivo("sd")))
-            if (s.scd_num_fatt == QString::fromLatin1(numero)) {
-                s.scd_data_pag = "20270110";
-                int32_t h = 0;
-                ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio),
-                          0);
-                ASSERT_EQ(scrivirecord(h, chiave, s, vmx::PutReplace), 0);
-                VmxClose(h);
-                return;
-            }
-        FAIL() << "no copy of " << numero;
+        testsupport::pagatanelsuccessivo<RecSd>(
+            [numero](const RecSd& s) { return s.scd_num_fatt == QString::fromLatin1(numero); },
+            numero);
     }
 };
 
 TEST_F(ScadenzeAnnoSuccessivo, AChangeReachesTheCopyAndADeletionRemovesIt) {
     ASSERT_EQ(variascadenza(TipoScadenza::Clienti, riga("00000001"), 450.25, "20270131"),
               EsitoVariazione::Variata);
-    const auto clienti = copie<RecSd>("sd");
+    const auto clienti = copie<RecSd>();
     ASSERT_EQ(clienti.size(), 2u);
     for (const RecSd& s : clienti) {
         const bool variata = s.scd_num_fatt == "00012";
@@ -65,19 +55,19 @@ TEST_F(ScadenzeAnnoSuccessivo, AChangeReachesTheCopyAndADeletionRemovesIt) {
     }
 
     ASSERT_TRUE(eliminascadenza(TipoScadenza::Fornitori, "00000001"));
-    EXPECT_TRUE(copie<RecSf>("sf").empty());
+    EXPECT_TRUE(copie<RecSf>().empty());
     EXPECT_TRUE(tuttesf().empty());
     // A due date changed once matches its copy as changed.
     ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, "00000001"));
-    ASSERT_EQ(copie<RecSd>("sd").size(), 1u);
-    EXPECT_EQ(copie<RecSd>("sd")[0].scd_num_fatt, "00013");
+    ASSERT_EQ(copie<RecSd>().size(), 1u);
+    EXPECT_EQ(copie<RecSd>()[0].scd_num_fatt, "00013");
     EXPECT_TRUE(messaggiotest::testi().isEmpty());
 }
 
 TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre) {
     pagatanelsuccessivo("00012");
     const auto primaquesto = tuttesd();
-    const auto primasuccessivo = copie<RecSd>("sd");
+    const auto primasuccessivo = copie<RecSd>();
     const QString& rifiuto = testsupport::pagataannosuccessivo;
 
     const EsitoVariazione esito =
@@ -87,10 +77,10 @@ TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre)
     EXPECT_FALSE(eliminascadenza(TipoScadenza::Clienti, "00000001"));
     EXPECT_EQ(messaggiotest::prendi(), QStringList{rifiuto});
     EXPECT_EQ(tuttesd(), primaquesto);
-    EXPECT_EQ(copie<RecSd>("sd"), primasuccessivo);
+    EXPECT_EQ(copie<RecSd>(), primasuccessivo);
     // The other invoice's due date is not held back by it.
     EXPECT_TRUE(eliminascadenza(TipoScadenza::Clienti, "00000002"));
-    EXPECT_EQ(copie<RecSd>("sd").size(), 1u);
+    EXPECT_EQ(copie<RecSd>().size(), 1u);
 }
 
 } // namespace

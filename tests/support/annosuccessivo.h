@@ -53,10 +53,10 @@ std::vector<R> diregistrazione(const std::map<QString, R>& tutte, const QString&
     return di;
 }
 
-// One next-year copy of the registration's due dates, collected or paid there.
-template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
+// The first next-year copy that sceglie takes, collected or paid there.
+template <typename R, typename F> void pagatanelsuccessivo(F sceglie, const std::string& quale) {
     for (auto [chiave, r] : copiesuccessive<R>())
-        if (std::get<9>(R::campi(r)) == registrazione) {
+        if (sceglie(r)) {
             std::get<5>(R::campi(r)) = QStringLiteral("20270110");
             int32_t h = 0;
             ASSERT_EQ(apriarchivio(archiviosuccessivo(std::is_same_v<R, RecSd> ? "sd" : "sf"), h,
@@ -66,7 +66,13 @@ template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
             VmxClose(h);
             return;
         }
-    FAIL() << "no copy of " << registrazione.toStdString();
+    FAIL() << "no copy of " << quale;
+}
+
+// One next-year copy of the registration's due dates, collected or paid there.
+template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
+    pagatanelsuccessivo<R>([&](const R& r) { return std::get<9>(R::campi(r)) == registrazione; },
+                           registrazione.toStdString());
 }
 
 inline const QString pagataannosuccessivo =
