@@ -141,20 +141,10 @@ std::optional<Partiimporto> partiimporto(const QString& testo) {
     return p;
 }
 
-// The digits grouped by thousands; zeros ahead of a grouped number go, as no group starts so.
-QString raggruppa(QString cifre) {
-    if (cifre.size() <= 3) return cifre;
-    while (cifre.size() > 1 && cifre.startsWith(u'0'))
-        cifre.remove(0, 1);
-    for (qsizetype k = cifre.size() - 3; k > 0; k -= 3)
-        cifre.insert(k, u'.');
-    return cifre;
-}
-
 // The text with its digits before the comma grouped, the rest as typed; any other as it is.
 QString raggruppato(const QString& testo) {
     const std::optional<Partiimporto> p = partiimporto(testo);
-    return p ? p->segno + raggruppa(p->intero) + p->resto : testo;
+    return p ? p->segno + conmigliaia(p->intero) + p->resto : testo;
 }
 
 // Where in testo the cursor stands after as many characters other than points as stood before
@@ -286,7 +276,7 @@ private:
             testo = senza; // what is said of it: too many digits, not a misplaced point
             return Invalid;
         }
-        const QString gruppi = p->segno + raggruppa(p->intero) + p->resto;
+        const QString gruppi = p->segno + conmigliaia(p->intero) + p->resto;
         posizione = posizionesenzapunti(testo, posizione, gruppi);
         testo = gruppi;
         return stato;

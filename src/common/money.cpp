@@ -108,8 +108,8 @@ qsizetype finegruppi(QStringView testo, qsizetype inizio) {
     return i;
 }
 
-} // namespace
-
+// Whether digits and points are a well-formed thousands grouping: a first group of one to
+// three digits not starting with 0, then groups of exactly three ("1.234", "12.345.678").
 bool raggruppamentovalido(QStringView cifre) {
     if (cifre.isEmpty() || cifre[0] == u'0') return false;
     qsizetype gruppo = 0;
@@ -125,6 +125,17 @@ bool raggruppamentovalido(QStringView cifre) {
         gruppo = 0;
     }
     return !primo && gruppo == 3;
+}
+
+} // namespace
+
+QString conmigliaia(QString cifre) {
+    if (cifre.size() <= 3) return cifre;
+    while (cifre.size() > 1 && cifre.startsWith(u'0'))
+        cifre.remove(0, 1);
+    for (qsizetype k = cifre.size() - 3; k > 0; k -= 3)
+        cifre.insert(k, u'.');
+    return cifre;
 }
 
 QString senzamigliaia(const QString& testo) {

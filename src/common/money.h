@@ -64,9 +64,9 @@ QString formattaimporto(Importo importo, int decimali = 2);
 // its first colonne characters when longer: an amount column of a printed line.
 void accodaimporto(QString& riga, Importo importo, int colonne);
 
-// Whether digits and points are a well-formed thousands grouping: a first group of one to
-// three digits not starting with 0, then groups of exactly three ("1.234", "12.345.678").
-bool raggruppamentovalido(QStringView cifre);
+// Digits grouped by thousands ("1234567" gives "1.234.567"); zeros ahead of a number that needs
+// grouping go, as no group starts so.
+QString conmigliaia(QString cifre);
 // The text with its thousands points taken out when the digits before the decimal comma (after
 // a sign) are a well-formed grouping ("1.234,56" gives "1234,56"); any other text as it is
 // ("0.123", "1.5", "1234.567").

@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
+#include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -100,9 +101,7 @@ protected:
         if (casellalasciata(evento)) {
             const QString cifre = cifreimporto(c_);
             if (cifre.isEmpty()) return false;
-            QString t = QString::number(std::llabs(cifre.toLongLong()));
-            for (qsizetype i = t.size() - 3; i > 0; i -= 3)
-                t.insert(i, QLatin1Char('.'));
+            const QString t = conmigliaia(QString::number(std::llabs(cifre.toLongLong())));
             c_->setText(cifre.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + t : t);
         }
         return false;
