@@ -109,10 +109,7 @@ template <typename R> bool CopiaAnnoSuccessivo::variacon(double importo, const Q
     statoarchivio = leggirecord(handle_, 0, vmx::ModeEqual, chiave_, copia);
     erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
     if (statoarchivio != 0) return false;
-    auto c = R::campi(copia);
-    std::get<3>(c) = importo;
-    std::get<4>(c) = scadenza;
-    std::get<6>(c) = std::get<2>(c) + scadenza;
+    cambiascadenza(copia, importo, scadenza);
     statoarchivio = scrivirecord(handle_, chiave_, copia, vmx::PutReplace);
     erroriarchivio(OpRegistrazione, archivio_, posizionescrittura(cliente_));
     return statoarchivio == 0;

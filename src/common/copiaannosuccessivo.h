@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 enum class StatoCopia {
@@ -68,6 +69,14 @@ private:
     QString chiave_;      // of the open copy found
     int32_t ultima_ = -1; // the last key of the next year's archive, once looked for
 };
+
+// A due date given a new amount and date: its client-or-supplier-and-date key follows.
+template <typename R> void cambiascadenza(R& r, double importo, const QString& scadenza) {
+    auto c = R::campi(r);
+    std::get<3>(c) = importo;
+    std::get<4>(c) = scadenza;
+    std::get<6>(c) = std::get<2>(c) + scadenza;
+}
 
 // What the opening of the next year writes there of an open due date.
 RecSd copiariportata(const RecSd& aperta);

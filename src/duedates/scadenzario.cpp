@@ -161,15 +161,13 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 esito = EsitoVariazione::PagataAnnoSuccessivo;
             } else if (stato != StatoCopia::Errore) {
                 scrittura = lettura; // every field as stored but the three the window sets
-                auto c = R::campi(scrittura);
-                std::get<3>(c) = Importo::dadouble(importo).arrotondato().adouble();
-                std::get<4>(c) = scadenza;
-                std::get<6>(c) = std::get<2>(c) + scadenza;
+                const double arrotondato = Importo::dadouble(importo).arrotondato().adouble();
+                cambiascadenza(scrittura, arrotondato, scadenza);
                 statoarchivio = scrivirecord(*a.handle, riga.chiave, scrittura, vmx::PutReplace);
                 erroriarchivio(OpRegistrazione, a.numero, scritta);
                 // A failing change of the copy leaves its status, reported.
                 if (statoarchivio == 0 && stato == StatoCopia::Aperta)
-                    copia.varia(std::get<3>(c), scadenza);
+                    copia.varia(arrotondato, scadenza);
                 if (statoarchivio == 0) {
                     statoarchivio = transazione.commit();
                     erroriarchivio(OpRegistrazione, a.numero, scritta);
