@@ -158,7 +158,7 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
         copia.emplace(r.cliente);
         if (copia->apertura() == StatoCopia::Errore) return risultato;
     }
-    vmx::Transaction transazione(copia ? copia->ambiti({hpp}) : std::vector<int32_t>{hpp});
+    vmx::Transaction transazione(ambiti(copia, {hpp}));
     statoarchivio = transazione.status();
     erroriarchivio(OpRegistrazione, archiviopp, 268);
     if (statoarchivio != 0) return risultato;

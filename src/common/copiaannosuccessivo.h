@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 enum class StatoCopia {
@@ -69,6 +71,12 @@ private:
     QString chiave_;      // of the open copy found
     int32_t ultima_ = -1; // the last key of the next year's archive, once looked for
 };
+
+// The scopes of a save that opens the next year's copy only when it may need it.
+inline std::vector<int32_t> ambiti(const std::optional<CopiaAnnoSuccessivo>& copia,
+                                   std::vector<int32_t> handles) {
+    return copia ? copia->ambiti(std::move(handles)) : handles;
+}
 
 // A due date given a new amount and date: its client-or-supplier-and-date key follows.
 template <typename R> void cambiascadenza(R& r, double importo, const QString& scadenza) {

@@ -451,8 +451,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
             if (successivo->apertura() == StatoCopia::Errore) return risultato;
         }
 
-        vmx::Transaction transazione(successivo ? successivo->ambiti({hpr})
-                                                : std::vector<int32_t>{hpr});
+        vmx::Transaction transazione(ambiti(successivo, {hpr}));
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;

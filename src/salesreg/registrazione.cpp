@@ -445,7 +445,7 @@ TurnoRegistrazione::TurnoRegistrazione(bool movimenti, bool scadenze,
     // The archives open inside the transaction: under its lock each open's check that no
     // other workstation changed the archive's layout reads the database without locking it
     // again.
-    transazione_.emplace(successivo_ ? successivo_->ambiti({hpr}) : std::vector<int32_t>{hpr});
+    transazione_.emplace(ambiti(successivo_, {hpr}));
     statoarchivio = transazione_->status();
     erroriarchivio(OpRegistrazione, 5, 246);
     if (statoarchivio != 0) return;
