@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/guida.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
@@ -257,12 +258,15 @@ void preparamanuale(const QString& cartellaprogramma) {
     const QFileInfo destinazione(cartelladati + nome);
     if (!origine.isFile() || !QDir(cartelladati).exists()) return;
     if (destinazione.isFile() && destinazione.lastModified() >= origine.lastModified()) return;
-    // Copied beside and then moved, so that F1 never finds half a manual.
-    const QString provvisorio = destinazione.filePath() + QStringLiteral(".tmp");
-    QFile::remove(provvisorio);
-    if (!QFile::copy(origine.filePath(), provvisorio)) return;
-    QFile::remove(destinazione.filePath());
-    if (!QFile::rename(provvisorio, destinazione.filePath())) QFile::remove(provvisorio);
+    // Copied beside under a name of this run's own and put in place whole, so that F1 never
+    // finds half a manual, nor none while the new one is moved in.
+    rimuoviabbandonati(destinazione.filePath());
+    const QString provvisorio = percorsotemporaneo(destinazione.filePath(), etichettasalvataggio());
+    if (!QFile::copy(origine.filePath(), provvisorio)) {
+        QFile::remove(provvisorio);
+        return;
+    }
+    mettiaposto(provvisorio, destinazione.filePath());
 }
 
 void preparalettorepdf() {

@@ -269,7 +269,8 @@ TEST_F(Installazione, TheManualOfTheProgramFolderReachesTheDataFolder) {
     ASSERT_TRUE(datamodifica(cartelladati + nome, QDateTime::currentDateTime().addDays(-1)));
     preparamanuale(programma);
     EXPECT_EQ(leggifile(cartelladati + nome), "nuovo");
-    EXPECT_FALSE(QFile::exists(cartelladati + nome + ".tmp"));
+    // Nothing of the copy is left beside it.
+    EXPECT_EQ(QDir(cartelladati).entryList({nome + ".*"}, QDir::Files), QStringList{});
 }
 
 TEST_F(Installazione, TheFirstStartWritesTheReaderFoundIntoTheParameters) {
