@@ -279,8 +279,7 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection
     if (kind == Read::Locate) {
         sql = "SELECT " + c + " FROM " + table(*scope, code) + " WHERE id = ?2";
     } else {
-        // An equal primary key is the value looked for, byte for byte: it is not read back.
-        const bool given = kind == Read::Equal && key.number == 0;
+        const bool given = keyNotReadBack(kind, key);
         sql = given ? "SELECT id, NULL, NULL" : "SELECT id, k, " + c;
         for (int i : selection.fields)
             sql += ", " + fieldColumn(static_cast<size_t>(i));

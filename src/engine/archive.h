@@ -49,6 +49,12 @@ enum class Read {
     Count
 };
 
+// An equal lookup of the primary key: the key found is the value looked for, byte for byte, so
+// the statement does not read it back and the reader puts it in.
+inline bool keyNotReadBack(Read kind, const KeyLayout& key) {
+    return kind == Read::Equal && key.number == 0;
+}
+
 // The fields a read decodes, in the order the record gets them (numbered from 0), and the read
 // statements that select just those. The whole record's lists every field in stored order.
 struct Selection {

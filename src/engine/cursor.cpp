@@ -151,16 +151,13 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
     // each of one record, between writes that drop what was read ahead.
     const size_t limit =
         elementsOf(archive, selection) <= kFewElements && !archive.scope->writing() ? 2 : 1;
+    const Read kind = limit > 1 ? Read::AtLeast : Read::Equal;
     sqlite3_stmt* equal = nullptr;
-    if (int16_t s =
-            archive.statement(limit > 1 ? Read::AtLeast : Read::Equal, key, selection, equal);
-        s != Ok)
-        return s;
+    if (int16_t s = archive.statement(kind, key, selection, equal); s != Ok) return s;
     bindValue(equal, wanted);
     std::vector<Row> rows;
     if (int16_t s = collect(archive, selection, equal, limit, rows); s != Ok) return s;
-    // The primary key's own lookup does not read the key back (see Archive::statement).
-    if (limit == 1 && key.number == 0 && !rows.empty())
+    if (keyNotReadBack(kind, key) && !rows.empty())
         rows.front().primaryKey = rows.front().keyValue = wanted;
     const bool found = !rows.empty() && rows.front().keyValue == wanted;
     if (found) {
