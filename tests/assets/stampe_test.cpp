@@ -1,6 +1,16 @@
+#include "assets/finestrebeni.h"
 #include "assets/stampebeni.h"
 #include "cartellabeni.h"
+#include "common/parametristampa.h"
+#include "common/rec_param.h"
+#include "company/installazione.h"
 #include "printing/rapporto.h"
+#include "support/fogli.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -204,21 +214,6 @@ TEST_F(StampeBeni, SummaryByModes) {
     EXPECT_EQ(righeriepilogo(2040, ModoRiepilogo::PerClasse, false),
               (QStringList{trattini, r("Totale", "0,00")}));
 }
-
-} // namespace
-
-#include "assets/finestrebeni.h"
-#include "common/parametristampa.h"
-#include "common/rec_param.h"
-#include "company/installazione.h"
-#include "support/fogli.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-namespace {
 
 TEST_F(StampeBeni, ACardAtTheInstallationSettingsStandsClearOfTheEdges) {
     impostaparametristampa(parametriinstallazione());

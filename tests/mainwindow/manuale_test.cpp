@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,21 @@ TEST_F(Manuale, EveryWindowOfTheRegistryIsOnItsHelpPage) {
     }
 }
 
+// Windows that other windows open, not the menus, by the titles they show.
+struct Aperta {
+    const char* nome;
+    const char* titolo;
+};
+const Aperta aperteaaltre[] = {
+    {"mcfv2", "Revisione fattura/parcella"},
+    {"mccv2", "Revisione nota credito"},
+    {"CARPROF", "Carica fattura/nota proforma"},
+    {"LISTAPC", "Lista piano dei conti"},
+    {"ANTEP", "Anteprima di stampa"},
+    {"PASS", "Password"},
+    {"VISSH2", "Nome schema documento"},
+};
+
 // A window whose title heads a section opens a page that has it; the page table and the
 // manual's headings cannot drift apart, whichever of the two changes.
 TEST_F(Manuale, EveryWindowWithASectionOpensAPageWithIt) {
@@ -144,15 +161,10 @@ TEST_F(Manuale, EveryWindowWithASectionOpensAPageWithIt) {
     // The windows of the table that the menus do not open, by the titles they show.
     std::map<QString, QString> finestre = {
         {"anpc1", "Annullamento voce del piano dei conti"},
-        {"mcfv2", "Revisione fattura/parcella"},
-        {"mccv2", "Revisione nota credito"},
         {"REGSCA2", "Registrazione scadenzario"},
-        {"CARPROF", "Carica fattura/nota proforma"},
-        {"ANTEP", "Anteprima di stampa"},
-        {"VISSH2", "Nome schema documento"},
-        {"PASS", "Password"},
-        {"LISTAPC", "Lista piano dei conti"},
     };
+    for (const auto& [nome, titolo] : aperteaaltre)
+        finestre[QString::fromLatin1(nome)] = QString::fromUtf8(titolo);
     for (const QString& nome : nomifinestre())
         finestre[nome] = QString::fromUtf8(cercafinestra(nome)->titolo);
     for (const QString& nome : finestreguida())
@@ -180,21 +192,10 @@ TEST_F(Manuale, EveryWindowWithASectionOpensAPageWithIt) {
 
 TEST_F(Manuale, WindowsOutsideTheRegistryAreOnTheirPagesToo) {
     // Windows that other windows open, by the titles they show.
-    const struct {
-        const char* nome;
-        const char* titolo;
-    } casi[] = {
-        {"mcfv2", "Revisione fattura/parcella"},
-        {"mccv2", "Revisione nota credito"},
-        {"CARPROF", "Carica fattura/nota proforma"},
-        {"LISTAPC", "Lista piano dei conti"},
-        {"ANTEP", "Anteprima di stampa"},
-        {"PASS", "Password"},
-        {"VISSH2", "Nome schema documento"},
-        {"ricerca1", "Ricerca"},
-        {"LIQIVA", "Liquidazione iva periodica"},
-        {"LIQIVAXX", "liquidazione alternativa"},
-    };
+    std::vector<Aperta> casi(std::begin(aperteaaltre), std::end(aperteaaltre));
+    casi.insert(casi.end(), {{"ricerca1", "Ricerca"},
+                             {"LIQIVA", "Liquidazione iva periodica"},
+                             {"LIQIVAXX", "liquidazione alternativa"}});
     for (const auto& c : casi) {
         const int numero = paginaguida(QString::fromLatin1(c.nome));
         EXPECT_TRUE(pagina(numero).contains(QString::fromUtf8(c.titolo), Qt::CaseInsensitive))
