@@ -152,23 +152,32 @@ int mettiaposto(const QString& temporaneo, const QString& finale) {
 bool FileSicuro::open(OpenMode modo) {
     const QFileInfo finale(finale_);
     rimuoviabbandonati(finale_);
-    if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly)))
+    errno = 0;
+    if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly))) {
+        codice_ = errno;
         return false;
+    }
     // The file keeps the permissions it had.
     if (finale.exists()) setPermissions(finale.permissions());
     return true;
 }
 
 qint64 FileSicuro::writeData(const char* dati, qint64 quanti) {
+    errno = 0;
     const qint64 scritti = QFile::writeData(dati, quanti);
-    if (scritti != quanti) fallita_ = true;
+    if (scritti != quanti) {
+        if (!fallita_) codice_ = errno;
+        fallita_ = true;
+    }
     return scritti;
 }
 
 bool FileSicuro::commit() {
     if (!isOpen()) return false;
     int errore = 0;
+    errno = 0;
     if (!flush() || fallita_ || error() != NoError) {
+        if (codice_ == 0) codice_ = errno;
         const QString testo = errorString();
         cancelWriting();
         setErrorString(testo);
@@ -182,6 +191,7 @@ bool FileSicuro::commit() {
     else
         errore = rinomina(temporaneo, finale_);
     if (errore != 0) {
+        codice_ = errore;
         setErrorString(erroresistema(errore, finale_));
         return false;
     }

@@ -44,6 +44,9 @@ public:
     bool commit();
     // Drops what was written: the target stays as it was.
     void cancelWriting();
+    // The system's error of the step that failed (open, write, sync or rename); 0 when none
+    // was given.
+    int codice() const { return codice_; }
 
 protected:
     // A write that fails once fails the commit, as in QSaveFile, whether or not its caller
@@ -53,4 +56,5 @@ protected:
 private:
     QString finale_;
     bool fallita_ = false;
+    int codice_ = 0;
 };

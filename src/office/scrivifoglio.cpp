@@ -265,9 +265,9 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
                       const QString& percorso, const ImpostazioniStampa* stampa, QString* errore) {
     // The workbook is made whole beside the user's file and takes its place only once synced,
     // so that a refused cell, a full disk or a kill leaves the older file as it was.
-    // Qt's own texts are English: the reason is taken from the system's code.
-    const auto motivo = [&] {
-        const int sistema = errno; // before the look at the target, which sets its own
+    // Qt's own texts are English: the reason is taken from the system's code, read by each
+    // caller before the look at the target, which sets its own.
+    const auto motivo = [&](int sistema) {
         const int codice = QFileInfo(percorso).isDir() ? EISDIR : sistema;
         return codice ? testoerrore(codice) : QStringLiteral("il file non è stato scritto");
     };
@@ -275,7 +275,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     // leaves nothing beside the user's file.
     QTemporaryFile bozza;
     if (!bozza.open()) {
-        if (errore) *errore = motivo();
+        if (errore) *errore = motivo(errno);
         return false;
     }
     bozza.close();
@@ -292,17 +292,18 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
     QFile fatto(bozza.fileName());
     FileSicuro file(percorso);
     if (!fatto.open(QIODevice::ReadOnly)) {
-        if (errore) *errore = motivo();
+        if (errore) *errore = motivo(errno);
         return false;
     }
     const QByteArray contenuto = fatto.readAll();
     if (fatto.error() != QFileDevice::NoError) {
-        if (errore) *errore = motivo();
+        if (errore) *errore = motivo(errno);
         return false;
     }
     if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
         !file.commit()) {
-        if (errore) *errore = motivo();
+        // The failed step's own code, whatever ran after it.
+        if (errore) *errore = motivo(file.codice());
         return false;
     }
     return true;
