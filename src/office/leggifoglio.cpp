@@ -327,6 +327,13 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
     QString tipo, valore, formula;
     bool incella = false;
     int riga = 0, colonna = 0;
+    // A cell or a merge past the sheet's bounds: the refusal names the sheet's extent.
+    const auto oltre = [&] {
+        if (oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) return false;
+        estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
+        *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
+        return true;
+    };
     while (!x.atEnd()) {
         x.readNext();
         const auto n = x.name();
@@ -357,11 +364,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 if (ref.isEmpty()) ++colonna;
                 ultimariga = std::max<qint64>(ultimariga, riga);
                 ultimacolonna = std::max<qint64>(ultimacolonna, colonna);
-                if (!oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) {
-                    estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
-                    *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
-                    return false;
-                }
+                if (oltre()) return false;
                 if (static_cast<qsizetype>(f->celle.size()) >= massimecelle) {
                     *rifiutato = troppecelle();
                     return false;
@@ -400,11 +403,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 if (u.colonna2 < u.colonna1) std::swap(u.colonna1, u.colonna2);
                 ultimariga = std::max<qint64>(ultimariga, u.riga2);
                 ultimacolonna = std::max<qint64>(ultimacolonna, u.colonna2);
-                if (!oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) {
-                    estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
-                    *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
-                    return false;
-                }
+                if (oltre()) return false;
                 f->unioni.push_back(u);
             } else if (n == u"printOptions") {
                 const QString g = attributo(x, "gridLines");
