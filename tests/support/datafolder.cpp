@@ -17,13 +17,8 @@ std::filesystem::path sourceDir() {
 }
 
 std::filesystem::path oraclesDir() {
-    // A clean clone has shared/ beside it; a work tree may sit one level deeper.
-    for (auto dir = sourceDir(); dir.has_parent_path() && dir != dir.root_path();
-         dir = dir.parent_path()) {
-        auto candidate = dir.parent_path() / "shared" / "oracles";
-        if (std::filesystem::is_directory(candidate)) return candidate;
-    }
-    return sourceDir().parent_path() / "shared" / "oracles";
+    // Carried in the repository, so that a clone tests with nothing beside it.
+    return sourceDir() / "tests" / "data";
 }
 
 std::filesystem::path baseCartelle(bool suDisco) {

@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-// The project's source tree and the shared reference data beside it.
+// The project's source tree and the public test data it carries (tests/data).
 std::filesystem::path sourceDir();
 std::filesystem::path oraclesDir();
 
