@@ -220,7 +220,8 @@ TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
     falso.close();
     dialoghi.file.push_back(falso.fileName());
     f->comando("p2");
-    EXPECT_EQ(messaggiotest::prendi(), QStringList{"Impossibile aprire il file"});
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"Il file falso.xlsx non è una cartella di lavoro Excel leggibile."});
     EXPECT_EQ(mostra(6, 1), "15");
     EXPECT_EQ(f->text1->text(), "Spese 2026");
     EXPECT_TRUE(f->modificato);
