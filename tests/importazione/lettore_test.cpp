@@ -219,6 +219,21 @@ TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
     EXPECT_EQ(f.Grid1->testo(0, 0), QStringLiteral("Studio Bianchi & C."));
 }
 
+TEST_F(Lettore, ASheetNoLongerInTheFileIsSaidSo) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    FormImportazione f(cartella);
+    connettiexcel(f, file);
+    ASSERT_TRUE(testsupport::librolontano(file, 0)); // only its sheet "Prima" now
+    importa::messaggitest::pulisci();
+    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Clienti")));
+    f.sceglitabella();
+    EXPECT_EQ(
+        testi(),
+        QStringList{"Impossibile leggere il foglio Clienti: non è più nel file clienti.xls."});
+}
+
 // The reader that keeps the workbook open killed while it waits for the next sheet: the sheet
 // is read afresh, and the request written to the reader gone does not end the program.
 TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
