@@ -101,10 +101,8 @@ private:
 } // namespace
 
 void controllafile(const QString& percorso) {
-    if (!QFileInfo::exists(percorso))
-        throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
-                             QStringLiteral(" non esiste."));
-    // A pipe, a device or a folder by that name, or a file that cannot be read.
+    // Missing, a pipe, a device or a folder by that name, or a file that cannot be read: in the
+    // spreadsheet's words.
     if (const QString rifiuto = nonordinario(percorso); !rifiuto.isEmpty())
         throw ErroreSorgente(rifiuto);
 }

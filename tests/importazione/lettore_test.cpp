@@ -175,7 +175,7 @@ TEST_F(Lettore, AFileThatIsNoRegularOneIsRefusedForWhatItIs) {
         {false, "tubo.mdb", "non può essere aperto: non è un file ordinario"},
         {true, "cartella.xls", "non può essere aperto: è una cartella"},
         {false, "cartella.mdb", "non può essere aperto: è una cartella"},
-        {true, "manca.xls", "non esiste."},
+        {false, "manca.mdb", "non può essere aperto: file inesistente"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
