@@ -217,17 +217,9 @@ TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
     f.sceglitabella();
     EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Bossi Mario"));
     EXPECT_EQ(f.Grid1->testo(0, 0), QStringLiteral("Studio Bianchi & C."));
-}
-
-TEST_F(Lettore, ASheetNoLongerInTheFileIsSaidSo) {
-    const importa::messaggitest::Ambito ambito;
-    const QString file = cartella + QStringLiteral("clienti.xls");
-    ASSERT_TRUE(testsupport::libroclienti(file));
-    FormImportazione f(cartella);
-    connettiexcel(f, file);
-    ASSERT_TRUE(testsupport::librolontano(file, 0)); // only its sheet "Prima" now
+    // A workbook whose sheets are others now.
+    ASSERT_TRUE(testsupport::librolontano(file, 0));
     importa::messaggitest::pulisci();
-    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Clienti")));
     f.sceglitabella();
     EXPECT_EQ(
         testi(),
