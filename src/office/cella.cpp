@@ -32,7 +32,7 @@ QString formuladi(const QTableWidget& foglio, int riga, int colonna) {
 
 // A number held, as the sheet takes it: one that is not finite (from a file of another program)
 // is no number a sheet can show, save or add up, and stands as the error a workbook gives it.
-ValoreCella numerocella(double n) {
+ValoreCella numerofoglio(double n) {
     if (!std::isfinite(n)) return ValoreCella::errore(errorenumero);
     return {ValoreCella::Numero, n, {}};
 }
@@ -43,7 +43,7 @@ ValoreCella valorepiano(const QTableWidget& foglio, int riga, int colonna) {
         riga >= 1 && colonna >= 1 ? foglio.item(riga - 1, colonna - 1) : nullptr;
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
-    if (valorenumerico(v)) return numerocella(v.toDouble());
+    if (valorenumerico(v)) return numerofoglio(v.toDouble());
     const QString testo = v.toString();
     if (testo.isEmpty()) return {};
     return {ValoreCella::Testo, 0, testo};
@@ -312,7 +312,7 @@ QString testodigitato(const QTableWidgetItem* cella) {
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
     if (!valorenumerico(v)) return v.toString();
-    const ValoreCella n = numerocella(v.toDouble());
+    const ValoreCella n = numerofoglio(v.toDouble());
     return n.tipo == ValoreCella::Numero ? applicaformato(n.numero, QString()) : n.testo;
 }
 
