@@ -69,8 +69,10 @@ public:
             const quint32 inizio = u32(e, 116), dimensione = u32(e, 120);
             if (voce == 0) {
                 if (tipo != 5) return std::nullopt;
-                // The small streams' own stream, and its table.
-                ministream_ = catena(fat_, inizio, dimensione, false).value_or(QByteArray());
+                // The small streams' own stream, and its table: a size past the file's end is
+                // no size the stream can have, and its chain says what it holds.
+                ministream_ = catena(fat_, inizio, dimensione > d_.size() ? -1 : dimensione, false)
+                                  .value_or(QByteArray());
                 const auto tavolapiccoli = catena(fat_, u32(d_, 0x3C), -1, false);
                 if (tavolapiccoli)
                     for (qint64 i = 0; i + 4 <= tavolapiccoli->size(); i += 4)
@@ -99,7 +101,8 @@ private:
         const qint64 passo = piccola ? 64 : settore_;
         const QByteArray& sorgente = piccola ? ministream_ : d_;
         QByteArray dati;
-        if (dimensione > 0) dati.reserve(dimensione + passo);
+        // What a chain can hold is bounded by what it is read from, whatever size it declares.
+        if (dimensione > 0) dati.reserve(std::min<qint64>(dimensione, sorgente.size()) + passo);
         std::vector<bool> visti(tavola.size(), false);
         for (quint32 s = inizio; s != finecatena && (dimensione < 0 || dati.size() < dimensione);
              s = tavola[s]) {

@@ -1,5 +1,7 @@
 #include "common/lettore.h"
 
+#include "common/erroresistema.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -37,6 +39,7 @@ int sopra(int fd) {
 struct Avviato {
     pid_t pid = -1;
     int uscita = -1, errori = -1, ingresso = -1;
+    int errore = 0; // why it could not be started
 };
 
 namespace {
@@ -53,8 +56,13 @@ Avviato lancia(unsigned long long memoria) {
 
     Avviato a;
     int uscita[2], errori[2], ingresso[2];
-    if (pipe2(uscita, O_CLOEXEC) != 0) return a;
+    errno = 0;
+    if (pipe2(uscita, O_CLOEXEC) != 0) {
+        a.errore = errno;
+        return a;
+    }
     if (pipe2(errori, O_CLOEXEC) != 0) {
+        a.errore = errno;
         close(uscita[0]);
         close(uscita[1]);
         return a;
@@ -87,9 +95,10 @@ Avviato lancia(unsigned long long memoria) {
     posix_spawnattr_setsigdefault(&attributi, &segnali);
     posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0;
-    if (!pronti ||
-        posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv, environ) != 0)
-        a.pid = -1;
+    a.errore = pronti
+                   ? posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv, environ)
+                   : (errno != 0 ? errno : EMFILE);
+    if (a.errore != 0) a.pid = -1;
     posix_spawnattr_destroy(&attributi);
     posix_spawn_file_actions_destroy(&azioni);
     for (const int fd : {entrata, nulla, uscita[1], errori[1]})
@@ -219,9 +228,13 @@ void rifornisciappresso() {
         Qt::QueuedConnection);
 }
 
+// Why the reader of this thread's last read could not be started: 0 when it was.
+thread_local int erroreavvio = 0;
+
 Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
     Avviato a = prendiriserva(limiti.memoria);
     if (a.pid < 0) a = lancia(limiti.memoria);
+    erroreavvio = a.errore;
     if (a.pid < 0) return a;
     // What it reads: how many arguments, then each with its length.
     QByteArray richiesta;
@@ -309,6 +322,24 @@ void lettorepronto(bool pronto) {
 QString nonleggibile(const QString& percorso, const char* tipo) {
     return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
            QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
+}
+
+QString motivolettore() {
+    if (erroreavvio == 0) return {};
+    const QString programma =
+        QStringLiteral("il programma lettorefile, che legge i file .xls e .mdb");
+    if (erroreavvio == ENOENT) return QStringLiteral("manca ") + programma;
+    return programma + QStringLiteral(", non si avvia: ") + testoerrore(erroreavvio);
+}
+
+QString rifiutofile(const QString& percorso, const QString& motivo) {
+    return QStringLiteral("Il file %1 non può essere aperto: %2")
+        .arg(QFileInfo(percorso).fileName(), motivo);
+}
+
+QString nonletto(const QString& percorso, const char* tipo) {
+    const QString lettore = motivolettore();
+    return lettore.isEmpty() ? nonleggibile(percorso, tipo) : rifiutofile(percorso, lettore);
 }
 
 bool scrivitutto(int fd, QByteArrayView dati) {

@@ -67,6 +67,14 @@ void lettorepronto(bool pronto = true);
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."
 QString nonleggibile(const QString& percorso, const char* tipo);
+// "Il file <name> non può essere aperto: <motivo>", for what the file holds or what reads it.
+QString rifiutofile(const QString& percorso, const QString& motivo);
+// Why the reader of this thread's last read could not be started at all ("manca il programma
+// lettorefile, …"), to follow a colon; nothing when it was started.
+QString motivolettore();
+// What the user reads of a file that this thread's last read did not read: the reader that
+// could not start, or else nonleggibile.
+QString nonletto(const QString& percorso, const char* tipo);
 
 // In the reader, first: it ends with the thread that started it, takes its own memory limit from
 // its arguments and waits for what to read from its input, which it then gives as its arguments;

@@ -1,5 +1,6 @@
 #include "common/librixls.h"
 
+#include "common/erroresistema.h"
 #include "common/lettore.h"
 
 #include <QDataStream>
@@ -7,7 +8,11 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +142,35 @@ QString motivotroppecelle() {
 
 QString LetturaXls::motivo() const {
     return esito == TroppeCelle ? motivotroppecelle() : motivooltre(righe, colonne);
+}
+
+QString LetturaXls::rifiuto(const QString& percorso) const {
+    if (esito == Oltre || esito == TroppeCelle) return rifiutofile(percorso, motivo());
+    return nonletto(percorso, "una cartella di lavoro Excel");
+}
+
+int apriordinario(const QString& percorso, QString* rifiuto) {
+    const auto rifiuta = [&](const QString& motivo) {
+        *rifiuto = QStringLiteral("Il file %1 non può essere aperto: %2").arg(percorso, motivo);
+        return -1;
+    };
+    const int descrittore =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore < 0) return rifiuta(testoerrore(errno));
+    struct stat stato {};
+    if (fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)) {
+        ::close(descrittore);
+        return rifiuta(S_ISDIR(stato.st_mode) ? testoerrore(EISDIR)
+                                              : QStringLiteral("non è un file ordinario"));
+    }
+    return descrittore;
+}
+
+QString nonordinario(const QString& percorso) {
+    QString rifiuto;
+    const int descrittore = apriordinario(percorso, &rifiuto);
+    if (descrittore >= 0) ::close(descrittore);
+    return rifiuto;
 }
 
 LetturaXls leggifoglioxls(const QString& percorso, int indice, const CellaXls& cella) {

@@ -37,7 +37,17 @@ struct LetturaXls {
     qint64 celle = 0;              // how many of its cells hold something
     // For Oltre and TroppeCelle: why, as motivooltre says it.
     QString motivo() const;
+    // What the user is told of the file at percorso when the reading ended other than Letto,
+    // in the same words by both programs.
+    QString rifiuto(const QString& percorso) const;
 };
+
+// The file opened for reading when it is a regular one; -1, with the refusal in rifiuto (its
+// path and the reason), when it cannot be opened or is anything else: a pipe or a device would
+// hold the open, or never end.
+int apriordinario(const QString& percorso, QString* rifiuto);
+// The same refusal, or nothing for a file that apriordinario opens.
+QString nonordinario(const QString& percorso);
 
 // A cell that holds something, from 1 within the sheet's grid: a number, or a text (dates as
 // dd/mm/yyyy). It comes while the reader still reads, after the grid is known (the reading

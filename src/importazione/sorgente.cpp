@@ -6,11 +6,14 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 
 QString testonumero(double v) {
-    if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15)
+    // A number that is none (NaN, infinite) is the error a workbook shows for it.
+    if (!std::isfinite(v)) return QStringLiteral("#NUM!");
+    if (v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
         return QString::number(static_cast<long long>(v));
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -20,19 +23,16 @@ QString testonumero(double v) {
 class SorgenteExcel : public SorgenteImportazione {
 public:
     explicit SorgenteExcel(const QString& percorso) : percorso_(percorso) {
-        if (!QFileInfo(percorso).isFile())
-            throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
-                                 QStringLiteral(" non esiste."));
+        controllafile(percorso);
     }
 
     QStringList tabelle() override {
         cartella_ = std::make_unique<CartellaXls>(percorso_);
         comera_ = stato();
-        const LetturaXls& l = cartella_->fogli();
-        rifiuta(l);
+        const LetturaXls l = cartella_->fogli();
         if (l.esito != LetturaXls::Letto) {
             cartella_.reset();
-            throw ErroreSorgente(nonleggibile(percorso_, "una cartella di lavoro Excel"));
+            throw ErroreSorgente(l.rifiuto(percorso_));
         }
         return l.fogli;
     }
@@ -48,21 +48,18 @@ public:
             cartella_.reset();
             l = leggifoglio(tabella, &letta);
         }
-        rifiuta(l);
-        if (l.esito != LetturaXls::Letto)
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio ") + tabella);
+        // The workbook read, but the sheet no longer in it; anything else refused as the
+        // spreadsheet refuses it.
+        if (l.esito == LetturaXls::NonXls && !l.fogli.isEmpty() && !l.fogli.contains(tabella))
+            throw ErroreSorgente(QStringLiteral("Impossibile leggere il foglio %1: non è più nel "
+                                                "file %2.")
+                                     .arg(tabella, QFileInfo(percorso_).fileName()));
+        if (l.esito != LetturaXls::Letto) throw ErroreSorgente(l.rifiuto(percorso_));
         avviso_ = l.avviso;
         return letta;
     }
 
 private:
-    // A workbook beyond what a sheet holds, refused as the spreadsheet refuses it.
-    void rifiuta(const LetturaXls& l) const {
-        if (l.esito == LetturaXls::Oltre || l.esito == LetturaXls::TroppeCelle)
-            throw ErroreSorgente(QStringLiteral("Il file ") + QFileInfo(percorso_).fileName() +
-                                 QStringLiteral(" non può essere aperto: ") + l.motivo());
-    }
-
     // Row 1 is the header; every row as long as it, the empty cells empty. The cells come
     // row by row: each row is made when its first cell comes, those before it empty.
     LetturaXls leggifoglio(const QString& tabella, TabellaSorgente* letta) {
@@ -102,6 +99,13 @@ private:
 };
 
 } // namespace
+
+void controllafile(const QString& percorso) {
+    // Missing, a pipe, a device or a folder by that name, or a file that cannot be read: in the
+    // spreadsheet's words.
+    if (const QString rifiuto = nonordinario(percorso); !rifiuto.isEmpty())
+        throw ErroreSorgente(rifiuto);
+}
 
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso) {
     if (excel) return std::make_unique<SorgenteExcel>(percorso);

@@ -39,6 +39,8 @@ public:
     virtual QString avviso() const { return {}; }
 };
 
+// Throws ErroreSorgente when the file is missing, is no regular file or cannot be read.
+void controllafile(const QString& percorso);
 // Throws ErroreSorgente when the file is missing, or for Access when it is not a database or
 // cannot be read.
 std::unique_ptr<SorgenteImportazione> aprisorgente(bool excel, const QString& percorso);

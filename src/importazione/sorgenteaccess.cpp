@@ -4,7 +4,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -25,14 +24,13 @@ bool paginecomplete(const QString& percorso) {
 class SorgenteAccess : public SorgenteImportazione {
 public:
     explicit SorgenteAccess(const QString& percorso) : file_(QFile::encodeName(percorso)) {
-        if (!QFileInfo(percorso).isFile())
-            throw ErroreSorgente(QStringLiteral("Il file ") + percorso +
-                                 QStringLiteral(" non esiste."));
+        controllafile(percorso);
         const QString rifiuto = nonleggibile(percorso, "un database Access");
         if (!paginecomplete(percorso)) throw ErroreSorgente(rifiuto);
         const auto esito = nellettore({QByteArrayLiteral("mdb-tabelle"), file_}, {tempocatalogo});
         // A warning while reading the catalogue is a page that was not there or not sound.
-        if (!esito || esito->avvisi > 0) throw ErroreSorgente(rifiuto);
+        if (!esito || esito->avvisi > 0)
+            throw ErroreSorgente(nonletto(percorso, "un database Access"));
         QDataStream flusso(esito->uscita);
         flusso >> tabelle_;
     }
@@ -45,6 +43,8 @@ public:
                                  QStringLiteral(" non esiste nel database."));
         const auto esito =
             nellettore({QByteArrayLiteral("mdb-tabella"), file_, tabella.toUtf8()}, {tempotabella});
+        if (!esito && !motivolettore().isEmpty())
+            throw ErroreSorgente(rifiutofile(QFile::decodeName(file_), motivolettore()));
         if (!esito)
             throw ErroreSorgente(QStringLiteral("Impossibile leggere la tabella ") + tabella);
         // A warning while reading is a page whose rows did not come: never a table shown whole.

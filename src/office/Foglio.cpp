@@ -464,9 +464,7 @@ void Foglio::aprifoglio() {
                QStringLiteral("Fogli di lavoro (*.xlsx *.xls);;Tutti i file (*)"), QString()});
     if (percorso.isEmpty()) return;
     QString rifiuto;
-    if (!leggifile(percorso, &rifiuto))
-        messaggio(rifiuto.isEmpty() ? QStringLiteral("Impossibile aprire il file") : rifiuto, 48,
-                  QString());
+    if (!leggifile(percorso, &rifiuto)) messaggio(rifiuto, 48, QString());
 }
 
 void Foglio::salvafoglio() {

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,13 +30,20 @@ QString formuladi(const QTableWidget& foglio, int riga, int colonna) {
     return eformula(testo) ? testo : QString();
 }
 
+// A number held, as the sheet takes it: one that is not finite (from a file of another program)
+// is no number a sheet can show, save or add up, and stands as the error a workbook gives it.
+ValoreCella numerofoglio(double n) {
+    if (!std::isfinite(n)) return ValoreCella::errore(errorenumero);
+    return {ValoreCella::Numero, n, {}};
+}
+
 // A cell without a formula as formulas read it.
 ValoreCella valorepiano(const QTableWidget& foglio, int riga, int colonna) {
     const QTableWidgetItem* cella =
         riga >= 1 && colonna >= 1 ? foglio.item(riga - 1, colonna - 1) : nullptr;
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
-    if (valorenumerico(v)) return {ValoreCella::Numero, v.toDouble(), {}};
+    if (valorenumerico(v)) return numerofoglio(v.toDouble());
     const QString testo = v.toString();
     if (testo.isEmpty()) return {};
     return {ValoreCella::Testo, 0, testo};
@@ -296,15 +304,16 @@ QVariant valoredigitato(const QString& testo) {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     bool numero = false;
     const double n = italiano.toDouble(t, &numero);
-    if (numero) return n;
+    if (numero && std::isfinite(n)) return n;
     return testo;
 }
 
 QString testodigitato(const QTableWidgetItem* cella) {
     if (!cella) return {};
     const QVariant v = cella->data(Qt::EditRole);
-    if (valorenumerico(v)) return applicaformato(v.toDouble(), QString());
-    return v.toString();
+    if (!valorenumerico(v)) return v.toString();
+    const ValoreCella n = numerofoglio(v.toDouble());
+    return n.tipo == ValoreCella::Numero ? applicaformato(n.numero, QString()) : n.testo;
 }
 
 QTableWidgetItem* cellafoglio(QTableWidget& foglio, int riga, int colonna) {

@@ -12,6 +12,68 @@ constexpr int ultimacolonna = 16384;
 // stack, so this stays far from its end.
 constexpr int massimaprofondita = 200;
 
+// The names the sheet knows, as the workbook file holds them and as the window shows them; the
+// window takes either.
+struct Nome {
+    const char* file;
+    const char* italiano;
+};
+constexpr Nome funzioni[] = {{"SUM", "SOMMA"}};
+constexpr Nome errori[] = {{"#REF!", erroreriferimento},
+                           {"#NAME?", errorenome},
+                           {"#VALUE!", errorevalore},
+                           {"#DIV/0!", erroredivisione},
+                           {"#NUM!", errorenumero}};
+
+// The function named nome (in capitals), in either form.
+const Nome* funzione(const QString& nome) {
+    for (const Nome& f : funzioni)
+        if (nome == QLatin1String(f.file) || nome == QLatin1String(f.italiano)) return &f;
+    return nullptr;
+}
+
+// The error value written at pos in either form, and how long it is written there.
+const Nome* errore(const QString& t, qsizetype pos, qsizetype* lunghezza) {
+    for (const Nome& e : errori)
+        for (const char* n : {e.file, e.italiano}) {
+            const QLatin1String nome(n);
+            if (QStringView(t).mid(pos, nome.size()).compare(nome, Qt::CaseInsensitive) == 0) {
+                *lunghezza = nome.size();
+                return &e;
+            }
+        }
+    return nullptr;
+}
+
+// The formula with its functions and errors named as nomina says: it is given the known name
+// (or none) and the name as written, in capitals for a function.
+QString rinomina(const QString& f,
+                 const std::function<QString(const Nome*, const QString&)>& nomina) {
+    QString risultato;
+    for (qsizetype i = 0; i < f.size();) {
+        qsizetype j = i;
+        qsizetype lunghezza = 0;
+        if (const Nome* e = f[i] == u'#' ? errore(f, i, &lunghezza) : nullptr) {
+            risultato += nomina(e, f.mid(i, lunghezza));
+            i += lunghezza;
+            continue;
+        }
+        while (j < f.size() && f[j].isLetter())
+            ++j;
+        // Names followed by "(" are functions.
+        if (j > i && j < f.size() && f[j] == u'(') {
+            const QString nome = f.mid(i, j - i).toUpper();
+            risultato += nomina(funzione(nome), nome);
+        } else if (j > i) {
+            risultato += f.mid(i, j - i);
+        } else {
+            risultato += f[j++];
+        }
+        i = j;
+    }
+    return risultato;
+}
+
 struct Riferimento {
     int riga = 0, colonna = 0;
     bool rigafissa = false, colonnafissa = false;
@@ -141,6 +203,11 @@ private:
             return v;
         }
         const QChar c = t_[p_];
+        qsizetype lunghezza = 0;
+        if (const Nome* e = c == u'#' ? errore(t_, p_, &lunghezza) : nullptr) {
+            p_ += lunghezza;
+            return sbaglia(e->italiano);
+        }
         if (c.isDigit() || c == u'.') {
             const qsizetype inizio = p_;
             while (p_ < t_.size() && (t_[p_].isDigit() || t_[p_] == u'.'))
@@ -162,7 +229,7 @@ private:
                 ++p_;
             const QString nome = t_.mid(inizio, p_ - inizio).toUpper();
             if (!vede(u'(')) return sbaglia(erroreriferimento); // a name that is no reference
-            if (nome != u"SUM" && nome != u"SOMMA") return sbaglia(errorenome);
+            if (!funzione(nome)) return sbaglia(errorenome);
             const Livello livello(profondita_);
             if (livello.oltre()) return sbaglia(errorevalore);
             return totale();
@@ -250,6 +317,19 @@ int numerocolonna(const QString& lettere) {
 
 bool eformula(const QString& testo) {
     return testo.startsWith(u'=') || testo.startsWith(QStringLiteral("sum("), Qt::CaseInsensitive);
+}
+
+QString formulaxlsx(const QString& formula) {
+    return rinomina(formula.startsWith(u'=') ? formula.mid(1) : formula,
+                    [](const Nome* nota, const QString& scritto) {
+                        return nota ? QString::fromLatin1(nota->file) : scritto.toUpper();
+                    });
+}
+
+QString formulaitaliana(const QString& formula) {
+    return rinomina(formula, [](const Nome* nota, const QString& scritto) {
+        return nota ? QString::fromLatin1(nota->italiano) : scritto;
+    });
 }
 
 ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,

@@ -1,5 +1,6 @@
-// The sheet's formulas: numbers, cell references (A1, $A$1), ranges, + - * /, parentheses and
-// SUM. A formula is a text that begins with "=" or with "Sum(" in any case.
+// The sheet's formulas: numbers, cell references (A1, $A$1), ranges, + - * /, parentheses, error
+// values (#NUM!) and SUM, by its Italian name or the file format's. A formula is a text that
+// begins with "=" or with "Sum(" in any case.
 #pragma once
 
 #include <QString>
@@ -17,8 +18,16 @@ inline const char* const erroreriferimento = "#RIF!";
 inline const char* const errorenome = "#NOME?";
 inline const char* const errorevalore = "#VALORE!";
 inline const char* const erroredivisione = "#DIV/0!";
+inline const char* const errorenumero = "#NUM!";
 
 bool eformula(const QString& testo);
+
+// The formula as the workbook file holds it: no "=", the file format's names of its functions
+// (SUM) and errors (#REF!), in capitals, whatever the user typed.
+QString formulaxlsx(const QString& formula);
+// A workbook file's formula (no "=") as the window shows it: its functions and errors by their
+// Italian names (SOMMA, #RIF!).
+QString formulaitaliana(const QString& formula);
 // The cell (from 1) a formula reads; a reference outside the sheet reads as empty.
 using LettoreCella = std::function<ValoreCella(int riga, int colonna)>;
 // The cells of a range (from 1, corners in order) that hold something, row by row, each given to

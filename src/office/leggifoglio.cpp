@@ -1,44 +1,25 @@
 #include "office/leggifoglio.h"
 
-#include "common/erroresistema.h"
 #include "common/lettore.h"
 #include "common/zipdinamico.h"
 #include "office/formato.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QXmlStreamReader>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-// percorso is named when the reason is the file's own (its permissions, its kind), not what it
-// holds.
-QString rifiuto(const QString& motivo, const QString& percorso = QString()) {
-    return (percorso.isEmpty()
-                ? QStringLiteral("Il file non può essere aperto: ")
-                : QStringLiteral("Il file %1 non può essere aperto: ").arg(percorso)) +
-           motivo;
-}
-
-// Why a sheet whose cells reach riga and colonna cannot be held, or nothing.
-QString oltreilfoglio(qint64 righe, qint64 colonne) {
-    const QString motivo = motivooltre(righe, colonne);
-    return motivo.isEmpty() ? motivo : rifiuto(motivo);
-}
-
-QString troppecelle() {
-    return rifiuto(motivotroppecelle());
-}
+// The reasons below say what of the file's content refuses it: the refusal names the file
+// (rifiutofile), once, where the reading ends.
 
 QString danneggiato(const QString& membro) {
-    return rifiuto(QStringLiteral("%1 è danneggiato").arg(membro));
+    return QStringLiteral("%1 è danneggiato").arg(membro);
 }
 
 // One member of the zip archive, or nothing when the archive has none. A member that is there
@@ -48,9 +29,9 @@ QString danneggiato(const QString& membro) {
 std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* rifiutato) {
     const QByteArray n = nome.toUtf8();
     auto troppo = [&] {
-        *rifiutato = rifiuto(QStringLiteral("%1 decompresso supera %2 MB")
-                                 .arg(nome)
-                                 .arg(massimomembro / (1024 * 1024)));
+        *rifiutato = QStringLiteral("%1 decompresso supera %2 MB")
+                         .arg(nome)
+                         .arg(massimomembro / (1024 * 1024));
         return std::nullopt;
     };
     auto guasto = [&] {
@@ -317,8 +298,8 @@ void estensione(QXmlStreamReader& x, int riga, int colonna, qint64* righe, qint6
     }
 }
 
-bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili& stili,
-                 FoglioLetto* f, QString* rifiutato) {
+bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& stringhe,
+                 const Stili& stili, FoglioLetto* f, QString* rifiutato) {
     qint64 ultimariga = 0, ultimacolonna = 0;
     std::vector<double> larghezze(16385, -1); // by column, from 1; -1 not given
     int elementicolonna = 0;
@@ -329,9 +310,9 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
     int riga = 0, colonna = 0;
     // A cell or a merge past the sheet's bounds: the refusal names the sheet's extent.
     const auto oltre = [&] {
-        if (oltreilfoglio(ultimariga, ultimacolonna).isEmpty()) return false;
+        if (motivooltre(ultimariga, ultimacolonna).isEmpty()) return false;
         estensione(x, riga, colonna, &ultimariga, &ultimacolonna);
-        *rifiutato = oltreilfoglio(ultimariga, ultimacolonna);
+        *rifiutato = motivooltre(ultimariga, ultimacolonna);
         return true;
     };
     while (!x.atEnd()) {
@@ -366,7 +347,7 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
                 ultimacolonna = std::max<qint64>(ultimacolonna, colonna);
                 if (oltre()) return false;
                 if (static_cast<qsizetype>(f->celle.size()) >= massimecelle) {
-                    *rifiutato = troppecelle();
+                    *rifiutato = motivotroppecelle();
                     return false;
                 }
                 cella.riga = riga;
@@ -417,13 +398,22 @@ bool leggipagina(const QByteArray& xml, const QStringList& stringhe, const Stili
             } else if (n == u"sheetData") {
                 colonna = 0;
             }
-            if (n == u"row")
-                riga = attributo(x, "r").isEmpty() ? riga + 1 : attributo(x, "r").toInt();
+            if (n == u"row") {
+                const QString numero = attributo(x, "r");
+                bool ok = numero.isEmpty();
+                riga = ok ? riga + 1 : numero.toInt(&ok);
+                // Its cells would stand nowhere in the sheet.
+                if (!ok || riga < 1) {
+                    *rifiutato = danneggiato(nome) +
+                                 QStringLiteral(": una sua riga è numerata %1").arg(numero);
+                    return false;
+                }
+            }
         } else if (x.isEndElement() && n == u"c") {
             incella = false;
 
             if (!formula.isEmpty()) {
-                cella.valore = QStringLiteral("=") + formula;
+                cella.valore = QStringLiteral("=") + formulaitaliana(formula);
             } else if (tipo == u"s") {
                 const int i = valore.toInt();
                 if (i >= 0 && i < stringhe.size()) cella.valore = stringhe[i];
@@ -505,45 +495,25 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
 namespace {
 
 QString librerianonpresente() {
-    return rifiuto(QStringLiteral("manca la libreria libzip, che legge le cartelle di lavoro "
-                                  ".xlsx"));
-}
-
-// The file opened for reading when it is a regular one; -1, with the reason in motivo, when it
-// cannot be opened or is anything else: a pipe or a device would hold the open, or never end.
-int aprifileordinario(const QString& percorso, QString* motivo) {
-    const int descrittore =
-        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descrittore < 0) {
-        *motivo = rifiuto(testoerrore(errno), percorso);
-        return -1;
-    }
-    struct stat stato {};
-    if (fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)) {
-        *motivo = rifiuto(S_ISDIR(stato.st_mode) ? testoerrore(EISDIR)
-                                                 : QStringLiteral("non è un file ordinario"),
-                          percorso);
-        ::close(descrittore);
-        return -1;
-    }
-    return descrittore;
+    return QStringLiteral("manca la libreria libzip, che legge le cartelle di lavoro .xlsx");
 }
 
 } // namespace
 
 bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
-    QString motivo;
-    const int descrittore = aprifileordinario(percorso, &motivo);
+    QString aperto;
+    const int descrittore = apriordinario(percorso, &aperto);
     int codice = 0;
     // On success the archive owns the descriptor; on failure it is still ours.
     zip_t* archivio = descrittore < 0 ? nullptr : zip_fdopen(descrittore, ZIP_RDONLY, &codice);
     if (!archivio) {
         if (descrittore >= 0) ::close(descrittore);
-        if (rifiutato) *rifiutato = motivo;
+        if (rifiutato) *rifiutato = aperto;
         return false;
     }
     FoglioLetto f;
     f.stampa.griglia = false; // a workbook prints no grid unless it says so
+    QString motivo;
     bool riuscito = false;
     do {
         const QString nomecartella = QStringLiteral("xl/workbook.xml");
@@ -565,21 +535,37 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         }
         QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
         const QString nomerelazioni = QStringLiteral("xl/_rels/workbook.xml.rels");
+        bool indicata = false;
         if (const auto rel = membro(archivio, nomerelazioni, &motivo)) {
             QXmlStreamReader r(*rel);
             while (!r.atEnd()) {
                 r.readNext();
                 if (r.isStartElement() && r.name() == u"Relationship" && attributo(r, "Id") == id) {
                     const QString bersaglio = attributo(r, "Target");
-                    pagina = bersaglio.startsWith(u'/') ? bersaglio.mid(1)
-                                                        : QStringLiteral("xl/") + bersaglio;
+                    pagina = QDir::cleanPath(bersaglio.startsWith(u'/')
+                                                 ? bersaglio.mid(1)
+                                                 : QStringLiteral("xl/") + bersaglio);
+                    indicata = true;
                 }
             }
             if (r.hasError()) motivo = danneggiato(nomerelazioni);
         }
         if (!motivo.isEmpty()) break;
+        // A sheet's place is a member of the archive, never a path out of it.
+        if (pagina == u".." || pagina.startsWith(QStringLiteral("../")) ||
+            pagina.startsWith(u'/')) {
+            motivo = QStringLiteral("%1 indica il foglio fuori dal file, in %2")
+                         .arg(nomerelazioni, pagina);
+            break;
+        }
         const auto dati = membro(archivio, pagina, &motivo);
-        if (!dati) break;
+        if (!dati) {
+            if (motivo.isEmpty())
+                motivo = indicata ? QStringLiteral("il foglio %1, indicato da %2, non è nel file")
+                                        .arg(pagina, nomerelazioni)
+                                  : QStringLiteral("il foglio %1 non è nel file").arg(pagina);
+            break;
+        }
         const QString nomestringhe = QStringLiteral("xl/sharedStrings.xml");
         const QString nomestili = QStringLiteral("xl/styles.xml");
         const auto stringhe = membro(archivio, nomestringhe, &motivo);
@@ -596,17 +582,20 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
             motivo = danneggiato(nomestili);
             break;
         }
-        riuscito = leggipagina(*dati, *testi, *formati, &f, &motivo);
+        riuscito = leggipagina(*dati, pagina, *testi, *formati, &f, &motivo);
         if (!riuscito && motivo.isEmpty()) motivo = danneggiato(pagina);
     } while (false);
     zip_discard(archivio);
     if (riuscito) *risultato = std::move(f);
-    if (rifiutato) *rifiutato = motivo;
+    if (rifiutato) *rifiutato = motivo.isEmpty() ? QString() : rifiutofile(percorso, motivo);
     return riuscito;
 }
 
-bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
-    if (rifiutato) rifiutato->clear();
+namespace {
+
+// The sheet of an old workbook, and how its reading ended.
+LetturaXls::Esito leggivecchio(const QString& percorso, FoglioLetto* risultato,
+                               QString* rifiutato) {
     FoglioLetto f;
     const LetturaXls l = leggifoglioxls(
         percorso, 0, [&f](const LetturaXls& testa, int riga, int colonna, QVariant v) {
@@ -616,32 +605,34 @@ bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutat
             cella.colonna = colonna;
             cella.valore = std::move(v);
         });
-    switch (l.esito) {
-    case LetturaXls::Letto:
-        break;
-    case LetturaXls::NonXls:
-        return false;
-    case LetturaXls::Illeggibile:
-        if (rifiutato) *rifiutato = nonleggibile(percorso, "una cartella di lavoro Excel");
-        return false;
-    case LetturaXls::Oltre:
-    case LetturaXls::TroppeCelle:
-        if (rifiutato) *rifiutato = rifiuto(l.motivo());
-        return false;
+    if (l.esito != LetturaXls::Letto) {
+        if (rifiutato) *rifiutato = l.rifiuto(percorso);
+        return l.esito;
     }
     f.nome = l.nome;
     f.avviso = l.avviso;
     *risultato = std::move(f);
-    return true;
+    if (rifiutato) rifiutato->clear();
+    return l.esito;
+}
+
+} // namespace
+
+bool leggixls(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
+    return leggivecchio(percorso, risultato, rifiutato) == LetturaXls::Letto;
 }
 
 bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutato) {
     QString motivo;
     if (leggixlsx(percorso, foglio, &motivo)) return true;
-    // A zip archive refused for its size is no old workbook either.
-    if (motivo.isEmpty() && leggixls(percorso, foglio, &motivo)) return true;
-    // Neither reader knew the file: without libzip it may well be a workbook of the new kind.
-    if (motivo.isEmpty() && !libzipdisponibile()) motivo = librerianonpresente();
+    // A file refused as a workbook of the new kind is no old one either.
+    if (motivo.isEmpty()) {
+        const LetturaXls::Esito esito = leggivecchio(percorso, foglio, &motivo);
+        if (esito == LetturaXls::Letto) return true;
+        // Neither reader knew the file: without libzip it may well be a workbook of the new kind.
+        if (esito == LetturaXls::NonXls && !libzipdisponibile())
+            motivo = rifiutofile(percorso, librerianonpresente());
+    }
     if (rifiutato) *rifiutato = motivo;
     return false;
 }

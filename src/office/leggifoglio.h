@@ -40,11 +40,12 @@ struct FoglioLetto {
 // once inflated, and a sheet within the bounds of librixls.h (massimecelle, massimagriglia).
 inline constexpr qint64 massimomembro = 64 * 1024 * 1024;
 
-// False, foglio untouched, for a file that cannot be read as a workbook. rifiuto then says why
-// in a message for the user where the file is one that cannot be taken: not a regular file or
-// not readable, a workbook the sheet cannot hold or whose archive is out of bounds, a damaged
-// member, an old workbook its reader could not read, the zip library missing. A file that is
-// no workbook at all leaves it empty.
+// False, foglio untouched, for a file that cannot be read as a workbook; rifiuto then says why
+// in a message for the user that names the file: not a regular file or not readable, a
+// workbook the sheet cannot hold or whose archive is out of bounds, a damaged member, a sheet
+// that is not there, an old workbook its reader could not read or a reader that could not
+// start, the zip library missing, a file that is no workbook at all. leggixlsx alone leaves it
+// empty for a file that is no workbook of its kind.
 bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);
 bool leggixlsx(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);
 bool leggixls(const QString& percorso, FoglioLetto* foglio, QString* rifiuto = nullptr);

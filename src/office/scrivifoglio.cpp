@@ -146,29 +146,6 @@ lxw_error scrivistampa(lxw_worksheet* pagina, const ImpostazioniStampa& s) {
     return LXW_NO_ERROR;
 }
 
-} // namespace
-
-QString formulaxlsx(const QString& formula) {
-    QString f = formula.startsWith(u'=') ? formula.mid(1) : formula;
-    QString risultato;
-    // Names followed by "(" are functions.
-    for (qsizetype i = 0; i < f.size();) {
-        qsizetype j = i;
-        while (j < f.size() && f[j].isLetter())
-            ++j;
-        if (j > i && j < f.size() && f[j] == u'(')
-            risultato += f.mid(i, j - i).toUpper();
-        else if (j > i)
-            risultato += f.mid(i, j - i);
-        else
-            risultato += f[j++];
-        i = j;
-    }
-    return risultato;
-}
-
-namespace {
-
 // The workbook into the file at percorso, which the caller has made and owns.
 bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const QString& percorso,
                     const ImpostazioniStampa* stampa, QString* errore) {
@@ -231,18 +208,24 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
             const QString testo = numero ? QString() : valore.toString();
             const bool formula = !numero && eformula(testo);
             const ValoreCella calcolato =
-                formula ? valorecella(foglio, r + 1, c + 1) : ValoreCella{};
+                formula || numero ? valorecella(foglio, r + 1, c + 1) : ValoreCella{};
             lxw_format* formato =
                 formati.di(*cella, numero || calcolato.tipo == ValoreCella::Numero);
-            if (numero) {
-                esito = worksheet_write_number(pagina, r, c, valore.toDouble(), formato);
-            } else if (formula) {
-                const QByteArray f = formulaxlsx(testo).toUtf8();
+            if (numero && calcolato.tipo == ValoreCella::Numero) {
+                esito = worksheet_write_number(pagina, r, c, calcolato.numero, formato);
+            } else if (formula || numero) {
+                // A number that is none is its error: the library writes no error cell, so it
+                // goes as the formula of the error alone, which every program computes to it.
+                const QByteArray f = formulaxlsx(formula ? testo : calcolato.testo).toUtf8();
                 esito = calcolato.tipo == ValoreCella::Numero
                             ? worksheet_write_formula_num(pagina, r, c, f.constData(), formato,
                                                           calcolato.numero)
                             : worksheet_write_formula_str(pagina, r, c, f.constData(), formato,
-                                                          calcolato.testo.toUtf8().constData());
+                                                          (calcolato.tipo == ValoreCella::Errore
+                                                               ? formulaxlsx(calcolato.testo)
+                                                               : calcolato.testo)
+                                                              .toUtf8()
+                                                              .constData());
             } else if (!testo.isEmpty()) {
                 esito = worksheet_write_string(pagina, r, c, testo.toUtf8().constData(), formato);
             } else if (formato) {

@@ -21,6 +21,3 @@ inline bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefogl
                              QString* errore) {
     return scrivifoglioxlsx(foglio, nomefoglio, percorso, &stampa, errore);
 }
-
-// The formula as the workbook file holds it: no "=", function names in capitals.
-QString formulaxlsx(const QString& formula);

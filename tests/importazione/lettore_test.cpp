@@ -8,6 +8,7 @@
 #include "importazione/sorgente.h"
 #include "support/datafolder.h"
 #include "support/librixls.h"
+#include "support/senzalettore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -132,6 +134,73 @@ TEST_F(Lettore, AWorkbookBeyondASheetsBoundsIsRefusedAtConnect) {
     }
 }
 
+// What the compound file declares is held to the file: a readable workbook is read.
+TEST_F(Lettore, AWorkbookWhoseRootDeclaresMoreThanTheFileIsRead) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = cartella + QStringLiteral("radice.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    ASSERT_TRUE(testsupport::radicedichiara(file, 1'900'000'000));
+    EXPECT_EQ(connetti(true, file), QStringList{"Connessione effettuata"});
+    EXPECT_EQ(tabelle, (QStringList{"Clienti", "Vuoto"}));
+    EXPECT_EQ(aprisorgente(true, file)->leggi(QStringLiteral("Clienti")).righe.size(), 2);
+}
+
+TEST_F(Lettore, NumbersThatAreNoneReadAsTheirError) {
+    const QString file = cartella + QStringLiteral("infiniti.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(); s = w.add_sheet('Numeri')\n"
+                       "for c, v in enumerate([float('nan'), float('inf'), float('-inf'), 2.5,\n"
+                       "                       1e20]):\n"
+                       "    s.write(0, c, 'C%d' % c); s.write(1, c, v)\n"
+                       "w.save(sys.argv[1])\n"),
+        {file}));
+    const TabellaSorgente t = aprisorgente(true, file)->leggi(QStringLiteral("Numeri"));
+    ASSERT_EQ(t.righe.size(), 1);
+    EXPECT_EQ(t.righe[0], (QStringList{"#NUM!", "#NUM!", "#NUM!", "2,5", "1e+20"}));
+}
+
+// A file that is not one to read says so at Connetti, whichever the kind chosen.
+TEST_F(Lettore, AFileThatIsNoRegularOneIsRefusedForWhatItIs) {
+    const importa::messaggitest::Ambito ambito;
+    ASSERT_EQ(mkfifo(QFile::encodeName(cartella + "tubo.xls").constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(cartella + "tubo.mdb").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(cartella).mkdir("cartella.xls"));
+    ASSERT_TRUE(QDir(cartella).mkdir("cartella.mdb"));
+    const struct {
+        bool excel;
+        const char *nome, *messaggio;
+    } casi[] = {
+        {true, "tubo.xls", "non può essere aperto: non è un file ordinario"},
+        {false, "tubo.mdb", "non può essere aperto: non è un file ordinario"},
+        {true, "cartella.xls", "non può essere aperto: è una cartella"},
+        {false, "cartella.mdb", "non può essere aperto: è una cartella"},
+        {false, "manca.mdb", "non può essere aperto: file inesistente"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(connetti(c.excel, cartella + c.nome),
+                  QStringList{QStringLiteral("Il file %1%2 %3")
+                                  .arg(cartella, c.nome, QString::fromUtf8(c.messaggio))});
+        EXPECT_TRUE(tabelle.isEmpty());
+    }
+}
+
+// A reader program that is missing or may not be run is said for what it is, and the file is
+// not called unreadable for it.
+TEST_F(Lettore, AReaderThatCannotStartIsSaid) {
+    if (testsupport::lettore() == testsupport::Lettore::Presente)
+        return testsupport::rieseguisenzalettore();
+    const importa::messaggitest::Ambito ambito;
+    const QString motivo = testsupport::motivosenzalettore(testsupport::lettore());
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    EXPECT_EQ(connetti(true, file),
+              QStringList{"Il file clienti.xls non può essere aperto: " + motivo});
+    EXPECT_EQ(connetti(false, campione()),
+              QStringList{"Il file nwind.mdb non può essere aperto: " + motivo});
+}
+
 // The workbook stays open in its reader from Connetti to the sheets chosen, but a file changed
 // meanwhile is read as it is now.
 TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
@@ -148,6 +217,13 @@ TEST_F(Lettore, ASheetChosenAfterTheFileChangedShowsItAsItIs) {
     f.sceglitabella();
     EXPECT_EQ(f.Grid1->testo(1, 0), QStringLiteral("Bossi Mario"));
     EXPECT_EQ(f.Grid1->testo(0, 0), QStringLiteral("Studio Bianchi & C."));
+    // A workbook whose sheets are others now.
+    ASSERT_TRUE(testsupport::librolontano(file, 0));
+    importa::messaggitest::pulisci();
+    f.sceglitabella();
+    EXPECT_EQ(
+        testi(),
+        QStringList{"Impossibile leggere il foglio Clienti: non è più nel file clienti.xls."});
 }
 
 // The reader that keeps the workbook open killed while it waits for the next sheet: the sheet

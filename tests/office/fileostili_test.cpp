@@ -7,6 +7,7 @@
 #include "support/librixls.h"
 #include "support/libroformule.h"
 #include "support/permessi.h"
+#include "support/senzalettore.h"
 #include "support/senzalibreria.h"
 #include "support/stampa.h"
 
@@ -180,25 +181,24 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
     for (int r = 1; r <= 1048576; r += 4096)
         colonna += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
     colonna += R"(<row r="1048576"><c><v>1</v></c></row>)";
-    const QString bomba =
-        "Il file non può essere aperto: xl/worksheets/sheet1.xml decompresso supera 64 MB";
+    const QString bomba = "xl/worksheets/sheet1.xml decompresso supera 64 MB";
     struct Caso {
         const char* nome;
         QByteArray dati;
-        QString messaggio;
+        QString motivo; // after "Il file <nome> non può essere aperto: "
     };
     const Caso casi[] = {
         {"lontane.xlsx",
          libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
                R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
-         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 16.384 "
+         "le sue celle occupano 1.048.576 righe per 16.384 "
          "colonne: sono 17.179.869.184 celle, oltre il limite di 10.000.000 celle del foglio"},
         {"oltre.xlsx", libro(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"),
-         "Il file non può essere aperto: le sue celle occupano 1 riga per 16.385 colonne, oltre "
+         "le sue celle occupano 1 riga per 16.385 colonne, oltre "
          "le 1.048.576 righe per 16.384 colonne del foglio"},
         // The limit is passed long before the last row: the message names the file's extent.
         {"colonna.xlsx", libro(colonna),
-         "Il file non può essere aperto: le sue celle occupano 1.048.576 righe per 1 colonna: "
+         "le sue celle occupano 1.048.576 righe per 1 colonna: "
          "sono 27.262.976 celle, con le 100 righe per 26 colonne che il foglio mostra almeno, "
          "oltre il limite di 10.000.000 celle del foglio"},
         {"bomba.xlsx",
@@ -210,13 +210,14 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
              {{"xl/workbook.xml", cartella}, {"xl/worksheets/sheet1.xml", pagina(gonfio), 2048}}),
          bomba},
         {"stringhe.xlsx", libro("", {{"xl/sharedStrings.xml", gonfio, 100}}),
-         "Il file non può essere aperto: xl/sharedStrings.xml decompresso supera 64 MB"},
-        {"celle.xlsx", libro(moltecelle),
-         "Il file non può essere aperto: il foglio ha più di 1.000.000 celle"},
+         "xl/sharedStrings.xml decompresso supera 64 MB"},
+        {"celle.xlsx", libro(moltecelle), "il foglio ha più di 1.000.000 celle"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), c.messaggio.toStdString());
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
+                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
+                      .toStdString());
         invariato();
     }
 
@@ -239,7 +240,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
     ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
     const QByteArray tutto = intero.readAll();
     EXPECT_EQ(apri(scrivi("troncato.xlsx", tutto.left(tutto.size() / 2))),
-              QStringList{"Impossibile aprire il file"});
+              QStringList{"Il file troncato.xlsx non è una cartella di lavoro Excel leggibile."});
     invariato();
 
     // None of them took the process near a gigabyte.
@@ -255,10 +256,11 @@ TEST_F(FileOstili, AnOldWorkbookWithAFarCellIsRefusedAtOnce) {
         SCOPED_TRACE(lontani);
         const QString percorso = cartelladati + "lontana.xls";
         ASSERT_TRUE(testsupport::librolontano(percorso, lontani));
-        EXPECT_EQ(apri(percorso), QStringList{"Il file non può essere aperto: le sue celle "
-                                              "occupano 65.536 righe per 256 colonne: sono "
-                                              "16.777.216 celle, oltre il limite di 10.000.000 "
-                                              "celle del foglio"});
+        EXPECT_EQ(apri(percorso),
+                  QStringList{"Il file lontana.xls non può essere aperto: le sue celle "
+                              "occupano 65.536 righe per 256 colonne: sono "
+                              "16.777.216 celle, oltre il limite di 10.000.000 "
+                              "celle del foglio"});
         invariato();
     }
 }
@@ -269,6 +271,89 @@ TEST_F(FileOstili, AnOldWorkbookThatCrashesItsLibraryIsRefusedAndTheSheetStays) 
     EXPECT_EQ(apri(percorso),
               QStringList{"Il file guasto.xls non è una cartella di lavoro Excel leggibile."});
     invariato();
+}
+
+// Every size the compound file declares is held to the file before room is taken for it.
+TEST_F(FileOstili, AnOldWorkbookWhoseRootDeclaresMoreThanTheFileOpens) {
+    const QString percorso = cartelladati + "radice.xls";
+    ASSERT_TRUE(testsupport::libroclienti(percorso));
+    ASSERT_TRUE(testsupport::radicedichiara(percorso, 1'900'000'000));
+    f->modificato = false;
+    EXPECT_EQ(apri(percorso), QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 2, 1), "Studio Bianchi & C.");
+    EXPECT_EQ(f->text1->text(), "Clienti");
+}
+
+// Whatever refuses the file, the message names it and says why.
+TEST_F(FileOstili, EveryRefusalNamesTheFileAndWhy) {
+    const auto relazione = [](const QByteArray& bersaglio) {
+        return Membro{"xl/_rels/workbook.xml.rels",
+                      R"(<Relationships><Relationship Id="rId1" Target=")" + bersaglio +
+                          R"("/></Relationships>)"};
+    };
+    const QByteArray cella = R"(<c><v>1</v></c></row>)";
+    const QString vecchio = cartelladati + "vecchio.xls";
+    ASSERT_TRUE(testsupport::libroclienti(vecchio));
+    QFile intero(vecchio);
+    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
+    const QByteArray libroxls = intero.readAll();
+    const QString nonxls = "non è una cartella di lavoro Excel leggibile.";
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        QString motivo; // after "Il file <nome> non può essere aperto: ", or after its name
+    } casi[] = {
+        {"fuori.xlsx", libro(R"(<row r="1">)" + cella, {relazione("../../fuori.xml")}),
+         "xl/_rels/workbook.xml.rels indica il foglio fuori dal file, in ../fuori.xml"},
+        {"radice.xlsx", libro(R"(<row r="1">)" + cella, {relazione("//etc/passwd")}),
+         "xl/_rels/workbook.xml.rels indica il foglio fuori dal file, in /etc/passwd"},
+        {"assoluto.xlsx", libro(R"(<row r="1">)" + cella, {relazione("/etc/passwd")}),
+         "il foglio etc/passwd, indicato da xl/_rels/workbook.xml.rels, non è nel file"},
+        {"senzafoglio.xlsx", archiviozip({{"xl/workbook.xml", cartella}}),
+         "il foglio xl/worksheets/sheet1.xml non è nel file"},
+        {"zero.xlsx", libro(R"(<row r="0">)" + cella),
+         "xl/worksheets/sheet1.xml è danneggiato: una sua riga è numerata 0"},
+        {"negativa.xlsx", libro(R"(<row r="1"><c><v>1</v></c></row><row r="-3">)" + cella),
+         "xl/worksheets/sheet1.xml è danneggiato: una sua riga è numerata -3"},
+        {"lettere.xlsx", libro(R"(<row r="due">)" + cella),
+         "xl/worksheets/sheet1.xml è danneggiato: una sua riga è numerata due"},
+        {"tagliato.xls", libroxls.left(libroxls.size() / 2), nonxls},
+        {"testo.xls", "non sono un foglio", nonxls},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString atteso =
+            c.motivo == nonxls
+                ? QStringLiteral("Il file %1 %2").arg(c.nome, c.motivo)
+                : QStringLiteral("Il file %1 non può essere aperto: %2").arg(c.nome, c.motivo);
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), atteso.toStdString());
+        invariato();
+    }
+    // A sparse file: a gigabyte of nothing.
+    QFile sparso(cartelladati + "sparso.xls");
+    ASSERT_TRUE(sparso.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparso.resize(1LL << 30));
+    sparso.close();
+    EXPECT_EQ(apri(sparso.fileName()),
+              QStringList{"Il file sparso.xls non è una cartella di lavoro Excel leggibile."});
+    invariato();
+}
+
+// A reader program that is missing or may not be run is said for what it is, and an old
+// workbook is not called unreadable for it.
+TEST_F(FileOstili, AReaderThatCannotStartIsSaid) {
+    if (testsupport::lettore() == testsupport::Lettore::Presente)
+        return testsupport::rieseguisenzalettore();
+    const QString percorso = cartelladati + "clienti.xls";
+    ASSERT_TRUE(testsupport::libroclienti(percorso));
+    EXPECT_EQ(apri(percorso), QStringList{"Il file clienti.xls non può essere aperto: " +
+                                          testsupport::motivosenzalettore(testsupport::lettore())});
+    invariato();
+    // A workbook of the new kind needs no reader.
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("nuovo.xlsx", libro(R"(<row r="1"><c r="A1"><v>4</v></c></row>)"))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "4");
 }
 
 TEST_F(FileOstili, AHundredThousandRowRunningBalanceSavesAndOpens) {
@@ -425,11 +510,11 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
         R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
         R"(]><sst><si><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t></si></sst>)";
-    const QString guasto = "Il file non può essere aperto: xl/sharedStrings.xml è danneggiato";
+    const QString guasto = "xl/sharedStrings.xml è danneggiato";
     struct Caso {
         const char* nome;
         QByteArray dati;
-        QString messaggio;
+        QString motivo; // after "Il file <nome> non può essere aperto: "
     };
     const Caso casi[] = {
         {"crc.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Crc}}), guasto},
@@ -440,13 +525,15 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         {"xml.xlsx", libro(righe, {{stringhe, testi.left(testi.size() / 2)}}), guasto},
         {"entita.xlsx", libro(righe, {{stringhe, espansione}}), guasto},
         {"stili.xlsx", libro(righe, {{stringhe, testi}, {"xl/styles.xml", "<styleSheet><fonts>"}}),
-         "Il file non può essere aperto: xl/styles.xml è danneggiato"},
+         "xl/styles.xml è danneggiato"},
         {"pagina.xlsx", libro(righe.left(righe.size() / 2), {{stringhe, testi}}),
-         "Il file non può essere aperto: xl/worksheets/sheet1.xml è danneggiato"},
+         "xl/worksheets/sheet1.xml è danneggiato"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), c.messaggio.toStdString());
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
+                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
+                      .toStdString());
         invariato();
     }
 }
@@ -490,6 +577,8 @@ TEST_F(FileOstili, FormulasOfAFileNeitherFreezeNorCrashTheSheet) {
     EXPECT_EQ(apri(percorso), QStringList{});
     const QTableWidget& t = *f->F1Book1;
     EXPECT_EQ(testomostrato(t, 1, 1), "12");
+    // The file's SUM shows by its Italian name.
+    EXPECT_EQ(t.item(0, 0)->data(Qt::EditRole).toString(), "=SOMMA(A2:XFD1048576)");
     EXPECT_EQ(testomostrato(t, 1, 4), "#VALORE!");
     // The range follows cells filled in later, inside the sheet and beyond its last row.
     f->numerocella(3, 2, 4);
@@ -506,9 +595,11 @@ TEST_F(FileOstili, WithoutLibzipAWorkbookSaysTheLibraryIsMissing) {
     if (!testsupport::senza(testsupport::libzip))
         return testsupport::rieseguisenza(testsupport::libzip);
     ASSERT_FALSE(libzipdisponibile());
-    EXPECT_EQ(apri(scrivi("libro.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"))),
-              QStringList{"Il file non può essere aperto: manca la libreria libzip, che legge le "
-                          "cartelle di lavoro .xlsx"});
+    EXPECT_EQ(
+        apri(scrivi("libro.xlsx", libro(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"))),
+        QStringList{
+            "Il file libro.xlsx non può essere aperto: manca la libreria libzip, che legge le "
+            "cartelle di lavoro .xlsx"});
     invariato();
 }
 

@@ -69,6 +69,27 @@ inline bool cambiabyte(const QString& percorso, const QByteArray& record, int n,
     return file.seek(0) && file.write(dati) == dati.size();
 }
 
+// The workbook's compound file with the size its root entry declares (that of the small
+// streams' own stream) set to dimensione: the sheets stay as they are.
+inline bool radicedichiara(const QString& percorso, quint32 dimensione) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    QByteArray dati = file.readAll();
+    if (dati.size() < 512) return false;
+    const auto u32 = [&](qsizetype p) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<quint8>(dati[p + i]);
+        return v;
+    };
+    const qsizetype settore = qsizetype(1) << static_cast<quint8>(dati[0x1E]);
+    const qsizetype voce = (static_cast<qsizetype>(u32(0x30)) + 1) * settore;
+    if (voce + 128 > dati.size() || dati[voce + 66] != 5) return false;
+    for (int i = 0; i < 4; ++i)
+        dati[voce + 120 + i] = static_cast<char>(dimensione >> (8 * i));
+    return file.seek(0) && file.write(dati) == dati.size();
+}
+
 // The clients' workbook with the length of a cell's record changed: freexl reads past its end
 // and dies.
 inline bool librorotto(const QString& percorso) {
