@@ -2,6 +2,7 @@
 // its library or declares more than a sheet holds, an Access table that loses rows, and the
 // reader process that does the reading, which takes nothing of the program and ends with it.
 #include "common/lettore.h"
+#include "common/librixls.h"
 #include "common/rispostaaccess.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
@@ -344,6 +345,28 @@ TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
 
     lettorepronto(false);
     EXPECT_TRUE(figlidi(getpid()).empty());
+}
+
+// A request to the workbook kept open is read a block at a time: one as long as a request may be
+// is answered and the reader goes on, one longer ends it.
+TEST_F(Lettore, AKeptWorkbookAnswersRequestsUpToTheirBound) {
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    CartellaXls libro(file);
+    ASSERT_EQ(libro.fogli().esito, LetturaXls::Letto);
+    int celle = 0;
+    const CellaXls conta = [&celle](const LetturaXls&, int, int, QVariant) { ++celle; };
+    ASSERT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Letto);
+    const int unavolta = celle;
+    ASSERT_GT(unavolta, 0);
+    EXPECT_EQ(libro.foglio(QString(massimarichiesta, u'x'), conta).esito, LetturaXls::NonXls);
+    EXPECT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Letto);
+    EXPECT_EQ(celle, 2 * unavolta);
+    EXPECT_EQ(libro.foglio(QString(massimarichiesta + 1, u'x'), conta).esito,
+              LetturaXls::Illeggibile);
+    // The reader is gone.
+    EXPECT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Illeggibile);
+    EXPECT_EQ(celle, 2 * unavolta);
 }
 
 // A stand-in for the reader (finto/main.cpp), whose answers the test writes: what the import
