@@ -15,6 +15,12 @@ void testo(QByteArray& b, QByteArrayView t) {
     b.append(t);
 }
 
+void testi(QByteArray& b, const QList<QByteArray>& t) {
+    numero(b, static_cast<quint32>(t.size()));
+    for (const QByteArray& uno : t)
+        testo(b, uno);
+}
+
 // The answer read from its start; every step false once anything was past its end.
 class Lettura {
 public:
@@ -57,9 +63,7 @@ constexpr qsizetype minimotesto = sizeof(quint32);
 
 QByteArray rispostatabelle(const QList<QByteArray>& nomi) {
     QByteArray b;
-    numero(b, static_cast<quint32>(nomi.size()));
-    for (const QByteArray& nome : nomi)
-        testo(b, nome);
+    testi(b, nomi);
     return b;
 }
 
@@ -75,9 +79,7 @@ QByteArray rispostatabella(quint32 dichiarate, const QList<QByteArray>& intestaz
                            const QList<QList<QByteArray>>& righe) {
     QByteArray b;
     numero(b, dichiarate);
-    numero(b, static_cast<quint32>(intestazioni.size()));
-    for (const QByteArray& nome : intestazioni)
-        testo(b, nome);
+    testi(b, intestazioni);
     numero(b, static_cast<quint32>(righe.size()));
     for (const QList<QByteArray>& riga : righe)
         for (const QByteArray& campo : riga)

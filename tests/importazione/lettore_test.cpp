@@ -415,6 +415,13 @@ protected:
         }
     }
 
+    // An answer, and the refusal it is to give (none for an answer that is read).
+    struct Caso {
+        const char* caso;
+        QByteArray risposta;
+        QString rifiuto;
+    };
+
     QString database;
     TabellaSorgente letta;
 };
@@ -425,16 +432,12 @@ TEST_F(LettoreFinto, ACatalogueAnswerNotWholeIsRefused) {
     lunga.replace(4, 4, QByteArray("\xFF\xFF\xFF\x7F", 4)); // the first name's length
     const QString illeggibile =
         QStringLiteral("Il file finto.mdb non è un database Access leggibile.");
-    const struct {
-        const char* caso;
-        QByteArray risposta;
-        QString rifiuto;
-    } casi[] = {{"whole", intera, {}},
-                {"empty", {}, illeggibile},
-                {"cut in a name", intera.chopped(2), illeggibile},
-                {"a byte more", intera + '\0', illeggibile},
-                {"a name longer than the answer", lunga, illeggibile},
-                {"four billion tables", QByteArray("\xFF\xFF\xFF\xFF", 4), illeggibile}};
+    const Caso casi[] = {{"whole", intera, {}},
+                         {"empty", {}, illeggibile},
+                         {"cut in a name", intera.chopped(2), illeggibile},
+                         {"a byte more", intera + '\0', illeggibile},
+                         {"a name longer than the answer", lunga, illeggibile},
+                         {"four billion tables", QByteArray("\xFF\xFF\xFF\xFF", 4), illeggibile}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         tabelle.clear();
@@ -456,23 +459,19 @@ TEST_F(LettoreFinto, ATableAnswerNotWholeOrNotAsDeclaredIsRefused) {
     const QString danneggiata = illeggibile + QStringLiteral(": alcune sue righe sono in una "
                                                              "parte del file danneggiata e non "
                                                              "si possono leggere.");
-    const struct {
-        const char* caso;
-        QByteArray risposta;
-        QString rifiuto;
-    } casi[] = {{"whole", intera, {}},
-                {"empty", {}, illeggibile},
-                {"cut in the last field", intera.chopped(1), illeggibile},
-                {"a byte more", intera + '\0', illeggibile},
-                {"a field more in a row",
-                 rispostatabella(2, campi, {{"Rossi", "Forlì", "x"}, {"Bianchi", ""}}),
-                 illeggibile},
-                {"a field less in a row", rispostatabella(2, campi, {{"Rossi"}, {"Bianchi", ""}}),
-                 illeggibile},
-                {"no fields", rispostatabella(0, {}, {}), illeggibile},
-                {"four billion rows", miliardi, illeggibile},
-                {"a row fewer than declared", rispostatabella(3, campi, righe), danneggiata},
-                {"a row more than declared", rispostatabella(1, campi, righe), danneggiata}};
+    const Caso casi[] = {
+        {"whole", intera, {}},
+        {"empty", {}, illeggibile},
+        {"cut in the last field", intera.chopped(1), illeggibile},
+        {"a byte more", intera + '\0', illeggibile},
+        {"a field more in a row",
+         rispostatabella(2, campi, {{"Rossi", "Forlì", "x"}, {"Bianchi", ""}}), illeggibile},
+        {"a field less in a row", rispostatabella(2, campi, {{"Rossi"}, {"Bianchi", ""}}),
+         illeggibile},
+        {"no fields", rispostatabella(0, {}, {}), illeggibile},
+        {"four billion rows", miliardi, illeggibile},
+        {"a row fewer than declared", rispostatabella(3, campi, righe), danneggiata},
+        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         letta = {};
