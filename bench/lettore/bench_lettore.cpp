@@ -12,7 +12,9 @@
 //     (BM_CatalogoAccess, BM_TabellaAccess: both, as a new connection reads them;
 //     BM_SceltaAccess: the table again from the database connected, as the window does) against
 //     libmdb doing the same here (BM_CatalogoQui, BM_TabellaQui) and the catalogue read in a
-//     child forked from here, as the import did before the reader (BM_CatalogoAccessPrima).
+//     child forked from here, as the import did before the reader (BM_CatalogoAccessPrima);
+//   - a request to the workbook kept open as long as a request may be, a name no sheet has
+//     (BM_RichiestaLunga), against the same request with a one-letter name (BM_RichiestaBreve).
 // The import's benches run with a reader started ahead, as the import program keeps one; a
 // connection's bench gives it, untimed, the moment to start that the user's choosing a file gives
 // it in the program.
@@ -22,6 +24,7 @@
 #include "../support/freexl.h"
 #include "common/formulexls.h"
 #include "common/lettore.h"
+#include "common/librixls.h"
 #include "importazione/sorgente.h"
 #include "lettore/access.h"
 #include "office/leggifoglio.h"
@@ -245,6 +248,23 @@ void BM_TabellaQui(benchmark::State& state) {
     }
 }
 
+void richiesta(benchmark::State& state, qsizetype lunghezza) {
+    CartellaXls cartella(libro());
+    check(cartella.fogli().esito == LetturaXls::Letto, "sheets");
+    const QString nome(lunghezza, u'x');
+    const CellaXls nessuna = [](const LetturaXls&, int, int, QVariant) {};
+    for (auto _ : state)
+        check(cartella.foglio(nome, nessuna).esito == LetturaXls::NonXls, "answer");
+}
+
+void BM_RichiestaLunga(benchmark::State& state) {
+    richiesta(state, massimarichiesta);
+}
+
+void BM_RichiestaBreve(benchmark::State& state) {
+    richiesta(state, 1);
+}
+
 } // namespace
 
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -261,6 +281,8 @@ BENCHMARK(BM_CatalogoQui)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceltaAccess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabellaQui)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RichiestaLunga)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RichiestaBreve)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

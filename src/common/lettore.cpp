@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -23,6 +24,15 @@
 extern char** environ;
 
 namespace {
+
+// The time a reader has to start and take what to read, apart from the file's: no file makes
+// it longer, only a machine at its limits.
+constexpr int tempoavvio = 30000;
+
+QString& programmalettore() {
+    static QString programma;
+    return programma;
+}
 
 // A descriptor of this process moved above the ones the reader is given, so that putting them
 // in place never overwrites one still to be placed.
@@ -49,7 +59,9 @@ namespace {
 Avviato lancia(unsigned long long memoria) {
     // Its first arguments are this process and the reader's memory limit (inizialettore).
     const QByteArray programma =
-        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/lettorefile"));
+        QFile::encodeName(programmalettore().isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                             QStringLiteral("/lettorefile")
+                                                       : programmalettore());
     QByteArray genitore = QByteArray::number(getpid()), limite = QByteArray::number(memoria);
     char* argv[] = {const_cast<char*>(programma.constData()), genitore.data(), limite.data(),
                     nullptr};
@@ -115,18 +127,23 @@ Avviato lancia(unsigned long long memoria) {
 }
 
 // What the reader answers until fatto says the answer is whole, or until it ends (fatto
-// empty); false when it ran out of its limits or its time, or its output broke off.
+// empty); false when it ran out of its limits or its time (scaduto then true), or its output
+// broke off.
 bool ricevi(Avviato& a, const LimitiLettore& limiti,
             const std::function<qsizetype(QByteArrayView)>& consuma,
-            const std::function<bool()>& fatto, EsitoLettore& esito) {
+            const std::function<bool()>& fatto, EsitoLettore& esito, bool& scaduto) {
     const QDeadlineTimer scadenza(limiti.millisecondi);
+    scaduto = false;
     qint64 ricevuti = 0;
     pollfd fd[2] = {{a.uscita, POLLIN, 0}, {a.errori, POLLIN, 0}};
     char buffer[65536];
     while (fatto || fd[0].fd >= 0 || fd[1].fd >= 0) {
         if (fatto && fatto()) return true;
         const qint64 resta = scadenza.remainingTime();
-        if (resta <= 0) return false;
+        if (resta <= 0) {
+            scaduto = true;
+            return false;
+        }
         // A descriptor already at its end is -1, which poll passes over.
         if (poll(fd, 2, static_cast<int>(resta)) < 0) {
             if (errno != EINTR) return false;
@@ -231,6 +248,22 @@ void rifornisciappresso() {
 // Why the reader of this thread's last read could not be started: 0 when it was.
 thread_local int erroreavvio = 0;
 
+// Whether the reader said, within its time to start, that it took what to read.
+bool partito(const Avviato& a) {
+    const QDeadlineTimer scadenza(tempoavvio);
+    pollfd fd{a.ingresso, POLLIN, 0};
+    for (;;) {
+        const int pronto =
+            poll(&fd, 1, static_cast<int>(std::max<qint64>(scadenza.remainingTime(), 0)));
+        if (pronto < 0 && errno == EINTR) continue;
+        if (pronto <= 0) return false;
+        char detto = 1;
+        const ssize_t letti = read(a.ingresso, &detto, 1);
+        if (letti < 0 && errno == EINTR) continue;
+        return letti == 1 && detto == 0;
+    }
+}
+
 Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
     Avviato a = prendiriserva(limiti.memoria);
     if (a.pid < 0) a = lancia(limiti.memoria);
@@ -246,7 +279,7 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
         aggiungi(static_cast<quint32>(argomento.size()));
         richiesta.append(argomento);
     }
-    if (!scrivitutto(a.ingresso, richiesta)) {
+    if (!scrivitutto(a.ingresso, richiesta) || !partito(a)) {
         termina(a, true);
         return a;
     }
@@ -262,11 +295,15 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
 
 std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
                                        const LimitiLettore& limiti,
-                                       const std::function<qsizetype(QByteArrayView)>& consuma) {
+                                       const std::function<qsizetype(QByteArrayView)>& consuma,
+                                       bool* scaduto) {
+    bool oltre = false;
+    if (scaduto) *scaduto = false;
     Avviato a = avvia(argomenti, limiti, false);
     if (a.pid < 0) return std::nullopt;
     EsitoLettore esito;
-    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito);
+    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito, oltre);
+    if (scaduto) *scaduto = oltre;
     const bool finito = termina(a, !ricevuto);
     rifornisciappresso();
     if (!finito) return std::nullopt;
@@ -294,9 +331,10 @@ LettoreAperto::chiedi(const QByteArray& richiesta,
                       const std::function<bool()>& fatto) {
     if (!avviato_) return std::nullopt;
     EsitoLettore esito;
+    bool scaduto = false;
     const bool chiesto = richiesta.isNull() || (!richiesta.contains('\n') &&
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
-    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
+    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito, scaduto)) {
         chiudi();
         rifornisciappresso();
         return std::nullopt;
@@ -317,6 +355,10 @@ void lettorepronto(bool pronto) {
     r.memoria = LimitiLettore{}.memoria;
     r.attiva = true;
     rifornisci();
+}
+
+void impostaprogrammalettore(const QString& programma) {
+    programmalettore() = programma;
 }
 
 QString nonleggibile(const QString& percorso, const char* tipo) {
@@ -387,11 +429,13 @@ bool inizialettore(int& argc, char**& argv) {
     if (!leggi(&quanti, sizeof quanti) || quanti > 16) return false;
     for (quint32 i = 0; i < quanti; ++i) {
         quint32 lunghezza = 0;
-        if (!leggi(&lunghezza, sizeof lunghezza) || lunghezza > 65536) return false;
+        if (!leggi(&lunghezza, sizeof lunghezza) || lunghezza > massimarichiesta) return false;
         QByteArray argomento(lunghezza, Qt::Uninitialized);
         if (!leggi(argomento.data(), lunghezza)) return false;
         argomenti.push_back(std::move(argomento));
     }
+    // Started: what it is given for the file counts from here.
+    if (!scrivitutto(STDIN_FILENO, QByteArrayView("\0", 1))) return false;
     nuovi.push_back(argv[0]);
     for (QByteArray& argomento : argomenti)
         nuovi.push_back(argomento.data());

@@ -14,7 +14,7 @@
 #include <optional>
 
 struct LimitiLettore {
-    int millisecondi;             // the time the reader is given, then it is killed
+    int millisecondi; // the time the reader is given from its start on, then it is killed
     qsizetype avvisi = 64 * 1024; // what it may write to its error output before it is killed
     qsizetype uscita = 1LL << 30; // the bytes of its answer
     unsigned long long memoria = 1ULL << 30; // its own address space
@@ -27,12 +27,15 @@ struct EsitoLettore {
 
 // The reader run on argomenti (how to read, the file, what of it); none when it could not be
 // started, failed, ran out of its limits or was killed. It ends with the thread that started
-// it, which always waits for it.
+// it, which always waits for it. Its time counts once it has started and taken what to read,
+// so that a start slowed by a busy machine is not the file's; scaduto, when given, says whether
+// it was killed because that time was over.
 // consuma, when given, takes the answer as it comes, while the reader still writes it: it is
 // given what has come and it has not taken, and answers how much of it it takes.
 std::optional<EsitoLettore>
 nellettore(const QList<QByteArray>& argomenti, const LimitiLettore& limiti,
-           const std::function<qsizetype(QByteArrayView)>& consuma = nullptr);
+           const std::function<qsizetype(QByteArrayView)>& consuma = nullptr,
+           bool* scaduto = nullptr);
 
 struct Avviato;
 
@@ -64,6 +67,10 @@ private:
 // started when the thread is back to its events. false ends it.
 void lettorepronto(bool pronto = true);
 
+// Tests: the program started as the reader, instead of lettorefile beside the program (empty:
+// that one again).
+void impostaprogrammalettore(const QString& programma);
+
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."
 QString nonleggibile(const QString& percorso, const char* tipo);
@@ -76,9 +83,12 @@ QString motivolettore();
 // could not start, or else nonleggibile.
 QString nonletto(const QString& percorso, const char* tipo);
 
+// What the reader takes as one argument, or as one request of those that follow.
+inline constexpr quint32 massimarichiesta = 65536;
+
 // In the reader, first: it ends with the thread that started it, takes its own memory limit from
-// its arguments and waits for what to read from its input, which it then gives as its arguments;
-// false when that program is gone or never says.
+// its arguments and waits for what to read from its input, which it then gives as its arguments,
+// and says so back through its input; false when that program is gone or never says.
 bool inizialettore(int& argc, char**& argv);
 
 // In the reader: where its answer goes, apart from the output that the libraries may write to,

@@ -251,6 +251,9 @@ void FormImportazione::sceglitabella() {
         Grid1->mostra(sorgente_->leggi(combo1->currentText()));
         if (!sorgente_->avviso().isEmpty()) importa::messaggiosistema(sorgente_->avviso(), 48);
     } catch (const ErroreSorgente& e) {
+        // Nothing of the table before stays to be imported in its place: OK asks for a table.
+        Grid1->svuota(1);
+        combo1->setCurrentIndex(-1);
         erroresorgente(e.testo());
     }
 }

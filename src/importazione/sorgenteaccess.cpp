@@ -1,15 +1,11 @@
 #include "importazione/sorgenteaccess.h"
 
 #include "common/lettore.h"
+#include "common/rispostaaccess.h"
 
-#include <QDataStream>
 #include <QFile>
 
 namespace {
-
-// The catalogue of a sound database takes a moment; a table as long as it needs, within bounds.
-constexpr int tempocatalogo = 1500;
-constexpr int tempotabella = 30000;
 
 // Whole pages, of 2 KiB (Jet 3, version byte 0) or 4 KiB (later versions), at least two.
 bool paginecomplete(const QString& percorso) {
@@ -21,18 +17,30 @@ bool paginecomplete(const QString& percorso) {
     return file.size() >= 2 * pagina && file.size() % pagina == 0;
 }
 
+QString secondi(int n) {
+    return n == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(n);
+}
+
 class SorgenteAccess : public SorgenteImportazione {
 public:
     explicit SorgenteAccess(const QString& percorso) : file_(QFile::encodeName(percorso)) {
         controllafile(percorso);
         const QString rifiuto = nonleggibile(percorso, "un database Access");
         if (!paginecomplete(percorso)) throw ErroreSorgente(rifiuto);
-        const auto esito = nellettore({QByteArrayLiteral("mdb-tabelle"), file_}, {tempocatalogo});
+        bool scaduto = false;
+        const int tempo = tempiaccess.catalogo;
+        const auto esito = nellettore({QByteArrayLiteral("mdb-tabelle"), file_}, {tempo * 1000},
+                                      nullptr, &scaduto);
+        if (scaduto)
+            throw ErroreSorgente(QStringLiteral("Il file ") + QFileInfo(percorso).fileName() +
+                                 QStringLiteral(" non ha risposto entro ") + secondi(tempo) +
+                                 QStringLiteral("."));
         // A warning while reading the catalogue is a page that was not there or not sound.
         if (!esito || esito->avvisi > 0)
             throw ErroreSorgente(nonletto(percorso, "un database Access"));
-        QDataStream flusso(esito->uscita);
-        flusso >> tabelle_;
+        auto tabelle = leggitabelle(esito->uscita);
+        if (!tabelle) throw ErroreSorgente(rifiuto);
+        tabelle_ = std::move(*tabelle);
     }
 
     QStringList tabelle() override { return tabelle_; }
@@ -41,21 +49,26 @@ public:
         if (!tabelle_.contains(tabella))
             throw ErroreSorgente(QStringLiteral("La tabella ") + tabella +
                                  QStringLiteral(" non esiste nel database."));
-        const auto esito =
-            nellettore({QByteArrayLiteral("mdb-tabella"), file_, tabella.toUtf8()}, {tempotabella});
+        const QString rifiuto = QStringLiteral("Impossibile leggere la tabella ") + tabella;
+        bool scaduto = false;
+        const int tempo = tempiaccess.tabella;
+        const auto esito = nellettore({QByteArrayLiteral("mdb-tabella"), file_, tabella.toUtf8()},
+                                      {tempo * 1000}, nullptr, &scaduto);
         if (!esito && !motivolettore().isEmpty())
             throw ErroreSorgente(rifiutofile(QFile::decodeName(file_), motivolettore()));
-        if (!esito)
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere la tabella ") + tabella);
-        // A warning while reading is a page whose rows did not come: never a table shown whole.
-        if (esito->avvisi > 0)
-            throw ErroreSorgente(QStringLiteral("Impossibile leggere la tabella ") + tabella +
-                                 QStringLiteral(": alcune sue righe sono in una parte del file "
-                                                "danneggiata e non si possono leggere."));
-        TabellaSorgente letta;
-        QDataStream flusso(esito->uscita);
-        flusso >> letta.intestazioni >> letta.righe;
-        return letta;
+        if (scaduto)
+            throw ErroreSorgente(rifiuto + QStringLiteral(": il file non ha risposto entro ") +
+                                 secondi(tempo) + QStringLiteral("."));
+        if (!esito) throw ErroreSorgente(rifiuto);
+        auto letta = leggitabella(esito->uscita);
+        // A warning while reading is a page whose rows did not come, and so are rows other than
+        // those the definition counts: never a table shown whole.
+        if (esito->avvisi > 0 || (letta && letta->righe.size() != letta->dichiarate))
+            throw ErroreSorgente(rifiuto + QStringLiteral(": alcune sue righe sono in una parte "
+                                                          "del file danneggiata e non si possono "
+                                                          "leggere."));
+        if (!letta) throw ErroreSorgente(rifiuto);
+        return {std::move(letta->intestazioni), std::move(letta->righe)};
     }
 
 private:

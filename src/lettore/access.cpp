@@ -1,8 +1,8 @@
 #include "lettore/access.h"
 
-#include <QDataStream>
-#include <QIODevice>
-#include <QStringList>
+#include "common/rispostaaccess.h"
+
+#include <QList>
 #include <mdbtools.h>
 #include <stdexcept>
 #include <vector>
@@ -23,13 +23,13 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QStringList tabelle() {
-        QStringList nomi;
+    QList<QByteArray> tabelle() {
+        QList<QByteArray> nomi;
         for (guint i = 0; i < mdb_->num_catalog; ++i) {
             auto* voce = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb_->catalog, i));
             if (voce->object_type != MDB_TABLE || mdb_is_system_table(voce)) continue;
-            const QString nome = QString::fromUtf8(voce->object_name);
-            if (nome.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive)) continue;
+            const QByteArray nome(voce->object_name);
+            if (nome.toLower().startsWith("msys")) continue;
             MdbTableDef* t = mdb_read_table(voce);
             const bool letta = t && mdb_read_columns(t);
             if (t) mdb_free_tabledef(t);
@@ -39,7 +39,10 @@ public:
         return nomi;
     }
 
-    void leggi(QByteArray nome, QStringList* intestazioni, QList<QStringList>* righe) {
+    // The rows its definition says it holds into dichiarate: those read may be fewer or more
+    // from a damaged file, without a warning.
+    void leggi(QByteArray nome, quint32* dichiarate, QList<QByteArray>* intestazioni,
+               QList<QList<QByteArray>>* righe) {
         MdbTableDef* t = mdb_read_table_by_name(mdb_, nome.data(), MDB_TABLE);
         if (!t || !mdb_read_columns(t)) {
             if (t) mdb_free_tabledef(t);
@@ -51,18 +54,19 @@ public:
         std::vector<int> lunghezze(static_cast<size_t>(colonne));
         for (int c = 0; c < colonne; ++c) {
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-            *intestazioni << QString::fromUtf8(col->name);
+            *intestazioni << QByteArray(col->name);
             mdb_bind_column(t, c + 1, valori[static_cast<size_t>(c)].data(),
                             &lunghezze[static_cast<size_t>(c)]);
         }
+        *dichiarate = t->num_rows;
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
-            QStringList riga;
+            QList<QByteArray> riga;
             riga.reserve(colonne);
             for (int c = 0; c < colonne; ++c) {
                 const auto i = static_cast<size_t>(c);
-                riga << (lunghezze[i] > 0 ? QString::fromUtf8(valori[i].data(), lunghezze[i])
-                                          : QString());
+                riga << (lunghezze[i] > 0 ? QByteArray(valori[i].data(), lunghezze[i])
+                                          : QByteArray());
             }
             *righe << riga;
         }
@@ -76,18 +80,13 @@ private:
 } // namespace
 
 QByteArray tabelleaccess(const QByteArray& file) {
-    QByteArray b;
-    QDataStream flusso(&b, QIODevice::WriteOnly);
-    flusso << Database(file).tabelle();
-    return b;
+    return rispostatabelle(Database(file).tabelle());
 }
 
 QByteArray tabellaaccess(const QByteArray& file, const QByteArray& tabella) {
-    QStringList intestazioni;
-    QList<QStringList> righe;
-    Database(file).leggi(tabella, &intestazioni, &righe);
-    QByteArray b;
-    QDataStream flusso(&b, QIODevice::WriteOnly);
-    flusso << intestazioni << righe;
-    return b;
+    quint32 dichiarate = 0;
+    QList<QByteArray> intestazioni;
+    QList<QList<QByteArray>> righe;
+    Database(file).leggi(tabella, &dichiarate, &intestazioni, &righe);
+    return rispostatabella(dichiarate, intestazioni, righe);
 }

@@ -7,5 +7,6 @@
 
 // The user tables, every one with its definition and columns read.
 QByteArray tabelleaccess(const QByteArray& file);
-// The field names and the records of a table as texts (dates dd/mm/yyyy).
+// The field names and the records of a table as texts (dates dd/mm/yyyy), with the rows its
+// definition says it holds.
 QByteArray tabellaaccess(const QByteArray& file, const QByteArray& tabella);

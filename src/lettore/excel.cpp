@@ -154,16 +154,25 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     return true;
 }
 
-// One line of the standard input, without its end; none at its end.
+// One line of the standard input, without its end, read a block at a time: what came after it
+// is kept for the next. None at its end, or for a line longer than a request may be.
 std::optional<QByteArray> riga() {
-    QByteArray letta;
-    char c = 0;
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, &c, 1);
+    static QByteArray venuti;
+    char blocco[65536];
+    for (qsizetype cercati = 0;;) {
+        const qsizetype fine = venuti.indexOf('\n', cercati);
+        if (fine >= 0) {
+            QByteArray letta = venuti.left(fine);
+            venuti.remove(0, fine + 1);
+            if (letta.size() > massimarichiesta) return std::nullopt;
+            return letta;
+        }
+        if (venuti.size() > massimarichiesta) return std::nullopt;
+        cercati = venuti.size();
+        const ssize_t n = read(STDIN_FILENO, blocco, sizeof blocco);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return std::nullopt;
-        if (c == '\n') return letta;
-        letta.append(c);
+        venuti.append(blocco, n);
     }
 }
 

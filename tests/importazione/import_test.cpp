@@ -6,6 +6,7 @@
 #include "importazione/Form1.h"
 #include "importazione/RCLIENTE.h"
 #include "importazione/archivitest.h"
+#include "importazione/campione.h"
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/statoimport.h"
@@ -321,6 +322,44 @@ TEST_F(Importazione, AccessCustomersOfTheSampleDatabase) {
     EXPECT_EQ(secondo.cap, QStringLiteral("05021"));
     EXPECT_EQ(conti.at(QStringLiteral("00058")).citta, QStringLiteral("Berlin"));
     EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 60);
+    importa::programmaterminato = false;
+}
+
+// A table refused after another was shown: nothing of that one is left to be imported for it.
+TEST_F(Importazione, ARefusedTableLeavesNothingToImport) {
+    const importa::messaggitest::Ambito ambito;
+    FormImportazione f(cartella);
+    prepara(f, false,
+            campioneaccess::cambiato(cartella, QStringLiteral("danneggiato.mdb"),
+                                     campioneaccess::perdeduerighe),
+            QStringLiteral("Customers"));
+    ASSERT_EQ(f.Grid1->rowCount(), 91);
+    f.FF[1]->setValue(2);
+    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Order Details")));
+    f.sceglitabella();
+    ASSERT_EQ(testi().size(), 1u);
+    EXPECT_TRUE(testi()[0].startsWith(QStringLiteral("Impossibile leggere la tabella Order "
+                                                     "Details")));
+    EXPECT_EQ(f.Grid1->columnCount(), 0);
+    EXPECT_EQ(f.Grid1->testo(0, 1), QString());
+    importa::messaggitest::pulisci();
+    azione([](RegistrazioneImportata* w) { w->registra(); });
+    f.ok();
+    EXPECT_EQ(testi(), QStringList{QStringLiteral("Non è stata selezionata la tabella")});
+    EXPECT_TRUE(finestre.empty());
+    EXPECT_TRUE(piano(cartella, anno, QStringLiteral("AB")).empty());
+
+    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
+    f.sceglitabella();
+    importa::messaggitest::pulisci();
+    // Read again, its first row is shown; the program ended there.
+    azione([](RegistrazioneImportata* w) {
+        importa::messaggitest::accoda(importa::RispostaSi);
+        w->termina();
+    });
+    f.ok();
+    ASSERT_EQ(finestre.size(), 1u);
+    EXPECT_EQ(finestre[0].nome, QStringLiteral("Alfreds Futterkiste"));
     importa::programmaterminato = false;
 }
 

@@ -2,10 +2,14 @@
 // its library or declares more than a sheet holds, an Access table that loses rows, and the
 // reader process that does the reading, which takes nothing of the program and ends with it.
 #include "common/lettore.h"
+#include "common/librixls.h"
+#include "common/rispostaaccess.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
+#include "importazione/campione.h"
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
+#include "importazione/sorgenteaccess.h"
 #include "support/datafolder.h"
 #include "support/librixls.h"
 #include "support/senzalettore.h"
@@ -34,7 +38,7 @@ namespace {
 using importa::messaggitest::testi;
 
 QString campione() {
-    return QString::fromStdString((testsupport::oraclesDir() / "access" / "nwind.mdb").string());
+    return campioneaccess::percorso();
 }
 
 // The processes whose parent is genitore.
@@ -252,31 +256,38 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
 
 TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     const importa::messaggitest::Ambito ambito;
-    QFile intero(campione());
-    ASSERT_TRUE(intero.open(QIODevice::ReadOnly));
-    QByteArray dati = intero.readAll();
-    // A page of "Orders": libmdb warns and gives 813 of its 830 rows.
-    dati.replace(543 * 2048, 2048, QByteArray(2048, '\0'));
-    const QString file = cartella + QStringLiteral("azzerato.mdb");
-    QFile azzerato(file);
-    ASSERT_TRUE(azzerato.open(QIODevice::WriteOnly));
-    azzerato.write(dati);
-    azzerato.close();
-
-    FormImportazione f(cartella);
-    f.text99->setText(file);
-    f.connetti();
-    importa::messaggitest::pulisci();
-    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Orders")));
-    f.sceglitabella();
-    EXPECT_EQ(testi(), QStringList{"Impossibile leggere la tabella Orders: alcune sue righe sono "
-                                   "in una parte del file danneggiata e non si possono leggere."});
-    EXPECT_EQ(f.Grid1->columnCount(), 0); // nothing of it shown
-    importa::messaggitest::pulisci();
-    f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
-    f.sceglitabella();
-    EXPECT_TRUE(testi().isEmpty());
-    EXPECT_EQ(f.Grid1->rowCount(), 91);
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> cambia;
+        QString tabella;
+    } casi[] = {
+        // libmdb warns and gives 813 of its 830 rows
+        {"a page of Orders zeroed",
+         [](QByteArray& dati) { dati.replace(543 * 2048, 2048, QByteArray(2048, '\0')); },
+         QStringLiteral("Orders")},
+        // without a word: the rows read are fewer than its definition says
+        {"a bit of Order Details", campioneaccess::perdeduerighe, QStringLiteral("Order Details")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        FormImportazione f(cartella);
+        f.text99->setText(
+            campioneaccess::cambiato(cartella, QStringLiteral("danneggiato.mdb"), c.cambia));
+        f.connetti();
+        importa::messaggitest::pulisci();
+        f.combo1->setCurrentIndex(f.combo1->findText(c.tabella));
+        f.sceglitabella();
+        EXPECT_EQ(testi(), QStringList{QStringLiteral("Impossibile leggere la tabella %1: alcune "
+                                                      "sue righe sono in una parte del file "
+                                                      "danneggiata e non si possono leggere.")
+                                           .arg(c.tabella)});
+        EXPECT_EQ(f.Grid1->columnCount(), 0); // nothing of it shown
+        importa::messaggitest::pulisci();
+        f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
+        f.sceglitabella();
+        EXPECT_TRUE(testi().isEmpty());
+        EXPECT_EQ(f.Grid1->rowCount(), 91);
+    }
 }
 
 // The program that started the reader killed while the reader writes its answer, which the
@@ -410,6 +421,161 @@ TEST_F(Lettore, AReaderStartedAheadIsTakenOrReplaced) {
 
     lettorepronto(false);
     EXPECT_TRUE(figlidi(getpid()).empty());
+}
+
+// A request to the workbook kept open is read a block at a time: one as long as a request may be
+// is answered and the reader goes on, one longer ends it.
+TEST_F(Lettore, AKeptWorkbookAnswersRequestsUpToTheirBound) {
+    const QString file = cartella + QStringLiteral("clienti.xls");
+    ASSERT_TRUE(testsupport::libroclienti(file));
+    CartellaXls libro(file);
+    ASSERT_EQ(libro.fogli().esito, LetturaXls::Letto);
+    int celle = 0;
+    const CellaXls conta = [&celle](const LetturaXls&, int, int, QVariant) { ++celle; };
+    ASSERT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Letto);
+    const int unavolta = celle;
+    ASSERT_GT(unavolta, 0);
+    EXPECT_EQ(libro.foglio(QString(massimarichiesta, u'x'), conta).esito, LetturaXls::NonXls);
+    EXPECT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Letto);
+    EXPECT_EQ(celle, 2 * unavolta);
+    EXPECT_EQ(libro.foglio(QString(massimarichiesta + 1, u'x'), conta).esito,
+              LetturaXls::Illeggibile);
+    // The reader is gone.
+    EXPECT_EQ(libro.foglio(QStringLiteral("Clienti"), conta).esito, LetturaXls::Illeggibile);
+    EXPECT_EQ(celle, 2 * unavolta);
+}
+
+// A stand-in for the reader (finto/main.cpp), whose answers the test writes: what the import
+// makes of an Access answer that is not whole, and of one that does not come in its time.
+class LettoreFinto : public Lettore {
+protected:
+    void SetUp() override {
+        Lettore::SetUp();
+        impostaprogrammalettore(QStringLiteral(TARVO_FINTO));
+        qputenv("TARVO_RISPOSTE", QFile::encodeName(cartella));
+        tempiaccess = {1, 2};
+        // Whole pages of 4 KiB, as a database is: what is in them only the reader reads.
+        QByteArray pagine(2 * 4096, '\0');
+        pagine[0x14] = 1;
+        database = cartella + QStringLiteral("finto.mdb");
+        scrivi(database, pagine);
+    }
+    void TearDown() override {
+        impostaprogrammalettore({});
+        qunsetenv("TARVO_RISPOSTE");
+        qunsetenv("TARVO_AVVIO_LENTO");
+        tempiaccess = {};
+        Lettore::TearDown();
+    }
+
+    static void scrivi(const QString& file, const QByteArray& dati) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(dati), dati.size());
+    }
+    // What the stand-in answers for a way of reading; with none it never answers.
+    void risposta(const char* modo, const QByteArray& dati) {
+        scrivi(cartella + QString::fromLatin1(modo), dati);
+    }
+
+    // The database connected, its tables into tabelle, then tabella read into letta (when
+    // given): the refusal, or nothing.
+    QString rifiuto(const QString& tabella = {}) {
+        try {
+            const auto sorgente = aprisorgente(false, database);
+            tabelle = sorgente->tabelle();
+            if (!tabella.isEmpty()) letta = sorgente->leggi(tabella);
+            return {};
+        } catch (const ErroreSorgente& e) {
+            return e.testo();
+        }
+    }
+
+    // An answer, and the refusal it is to give (none for an answer that is read).
+    struct Caso {
+        const char* caso;
+        QByteArray risposta;
+        QString rifiuto;
+    };
+
+    QString database;
+    TabellaSorgente letta;
+};
+
+TEST_F(LettoreFinto, ACatalogueAnswerNotWholeIsRefused) {
+    const QByteArray intera = rispostatabelle({"Clienti", "Fornitori"});
+    QByteArray lunga = intera;
+    lunga.replace(4, 4, QByteArray("\xFF\xFF\xFF\x7F", 4)); // the first name's length
+    const QString illeggibile =
+        QStringLiteral("Il file finto.mdb non è un database Access leggibile.");
+    const Caso casi[] = {{"whole", intera, {}},
+                         {"empty", {}, illeggibile},
+                         {"cut in a name", intera.chopped(2), illeggibile},
+                         {"a byte more", intera + '\0', illeggibile},
+                         {"a name longer than the answer", lunga, illeggibile},
+                         {"four billion tables", QByteArray("\xFF\xFF\xFF\xFF", 4), illeggibile}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        tabelle.clear();
+        risposta("mdb-tabelle", c.risposta);
+        EXPECT_EQ(rifiuto(), c.rifiuto);
+        EXPECT_EQ(tabelle,
+                  (c.rifiuto.isEmpty() ? QStringList{"Clienti", "Fornitori"} : QStringList()));
+    }
+}
+
+TEST_F(LettoreFinto, ATableAnswerNotWholeOrNotAsDeclaredIsRefused) {
+    risposta("mdb-tabelle", rispostatabelle({"Clienti"}));
+    const QList<QByteArray> campi{"Nome", "Città"};
+    const QList<QList<QByteArray>> righe{{"Rossi", "Forlì"}, {"Bianchi", ""}};
+    const QByteArray intera = rispostatabella(2, campi, righe);
+    QByteArray miliardi = rispostatabella(2, campi, {});
+    miliardi.replace(miliardi.size() - 4, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+    const QString illeggibile = QStringLiteral("Impossibile leggere la tabella Clienti");
+    const QString danneggiata = illeggibile + QStringLiteral(": alcune sue righe sono in una "
+                                                             "parte del file danneggiata e non "
+                                                             "si possono leggere.");
+    const Caso casi[] = {
+        {"whole", intera, {}},
+        {"empty", {}, illeggibile},
+        {"cut in the last field", intera.chopped(1), illeggibile},
+        {"a byte more", intera + '\0', illeggibile},
+        {"a field more in a row",
+         rispostatabella(2, campi, {{"Rossi", "Forlì", "x"}, {"Bianchi", ""}}), illeggibile},
+        {"a field less in a row", rispostatabella(2, campi, {{"Rossi"}, {"Bianchi", ""}}),
+         illeggibile},
+        {"no fields", rispostatabella(0, {}, {}), illeggibile},
+        {"four billion rows", miliardi, illeggibile},
+        {"a row fewer than declared", rispostatabella(3, campi, righe), danneggiata},
+        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        letta = {};
+        risposta("mdb-tabella", c.risposta);
+        EXPECT_EQ(rifiuto(QStringLiteral("Clienti")), c.rifiuto);
+        if (!c.rifiuto.isEmpty()) continue;
+        EXPECT_EQ(letta.intestazioni, (QStringList{"Nome", "Città"}));
+        EXPECT_EQ(letta.righe, (QList<QStringList>{{"Rossi", "Forlì"}, {"Bianchi", ""}}));
+    }
+}
+
+// A reader that has started and then does not answer: the file is said to be slow, not
+// unreadable.
+TEST_F(LettoreFinto, AReaderThatDoesNotAnswerInItsTimeIsSaidSo) {
+    EXPECT_EQ(rifiuto(), QStringLiteral("Il file finto.mdb non ha risposto entro 1 secondo."));
+    risposta("mdb-tabelle", rispostatabelle({"Clienti"}));
+    EXPECT_EQ(rifiuto(QStringLiteral("Clienti")),
+              QStringLiteral("Impossibile leggere la tabella Clienti: il file non ha risposto "
+                             "entro 2 secondi."));
+}
+
+// Its time counts from its start on: a start that takes longer than the time for the file (a
+// busy machine) is not the file's slowness.
+TEST_F(LettoreFinto, TheReadersStartIsNotCountedAgainstTheFile) {
+    risposta("mdb-tabelle", rispostatabelle({"Clienti"}));
+    qputenv("TARVO_AVVIO_LENTO", "1500");
+    EXPECT_EQ(rifiuto(), QString());
+    EXPECT_EQ(tabelle, QStringList{"Clienti"});
 }
 
 } // namespace
