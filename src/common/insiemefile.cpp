@@ -38,11 +38,13 @@ struct Temporaneo {
     int fd = -1;
 };
 
-// Written whole and its writing to the disk started, so that the syncs of the set overlap.
-int scrivi(Temporaneo& t, const QByteArray& contenuto) {
+// Written whole, with the mode of the file it replaces, and its writing to the disk started,
+// so that the syncs of the set overlap.
+int scrivi(Temporaneo& t, const QString& finale, const QByteArray& contenuto) {
     t.fd = ::open(QFile::encodeName(t.percorso).constData(),
                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (t.fd < 0) return errno;
+    tienipermessi(t.fd, finale);
     qsizetype fatti = 0;
     while (fatti < contenuto.size()) {
         const ssize_t n = ::write(t.fd, contenuto.constData() + fatti,
@@ -235,7 +237,7 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
         if (i.exists() && !i.isFile()) return erroresistema(EISDIR, p);
     }
     for (size_t i = 0; i < file.size(); ++i)
-        if (const int errore = scrivi(temporanei[i], file[i].second); errore != 0)
+        if (const int errore = scrivi(temporanei[i], file[i].first, file[i].second); errore != 0)
             return annulla(errore, percorsi[static_cast<qsizetype>(i)]);
     int numero = 0;
     for (size_t i = 0; i < file.size(); ++i) {

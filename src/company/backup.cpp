@@ -176,7 +176,10 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
     // leaves it; a file the user keeps beside the zip is never touched.
     rimuoviabbandonati(zip);
     const QString provvisorio = percorsotemporaneo(zip, etichettasalvataggio());
-    if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
+    // Held while the library writes the zip, and again on the zip it puts in its place, so
+    // that another backup's clean-up leaves both.
+    Custodia custodia(provvisorio);
+    if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento) || !custodia.riprendi()) {
         QFile::remove(provvisorio);
         return Scrittura;
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,23 @@ TEST_F(InsiemeFile, TheSetIsWrittenAsItsFilesAndItsLockBeside) {
     EXPECT_EQ(leggi("A.dat"), "uno-a");
     EXPECT_EQ(leggi("B.dat"), "uno-b");
     EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+}
+
+// The set's files hold clients' tax codes: a file kept from others stays so when saved again.
+TEST_F(InsiemeFile, EachFileKeepsTheModeOfTheOneItReplaces) {
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    ASSERT_TRUE(QFile::setPermissions(percorso("A.dat"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(percorso("B.dat"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_EQ(scriviinsieme(insieme("due")), "");
+    EXPECT_EQ(leggi("A.dat"), "due-a");
+    const auto modo = [&](const char* nome) {
+        struct stat info {};
+        EXPECT_EQ(stat(QFile::encodeName(percorso(nome)).constData(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(modo("A.dat"), 0600u);
+    EXPECT_EQ(modo("B.dat"), 0640u);
 }
 
 TEST_F(InsiemeFile, TwoSavesNeverShareATemporaryName) {

@@ -310,9 +310,14 @@ TEST_F(Backup, AKilledBackupsLeftoverGoesWithTheNextAndTheUsersFilesStay) {
         QStringList lasciati = salvataggi();
         for (const QString& nome : utente + QStringList{"Backup AB.zip"})
             lasciati.removeOne(nome);
-        ASSERT_EQ(lasciati.size(), 1) << lasciati.join(" ").toStdString();
-        // While zipping, what is left is the zip library's own temporary beside ours.
-        EXPECT_EQ(!lasciati[0].endsWith(".tmp"), c.durantezip) << lasciati[0].toStdString();
+        // Ours, held from before the zip library writes; while zipping, the library's own
+        // temporary beside it.
+        lasciati.sort();
+        ASSERT_EQ(lasciati.size(), c.durantezip ? 2 : 1) << lasciati.join(" ").toStdString();
+        EXPECT_TRUE(lasciati[0].endsWith(".tmp")) << lasciati[0].toStdString();
+        if (c.durantezip) {
+            EXPECT_TRUE(lasciati[1].startsWith(lasciati[0] + "."));
+        }
         messaggiotest::pulisci();
         ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
         QStringList attesi = utente;
