@@ -5,10 +5,13 @@
 #include "common/shared.h"
 #include "support/datafolder.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,23 +206,41 @@ TEST_F(InsiemeFile, ALockHeldElsewhereIsWaitedForWithAQuestionAndNoWaitIsEndless
         Detentore altro({percorso("A.dat"), percorso("B.dat")});
         ASSERT_TRUE(altro.tenuto());
         QStringList domande;
+        // What the pointer shows while the program waits, and over the question.
+        std::set<int> inattesa;
+        std::vector<int> sopradomanda;
+        const auto puntatore = [] {
+            const QCursor* c = QApplication::overrideCursor();
+            return c ? static_cast<int>(c->shape()) : -1;
+        };
+        impostaattesainsieme(1, 20, [&] { inattesa.insert(puntatore()); });
         // A yes lets the other workstation finish meanwhile.
         impostapresentatoremessaggio([&] {
             domande.append(messaggiotesto);
+            sopradomanda.push_back(puntatore());
             messaggiorisposta = risposta;
             if (risposta == RispostaSi) altro.rilascia();
         });
         const QString errore = scriviinsieme(insieme("due"));
+        EXPECT_EQ(inattesa, std::set<int>{Qt::WaitCursor});
+        EXPECT_EQ(sopradomanda, std::vector<int>{Qt::ArrowCursor});
+        EXPECT_EQ(puntatore(), -1);
         ASSERT_EQ(domande.size(), 1);
         EXPECT_TRUE(domande[0].contains(
             QDir::toNativeSeparators(QString::fromStdString(folder()).chopped(1))))
             << domande[0].toStdString();
-        EXPECT_TRUE(domande[0].endsWith("Continuare ad attendere?"));
+        // The holder may as well be another window of this workstation.
+        EXPECT_TRUE(domande[0].endsWith(" sono in uso da un altro programma o da un'altra "
+                                        "postazione.\rContinuare ad attendere?"))
+            << domande[0].toStdString();
         if (risposta == RispostaSi) {
             EXPECT_EQ(errore, "");
             EXPECT_EQ(leggi("B.dat"), "due-b");
         } else {
-            EXPECT_TRUE(errore.contains("in uso su un'altra postazione")) << errore.toStdString();
+            EXPECT_TRUE(errore.startsWith("Operazione annullata: i dati nella cartella "))
+                << errore.toStdString();
+            EXPECT_TRUE(errore.contains("in uso da un altro programma o da un'altra postazione"))
+                << errore.toStdString();
             EXPECT_EQ(leggi("B.dat"), "uno-b");
         }
     }
