@@ -160,7 +160,6 @@ FileSicuro::~FileSicuro() {
 void rimuoviabbandonati(const QString& percorso) {
     const QFileInfo finale(percorso);
     const QDir cartella = finale.absoluteDir();
-    static const QRegularExpression coda(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QString nome = finale.fileName();
     for (const QString& voce : filecartella(cartella.path())) {
         // Every temporary of the file, ours or a library's, starts with its name.
@@ -169,10 +168,11 @@ void rimuoviabbandonati(const QString& percorso) {
             rimuovisenzascrittore(cartella.filePath(voce));
             continue;
         }
-        // A library that writes through a temporary of its own names it after ours, which the
-        // save holds meanwhile.
-        const QString nostro = QString(voce).remove(coda);
-        if (!etichettatemporaneo(nostro, nome).isEmpty())
+        // What a library writes for a save is named after the save's own temporary, which the
+        // save holds meanwhile (Custodia).
+        const qsizetype fine = voce.indexOf(QStringLiteral(".tmp."), nome.size());
+        const QString nostro = voce.left(fine + 4);
+        if (fine > 0 && !etichettatemporaneo(nostro, nome).isEmpty())
             rimuovisenzascrittore(cartella.filePath(voce), cartella.filePath(nostro));
     }
 }
@@ -185,23 +185,19 @@ void tienipermessi(int fd, const QString& finale) {
 }
 
 Custodia::Custodia(const QString& temporaneo) : percorso_(temporaneo) {
-    riprendi();
-}
-
-Custodia::~Custodia() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool Custodia::riprendi() {
-    if (fd_ >= 0) ::close(fd_);
-    for (int tentativo = 0; tentativo < 3; ++tentativo) {
-        fd_ =
-            ::open(QFile::encodeName(percorso_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    for (int tentativo = 0; tentativo < 3 && fd_ < 0; ++tentativo) {
+        fd_ = ::open(QFile::encodeName(percorso_).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 || custodisci(fd_, percorso_)) break;
         ::close(fd_);
         fd_ = -1;
     }
-    return fd_ >= 0;
+}
+
+Custodia::~Custodia() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(percorso_).constData());
+    ::close(fd_);
 }
 
 int mettiaposto(const QString& temporaneo, const QString& finale) {

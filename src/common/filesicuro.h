@@ -29,20 +29,22 @@ void rimuoviabbandonati(const QString& percorso);
 // Gives the file open on fd the mode of the file it is to replace, where there is one.
 void tienipermessi(int fd, const QString& finale);
 
-// The lock a save holds on a temporary that a library writes by name (the backup's zip), from
-// before the library writes it until it is put in place: the clean-up removes a temporary, or
-// a library's own named after it, only when it can take that lock, so only once its writer is
-// gone. FileSicuro holds the same lock on its own temporary.
+// The lock a save holds while a library writes its files by name (the backup's zip): held on an
+// empty temporary of the save's own, the library's files named after it (percorso() followed by
+// '.' and more), from before the library writes until they are put in place. The clean-up
+// removes them only when it can take that lock, so only once their writer is gone. FileSicuro
+// holds the same lock on its own temporary.
 class Custodia {
 public:
-    // Makes the temporary (empty) where it is not there, and locks it.
+    // Makes the temporary (a fresh name, percorsotemporaneo()) and locks it.
     explicit Custodia(const QString& temporaneo);
+    // Removes the temporary.
     ~Custodia();
     Custodia(const Custodia&) = delete;
     Custodia& operator=(const Custodia&) = delete;
-    // Locks anew what the name holds now, after a library put its own file in its place; false
-    // when the temporary cannot be made or is gone.
-    bool riprendi();
+    // False when the temporary could not be made.
+    bool tenuta() const { return fd_ >= 0; }
+    const QString& percorso() const { return percorso_; }
 
 private:
     QString percorso_;

@@ -175,11 +175,11 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
     // Under a name of this backup's own, which the next backup of the zip clears if a kill
     // leaves it; a file the user keeps beside the zip is never touched.
     rimuoviabbandonati(zip);
-    const QString provvisorio = percorsotemporaneo(zip, etichettasalvataggio());
-    // Held while the library writes the zip, and again on the zip it puts in its place, so
-    // that another backup's clean-up leaves both.
-    Custodia custodia(provvisorio);
-    if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento) || !custodia.riprendi()) {
+    // Held until the zip is in place, so that another backup's clean-up leaves the zip and the
+    // library's own temporary, both named after it.
+    const Custodia custodia(percorsotemporaneo(zip, etichettasalvataggio()));
+    const QString provvisorio = custodia.percorso() + QStringLiteral(".zip");
+    if (!custodia.tenuta() || !scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
         QFile::remove(provvisorio);
         return Scrittura;
     }

@@ -105,21 +105,29 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
     EXPECT_EQ(cartella(), attesi);
 }
 
-// A library's own temporary, named after ours, stays while the save holds ours, and goes with
-// it once the save is gone; two saves of one file in one program leave each other's alone.
+// What a library writes for a save, named after the save's own temporary, stays while the
+// save holds that, and goes once the save is gone; two saves of one file in one program leave
+// each other's alone.
 TEST_F(FileSicuroTest, ATemporaryGoesOnlyOnceItsWriterIsGone) {
     const QString zip = percorso(QStringLiteral("copia.zip"));
-    const QString nostro = percorsotemporaneo(zip, etichettasalvataggio());
+    const QStringList dellalibreria{QStringLiteral(".zip"), QStringLiteral(".zip.Ab12Cd")};
+    QString nostro;
     {
-        Custodia custodia(nostro);
-        QFile(nostro + QStringLiteral(".Ab12Cd")).open(QIODevice::WriteOnly);
+        const Custodia custodia(percorsotemporaneo(zip, etichettasalvataggio()));
+        ASSERT_TRUE(custodia.tenuta());
+        nostro = custodia.percorso();
+        for (const QString& coda : dellalibreria)
+            QFile(nostro + coda).open(QIODevice::WriteOnly);
         rimuoviabbandonati(zip);
-        EXPECT_EQ(cartella().size(), 2);
+        EXPECT_EQ(cartella().size(), 3);
     }
+    // A kill leaves them; the next save's clean-up takes them.
+    EXPECT_EQ(cartella().size(), 2);
     rimuoviabbandonati(zip);
     EXPECT_EQ(cartella(), QStringList{});
-    // The library's, left where ours is gone too.
-    QFile(nostro + QStringLiteral(".Ab12Cd")).open(QIODevice::WriteOnly);
+    // Ours left with them and free, as a kill leaves it.
+    for (const QString& coda : QStringList{QString()} + dellalibreria)
+        QFile(nostro + coda).open(QIODevice::WriteOnly);
     rimuoviabbandonati(zip);
     EXPECT_EQ(cartella(), QStringList{});
 
