@@ -40,6 +40,34 @@ QString testoerrore(int codice) {
         return QStringLiteral("dispositivo non disponibile");
     case EFBIG:
         return QStringLiteral("file troppo grande");
+    case ENOLCK:
+        return QStringLiteral("la cartella non consente di riservare i file (servizio dei blocchi "
+                              "non disponibile)");
+    case ESTALE:
+        return QStringLiteral("il file non è più disponibile sulla cartella condivisa");
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENOTCONN:
+        return QStringLiteral("la cartella di rete non risponde");
+    case EXDEV:
+        return QStringLiteral("il file non può essere spostato su un altro disco");
+    case ENOTEMPTY:
+        return QStringLiteral("la cartella non è vuota");
+    case EOPNOTSUPP:
+        return QStringLiteral("operazione non consentita dal disco o dalla cartella");
+    case EINVAL:
+        return QStringLiteral("operazione non valida per questo file");
+    case EAGAIN:
+        return QStringLiteral("risorsa temporaneamente non disponibile");
+    case EBADF:
+        return QStringLiteral("il file non è aperto per questa operazione");
+    case EINTR:
+        return QStringLiteral("operazione interrotta");
     default:
         return QStringLiteral("errore di sistema %1").arg(codice);
     }

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,24 +34,62 @@ const QRegularExpression& formaetichetta() {
     return forma;
 }
 
-// A temporary of this workstation whose process has ended: no save of it is going on.
-bool abbandonato(const QString& tag) {
-    const QRegularExpressionMatch m = formaetichetta().match(tag);
-    if (!m.hasMatch() || m.captured(1) != postazione()) return false;
-    const pid_t pid = static_cast<pid_t>(m.captured(2).toLongLong());
-    return pid != getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+// Whether the descriptor is still the file the name gives (no clean-up took the name away).
+bool stessofile(int fd, const QString& percorso) {
+    struct stat aperto {};
+    struct stat nome {};
+    return ::fstat(fd, &aperto) == 0 &&
+           ::stat(QFile::encodeName(percorso).constData(), &nome) == 0 &&
+           aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
 }
 
-// The synced temporary renamed over the file, and the folder synced: 0 or the system's error.
-// A temporary that cannot be renamed is removed.
-int rinomina(const QString& temporaneo, const QString& finale) {
-    if (::rename(QFile::encodeName(temporaneo).constData(),
-                 QFile::encodeName(finale).constData()) != 0) {
-        const int errore = errno;
+// Removes the temporary when no save holds the lock on it, or on the temporary of ours that a
+// library's own is named after (custode): its writer is gone, as a kill or a crash releases
+// the lock, whatever the name says. The lock is held while the temporary goes, so that no
+// writer takes it meanwhile.
+void rimuovisenzascrittore(const QString& percorso, const QString& custode = {}) {
+    const QByteArray bloccato = QFile::encodeName(custode.isEmpty() ? percorso : custode);
+    const int fd = ::open(bloccato.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Ours is there from before the library writes to after it is put in place.
+        if (errno == ENOENT && !custode.isEmpty())
+            ::unlink(QFile::encodeName(percorso).constData());
+        return;
+    }
+    struct flock blocco {};
+    blocco.l_type = F_RDLCK;
+    blocco.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &blocco) == 0 && stessofile(fd, QFile::decodeName(bloccato)))
+        ::unlink(QFile::encodeName(percorso).constData());
+    ::close(fd);
+}
+
+// The temporary, open on fd, synced and renamed over the file while still open (its lock kept
+// until it is in place), then the folder synced: 0 or the system's error. A temporary that
+// cannot be put in place is removed.
+int rinomina(int fd, const QString& temporaneo, const QString& finale) {
+    int errore = ::fsync(fd) != 0 ? errno : 0;
+    if (errore == 0 && ::rename(QFile::encodeName(temporaneo).constData(),
+                                QFile::encodeName(finale).constData()) != 0)
+        errore = errno;
+    if (errore != 0) {
         QFile::remove(temporaneo);
         return errore;
     }
     return sincronizzacartella(QFileInfo(finale).absolutePath());
+}
+
+// Locks the temporary being written for as long as its descriptor stays open, so that no
+// clean-up takes it. False when a clean-up took its name before the lock: it is then made
+// anew. Where the file system keeps no locks (a share without a lock service) it goes
+// unguarded, as nobody's clean-up can take a lock there either.
+bool custodisci(int fd, const QString& percorso) {
+    struct flock blocco {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &blocco) != 0)
+        if (errno != EINTR) return true;
+    return stessofile(fd, percorso);
 }
 
 } // namespace
@@ -123,42 +160,76 @@ FileSicuro::~FileSicuro() {
 void rimuoviabbandonati(const QString& percorso) {
     const QFileInfo finale(percorso);
     const QDir cartella = finale.absoluteDir();
-    static const QRegularExpression coda(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QString nome = finale.fileName();
     for (const QString& voce : filecartella(cartella.path())) {
         // Every temporary of the file, ours or a library's, starts with its name.
         if (!voce.startsWith(nome)) continue;
-        QString tag = etichettatemporaneo(voce, nome);
-        // A library that writes through a temporary of its own names it after ours.
-        if (tag.isEmpty()) tag = etichettatemporaneo(QString(voce).remove(coda), nome);
-        if (!tag.isEmpty() && abbandonato(tag)) QFile::remove(cartella.filePath(voce));
+        if (!etichettatemporaneo(voce, nome).isEmpty()) {
+            rimuovisenzascrittore(cartella.filePath(voce));
+            continue;
+        }
+        // What a library writes for a save is named after the save's own temporary, which the
+        // save holds meanwhile (Custodia).
+        const qsizetype fine = voce.indexOf(QStringLiteral(".tmp."), nome.size());
+        const QString nostro = voce.left(fine + 4);
+        if (fine > 0 && !etichettatemporaneo(nostro, nome).isEmpty())
+            rimuovisenzascrittore(cartella.filePath(voce), cartella.filePath(nostro));
     }
+}
+
+void tienipermessi(int fd, const QString& finale) {
+    struct stat info {};
+    // Where the mode cannot be set (some shares) the file is saved all the same.
+    if (::stat(QFile::encodeName(finale).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::fchmod(fd, info.st_mode & 07777);
+}
+
+Custodia::Custodia(const QString& temporaneo) : percorso_(temporaneo) {
+    for (int tentativo = 0; tentativo < 3 && fd_ < 0; ++tentativo) {
+        fd_ = ::open(QFile::encodeName(percorso_).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 || custodisci(fd_, percorso_)) break;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+Custodia::~Custodia() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(percorso_).constData());
+    ::close(fd_);
 }
 
 int mettiaposto(const QString& temporaneo, const QString& finale) {
     const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
-    int errore = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        if (::fsync(fd) != 0) errore = errno;
-        ::close(fd);
-    }
-    if (errore != 0) {
+    if (fd < 0) {
+        const int errore = errno;
         QFile::remove(temporaneo);
         return errore;
     }
-    return rinomina(temporaneo, finale);
+    tienipermessi(fd, finale);
+    const int errore = rinomina(fd, temporaneo, finale);
+    ::close(fd);
+    return errore;
 }
 
 bool FileSicuro::open(OpenMode modo) {
-    const QFileInfo finale(finale_);
     rimuoviabbandonati(finale_);
-    errno = 0;
-    if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly))) {
-        codice_ = errno;
-        return false;
+    for (int tentativo = 0;; ++tentativo) {
+        errno = 0;
+        if (!QFile::open((modo | WriteOnly | Truncate) & ~(ReadOnly | Append | ExistingOnly))) {
+            fallisce(errno);
+            return false;
+        }
+        if (custodisci(handle(), fileName())) break;
+        QFile::close();
+        if (tentativo == 2) {
+            fallisce(ENOENT);
+            return false;
+        }
+        setFileName(percorsotemporaneo(finale_, etichettasalvataggio()));
     }
-    // The file keeps the permissions it had.
-    if (finale.exists()) setPermissions(finale.permissions());
+    tienipermessi(handle(), finale_);
     return true;
 }
 
@@ -166,7 +237,7 @@ qint64 FileSicuro::writeData(const char* dati, qint64 quanti) {
     errno = 0;
     const qint64 scritti = QFile::writeData(dati, quanti);
     if (scritti != quanti) {
-        if (!fallita_) codice_ = errno;
+        if (!fallita_) fallisce(errno);
         fallita_ = true;
     }
     return scritti;
@@ -174,31 +245,35 @@ qint64 FileSicuro::writeData(const char* dati, qint64 quanti) {
 
 bool FileSicuro::commit() {
     if (!isOpen()) return false;
-    int errore = 0;
     errno = 0;
     if (!flush() || fallita_ || error() != NoError) {
-        if (codice_ == 0) codice_ = errno;
-        const QString testo = errorString();
+        const int codice = codice_ != 0 ? codice_ : errno;
         cancelWriting();
-        setErrorString(testo);
+        fallisce(codice);
         return false;
     }
-    if (::fsync(handle()) != 0) errore = errno;
+    const int errore = rinomina(handle(), fileName(), finale_);
     close();
-    const QString temporaneo = fileName();
-    if (errore != 0)
-        QFile::remove(temporaneo);
-    else
-        errore = rinomina(temporaneo, finale_);
     if (errore != 0) {
-        codice_ = errore;
-        setErrorString(erroresistema(errore, finale_));
+        fallisce(errore);
         return false;
     }
     return true;
 }
 
 void FileSicuro::cancelWriting() {
+    // What the user is told of the failure stays, whatever closing and removing say.
+    const QString testo = errorString();
     if (isOpen()) close();
     if (exists()) remove();
+    if (detto_) setErrorString(testo);
+}
+
+void FileSicuro::fallisce(int codice) {
+    codice_ = codice;
+    detto_ = true;
+    setErrorString(QStringLiteral("Impossibile salvare il file ") +
+                   QDir::toNativeSeparators(finale_) + QStringLiteral(": ") +
+                   (codice != 0 ? testoerrore(codice)
+                                : QStringLiteral("il file non è stato scritto per intero")));
 }

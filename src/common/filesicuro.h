@@ -1,8 +1,9 @@
 // A file put in place whole and on the disk before the program says it is saved: written
 // beside its target under a name of this save's own (name.<tag>.tmp), synced, renamed over the
 // target, and the folder synced after the rename. Used as a QSaveFile is: open, write, commit.
-// The next save of the same file removes what a killed save of it left (its temporaries whose
-// process is gone), and nothing else.
+// The temporary keeps the target's mode, and is locked while it is written: the next save of
+// the same file removes what a killed save of it left (the temporaries no save holds), and
+// nothing else.
 #pragma once
 
 #include <QFile>
@@ -22,13 +23,37 @@ QString percorsotemporaneo(const QString& percorso, const QString& tag);
 QStringList filecartella(const QString& cartella);
 // Syncs the folder's entries (new names, renames, removals): 0 or the system's error.
 int sincronizzacartella(const QString& cartella);
-// Removes what killed saves of the file left beside it: the temporaries carrying the tag of a
-// process of this workstation that has ended, and nothing else.
+// Removes what killed saves of the file left beside it: the temporaries whose writer is gone
+// (no save holds their lock, see Custodia), from whatever workstation, and nothing else.
 void rimuoviabbandonati(const QString& percorso);
+// Gives the file open on fd the mode of the file it is to replace, where there is one.
+void tienipermessi(int fd, const QString& finale);
+
+// The lock a save holds while a library writes its files by name (the backup's zip): held on an
+// empty temporary of the save's own, the library's files named after it (percorso() followed by
+// '.' and more), from before the library writes until they are put in place. The clean-up
+// removes them only when it can take that lock, so only once their writer is gone. FileSicuro
+// holds the same lock on its own temporary.
+class Custodia {
+public:
+    // Makes the temporary (a fresh name, percorsotemporaneo()) and locks it.
+    explicit Custodia(const QString& temporaneo);
+    // Removes the temporary.
+    ~Custodia();
+    Custodia(const Custodia&) = delete;
+    Custodia& operator=(const Custodia&) = delete;
+    // False when the temporary could not be made.
+    bool tenuta() const { return fd_ >= 0; }
+    const QString& percorso() const { return percorso_; }
+
+private:
+    QString percorso_;
+    int fd_ = -1;
+};
 // Puts a temporary written whole (by a library that closed it) in the place of the file:
-// syncs it, renames it over the file and syncs the folder. 0 when the file is in place and on
-// the disk, else the system's error; when it was not renamed the temporary is removed and the
-// file is as it was.
+// syncs it, gives it the file's mode, renames it over the file and syncs the folder. 0 when the
+// file is in place and on the disk, else the system's error; when it was not renamed the temporary
+// is removed and the file is as it was.
 int mettiaposto(const QString& temporaneo, const QString& finale);
 
 class FileSicuro : public QFile {
@@ -45,7 +70,7 @@ public:
     // Drops what was written: the target stays as it was.
     void cancelWriting();
     // The system's error of the step that failed (open, write, sync or rename); 0 when none
-    // was given.
+    // was given. errorString() then tells it to the user, in Italian, with the file's path.
     int codice() const { return codice_; }
 
 protected:
@@ -54,7 +79,10 @@ protected:
     qint64 writeData(const char* dati, qint64 quanti) override;
 
 private:
+    void fallisce(int codice);
+
     QString finale_;
     bool fallita_ = false;
+    bool detto_ = false;
     int codice_ = 0;
 };

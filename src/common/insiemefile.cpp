@@ -3,7 +3,9 @@
 #include "common/erroresistema.h"
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
+#include "common/stato.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,11 +14,13 @@
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 std::function<void(int)> passoinsieme;
+std::function<void()> inattesa;
 int pausa = 50;
 int attesa = 10000;
 
@@ -38,11 +42,13 @@ struct Temporaneo {
     int fd = -1;
 };
 
-// Written whole and its writing to the disk started, so that the syncs of the set overlap.
-int scrivi(Temporaneo& t, const QByteArray& contenuto) {
+// Written whole, with the mode of the file it replaces, and its writing to the disk started,
+// so that the syncs of the set overlap.
+int scrivi(Temporaneo& t, const QString& finale, const QByteArray& contenuto) {
     t.fd = ::open(QFile::encodeName(t.percorso).constData(),
                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (t.fd < 0) return errno;
+    tienipermessi(t.fd, finale);
     qsizetype fatti = 0;
     while (fatti < contenuto.size()) {
         const ssize_t n = ::write(t.fd, contenuto.constData() + fatti,
@@ -175,6 +181,13 @@ QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
     if (descrittore_ < 0) return rifiuto(errore);
     QElapsedTimer tempo;
     tempo.start();
+    // The holder may be another window of this workstation as well as another's.
+    const QString inuso = QStringLiteral("I dati nella cartella ") +
+                          QDir::toNativeSeparators(cartelladi(lck)) +
+                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
+                                         "postazione");
+    // Shown while it waits, so that the program does not look stuck; not over the question.
+    std::optional<Clessidra> clessidra;
     for (;;) {
         struct flock blocco {};
         blocco.l_type = tipo;
@@ -189,19 +202,21 @@ QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
             return {};
         }
         if (tempo.elapsed() >= attesa) {
-            if (messaggio(QStringLiteral("I dati nella cartella ") +
-                              QDir::toNativeSeparators(cartelladi(lck)) +
-                              QStringLiteral(" sono in uso su un'altra postazione.\r"
-                                             "Continuare ad attendere?"),
-                          36, QString()) != RispostaSi) {
+            clessidra.reset();
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            const int16_t risposta =
+                messaggio(inuso + QStringLiteral(".\rContinuare ad attendere?"), 36, QString());
+            QApplication::restoreOverrideCursor();
+            if (risposta != RispostaSi) {
                 ::close(descrittore_);
                 descrittore_ = -1;
-                return QStringLiteral("Operazione annullata: i dati nella cartella ") +
-                       QDir::toNativeSeparators(cartelladi(lck)) +
-                       QStringLiteral(" sono in uso su un'altra postazione");
+                return QStringLiteral("Operazione annullata: ") + inuso.at(0).toLower() +
+                       inuso.mid(1);
             }
             tempo.restart();
         }
+        if (!clessidra) clessidra.emplace();
+        if (inattesa) inattesa();
         QThread::msleep(static_cast<unsigned long>(pausa));
     }
 }
@@ -235,7 +250,7 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
         if (i.exists() && !i.isFile()) return erroresistema(EISDIR, p);
     }
     for (size_t i = 0; i < file.size(); ++i)
-        if (const int errore = scrivi(temporanei[i], file[i].second); errore != 0)
+        if (const int errore = scrivi(temporanei[i], file[i].first, file[i].second); errore != 0)
             return annulla(errore, percorsi[static_cast<qsizetype>(i)]);
     int numero = 0;
     for (size_t i = 0; i < file.size(); ++i) {
@@ -268,6 +283,13 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
     return {};
 }
 
+std::optional<bool> insiemesalvato(const QStringList& percorsi, QString& errore) {
+    const BloccoInsieme blocco(percorsi);
+    errore = blocco.errore();
+    if (!errore.isEmpty()) return std::nullopt;
+    return QFile::exists(blocco.file(0));
+}
+
 QStringList insiemisospesi(const QString& cartella) {
     static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.([^.]+)$"));
     QStringList primi;
@@ -297,7 +319,8 @@ void impostapassoinsieme(std::function<void(int)> passo) {
     passoinsieme = std::move(passo);
 }
 
-void impostaattesainsieme(int pausams, int attesams) {
+void impostaattesainsieme(int pausams, int attesams, std::function<void()> ognipausa) {
     pausa = pausams;
     attesa = attesams;
+    inattesa = std::move(ognipausa);
 }

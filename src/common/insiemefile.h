@@ -18,12 +18,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 // Holds the set's lock after finishing or dropping what a kill left of a save of it. The wait
-// for another workstation's hold is bounded: past it the user is asked whether to go on
-// waiting. A load reads the set while holding one, and shows no message meanwhile.
+// for another's hold (another workstation, or another program or window of this one) is
+// bounded, under a wait cursor: past it the user is asked whether to go on waiting, and a no
+// ends the wait with the refusal. A load reads the set while holding one, and shows no message
+// meanwhile.
 class BloccoInsieme {
 public:
     enum class Uso { Lettura, Scrittura };
@@ -54,6 +57,12 @@ private:
 // set is then as it was.
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 
+// Whether the set is saved (its first file is there, or committed and read through its
+// temporary), once what a kill left of a save of it is finished or dropped. nullopt when that
+// cannot be told, with why for the user in errore: the user would not wait for the set's lock,
+// or the set cannot be read.
+std::optional<bool> insiemesalvato(const QStringList& percorsi, QString& errore);
+
 // The first files of the folder's sets that a killed save left committed but not yet in
 // place (their markers), for a listing of the saved sets to finish them first (a BloccoInsieme
 // of each).
@@ -69,6 +78,6 @@ QStringList insiemisalvati(const QString& cartella, const QRegularExpression& pr
 // Test hooks: called after each step of putting a set in place (each temporary synced, the
 // marker made and synced, each rename, the marker removed), numbered from 1, where a test
 // kills the process; and the lock's wait (the pause between tries and the wait
-// before asking, in milliseconds).
+// before asking, in milliseconds, and what is called at each pause).
 void impostapassoinsieme(std::function<void(int)> passo);
-void impostaattesainsieme(int pausams, int attesams);
+void impostaattesainsieme(int pausams, int attesams, std::function<void()> ognipausa = {});

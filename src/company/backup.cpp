@@ -175,8 +175,11 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
     // Under a name of this backup's own, which the next backup of the zip clears if a kill
     // leaves it; a file the user keeps beside the zip is never touched.
     rimuoviabbandonati(zip);
-    const QString provvisorio = percorsotemporaneo(zip, etichettasalvataggio());
-    if (!scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
+    // Held until the zip is in place, so that another backup's clean-up leaves the zip and the
+    // library's own temporary, both named after it.
+    const Custodia custodia(percorsotemporaneo(zip, etichettasalvataggio()));
+    const QString provvisorio = custodia.percorso() + QStringLiteral(".zip");
+    if (!custodia.tenuta() || !scrivizip(nomi, copie.path(), provvisorio, avanzamento)) {
         QFile::remove(provvisorio);
         return Scrittura;
     }

@@ -260,13 +260,14 @@ void preparamanuale(const QString& cartellaprogramma) {
     if (destinazione.isFile() && destinazione.lastModified() >= origine.lastModified()) return;
     // Copied beside under a name of this run's own and put in place whole, so that F1 never
     // finds half a manual, nor none while the new one is moved in.
-    rimuoviabbandonati(destinazione.filePath());
-    const QString provvisorio = percorsotemporaneo(destinazione.filePath(), etichettasalvataggio());
-    if (!QFile::copy(origine.filePath(), provvisorio)) {
-        QFile::remove(provvisorio);
-        return;
+    QFile sorgente(origine.filePath());
+    FileSicuro copia(destinazione.filePath());
+    if (!sorgente.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly)) return;
+    while (!sorgente.atEnd()) {
+        const QByteArray parte = sorgente.read(1 << 20);
+        if (parte.isEmpty() || copia.write(parte) != parte.size()) return;
     }
-    mettiaposto(provvisorio, destinazione.filePath());
+    copia.commit();
 }
 
 void preparalettorepdf() {

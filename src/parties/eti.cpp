@@ -4,9 +4,7 @@
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -111,14 +109,11 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
 
     FileSicuro file(percorso);
     // Unbuffered, so that a write the disk cuts short shows in the count written.
-    const bool scritto = !QFileInfo(percorso).isDir() &&
-                         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+    const bool scritto = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                          file.write(contenuto) == contenuto.size() && file.commit();
     if (!scritto) {
         file.cancelWriting();
-        messaggio(QStringLiteral("Impossibile salvare il file ") +
-                      QDir::toNativeSeparators(percorso),
-                  48, QString());
+        messaggio(file.errorString(), 48, QString());
     }
     return scritto;
 }

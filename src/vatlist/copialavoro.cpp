@@ -113,10 +113,8 @@ QStringList filecopia() {
     return nomi;
 }
 
-bool copiasalvata() {
-    const QStringList nomi = filecopia();
-    const BloccoInsieme blocco(nomi);
-    return QFile::exists(blocco.file(0));
+std::optional<bool> copiasalvata(QString& errore) {
+    return insiemesalvato(filecopia(), errore);
 }
 
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {

@@ -41,8 +41,9 @@ QString messaggiocarattere(const CarattereNonSalvabile& c);
 // The eight files of the working copy: the header's, then the lists' in their order.
 QStringList filecopia();
 // Whether a working copy is saved (its header's file), once what a kill left of a save of it
-// is finished or dropped.
-bool copiasalvata();
+// is finished or dropped; nullopt, with why in errore, when that cannot be told (the user would
+// not wait for another's save).
+std::optional<bool> copiasalvata(QString& errore);
 
 // Puts the eight files in place together (common/insiemefile.h). Answers "" or the system's
 // error text; on a failure the files as they were stay.

@@ -114,9 +114,15 @@ void ELENCO::applicatestata(const QStringList& righe) {
 }
 
 void ELENCO::salva() {
-    if (copiasalvata() &&
-        messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
-                  QString()) != RispostaSi)
+    QString errore;
+    const std::optional<bool> salvata = copiasalvata(errore);
+    if (!salvata) {
+        messaggio(errore + QStringLiteral(". I dati non sono stati salvati."), 48,
+                  QStringLiteral("Errore"));
+        return;
+    }
+    if (*salvata && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
+                              QString()) != RispostaSi)
         return;
     const QStringList testata = testatacopia();
     const DatiElenco d = dati();
@@ -124,7 +130,6 @@ void ELENCO::salva() {
         messaggio(messaggiocarattere(*c), 48, QString());
         return;
     }
-    QString errore;
     {
         Clessidra clessidra;
         errore = scrivicopia(testata, d);
@@ -137,7 +142,14 @@ void ELENCO::salva() {
 }
 
 void ELENCO::apri() {
-    if (!copiasalvata()) {
+    QString errore;
+    const std::optional<bool> salvata = copiasalvata(errore);
+    if (!salvata) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + errore, 48,
+                  QString());
+        return;
+    }
+    if (!*salvata) {
         messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
         return;
     }
@@ -146,7 +158,6 @@ void ELENCO::apri() {
                   292, QString()) != RispostaSi)
         return;
     QStringList incompleti;
-    QString errore;
     {
         Clessidra clessidra;
         // The eight as one save left them, not halfway through another's.

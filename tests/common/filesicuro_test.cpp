@@ -3,12 +3,14 @@
 #include "common/filesicuro.h"
 #include "support/datafolder.h"
 #include "support/sistemafile.h"
+#include "support/tenuto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,8 +18,20 @@
 
 namespace {
 
+// The number of a process that has ended and been waited for.
+pid_t pidfinito() {
+    const pid_t figlio = fork();
+    if (figlio == 0) _exit(0);
+    waitpid(figlio, nullptr, 0);
+    return figlio;
+}
+
 class FileSicuroTest : public testsupport::DataFolderTest {
 protected:
+    void TearDown() override {
+        sistemafile::guastorinomina(nullptr);
+        DataFolderTest::TearDown();
+    }
     QString percorso(const QString& nome) const { return QString::fromStdString(folder()) + nome; }
     bool salva(const QByteArray& contenuto, QString* errore = nullptr) const {
         FileSicuro file(percorso(QStringLiteral("dati.txt")));
@@ -63,10 +77,12 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
     ASSERT_TRUE(WIFSIGNALED(stato));
     ASSERT_EQ(cartella().filter(QStringLiteral(".tmp")).size(), 1);
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "vecchio");
-    // The user's own beside it, and a save going on in a live process (this one's parent).
+    // The user's own beside it, and a save going on whose name alone would say it is gone:
+    // this workstation's name (a cloned machine's too) and a process that has ended here (one
+    // of another namespace on the share), held by its writer's lock.
     const QString vivo = QStringLiteral("dati.txt.") +
                          etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
-                         QStringLiteral("-%1-00000000000000aa.tmp").arg(getppid());
+                         QStringLiteral("-%1-00000000000000aa.tmp").arg(pidfinito());
     const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
                             QStringLiteral("dati.txt.vecchio.tmp"), QStringLiteral("dati.txt.tmp"),
                             vivo};
@@ -75,7 +91,13 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("dell'utente");
     }
+    std::optional<testsupport::Tenuto> scrittore(std::in_place, percorso(vivo));
+    ASSERT_TRUE(scrittore->tenuto());
+    // Another workstation's leftover whose writer is gone: its lock is free.
+    const QString lasciato = QStringLiteral("dati.txt.altra-postazione-4242-00000000000000bb.tmp");
+    QFile(percorso(lasciato)).open(QIODevice::WriteOnly);
     ASSERT_TRUE(salva("nuovo"));
+    scrittore.reset();
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
     QStringList attesi = altri;
     attesi << QStringLiteral("dati.txt");
@@ -83,11 +105,46 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
     EXPECT_EQ(cartella(), attesi);
 }
 
+// What a library writes for a save, named after the save's own temporary, stays while the
+// save holds that, and goes once the save is gone; two saves of one file in one program leave
+// each other's alone.
+TEST_F(FileSicuroTest, ATemporaryGoesOnlyOnceItsWriterIsGone) {
+    const QString zip = percorso(QStringLiteral("copia.zip"));
+    const QStringList dellalibreria{QStringLiteral(".zip"), QStringLiteral(".zip.Ab12Cd")};
+    QString nostro;
+    {
+        const Custodia custodia(percorsotemporaneo(zip, etichettasalvataggio()));
+        ASSERT_TRUE(custodia.tenuta());
+        nostro = custodia.percorso();
+        for (const QString& coda : dellalibreria)
+            QFile(nostro + coda).open(QIODevice::WriteOnly);
+        rimuoviabbandonati(zip);
+        EXPECT_EQ(cartella().size(), 3);
+    }
+    // A kill leaves them; the next save's clean-up takes them.
+    EXPECT_EQ(cartella().size(), 2);
+    rimuoviabbandonati(zip);
+    EXPECT_EQ(cartella(), QStringList{});
+    // Ours left with them and free, as a kill leaves it.
+    for (const QString& coda : QStringList{QString()} + dellalibreria)
+        QFile(nostro + coda).open(QIODevice::WriteOnly);
+    rimuoviabbandonati(zip);
+    EXPECT_EQ(cartella(), QStringList{});
+
+    FileSicuro primo(percorso(QStringLiteral("dati.txt")));
+    ASSERT_TRUE(primo.open(QIODevice::WriteOnly));
+    primo.write("primo");
+    ASSERT_TRUE(salva("secondo"));
+    ASSERT_TRUE(primo.commit()) << primo.errorString().toStdString();
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "primo");
+    EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+}
+
 TEST_F(FileSicuroTest, ASaveThatCannotBePutInPlaceLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(QDir(QString::fromStdString(folder())).mkdir(QStringLiteral("dati.txt")));
     QString errore;
     EXPECT_FALSE(salva("nuovo", &errore));
-    EXPECT_TRUE(errore.endsWith(percorso(QStringLiteral("dati.txt")))) << errore.toStdString();
+    EXPECT_TRUE(errore.contains(percorso(QStringLiteral("dati.txt")))) << errore.toStdString();
     EXPECT_EQ(cartella(), QStringList{});
     // Dropped before its commit: the old file stays.
     ASSERT_TRUE(QDir(QString::fromStdString(folder())).rmdir(QStringLiteral("dati.txt")));
@@ -128,6 +185,57 @@ TEST_F(FileSicuroTest, AWriteTheDiskRefusedFailsTheCommit) {
     }
 }
 
+// Whichever step fails, the user reads one Italian message: the file's path and the system's
+// reason, never Qt's English text nor its "Unknown error".
+TEST_F(FileSicuroTest, AFailedSaveSaysWhyInItalianWithThePath) {
+    const QDir dir(QString::fromStdString(folder()));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("cartella")));
+    QFile(percorso(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+    const struct {
+        const char* nome;
+        const char* motivo;
+        QIODevice::OpenMode modo = QIODevice::WriteOnly;
+        qsizetype limite = 0; // the disk full at these bytes of the file
+        int rinomina = 0;     // the rename fails with this code
+    } casi[] = {
+        {"manca/dati.txt", "file inesistente"},
+        {"file/dati.txt", "una parte del percorso non è una cartella"},
+        {"cartella", "è una cartella"},
+        {"dati.txt", "file troppo grande", QIODevice::WriteOnly, 4096},
+        {"dati.txt", "file troppo grande", QIODevice::WriteOnly | QIODevice::Unbuffered, 4096},
+        {"dati.txt",
+         "la cartella non consente di riservare i file (servizio dei blocchi non "
+         "disponibile)",
+         QIODevice::WriteOnly, 0, ENOLCK},
+    };
+    const QByteArray grande(64 * 1024, 'x');
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(c.motivo);
+        struct rlimit prima {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit piccolo = prima;
+        if (c.limite) piccolo.rlim_cur = static_cast<rlim_t>(c.limite);
+        sistemafile::guastorinomina(
+            [&](const std::string&, const std::string&) { return c.rinomina; });
+        const QString bersaglio = percorso(QString::fromUtf8(c.nome));
+        FileSicuro file(bersaglio);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &piccolo), 0);
+        const bool fatto =
+            file.open(c.modo) && file.write(grande) == grande.size() && file.commit();
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        sistemafile::guastorinomina(nullptr);
+        file.cancelWriting();
+        EXPECT_FALSE(fatto);
+        EXPECT_EQ(file.errorString(), QStringLiteral("Impossibile salvare il file ") +
+                                          QDir::toNativeSeparators(bersaglio) +
+                                          QStringLiteral(": ") + QString::fromUtf8(c.motivo));
+        EXPECT_EQ(cartella(), QStringList{QStringLiteral("file")});
+    }
+}
+
 // As QSaveFile: a link is written through, and the file keeps its permissions.
 TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
     ASSERT_TRUE(salva("vecchio"));
@@ -142,6 +250,20 @@ TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
     EXPECT_TRUE(QFileInfo(percorso(QStringLiteral("collegamento"))).isSymLink());
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
     struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(percorso(QStringLiteral("dati.txt"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A file a library wrote takes the mode of the one it replaces too.
+    const QString provvisorio =
+        percorsotemporaneo(percorso(QStringLiteral("dati.txt")), etichettasalvataggio());
+    QFile scritto(provvisorio);
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    scritto.write("dalla libreria");
+    scritto.close();
+    ASSERT_TRUE(QFile::setPermissions(provvisorio, QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ReadOther | QFile::ReadGroup));
+    ASSERT_EQ(mettiaposto(provvisorio, percorso(QStringLiteral("dati.txt"))), 0);
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "dalla libreria");
     ASSERT_EQ(stat(QFile::encodeName(percorso(QStringLiteral("dati.txt"))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

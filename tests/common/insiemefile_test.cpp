@@ -5,10 +5,14 @@
 #include "common/shared.h"
 #include "support/datafolder.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +51,23 @@ TEST_F(InsiemeFile, TheSetIsWrittenAsItsFilesAndItsLockBeside) {
     EXPECT_EQ(leggi("A.dat"), "uno-a");
     EXPECT_EQ(leggi("B.dat"), "uno-b");
     EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+}
+
+// The set's files hold clients' tax codes: a file kept from others stays so when saved again.
+TEST_F(InsiemeFile, EachFileKeepsTheModeOfTheOneItReplaces) {
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    ASSERT_TRUE(QFile::setPermissions(percorso("A.dat"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(percorso("B.dat"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_EQ(scriviinsieme(insieme("due")), "");
+    EXPECT_EQ(leggi("A.dat"), "due-a");
+    const auto modo = [&](const char* nome) {
+        struct stat info {};
+        EXPECT_EQ(stat(QFile::encodeName(percorso(nome)).constData(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(modo("A.dat"), 0600u);
+    EXPECT_EQ(modo("B.dat"), 0640u);
 }
 
 TEST_F(InsiemeFile, TwoSavesNeverShareATemporaryName) {
@@ -185,23 +206,41 @@ TEST_F(InsiemeFile, ALockHeldElsewhereIsWaitedForWithAQuestionAndNoWaitIsEndless
         Detentore altro({percorso("A.dat"), percorso("B.dat")});
         ASSERT_TRUE(altro.tenuto());
         QStringList domande;
+        // What the pointer shows while the program waits, and over the question.
+        std::set<int> inattesa;
+        std::vector<int> sopradomanda;
+        const auto puntatore = [] {
+            const QCursor* c = QApplication::overrideCursor();
+            return c ? static_cast<int>(c->shape()) : -1;
+        };
+        impostaattesainsieme(1, 20, [&] { inattesa.insert(puntatore()); });
         // A yes lets the other workstation finish meanwhile.
         impostapresentatoremessaggio([&] {
             domande.append(messaggiotesto);
+            sopradomanda.push_back(puntatore());
             messaggiorisposta = risposta;
             if (risposta == RispostaSi) altro.rilascia();
         });
         const QString errore = scriviinsieme(insieme("due"));
+        EXPECT_EQ(inattesa, std::set<int>{Qt::WaitCursor});
+        EXPECT_EQ(sopradomanda, std::vector<int>{Qt::ArrowCursor});
+        EXPECT_EQ(puntatore(), -1);
         ASSERT_EQ(domande.size(), 1);
         EXPECT_TRUE(domande[0].contains(
             QDir::toNativeSeparators(QString::fromStdString(folder()).chopped(1))))
             << domande[0].toStdString();
-        EXPECT_TRUE(domande[0].endsWith("Continuare ad attendere?"));
+        // The holder may as well be another window of this workstation.
+        EXPECT_TRUE(domande[0].endsWith(" sono in uso da un altro programma o da un'altra "
+                                        "postazione.\rContinuare ad attendere?"))
+            << domande[0].toStdString();
         if (risposta == RispostaSi) {
             EXPECT_EQ(errore, "");
             EXPECT_EQ(leggi("B.dat"), "due-b");
         } else {
-            EXPECT_TRUE(errore.contains("in uso su un'altra postazione")) << errore.toStdString();
+            EXPECT_TRUE(errore.startsWith("Operazione annullata: i dati nella cartella "))
+                << errore.toStdString();
+            EXPECT_TRUE(errore.contains("in uso da un altro programma o da un'altra postazione"))
+                << errore.toStdString();
             EXPECT_EQ(leggi("B.dat"), "uno-b");
         }
     }

@@ -55,7 +55,7 @@ protected:
     // The zip being written, under the backup's own name beside the zip.
     static std::string provvisorio() {
         const QStringList voci =
-            salvataggi().filter(QRegularExpression("^Backup AB\\.zip\\..+\\.tmp$"));
+            salvataggi().filter(QRegularExpression("^Backup AB\\.zip\\..+\\.tmp\\.zip$"));
         return voci.size() == 1 ? (cartelladati + "salvataggi/" + voci[0]).toStdString()
                                 : std::string();
     }
@@ -310,9 +310,14 @@ TEST_F(Backup, AKilledBackupsLeftoverGoesWithTheNextAndTheUsersFilesStay) {
         QStringList lasciati = salvataggi();
         for (const QString& nome : utente + QStringList{"Backup AB.zip"})
             lasciati.removeOne(nome);
-        ASSERT_EQ(lasciati.size(), 1) << lasciati.join(" ").toStdString();
-        // While zipping, what is left is the zip library's own temporary beside ours.
-        EXPECT_EQ(!lasciati[0].endsWith(".tmp"), c.durantezip) << lasciati[0].toStdString();
+        // The backup's own, which it held, and named after it the zip, or while zipping the
+        // zip library's own temporary.
+        lasciati.sort();
+        ASSERT_EQ(lasciati.size(), 2) << lasciati.join(" ").toStdString();
+        EXPECT_TRUE(lasciati[0].endsWith(".tmp")) << lasciati[0].toStdString();
+        EXPECT_EQ(lasciati[1].startsWith(lasciati[0] + ".zip."), c.durantezip)
+            << lasciati[1].toStdString();
+        EXPECT_TRUE(lasciati[1].startsWith(lasciati[0] + ".zip")) << lasciati[1].toStdString();
         messaggiotest::pulisci();
         ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
         QStringList attesi = utente;

@@ -1,4 +1,5 @@
 #include "common/guida.h"
+#include "common/insiemefile.h"
 #include "common/shared.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/fatturaesempio.h"
@@ -7,6 +8,7 @@
 #include "support/azienda.h"
 #include "support/modale.h"
 #include "support/regolescambio.h"
+#include "support/tenuto.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -146,6 +146,31 @@ TEST_F(Salvataggi, AFailedSaveLeavesTheOldSavedInvoiceWhole) {
     const auto n = messaggiotest::mostrati();
     ASSERT_EQ(n.size(), 1U);
     EXPECT_EQ(n[0].titolo, QStringLiteral("Errore"));
+}
+
+// Another's save of the twelve going on: "No" to waiting ends the save at once with its
+// refusal; no overwrite question, no second wait.
+TEST_F(Salvataggi, ANoToWaitingForAnothersSaveEndsTheSaveAtOnce) {
+    ASSERT_TRUE(salvadatifattura(s));
+    const std::vector<QByteArray> prima = tutti(chiavefattura(s));
+    const testsupport::Tenuto altro(
+        testsupport::bloccoinsieme(dati(nomisalvataggio(chiavefattura(s))[0])));
+    ASSERT_TRUE(altro.tenuto());
+    impostaattesainsieme(1, 5);
+    const std::shared_ptr<void> ripristina(nullptr, [](void*) { impostaattesainsieme(50, 10000); });
+    s.Text201 = QStringLiteral("Altro");
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaNo);
+    EXPECT_FALSE(salvadatifattura(s));
+    const QString inuso = QStringLiteral("I dati nella cartella ") +
+                          QDir::toNativeSeparators(QDir(cartellasalvataggi()).absolutePath()) +
+                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
+                                         "postazione");
+    EXPECT_EQ(messaggiotest::testi(),
+              (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
+                           QStringLiteral("Operazione annullata: i") + inuso.mid(1) +
+                               QStringLiteral(". I dati non sono stati salvati.")}));
+    EXPECT_EQ(tutti(chiavefattura(s)), prima);
 }
 
 TEST_F(Salvataggi, SaveNewInvoiceLoadGivesBackTheInvoiceAndItsFile) {
@@ -312,19 +337,12 @@ TEST_F(Salvataggi, ARefusedLoadShowsItsMessageWithoutHoldingTheFiles) {
     ASSERT_TRUE(salvadatifattura(u));
     messaggiotest::pulisci();
     messaggiotest::disattiva();
-    const QByteArray blocco =
-        QFile::encodeName(cartellasalvataggi() + QLatin1Char('/') +
-                          nomisalvataggio(chiavefattura(u))[0] + QStringLiteral(".insieme.lck"));
+    const QString blocco = testsupport::bloccoinsieme(dati(nomisalvataggio(chiavefattura(u))[0]));
     QStringList mostrati;
     bool libero = false;
     impostapresentatoremessaggio([&] {
         mostrati.append(messaggiotesto);
-        const int fd = ::open(blocco.constData(), O_RDWR | O_CLOEXEC);
-        struct flock f {};
-        f.l_type = F_WRLCK;
-        f.l_whence = SEEK_SET;
-        libero = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &f) == 0;
-        if (fd >= 0) ::close(fd);
+        libero = testsupport::Tenuto(blocco).tenuto();
     });
     StatoFattura letto = esempio::fattura();
     EXPECT_FALSE(leggidatifattura(letto, chiavefattura(u)).has_value());

@@ -26,9 +26,11 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -290,43 +292,76 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     }
 }
 
-// The program that started the reader killed while the reader writes its answer, which the
-// program no longer reads: the reader must not wait on it for ever.
-TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedIt) {
+// The program that started the reader killed while the reader reads a table of mdb: whether
+// the reader ended with it. dopocatalogo runs once the program has read the catalogue, before
+// it asks for the table; the kill waits until fermo says the reader is where it must be found.
+bool finiscecolgenitore(const QString& mdb, const std::function<void()>& dopocatalogo,
+                        const std::function<bool(pid_t)>& fermo) {
     // Orphans come to this process, which can then wait for them.
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     QProcess genitore;
-    genitore.start(QStringLiteral(TARVO_GENITORE), {campione(), QStringLiteral("Order Details")});
-    ASSERT_TRUE(genitore.waitForStarted());
+    genitore.start(QStringLiteral(TARVO_GENITORE), {mdb, QStringLiteral("Order Details")});
+    EXPECT_TRUE(genitore.waitForStarted());
     const pid_t pid = static_cast<pid_t>(genitore.processId());
     // The catalogue read and its reader gone: the next child is the table's reader.
-    ASSERT_TRUE(genitore.waitForReadyRead(30000)) << genitore.readAllStandardError().toStdString();
-    ASSERT_EQ(genitore.readLine(), "pronto\n");
+    EXPECT_TRUE(genitore.waitForReadyRead(30000)) << genitore.readAllStandardError().toStdString();
+    EXPECT_EQ(genitore.readLine(), "pronto\n");
+    dopocatalogo();
     genitore.write("\n");
-    ASSERT_TRUE(genitore.waitForBytesWritten());
+    EXPECT_TRUE(genitore.waitForBytesWritten());
     pid_t lettore = 0;
     for (QDeadlineTimer limite(30000); lettore == 0 && !limite.hasExpired();) {
         const auto figli = figlidi(pid);
-        if (!figli.empty())
+        if (!figli.empty() && fermo(figli.front()))
             lettore = figli.front();
         else
             QThread::msleep(1);
     }
-    ASSERT_NE(lettore, 0) << genitore.readAllStandardError().toStdString();
+    EXPECT_NE(lettore, 0) << genitore.readAllStandardError().toStdString();
     kill(pid, SIGSTOP);
     kill(pid, SIGKILL);
     genitore.waitForFinished();
     bool finito = false;
-    for (QDeadlineTimer limite(20000); !finito && !limite.hasExpired();) {
+    for (QDeadlineTimer limite(20000); lettore != 0 && !finito && !limite.hasExpired();) {
         finito = waitpid(lettore, nullptr, WNOHANG) == lettore;
         if (!finito) QThread::msleep(10);
     }
-    if (!finito) {
+    if (lettore != 0 && !finito) {
         kill(lettore, SIGKILL);
         waitpid(lettore, nullptr, 0);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
-    EXPECT_TRUE(finito);
+    return finito;
+}
+
+// The program that started the reader killed while the reader writes its answer, which the
+// program no longer reads: the reader must not wait on it for ever.
+TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedIt) {
+    EXPECT_TRUE(finiscecolgenitore(
+        campione(), [] {}, [](pid_t) { return true; }));
+}
+
+// Killed while the reader writes nothing, held inside the library (here opening a file that
+// never comes: a named pipe nobody writes): it ends all the same, not at its next write.
+TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedItWhileItReads) {
+    const QString file = cartella + QStringLiteral("attesa.mdb");
+    ASSERT_TRUE(QFile::copy(campione(), file));
+    const auto inattesa = [&] {
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    };
+    // The reader program itself, asleep in an open: the library's of the file.
+    const auto nellapertura = [](pid_t lettore) {
+        const QString proc = QStringLiteral("/proc/%1/").arg(lettore);
+        QFile chiamata(proc + QStringLiteral("syscall")), stato(proc + QStringLiteral("stat"));
+        if (!QFileInfo(proc + QStringLiteral("exe")).symLinkTarget().endsWith(u"/lettorefile") ||
+            !chiamata.open(QIODevice::ReadOnly) || !stato.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray riga = stato.readAll();
+        return chiamata.readAll().split(' ').value(0) == QByteArray::number(SYS_openat) &&
+               riga.mid(riga.lastIndexOf(')') + 2, 1) == "S";
+    };
+    EXPECT_TRUE(finiscecolgenitore(file, inattesa, nellapertura));
 }
 
 // The reader is a process of its own: a file the program holds open does not reach it, and the

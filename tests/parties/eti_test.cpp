@@ -244,13 +244,16 @@ TEST_F(FileEti, AFailedWriteIsToldAndLeavesTheOldFile) {
     QDir(cartella.path()).mkdir(QStringLiteral("cartella.eti"));
     scrivi(percorso("cartella.eti/dentro.txt"), "resta");
     EXPECT_FALSE(scrivieti(percorso("cartella.eti"), esempio()));
-    EXPECT_EQ(messaggi(), QStringList{"Impossibile salvare il file " +
-                                      QDir::toNativeSeparators(percorso("cartella.eti"))});
+    EXPECT_EQ(messaggi(),
+              QStringList{"Impossibile salvare il file " +
+                          QDir::toNativeSeparators(percorso("cartella.eti")) + ": è una cartella"});
     EXPECT_TRUE(QFileInfo(percorso("cartella.eti")).isDir());
     EXPECT_EQ(contenuto(percorso("cartella.eti/dentro.txt")), "resta");
 
     EXPECT_FALSE(scrivieti(percorso("manca/a.eti"), esempio()));
-    EXPECT_EQ(messaggi().size(), 1);
+    EXPECT_EQ(messaggi(), QStringList{"Impossibile salvare il file " +
+                                      QDir::toNativeSeparators(percorso("manca/a.eti")) +
+                                      ": file inesistente"});
 
     // A disk that takes no more than a few bytes: the write fails halfway.
     const QString vecchio = percorso("vecchio.eti");
@@ -265,7 +268,8 @@ TEST_F(FileEti, AFailedWriteIsToldAndLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
     EXPECT_FALSE(scritto);
-    EXPECT_EQ(messaggi().size(), 1);
+    EXPECT_EQ(messaggi(), QStringList{"Impossibile salvare il file " +
+                                      QDir::toNativeSeparators(vecchio) + ": file troppo grande"});
     EXPECT_EQ(contenuto(vecchio), "1\r\n 0\r\n");
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files), QStringList{"vecchio.eti"});
 }

@@ -100,8 +100,8 @@ TEST_F(Esportazione, TheWindowWritesTheFilesWholeOrNotAtAll) {
     EXPECT_TRUE(
         leggi(cartelladati + "Temp/DatiFattureVendita.csv").endsWith(rossi.toLatin1() + "\r\n"));
 
-    // A file that cannot be written (its folder is a file): the system's text titled
-    // "Errore", nothing under the name.
+    // A file that cannot be written (its folder is a file): the system's reason in Italian
+    // with the path, titled "Errore", nothing under the name.
     const QString cartella = cartelladati + "Bloccata";
     {
         QFile occupa(cartella);
@@ -111,7 +111,10 @@ TEST_F(Esportazione, TheWindowWritesTheFilesWholeOrNotAtAll) {
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "Errore");
     EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
-    EXPECT_FALSE(messaggiotest::mostrati()[0].testo.isEmpty());
+    EXPECT_EQ(messaggiotest::mostrati()[0].testo,
+              "Impossibile salvare il file " +
+                  QDir::toNativeSeparators(cartella + "/DatiFattureVendita.txt") +
+                  ": una parte del percorso non è una cartella");
     EXPECT_FALSE(QFile::exists(cartella + "/DatiFattureVendita.txt"));
 }
 

@@ -1,7 +1,9 @@
 // The working copy: its eight files byte by byte, the round trip through the window, the
 // questions and the refusals.
+#include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "elenco.h"
+#include "support/tenuto.h"
 #include "vatlist/ELENCO.h"
 #include "vatlist/copialavoro.h"
 #include "vatlist/dichiarante.h"
@@ -248,6 +250,45 @@ TEST_F(CopiaLavoro, QuestionsAndRefusalsChangeNothing) {
     attesi.erase("SP32015AB.dat");
     EXPECT_EQ(ora, attesi);
     EXPECT_TRUE(QDir(cartelladati).entryList({"*.tmp"}, QDir::Files).isEmpty());
+}
+
+// Another's save going on: "No" to waiting ends the save or the open at once, with its
+// refusal, and nothing else is asked.
+TEST_F(CopiaLavoro, ANoToWaitingForAnothersSaveEndsTheActionAtOnce) {
+    auto f = apri();
+    righeprova(*f);
+    f->command52->click();
+    ASSERT_EQ(messaggiotest::testi(), QStringList{"Operazione effettuata"});
+    const auto salvati = tuttiifile();
+    f->XPLV1->sostituisci({});
+    const testsupport::Tenuto altro(testsupport::bloccoinsieme(cartelladati + "SPG2015AB.dat"));
+    ASSERT_TRUE(altro.tenuto());
+    impostaattesainsieme(1, 5);
+    const std::shared_ptr<void> ripristina(nullptr, [](void*) { impostaattesainsieme(50, 10000); });
+    const QString inuso = "I dati nella cartella " +
+                          QDir::toNativeSeparators(QDir(cartelladati).absolutePath()) +
+                          " sono in uso da un altro programma o da un'altra postazione";
+    const QString annullata = "Operazione annullata: i" + inuso.mid(1);
+    const struct {
+        QPushButton* ELENCO::*pulsante;
+        QString rifiuto;
+        const char* titolo;
+    } azioni[] = {
+        {&ELENCO::command52, annullata + ". I dati non sono stati salvati.", "Errore"},
+        {&ELENCO::command51, "I dati salvati non possono essere caricati. " + annullata, ""},
+    };
+    for (const auto& a : azioni) {
+        SCOPED_TRACE(a.rifiuto.toStdString());
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaNo);
+        (f.get()->*a.pulsante)->click();
+        EXPECT_EQ(messaggiotest::testi(),
+                  (QStringList{inuso + ".\rContinuare ad attendere?", a.rifiuto}));
+        ASSERT_EQ(messaggiotest::mostrati().size(), 2u);
+        EXPECT_EQ(messaggiotest::mostrati()[1].titolo, a.titolo);
+        EXPECT_EQ(tuttiifile(), salvati);
+        EXPECT_EQ(f->XPLV1->topLevelItemCount(), 0);
+    }
 }
 
 TEST_F(CopiaLavoro, LineBreaksBecomeBlanksAndForeignCharactersRefuseTheSave) {

@@ -30,7 +30,8 @@ testsupport::InsiemeUcciso copia() {
             [] { return scrivicopia(testata, datiprova(QStringLiteral("00031"))).isEmpty(); },
             [] {
                 // As "Apri" reads them.
-                EXPECT_TRUE(copiasalvata());
+                QString errore;
+                EXPECT_EQ(copiasalvata(errore), std::optional<bool>(true)) << errore.toStdString();
                 const QStringList nomi = filecopia();
                 const BloccoInsieme blocco(nomi);
                 EXPECT_EQ(blocco.errore(), "");
