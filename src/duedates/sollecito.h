@@ -61,8 +61,8 @@ Solleciti componisolleciti(bool generale, const QString& nome, const QString& li
 // nothing was written (reported).
 bool salvatestosollecito(const TestoSollecito& testo);
 
-// "OK" of the window: the letters, each previewed or printed as its own document of sheets that
-// hold their lines at the font's own pitch, the message
-// when in general mode none was due, then the text saved.
+// "OK" of the window: the letters, each previewed or printed as its own document on sheets
+// that hold their lines at the font's own pitch, the message when in general mode none was due,
+// then the text saved.
 void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
                      const QString& limite, const TestoSollecito& testo, bool anteprima);
