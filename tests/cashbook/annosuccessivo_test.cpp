@@ -92,6 +92,30 @@ TEST_F(CassaAnnoSuccessivo, ACopyChangedInTheNextYearLeavesItWithTheCollection) 
     }
 }
 
+// The next year holds two changed due dates of invoice 12, neither of its amount and date: the
+// collection is refused, both years and the cash as they were.
+TEST_F(CassaAnnoSuccessivo, ACollectionWhoseCopyIsNotToldForSureChangesNothing) {
+    const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
+    testsupport::variatanelsuccessivo<RecSd>(dodici, 2000, "20270315", "invoice 12");
+    if (HasFatalFailure()) return;
+    RecSd altra = copiadodici()->second;
+    cambiascadenza(altra, 137.60, "20270415");
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, QStringLiteral("00000099"), altra, vmx::PutInsert), 0);
+    VmxClose(h);
+    const auto primaquesto = scadenze();
+    const auto primasuccessivo = copie();
+
+    EXPECT_EQ(registracassa(incasso()).esito, EsitoCassa::Errore);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::copiaincerta});
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+    EXPECT_EQ(scadenze(), primaquesto);
+    EXPECT_EQ(copie(), primasuccessivo);
+}
+
 TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
     const auto carried = copiadodici();
     ASSERT_TRUE(carried);
