@@ -185,7 +185,7 @@ void ELENBENE::stampa() {
     std::vector<QStringList> pagine;
     {
         Clessidra clessidra;
-        pagine = pagineelenco(scelta, righepagina);
+        pagine = pagineadatte([&](int righe) { return pagineelenco(scelta, righe); }, righepagina);
     }
     stampapagine(windowTitle(), pagine, Check1->isChecked());
 }

@@ -111,7 +111,7 @@ bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, co
         }
         erroriarchivio(OpRegistrazione, archivio, posizione);
         if (statoarchivio != 0) return false;
-        const StatoCopia stato = copia.cerca(r);
+        const StatoCopia stato = copia.cerca(handle, scadenza, r);
         if (stato == StatoCopia::Errore) return false;
         if (stato == StatoCopia::Nessuna && !copia.riporta(r)) return false;
     }

@@ -167,7 +167,8 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
         // A due date paid meanwhile (another workstation, another window) is not paid twice.
         risultato.esito = chiudiscadenza(r, nullptr);
         if (risultato.esito != EsitoCassa::Registrata) return risultato;
-        const StatoCopia stato = r.cliente ? copia->cerca(letturasd) : copia->cerca(letturasf);
+        const StatoCopia stato = r.cliente ? copia->cerca(hsd, r.scadenza, letturasd)
+                                           : copia->cerca(hsf, r.scadenza, letturasf);
         if (stato == StatoCopia::Pagata) return {EsitoCassa::PagataAnnoSuccessivo, {}, {}};
         if (stato == StatoCopia::Errore) return {};
         if (stato == StatoCopia::Aperta && !copia->cancella()) return {};

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int16_t archiviosd = 17;
 constexpr int16_t archiviosf = 19;
-// The client's or the supplier's index of party and due date.
-constexpr int16_t indicepartescadenza = 7;
+// The client's or the supplier's index of party.
+constexpr int16_t indiceparte = 3;
 
 int16_t posizionelettura(bool cliente) {
     return cliente ? 1801 : 1805;
@@ -26,6 +26,22 @@ int16_t posizionelettura(bool cliente) {
 
 int16_t posizionescrittura(bool cliente) {
     return cliente ? 1802 : 1806;
+}
+
+// Of the instalments, the one of the due date's amount (to the cent) and date, an open one first.
+template <typename R>
+std::optional<size_t> stessarata(const std::vector<std::pair<QString, R>>& rate, const R& r) {
+    const auto o = R::campi(r);
+    std::optional<size_t> pagata;
+    for (size_t i = 0; i < rate.size(); ++i) {
+        const auto c = R::campi(rate[i].second);
+        if (std::get<4>(c) != std::get<4>(o) ||
+            Importo::dadouble(std::get<3>(c)) != Importo::dadouble(std::get<3>(o)))
+            continue;
+        if (std::get<5>(c).isEmpty()) return i;
+        if (!pagata) pagata = i;
+    }
+    return pagata;
 }
 
 } // namespace
@@ -53,48 +69,71 @@ QString CopiaAnnoSuccessivo::anno() {
     return annosuccessivo(annolavoro);
 }
 
-template <typename R> StatoCopia CopiaAnnoSuccessivo::cercatra(const R& originale) {
+template <typename R>
+StatoCopia CopiaAnnoSuccessivo::cercatra(int32_t handle, const QString& chiave, const R& originale,
+                                         const std::vector<QString>& trattate) {
     chiave_.clear();
     if (handle_ == 0) return apertura_;
+    Rate<R> copie;
+    if (!rate(handle_, originale, copie)) return StatoCopia::Errore;
+    const auto trovata = [&](size_t i) {
+        if (!std::get<5>(R::campi(copie[i].second)).isEmpty()) return StatoCopia::Pagata;
+        chiave_ = copie[i].first;
+        return StatoCopia::Aperta;
+    };
+    if (const std::optional<size_t> i = stessarata(copie, originale)) return trovata(*i);
+    if (copie.empty()) return StatoCopia::Nessuna;
+    // The next year changed the instalment's amount or date: its copy is the one left once the
+    // document's other open instalments have taken theirs, and only when no other is left
+    // without one.
+    Rate<R> altre;
+    if (!rate(handle, originale, altre)) return StatoCopia::Errore;
+    bool senzacopia = false;
+    for (const auto& [k, r] : altre) {
+        if (k == chiave || !std::get<5>(R::campi(r)).isEmpty() ||
+            std::find(trattate.begin(), trattate.end(), k) != trattate.end())
+            continue;
+        if (const std::optional<size_t> i = stessarata(copie, r))
+            copie.erase(copie.begin() + static_cast<std::ptrdiff_t>(*i));
+        else
+            senzacopia = true;
+    }
+    if (copie.empty()) return StatoCopia::Nessuna;
+    if (copie.size() == 1 && !senzacopia) return trovata(0);
+    messaggio(messaggiocopiaincerta(), 48, QString());
+    return StatoCopia::Errore;
+}
+
+template <typename R>
+bool CopiaAnnoSuccessivo::rate(int32_t handle, const R& originale, Rate<R>& trovate) {
     const auto o = R::campi(originale);
-    const QString& indice = std::get<6>(o);
-    bool pagata = false;
-    R copia;
+    const QString& parte = std::get<2>(o);
+    R r;
     QString chiave;
-    int16_t stato =
-        leggirecord(handle_, indicepartescadenza, vmx::ModeEqual, indice, copia, nullptr, &chiave);
+    int16_t stato = leggirecord(handle, indiceparte, vmx::ModeEqual, parte, r, nullptr, &chiave);
     while (stato == 0) {
-        const auto c = R::campi(copia);
-        if (std::get<6>(c) != indice) break;
-        // What the carry-over copies of the due date; the payment and its movement are the
-        // next year's own.
+        const auto c = R::campi(r);
+        if (std::get<2>(c) != parte) break;
+        // What no window changes: the document's number and date, the type, the registration.
         if (std::get<0>(c) == std::get<0>(o) && std::get<1>(c) == std::get<1>(o) &&
-            std::get<2>(c) == std::get<2>(o) && std::get<4>(c) == std::get<4>(o) &&
-            std::get<7>(c) == std::get<7>(o) && std::get<9>(c) == std::get<9>(o) &&
-            Importo::dadouble(std::get<3>(c)) == Importo::dadouble(std::get<3>(o))) {
-            if (std::get<5>(c).isEmpty()) {
-                chiave_ = chiave;
-                return StatoCopia::Aperta;
-            }
-            pagata = true;
-        }
-        stato = leggirecord(handle_, indicepartescadenza, vmx::ModeNext, QString(), copia, nullptr,
-                            &chiave);
+            std::get<7>(c) == std::get<7>(o) && std::get<9>(c) == std::get<9>(o))
+            trovate.emplace_back(chiave, r);
+        stato = leggirecord(handle, indiceparte, vmx::ModeNext, QString(), r, nullptr, &chiave);
     }
-    if (stato != 0 && stato != vmx::NotFound) {
-        statoarchivio = stato;
-        erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
-        return StatoCopia::Errore;
-    }
-    return pagata ? StatoCopia::Pagata : StatoCopia::Nessuna;
+    if (stato == 0 || stato == vmx::NotFound) return true;
+    statoarchivio = stato;
+    erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
+    return false;
 }
 
-StatoCopia CopiaAnnoSuccessivo::cerca(const RecSd& originale) {
-    return cercatra(originale);
+StatoCopia CopiaAnnoSuccessivo::cerca(int32_t handle, const QString& chiave,
+                                      const RecSd& originale) {
+    return cercatra(handle, chiave, originale);
 }
 
-StatoCopia CopiaAnnoSuccessivo::cerca(const RecSf& originale) {
-    return cercatra(originale);
+StatoCopia CopiaAnnoSuccessivo::cerca(int32_t handle, const QString& chiave,
+                                      const RecSf& originale) {
+    return cercatra(handle, chiave, originale);
 }
 
 bool CopiaAnnoSuccessivo::cancella() {
@@ -161,13 +200,17 @@ std::vector<int32_t> CopiaAnnoSuccessivo::ambiti(std::vector<int32_t> handles) c
 template <typename R>
 bool CopiaAnnoSuccessivo::toglicon(int32_t handle, const std::vector<QString>& chiavi) {
     if (handle_ == 0) return true;
+    // The keys dealt with: their copies have left already, the due dates are still here.
+    std::vector<QString> trattate;
     for (const QString& chiave : chiavi) {
         R originale;
         statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, chiave, originale);
         if (statoarchivio == vmx::NotFound) continue; // its deletion answers for itself
         erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
         if (statoarchivio != 0) return false;
-        switch (cercatra(originale)) {
+        const StatoCopia stato = cercatra(handle, chiave, originale, trattate);
+        trattate.push_back(chiave);
+        switch (stato) {
         case StatoCopia::Nessuna:
             break;
         case StatoCopia::Aperta:
@@ -206,6 +249,13 @@ RecSf copiariportata(const RecSf& s) {
     RecSf n = s;
     n.sfd_movimento.clear();
     return n;
+}
+
+QString messaggiocopiaincerta() {
+    return QStringLiteral("La scadenza è stata variata nell'anno %1, che ne ha una copia, e la "
+                          "copia non si riconosce con certezza: l'operazione non è stata "
+                          "effettuata.")
+        .arg(CopiaAnnoSuccessivo::anno());
 }
 
 QString messaggiopagataannosuccessivo() {

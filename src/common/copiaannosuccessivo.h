@@ -17,7 +17,9 @@ enum class StatoCopia {
     Nessuna, // no next year, or it does not hold the due date
     Aperta,
     Pagata, // collected or paid in the next year already
-    Errore  // an archive step failed (reported)
+    // An archive step failed (reported), or the next year holds copies of the document that
+    // cannot be told apart for sure (told to the user): the caller rolls back.
+    Errore
 };
 
 class CopiaAnnoSuccessivo {
@@ -38,11 +40,14 @@ public:
     // The next year, four digits, as the messages name it.
     static QString anno();
 
-    // Inside the save's transaction: the copy of the due date as the working year stores it
-    // before the save (the fields the carry-over copies, the amount to the cent). Among equal
-    // copies an open one is taken first.
-    StatoCopia cerca(const RecSd& originale);
-    StatoCopia cerca(const RecSf& originale);
+    // Inside the save's transaction: the copy of the due date of that key, as the working year
+    // (its archive of this kind, open at handle) stores it before the save. The copy is of the
+    // same party and document (number, date, type, registration: what no window changes); of
+    // its instalments the one of equal amount and date, an open one first among equals, or,
+    // where the next year changed them, the one left over once every other open instalment of
+    // the document has found its own.
+    StatoCopia cerca(int32_t handle, const QString& chiave, const RecSd& originale);
+    StatoCopia cerca(int32_t handle, const QString& chiave, const RecSf& originale);
     // On the copy found open: removed, as the carry-over leaves out a due date already
     // settled or deleted; or given the due date's new amount and date.
     bool cancella();
@@ -59,7 +64,12 @@ public:
     bool togli(int32_t handle, const std::vector<QString>& chiavi);
 
 private:
-    template <typename R> StatoCopia cercatra(const R& originale);
+    template <typename R>
+    StatoCopia cercatra(int32_t handle, const QString& chiave, const R& originale,
+                        const std::vector<QString>& trattate = {});
+    // The due dates of the original's party and document in the archive at handle.
+    template <typename R> using Rate = std::vector<std::pair<QString, R>>;
+    template <typename R> bool rate(int32_t handle, const R& originale, Rate<R>& trovate);
     template <typename R> bool variacon(double importo, const QString& scadenza);
     template <typename R> bool riportacon(const R& aperta);
     template <typename R> bool toglicon(int32_t handle, const std::vector<QString>& chiavi);
@@ -92,3 +102,6 @@ RecSf copiariportata(const RecSf& aperta);
 
 // The refusal when the next year's copy is settled already.
 QString messaggiopagataannosuccessivo();
+// The refusal when the next year changed the copies of the document so that it is not told
+// for sure which one is the due date's.
+QString messaggiocopiaincerta();

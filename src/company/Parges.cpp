@@ -461,7 +461,9 @@ void Parges::aggiornarete() {
 
 void Parges::salva() {
     DatiParametri dati = leggi();
-    if (salvaparametri(dati, cartellaprogramma()) != EsitoParametri::Salvati) return;
+    const EsitoParametri esito = salvaparametri(dati, cartellaprogramma());
+    if (esito == EsitoParametri::TroppeRighe) text51->setFocus();
+    if (esito != EsitoParametri::Salvati) return;
     text800->setText(QString::number(dati.giornibackup));
     chiudi();
 }

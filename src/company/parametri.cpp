@@ -10,6 +10,7 @@
 #include "common/rec_param.h"
 #include "common/shared.h"
 #include "company/finestraprincipale.h"
+#include "printing/rapporto.h"
 
 #include <QFile>
 
@@ -221,6 +222,17 @@ EsitoParametri salvaparametri(DatiParametri& dati, const QString& cartellaprogra
     // The mail program's page cannot be reached, so its path is never asked for here: an
     // empty one must not keep the other parameters from being saved.
     normalizzaparametri(dati);
+    // Portrait holds the most lines: a number that it cannot hold no sheet can.
+    const int massimo = righefoglio(dati.carattere, dati.dimensione,
+                                    marginemm(static_cast<int16_t>(dati.marginealto)), 0);
+    if (dati.righe > massimo) {
+        messaggio(QStringLiteral("Il numero di righe per pagina non può superare %1: con il "
+                                 "carattere e il margine superiore scelti un foglio non ne "
+                                 "contiene di più.")
+                      .arg(massimo),
+                  48, QString());
+        return EsitoParametri::TroppeRighe;
+    }
     copiarecordparam();
     compilaparametri(dati, scritturaparam);
 

@@ -97,9 +97,14 @@ void registraparametri(int posizionescrittura, int posizionelettura);
 // The print settings in memory from letturaparam.
 void applicaparametristampa();
 
-enum class EsitoParametri { Salvati, PercorsoReteMancante };
+enum class EsitoParametri {
+    Salvati,
+    PercorsoReteMancante,
+    TroppeRighe // more lines a page than a sheet holds in the font and top margin chosen
+};
 
-// The save of "OK": the network check, the record written from letturaparam and the
-// window's fields and read back, the main window and the print settings applied again, and
-// "rr". The substitutions are made in dati too, so the window can show them.
+// The save of "OK": the network check, the check of the lines a page against what a sheet holds,
+// the record written from letturaparam and the window's fields and read back, the main window and
+// the print settings applied again, and "rr". The substitutions are made in dati too, so the window
+// can show them.
 EsitoParametri salvaparametri(DatiParametri& dati, const QString& cartellaprogramma);

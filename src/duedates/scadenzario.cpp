@@ -157,7 +157,8 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
                 erroriarchivio(OpLettura, a.numero, posizione);
             } else if (std::get<5>(R::campi(lettura)) != riga.pagamento) {
                 esito = EsitoVariazione::PagamentoCambiato;
-            } else if (const StatoCopia stato = copia.cerca(lettura); stato == StatoCopia::Pagata) {
+            } else if (const StatoCopia stato = copia.cerca(*a.handle, riga.chiave, lettura);
+                       stato == StatoCopia::Pagata) {
                 esito = EsitoVariazione::PagataAnnoSuccessivo;
             } else if (stato != StatoCopia::Errore) {
                 scrittura = lettura; // every field as stored but the three the window sets

@@ -96,6 +96,29 @@ QStringList letterasollecito(const RecPc& cliente, const ScadenzeSollecito& scad
     return righe;
 }
 
+std::vector<QStringList> foglisollecito(const QString& destinatario, const QStringList& lettera,
+                                        int righe) {
+    // Two lines of each sheet go to its number and the empty line that sets it apart.
+    const qsizetype perfoglio = righe - 2;
+    if (lettera.size() <= righe || perfoglio < 1) return {lettera};
+    const qsizetype fogli = (lettera.size() + perfoglio - 1) / perfoglio;
+    const auto numero = [&](qsizetype foglio) {
+        return QStringLiteral("pagina %1 di %2").arg(foglio).arg(fogli).rightJustified(16);
+    };
+    std::vector<QStringList> pagine;
+    for (qsizetype foglio = 1; foglio <= fogli; ++foglio) {
+        const QStringList righefoglio = lettera.mid((foglio - 1) * perfoglio, perfoglio);
+        if (foglio == 1) {
+            pagine.push_back(righefoglio + QStringList{QString(), bianchi(64) + numero(foglio)});
+        } else {
+            const QString testata =
+                (bianchi(10) + QStringLiteral("Spett. ") + destinatario).leftJustified(64);
+            pagine.push_back(QStringList{testata + numero(foglio), QString()} + righefoglio);
+        }
+    }
+    return pagine;
+}
+
 Solleciti componisolleciti(bool generale, const QString& nome, const QString& limite,
                            const TestoSollecito& testo) {
     Solleciti solleciti;
@@ -107,6 +130,7 @@ Solleciti componisolleciti(bool generale, const QString& nome, const QString& li
         const ScadenzeSollecito scadenze = raccoglisollecito(codice, limite);
         solleciti.letturafallita = scadenze.letturafallita;
         solleciti.lettere.push_back(letterasollecito(cliente, scadenze, testo));
+        solleciti.destinatari.push_back(cliente.descrizione);
     } else {
         VmxBOF(hpc, 1);
         for (;;) {
@@ -122,8 +146,10 @@ Solleciti componisolleciti(bool generale, const QString& nome, const QString& li
             if (letturapc.tipo != QLatin1String("c")) continue;
             const RecPc cliente = letturapc;
             const ScadenzeSollecito scadenze = raccoglisollecito(codice, limite);
-            if (scadenze.conteggio > 0)
+            if (scadenze.conteggio > 0) {
                 solleciti.lettere.push_back(letterasollecito(cliente, scadenze, testo));
+                solleciti.destinatari.push_back(cliente.descrizione);
+            }
             if (scadenze.letturafallita) {
                 solleciti.letturafallita = true;
                 break;
@@ -173,9 +199,10 @@ void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Solleciti solleciti = componisolleciti(generale, nome, limite, testo);
     QApplication::restoreOverrideCursor();
-    for (const QStringList& lettera : solleciti.lettere)
-        // A letter runs on over the sheets it needs, its rows at the font's own pitch.
-        stampapagine(titolo, {lettera}, anteprima, std::nullopt, Fogli::ConBordo);
+    const int righe = righefoglio(std::nullopt, false);
+    for (size_t i = 0; i < solleciti.lettere.size(); ++i)
+        stampapagine(titolo, foglisollecito(solleciti.destinatari[i], solleciti.lettere[i], righe),
+                     anteprima);
     if (generale && solleciti.lettere.empty() && !solleciti.letturafallita)
         messaggio(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Tarvo"));
     salvatestosollecito(testo);

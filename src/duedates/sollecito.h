@@ -41,8 +41,15 @@ QStringList letterasollecito(const RecPc& cliente, const ScadenzeSollecito& scad
 
 struct Solleciti {
     std::vector<QStringList> lettere;
+    std::vector<QString> destinatari; // the client's name, of each letter
     bool letturafallita = false;
 };
+
+// The letter's lines on sheets of at most righe lines. A letter longer than a sheet has its
+// sheets numbered ("pagina 2 di 6"): the first at its foot, under its own address block, every
+// other headed by the addressee and its number.
+std::vector<QStringList> foglisollecito(const QString& destinatario, const QStringList& lettera,
+                                        int righe);
 
 // Every client in name order with at least one qualifying due date gets a letter (generale);
 // otherwise the client named gets one, due dates or not.
@@ -54,7 +61,8 @@ Solleciti componisolleciti(bool generale, const QString& nome, const QString& li
 // nothing was written (reported).
 bool salvatestosollecito(const TestoSollecito& testo);
 
-// "OK" of the window: the letters, each previewed or printed as its own document, the message
-// when in general mode none was due, then the text saved.
+// "OK" of the window: the letters, each previewed or printed as its own document on sheets
+// that hold their lines at the font's own pitch, the message when in general mode none was due,
+// then the text saved.
 void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
                      const QString& limite, const TestoSollecito& testo, bool anteprima);

@@ -68,7 +68,9 @@ std::pair<QString, QString> intervallo(const RichiestaStampa& r) {
 void scadenzario(TipoScadenza tipo, SelezionePagamento selezione, const RichiestaStampa& r) {
     const auto [inizio, fine] = intervallo(r);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto pagine = paginescadenzario(tipo, selezione, inizio, fine, righepagina);
+    const auto pagine = pagineadatte(
+        [&](int righe) { return paginescadenzario(tipo, selezione, inizio, fine, righe); },
+        righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(r.nomestampa, pagine, r.anteprima);
 }
@@ -77,7 +79,8 @@ void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
     if (r.nome.isEmpty()) return;
     const auto [inizio, fine] = intervallo(r);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto pagine = pagineestratto(tipo, r.nome, inizio, fine, righepagina);
+    const auto pagine = pagineadatte(
+        [&](int righe) { return pagineestratto(tipo, r.nome, inizio, fine, righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(r.nomestampa, pagine, r.anteprima);
 }

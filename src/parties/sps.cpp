@@ -98,9 +98,10 @@ void stampaparametrica(const QString& titolo, Parte parte, const ColonneSpuntate
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ContiStampa conti = contistampaparametrica(parte, spuntate);
-    const auto pagine =
-        impaginarapporto(schemastampaparametrica(parte, spuntate), conti.righe, righepagina);
-    const OrientamentoAdatto adatto = orientamentoadatto(pagine);
+    const SchemaRapporto schema = schemastampaparametrica(parte, spuntate);
+    const auto impagina = [&](int righe) { return impaginarapporto(schema, conti.righe, righe); };
+    const OrientamentoAdatto adatto = orientamentoadatto(impagina(righepagina));
+    const auto pagine = pagineadatte(impagina, righepagina, adatto.orientamento);
     QApplication::restoreOverrideCursor();
     if (!adatto.entra) messaggio(avvisolarghezza(), 48, QString());
     stampapagine(titolo, pagine, anteprima, adatto.orientamento);

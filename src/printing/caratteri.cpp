@@ -42,7 +42,13 @@ bool latino(char16_t c) {
 
 MisureCarattere::MisureCarattere(const Carattere& carattere)
     : font(fontqt(carattere)), metriche(font), ascendente(metriche.ascent()),
-      interlinea(metriche.lineSpacing()), larghezzamassima(metriche.maxWidth()) {
+      interlinea(metriche.lineSpacing()),
+      passominimo(std::min(interlinea, metriche
+                                           .tightBoundingRect(QStringLiteral(
+                                               "bdfhklgjpqy\u00E0\u00E8\u00E9\u00EC\u00F2"
+                                               "\u00F90123456789()[]|"))
+                                           .height())),
+      larghezzamassima(metriche.maxWidth()) {
     if (!QFontInfo(font).fixedPitch()) return;
     // Every character once, and the pairs a font may join into one glyph: where their laid out
     // advance is not the sum of theirs, every text is laid out.

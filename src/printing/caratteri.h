@@ -22,6 +22,9 @@ struct MisureCarattere {
     QFontMetricsF metriche;
     double ascendente;
     double interlinea;
+    // The closest two lines stand without touching: the ink of letters, accents and digits,
+    // from the tallest top to the lowest descender.
+    double passominimo;
     double larghezzamassima; // widest glyph
 
     explicit MisureCarattere(const Carattere& carattere);

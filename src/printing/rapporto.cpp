@@ -72,6 +72,47 @@ OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
     return {1, parametri == 0 && entra(1)};
 }
 
+int righefoglio(const QString& carattere, double dimensione, const QString& marginealto,
+                int16_t orientamento, bool stretti) {
+    Superficie prova;
+    prova.impostamargini(Margine::Alto, marginealto);
+    prova.impostamargini(Margine::Basso, bordofoglio);
+    prova.impostaorientamento(orientamento);
+    prova.impostacarattere(carattere, dimensione);
+    return prova.righemassime(stretti);
+}
+
+int righefoglio(std::optional<int16_t> orientamento, bool stretti) {
+    return righefoglio(caratterestampa, dimensionecarattere, marginealto,
+                       orientamento.value_or(letturaparam.pg_orientamento), stretti);
+}
+
+std::vector<QStringList>
+pagineadatte(const std::function<std::vector<QStringList>(int righe)>& impagina, int righe,
+             std::optional<int16_t> orientamento) {
+    const auto lunghezza = [](const std::vector<QStringList>& pagine) {
+        qsizetype lunga = 0;
+        for (const QStringList& pagina : pagine)
+            lunga = std::max(lunga, pagina.size());
+        return static_cast<int>(lunga);
+    };
+    const int massimo = righefoglio(orientamento);
+    std::vector<QStringList> pagine = impagina(righe);
+    // Each pass takes off what the longest page has too many; it ends where fewer lines a
+    // page no longer shorten it (a heading that alone passes the sheet).
+    for (int lunga = lunghezza(pagine); lunga > massimo;) {
+        const int meno = righe - (lunga - massimo);
+        if (meno < 1) break;
+        std::vector<QStringList> altre = impagina(meno);
+        const int altra = lunghezza(altre);
+        if (altra >= lunga) break;
+        righe = meno;
+        pagine = std::move(altre);
+        lunga = altra;
+    }
+    return pagine;
+}
+
 void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprima,
                     std::optional<int16_t> orientamento, Fogli fogli) {
     superficie.impostamargini(Margine::Sinistro, marginesinistro);
@@ -120,13 +161,21 @@ void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine,
         antep().superficie().impostaanteprima(false);
 }
 
+namespace {
+
+std::vector<QStringList> pagineschema(const SchemaRapporto& schema, const QStringList& corpo) {
+    return pagineadatte([&](int righe) { return impaginarapporto(schema, corpo, righe); },
+                        righepagina, schema.orientamento);
+}
+
+} // namespace
+
 void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima) {
-    componipagine(superficie, schema.nomestampa, impaginarapporto(schema, corpo, righepagina),
-                  anteprima, schema.orientamento);
+    componipagine(superficie, schema.nomestampa, pagineschema(schema, corpo), anteprima,
+                  schema.orientamento);
 }
 
 void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
-    stampapagine(schema.nomestampa, impaginarapporto(schema, corpo, righepagina), anteprima,
-                 schema.orientamento);
+    stampapagine(schema.nomestampa, pagineschema(schema, corpo), anteprima, schema.orientamento);
 }

@@ -95,12 +95,28 @@ enum class Fogli {
     ConBordo, // bordofoglio kept on the right and at the bottom too, which printers cannot reach:
               // for a layout of one long page that runs on over as many sheets as it needs
     // ConBordo, and every page one sheet with its heading and number: the lines set closer
-    // where the longest page would not fit at the font's own pitch. Every paged report's.
+    // where the longest page would not fit at the font's own pitch, never closer than they
+    // stand apart (pagineadatte gives such pages fewer lines). Every paged report's.
     PaginaIntera
 };
 
 // What a printer leaves unprinted at the paper's edges, in twips: 5 mm.
 inline constexpr double bordofoglio = 0.5 * twipscentimetro;
+
+// The most lines a sheet holds in that font and orientation below that top margin, with
+// bordofoglio kept at the bottom, at the font's own pitch or (stretti) as close as a page of
+// its own sets them.
+int righefoglio(const QString& carattere, double dimensione, const QString& marginealto,
+                int16_t orientamento, bool stretti = true);
+// The same under the print settings, in the report's orientation or the parameters' one.
+int righefoglio(std::optional<int16_t> orientamento = std::nullopt, bool stretti = true);
+
+// The pages impagina lays out for righe counted lines a page, or for fewer where its longest
+// page would not fit a sheet as close as its lines may stand: every page stays one sheet with
+// its heading and number.
+std::vector<QStringList>
+pagineadatte(const std::function<std::vector<QStringList>(int righe)>& impagina, int righe,
+             std::optional<int16_t> orientamento = std::nullopt);
 
 // The start of a text report: margins and orientation from the print settings (or the report's
 // own orientation), the preview when asked, a new document in the print font.

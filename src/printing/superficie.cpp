@@ -173,7 +173,18 @@ double Superficie::passoriga(const MisureCarattere& m) const {
     // The last line's whole height ends on the bottom margin; the hundredth of a twip taken off
     // keeps the sum of the steps from passing it by a rounding.
     const double passo = (limitebasso() - alto() - m.interlinea) / (righefoglio_ - 1);
-    return std::clamp(std::floor(passo * 100.0) / 100.0, 0.0, m.interlinea);
+    // Never closer than lines stand apart: a page that needs less runs on to a new sheet.
+    return std::clamp(std::floor(passo * 100.0) / 100.0, m.passominimo, m.interlinea);
+}
+
+int Superficie::righemassime(bool stretti) const {
+    const MisureCarattere m(carattere_);
+    const double passo = stretti ? m.passominimo : m.interlinea;
+    const double carta = orientamento_ == 1 ? cartalarghezza_ : cartaaltezza_;
+    const double spazio = carta - margine(Margine::Basso) - margine(Margine::Alto) - m.interlinea;
+    if (spazio < 0) return 0;
+    // Set that close, a line whose whole height would pass the bottom margin goes on.
+    return static_cast<int>(std::floor(spazio / passo)) + 1;
 }
 
 void Superficie::aggiungitesto(const QString& testo, double x, double y, uint16_t carattere,

@@ -117,9 +117,13 @@ public:
     bool disposizionefissa() const { return fissa_; }
     // The next document's pages hold up to righe lines of text each, the caller breaking every
     // page: where that many lines at the font's own pitch would not fit between the top and
-    // bottom margins, its lines are set closer, so that each page is one sheet. 0: the font's
-    // own pitch.
+    // bottom margins, its lines are set closer, so that each page is one sheet, down to the
+    // closest pitch at which lines do not touch (past which a line goes on to a new sheet).
+    // 0: the font's own pitch.
     void impostarighefoglio(int righe) { righefogliorichieste_ = std::max(0, righe); }
+    // The most lines of the current font that a page holds between the top and bottom margins
+    // set, in the orientation set: as close as they may stand, or at the font's own pitch.
+    int righemassime(bool stretti = true) const;
     // The composed document to the current printer (with none, to a PDF file the user names).
     bool stampadocumento();
     // The system's printer dialog; true when the user confirmed a printer.

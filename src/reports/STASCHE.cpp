@@ -67,6 +67,8 @@ void STASCHE::stampascheda() {
     const auto righe =
         righescheda(*conto, dataaaaammgg(text2->text()), dataaaaammgg(text3->text()));
     QApplication::restoreOverrideCursor();
-    stampapagine(windowTitle(), paginescheda(righe, nome, righepagina), Check1->isChecked());
+    stampapagine(windowTitle(),
+                 pagineadatte([&](int n) { return paginescheda(righe, nome, n); }, righepagina),
+                 Check1->isChecked());
     text1->setFocus();
 }

@@ -47,6 +47,8 @@ void riep2::stampariepilogo() {
     sommaregistri(mastri, dataaaaammgg(text1->text()), dataaaaammgg(text2->text()), true);
     QApplication::restoreOverrideCursor();
     const TestataRiepilogo testata{Text3->text(), text1->text(), text2->text()};
-    stampapagine(windowTitle(), paginecostiricavi(mastri, testata, righepagina),
+    stampapagine(windowTitle(),
+                 pagineadatte([&](int righe) { return paginecostiricavi(mastri, testata, righe); },
+                              righepagina),
                  Check1->isChecked());
 }

@@ -78,5 +78,7 @@ void riep3::stampa(bool mastri) {
     leggiprevisioni(voci, Combo1->currentText().toInt());
     sommaregistri(voci, QString(), dataaaaammgg(text2->text()), mastri);
     QApplication::restoreOverrideCursor();
-    stampapagine(windowTitle(), paginebilancio(voci, righepagina), Check1->isChecked());
+    stampapagine(windowTitle(),
+                 pagineadatte([&](int righe) { return paginebilancio(voci, righe); }, righepagina),
+                 Check1->isChecked());
 }

@@ -47,6 +47,10 @@ void riepRE::stampariepilogore() {
         raccogliquadrore(dataaaaammgg(text1->text()), dataaaaammgg(text2->text()));
     QApplication::restoreOverrideCursor();
     const TestataQuadroRE testata{Text3->text(), text1->text(), text2->text()};
-    stampapagine(windowTitle(), paginequadrore(dati, testata, Check2->isChecked(), righepagina),
-                 Check1->isChecked());
+    const bool dettaglio = Check2->isChecked();
+    stampapagine(
+        windowTitle(),
+        pagineadatte([&](int righe) { return paginequadrore(dati, testata, dettaglio, righe); },
+                     righepagina),
+        Check1->isChecked());
 }

@@ -183,7 +183,8 @@ void componistampapc(Superficie& superficie, const QString& titolo,
 
 void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto pagine = paginestampapc(alfabetico, righepagina);
+    const auto pagine =
+        pagineadatte([&](int righe) { return paginestampapc(alfabetico, righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(titolo, pagine, anteprima);
 }

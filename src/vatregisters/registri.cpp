@@ -219,6 +219,7 @@ struct Corsa {
     QString precedente = QStringLiteral("0");
     QStringList salti;
     QString separatore{intestazione.regola.size(), QLatin1Char('-')};
+    std::vector<QStringList> documento; // its rows' lines, not yet on the page
 
     Corsa(const OpzioniRegistro& o, const Intestazione& i, QStringList c, const char* t, int r)
         : opzioni(o), intestazione(i), colonne(std::move(c)), testosalto(t), righeperpagina(r) {}
@@ -237,25 +238,45 @@ struct Corsa {
     }
     // One row: a separator before a new document; the document's two lines, or a continuation
     // line under the same progressive number, or (propria) an entry of its own closed by a
-    // separator; then the gap check and the page break.
+    // separator; then the gap check. A document's rows wait for its last one (scrividocumento).
     void voce(const QString& numero, bool propria, const QString& prima, const QString& seconda,
               const QString& continuazione) {
-        if (!precedente.isEmpty() && precedente != numero) pagine.scrivi(separatore);
+        if (precedente != numero) scrividocumento();
+        QStringList riga;
+        if (!precedente.isEmpty() && precedente != numero) riga.append(separatore);
         if (propria)
-            pagine.scrivi({prima, seconda, separatore});
+            riga << prima << seconda << separatore;
         else if (precedente != numero)
-            pagine.scrivi({prima, seconda});
+            riga << prima << seconda;
         else {
-            pagine.scrivi(continuazione);
+            riga.append(continuazione);
             --progressivo;
         }
+        documento.push_back(std::move(riga));
         if (esalto(numero, precedente))
             salti.append(salto(testosalto, valoretesto(precedente), valoretesto(numero)));
         precedente = numero;
-        if (pagine.contatore() > righeperpagina) {
+    }
+    // The rows of the document read so far, each followed by the page break past the page's
+    // last line. A document whose rows would pass it starts a new page instead, where one
+    // page holds them, so that it stands on one sheet.
+    void scrividocumento() {
+        int primadellultima = 0;
+        for (size_t i = 0; i + 1 < documento.size(); ++i)
+            primadellultima += static_cast<int>(documento[i].size());
+        if (opzioni.righeiniziali + 9 + primadellultima <= righeperpagina &&
+            pagine.contatore() + primadellultima > righeperpagina) {
             pagine.scrivi(intestazione.regola);
             nuovapagina(colonne);
         }
+        for (const QStringList& riga : documento) {
+            pagine.scrivi(riga);
+            if (pagine.contatore() > righeperpagina) {
+                pagine.scrivi(intestazione.regola);
+                nuovapagina(colonne);
+            }
+        }
+        documento.clear();
     }
     // The line of a row under the same progressive number: its amounts and notes alone.
     static QString continuazione(const QString& importi, const QString& coda) {
@@ -274,6 +295,8 @@ struct Corsa {
         return numero;
     }
     RegistroComposto esito() const { return {pagine.pagine(), progressivo, salti}; }
+    // After the last row, before the totals.
+    void fine() { scrividocumento(); }
 };
 
 } // namespace
@@ -362,6 +385,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
 
         corsa.voce(r.numero_documento, propria, documento, rigonome, continuazione);
     }
+    corsa.fine();
 
     pagine.scrivi(regola);
     if (pagine.contatore() > righeperpagina - 15) corsa.nuovapagina({QString()});
@@ -454,6 +478,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
 
         corsa.voce(r.protocollo, propria, prima, seconda, continuazione);
     }
+    corsa.fine();
     pagine.scrivi(regola);
     if (opzioni.totaliseparati) corsa.nuovapagina({});
 
@@ -503,11 +528,18 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
                   QStringLiteral("Errore"));
         return false;
     }
-    const RegistroComposto registro = vendite ? componiregistrovendite(opzioni, righepagina)
-                                              : componiregistroacquisti(opzioni, righepagina);
+    // The numbering and the gaps are the rows' own, whatever the lines a page.
+    RegistroComposto registro;
+    const std::vector<QStringList> pagine = pagineadatte(
+        [&](int righe) {
+            registro = vendite ? componiregistrovendite(opzioni, righe)
+                               : componiregistroacquisti(opzioni, righe);
+            return registro.pagine;
+        },
+        righepagina);
     for (const QString& s : registro.salti)
         messaggio(s, 64, QStringLiteral("Tarvo"));
-    stampapagine(opzioni.nomestampa, registro.pagine, anteprima);
+    stampapagine(opzioni.nomestampa, pagine, anteprima);
     if (definitiva) {
         const QString chiave = !vendite            ? QStringLiteral("regia1")
                                : opzioni.sezionale ? QStringLiteral("regiv2")

@@ -63,6 +63,59 @@ TEST_F(CassaAnnoSuccessivo, ACollectionSettlesTheNextYearsCopyToo) {
     EXPECT_TRUE(dopo.begin()->second.scd_data_pag.isEmpty());
 }
 
+// The next year moved the copy's due date (and its amount) first: the collection here still
+// takes it out of that year, so that it cannot be collected there a second time.
+TEST_F(CassaAnnoSuccessivo, ACopyChangedInTheNextYearLeavesItWithTheCollection) {
+    for (const bool pagata : {false, true}) {
+        SCOPED_TRACE(pagata ? "then collected there" : "open there");
+        const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
+        testsupport::variatanelsuccessivo<RecSd>(dodici, 2137.60, "20270315", "invoice 12");
+        if (pagata) testsupport::pagatanelsuccessivo<RecSd>(dodici, "invoice 12");
+        if (HasFatalFailure()) return;
+        const size_t vociprima = voci().size();
+        const RisultatoCassa esito = registracassa(incasso());
+        if (pagata) {
+            EXPECT_EQ(esito.esito, EsitoCassa::PagataAnnoSuccessivo);
+            EXPECT_EQ(voci().size(), vociprima);
+            EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
+            EXPECT_EQ(copie().size(), 2u);
+            return;
+        }
+        ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        const auto dopo = copie();
+        ASSERT_EQ(dopo.size(), 1u);
+        EXPECT_EQ(dopo.begin()->second.scd_num_fatt, "00013");
+        // Put back open as carried, for the case that follows.
+        ASSERT_TRUE(annullamovimento(esito.chiavemovimento));
+        ASSERT_TRUE(copiadodici());
+    }
+}
+
+// The next year holds two changed due dates of invoice 12, neither of its amount and date: the
+// collection is refused, both years and the cash as they were.
+TEST_F(CassaAnnoSuccessivo, ACollectionWhoseCopyIsNotToldForSureChangesNothing) {
+    const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
+    testsupport::variatanelsuccessivo<RecSd>(dodici, 2000, "20270315", "invoice 12");
+    if (HasFatalFailure()) return;
+    RecSd altra = copiadodici()->second;
+    cambiascadenza(altra, 137.60, "20270415");
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, QStringLiteral("00000099"), altra, vmx::PutInsert), 0);
+    VmxClose(h);
+    const auto primaquesto = scadenze();
+    const auto primasuccessivo = copie();
+
+    EXPECT_EQ(registracassa(incasso()).esito, EsitoCassa::Errore);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::copiaincerta});
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+    EXPECT_EQ(scadenze(), primaquesto);
+    EXPECT_EQ(copie(), primasuccessivo);
+}
+
 TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
     const auto carried = copiadodici();
     ASSERT_TRUE(carried);

@@ -6,6 +6,8 @@
 #include "company/Parges.h"
 #include "company/finestraprincipale.h"
 #include "company/parametri.h"
+#include "printing/rapporto.h"
+#include "printing/superficie.h"
 #include "support/azienda.h"
 #include "support/dialoghitest.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -222,6 +225,58 @@ TEST_F(Parametri, TheNetworkPathMustEndInTheProgramFile) {
             EXPECT_EQ(memorizzato(), prima);
         }
     }
+}
+
+// More lines a page than a portrait sheet holds, in the font and top margin chosen, are refused
+// naming the most that fit, the record as it was; that many are saved, and a page of them stands
+// on one sheet, where one more line would not.
+TEST_F(Parametri, MoreLinesAPageThanASheetHoldsAreRefused) {
+    leggiparametri();
+    DatiParametri dati = datiparametri(letturaparam);
+    dati.carattere = QStringLiteral("Courier New");
+    dati.dimensione = 10;
+    dati.marginealto = 25;
+    dati.orientamento = 0;
+    dati.righe = 100;
+    const RecParam prima = memorizzato();
+    ASSERT_EQ(salvaparametri(dati, programma), EsitoParametri::TroppeRighe);
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    const QRegularExpression rifiuto(
+        QStringLiteral("^Il numero di righe per pagina non può superare (\\d+): con il carattere "
+                       "e il margine superiore scelti un foglio non ne contiene di più\\.$"));
+    const QRegularExpressionMatch m = rifiuto.match(messaggiotest::mostrati()[0].testo);
+    ASSERT_TRUE(m.hasMatch()) << messaggiotest::mostrati()[0].testo.toStdString();
+    const int massimo = m.captured(1).toInt();
+    EXPECT_GT(massimo, 65);
+    EXPECT_EQ(memorizzato(), prima);
+
+    dati.righe = massimo + 1;
+    EXPECT_EQ(salvaparametri(dati, programma), EsitoParametri::TroppeRighe);
+    dati.righe = massimo;
+    ASSERT_EQ(salvaparametri(dati, programma), EsitoParametri::Salvati);
+    EXPECT_EQ(righepagina, massimo);
+    for (const int righe : {massimo, massimo + 1}) {
+        Superficie superficie;
+        componipagine(superficie, QString(), {QStringList(righe, QStringLiteral("riga"))}, true);
+        EXPECT_EQ(superficie.numeropagine(), righe == massimo ? 1 : 2) << righe;
+    }
+
+    // The window stays open on the box of the lines, the record as it was.
+    AmbienteParges ambiente;
+    ambiente.caratteri = [] { return QStringList{"Courier New"}; };
+    ambiente.cartellaprogramma = [this] { return programma; };
+    impostaambienteparges(ambiente);
+    const RecParam salvato = memorizzato();
+    Parges finestra;
+    finestra.show();
+    finestra.text51->setText(QStringLiteral("300"));
+    messaggiotest::pulisci();
+    finestra.command1->click();
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_TRUE(rifiuto.match(messaggiotest::mostrati()[0].testo).hasMatch());
+    EXPECT_TRUE(finestra.isVisible());
+    EXPECT_EQ(finestra.focusWidget(), finestra.text51);
+    EXPECT_EQ(memorizzato(), salvato);
 }
 
 TEST_F(Parametri, TheFileRrTellsSingleUserFromNetwork) {

@@ -159,10 +159,11 @@ TEST_F(Sollecito, EveryOpenDueDateIsListedUnderTheTotal) {
 }
 
 // A letter longer than a sheet runs on over the sheets, every row in its order, at the
-// installation's settings none nearer than 5 mm to an edge.
+// installation's settings none nearer than 5 mm to an edge; every sheet names the addressee and
+// its number, the first at its foot, the others at their head.
 TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
     impostaparametristampa(parametriinstallazione());
-    moltesd(120, [](int i) {
+    moltesd(335, [](int i) {
         return scadenzacliente(std::to_string(i + 1).c_str(), "20260101", "00103", 1 + i,
                                "20260601", "", "rd");
     });
@@ -170,12 +171,30 @@ TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
     ASSERT_EQ(s.lettere.size(), 1u);
     const Documento d = testsupport::documentoinanteprima(
         [&] { stampasolleciti(QString(), false, "Azzurri snc", "20261231", testo(), true); });
-    EXPECT_GT(d.pagine.size(), 1u);
-    std::string tutte;
-    for (const std::string& foglio : testsupport::testifogli(d))
-        tutte += (tutte.empty() ? "" : "\n") + foglio;
-    EXPECT_EQ(tutte, testsupport::righepiene({s.lettere[0]}).at(0));
+    const size_t fogli = d.pagine.size();
+    ASSERT_GT(fogli, 4u);
+    const std::vector<std::string> stampati = testsupport::testifogli(d);
+    QStringList righe;
+    for (size_t f = 0; f < fogli; ++f) {
+        SCOPED_TRACE(f + 1);
+        QStringList foglio = QString::fromStdString(stampati[f]).split(u'\n');
+        const QString numero = QStringLiteral("pagina %1 di %2").arg(f + 1).arg(fogli);
+        if (f == 0) {
+            EXPECT_EQ(foglio.takeLast(), b(64) + numero.rightJustified(16));
+        } else {
+            EXPECT_EQ(foglio.takeFirst(),
+                      QStringLiteral("          Spett. Azzurri snc").leftJustified(64) +
+                          numero.rightJustified(16));
+        }
+        righe += foglio;
+    }
+    EXPECT_EQ(righe.join(u'\n').toStdString(), testsupport::righepiene({s.lettere[0]}).at(0));
     EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
+    // A letter that fits its sheet is as it was, unnumbered.
+    const Solleciti corto = componisolleciti(false, "Rossi & Figli", "20261231", testo());
+    ASSERT_EQ(corto.lettere.size(), 1u);
+    EXPECT_EQ(foglisollecito("Rossi & Figli", corto.lettere[0], 60),
+              std::vector<QStringList>{corto.lettere[0]});
 }
 
 TEST_F(Sollecito, WindowPrintsEachLetterAndKeepsTheText) {

@@ -131,7 +131,7 @@ TEST_F(RapportoTest, PagesOfTheirOwnFitTheirSheetAndKeepClearOfTheEdges) {
     const struct {
         int righe;
         bool stretto; // set closer than the font's own pitch
-    } casi[] = {{80, true}, {20, false}};
+    } casi[] = {{55, true}, {20, false}};
     for (const auto& c : casi) {
         Superficie superficie;
         componipagine(superficie, QString(), {corpo(c.righe), corpo(3)}, true, std::nullopt,
@@ -165,6 +165,61 @@ TEST_F(RapportoTest, PagesOfTheirOwnFitTheirSheetAndKeepClearOfTheEdges) {
         EXPECT_GT(destra, d.larghezzacarta - bordo - 2 * bordofoglio);
     }
     letturaparam.pg_orientamento = 0;
+}
+
+// Lines never stand closer than their ink allows: a page that would need them closer runs on
+// to the next sheet, and the most lines a sheet holds is where that begins, in both orientations
+// and below a deep top margin.
+TEST_F(RapportoTest, LinesNeverStandCloserThanTheyTouch) {
+    const double minimo = MisureCarattere(Carattere{}).passominimo;
+    ASSERT_LT(minimo, MisureCarattere(Carattere{}).interlinea);
+    for (const int16_t orientamento : {int16_t{0}, int16_t{1}})
+        for (const char* alto : {"15mm", "25mm"}) {
+            SCOPED_TRACE(std::to_string(orientamento) + " " + alto);
+            marginealto = QString::fromLatin1(alto);
+            letturaparam.pg_orientamento = orientamento;
+            const int massime = righefoglio();
+            ASSERT_GT(massime, 40);
+            for (const int righe : {massime, massime + 1, 200}) {
+                Superficie superficie;
+                componipagine(superficie, QString(), {corpo(righe)}, true);
+                EXPECT_EQ(superficie.numeropagine(), (righe + massime - 1) / massime) << righe;
+                QStringList stampate;
+                for (int p = 1; p <= superficie.numeropagine(); ++p) {
+                    const auto testi = superficie.testipagina(p);
+                    for (size_t i = 0; i < testi.size(); ++i) {
+                        stampate << testi[i].testo;
+                        // A thousandth of a twip for the sum of the steps.
+                        if (i > 0) {
+                            EXPECT_GT(testi[i].y - testi[i - 1].y, minimo - 1e-3) << righe;
+                        }
+                    }
+                }
+                EXPECT_EQ(stampate, corpo(righe));
+            }
+        }
+    letturaparam.pg_orientamento = 0;
+}
+
+// A report of more lines a page than a sheet holds: each sheet one page of fewer lines, with
+// its heading and its number, every body line once and in order.
+TEST_F(RapportoTest, APageTooLongForASheetGoesOnWithItsHeadingAndNumber) {
+    righepagina = 200;
+    Superficie superficie;
+    componirapporto(superficie, schema, corpo(500), true);
+    const int fogli = superficie.numeropagine();
+    ASSERT_GT(fogli, 500 / righefoglio());
+    QStringList stampate;
+    for (int p = 1; p <= fogli; ++p) {
+        const auto testi = superficie.testipagina(p);
+        ASSERT_GT(testi.size(), 6u) << p;
+        EXPECT_TRUE(testi[1].testo.endsWith(QStringLiteral("Pag.  %1").arg(p))) << p;
+        EXPECT_EQ(testi[4].testo, schema.colonne) << p;
+        EXPECT_LE(static_cast<int>(testi.size()), righefoglio());
+        for (size_t i = 5; i + 1 < testi.size(); ++i)
+            stampate << testi[i].testo;
+    }
+    EXPECT_EQ(stampate, corpo(500));
 }
 
 } // namespace

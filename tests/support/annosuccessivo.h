@@ -53,11 +53,12 @@ std::vector<R> diregistrazione(const std::map<QString, R>& tutte, const QString&
     return di;
 }
 
-// The first next-year copy that sceglie takes, collected or paid there.
-template <typename R, typename F> void pagatanelsuccessivo(F sceglie, const std::string& quale) {
+// The first next-year copy that sceglie takes, as cambia leaves it there.
+template <typename R, typename F, typename G>
+void cambianelsuccessivo(F sceglie, G cambia, const std::string& quale) {
     for (auto [chiave, r] : copiesuccessive<R>())
         if (sceglie(r)) {
-            std::get<5>(R::campi(r)) = QStringLiteral("20270110");
+            cambia(r);
             int32_t h = 0;
             ASSERT_EQ(apriarchivio(archiviosuccessivo(std::is_same_v<R, RecSd> ? "sd" : "sf"), h,
                                    passwordarchivio),
@@ -69,11 +70,30 @@ template <typename R, typename F> void pagatanelsuccessivo(F sceglie, const std:
     FAIL() << "no copy of " << quale;
 }
 
+// The first next-year copy that sceglie takes, collected or paid there.
+template <typename R, typename F> void pagatanelsuccessivo(F sceglie, const std::string& quale) {
+    cambianelsuccessivo<R>(
+        sceglie, [](R& r) { std::get<5>(R::campi(r)) = QStringLiteral("20270110"); }, quale);
+}
+
+// The first next-year copy that sceglie takes, given another amount and date there, as the
+// change of a due date in that year writes it.
+template <typename R, typename F>
+void variatanelsuccessivo(F sceglie, double importo, const char* scadenza,
+                          const std::string& quale) {
+    cambianelsuccessivo<R>(
+        sceglie, [&](R& r) { cambiascadenza(r, importo, QString::fromLatin1(scadenza)); }, quale);
+}
+
 // One next-year copy of the registration's due dates, collected or paid there.
 template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
     pagatanelsuccessivo<R>([&](const R& r) { return std::get<9>(R::campi(r)) == registrazione; },
                            registrazione.toStdString());
 }
+
+inline const QString copiaincerta =
+    QStringLiteral("La scadenza è stata variata nell'anno 2027, che ne ha una copia, e la copia "
+                   "non si riconosce con certezza: l'operazione non è stata effettuata.");
 
 inline const QString pagataannosuccessivo =
     QStringLiteral("La scadenza risulta già incassata/pagata nell'anno 2027, che ne ha una copia: "

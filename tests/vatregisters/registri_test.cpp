@@ -4,6 +4,7 @@
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "printing/ANTEP.h"
+#include "printing/caratteri.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -291,6 +293,82 @@ TEST_F(RegistriTest, PagesBreakAfterTheRowThatPassesTheLastLine) {
     EXPECT_EQ(r.pagine[2][2], s("Azienda di prova", 88) + " 5");
     EXPECT_EQ(r.pagine[2].mid(7, 3),
               QStringList({"", "T O T A L I", "Aliquota             Imponibile       Imposta"}));
+}
+
+// A document's rows stand on one sheet: the page breaks before a document whose rows would pass
+// its last line, never inside it, and every line is printed once, in its order.
+TEST_F(RegistriTest, ADocumentsRowsStandOnOneSheet) {
+    // Documents of one to three rows, so that the last line falls inside some of them.
+    for (int i = 1; i <= 40; ++i)
+        for (int riga = 0; riga <= i % 3; ++riga) {
+            const QByteArray numero = QByteArray::number(i).rightJustified(5, '0');
+            scrivi(vendita(numero, "05/03/2026", "80001", 100 + riga, "22", "22", 22, 122));
+            scrivi(acquisto(numero, "05/03/2026", "F1", "05/03/2026", "90001", 100 + riga, "22",
+                            "22", 22, 122));
+        }
+    const struct {
+        const char* registro;
+        int larghezza;
+        std::function<RegistroComposto(int)> componi;
+    } casi[] = {
+        {"vendite", 97, [](int righe) { return componiregistrovendite(mese(3), righe); }},
+        {"acquisti", 98, [](int righe) { return componiregistroacquisti(mese(3), righe); }},
+    };
+    const QRegularExpression primariga(QStringLiteral("^\\d{5} 05/03/2026"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.registro);
+        const QString separatore(c.larghezza, QLatin1Char('-'));
+        const QString regola(c.larghezza, QChar(0x00AF));
+        // The rows of the pages, from under the heading to the closing rule.
+        const auto corpo = [&](const std::vector<QStringList>& pagine) {
+            QStringList righe;
+            for (const QStringList& pagina : pagine)
+                if (pagina.size() > 9 && pagina[9] == separatore)
+                    righe += pagina.mid(9, pagina.indexOf(regola, 9) - 9);
+            return righe;
+        };
+        const RegistroComposto intero = c.componi(1000);
+        // The purchase register may have its totals on a page of their own.
+        ASSERT_LE(intero.pagine.size(), 2u);
+        const RegistroComposto r = c.componi(60);
+        ASSERT_GE(r.pagine.size(), 3u);
+        for (size_t p = 0; p + 1 < r.pagine.size(); ++p) {
+            ASSERT_GT(r.pagine[p].size(), 11) << p;
+            EXPECT_LE(r.pagine[p].size(), 9 + 60 - 9 + 4) << p;
+            EXPECT_EQ(r.pagine[p].last(), regola) << p;
+            EXPECT_EQ(r.pagine[p][9], separatore) << p;
+            EXPECT_TRUE(primariga.match(r.pagine[p][10]).hasMatch())
+                << p << ": " << r.pagine[p][10].toStdString();
+        }
+        EXPECT_EQ(corpo(r.pagine), corpo(intero.pagine));
+        EXPECT_EQ(r.ultimoprogressivo, intero.ultimoprogressivo);
+    }
+}
+
+// At more lines a page than a sheet holds the register is laid out with fewer: every sheet is
+// one page, headed and numbered, its lines never closer than they stand apart.
+TEST_F(RegistriTest, MoreLinesAPageThanASheetHoldsGiveEverySheetItsHeading) {
+    righepagina = 200;
+    for (int i = 1; i <= 150; ++i)
+        scrivi(vendita(QByteArray::number(i).rightJustified(5, '0'), "05/03/2026", "80001", 100,
+                       "22", "22", 22, 122));
+    OpzioniRegistro o = mese(3);
+    o.numerazione = true;
+    o.pagina = 1;
+    ASSERT_TRUE(stamparegistrovendite(o, false, false));
+    const Superficie& superficie = antep().superficie();
+    const int fogli = superficie.numeropagine();
+    ASSERT_GT(fogli, 2);
+    EXPECT_EQ(stampate, std::vector<int>{fogli});
+    const double minimo =
+        MisureCarattere(superficie.documento().caratteri.at(0)).passominimo - 1e-3;
+    for (int p = 1; p <= fogli; ++p) {
+        const auto testi = superficie.testipagina(p);
+        ASSERT_GT(testi.size(), 9u) << p;
+        EXPECT_EQ(testi[2].testo, s("Azienda di prova", 88) + " " + QString::number(p));
+        for (size_t i = 1; i < testi.size(); ++i)
+            EXPECT_GT(testi[i].y - testi[i - 1].y, minimo) << p << " " << i;
+    }
 }
 
 TEST_F(RegistriTest, ARangePrintStoresItsEndDateAndTheMonthPrintTellsTheFormsApart) {
