@@ -18,7 +18,7 @@
 
 namespace {
 
-// The same database file through its own plain connection.
+// A database of the data folder through a plain read-only connection of its own.
 struct Grezzo {
     sqlite3* db = nullptr;
     explicit Grezzo(const QString& file = QStringLiteral("2026AB.db")) {
