@@ -1,7 +1,8 @@
 // The reader program against the same reading done in the program's own process, and against
 // libmdb alone, in the same run:
 //   - "Apri" of a 10,000-row, 8-column .xls sheet (written by xlwt at the start) into the
-//     spreadsheet's cells (BM_ApriXls), against the same read done here as the program did it
+//     spreadsheet's cells, with the reader the spreadsheet starts ahead (BM_ApriXls) or with
+//     none (BM_ApriXlsSenza), against the same read done here as the program did it
 //     before the reader (BM_ApriXlsPrima: freexl, the formula values, the cells; freexl alone
 //     is importazione/BM_GrigliaFreexl);
 //   - the import's table from the same sheet: "Connetti" then the sheet chosen
@@ -15,9 +16,9 @@
 //     child forked from here, as the import did before the reader (BM_CatalogoAccessPrima);
 //   - a request to the workbook kept open as long as a request may be, a name no sheet has
 //     (BM_RichiestaLunga), against the same request with a one-letter name (BM_RichiestaBreve).
-// The import's benches run with a reader started ahead, as the import program keeps one; a
-// connection's bench gives it, untimed, the moment to start that the user's choosing a file gives
-// it in the program.
+// The import's benches and "Apri" run with a reader started ahead, as the import program and the
+// spreadsheet keep one; a connection's bench and "Apri" give it, untimed, the moment to start
+// that the user's choosing a file gives it in the program.
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
@@ -55,13 +56,24 @@ const QString& libro() {
     return file;
 }
 
-void BM_ApriXls(benchmark::State& state) {
-    lettorepronto(false); // the spreadsheet keeps no reader started ahead
+// "Apri" with the reader the spreadsheet starts while the user chooses the file, or with none
+// ahead, each read starting its own (BM_ApriXlsSenza).
+void aprixls(benchmark::State& state, bool pronto) {
+    lettorepronto(pronto);
     for (auto _ : state) {
+        attendilettore(state);
         FoglioLetto f;
         check(leggixls(libro(), &f), "leggixls");
         check(f.celle.size() == (kRighe + 1) * 8, "cells");
     }
+}
+
+void BM_ApriXls(benchmark::State& state) {
+    aprixls(state, true);
+}
+
+void BM_ApriXlsSenza(benchmark::State& state) {
+    aprixls(state, false);
 }
 
 // The program's read of a sheet before the reader, in its own process: the cells of the sheet
@@ -100,6 +112,7 @@ template <typename F> void leggiqui(const QString& percorso, F fai) {
 
 void BM_ApriXlsPrima(benchmark::State& state) {
     for (auto _ : state) {
+        attendilettore(state); // the same pause, so that both start alike
         FoglioLetto f;
         leggiqui(libro(), [&f](int r, int c, QVariant valore) {
             CellaLetta cella;
@@ -268,6 +281,7 @@ void BM_RichiestaBreve(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ApriXls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApriXlsSenza)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApriXlsPrima)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglio)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConnettiEFoglioSenza)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,7 +12,8 @@
 //   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
 //   - BM_RegistroAcquistiMese / BM_RegistroAcquistiMeseGrezzo: the purchase register of March;
 //   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
-//     reads them, every record whole.
+//     reads them, every record whole; BM_VociPeriodoPagamenti / ...Grezzo: the payments of
+//     1-14 March, the same way.
 #include "../support/cartella.h"
 #include "annoprova.h"
 #include "cashbook/elenchi.h"
@@ -32,6 +33,7 @@
 #include "company/installazione.h"
 #include "printing/rapporto.h"
 #include "reports/riepilogore.h"
+#include "riepilogogrezzo.h"
 #include "vatregisters/registri.h"
 #include "vatsettlement/liquidazione.h"
 
@@ -89,38 +91,10 @@ Anno& anno() {
     return fatto;
 }
 
-// The same database file through its own plain connection.
-struct Grezzo {
-    sqlite3* db = nullptr;
-    explicit Grezzo(const QString& file = QStringLiteral("2026AB.db")) {
-        const std::string nome = (cartelladati + file).toStdString();
-        check(sqlite3_open_v2(nome.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
-              "open");
-    }
-    ~Grezzo() { sqlite3_close(db); }
-    sqlite3_stmt* prepara(const char* sql) const {
-        sqlite3_stmt* s = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
-        return s;
-    }
-};
-
 Grezzo& grezzo() {
     anno();
     static Grezzo fatto;
     return fatto;
-}
-
-QString testo(sqlite3_stmt* s, int colonna) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, colonna));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(s, colonna)) : QString();
-}
-
-// A statement stepped through, each row handed over, then finalized.
-template <typename F> void perogniriga(sqlite3_stmt* s, F&& riga) {
-    while (sqlite3_step(s) == SQLITE_ROW)
-        riga(s);
-    sqlite3_finalize(s);
 }
 
 // Every line of righe stands in the pages, in the same order.
@@ -132,86 +106,11 @@ bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) 
     return i == righe.size();
 }
 
-// ---- the RE summary -------------------------------------------------------------------------
-
-// The page cache that the engine's read snapshot (vmx::Snapshot) gives a report while it runs.
-constexpr const char* kCacheLettura = "PRAGMA cache_size=-32768";
-
-// Per account, the sum; the accounts with a line from the chart.
-struct SommeRE {
-    std::map<QString, Importo> conti;
-    std::array<Importo, 20> totali{};
-};
-
-SommeRE riepilogogrezzo(const QString& dal, const QString& al) {
-    Grezzo& g = grezzo();
-    SommeRE s;
-    QHash<QString, int> righe; // account -> slot of its line
-    perogniriga(g.prepara("SELECT k, f32 FROM pc WHERE i11 = 'cc' AND f32 <> ''"),
-                [&](sqlite3_stmt* r) {
-                    const QString riga = testo(r, 1);
-                    for (int k = 1; k < 20; ++k)
-                        if (codiciquadrore[k] == riga) righe.insert(testo(r, 0), k);
-                });
-    const auto somma = [&](const QString& conto, Importo valore) {
-        const auto trovato = righe.constFind(conto);
-        if (trovato == righe.constEnd()) return;
-        s.conti[conto] += valore;
-        s.totali[*trovato] += valore;
-    };
-    const std::string d = dal.toStdString(), a = al.toStdString();
-    const auto intervallo = [&](const char* sql) {
-        sqlite3_stmt* st = g.prepara(sql);
-        sqlite3_bind_text(st, 1, d.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, a.c_str(), -1, SQLITE_TRANSIENT);
-        return st;
-    };
-    // The program's read snapshot's page cache for the run, SQLite's default after it.
-    check(sqlite3_exec(g.db, kCacheLettura, nullptr, nullptr, nullptr) == SQLITE_OK, "cache");
-    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(intervallo("SELECT f20, f11 FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
-                           "AND f20 <> ''"),
-                [&](sqlite3_stmt* r) {
-                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
-                });
-    perogniriga(intervallo("SELECT v.f11, v.f5 FROM pp JOIN iv v ON v.i14 = pp.f19 WHERE pp.i1 "
-                           "BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'c' AND v.f11 <> ''"),
-                [&](sqlite3_stmt* r) {
-                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
-                });
-    // A paid purchase's rows, and the non-deductible VAT postings filed under its last row's
-    // registration date and protocol that name it, in one pass of the payments.
-    perogniriga(intervallo("SELECT x.f12, x.f6, x.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
-                           "JOIN ia x ON x.i14 = a.i14 AND (x.id = a.id OR (x.f15 <> pp.f19 "
-                           "AND x.f19 = pp.f19 AND NOT EXISTS (SELECT 1 FROM ia b WHERE "
-                           "b.i15 = pp.f19 AND b.id > a.id))) WHERE pp.i1 BETWEEN ?1 AND ?2 "
-                           "AND pp.f18 = 0 AND pp.f6 = 'f' AND x.f12 <> ''"),
-                [&](sqlite3_stmt* r) {
-                    somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)) +
-                                           Importo::dadoublepari(sqlite3_column_double(r, 2)));
-                });
-    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(g.db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
-    return s;
-}
-
-void confronta(const DatiQuadroRE& dati, const SommeRE& s) {
-    for (size_t k = 0; k < dati.totali.size(); ++k)
-        check(dati.totali[k] == s.totali[k], "RE line total");
-    size_t contati = 0;
-    for (const ContoQuadroRE& c : dati.conti) {
-        const auto trovato = s.conti.find(c.codice);
-        const Importo atteso = trovato == s.conti.end() ? Importo() : trovato->second;
-        check(c.somma == atteso, "RE account total");
-        if (c.somma != Importo()) ++contati;
-    }
-    check(contati == s.conti.size() && contati > 0, "RE accounts");
-}
-
 void BM_RiepilogoRE(benchmark::State& state) {
     anno();
     apripc(0);
-    const SommeRE atteso = riepilogogrezzo(QStringLiteral("20260101"), QStringLiteral("20261231"));
+    const SommeRE atteso =
+        riepilogogrezzo(grezzo(), QStringLiteral("20260101"), QStringLiteral("20261231"));
     for (auto _ : state) {
         const DatiQuadroRE dati =
             raccogliquadrore(QStringLiteral("20260101"), QStringLiteral("20261231"));
@@ -227,7 +126,8 @@ void BM_RiepilogoRE(benchmark::State& state) {
 
 void BM_RiepilogoREGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const SommeRE s = riepilogogrezzo(QStringLiteral("20260101"), QStringLiteral("20261231"));
+        const SommeRE s =
+            riepilogogrezzo(grezzo(), QStringLiteral("20260101"), QStringLiteral("20261231"));
         benchmark::DoNotOptimize(s.totali);
     }
 }
@@ -555,17 +455,18 @@ void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
 
 // ---- the period list of the cash book ---------------------------------------------------------
 
-// The collections of the period through the date index, each record whole with its key.
-std::vector<VocePp> vocigrezze(const char* dal, const char* al) {
+// The entries of one side of the period through the date index, each record whole with its key.
+std::vector<VocePp> vocigrezze(const char* dal, const char* al, bool incassi) {
     Grezzo& g = grezzo();
     std::vector<VocePp> voci;
     std::string sql = "SELECT k";
     for (int i = 1; i <= 27; ++i)
         sql += ", f" + std::to_string(i);
-    sql += " FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f6 = 'c' ORDER BY i1, id";
+    sql += " FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f6 = ?3 ORDER BY i1, id";
     sqlite3_stmt* st = g.prepara(sql.c_str());
     sqlite3_bind_text(st, 1, dal, -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, al, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, incassi ? "c" : "f", -1, SQLITE_STATIC);
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(st, [&](sqlite3_stmt* r) {
         VocePp v{testo(r, 0), {}};
@@ -591,12 +492,12 @@ std::vector<VocePp> vocigrezze(const char* dal, const char* al) {
     return voci;
 }
 
-void BM_VociPeriodo(benchmark::State& state) {
+void listaperiodo(benchmark::State& state, const char* dal, const char* al, bool incassi) {
     anno();
-    const std::vector<VocePp> atteso = vocigrezze("20260301", "20260307");
+    const std::vector<VocePp> atteso = vocigrezze(dal, al, incassi);
     for (auto _ : state) {
         const std::vector<VocePp> voci =
-            vociperiodo(QStringLiteral("20260301"), QStringLiteral("20260307"), true);
+            vociperiodo(QString::fromLatin1(dal), QString::fromLatin1(al), incassi);
         benchmark::DoNotOptimize(voci.size());
         state.PauseTiming();
         check(voci.size() == atteso.size() && !voci.empty(), "period entries");
@@ -607,9 +508,25 @@ void BM_VociPeriodo(benchmark::State& state) {
     }
 }
 
+void BM_VociPeriodo(benchmark::State& state) {
+    listaperiodo(state, "20260301", "20260307", true);
+}
+
 void BM_VociPeriodoGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const std::vector<VocePp> voci = vocigrezze("20260301", "20260307");
+        const std::vector<VocePp> voci = vocigrezze("20260301", "20260307", true);
+        benchmark::DoNotOptimize(voci.size());
+    }
+}
+
+// The payments of 1-14 March, among twice as many collections of the same days.
+void BM_VociPeriodoPagamenti(benchmark::State& state) {
+    listaperiodo(state, "20260301", "20260314", false);
+}
+
+void BM_VociPeriodoPagamentiGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::vector<VocePp> voci = vocigrezze("20260301", "20260314", false);
         benchmark::DoNotOptimize(voci.size());
     }
 }
@@ -628,4 +545,6 @@ BENCHMARK(BM_RegistroAcquistiMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroAcquistiMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodoPagamenti)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VociPeriodoPagamentiGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

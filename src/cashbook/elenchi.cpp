@@ -4,6 +4,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/letturacampi.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
 
@@ -19,18 +20,29 @@ QString importo(double valore) {
 
 std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool incassi) {
     std::vector<VocePp> voci;
-    const QString tipo = incassi ? QStringLiteral("c") : QStringLiteral("f");
+    const std::string tipo = incassi ? "c" : "f";
+    const std::string da = dal.toStdString(), a = al.toStdString();
     apripp();
-    RecPp v;
-    QString data, chiave;
-    // From the period's first date on through the date index, up to the first date past it.
-    int16_t stato = leggirecord(hpp, 1, vmx::ModeEqual, dal, v, &data, &chiave);
-    if (stato != 0) stato = leggirecord(hpp, 1, vmx::ModeNext, QString(), v, &data, &chiave);
-    for (; stato == 0 && data <= al;
-         stato = leggirecord(hpp, 1, vmx::ModeNext, QString(), v, &data, &chiave))
-        if (!v.data_registrazione.isEmpty() && v.data_registrazione >= dal &&
-            v.data_registrazione <= al && v.tipo == tipo)
-            voci.push_back({chiave, v});
+    {
+        // One state of the register, its lock taken once for the walk rather than at each read.
+        const vmx::ReadLock lettura(hpp);
+        std::string data, chiave;
+        vmx::Record r;
+        const auto successiva = [&] {
+            return VmxGet(hpp, 1, vmx::ModeNext, std::string(), data, chiave, r);
+        };
+        // From the period's first date on through the date index, up to the first date past it.
+        // The other side's entries, as many as these or more, are passed over as the engine
+        // gives them: only the entries kept are made records.
+        int16_t stato = VmxGet(hpp, 1, vmx::ModeEqual, da, data, chiave, r);
+        if (stato != 0) stato = successiva();
+        for (; stato == 0 && data <= a; stato = successiva()) {
+            const std::string& registrata = testocampo(r, 0);
+            if (!registrata.empty() && registrata >= da && registrata <= a &&
+                testocampo(r, 5) == tipo)
+                voci.push_back({QString::fromStdString(chiave), RecPp::fromRecord(r)});
+        }
+    }
     chiudipp();
     return voci;
 }

@@ -2,6 +2,7 @@
 
 #include "common/dialoghi.h"
 #include "common/guida.h"
+#include "common/lettore.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -458,7 +459,14 @@ bool Foglio::scrivifile(const QString& percorso, QString* errore) {
     return scrivifoglioxlsx(*F1Book1, nomefoglio, percorso, stampa, errore);
 }
 
+Foglio::~Foglio() {
+    lettorepronto(false);
+}
+
 void Foglio::aprifoglio() {
+    // An old workbook is read in the reader program: one is started while the user chooses the
+    // file, and kept waiting for the next "Apri" while the window is open.
+    lettorepronto();
     const QString percorso = dialoghi().apri(
         this, {QString(), QString(),
                QStringLiteral("Fogli di lavoro (*.xlsx *.xls);;Tutti i file (*)"), QString()});

@@ -20,6 +20,7 @@ class Foglio : public QWidget {
     Q_OBJECT
 public:
     explicit Foglio(QWidget* parent = nullptr);
+    ~Foglio() override;
 
     // Cells as the sheet control numbers them, from 1; the sheet grows to hold them.
     void testocella(int riga, int colonna, const QString& testo);

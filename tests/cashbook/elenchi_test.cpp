@@ -113,6 +113,38 @@ TEST_F(Elenchi, ViewListsAPeriodWithItsTotalAndExportsNumbers) {
     EXPECT_TRUE(w.elenco.Label3->text().isEmpty());
 }
 
+// A period holds the entries of its two ends and the days between, of the side asked for only,
+// each with its key and the record as stored, in date order.
+TEST_F(Elenchi, APeriodHoldsItsEndsAndOneSideWhole) {
+    const struct {
+        const char *dal, *al;
+        bool incassi;
+        QStringList chiavi;
+    } casi[] = {
+        {"20260301", "20260320", true, {"00000002", "00000003"}},
+        {"20260302", "20260319", true, {}},
+        {"20260310", "20260310", false, {"00000004"}},
+        {"20260310", "20260310", true, {}},
+        {"20260101", "20261231", true, {"00000002", "00000003", "00000001"}},
+        {"20260101", "20261231", false, {"00000004"}},
+        {"20260416", "20271231", true, {"00000005"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + "-" + c.al + (c.incassi ? " c" : " f"));
+        const std::vector<VocePp> voci = vociperiodo(c.dal, c.al, c.incassi);
+        QStringList chiavi;
+        apripp();
+        for (const VocePp& v : voci) {
+            chiavi << v.chiave;
+            RecPp registrata;
+            ASSERT_EQ(leggirecord(hpp, 0, vmx::ModeEqual, v.chiave, registrata), 0);
+            EXPECT_TRUE(v.voce == registrata);
+        }
+        chiudipp();
+        EXPECT_EQ(chiavi, c.chiavi);
+    }
+}
+
 TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {
     VISPP w;
     w.caricadati();

@@ -11,6 +11,7 @@
 #include "importazione/sorgente.h"
 #include "importazione/sorgenteaccess.h"
 #include "support/datafolder.h"
+#include "support/figli.h"
 #include "support/librixls.h"
 #include "support/senzalettore.h"
 
@@ -38,26 +39,10 @@
 namespace {
 
 using importa::messaggitest::testi;
+using testsupport::figlidi;
 
 QString campione() {
     return campioneaccess::percorso();
-}
-
-// The processes whose parent is genitore.
-std::vector<pid_t> figlidi(pid_t genitore) {
-    std::vector<pid_t> figli;
-    for (const QString& voce : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numero = false;
-        const pid_t pid = voce.toInt(&numero);
-        if (!numero) continue;
-        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stato.open(QIODevice::ReadOnly)) continue;
-        // "pid (name) state ppid ...": the name may hold spaces, not the closing parenthesis.
-        const QByteArray riga = stato.readAll();
-        const QList<QByteArray> campi = riga.mid(riga.lastIndexOf(')') + 2).split(' ');
-        if (campi.size() > 1 && campi[1].toInt() == genitore) figli.push_back(pid);
-    }
-    return figli;
 }
 
 // Whether the child pid, killed, has ended and waits to be waited for (given a while to).

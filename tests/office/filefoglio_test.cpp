@@ -13,6 +13,7 @@
 #include "support/azienda.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
+#include "support/figli.h"
 #include "support/librixls.h"
 #include "support/modale.h"
 #include "support/permessi.h"
@@ -40,6 +41,7 @@
 #include <QToolBar>
 #include <limits>
 #include <zip.h>
+#include <unistd.h>
 
 using testsupport::TipoDialogo;
 
@@ -195,6 +197,37 @@ TEST_F(FileFoglio, AnOldWorkbookOpensWithItsValuesAndName) {
     EXPECT_EQ(mostra(2, 1), "12345");
     EXPECT_EQ(mostra(3, 1), "12,5");
     EXPECT_EQ(mostra(4, 1), "05/03/2026");
+}
+
+// The reader of old workbooks is started while the user chooses the file, the next one when the
+// window is back to its events, and none is left when the window goes.
+TEST_F(FileFoglio, AnOldWorkbookIsReadByAReaderStartedAhead) {
+    const QString percorso = cartella + "clienti.xls";
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        "import sys, xlwt\n"
+        "w = xlwt.Workbook(); s = w.add_sheet('Clienti'); s.write(0, 0, 'Rossi Mario')\n"
+        "w.save(sys.argv[1])\n",
+        {percorso}));
+    EXPECT_TRUE(testsupport::figlidi(getpid()).empty());
+    std::vector<pid_t> durante;
+    dialoghi.rispostafile = [&](const testsupport::DialogoChiesto&) {
+        durante = testsupport::figlidi(getpid());
+        return percorso;
+    };
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        f->comando("p2");
+        EXPECT_TRUE(messaggiotest::testi().isEmpty());
+        EXPECT_EQ(mostra(1, 1), "Rossi Mario");
+        ASSERT_EQ(durante.size(), 1u);
+        QCoreApplication::processEvents();
+        const auto dopo = testsupport::figlidi(getpid());
+        ASSERT_EQ(dopo.size(), 1u);
+        EXPECT_NE(dopo.front(), durante.front()); // the one waiting did the read
+    }
+    scaricafoglio();
+    EXPECT_TRUE(testsupport::figlidi(getpid()).empty());
+    f = caricafoglio();
 }
 
 TEST_F(FileFoglio, FailuresAreSaidAndChangeNothing) {
