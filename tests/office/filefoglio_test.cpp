@@ -40,8 +40,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <limits>
-#include <zip.h>
 #include <unistd.h>
+#include <zip.h>
 
 using testsupport::TipoDialogo;
 
