@@ -281,6 +281,19 @@ TEST_F(FinestreBeni, APlanCellRefusesWhatIsNoNumberOfItsColumn) {
     QApplication::processEvents();
     EXPECT_EQ(cella->text(), "15");
     ASSERT_EQ(messaggi().size(), 1);
+    QTest::keyClick(cella, Qt::Key_Escape);
+    // In the cost the point typed is the thousands point: taken as typed, read at the end.
+    cella = editore(ColCosto);
+    ASSERT_TRUE(cella);
+    cella->selectAll();
+    QTest::keyClicks(cella, QStringLiteral("2.345,5"));
+    EXPECT_EQ(cella->text(), "2.345,5");
+    EXPECT_TRUE(messaggi().isEmpty());
+    QTest::keyClick(cella, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(messaggi().isEmpty());
+    EXPECT_DOUBLE_EQ(valore(ColCosto), 2345.5);
 }
 
 TEST_F(FinestreBeni, DismissalAsAUserDoesIt) {
