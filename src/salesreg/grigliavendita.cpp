@@ -110,6 +110,9 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         if (cassa)
             connect(imponibile[i], &QLineEdit::textEdited, this,
                     [this, i] { copiata_[i] = false; });
+        // The VAT and the totals follow the taxable as it is typed: a button pressed by its key
+        // takes no focus, so the box's leave may come after the save.
+        connect(imponibile[i], &QLineEdit::textEdited, this, [this] { calcolatotali(); });
         if (cassa) importoPrev[i] = numero("importoPrev", r, 11);
         if (ritenuta) importoRA[i] = numero("importoRA", r, 11);
         importoiva[i] = numero("importoiva", r, 11);
