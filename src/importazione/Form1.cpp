@@ -183,10 +183,11 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     programmaterminato = false;
     statoarchivio = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
     // A folder where the accounting program has made no company yet is no archive failure.
-    if (statoarchivio != vmx::Missing) mostraerrorearchivio(2, 3, 113);
-    if (statoarchivio == 0) elencaaziende(hdataz, combo5);
+    const int16_t aperto = statoarchivio;
+    if (aperto != vmx::Missing) mostraerrorearchivio(2, 3, 113);
+    if (aperto == 0) elencaaziende(hdataz, combo5);
     combo5->setCurrentIndex(-1);
-    if (combo5->count() == 0)
+    if (combo5->count() == 0 && (aperto == 0 || aperto == vmx::Missing))
         messaggiosistema(QStringLiteral("Nella cartella ") +
                              QDir::toNativeSeparators(cartelladati) +
                              QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
