@@ -132,6 +132,8 @@ EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit*
 
 void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* importoiva,
                      std::function<void()> totali) {
+    // Typed only once its box is unlocked.
+    QObject::connect(importoiva, &QLineEdit::textEdited, importoiva, totali);
     QObject::connect(
         imponibile, &QLineEdit::textEdited, importoiva,
         [imponibile, codiva, importoiva, totali = std::move(totali)] {

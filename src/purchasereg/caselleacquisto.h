@@ -51,7 +51,7 @@ EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit*
 
 // The row's VAT and then totali follow its taxable amount as the user changes it: the VAT by the
 // code already in the row, in silence (what a code says is said when its box is left); a VAT
-// typed in its unlocked box stays.
+// typed in its unlocked box stays, and totali follow it as it is typed.
 void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* importoiva,
                      std::function<void()> totali);
 

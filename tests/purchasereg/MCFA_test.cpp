@@ -124,6 +124,25 @@ TEST_F(FinestraAcquisti, TheVatFollowsTheTaxableAsTypedAndIsStoredAsShown) {
     EXPECT_EQ(ia.begin()->second.iva, 396);
 }
 
+// A VAT typed in its unlocked box: the totals follow it at each key, and the taxable typed
+// afterwards leaves it as typed.
+TEST_F(FinestraAcquisti, AVatTypedByHandIsKeptAndTheTotalsFollowIt) {
+    apri();
+    w->codiva[0]->setText("22");
+    QTest::mouseDClick(w->importoiva[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->importoiva[0]->isReadOnly());
+    ASSERT_EQ(fuoco(), w->importoiva[0]);
+    scrivi("21,5");
+    EXPECT_EQ(w->xxTotIva->text(), "21,50");
+    EXPECT_EQ(w->text6->text(), "21,50");
+    w->imponibile[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("100");
+    EXPECT_EQ(w->importoiva[0]->text(), "21,50");
+    EXPECT_EQ(w->text6->text(), "121,50");
+}
+
 TEST_F(FinestraAcquisti, NonDeductibleVatIsPostedInASecondStep) {
     letturaparam.pg_test_indetraibile = 1;
     apri();
