@@ -134,17 +134,18 @@ TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
 TEST_F(Finestra, RegistraByItsKeyRightAfterAChangeStoresTheVatShown) {
     apri();
     scriviesempio();
+    // Types over a box, the focus left in it.
+    const auto ribatti = [this](const char* nome, const char* testo) {
+        box(nome)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi(QString::fromLatin1(testo));
+    };
     // A percentage too: the withholding and the total follow it at once.
-    box("PercRA(4)")->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    tasto(Qt::Key_A, Qt::ControlModifier);
-    scrivi("10");
+    ribatti("PercRA(4)", "10");
     EXPECT_EQ(box("importoRA(4)")->text(), "100,00");
     EXPECT_EQ(w->text6->text(), "1.268,80");
-    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    tasto(Qt::Key_A, Qt::ControlModifier);
-    scrivi("2.000");
+    ribatti("imponibile(0)", "2.000");
     EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
     EXPECT_EQ(w->text6->text(), "2.488,80");
     QSignalSpy premuto(w->command1, &QPushButton::clicked);
