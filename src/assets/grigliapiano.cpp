@@ -77,7 +77,8 @@ void avvisacella(int colonna, const QString& testo) {
 }
 
 // The cell editor: the longest entry of the column and the plan's key filter; a text that is
-// no number of the column is refused, the cell keeping its value.
+// no number of the column is refused: left by Tab or Enter the cell stays open on it, left
+// otherwise the cell keeps its value.
 class EditoreCella : public QStyledItemDelegate {
 public:
     EditoreCella(std::vector<int> percentuali, QObject* parent)
@@ -140,11 +141,18 @@ protected:
                 k = u',';
             else if (!tasto->text().isEmpty() && tasto->text().at(0).isPrint())
                 k = tasto->text().at(0);
+            const int colonna = casella->property("colonna").toInt();
+            // Left by the keys with a text that is no number of its column: said, and the cell
+            // stays open on the text for its correction.
+            if ((k == u'\t' || k == u'\r') && colonna != ColNota &&
+                !numerocella(casella->text(), colonne[colonna].importo)) {
+                avvisacella(colonna, casella->text());
+                return true;
+            }
             if (!k.isNull()) {
                 QString testo = casella->text();
                 if (casella->hasSelectedText())
                     testo.remove(casella->selectionStart(), casella->selectedText().size());
-                const int colonna = casella->property("colonna").toInt();
                 if (!filtrotastipiano(colonna, testo, k, percentuali_)) {
                     if (k == u'.')
                         avvisacella(colonna, testo + k);

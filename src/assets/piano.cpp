@@ -167,6 +167,8 @@ bool filtrotastipiano(int colonna, const QString& testocella, QChar k,
     for (int c : colonneperc)
         if (c == colonna && interoiniziale(testocella + k) >= 100.0) return false;
     if (k == u',') return !testocella.contains(u',');
+    // The cost takes the thousands point as typed; the end of the edit reads the grouping.
+    if (k == u'.') return colonna == ColCosto;
     return k >= u'0' && k <= u'9';
 }
 

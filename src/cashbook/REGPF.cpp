@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +36,30 @@ constexpr int colonnevisibili = 53;
 QString rigascadenza(const QListWidgetItem* voce) {
     return voce->data(Qt::UserRole).toString();
 }
+
+// The keys choose from the first one: the list entered has its first line current, and an arrow
+// on a current line not chosen chooses it rather than passing over it.
+class SceltaDaiTasti : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        auto* lista = static_cast<QListWidget*>(oggetto);
+        if (lista->count() == 0) return false;
+        if (evento->type() == QEvent::FocusIn) {
+            if (!lista->currentItem()) lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress) return false;
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto != Qt::Key_Down && tasto != Qt::Key_Up) return false;
+        const QListWidgetItem* corrente = lista->currentItem();
+        if (corrente && corrente->isSelected()) return false;
+        lista->setCurrentRow(corrente ? lista->currentRow() : 0);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -98,6 +123,7 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
     connect(Option3, &QRadioButton::toggled, this, [this](bool scelto) {
         if (scelto) cambiaparte(false);
     });
+    List1->installEventFilter(new SceltaDaiTasti(List1));
     connect(List1, &QListWidget::itemClicked, this, &REGPF::sceltascadenza);
     // The arrow keys and Space choose as a click does; a press of the mouse waits for its click.
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
@@ -151,7 +177,7 @@ void REGPF::sceltascadenza() {
                   48, QString());
         List1->setCurrentRow(-1);
         List1->clearSelection();
-        text4->setText(QStringLiteral("0"));
+        text4->setText(testoimportocasella(Importo()));
         text5->clear();
         return;
     }
@@ -217,7 +243,7 @@ void REGPF::registra() {
         return;
     }
     text1->clear();
-    text4->setText(QStringLiteral("0"));
+    text4->setText(testoimportocasella(Importo()));
     text5->clear();
     List1->clear();
     importiscadenze.clear();

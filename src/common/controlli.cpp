@@ -9,6 +9,7 @@
 #include "common/stato.h"
 #include "common/validita.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,11 @@ private:
     QTextEdit* riquadro_;
 };
 
+// Points in the text that group no thousands ("1.5", "0.123", "1,5.").
+bool puntisparsi(const QString& testo) {
+    return senzamigliaia(testo).contains(u'.');
+}
+
 // An amount as it is being typed: its sign, the digits before the comma (points out) and the
 // comma with what follows.
 struct Partiimporto {
@@ -159,6 +165,26 @@ int posizionesenzapunti(const QString& prima, int posizione, const QString& test
     return p;
 }
 
+// The box as the user knows it: its own name for a line of a grid, else its caption.
+QString nomecasella(const QLineEdit* casella) {
+    if (!casella->accessibleName().isEmpty()) return casella->accessibleName();
+    QString nome = didascaliadi(casella);
+    while (nome.endsWith(u':'))
+        nome.chop(1);
+    nome = nome.trimmed();
+    return nome.isEmpty() ? QStringLiteral("Importo") : nome;
+}
+
+// Said once the key, the paste or the change of focus is over, not from inside the box's change.
+void avvisa(QLineEdit* casella, const QString& testo) {
+    QMetaObject::invokeMethod(
+        casella,
+        [casella, testo] {
+            if (casella->isVisible()) messaggio(testo, 48, QString());
+        },
+        Qt::QueuedConnection);
+}
+
 // Runs after the window's own handlers of the leave, installed before them: they read the text
 // as typed. The entry runs after theirs too, so that a proposal they write is also made ready
 // for typing.
@@ -188,6 +214,11 @@ protected:
         const Qt::FocusReason perche = static_cast<QFocusEvent*>(evento)->reason();
         if (perche == Qt::PopupFocusReason || perche == Qt::ActiveWindowFocusReason) return false;
         formatta(evento->type() == QEvent::FocusIn);
+        // Points typed that group no thousands are told once the user leaves the box, the text
+        // kept for correction.
+        if (evento->type() == QEvent::FocusOut && !casella_->isReadOnly() &&
+            puntisparsi(casella_->text()))
+            avvisa(casella_, testonumerorifiutato(nomecasella(casella_), casella_->text()));
         return false;
     }
 
@@ -255,18 +286,30 @@ private:
         if (senza.contains(u'.') || !leggiimporto(testo)) return Invalid;
         return cifre(senza, static_cast<int>(senza.size()));
     }
+    // A point typed by its key is taken where it stands, as the thousands point the user meant
+    // or as a slip the leave of the box will point out, so that no key is lost to a message in
+    // the middle of the typing. A pasted point is taken only where the whole text groups.
     State battuto(QString& testo, int& posizione) const {
         const QString inserito =
             posizione > inizio_ ? testo.mid(inizio_, posizione - inizio_) : QString();
-        if (inserito.contains(u'.')) return scritto(testo, posizione);
-        // A point taken away alone takes the digit beside it, as the user meant.
-        if (testo.size() + 1 == corrente_.size() &&
+        const bool punto = inserito == QStringLiteral(".");
+        if (inserito.contains(u'.') && !punto) return scritto(testo, posizione);
+        // Points the user typed that group nothing stay as typed until they do.
+        const bool sparsi = puntisparsi(corrente_);
+        // A point taken away alone takes the digit beside it, as the user meant: the box put it.
+        if (!sparsi && testo.size() + 1 == corrente_.size() &&
             QString(testo).remove(u'.') == QString(corrente_).remove(u'.')) {
             const int accanto = posizione < inizio_ ? posizione - 1 : posizione;
             if (accanto >= 0 && accanto < testo.size() && testo[accanto] != u',') {
                 testo.remove(accanto, 1);
                 posizione = std::min(posizione, accanto);
             }
+        }
+        const QString cifrebattute = QString(testo).remove(u'.');
+        if ((punto || sparsi) && puntisparsi(testo)) {
+            const State stato = cifre(cifrebattute, static_cast<int>(cifrebattute.size()));
+            if (stato == Invalid) testo = cifrebattute;
+            return stato == Invalid ? Invalid : Intermediate;
         }
         const std::optional<Partiimporto> p = partiimporto(testo);
         if (!p) return cifre(testo, posizione);
@@ -290,16 +333,6 @@ private:
     mutable QString rifiutato_;
 };
 
-// The box as the user knows it: its own name for a line of a grid, else its caption.
-QString nomecasella(const QLineEdit* casella) {
-    if (!casella->accessibleName().isEmpty()) return casella->accessibleName();
-    QString nome = didascaliadi(casella);
-    while (nome.endsWith(u':'))
-        nome.chop(1);
-    nome = nome.trimmed();
-    return nome.isEmpty() ? QStringLiteral("Importo") : nome;
-}
-
 // A number the box could read but longer than it takes, else what testonumerorifiutato says.
 QString testorifiuto(const QLineEdit* casella, const QString& rifiutato) {
     const QString nome = nomecasella(casella);
@@ -315,6 +348,31 @@ QString testorifiuto(const QLineEdit* casella, const QString& rifiutato) {
         QStringLiteral("\" accetta al massimo %1 cifre prima della virgola").arg(interi);
     return testo +
            (decimali > 0 ? QStringLiteral(" e %1 dopo.").arg(decimali) : QStringLiteral("."));
+}
+
+// A number longer than the box takes, before or after its decimal comma.
+bool cifreinpiu(const QLineEdit* casella, const QString& rifiutato) {
+    static const QRegularExpression forma(QStringLiteral("^[-+]?(\\d*)(?:,(\\d*))?$"));
+    const QRegularExpressionMatch numero = forma.match(senzamigliaia(rifiutato));
+    if (!numero.hasMatch()) return false;
+    const int decimali = casella->property("cifredecimali").toInt();
+    return numero.capturedLength(1) > casella->property("cifreintere").toInt() ||
+           (decimali > 0 && numero.capturedLength(2) > decimali);
+}
+
+// The box's filter of what is typed in place of its own, and the message where it refuses; with
+// solocifre only digits beyond its room are said, another refusal beeps.
+void installavalidatore(QLineEdit* casella, bool migliaia, bool solocifre) {
+    auto* validatore = new ValidatoreImporto(casella, casella->validator(), migliaia);
+    casella->setValidator(validatore);
+    QObject::connect(casella, &QLineEdit::inputRejected, casella, [casella, validatore, solocifre] {
+        if (!casella->hasFocus()) return;
+        const QString& rifiutato = validatore->rifiutato();
+        if (solocifre && !cifreinpiu(casella, rifiutato))
+            QApplication::beep();
+        else
+            avvisa(casella, testorifiuto(casella, rifiutato));
+    });
 }
 
 // A lone surrogate half (pasted, or from an input method) would reach the archives as "?".
@@ -432,17 +490,13 @@ QString testoimportocasella(double importo) {
     return testoimportocasella(Importo::dadouble(importo));
 }
 
+void installaavvisocifre(QLineEdit* casella) {
+    installavalidatore(casella, false, true);
+}
+
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
-    auto* validatore = new ValidatoreImporto(casella, casella->validator(), migliaia);
-    casella->setValidator(validatore);
+    installavalidatore(casella, migliaia, false);
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
-    // Told once the key or the paste is over, not from inside the box's change.
-    QObject::connect(casella, &QLineEdit::inputRejected, casella, [casella, validatore] {
-        if (!casella->hasFocus()) return;
-        const QString testo = testorifiuto(casella, validatore->rifiutato());
-        QMetaObject::invokeMethod(
-            casella, [testo] { messaggio(testo, 48, QString()); }, Qt::QueuedConnection);
-    });
 }
 
 QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale) {

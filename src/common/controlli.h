@@ -61,9 +61,11 @@ QString testocasella(Importo importo, int decimali);
 QString testoimportocasella(Importo importo);
 QString testoimportocasella(double importo);
 // An amount box: once the user leaves it, what was typed reads as testoimportocasella writes
-// it; while the user types in it its digits show grouped the same way at each key, and a point
-// the user types or pastes is taken only where the whole text groups thousands. A text that is
-// no amount, an empty box and a read-only one stay as they are. Without migliaia the box writes
+// it; while the user types in it its digits show grouped the same way at each key. A point
+// typed by its key is always taken: where the points group thousands the digits regroup, else
+// the text stays as typed and leaving the box says what is wrong with it, the text kept. A
+// pasted point is taken only where the whole text groups thousands. A text that is no amount,
+// an empty box and a read-only one stay as they are. Without migliaia the box writes
 // no thousands point (the texts another program takes as typed). Where the user types or pastes
 // what the box cannot take, it says so, naming the box by its own name or its caption; blanks
 // and a leading "€" of a paste are dropped, the amount taken.
@@ -71,6 +73,9 @@ void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
 // The message for a text that an amount box or cell named nome cannot take: a point that groups
 // no thousands (with percentuale, any point), or characters of no number.
 QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale = false);
+// A number box that says so where the digits typed or pasted are more than it takes, before or
+// after the comma, naming the box; another key it cannot take only beeps.
+void installaavvisocifre(QLineEdit* casella);
 // A text put in a box as the user would have left it: an amount box shows it so, or, while the
 // user is in it, grouped with its decimals as they come.
 void scrivicasella(QLineEdit* casella, const QString& testo);

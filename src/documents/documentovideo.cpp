@@ -95,6 +95,9 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
         Importo[i] = creanumero(pannello, "", 7, 2, true);
         installaformatoimporto(Importo[i]);
         Importo[i]->setObjectName(nomelinea("Importo", n));
+        // The rows, their VAT and the totals follow the lines as they are typed: a button
+        // pressed by its key takes no focus, so the line's leave may come after the save.
+        connect(Importo[i], &QLineEdit::textEdited, this, [this] { sommarighe(true); });
         ComboX[i] = creacombo(pannello, "", {QStringLiteral("Compenso"), QStringLiteral("Spesa")});
         ComboX[i]->setObjectName(nomelinea("ComboX", n));
         ComboX[i]->setCurrentIndex(0);
@@ -315,7 +318,7 @@ void DocumentoVideo::puliscidocumento() {
     emit pulito();
 }
 
-void DocumentoVideo::sommarighe() {
+void DocumentoVideo::sommarighe(bool battendo) {
     if (caricamentoincorso == 1) return;
     std::vector<LineaDocumento> linee;
     for (int n = 1; n <= lineedocumento; ++n) {
@@ -329,7 +332,8 @@ void DocumentoVideo::sommarighe() {
     const SommeLinee somme = ::sommarighe(linee);
     righe->imponibile[RigaRicavi]->setText(GrigliaVendita::testoimporto(somme.compensi));
     righe->imponibile[RigaSpese]->setText(GrigliaVendita::testoimporto(somme.spese));
-    if (calcolaivariga(RigaRicavi)) calcolaivariga(RigaSpese);
+    // While a line is typed the codes are left to their own leave, which says what they refuse.
+    if (!battendo && calcolaivariga(RigaRicavi)) calcolaivariga(RigaSpese);
     calcolatotali();
 }
 

@@ -62,8 +62,9 @@ public:
     // series, layout and copies stay. The last client is forgotten, so naming it again fills
     // its defaults again.
     void puliscidocumento();
-    // Taxable of rows 0 and 1 from the lines, their VAT, the totals.
-    void sommarighe();
+    // Taxable of rows 0 and 1 from the lines, their VAT, the totals; battendo, while a line is
+    // typed, checks no code.
+    void sommarighe(bool battendo = false);
     // Row k's VAT from its code; a refused code beeps and takes the focus back. False then.
     bool calcolaivariga(int k);
     void calcolatotali();

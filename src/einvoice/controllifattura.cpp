@@ -1,5 +1,6 @@
 // The checks of "Generazione file xml": what the exchange system would discard is refused, with
 // the first fault found, before anything is written.
+#include "common/controlli.h"
 #include "einvoice/calcoli.h"
 #include "einvoice/filexml.h"
 #include "einvoice/tabelle.h"
@@ -519,6 +520,20 @@ void controlli(const StatoFattura& s) {
         if (cella(r, 0).isEmpty())
             rifiuta(riga + QStringLiteral("manca la modalità di pagamento"), Pagamento);
         if (cella(r, 5).isEmpty()) rifiuta(riga + QStringLiteral("manca l'importo"), Pagamento);
+        // What a saved file brings holds no more digits than the boxes take.
+        const int interi = StatoFattura::cifreimportipagamento;
+        for (const auto& [colonna, nome, cifre, segno] :
+             {std::tuple{5, "l'importo", interi, true}, std::tuple{12, "lo sconto", 2, false},
+              std::tuple{14, "la penalità", interi, false}}) {
+            const QRegularExpression forma(
+                QRegularExpression::anchoredPattern(formanumero(cifre, 2, segno)));
+            if (!forma.match(senzamigliaia(cella(r, colonna))).hasMatch())
+                rifiuta(riga + QString::fromUtf8(nome) +
+                            QStringLiteral(" accetta al massimo %1 cifre prima della virgola e 2 "
+                                           "dopo")
+                                .arg(cifre),
+                        Pagamento);
+        }
         if (!cella(r, 11).isEmpty() && !ibanvalido(cella(r, 11)))
             rifiuta(riga + QStringLiteral("l'IBAN non è valido"), Pagamento);
         static const QRegularExpression cf(QStringLiteral("^[A-Z0-9]{16}$"));

@@ -89,6 +89,7 @@ QLineEdit* FATTELETTR::numero(Griglia& g, const char* nome, const QString& didas
     const bool consegno =
         decimali > 0 && n != QLatin1String("Text861") && n != QLatin1String("Text863");
     QLineEdit* c = creanumero(g.pagina, nome, interi, decimali, consegno);
+    installaavvisocifre(c);
     c->setAlignment(Qt::AlignRight);
     c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QString(interi + 5, u'0')) + 12);
     numeri_.insert(n);
@@ -499,8 +500,7 @@ void FATTELETTR::paginapagamento() {
     data(g, "Text851", QStringLiteral("Data riferimento termini pagamento"));
     numero(g, "Text852", QStringLiteral("Giorni termini pagamento"), 3, 0);
     data(g, "Text853", QStringLiteral("Data scadenza"));
-    // Amounts of eleven whole digits, as the file's schema takes them.
-    numero(g, "Text854", QStringLiteral("Importo"), 11);
+    numero(g, "Text854", QStringLiteral("Importo"), StatoFattura::cifreimportipagamento);
     testo(g, "Text855", QStringLiteral("Codice ufficio postale"), 20);
     testo(g, "Text856", QStringLiteral("Cognome quietanzante"), 60);
     testo(g, "Text857", QStringLiteral("Nome quietanzante"), 60);
@@ -509,7 +509,8 @@ void FATTELETTR::paginapagamento() {
     testo(g, "Text860", QStringLiteral("IBAN"), 34);
     numero(g, "Text861", QStringLiteral("Sconto pagamento anticipato"), 2);
     data(g, "Text862", QStringLiteral("Data limite pag. anticipato"));
-    numero(g, "Text863", QStringLiteral("Penalità pagamenti ritardati"), 11);
+    numero(g, "Text863", QStringLiteral("Penalità pagamenti ritardati"),
+           StatoFattura::cifreimportipagamento);
     data(g, "Text864", QStringLiteral("Data decorrenza penale"));
     testo(g, "Text865", QStringLiteral("Codice pagamento"), 15);
     XPButton2016 = pulsante(pagina, "XPButton2016", QStringLiteral("Inserisci"));

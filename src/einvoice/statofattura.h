@@ -85,7 +85,9 @@ struct StatoFattura {
     Righe XPLV6;
     QString Text960, Text961, Text962, Text963, Text964, Text965, Text966;
 
-    // Page 7, payment.
+    // Page 7, payment. Its amounts take cifreimportipagamento whole digits (the file's schema)
+    // and two decimals, the early-payment discount two whole digits.
+    static constexpr int cifreimportipagamento = 11;
     int Combo11 = 1;
     int Combo12 = 0;
     QString Text850, Text851 = datavuota, Text852, Text853 = datavuota, Text854, Text855, Text856,

@@ -4,6 +4,7 @@
 #include "common/lingua.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
+#include "engine/vmx.h"
 #include "importarchivi/messaggi.h"
 #include "importarchivi/prx1.h"
 #include "importarchivi/scelte.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -180,9 +182,18 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     impostacartella(cartella);
     programmaterminato = false;
     statoarchivio = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
-    mostraerrorearchivio(2, 3, 113);
-    elencaaziende(hdataz, combo5);
+    // A folder where the accounting program has made no company yet is no archive failure.
+    const int16_t aperto = statoarchivio;
+    if (aperto != vmx::Missing) mostraerrorearchivio(2, 3, 113);
+    if (aperto == 0) elencaaziende(hdataz, combo5);
     combo5->setCurrentIndex(-1);
+    if (combo5->count() == 0 && (aperto == 0 || aperto == vmx::Missing))
+        messaggiosistema(QStringLiteral("Nella cartella ") +
+                             QDir::toNativeSeparators(cartelladati) +
+                             QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
+                                            "Tarvo Contabilità professionisti, poi importare i "
+                                            "dati in essa."),
+                         48, QStringLiteral("Importazione dati"));
 }
 
 FormImportazione::~FormImportazione() {

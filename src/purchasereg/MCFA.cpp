@@ -106,6 +106,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         importoiva[i]->setObjectName(nomecasella("importoiva", r));
         casellagrigia(importoiva[i]);
         importoiva[i]->setFocusPolicy(Qt::ClickFocus); // outside the tab order until unlocked
+        seguiimponibile(imponibile[i], codiva[i], importoiva[i], [this] { calcolatotali(); });
         const std::pair<const char*, QLineEdit*> titoli[] = {{"Conto", controp[i]},
                                                              {"Imponibile", imponibile[i]},
                                                              {"Codice iva", codiva[i]},

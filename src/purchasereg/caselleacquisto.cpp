@@ -130,6 +130,23 @@ EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit*
     return iva.esito;
 }
 
+void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* importoiva,
+                     std::function<void()> totali) {
+    // Typed only once its box is unlocked.
+    QObject::connect(importoiva, &QLineEdit::textEdited, importoiva, totali);
+    QObject::connect(
+        imponibile, &QLineEdit::textEdited, importoiva,
+        [imponibile, codiva, importoiva, totali = std::move(totali)] {
+            if (importoiva->isReadOnly() && !codiva->text().isEmpty()) {
+                const IvaRiga iva =
+                    ivadacodice(codiva->text(), valorecasella(imponibile), RegoleIva::Acquisto);
+                if (iva.esito != EsitoIva::Rifiutato)
+                    importoiva->setText(iva.iva == Importo() ? QString() : testocalcolato(iva.iva));
+            }
+            totali();
+        });
+}
+
 Importo valorecasella(const QLineEdit* casella) {
     return leggiimporto(casella->text()).value_or(Importo());
 }

@@ -8,6 +8,7 @@
 #include "purchasereg/registrazione.h"
 
 #include <QString>
+#include <functional>
 #include <span>
 
 class QEvent;
@@ -47,6 +48,12 @@ void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1, const QString& e
 // "Iva indetraibile" and keeps its full VAT; a rate-0 code shows its description and empties the
 // VAT. Answers how the code went (Rifiutato also while a refused box takes the focus back).
 EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit* importoiva);
+
+// The row's VAT and then totali follow its taxable amount as the user changes it: the VAT by the
+// code already in the row, in silence (what a code says is said when its box is left); a VAT
+// typed in its unlocked box stays, and totali follow it as it is typed.
+void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* importoiva,
+                     std::function<void()> totali);
 
 // An amount box's value (an empty or unreadable box counts 0) and the text a computed amount
 // box shows.

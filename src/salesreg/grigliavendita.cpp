@@ -110,6 +110,10 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         if (cassa)
             connect(imponibile[i], &QLineEdit::textEdited, this,
                     [this, i] { copiata_[i] = false; });
+        // The VAT and the totals follow the taxable and the percentages as they are typed: a
+        // button pressed by its key takes no focus, so the box's leave may come after the save.
+        for (QLineEdit* c : {imponibile[i], PercPrev[i], PercRA[i]})
+            if (c) connect(c, &QLineEdit::textEdited, this, [this] { calcolatotali(); });
         if (cassa) importoPrev[i] = numero("importoPrev", r, 11);
         if (ritenuta) importoRA[i] = numero("importoRA", r, 11);
         importoiva[i] = numero("importoiva", r, 11);
@@ -325,7 +329,11 @@ bool GrigliaVendita::eventFilter(QObject* oggetto, QEvent* evento) {
             c->setPalette(QPalette());
             c->setFocusPolicy(Qt::StrongFocus);
             connect(
-                c, &QLineEdit::textEdited, this, [this, r] { ivamanuale_[r] = true; },
+                c, &QLineEdit::textEdited, this,
+                [this, r] {
+                    ivamanuale_[r] = true;
+                    calcolatotali();
+                },
                 Qt::UniqueConnection);
         }
         return false;

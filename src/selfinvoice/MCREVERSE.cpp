@@ -78,6 +78,7 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
         for (QLineEdit* c : {imponibile[i], codiva[i], importoiva[i]})
             c->installEventFilter(this);
         if (r == righereverse) break;
+        seguiimponibile(riga.imponibile, riga.codiva, riga.iva, [this] { calcolatotali(); });
         controp[i] = riga.conto;
         controp[i]->installEventFilter(this);
         disponiriga(this, righe, r, riga);

@@ -272,6 +272,9 @@ TEST_F(FinestreBeni, APlanCellRefusesWhatIsNoNumberOfItsColumn) {
             ASSERT_EQ(detti.size(), 1);
             EXPECT_TRUE(detti.front().startsWith(QString::fromUtf8(c.detto)))
                 << detti.front().toStdString();
+            // Still open on the text, for its correction.
+            EXPECT_TRUE(cella->isVisible());
+            EXPECT_EQ(cella->text(), QString::fromUtf8(c.incollato).left(cella->maxLength()));
         }
     }
     // The point typed in a rate is refused at the key, said so.
@@ -281,6 +284,31 @@ TEST_F(FinestreBeni, APlanCellRefusesWhatIsNoNumberOfItsColumn) {
     QApplication::processEvents();
     EXPECT_EQ(cella->text(), "15");
     ASSERT_EQ(messaggi().size(), 1);
+    QTest::keyClick(cella, Qt::Key_Escape);
+    // In the cost the point typed is the thousands point: taken as typed, read at the end.
+    cella = editore(ColCosto);
+    ASSERT_TRUE(cella);
+    cella->selectAll();
+    QTest::keyClicks(cella, QStringLiteral("2.345,5"));
+    EXPECT_EQ(cella->text(), "2.345,5");
+    EXPECT_TRUE(messaggi().isEmpty());
+    QTest::keyClick(cella, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(messaggi().isEmpty());
+    EXPECT_DOUBLE_EQ(valore(ColCosto), 2345.5);
+    // A point that groups nothing is told when Tab leaves the cell, which stays open on it.
+    cella = editore(ColCosto);
+    ASSERT_TRUE(cella);
+    cella->selectAll();
+    QTest::keyClicks(cella, QStringLiteral("1.5"));
+    EXPECT_TRUE(messaggi().isEmpty());
+    QTest::keyClick(cella, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(messaggi().size(), 1);
+    EXPECT_TRUE(cella->isVisible());
+    EXPECT_EQ(cella->text(), "1.5");
+    EXPECT_DOUBLE_EQ(valore(ColCosto), 2345.5);
 }
 
 TEST_F(FinestreBeni, DismissalAsAUserDoesIt) {

@@ -221,6 +221,8 @@ TEST(FiltroTasti, PercentagesAndNotes) {
         {ColNota, "", u'a', true},          {ColNota, "", u'-', true},
         {ColRiduzione, "100", u'\b', true}, {ColAnticipata, "", u'\t', true},
         {ColCosto, "1000", u'0', true}, // not a percentage here
+        {ColCosto, "1", u'.', true},        {ColCosto, "1.234,5", u'.', true},
+        {ColAnticipata, "1", u'.', false},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(testing::Message()

@@ -154,7 +154,7 @@ TEST_F(Registro, RefusalsWriteNothing) {
     w.List1->setCurrentRow(1);
     w.sceltascadenza();
     EXPECT_EQ(messaggiotest::prendi().size(), 1u);
-    EXPECT_EQ(w.text4->text(), "0");
+    EXPECT_EQ(w.text4->text(), "0,00");
     // A supplier's name is no client.
     w.text1->setText("Carta Srl");
     w.List1->clear();

@@ -54,13 +54,17 @@ TEST_F(RegpfTastiera, ADueDateChosenByKeysFillsTheWindowAndRegisters) {
     EXPECT_TRUE(voci().empty());
     ASSERT_EQ(Tastiera::fuoco(), w.List1);
 
+    // The first arrow chooses the first line, the next ones move on.
     Tastiera::tasto(Qt::Key_Down);
     ASSERT_TRUE(w.List1->currentItem());
     EXPECT_TRUE(w.List1->currentItem()->isSelected());
-    const int prima = w.List1->currentRow();
-    EXPECT_EQ(w.text4->text(), prima == 0 ? "1.220,00" : "610,00");
-    Tastiera::tasto(prima == 0 ? Qt::Key_Down : Qt::Key_Up);
-    EXPECT_EQ(w.text4->text(), prima == 0 ? "610,00" : "1.220,00");
+    EXPECT_EQ(w.List1->currentRow(), 0);
+    EXPECT_EQ(w.text4->text(), "1.220,00");
+    Tastiera::tasto(Qt::Key_Down);
+    EXPECT_EQ(w.text4->text(), "610,00");
+    Tastiera::tasto(Qt::Key_Up);
+    EXPECT_EQ(w.text4->text(), "1.220,00");
+    Tastiera::tasto(Qt::Key_End);
     Tastiera::tasto(Qt::Key_Home);
     EXPECT_EQ(w.List1->currentRow(), 0);
     EXPECT_EQ(w.text4->text(), "1.220,00");
@@ -78,6 +82,21 @@ TEST_F(RegpfTastiera, ADueDateChosenByKeysFillsTheWindowAndRegisters) {
     EXPECT_DOUBLE_EQ(registro.begin()->second.importo_pagato, 1220);
     EXPECT_EQ(scadenze()["00000001"].scd_movimento, "00000001");
     EXPECT_TRUE(scadenze()["00000002"].scd_movimento.isEmpty());
+    EXPECT_EQ(w.text4->text(), "0,00");
+
+    // The one due date left is chosen by the first arrow, Up or Down, as by Space.
+    for (const Qt::Key primo : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Space}) {
+        SCOPED_TRACE(primo);
+        w.text1->setFocus();
+        Tastiera::casella("text1", "Rossi & Figli");
+        ASSERT_EQ(w.List1->count(), 1);
+        ASSERT_EQ(Tastiera::fuoco(), w.List1);
+        EXPECT_EQ(w.text4->text(), "");
+        Tastiera::tasto(primo);
+        ASSERT_TRUE(w.List1->currentItem());
+        EXPECT_TRUE(w.List1->currentItem()->isSelected());
+        EXPECT_EQ(w.text4->text(), "610,00");
+    }
 }
 
 } // namespace

@@ -7,14 +7,21 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -301,6 +308,47 @@ TEST(Controlli, EscClosesAViewWindowAndItsFrame) {
     EXPECT_TRUE(cornice->isVisible());
     QTest::keyClick(lista, Qt::Key_Escape);
     EXPECT_FALSE(cornice->isVisible());
+}
+
+// The file dialog's date column shows the whole date and time of a file, in a folder that
+// holds one, also in a desktop's larger font.
+TEST(Dialoghi, TheFileDialogsDateColumnFitsItsDateAndTime) {
+    const QFont prima = QApplication::font();
+    QFont grande = prima;
+    grande.setPointSize(16);
+    QApplication::setFont(grande);
+    const std::shared_ptr<void> ripristino(nullptr,
+                                           [prima](void*) { QApplication::setFont(prima); });
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    QFile file(cartella.filePath(QStringLiteral("prova.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    int larghezza = -1, necessaria = 0;
+    QString data;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo) return;
+        auto* vista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (vista) {
+            if (!QTest::qWaitFor(
+                    [vista] { return vista->model()->rowCount(vista->rootIndex()) > 0; })) {
+                dialogo->reject();
+                return;
+            }
+            const QModelIndex riga = vista->model()->index(0, 3, vista->rootIndex());
+            data = riga.data().toString();
+            larghezza = vista->header()->sectionSize(3);
+            // The text and the margins the item view leaves either side of it.
+            necessaria =
+                vista->fontMetrics().horizontalAdvance(data) +
+                2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+        }
+        dialogo->reject();
+    });
+    dialoghi().apri(nullptr, {QString(), cartella.path(), QStringLiteral("*.pdf"), {}});
+    EXPECT_EQ(data.size(), 16) << data.toStdString(); // "18/12/2026 04:05"
+    EXPECT_GE(larghezza, necessaria) << data.toStdString();
 }
 
 TEST(DialoghiTest, AnswersInOrderThenByItsResponderAndRecordsWhatWasAsked) {

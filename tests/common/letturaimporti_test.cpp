@@ -117,23 +117,33 @@ TEST_F(LetturaImporti, EachReaderTakesTheGroupedAmountOrRefusesIt) {
     }
 }
 
-// Typing goes by the same rule: a point that makes no grouping and a digit beyond the box's
-// room are refused, and said so, rather than dropped into another amount. The digits typed show
-// grouped at once, as the box shows them once left.
-TEST_F(LetturaImporti, TypingIsRefusedAloudWhereTheBoxCannotTakeIt) {
+// Typing never stops at a message: a point typed is kept where it stands, the digits regroup
+// where the points group thousands, and a text whose points group nothing is told once the box
+// is left, the text kept for correction. A digit beyond the box's room is refused aloud.
+TEST_F(LetturaImporti, TypedPointsAreKeptAndToldOnlyWhenTheBoxIsLeft) {
     const struct {
         const char* battuto;
-        const char* testo;
-        int messaggi;
+        const char* testo;    // in the box, once typed
+        int messaggi;         // while typing
+        const char* lasciato; // the box once left
+        bool punto;           // leaving says the point groups nothing
     } battuti[] = {
-        {"1.5", "15", 1},
-        {"1.23", "123", 1},
-        {"1.234", "1.234", 1},
-        {"12345678,9", "1.234.567,9", 1},
-        {"1234,567", "1.234,56", 1},
-        {"-1234567,5", "-1.234.567,5", 0},
-        {"0001", "1", 0},
-        {"00012", "12", 0},
+        {"1.234,56", "1.234,56", 0, "1.234,56", false},
+        {"1.234", "1.234", 0, "1.234,00", false},
+        {"33.333", "33.333", 0, "33.333,00", false},
+        {"1.234.567,5", "1.234.567,5", 0, "1.234.567,50", false},
+        {"1.5", "1.5", 0, "1.5", true},
+        {"1.23", "1.23", 0, "1.23", true},
+        {"0.123", "0.123", 0, "0.123", true},
+        {"1,5.", "1,5.", 0, "1,5.", true},
+        {"1.50,5", "1.50,5", 0, "1.50,5", true},
+        {"1.2345", "12.345", 0, "12.345,00", false},
+        {"12345678,9", "1.234.567,9", 1, "1.234.567,90", false},
+        {"1.234.5678", "1.234.567", 1, "1.234.567,00", false},
+        {"1234,567", "1.234,56", 1, "1.234,56", false},
+        {"-1234567,5", "-1.234.567,5", 0, "-1.234.567,50", false},
+        {"0001", "1", 0, "1,00", false},
+        {"00012", "12", 0, "12,00", false},
     };
     for (const auto& b : battuti) {
         SCOPED_TRACE(b.battuto);
@@ -141,7 +151,40 @@ TEST_F(LetturaImporti, TypingIsRefusedAloudWhereTheBoxCannotTakeIt) {
         QTest::keyClicks(importo, QString::fromLatin1(b.battuto));
         EXPECT_EQ(importo->text(), QString::fromLatin1(b.testo));
         EXPECT_EQ(detti().size(), b.messaggi);
+        altra->setFocus();
+        EXPECT_EQ(importo->text(), QString::fromLatin1(b.lasciato));
+        const QStringList lasciando = detti();
+        if (b.punto) {
+            ASSERT_EQ(lasciando.size(), 1);
+            EXPECT_EQ(lasciando.front(), "Nel campo \"Importo riga\" il punto separa solo le "
+                                         "migliaia, a gruppi di tre cifre (1.234,56); i decimali "
+                                         "vanno dopo la virgola.");
+        } else {
+            EXPECT_TRUE(lasciando.isEmpty()) << lasciando.join(u'|').toStdString();
+        }
+        importo->setFocus();
     }
+    // The point typed into grouped digits, then the digits that make the grouping whole.
+    importo->setText(QStringLiteral("1.234"));
+    importo->end(false);
+    QTest::keyClicks(importo, QStringLiteral(".5"));
+    EXPECT_EQ(importo->text(), "1.234.5");
+    QTest::keyClicks(importo, QStringLiteral("67"));
+    EXPECT_EQ(importo->text(), "1.234.567");
+    // A point the user typed and takes away goes alone.
+    importo->setText(QString());
+    QTest::keyClicks(importo, QStringLiteral("1.5"));
+    QTest::keyClick(importo, Qt::Key_Left);
+    QTest::keyClick(importo, Qt::Key_Backspace);
+    EXPECT_EQ(importo->text(), "15");
+    EXPECT_TRUE(detti().isEmpty());
+    // The keypad's decimal key types the comma.
+    importo->clear();
+    QTest::keyClicks(importo, QStringLiteral("1234"));
+    QTest::keyClick(importo, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(importo, QStringLiteral("5"));
+    EXPECT_EQ(importo->text(), "1.234,5");
+
     // Digits typed or taken away in the middle regroup the rest; Backspace over a point takes
     // the digit before it, Delete the one after it.
     const struct {

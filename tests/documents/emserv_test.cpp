@@ -252,6 +252,23 @@ TEST_F(Emissione, ALineShowingItsThousandsSumsAsTheAmountTyped) {
     EXPECT_EQ(box("imponibile(0)")->text(), "1.234,56");
 }
 
+// A line typed over: the rows, their VAT and the total follow at each key, before the line is
+// left, so that "Registra" pressed by its key at once saves what the window shows.
+TEST_F(Emissione, TheRowsFollowALineAsItIsTyped) {
+    apri();
+    scriviparcella();
+    ASSERT_EQ(w->documento->text6->text(), "1.168,80");
+    QLineEdit* linea = box("Importo(2)");
+    linea->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    linea->selectAll();
+    QTest::keyClicks(linea, QStringLiteral("1.400"));
+    EXPECT_EQ(box("imponibile(0)")->text(), "2.000,00");
+    EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
+    EXPECT_EQ(w->documento->text6->text(), "2.388,80");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+}
+
 TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     ricorda("FV09001", codiceonorari, "22");
     ricorda("FV409001", "", "", "20");

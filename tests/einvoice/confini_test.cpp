@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -185,10 +186,23 @@ TEST_F(Confini, WhatTheBoxesCannotTakeIsRefusedAtTheirButtons) {
     EXPECT_TRUE(s.XPLV8.empty());
     EXPECT_EQ(s.XPLV7.size(), esempio::fattura().XPLV7.size());
     QLineEdit* importo = w->casella(QStringLiteral("Text854"));
+    for (int i = 0; i < w->TabPro1->count(); ++i)
+        if (w->TabPro1->widget(i)->isAncestorOf(importo)) w->TabPro1->setCurrentIndex(i);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     importo->clear();
     importo->setFocus();
+    ASSERT_TRUE(importo->hasFocus());
     QTest::keyClicks(importo, QStringLiteral("123456789012"));
     EXPECT_EQ(importo->text(), QStringLiteral("12345678901"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"Il campo \"Importo\" accetta al massimo 11 cifre prima della virgola "
+                          "e 2 dopo."});
+    // A key that is no digit only beeps.
+    QTest::keyClicks(importo, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
 }
 
 } // namespace

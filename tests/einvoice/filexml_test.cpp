@@ -318,6 +318,14 @@ TEST_F(FileXml, TheAddedChecks) {
          "DDT, riga 1: manca la data"},
         {[](StatoFattura& x) { x.XPLV7[0][11] = QStringLiteral("IT60X05"); },
          "Pagamento 1: l'IBAN non è valido"},
+        {[](StatoFattura& x) { x.XPLV7[0][5] = QStringLiteral("123456789012,00"); },
+         "Pagamento 1: l'importo accetta al massimo 11 cifre prima della virgola e 2 dopo"},
+        {[](StatoFattura& x) { x.XPLV7[0][5] = QStringLiteral("100,125"); },
+         "Pagamento 1: l'importo accetta al massimo 11 cifre prima della virgola e 2 dopo"},
+        {[](StatoFattura& x) { x.XPLV7[0][14] = QStringLiteral("1.000.000.000.000"); },
+         "Pagamento 1: la penalità accetta al massimo 11 cifre prima della virgola e 2 dopo"},
+        {[](StatoFattura& x) { x.XPLV7[0][12] = QStringLiteral("100"); },
+         "Pagamento 1: lo sconto accetta al massimo 2 cifre prima della virgola e 2 dopo"},
         {[](StatoFattura& x) { x.XPLV7[0][9] = QStringLiteral("RSSMRA80"); },
          "Pagamento 1: il c.f. del quietanzante deve essere di 16 caratteri"},
         {[](StatoFattura& x) { x.XPLV1[0][2] = QStringLiteral("32/01/2024"); },
@@ -486,10 +494,11 @@ TEST_F(FileXml, WhatTheSchemaRefusesIsRefusedWhereItComesFrom) {
         {[&](StatoFattura& x) {
              x.XPLV7.clear();
              pagamento(x, 5, "10,00");
-             pagamento(x, 5, "123456789012,00");
+             x.XPLV7.push_back(x.XPLV7.front());
+             x.XPLV7.back()[0] = QStringLiteral("MP99 altro");
          },
-         "Pagamento 2: l'elemento ImportoPagamento (\"123456789012.00\") non è accettato dallo "
-         "schema FatturaPA 1.2.2"},
+         "Pagamento 2: l'elemento ModalitaPagamento (\"MP99\") non è accettato dallo schema "
+         "FatturaPA 1.2.2"},
         {[&](StatoFattura& x) { pagamento(x, 0, "MP99 altro"); },
          "Pagamento 1: l'elemento ModalitaPagamento (\"MP99\") non è accettato dallo schema "
          "FatturaPA 1.2.2"},

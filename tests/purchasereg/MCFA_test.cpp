@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -91,6 +92,55 @@ TEST_F(FinestraAcquisti, AnInvoiceTypedByKeyboardIsRegisteredAndTheWindowCleared
     casella("text5", fornitore);
     EXPECT_EQ(w->controp[0]->text(), onorari);
     EXPECT_EQ(w->codiva[0]->text(), "22");
+}
+
+// The VAT and the totals follow the taxable amount at each key, before its box is left, so
+// that "Registra" pressed by its key right after the change stores the VAT shown.
+TEST_F(FinestraAcquisti, TheVatFollowsTheTaxableAsTypedAndIsStoredAsShown) {
+    apri();
+    scrivitestata();
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "600");
+    casella("codiva(0)", "22");
+    EXPECT_EQ(w->importoiva[0]->text(), "132,00");
+    EXPECT_EQ(nomefuoco(), "controp(1)");
+    tasto(Qt::Key_Backtab);
+    tasto(Qt::Key_Backtab);
+    ASSERT_EQ(nomefuoco(), "imponibile(0)");
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("1.800");
+    EXPECT_EQ(w->imponibile[0]->text(), "1.800");
+    EXPECT_EQ(w->importoiva[0]->text(), "396,00");
+    EXPECT_EQ(w->text6->text(), "2.196,00");
+    EXPECT_EQ(w->xxTotIva->text(), "396,00");
+    // The button's press is shown before its click: the test waits for the click.
+    QSignalSpy premuto(w->command1, &QPushButton::clicked);
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 1u);
+    EXPECT_EQ(ia.begin()->second.imponibile, 1800);
+    EXPECT_EQ(ia.begin()->second.iva, 396);
+}
+
+// A VAT typed in its unlocked box: the totals follow it at each key, and the taxable typed
+// afterwards leaves it as typed.
+TEST_F(FinestraAcquisti, AVatTypedByHandIsKeptAndTheTotalsFollowIt) {
+    apri();
+    w->codiva[0]->setText("22");
+    QTest::mouseDClick(w->importoiva[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->importoiva[0]->isReadOnly());
+    ASSERT_EQ(fuoco(), w->importoiva[0]);
+    scrivi("21,5");
+    EXPECT_EQ(w->xxTotIva->text(), "21,50");
+    EXPECT_EQ(w->text6->text(), "21,50");
+    w->imponibile[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("100");
+    EXPECT_EQ(w->importoiva[0]->text(), "21,50");
+    EXPECT_EQ(w->text6->text(), "121,50");
 }
 
 TEST_F(FinestraAcquisti, NonDeductibleVatIsPostedInASecondStep) {

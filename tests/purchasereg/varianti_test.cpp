@@ -244,7 +244,10 @@ TEST_F(FinestreVarianti, AnInvoiceByVatCodeOnlyTypedByKeyboard) {
     ASSERT_EQ(detti.size(), 2);
     EXPECT_TRUE(detti[0].endsWith("accetta al massimo 6 cifre prima della virgola e 2 dopo."))
         << detti[0].toStdString();
-    w->imponibile[1]->clear();
+    // Taken away by the keys, the totals follow.
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasto(Qt::Key_Backspace);
+    EXPECT_EQ(w->text6->text(), "122,00");
     w->command1->click();
     EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
     const auto ia = tutti<RecIa>("ia");

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -126,6 +127,39 @@ TEST_F(Finestra, AFeeNoteTypedAndRegisteredWithTheKeyboardAlone) {
     EXPECT_EQ(box("codiva(1)")->text(), "E");
     EXPECT_EQ(box("PercPrev(2)")->text(), "4");
     EXPECT_EQ(box("PercRA(4)")->text(), "20");
+}
+
+// A taxable changed and "Registra" pressed by its key at once, the focus still in the box: the
+// VAT and the total follow the amount as it is typed, and the VAT stored is the one shown.
+TEST_F(Finestra, RegistraByItsKeyRightAfterAChangeStoresTheVatShown) {
+    apri();
+    scriviesempio();
+    // Types over a box, the focus left in it.
+    const auto ribatti = [this](const char* nome, const char* testo) {
+        box(nome)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi(QString::fromLatin1(testo));
+    };
+    // A percentage too: the withholding and the total follow it at once.
+    ribatti("PercRA(4)", "10");
+    EXPECT_EQ(box("importoRA(4)")->text(), "100,00");
+    EXPECT_EQ(w->text6->text(), "1.268,80");
+    ribatti("imponibile(0)", "2.000");
+    EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
+    EXPECT_EQ(w->text6->text(), "2.488,80");
+    QSignalSpy premuto(w->command1, &QPushButton::clicked);
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+    ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+    bool onorario = false;
+    for (const auto& [chiave, r] : tutti<RecTt>("tt"))
+        if (r.conto == onorari) {
+            onorario = true;
+            EXPECT_EQ(r.imponibile, "2000");
+            EXPECT_EQ(importocasella(r.iva), importocasella("440,00"));
+        }
+    EXPECT_TRUE(onorario);
 }
 
 TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {

@@ -219,6 +219,30 @@ TEST_F(FinestraReverse, TotalsFollowTheRowsAndTheSelfInvoiceRowTakesTheirSums) {
     EXPECT_EQ(w->importoiva[0]->text(), "22,00");
 }
 
+// A row's VAT and the totals follow its taxable at each key, before its box is left; a VAT
+// typed in its unlocked box stays.
+TEST_F(FinestraReverse, TheVatFollowsTheTaxableAsItIsTyped) {
+    apri();
+    w->controp[0]->setText(onorari);
+    w->codiva[0]->setText("22");
+    lascia(w->imponibile[0]);
+    QTest::keyClicks(w->imponibile[0], QStringLiteral("1.500"));
+    EXPECT_EQ(w->importoiva[0]->text(), "330,00");
+    EXPECT_EQ(w->text6->text(), "1.830,00");
+    EXPECT_EQ(w->importoiva[5]->text(), "330,00");
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+    QTest::mouseDClick(w->importoiva[0], Qt::LeftButton);
+    eventi();
+    ASSERT_FALSE(w->importoiva[0]->isReadOnly());
+    lascia(w->imponibile[0]);
+    w->importoiva[0]->setText("300,00");
+    w->imponibile[0]->end(false);
+    QTest::keyClick(w->imponibile[0], Qt::Key_Backspace);
+    EXPECT_EQ(w->imponibile[0]->text(), "1.500,0");
+    EXPECT_EQ(w->importoiva[0]->text(), "300,00");
+    EXPECT_EQ(w->text6->text(), "1.800,00");
+}
+
 TEST_F(FinestraReverse, ShiftTabWalksBackThroughARowWithoutBeingSentOnToItsCode) {
     apri();
     w->codiva[1]->setFocus(Qt::TabFocusReason);
