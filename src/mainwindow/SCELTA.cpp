@@ -4,7 +4,6 @@
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
-#include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "company/APRIAZ.h"
@@ -64,15 +63,11 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
     connect(Command2, &QPushButton::clicked, this, &SCELTA::nuovaazienda);
 
     caricaaziende();
-    // From the menu the company in use is the one offered; at start-up the one used last, else
-    // the only one there is.
+    // From the menu the company in use is the one offered; at start-up the one used last.
     const QString offerta =
         codiceazienda.isEmpty() ? ultimaazienda() : letturadataz.ragione_sociale;
     const int preselezione = Combo1->findText(offerta, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (preselezione >= 0)
-        Combo1->setCurrentIndex(preselezione);
-    else if (Combo1->count() == 1)
-        Combo1->setCurrentIndex(0);
+    if (preselezione >= 0) Combo1->setCurrentIndex(preselezione);
 
     adjustSize();
     installamenumodifica(this);
@@ -108,17 +103,7 @@ void SCELTA::sceltaazienda() {
 void SCELTA::conferma() {
     const QString nome = Combo1->currentText();
     const QString anno = Combo2->currentText();
-    // Said, so that Enter on an empty box is not taken for a key that does nothing.
-    const QString manca =
-        Combo1->count() == 0
-            ? QStringLiteral("Nessuna azienda registrata: crearla con \"Nuova azienda\".")
-        : nome.isEmpty()       ? QStringLiteral("Scegliere l'azienda su cui lavorare.")
-        : Combo2->count() == 0 ? QStringLiteral("Nessun anno di lavoro per l'azienda indicata.")
-                               : QStringLiteral("Scegliere l'anno di lavoro.");
-    if (nome.isEmpty() || anno.isEmpty()) {
-        messaggio(manca, 48, QString());
-        return;
-    }
+    if (nome.isEmpty() || anno.isEmpty()) return;
     QString codice;
     if (!provaaziendaanno(nome, anno, &codice)) return;
     impostaaziendaanno(codice, anno);

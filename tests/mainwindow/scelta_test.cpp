@@ -194,7 +194,7 @@ TEST_F(Scelta, AYearWithoutItsArchivesIsRefusedAndChangesNothing) {
         EXPECT_EQ(apertearchivio("pr"), 0);
         EXPECT_EQ(letturadataz, RecDataz{});
     }
-    // A company the register does not hold.
+    // A company the register does not hold, and the empty texts that do nothing.
     messaggiotest::pulisci();
     finestra.Combo1->setEditText(QStringLiteral("Studio Verdi"));
     finestra.Combo2->setEditText(QStringLiteral("2026"));
@@ -202,29 +202,10 @@ TEST_F(Scelta, AYearWithoutItsArchivesIsRefusedAndChangesNothing) {
     ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].testo, "Archivi azienda non aperti");
     messaggiotest::pulisci();
-}
-
-// Enter on an empty box says what is missing, rather than doing nothing in silence.
-TEST_F(Scelta, EnterOnAnEmptyBoxSaysWhatIsMissing) {
-    SCELTA finestra;
-    finestra.show();
-    finestra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
-    ASSERT_EQ(finestra.Combo1->currentText(), ""); // two companies, no last one
-    const auto invio = [&finestra](QComboBox* casella) {
-        casella->setFocus();
-        QTest::keyClick(casella, Qt::Key_Return);
-        return messaggiotest::prendi();
-    };
-    EXPECT_EQ(invio(finestra.Combo1), QStringList{"Scegliere l'azienda su cui lavorare."});
-    finestra.Combo1->setCurrentIndex(finestra.Combo1->findText(ragionesociale));
     finestra.Combo2->setEditText(QString());
-    EXPECT_EQ(invio(finestra.Combo2), QStringList{"Scegliere l'anno di lavoro."});
-    finestra.Combo1->setEditText(QStringLiteral("Studio Verdi"));
-    finestra.Combo2->clear();
-    EXPECT_EQ(invio(finestra.Combo1), QStringList{"Nessun anno di lavoro per l'azienda indicata."});
+    finestra.command1->click();
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
     EXPECT_TRUE(finestra.isVisible());
-    EXPECT_EQ(codiceazienda, "");
 }
 
 TEST_F(Scelta, F1OpensTheManual) {
@@ -350,8 +331,7 @@ TEST_F(SceltaVuota, ANewCompanyIsTheWayForward) {
     EXPECT_TRUE(finestra.Label3->isVisible());
     finestra.command1->click();
     EXPECT_TRUE(finestra.isVisible());
-    EXPECT_EQ(messaggiotest::prendi(),
-              QStringList{"Nessuna azienda registrata: crearla con \"Nuova azienda\"."});
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
 
     const auto attesa = testsupport::quandomodale<APRIAZ>([](APRIAZ* nuova) {
         nuova->text1->setText(QStringLiteral("Studio Rossi"));
@@ -373,26 +353,6 @@ TEST_F(SceltaVuota, ANewCompanyIsTheWayForward) {
     EXPECT_EQ(codiceazienda, "AB");
     EXPECT_EQ(annolavoro, "2026");
     EXPECT_EQ(apertearchivio("pc"), 1);
-
-    // The next start, without the last-company file: the only company is offered, and Enter
-    // takes it.
-    for (auto chiudi : {chiudipr, chiudict, chiudipc})
-        chiudi(0);
-    codiceazienda.clear();
-    annolavoro.clear();
-    letturadataz = RecDataz{};
-    QFile::remove(cartelladati + "www");
-    SCELTA dopo;
-    dopo.show();
-    dopo.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dopo));
-    EXPECT_EQ(dopo.Combo1->currentText(), "Studio Rossi");
-    EXPECT_EQ(dopo.Combo2->currentText(), "2026");
-    dopo.Combo1->setFocus();
-    QTest::keyClick(dopo.Combo1, Qt::Key_Return);
-    EXPECT_TRUE(messaggiotest::mostrati().empty());
-    EXPECT_EQ(dopo.result(), QDialog::Accepted);
-    EXPECT_EQ(codiceazienda, "AB");
 }
 
 } // namespace
