@@ -191,7 +191,7 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
         messaggiosistema(QStringLiteral("Nella cartella ") +
                              QDir::toNativeSeparators(cartelladati) +
                              QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
-                                            "Tarvo Contabilità professionisti, poi importare i "
+                                            "Tarvo 9 Contabilità Professionisti, poi importare i "
                                             "dati in essa."),
                          48, QStringLiteral("Importazione dati"));
 }

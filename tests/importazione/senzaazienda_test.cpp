@@ -20,7 +20,7 @@ TEST_F(SenzaAzienda, TheImportSaysThereIsNoCompanyAndWhatToDoFirst) {
     if (!cartella.endsWith(u'/')) cartella += u'/';
     const QString detto = QStringLiteral("Nella cartella ") + QDir::toNativeSeparators(cartella) +
                           QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
-                                         "Tarvo Contabilità professionisti, poi importare i dati "
+                                         "Tarvo 9 Contabilità Professionisti, poi importare i dati "
                                          "in essa.");
     // No company register at all, then a register with no company in it.
     for (const bool registro : {false, true}) {
