@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace sistemafile {
 namespace {
 
 GuastoRinomina guasto;
+GuastoSincronizza guastosync;
 
 struct Voce {
     ino_t ino;
@@ -122,6 +124,14 @@ void sincronizzato(int fd) {
     dentro = false;
 }
 
+// Whether the sync of fd is to fail, and with which errno.
+int guastodi(int fd) {
+    if (!guastosync || dentro) return 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return 0;
+    return guastosync(percorsodi(fd), S_ISDIR(info.st_mode));
+}
+
 template <typename F> F reale(const char* nome) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nome));
 }
@@ -130,6 +140,31 @@ template <typename F> F reale(const char* nome) {
 
 void guastorinomina(GuastoRinomina g) {
     guasto = std::move(g);
+}
+
+void guastosincronizza(GuastoSincronizza g) {
+    guastosync = std::move(g);
+}
+
+GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
+                                  int errore, bool* colpito) {
+    *colpito = false;
+    auto sincronizzato = std::make_shared<std::string>(); // the last such file synced
+    return [=](const std::string& p, bool eunacartella) {
+        const std::filesystem::path percorso(p);
+        std::error_code e;
+        if (!eunacartella) {
+            if (percorso.filename().string().rfind(prefisso, 0) == 0 &&
+                std::filesystem::equivalent(percorso.parent_path(), cartella, e))
+                *sincronizzato = p;
+            return 0;
+        }
+        if (*colpito || sincronizzato->empty() || std::filesystem::exists(*sincronizzato) ||
+            !std::filesystem::equivalent(percorso, cartella, e))
+            return 0;
+        *colpito = true;
+        return errore;
+    };
 }
 
 void sorveglia(const std::string& cartella, bool sottocartelle) {
@@ -178,6 +213,10 @@ void ripristina(const std::string& cartella, const Immagine& immagine, bool sott
 // Over the C library's own, for every caller in the process.
 extern "C" int fsync(int fd) {
     static const auto chiamata = sistemafile::reale<int (*)(int)>("fsync");
+    if (const int e = sistemafile::guastodi(fd); e != 0) {
+        errno = e;
+        return -1;
+    }
     const int r = chiamata(fd);
     if (r == 0) sistemafile::sincronizzato(fd);
     return r;
@@ -185,6 +224,10 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) {
     static const auto chiamata = sistemafile::reale<int (*)(int)>("fdatasync");
+    if (const int e = sistemafile::guastodi(fd); e != 0) {
+        errno = e;
+        return -1;
+    }
     const int r = chiamata(fd);
     if (r == 0) sistemafile::sincronizzato(fd);
     return r;

@@ -20,6 +20,17 @@ namespace sistemafile {
 using GuastoRinomina = std::function<int(const std::string& da, const std::string& a)>;
 void guastorinomina(GuastoRinomina guasto);
 
+// Called before each fsync and fdatasync with the path of what it syncs and whether that is a
+// folder; an answer other than 0 is the errno the sync fails with, the call not made. Empty:
+// every sync goes through.
+using GuastoSincronizza = std::function<int(const std::string& percorso, bool cartella)>;
+void guastosincronizza(GuastoSincronizza guasto);
+// A fault for guastosincronizza: the first sync of the folder after a file of it whose name
+// begins with prefisso was synced and then removed (the removal of a journal, which commits, made
+// durable) fails with errore, once; *colpito tells whether it did.
+GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
+                                  int errore, bool* colpito);
+
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;
 
