@@ -1,4 +1,5 @@
 #include "documenti.h"
+#include "documents/documento.h"
 #include "engine/faultvfs.h"
 #include "salesreg/registrazione.h"
 #include "support/sistemafile.h"
@@ -93,17 +94,9 @@ TEST_F(DocumentoGuasto, ASaveWhoseLastFolderSyncFailsIsDoneOnceWithAWarning) {
          ritenute},
         {"fee note",
          [&] {
-             FatturaVendita f;
-             f.dataregistrazione = f.datadocumento = QStringLiteral("16/12/2026");
-             f.numero = QString::number(numero++);
-             f.cliente = rossi;
-             f.totale = QStringLiteral("1168,80");
-             f.totaleiva = QStringLiteral("228,8000");
-             f.righe[0] = {onorari, "1000", "22", "220,00", "", ""};
-             f.righe[1] = {rimborsi, "100", "E", "", "", ""};
-             f.righe[2] = {cassaprev, "1000", "22", "8,80", "4", "40,00"};
-             f.righe[4] = {"", "1000", "", "", "20", "200,00"};
-             return registrafattura(f).esito == EsitoFattura::Registrata;
+             DatiDocumento d = parcella();
+             d.numero = QString::number(numero++);
+             return registrafattura(fatturadadocumento(d)).esito == EsitoFattura::Registrata;
          },
          registrazioni},
         {"document issued and collected",
