@@ -3,9 +3,12 @@
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
-// each file's contents as they were at its last sync, and nothing else. An image is the folder a
-// power cut at that instant would leave; one is taken at the start and after every sync that
-// changes what would survive, so that the images are every state a power cut can leave.
+// each file's contents as they were at its last sync, and nothing else; except that the renames
+// made in a folder since its last sync may be on the disk already, in their order, without the
+// folder's other changes (a journalling filesystem such as ext4 commits them on its own). An
+// image is the folder a power cut at that instant would leave; one is taken at the start, and
+// after every sync that changes what would survive and every rename, with the renames since the
+// last syncs on the disk and without, so that the images are every state a power cut can leave.
 #pragma once
 
 #include <functional>
