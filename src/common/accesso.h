@@ -34,7 +34,7 @@ inline int16_t cancellarecord(int32_t handle, const QString& chiave) {
 // The warning for a write or commit that answered vmx::StoredDiskError: what was saved is
 // there, and saving it again would store it twice.
 inline QString avvisoerroredisco() {
-    return QStringLiteral("I dati sono stati registrati, ma il disco ha segnalato un errore: "
+    return QStringLiteral("L'operazione è stata eseguita, ma il disco ha segnalato un errore: "
                           "controllare il disco e farne al più presto una copia di sicurezza.");
 }
 

@@ -69,7 +69,7 @@ enum Status : int16_t {
     InUse = 19,           // kill of an archive that is open in this process
     TransactionLost = 20, // the database rolled the transaction back after an error
     // A commit whose transaction is in the file, but whose last step, the folder sync of the
-    // journal's removal, the disk refused: the save is done, the disk reported an error.
+    // removal that commits it, the disk refused: the save is done, the disk reported an error.
     StoredDiskError = 21,
 };
 
