@@ -331,5 +331,6 @@ bool cancellavocepp(const QString& chiave, const RecPp& caricata) {
     statoarchivio = cancellarecord(hpp, chiave);
     if (statoarchivio != 0) return false;
     statoarchivio = transazione.commit();
+    avvisoarchivio(OpCancellazione, archiviopp, 601);
     return statoarchivio == 0;
 }

@@ -31,6 +31,13 @@ inline int16_t cancellarecord(int32_t handle, const QString& chiave) {
     return VmxDelete(handle, chiave.toStdString());
 }
 
+// The warning for a write or commit that answered vmx::StoredDiskError: what was saved is
+// there, and saving it again would store it twice.
+inline QString avvisoerroredisco() {
+    return QStringLiteral("L'operazione è stata eseguita, ma il disco ha segnalato un errore: "
+                          "controllare il disco e farne al più presto una copia di sicurezza.");
+}
+
 inline int16_t apriarchivio(const QString& nome, int32_t& handle, const QString& password) {
     return VmxOpen(nome.toStdString(), 0, 3, handle, password.toStdString());
 }

@@ -1,5 +1,6 @@
 #include "common/errori.h"
 
+#include "common/accesso.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 
@@ -100,6 +101,18 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     const QString operazionetesto = testooperazione(operazione);
     const QString etichetta = etichettaarchivio(archivio);
     const QString stato = numerotesto(statoarchivio);
+    const QString fatti = QStringLiteral(" Operazione: ") + operazionetesto +
+                          QStringLiteral(" Archivio: ") + etichetta +
+                          QStringLiteral(" Posizione: ") + numerotesto(posizione);
+    if (statoarchivio == vmx::StoredDiskError) {
+        // Done: the caller goes on as after a save that met no error.
+        messaggio(avvisoerroredisco() + QChar('\r') + QStringLiteral("Archivio: ") + etichetta, 48,
+                  QStringLiteral("Attenzione"));
+        rigalog = QStringLiteral("Avviso: ") + stato + fatti;
+        scrivilog();
+        statoarchivio = 0;
+        return;
+    }
     const QString messaggioerrore = QStringLiteral("Errore: ") + stato + QChar('\r') +
                                     QStringLiteral("Operazione: ") + operazionetesto + QChar('\r') +
                                     QStringLiteral("Archivio: ") + etichetta + QChar('\r') +
@@ -125,10 +138,12 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     }
     if (operazione != OpChiusura)
         messaggio(messaggioerrore, 48, QStringLiteral("Errore durante operazione sugli archivi"));
-    rigalog = QStringLiteral("Errore: ") + stato + QStringLiteral(" Operazione: ") +
-              operazionetesto + QStringLiteral(" Archivio: ") + etichetta +
-              QStringLiteral(" Posizione: ") + numerotesto(posizione);
+    rigalog = QStringLiteral("Errore: ") + stato + fatti;
     scrivilog();
+}
+
+void avvisoarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
+    if (statoarchivio == vmx::StoredDiskError) erroriarchivio(operazione, archivio, posizione);
 }
 
 void scrivilog() {

@@ -322,6 +322,7 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
         if (statoarchivio == 0 && copia.togli(*a.handle, {chiave})) {
             statoarchivio = cancellarecord(*a.handle, chiave);
             if (statoarchivio == 0) statoarchivio = transazione.commit();
+            avvisoarchivio(OpCancellazione, a.numero, 601);
             eliminata = statoarchivio == 0;
         }
     }

@@ -401,7 +401,7 @@ int16_t loadArchive(Scope& scope, const std::string& code, std::unique_ptr<Archi
     };
     if (std::any_of(archive->keys.begin(), archive->keys.end(), missing)) {
         if (upgrade && !scope.inTransaction && !scope.spanned() &&
-            addKeys(scope, code, archive->keys) == Ok)
+            stored(addKeys(scope, code, archive->keys)))
             if (int16_t s = tableColumns(scope, code, columns); s != Ok) return s;
         archive->lacksKeys = std::any_of(archive->keys.begin(), archive->keys.end(), missing);
         std::erase_if(archive->keys, missing);

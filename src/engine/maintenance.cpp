@@ -293,12 +293,13 @@ int16_t VmxReindex(const std::string& name) {
     if (int16_t s = readThrough(*scope, *archive, fixes, message); s != Ok) return s;
     if (int16_t s = updateKeys(*scope, *archive, fixes); s != Ok) return s;
     if (int16_t s = scope->exec(("REINDEX " + quoted(archive->code)).c_str()); s != Ok) return s;
-    if (int16_t s = write.commit(); s != Ok) return s;
+    const int16_t status = write.commit();
+    if (!stored(status)) return status;
     // Handles of this process read afresh.
     if (auto open = scope->archives.find(archive->code); open != scope->archives.end())
         ++open->second->generation;
     ++scope->generation;
-    return Ok;
+    return status;
 }
 
 int16_t VmxReplace(const std::string& target, const std::string& source) {
@@ -339,9 +340,9 @@ int16_t VmxReplace(const std::string& target, const std::string& source) {
         int16_t status = scope->status(rc);
         return status == Ok ? int16_t{IoError} : status;
     }
-    if (int16_t s = write.commit(); s != Ok) return s;
-    ++scope->generation;
-    return Ok;
+    const int16_t status = write.commit();
+    if (stored(status)) ++scope->generation;
+    return status;
 }
 
 int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes) {

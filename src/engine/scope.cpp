@@ -199,9 +199,12 @@ Status Scope::committed(int rc) const {
     // Stepping the file's lock down (to shared, then off) comes after the journal is gone,
     // which is the commit: the transaction is whole on disk, and reporting it failed would
     // have it saved twice.
-    if ((rc == SQLITE_IOERR_UNLOCK || rc == SQLITE_IOERR_RDLOCK) &&
-        sqlite3_get_autocommit(connection()))
-        return Ok;
+    if (!sqlite3_get_autocommit(connection())) return status(rc);
+    if (rc == SQLITE_IOERR_UNLOCK || rc == SQLITE_IOERR_RDLOCK) return Ok;
+    // A folder sync fails in a commit only after a removal that commits: the journal's, or a
+    // spanning transaction's super-journal. The removal itself went through, so no journal is
+    // left to roll the transaction back; it is stored, and saving it again would store it twice.
+    if (rc == SQLITE_IOERR_DIR_FSYNC) return StoredDiskError;
     return status(rc);
 }
 
@@ -429,7 +432,7 @@ AtomicWrite::~AtomicWrite() {
 int16_t AtomicWrite::commit() {
     if (!open_) return status_;
     int16_t status = scope_.control(scope_.inTransaction ? Control::Release : Control::Commit);
-    if (status == Ok) open_ = false;
+    if (stored(status)) open_ = false;
     return status;
 }
 

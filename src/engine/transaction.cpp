@@ -83,7 +83,7 @@ int16_t VmxCommit(int32_t handle) {
     if (int16_t s = scope.writable(); s != Ok) return s;
     int16_t status = scope.control(Control::Commit);
     // A busy commit leaves the transaction open to retry or roll back.
-    if (status == Ok) scope.inTransaction = false;
+    if (stored(status)) scope.inTransaction = false;
     ++scope.generation;
     return status;
 }
@@ -142,7 +142,7 @@ ReadLock::~ReadLock() {
 int16_t Transaction::commit() {
     if (!open_) return status_ != Ok ? status_ : int16_t{NoTransaction};
     int16_t status = VmxCommit(handle_);
-    if (status == Ok) open_ = false;
+    if (stored(status)) open_ = false;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scope.h"
 
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -232,6 +233,15 @@ int16_t VmxBOF(int32_t handle, int16_t key) {
 
 namespace {
 
+// Outside a transaction a write commits in one of its own rather than as a statement on its
+// own: a failed folder sync at its start (the rollback of a journal another workstation left)
+// then is the begin's, and one at its end the commit's, which is stored (StoredDiskError).
+int16_t ownTransaction(Scope& scope, std::optional<AtomicWrite>& own) {
+    if (scope.inTransaction) return Ok;
+    own.emplace(scope);
+    return own->status();
+}
+
 // The write of a record that may be there already (PutReplace, PutInsertOrReplace), under the
 // write lock of the caller's transaction or of its own: the fields and, of the key columns,
 // only those whose value changes, so that an index whose value stays is not rewritten; a
@@ -297,12 +307,15 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     const bool found = h->lookedUp.primaryKey == primaryKey && current(h->lookedUp, *h);
     ++archive.generation;
     if (mode == PutInsert) {
+        std::optional<AtomicWrite> own;
+        if (int16_t s = ownTransaction(scope, own); s != Ok) return s;
         sqlite3_stmt* statement = nullptr;
         if (int16_t s = archive.statement(Write::Insert, statement); s != Ok) return s;
         bindRecord(statement, archive, primaryKey, record);
         StatementUse use(statement);
         const int rc = sqlite3_step(statement);
-        return rc == SQLITE_DONE ? Ok : scope.status(rc);
+        if (rc != SQLITE_DONE) return scope.status(rc);
+        return own ? own->commit() : int16_t{Ok};
     }
     bool updated = false;
     // Outside a transaction the lookup and the write are one commit under one lock.
@@ -325,6 +338,8 @@ int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     if (int16_t s = verify(*h); s != Ok) return s;
     if (!validUtf8(primaryKey)) return BadArgument;
     if (int16_t s = h->scope->writable(); s != Ok) return s;
+    std::optional<AtomicWrite> own;
+    if (int16_t s = ownTransaction(*h->scope, own); s != Ok) return s;
     sqlite3_stmt* statement = nullptr;
     if (int16_t s = h->archive->statement(Write::Delete, statement); s != Ok) return s;
     ++h->archive->generation;
@@ -333,7 +348,8 @@ int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     StatementUse use(statement);
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) return h->scope->status(rc);
-    return sqlite3_changes(h->scope->connection()) == 0 ? NotFound : Ok;
+    if (sqlite3_changes(h->scope->connection()) == 0) return NotFound;
+    return own ? own->commit() : int16_t{Ok};
 }
 
 // Each write commits with a synced journal before it answers; nothing waits in memory.

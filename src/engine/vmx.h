@@ -68,7 +68,15 @@ enum Status : int16_t {
     TooManyFiles = 18,
     InUse = 19,           // kill of an archive that is open in this process
     TransactionLost = 20, // the database rolled the transaction back after an error
+    // A commit whose transaction is in the file, but whose last step, the folder sync of the
+    // removal that commits it, the disk refused: the save is done, the disk reported an error.
+    StoredDiskError = 21,
 };
+
+// Whether a write or commit that answered status is in the file.
+constexpr bool stored(int16_t status) {
+    return status == Ok || status == StoredDiskError;
+}
 
 // Read modes of VmxGet.
 enum Mode : int16_t { ModeEqualAlias = 0, ModeEqual = 1, ModeNext = 2, ModePrevious = 4 };
@@ -132,7 +140,10 @@ int16_t VmxKill(const std::string& name);
 // write or a commit failed with a status that made the database roll the transaction back,
 // reads, writes and the commit answer TransactionLost until VmxRollback, so that nothing of
 // the transaction runs outside it. A commit answers Ok once the transaction is on disk, even
-// when stepping the file's lock down after it failed. Take record locks before beginning a
+// when stepping the file's lock down after it failed, and StoredDiskError when the folder sync
+// after the journal's removal failed: the transaction is stored and over, but a power cut before
+// the disk recovers could still roll it back. The same holds for a write outside a transaction
+// (VmxPut, VmxDelete), and for VmxCreate and VmxKill. Take record locks before beginning a
 // transaction, never inside one.
 int16_t VmxBegin(int32_t handle);
 // One transaction over the scopes of the handles' archives (one company's databases: the
@@ -152,7 +163,7 @@ int16_t VmxBeginRead(int32_t handle);
 
 namespace vmx {
 
-// Rolls back on destruction unless commit() answered 0.
+// Rolls back on destruction unless commit() answered 0 or StoredDiskError.
 class Transaction {
 public:
     explicit Transaction(int32_t handle);

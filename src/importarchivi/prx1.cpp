@@ -138,6 +138,12 @@ void chiudipr() {
 void mostraerrorearchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     if (statoarchivio == 0) return;
     beep();
+    if (statoarchivio == vmx::StoredDiskError) {
+        // Done: the caller goes on as after a write that met no error.
+        messaggiosistema(avvisoerroredisco(), 48, QStringLiteral("Attenzione"));
+        statoarchivio = 0;
+        return;
+    }
     const QString errore = QStringLiteral("Errore");
     switch (statoarchivio) {
     case 12:

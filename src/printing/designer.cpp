@@ -261,9 +261,8 @@ EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& imm
         vmx::Transaction transazione(hmodulo2);
         statoarchivio = transazione.status();
         const auto fallito = [](int16_t archivio, int16_t posizione) {
-            if (statoarchivio == 0) return false;
             erroriarchivio(OpRegistrazione, archivio, posizione);
-            return true;
+            return statoarchivio != 0;
         };
         const auto registra = [&]() {
             if (fallito(ArchivioModuli, 3101)) return false;

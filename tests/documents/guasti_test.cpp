@@ -1,6 +1,13 @@
 #include "documenti.h"
+#include "documents/documento.h"
 #include "engine/faultvfs.h"
+#include "salesreg/registrazione.h"
+#include "support/sistemafile.h"
+#include "withholding/ritenute.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <set>
 #include <sqlite3.h>
 
@@ -50,6 +57,81 @@ TEST_F(DocumentoGuasto, AFailedCallAnywhereStoresNothing) {
                        messaggiotest::prendi();
                    }});
     EXPECT_GT(sweep.refused, 0);
+}
+
+// The folder sync after the journal's removal is the commit's last step: when the disk refuses
+// it the registration is stored, so the save is answered done, once, with a warning that the
+// disk reported an error, never "not saved" for a save that is there.
+TEST_F(DocumentoGuasto, ASaveWhoseLastFolderSyncFailsIsDoneOnceWithAWarning) {
+    const auto ritenute = [] {
+        return testsupport::recordperchiave<RecKra>(nomeannoazienda(QStringLiteral("kra"))).size();
+    };
+    const auto registrazioni = [this] {
+        std::set<QString> numeri;
+        for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+            numeri.insert(riga.numero_registrazione);
+        return numeri.size();
+    };
+    const auto documenti = [this] { return tutti<RecXx>("xx").size(); };
+    int numero = 12;
+    struct Caso {
+        const char* nome;
+        std::function<bool()> salva;
+        std::function<size_t()> salvati;
+    };
+    const Caso casi[] = {
+        {"withholding",
+         [&] {
+             DatiRitenuta d;
+             d.data = QStringLiteral("15/03/2026");
+             d.fornitore = fornitore;
+             d.chiavefornitore = codicefornitore;
+             d.vocecausale = QStringLiteral("A  prestazioni");
+             d.lordo = d.imponibile = Importo::dacentesimi(100000);
+             d.ritenuta = Importo::dacentesimi(20000);
+             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
+         },
+         ritenute},
+        {"fee note",
+         [&] {
+             DatiDocumento d = parcella();
+             d.numero = QString::number(numero++);
+             return registrafattura(fatturadadocumento(d)).esito == EsitoFattura::Registrata;
+         },
+         registrazioni},
+        {"document issued and collected",
+         [&] {
+             DatiDocumento d = parcella();
+             d.numero = QString::number(numero++);
+             d.incasso = true;
+             return registradocumento(d).esito == EsitoDocumento::Registrato;
+         },
+         documenti},
+    };
+    const QString journal = annolavoro + codiceazienda + QStringLiteral(".db-journal");
+    for (const Caso& c : casi)
+        for (const int errore : {EIO, ENOSPC}) {
+            SCOPED_TRACE(std::string(c.nome) + ", errno " + std::to_string(errore));
+            messaggiotest::prendi();
+            const size_t prima = c.salvati();
+            bool colpito = false;
+            sistemafile::guastosincronizza(sistemafile::dopolarimozione(
+                cartelladati.toStdString(), journal.toStdString(), errore, &colpito));
+            const bool fatto = c.salva();
+            sistemafile::guastosincronizza({});
+            const QStringList mostrati = messaggiotest::prendi();
+            ASSERT_TRUE(colpito) << "the save made no folder sync after its journal's removal";
+            EXPECT_TRUE(fatto) << mostrati.join("|").toStdString();
+            EXPECT_EQ(c.salvati(), prima + 1);
+            EXPECT_TRUE(std::any_of(mostrati.begin(), mostrati.end(), [](const QString& m) {
+                return m.startsWith(avvisoerroredisco());
+            })) << mostrati.join("|").toStdString();
+            EXPECT_FALSE(mostrati.contains("ERRORE DISCO") || mostrati.contains("DISCO PIENO"))
+                << mostrati.join("|").toStdString();
+            // The next save goes as any other.
+            EXPECT_TRUE(c.salva()) << messaggiotest::prendi().join("|").toStdString();
+            EXPECT_EQ(c.salvati(), prima + 2);
+        }
 }
 
 } // namespace

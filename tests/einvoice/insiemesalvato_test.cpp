@@ -59,8 +59,9 @@ TEST_F(FatturaSalvataUccisa, AKillAfterAnyStepLeavesTheOldInvoiceOrTheNewWhole) 
 }
 
 TEST_F(FatturaSalvataUccisa, APowerCutAtAnySyncLeavesTheOldInvoiceOrTheNewAndTheNewOnceAnswered) {
-    // The old set, the new one committed (its files and marker synced in), the new in place.
-    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggi(), insieme()), 3);
+    // The old set, the new one committed (its files and marker synced in), then each rename on
+    // the disk ahead of the folder's sync, the last one the new set in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggi(), insieme()), 2 + 12);
 }
 
 TEST_F(FatturaSalvataUccisa, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {

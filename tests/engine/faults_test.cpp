@@ -3,8 +3,12 @@
 // transaction.
 #include "engine/faultvfs.h"
 #include "engine_fixture.h"
+#include "support/sistemafile.h"
 
+#include <cerrno>
+#include <functional>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace enginetest;
 
@@ -90,4 +94,76 @@ TEST_F(Faults, ATransactionTheDatabaseRolledBackRefusesEveryStatementUntilItsRol
     EXPECT_EQ(number(), 0);
     EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000001").status, vmx::NotFound);
     EXPECT_EQ(VmxPut(iv, "00000002", {std::string("00002"), 1.0}, vmx::PutInsert), vmx::Ok);
+}
+
+// The folder sync after the removal that commits (the journal's, or the super-journal's over two
+// years) is the commit's last step: when the disk refuses it the transaction is stored, and the
+// commit says so rather than that it failed, which would have it saved twice.
+TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
+    struct Caso {
+        const char* nome;
+        bool dueanni;
+        const char* rimosso; // the removal whose folder sync fails
+        int errore;
+    };
+    const Caso casi[] = {
+        {"one year", false, "2015AB.db-journal", EIO},
+        {"one year, disk full", false, "2015AB.db-journal", ENOSPC},
+        {"two years", true, "2015AB.db-mj", EIO},
+    };
+    const int32_t altro = make("2016ABxx", 8, "$");
+    int fatte = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<int32_t> ambiti{pr};
+        if (c.dueanni) ambiti.push_back(altro);
+        bool colpito = false;
+        sistemafile::guastosincronizza(
+            sistemafile::dopolarimozione(folder(), c.rimosso, c.errore, &colpito));
+        int16_t stato = -1;
+        {
+            vmx::Transaction t(ambiti);
+            const std::string key = std::to_string(10000001 + fatte);
+            ASSERT_EQ(VmxPut(pr, "iv", counter(fatte + 1), vmx::PutReplace), vmx::Ok);
+            ASSERT_EQ(VmxPut(iv, key, {std::string("00001"), 12.5}, vmx::PutInsert), vmx::Ok);
+            if (c.dueanni) {
+                ASSERT_EQ(VmxPut(altro, key, {std::string("x")}, vmx::PutInsert), vmx::Ok);
+            }
+            stato = t.commit();
+        }
+        sistemafile::guastosincronizza({});
+        EXPECT_TRUE(colpito);
+        EXPECT_EQ(stato, vmx::StoredDiskError);
+        ++fatte;
+        registrate(fatte, {pr});
+        if (c.dueanni) {
+            EXPECT_EQ(walk(altro, 0).size(), 1u);
+        }
+        EXPECT_FALSE(exists("2015AB.db-journal"));
+        // The transaction is over: the next one begins and commits as any other.
+        ASSERT_TRUE(registra({pr}));
+        ++fatte;
+    }
+    // A write outside a transaction commits on its own, the same way.
+    const std::pair<const char*, std::function<int16_t()>> scritture[] = {
+        {"rewrite", [&] { return VmxPut(pr, "iv", counter(99), vmx::PutReplace); }},
+        {"insert",
+         [&] {
+             return VmxPut(iv, "00000099", {std::string("x"), 1.0}, vmx::PutInsert);
+         }},
+        {"delete", [&] { return VmxDelete(iv, "00000099"); }},
+    };
+    for (const auto& [nome, scrivi] : scritture) {
+        SCOPED_TRACE(nome);
+        bool colpito = false;
+        sistemafile::guastosincronizza(
+            sistemafile::dopolarimozione(folder(), "2015AB.db-journal", EIO, &colpito));
+        const int16_t stato = scrivi();
+        sistemafile::guastosincronizza({});
+        EXPECT_TRUE(colpito);
+        EXPECT_EQ(stato, vmx::StoredDiskError);
+    }
+    EXPECT_EQ(number(), 99);
+    EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000099").status, vmx::NotFound);
+    EXPECT_EQ(walk(iv, 0).size(), static_cast<size_t>(fatte));
 }

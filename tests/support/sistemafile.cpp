@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,20 +20,31 @@ namespace sistemafile {
 namespace {
 
 GuastoRinomina guasto;
+GuastoSincronizza guastosync;
 
 struct Voce {
     ino_t ino;
     bool cartella;
 };
 using Voci = std::map<std::string, Voce>;
+using Cartelle = std::map<ino_t, Voci>;
+
+// A rename within a followed folder since that folder's last sync.
+struct Rinomina {
+    ino_t cartella;
+    std::string da, a;
+    Voce voce;
+};
 
 struct Sorvegliata {
     std::string cartella; // real path; empty: none followed
     bool albero = false;  // its subfolders followed too
     ino_t radice = 0;
-    std::map<ino_t, Voci> cartelle; // each folder's entries at its last sync
+    Cartelle cartelle; // each folder's entries at its last sync
     std::map<ino_t, std::string> contenuti;
+    std::vector<Rinomina> avanti; // in the order made
     std::vector<Immagine> immagini;
+    Immagine base; // the last taken without the renames ahead
 };
 Sorvegliata sorvegliata;
 bool dentro = false; // the layer's own calls are not followed
@@ -73,13 +86,13 @@ void registra(const std::string& cartella, ino_t ino) {
             sorvegliata.contenuti[voce.ino] = leggi(cartella + "/" + nome);
 }
 
-void aggiungi(Immagine& i, ino_t cartella, const std::string& prefisso) {
-    const auto voci = sorvegliata.cartelle.find(cartella);
-    if (voci == sorvegliata.cartelle.end()) return;
+void aggiungi(Immagine& i, const Cartelle& cartelle, ino_t cartella, const std::string& prefisso) {
+    const auto voci = cartelle.find(cartella);
+    if (voci == cartelle.end()) return;
     for (const auto& [nome, voce] : voci->second) {
         if (voce.cartella) {
             i[prefisso + nome + "/"] = std::string();
-            aggiungi(i, voce.ino, prefisso + nome + "/");
+            aggiungi(i, cartelle, voce.ino, prefisso + nome + "/");
             continue;
         }
         // A name whose file was never synced survives empty, as a journalling filesystem
@@ -87,6 +100,36 @@ void aggiungi(Immagine& i, ino_t cartella, const std::string& prefisso) {
         const auto c = sorvegliata.contenuti.find(voce.ino);
         i[prefisso + nome] = c == sorvegliata.contenuti.end() ? std::string() : c->second;
     }
+}
+
+// The folders' entries as at their last syncs with the renames made since on the disk ahead of
+// the next sync, as a journalling filesystem may put them there (ext4 commits its journal on
+// its own every few seconds), without the entries' other changes.
+Immagine immagineavanti() {
+    Cartelle cartelle = sorvegliata.cartelle;
+    for (const Rinomina& r : sorvegliata.avanti) {
+        Voci& voci = cartelle[r.cartella];
+        voci.erase(r.da);
+        voci[r.a] = r.voce;
+    }
+    Immagine i;
+    aggiungi(i, cartelle, sorvegliata.radice, std::string());
+    return i;
+}
+
+void conserva(const Immagine& i) {
+    if (sorvegliata.immagini.empty() || sorvegliata.immagini.back() != i)
+        sorvegliata.immagini.push_back(i);
+}
+
+// Every state a power cut now can leave: the renames since the last syncs on the disk, or not
+// (the state without them once, when it changes).
+void conservaadesso() {
+    if (Immagine base = immagine(); base != sorvegliata.base) {
+        conserva(base);
+        sorvegliata.base = std::move(base);
+    }
+    if (!sorvegliata.avanti.empty()) conserva(immagineavanti());
 }
 
 std::string percorsodi(int fd) {
@@ -108,18 +151,55 @@ void sincronizzato(int fd) {
         if (S_ISDIR(info.st_mode) &&
             (percorso == sorvegliata.cartella || (sorvegliata.albero && dentroalbero))) {
             sorvegliata.cartelle[info.st_ino] = elenco(percorso);
+            std::erase_if(sorvegliata.avanti,
+                          [&](const Rinomina& r) { return r.cartella == info.st_ino; });
             cambiato = true;
         } else if (S_ISREG(info.st_mode) && dentroalbero) {
             sorvegliata.contenuti[info.st_ino] = leggi("/proc/self/fd/" + std::to_string(fd));
             cambiato = true;
         }
     }
-    if (cambiato) {
-        const Immagine adesso = immagine();
-        if (sorvegliata.immagini.empty() || sorvegliata.immagini.back() != adesso)
-            sorvegliata.immagini.push_back(adesso);
-    }
+    if (cambiato) conservaadesso();
     dentro = false;
+}
+
+// Before a rename: the folder (followed) that it renames within, and what it moves.
+std::optional<Rinomina> rinomina(const char* da, const char* a) {
+    if (sorvegliata.cartella.empty() || dentro) return std::nullopt;
+    const std::filesystem::path p(da), q(a);
+    const auto cartelladi = [](const std::filesystem::path& x) {
+        return x.has_parent_path() ? x.parent_path().string() : std::string(".");
+    };
+    struct stat origine {
+    }, destinazione{}, voce{};
+    if (stat(cartelladi(p).c_str(), &origine) != 0 ||
+        stat(cartelladi(q).c_str(), &destinazione) != 0 || origine.st_ino != destinazione.st_ino ||
+        origine.st_dev != destinazione.st_dev || !sorvegliata.cartelle.count(origine.st_ino))
+        return std::nullopt;
+    // What the folder's listing would show under the new name.
+    if (stat(da, &voce) == 0 && S_ISREG(voce.st_mode))
+        return Rinomina{
+            origine.st_ino, p.filename().string(), q.filename().string(), {voce.st_ino, false}};
+    if (sorvegliata.albero && lstat(da, &voce) == 0 && S_ISDIR(voce.st_mode))
+        return Rinomina{
+            origine.st_ino, p.filename().string(), q.filename().string(), {voce.st_ino, true}};
+    return std::nullopt;
+}
+
+// After it went through.
+void rinominato(const Rinomina& r) {
+    dentro = true;
+    sorvegliata.avanti.push_back(r);
+    conservaadesso();
+    dentro = false;
+}
+
+// Whether the sync of fd is to fail, and with which errno.
+int guastodi(int fd) {
+    if (!guastosync || dentro) return 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return 0;
+    return guastosync(percorsodi(fd), S_ISDIR(info.st_mode));
 }
 
 template <typename F> F reale(const char* nome) {
@@ -130,6 +210,31 @@ template <typename F> F reale(const char* nome) {
 
 void guastorinomina(GuastoRinomina g) {
     guasto = std::move(g);
+}
+
+void guastosincronizza(GuastoSincronizza g) {
+    guastosync = std::move(g);
+}
+
+GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
+                                  int errore, bool* colpito) {
+    *colpito = false;
+    auto sincronizzato = std::make_shared<std::string>(); // the last such file synced
+    return [=](const std::string& p, bool eunacartella) {
+        const std::filesystem::path percorso(p);
+        std::error_code e;
+        if (!eunacartella) {
+            if (percorso.filename().string().rfind(prefisso, 0) == 0 &&
+                std::filesystem::equivalent(percorso.parent_path(), cartella, e))
+                *sincronizzato = p;
+            return 0;
+        }
+        if (*colpito || sincronizzato->empty() || std::filesystem::exists(*sincronizzato) ||
+            !std::filesystem::equivalent(percorso, cartella, e))
+            return 0;
+        *colpito = true;
+        return errore;
+    };
 }
 
 void sorveglia(const std::string& cartella, bool sottocartelle) {
@@ -143,7 +248,8 @@ void sorveglia(const std::string& cartella, bool sottocartelle) {
     if (stat(sorvegliata.cartella.c_str(), &info) != 0) return;
     sorvegliata.radice = info.st_ino;
     registra(sorvegliata.cartella, sorvegliata.radice);
-    sorvegliata.immagini.push_back(immagine());
+    sorvegliata.base = immagine();
+    sorvegliata.immagini.push_back(sorvegliata.base);
 }
 
 std::vector<Immagine> smetti() {
@@ -154,7 +260,7 @@ std::vector<Immagine> smetti() {
 
 Immagine immagine() {
     Immagine i;
-    aggiungi(i, sorvegliata.radice, std::string());
+    aggiungi(i, sorvegliata.cartelle, sorvegliata.radice, std::string());
     return i;
 }
 
@@ -178,6 +284,10 @@ void ripristina(const std::string& cartella, const Immagine& immagine, bool sott
 // Over the C library's own, for every caller in the process.
 extern "C" int fsync(int fd) {
     static const auto chiamata = sistemafile::reale<int (*)(int)>("fsync");
+    if (const int e = sistemafile::guastodi(fd); e != 0) {
+        errno = e;
+        return -1;
+    }
     const int r = chiamata(fd);
     if (r == 0) sistemafile::sincronizzato(fd);
     return r;
@@ -185,6 +295,10 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) {
     static const auto chiamata = sistemafile::reale<int (*)(int)>("fdatasync");
+    if (const int e = sistemafile::guastodi(fd); e != 0) {
+        errno = e;
+        return -1;
+    }
     const int r = chiamata(fd);
     if (r == 0) sistemafile::sincronizzato(fd);
     return r;
@@ -197,5 +311,8 @@ extern "C" int rename(const char* da, const char* a) noexcept {
             errno = e;
             return -1;
         }
-    return chiamata(da, a);
+    const std::optional<sistemafile::Rinomina> r = sistemafile::rinomina(da, a);
+    const int esito = chiamata(da, a);
+    if (esito == 0 && r) sistemafile::rinominato(*r);
+    return esito;
 }

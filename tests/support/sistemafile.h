@@ -3,9 +3,12 @@
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
-// each file's contents as they were at its last sync, and nothing else. An image is the folder a
-// power cut at that instant would leave; one is taken at the start and after every sync that
-// changes what would survive, so that the images are every state a power cut can leave.
+// each file's contents as they were at its last sync, and nothing else; except that the renames
+// made in a folder since its last sync may be on the disk already, in their order, without the
+// folder's other changes (a journalling filesystem such as ext4 commits them on its own). An
+// image is the folder a power cut at that instant would leave; one is taken at the start, and
+// after every sync that changes what would survive and every rename, with the renames since the
+// last syncs on the disk and without, so that the images are every state a power cut can leave.
 #pragma once
 
 #include <functional>
@@ -19,6 +22,17 @@ namespace sistemafile {
 // rename fails with. Empty: every rename goes through.
 using GuastoRinomina = std::function<int(const std::string& da, const std::string& a)>;
 void guastorinomina(GuastoRinomina guasto);
+
+// Called before each fsync and fdatasync with the path of what it syncs and whether that is a
+// folder; an answer other than 0 is the errno the sync fails with, the call not made. Empty:
+// every sync goes through.
+using GuastoSincronizza = std::function<int(const std::string& percorso, bool cartella)>;
+void guastosincronizza(GuastoSincronizza guasto);
+// A fault for guastosincronizza: the first sync of the folder after a file of it whose name
+// begins with prefisso was synced and then removed (the removal of a journal, which commits, made
+// durable) fails with errore, once; *colpito tells whether it did.
+GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
+                                  int errore, bool* colpito);
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;

@@ -50,8 +50,9 @@ TEST_F(CopiaUccisa, AKillAfterAnyStepLeavesTheOldCopyOrTheNewWhole) {
 }
 
 TEST_F(CopiaUccisa, APowerCutAtAnySyncLeavesTheOldCopyOrTheNewAndTheNewOnceAnswered) {
-    // The old set, the new one committed (its files and marker synced in), the new in place.
-    EXPECT_EQ(testsupport::interrompiognisync(cartelladati, copia()), 3);
+    // The old set, the new one committed (its files and marker synced in), then each rename on
+    // the disk ahead of the folder's sync, the last one the new set in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartelladati, copia()), 2 + 8);
 }
 
 TEST_F(CopiaUccisa, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {

@@ -286,8 +286,9 @@ TEST_F(SalvaCertificazione, AKillAfterAnyStepLeavesTheOldEntriesOrTheNewWhole) {
 }
 
 TEST_F(SalvaCertificazione, APowerCutAtAnySyncLeavesTheOldEntriesOrTheNewAndTheNewOnceAnswered) {
-    // The old set, the new one committed (its files and marker synced in), the new in place.
-    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggicu(), insieme()), 3);
+    // The old set, the new one committed (its files and marker synced in), then each rename on
+    // the disk ahead of the folder's sync, the last one the new set in place.
+    EXPECT_EQ(testsupport::interrompiognisync(cartellasalvataggicu(), insieme()), 2 + 2);
 }
 
 TEST_F(SalvaCertificazione, ARenameThatFailsAfterTheCommitLeavesTheSaveDone) {
