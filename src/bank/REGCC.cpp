@@ -1,6 +1,7 @@
 #include "bank/REGCC.h"
 
 #include "bank/caselle.h"
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -23,14 +24,16 @@
 
 namespace {
 
-class UscitaDescrizione : public QObject {
+// Not while the window is being deleted: the focus leaves the box then, after the window's own
+// members are gone.
+class UscitaDescrizione : public FiltroControllo {
 public:
     UscitaDescrizione(QLineEdit* casella, std::function<void()> uscita)
-        : QObject(casella), casella_(casella), uscita_(std::move(uscita)) {}
+        : FiltroControllo(casella), casella_(casella), uscita_(std::move(uscita)) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto == casella_ && evento->type() == QEvent::FocusOut) uscita_();
+        if (oggetto == casella_ && viva() && evento->type() == QEvent::FocusOut) uscita_();
         return false;
     }
 

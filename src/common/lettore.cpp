@@ -107,8 +107,24 @@ Avviato lancia(unsigned long long memoria) {
     posix_spawnattr_setsigdefault(&attributi, &segnali);
     posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const bool pronti = entrata >= 0 && nulla >= 0 && uscita[1] >= 0 && errori[1] >= 0;
+    char** ambiente = environ;
+#ifdef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer the reader has no address-space limit (inizialettore): the
+    // allocator's limit on what it holds stands for it.
+    std::vector<QByteArray> voci;
+    for (char** voce = environ; *voce; ++voce)
+        if (qstrncmp(*voce, "ASAN_OPTIONS=", 13) != 0) voci.emplace_back(*voce);
+    voci.push_back("ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") +
+                   ":allocator_may_return_null=1:soft_rss_limit_mb=" +
+                   QByteArray::number(static_cast<qulonglong>(memoria >> 20)));
+    std::vector<char*> puntatori;
+    for (QByteArray& voce : voci)
+        puntatori.push_back(voce.data());
+    puntatori.push_back(nullptr);
+    ambiente = puntatori.data();
+#endif
     a.errore = pronti
-                   ? posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv, environ)
+                   ? posix_spawn(&a.pid, programma.constData(), &azioni, &attributi, argv, ambiente)
                    : (errno != 0 ? errno : EMFILE);
     if (a.errore != 0) a.pid = -1;
     posix_spawnattr_destroy(&attributi);
@@ -409,8 +425,14 @@ bool inizialettore(int& argc, char**& argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != QByteArray(argv[1]).toLongLong()) return false;
     const rlim_t memoria = QByteArray(argv[2]).toULongLong();
+#ifndef __SANITIZE_ADDRESS__
     const rlimit limite{memoria, memoria};
     if (setrlimit(RLIMIT_AS, &limite) != 0) return false;
+#else
+    // AddressSanitizer's shadow takes terabytes of address space: under it the limit is the
+    // heap's, which its allocator takes from ASAN_OPTIONS (scripts/test sanitize).
+    (void)memoria;
+#endif
     // Exactly what was sent, no more: the requests that may follow are read from the same input.
     const auto leggi = [](void* dove, size_t n) {
         auto* p = static_cast<char*>(dove);

@@ -195,7 +195,9 @@ TEST(Controlli, ADeletedWindowRunsNoLeaveOfItsBoxes) {
     // Installed first, it sees the leave after the box's own filters.
     struct Osserva : QObject {
         QString lasciato;
-        bool eventFilter(QObject* o, QEvent* e) override {
+        // The box is read while it is being deleted, a QLineEdit no more by type: that is the
+        // moment the test looks at, so the sanitizer's type check is off here alone.
+        __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() == QEvent::FocusOut) lasciato = static_cast<QLineEdit*>(o)->text();
             return false;
         }

@@ -166,7 +166,7 @@ TEST_F(Registrazione, BirthDateNeverEnteredIsStoredEmptyAndLongValuesAreCut) {
     RegistrazioneImportata w(true);
     w.show();
     w.registra();
-    const RecPc& f = piano(cartella, anno, QStringLiteral("AB")).at(QStringLiteral("00058"));
+    const RecPc f = piano(cartella, anno, QStringLiteral("AB")).at(QStringLiteral("00058"));
     EXPECT_EQ(f.descrizione, QStringLiteral("Un nome molto lungo che supera"));
     EXPECT_EQ(f.cap, QStringLiteral("47121"));
     EXPECT_TRUE(f.data_nascita.isEmpty());

@@ -210,7 +210,8 @@ TEST_F(PdfTest, TextsStandWhereTheSurfaceSaysWithinOnePoint) {
             }
         }
     }
-    const Parola* posto = cerca(parole(file), QStringLiteral("Posizionato"));
+    const auto tutte = parole(file);
+    const Parola* posto = cerca(tutte, QStringLiteral("Posizionato"));
     ASSERT_NE(posto, nullptr);
     EXPECT_NEAR(posto->x, 162 / 25.4 * 72, 1.0);
     EXPECT_NEAR(posto->y, 24 / 25.4 * 72, 1.0);

@@ -158,7 +158,7 @@ TEST_F(RapportoTest, PagesOfTheirOwnFitTheirSheetAndKeepClearOfTheEdges) {
         Superficie superficie;
         componipagine(superficie, QString(), {{larga}}, true, std::nullopt, fogli);
         const Documento& d = superficie.documento();
-        const TestoPagina& t = superficie.testipagina(1).at(0);
+        const TestoPagina t = superficie.testipagina(1).at(0);
         const double destra = t.x + MisureCarattere(d.caratteri.at(t.carattere)).larghezza(larga);
         const double bordo = fogli == Fogli::Liberi ? 0.0 : bordofoglio;
         EXPECT_LE(destra, d.larghezzacarta - bordo);
