@@ -24,21 +24,25 @@
 
 namespace {
 
-// Not while the window is being deleted: the focus leaves the box then, after the window's own
-// members are gone.
+// Not while the window is being deleted: its base clears the focus, and the box loses it, once
+// the window's own members are gone and it is a SchedaConto no more.
 class UscitaDescrizione : public FiltroControllo {
 public:
-    UscitaDescrizione(QLineEdit* casella, std::function<void()> uscita)
-        : FiltroControllo(casella), casella_(casella), uscita_(std::move(uscita)) {}
+    UscitaDescrizione(QLineEdit* casella, QObject* finestra, std::function<void()> uscita)
+        : FiltroControllo(casella), casella_(casella), finestra_(finestra),
+          uscita_(std::move(uscita)) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (oggetto == casella_ && viva() && evento->type() == QEvent::FocusOut) uscita_();
+        if (oggetto == casella_ && viva() && qobject_cast<SchedaConto*>(finestra_) &&
+            evento->type() == QEvent::FocusOut)
+            uscita_();
         return false;
     }
 
 private:
     QLineEdit* casella_;
+    QObject* finestra_;
     std::function<void()> uscita_;
 };
 
@@ -142,7 +146,8 @@ SchedaConto::SchedaConto(bool variazione, QWidget* parent)
             if (QWidget* cornice = parentWidget()) cornice->move(cornice->x(), 0);
         });
     }
-    Text1->installEventFilter(new UscitaDescrizione(Text1, [this] { controlladescrizione(); }));
+    Text1->installEventFilter(
+        new UscitaDescrizione(Text1, this, [this] { controlladescrizione(); }));
     connect(Command1, &QPushButton::clicked, this, [this] { variazione_ ? varia() : registra(); });
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
 }
