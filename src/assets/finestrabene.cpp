@@ -213,6 +213,7 @@ RecBa FinestraBene::record() const {
 }
 
 void FinestraBene::registra() {
+    if (importorifiutato(this)) return;
     if (text1->text().isEmpty()) return;
     if (variazione() && chiavecaricata_.isEmpty()) return;
     const double differenza = valorenumero(text6) - valorenumero(text7);

@@ -108,6 +108,7 @@ void REGMOVCC::tipo(bool versamento) {
 }
 
 void REGMOVCC::registra() {
+    if (importorifiutato(this)) return;
     const auto rifiuta = [](const char* testo) {
         messaggio(QString::fromUtf8(testo), 48, QString());
     };
@@ -172,6 +173,7 @@ REGMVCC2::REGMVCC2(QWidget* parent) : QWidget(parent) {
 }
 
 void REGMVCC2::registra() {
+    if (importorifiutato(this)) return;
     const auto rifiuta = [](const char* testo) {
         messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
     };

@@ -190,6 +190,7 @@ void REGPF::sceltascadenza() {
 }
 
 void REGPF::registra() {
+    if (importorifiutato(this)) return;
     // With no due date chosen nothing can be settled here.
     QListWidgetItem* scelta = List1->currentItem();
     if (!scelta || !scelta->isSelected()) {

@@ -81,6 +81,7 @@ void REGXX::controllaconto() {
 }
 
 void REGXX::registra() {
+    if (importorifiutato(this)) return;
     const Importo importo = Importo::dadouble(cassa::importocasella(text4));
     const struct {
         bool manca;

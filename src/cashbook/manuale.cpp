@@ -192,6 +192,7 @@ void RegistrazioneManuale::sceltascadenza() {
 }
 
 void RegistrazioneManuale::registra() {
+    if (importorifiutato(this)) return;
     const Importo importo = Importo::dadouble(cassa::importocasella(text4));
     const QString parte = cliente_ ? QStringLiteral("Non è stato inserito il cliente")
                                    : QStringLiteral("Non è stato inserito il fornitore");

@@ -122,6 +122,9 @@ private:
     QTextEdit* riquadro_;
 };
 
+// Marks the boxes installaformatoimporto made amount boxes, for importorifiutato.
+constexpr const char* proprietaimporto = "casellaimporto";
+
 // Points in the text that group no thousands ("1.5", "0.123", "1,5.").
 bool puntisparsi(const QString& testo) {
     return senzamigliaia(testo).contains(u'.');
@@ -497,6 +500,19 @@ void installaavvisocifre(QLineEdit* casella) {
 void installaformatoimporto(QLineEdit* casella, bool migliaia) {
     installavalidatore(casella, migliaia, false);
     casella->installEventFilter(new FormatoImporto(casella, migliaia));
+    casella->setProperty(proprietaimporto, true);
+}
+
+bool importorifiutato(QWidget* finestra) {
+    for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
+        if (!casella->property(proprietaimporto).toBool() || casella->isReadOnly() ||
+            !puntisparsi(casella->text()))
+            continue;
+        messaggio(testonumerorifiutato(nomecasella(casella), casella->text()), 48, QString());
+        casella->setFocus();
+        return true;
+    }
+    return false;
 }
 
 QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale) {

@@ -70,6 +70,10 @@ QString testoimportocasella(double importo);
 // what the box cannot take, it says so, naming the box by its own name or its caption; blanks
 // and a leading "€" of a paste are dropped, the amount taken.
 void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
+// Before a save: true, once it is said and the box has the focus, when an amount box of finestra
+// still holds a text whose points group no thousands ("1.5"), which would read as no amount. A
+// save by its Alt key leaves no box, so the message of the leave may not have come.
+bool importorifiutato(QWidget* finestra);
 // The message for a text that an amount box or cell named nome cannot take: a point that groups
 // no thousands (with percentuale, any point), or characters of no number.
 QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale = false);

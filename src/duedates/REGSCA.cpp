@@ -139,6 +139,7 @@ QLineEdit* REGSCA::casella(CampoScadenza campo) const {
 }
 
 void REGSCA::registra() {
+    if (importorifiutato(this)) return;
     const DatiScadenza d = dati();
     if (const auto rifiuto = controllascadenza(d)) {
         if (rifiuto->messaggio.isEmpty())

@@ -130,6 +130,7 @@ void VARSCA::scegli() {
 }
 
 void VARSCA::varia() {
+    if (importorifiutato(this)) return;
     const RigaElenco* riga = rigascelta();
     if (!riga) {
         QApplication::beep();

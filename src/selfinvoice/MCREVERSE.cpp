@@ -190,6 +190,7 @@ AcquistoReverse MCREVERSE::acquisto() const {
 }
 
 void MCREVERSE::registra() {
+    if (importorifiutato(this)) return;
     const RisultatoReverse r = registrareverse(acquisto());
     if (r.esito == EsitoAcquisto::Registrata) {
         svuota();

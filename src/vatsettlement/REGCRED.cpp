@@ -32,6 +32,7 @@ REGCRED::REGCRED(QWidget* parent) : QWidget(parent) {
 }
 
 void REGCRED::registra() {
+    if (importorifiutato(this)) return;
     // A failed save keeps the window with the amount typed.
     if (scrivielementosi(13, valorenumero(text1), 446, 448)) chiudifinestrafiglia(this);
 }
@@ -58,6 +59,7 @@ varsi::varsi(QWidget* parent) : QDialog(parent) {
 }
 
 void varsi::registra() {
+    if (importorifiutato(this)) return;
     if (messaggio(QStringLiteral("Variare il saldo iva con il valore inserito?"), 292,
                   QStringLiteral("Attenzione")) != RispostaSi)
         return;

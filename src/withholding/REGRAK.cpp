@@ -127,6 +127,7 @@ DatiRitenuta REGRAK::dati() const {
 }
 
 void REGRAK::registra() {
+    if (importorifiutato(this)) return;
     // A name typed after the box was last left is checked as its leaving would.
     if (text50->text() != nomefornitore_ && !controllafornitore()) return;
     const RisultatoRitenuta r = registraritenuta(dati());

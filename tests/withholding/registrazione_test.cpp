@@ -557,3 +557,35 @@ TEST_F(Registrazione, TwoWorkstationsNumberTheirRegistrationsApart) {
 }
 
 } // namespace
+
+namespace {
+
+// A save by its Alt key leaves no box: an amount still holding points that group no thousands
+// is said and nothing is stored, rather than read as no amount.
+TEST_F(Registrazione, AnAmountWhosePointsGroupNoThousandsIsNotSavedAsZero) {
+    REGRAK f;
+    attiva(f);
+    f.text50->setFocus();
+    Tastiera::casella("text50", bianchi);
+    f.Text804->setText("1000");
+    f.Text808->setText("998,50");
+    f.Text809->setText("200");
+    f.Text807->setFocus();
+    f.Text807->setText("1.5");
+    messaggiotest::pulisci();
+    f.command1->click(); // as its Alt key presses it: the focus stays in the box
+    const QStringList detti = messaggi();
+    ASSERT_EQ(detti.size(), 1) << detti.join("|").toStdString();
+    EXPECT_TRUE(detti[0].contains("il punto separa solo le migliaia")) << detti[0].toStdString();
+    EXPECT_TRUE(registro().empty());
+    EXPECT_EQ(f.Text807->text(), "1.5");
+    EXPECT_EQ(Tastiera::nomefuoco(), "Text807");
+    // Corrected, the same payment goes in with the amount as meant.
+    f.Text807->setText("1,50");
+    f.Combo806->setCurrentIndex(f.Combo806->findText("2"));
+    const auto righe = registrata(f);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].second.altre_somme_non_soggette, 1.5);
+}
+
+} // namespace
