@@ -2,6 +2,7 @@
 // entries, the file and the printout.
 #include "common/allauscita.h"
 #include "common/codicefiscale.h"
+#include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
@@ -209,12 +210,14 @@ void CU2016::dopoinserimento() {
 }
 
 void CU2016::inserisci() {
+    if (importorifiutato(this)) return;
     if (!rigacompleta(Text701, Text702, Combo801)) return;
     aggiungiriga(rigadaicampi());
     dopoinserimento();
 }
 
 void CU2016::variadati() {
+    if (importorifiutato(this)) return;
     if (messaggio(QStringLiteral("Variare i dati della riga selezionata? "), 292,
                   QStringLiteral("Attenzione")) != RispostaSi)
         return;
