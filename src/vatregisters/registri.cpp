@@ -230,11 +230,13 @@ struct Corsa {
         pagine.scrivi(intestazione.blocco(pagina) + colonne);
     }
     // A new page with the heading; sotto follows the heading in place of the column heads.
+    // What a page's heading counts before its first row.
+    int righetestata() const { return opzioni.righeiniziali + 9; }
     void nuovapagina(const QStringList& sotto) {
         pagine.nuovapagina();
         if (opzioni.numerazione) ++pagina;
         pagine.scrivi(intestazione.blocco(pagina) + sotto);
-        pagine.azzera(opzioni.righeiniziali + 9);
+        pagine.azzera(righetestata());
     }
     // One row: a separator before a new document; the document's two lines, or a continuation
     // line under the same progressive number, or (propria) an entry of its own closed by a
@@ -264,7 +266,7 @@ struct Corsa {
         int primadellultima = 0;
         for (size_t i = 0; i + 1 < documento.size(); ++i)
             primadellultima += static_cast<int>(documento[i].size());
-        if (opzioni.righeiniziali + 9 + primadellultima <= righeperpagina &&
+        if (righetestata() + primadellultima <= righeperpagina &&
             pagine.contatore() + primadellultima > righeperpagina) {
             pagine.scrivi(intestazione.regola);
             nuovapagina(colonne);
