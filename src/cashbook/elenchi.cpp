@@ -20,30 +20,20 @@ QString importo(double valore) {
 
 std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool incassi) {
     std::vector<VocePp> voci;
-    const std::string tipo = incassi ? "c" : "f";
     const std::string da = dal.toStdString(), a = al.toStdString();
     apripp();
-    {
-        // One state of the register, its lock taken once for the walk rather than at each read.
-        const vmx::ReadLock lettura(hpp);
-        std::string data, chiave;
-        vmx::Record r;
-        const auto successiva = [&] {
-            return VmxGet(hpp, 1, vmx::ModeNext, std::string(), data, chiave, r);
-        };
-        // From the period's first date on through the date index, up to the first date past it.
-        // The other side's entries, as many as these or more, are passed over as the engine
-        // gives them: only the entries kept are made records.
-        int16_t stato = VmxGet(hpp, 1, vmx::ModeEqual, da, data, chiave, r);
-        if (stato != 0) stato = successiva();
-        for (; stato == 0 && data <= a; stato = successiva()) {
-            const std::string& registrata = testocampo(r, 0);
-            if (!registrata.empty() && registrata >= da && registrata <= a &&
-                testocampo(r, 5) == tipo)
-                voci.push_back({QString::fromStdString(chiave), RecPp::fromRecord(r)});
-        }
-    }
+    // The period through the date index, of one side only: the other side's entries, as many
+    // as these or more, are passed over inside the read.
+    std::vector<vmx::Entry> trovate;
+    VmxGetRange(hpp, 1, da, a, 6, incassi ? "c" : "f", trovate);
     chiudipp();
+    voci.reserve(trovate.size());
+    for (const vmx::Entry& e : trovate) {
+        // The index holds the date cut to its width.
+        const std::string& registrata = testocampo(e.record, 0);
+        if (registrata >= da && registrata <= a)
+            voci.push_back({QString::fromStdString(e.primary), RecPp::fromRecord(e.record)});
+    }
     return voci;
 }
 

@@ -141,6 +141,9 @@ void Archive::dropStatements() {
     updates_.clear();
     sqlite3_finalize(keyColumns_);
     keyColumns_ = nullptr;
+    for (auto& [which, s] : ranges_)
+        sqlite3_finalize(s);
+    ranges_.clear();
     for (auto& [fields, selection] : selections_) {
         for (auto& [number, statements] : selection.reads)
             for (auto* s : statements)
@@ -318,6 +321,22 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection
     int16_t status = prepare(sql, cached);
     out = cached;
     return status;
+}
+
+int16_t Archive::range(const KeyLayout& key, int field, sqlite3_stmt*& out) {
+    auto& cached = ranges_[{key.number, field}];
+    if (!cached) {
+        const std::string& c = key.column;
+        std::string sql = "SELECT id, k, " + c;
+        for (size_t i = 0; i < fields.size(); ++i)
+            sql += ", " + fieldColumn(i);
+        sql += " FROM " + table(*scope, code) + " WHERE " + c + " >= ?1 AND " + c + " <= ?2";
+        if (field >= 0) sql += " AND " + fieldColumn(static_cast<size_t>(field)) + " = ?4";
+        sql += " ORDER BY " + c + ", id LIMIT ?3";
+        if (int16_t s = prepare(sql, cached); s != Ok) return s;
+    }
+    out = cached;
+    return Ok;
 }
 
 namespace {

@@ -94,6 +94,9 @@ struct Archive {
     // SELECT of the key columns (the primary key's not among them) of the record of key ?1.
     int16_t keyColumns(sqlite3_stmt*& out);
     int16_t statement(Read kind, const KeyLayout& key, Selection& selection, sqlite3_stmt*& out);
+    // SELECT of whole records of the key from value ?1 to value ?2 in key order, LIMIT ?3, and,
+    // with a field (numbered from 0; -1 for none), only those whose field holds ?4.
+    int16_t range(const KeyLayout& key, int field, sqlite3_stmt*& out);
     // Every field, in stored order.
     Selection& whole();
     // The fields numbered as the keys number them (from 1); BadArgument for a number the
@@ -112,7 +115,8 @@ private:
     std::array<sqlite3_stmt*, static_cast<size_t>(Write::Count)> writes_{};
     std::map<ChangedKeys, sqlite3_stmt*> updates_;
     sqlite3_stmt* keyColumns_ = nullptr;
-    std::map<std::vector<int>, Selection> selections_; // by their fields
+    std::map<std::pair<int16_t, int>, sqlite3_stmt*> ranges_; // by key and field
+    std::map<std::vector<int>, Selection> selections_;        // by their fields
     Selection* whole_ = nullptr;
     std::vector<int16_t> lastAsked_; // a walk asks for the same fields at every read
     Selection* lastSelection_ = nullptr;

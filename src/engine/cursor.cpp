@@ -6,6 +6,7 @@
 #include "engine/vmx.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sqlite3.h>
 
 namespace vmx::detail {
@@ -17,6 +18,7 @@ constexpr size_t kBatchElements = 8192; // values decoded at most per read-ahead
 constexpr size_t kMaxBatch = 256;
 constexpr size_t kFewElements = 8; // a lookup of no more also reads the record after it
 constexpr auto kFreshFor = std::chrono::milliseconds(20);
+constexpr size_t kNoLimit = SIZE_MAX;
 
 void bindValue(sqlite3_stmt* statement, const std::string& value) {
     sqlite3_bind_text(statement, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
@@ -25,7 +27,7 @@ void bindValue(sqlite3_stmt* statement, const std::string& value) {
 // Steps a read and appends its rows.
 int16_t collect(Archive& archive, const Selection& selection, sqlite3_stmt* statement, size_t limit,
                 std::vector<Row>& rows) {
-    sqlite3_bind_int64(statement, 3, static_cast<sqlite3_int64>(limit));
+    sqlite3_bind_int64(statement, 3, limit == kNoLimit ? -1 : static_cast<sqlite3_int64>(limit));
     StatementUse use(statement);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -224,6 +226,23 @@ int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, i
     cursor.value = row.keyValue;
     cursor.id = row.id;
     return Ok;
+}
+
+int16_t readRange(Archive& archive, const KeyLayout& key, const std::string& from,
+                  const std::string& to, int field, const std::string& equals,
+                  std::vector<Row>& rows) {
+    sqlite3_stmt* statement = nullptr;
+    if (int16_t s = archive.range(key, field, statement); s != Ok) return s;
+    const std::string_view low = utf8Prefix(from, key.width), high = utf8Prefix(to, key.width);
+    sqlite3_bind_text(statement, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+    if (field >= 0)
+        sqlite3_bind_text(statement, 4, equals.data(), static_cast<int>(equals.size()),
+                          SQLITE_STATIC);
+    rows.clear();
+    const int16_t status = collect(archive, archive.whole(), statement, kNoLimit, rows);
+    if (status != Ok) rows.clear();
+    return status;
 }
 
 } // namespace vmx::detail

@@ -59,4 +59,10 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
 int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
                  Cursor& cursor, Row& row);
 
+// The whole records of the key from one value to another, in key order; with a field (from 0,
+// -1 for none) only those whose field holds equals. The values are cut to the key's width.
+int16_t readRange(Archive& archive, const KeyLayout& key, const std::string& from,
+                  const std::string& to, int field, const std::string& equals,
+                  std::vector<Row>& rows);
+
 } // namespace vmx::detail

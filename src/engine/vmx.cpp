@@ -223,6 +223,33 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
     return get(*h, *layout, *selection, mode, value, foundKey, foundPrimary, record);
 }
 
+int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const std::string& to,
+                    int16_t field, const std::string& equals, std::vector<vmx::Entry>& entries) {
+    entries.clear();
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
+    if (int16_t s = verify(*h); s != Ok) return s;
+    const Archive& archive = *h->archive;
+    const KeyLayout* layout = archive.key(key);
+    const auto plainText = [&](int16_t n) {
+        if (n < 1 || static_cast<size_t>(n) > archive.fields.size()) return false;
+        const FieldLayout& f = archive.fields[static_cast<size_t>(n - 1)];
+        return f.kind == Kind::Text && f.arrayLength == 0;
+    };
+    if (!layout || !validUtf8(from) || !validUtf8(to) || !validUtf8(equals) ||
+        (field != 0 && !plainText(field)))
+        return BadArgument;
+    std::vector<Row> rows;
+    if (int16_t s = readRange(*h->archive, *layout, from, to, field - 1, equals, rows); s != Ok)
+        return s;
+    entries.reserve(rows.size());
+    for (Row& row : rows)
+        entries.push_back(
+            {std::move(row.keyValue), std::move(row.primaryKey), std::move(row.record)});
+    return Ok;
+}
+
 int16_t VmxBOF(int32_t handle, int16_t key) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;

@@ -78,6 +78,13 @@ constexpr bool stored(int16_t status) {
     return status == Ok || status == StoredDiskError;
 }
 
+// A record as a range read finds it: its key value, primary key and fields.
+struct Entry {
+    std::string key;
+    std::string primary;
+    Record record;
+};
+
 // Read modes of VmxGet.
 enum Mode : int16_t { ModeEqualAlias = 0, ModeEqual = 1, ModeNext = 2, ModePrevious = 4 };
 
@@ -116,6 +123,13 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      const std::vector<int16_t>& fields, std::string& foundKey,
                      std::string& foundPrimary, vmx::Record& record);
 int16_t VmxBOF(int32_t handle, int16_t key);
+// The records whose value of the key lies from from to to (both cut to the key's width), whole,
+// in key order; with a field (numbered from 1, a text that is not an array) only those whose
+// field holds equals byte for byte, which the read passes over without decoding the others;
+// field 0 takes them all. One read of one state of the scope; the position does not move. On
+// any status but 0 entries is left empty.
+int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const std::string& to,
+                    int16_t field, const std::string& equals, std::vector<vmx::Entry>& entries);
 
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
                int16_t mode);

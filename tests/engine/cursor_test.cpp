@@ -1,7 +1,8 @@
 // Keyed reads: positions after a miss, both directions, index entries and their order, the
-// chart's kind-then-name key, and cursors that outlive other handles' writes.
+// chart's kind-then-name key, cursors that outlive other handles' writes, and range reads.
 #include "engine_fixture.h"
 
+#include <tuple>
 #include <unistd.h>
 
 using namespace enginetest;
@@ -251,4 +252,95 @@ TEST_F(Cursors, AnotherProcessesWritesShowWithinMoments) {
     EXPECT_EQ(get(reader, 0, vmx::ModeNext).primary, "E");
     child.send('q');
     EXPECT_EQ(child.wait(), 0);
+}
+
+namespace {
+
+struct RangeCase {
+    const char* what;
+    int16_t key;
+    std::string from, to;
+    int16_t field;
+    std::string equals;
+    Keys expected; // primary keys, in the order read
+};
+
+// Each entry is checked against a lookup through another handle, whose position that moves.
+Keys rangeOf(int32_t h, int32_t lookup, const RangeCase& c) {
+    std::vector<vmx::Entry> entries{{"stale", "stale", {}}};
+    EXPECT_EQ(VmxGetRange(h, c.key, c.from, c.to, c.field, c.equals, entries), vmx::Ok);
+    Keys keys;
+    for (const vmx::Entry& e : entries) {
+        keys.push_back(e.primary);
+        // Each entry whole, with its key value as the index holds it.
+        Found one = get(lookup, 0, vmx::ModeEqual, e.primary);
+        EXPECT_EQ(e.record, one.record) << e.primary;
+        EXPECT_EQ(e.key, c.key == 0 ? e.primary : std::get<std::string>(e.record[0]).substr(0, 4))
+            << e.primary;
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST_F(Cursors, ARangeReadsOneValueSpanAndPassesOverTheOtherSide) {
+    // Field 1 a name indexed on 4 characters, field 2 the side, field 3 an amount.
+    int32_t h = make("2015ABrg", 8, "x4$,$,#");
+    const auto add = [&](const std::string& key, const std::string& name, const std::string& side) {
+        vmx::Record r{name, side, 1.5};
+        ASSERT_EQ(VmxPut(h, key, r, vmx::PutInsert), vmx::Ok) << key;
+    };
+    add("7", "ROSSI", "f");
+    add("2", "BIANCHI", "c");
+    add("5", "ROSSINI", "c"); // equal to ROSSI on the index's 4 characters
+    add("4", "", "c");        // no entry in the name index
+    add("3", "ROSS", "f");
+    add("6", "VERDI", "c");
+    add("1", "ROSSO", "cc"); // a side that only begins as "c" does
+    const int32_t lookup = open("2015ABrg");
+
+    const std::vector<RangeCase> cases = {
+        {"all of the index", 1, "", "ZZZZ", 0, "", {"2", "7", "5", "3", "1", "6"}},
+        {"one side", 1, "", "ZZZZ", 2, "c", {"2", "5", "6"}},
+        {"the other", 1, "", "ZZZZ", 2, "f", {"7", "3"}},
+        {"values cut to the key's width", 1, "ROSSETTI", "ROSSXXXX", 0, "", {"7", "5", "3", "1"}},
+        {"a span and a side", 1, "B", "ROSS", 2, "c", {"2", "5"}},
+        {"a side that matches no entry", 1, "", "ZZZZ", 2, "C", {}},
+        {"an empty span", 1, "S", "R", 0, "", {}},
+        {"the primary key", 0, "2", "5", 2, "c", {"2", "4", "5"}},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rangeOf(h, lookup, c), c.expected);
+    }
+
+    // The position does not move.
+    EXPECT_EQ(get(h, 1, vmx::ModeEqual, "BIANCHI").primary, "2");
+    EXPECT_EQ(rangeOf(h, lookup, cases[1]), cases[1].expected);
+    EXPECT_EQ(get(h, 1, vmx::ModeNext).primary, "7");
+
+    // Inside a transaction it sees its writes, and none once rolled back.
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    add("8", "ALBA", "c");
+    ASSERT_EQ(VmxDelete(h, "5"), vmx::Ok);
+    EXPECT_EQ(rangeOf(h, lookup, cases[1]), (Keys{"8", "2", "6"}));
+    ASSERT_EQ(VmxRollback(h), vmx::Ok);
+    EXPECT_EQ(rangeOf(h, lookup, cases[1]), cases[1].expected);
+
+    // What it cannot read by leaves the entries empty.
+    for (auto [key, field, from] : std::vector<std::tuple<int16_t, int16_t, std::string>>{
+             {2, 0, ""}, // field 2 has no index
+             {1, 3, ""}, // an amount
+             {1, 4, ""}, // no such field
+             {1, -1, ""},
+             {1, 0, "\xC3"}, // not UTF-8
+         }) {
+        SCOPED_TRACE(std::to_string(key) + "/" + std::to_string(field));
+        std::vector<vmx::Entry> entries{{"stale", "stale", {}}};
+        EXPECT_EQ(VmxGetRange(h, key, from, "ZZZZ", field, "c", entries), vmx::BadArgument);
+        EXPECT_TRUE(entries.empty());
+    }
+    std::vector<vmx::Entry> entries{{"stale", "stale", {}}};
+    EXPECT_EQ(VmxGetRange(h + 100, 1, "", "Z", 0, "", entries), vmx::BadHandle);
+    EXPECT_TRUE(entries.empty());
 }
