@@ -59,7 +59,7 @@ double cent(double valore) {
 // Writes the accounts, the two registers and the income and payment register of a year of n
 // rows through the open hpc, hpp, hiv and hia, inside the caller's transaction; their account
 // codes (00100-00209, 10000-11999, 20000-20199) and the registers' keys must be free.
-void scriviannoprova(int n) {
+[[maybe_unused]] void scriviannoprova(int n) { // not every includer writes a year
     const auto conto = [](const QString& codice, const QString& nome, const char* tipo,
                           const QString& riga) {
         RecPc r;

@@ -31,7 +31,9 @@
 #include "common/shared.h"
 #include "common/valore.h"
 #include "company/installazione.h"
+#include "elencogrezzo.h"
 #include "printing/rapporto.h"
+#include "registrigrezzo.h"
 #include "reports/riepilogore.h"
 #include "riepilogogrezzo.h"
 #include "vatregisters/registri.h"
@@ -95,15 +97,6 @@ Grezzo& grezzo() {
     anno();
     static Grezzo fatto;
     return fatto;
-}
-
-// Every line of righe stands in the pages, in the same order.
-bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) {
-    qsizetype i = 0;
-    for (const QStringList& pagina : pagine)
-        for (const QString& riga : pagina)
-            if (i < righe.size() && riga == righe[i]) ++i;
-    return i == righe.size();
 }
 
 void BM_RiepilogoRE(benchmark::State& state) {
@@ -285,77 +278,6 @@ void BM_LiquidazioneMeseGrezzo(benchmark::State& state) {
     }
 }
 
-// The sales register of March: its entries' lines, as the register prints them (the same
-// amount and number formatting), and its totals line.
-struct RegistroMese {
-    int voci = 0;
-    QString totale;
-    QStringList righe; // each document's name line or a continuation line, in order
-};
-
-QString vuotoazero(double importo) {
-    return importo == 0.0 ? QString() : importoregistro(importo);
-}
-
-RegistroMese registrogrezzo() {
-    Grezzo& g = grezzo();
-    RegistroMese m;
-    Importo imponibile, iva;
-    // The codes' descriptions, from the installation's database.
-    QHash<QString, QString> descrizioni;
-    const Grezzo installazione(QStringLiteral("installazione.db"));
-    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
-        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
-    });
-    QString precedente;
-    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
-                          "iv.f10, iv.f9, iv.f3 FROM iv LEFT JOIN pc c ON c.k = iv.f4 WHERE iv.i13 "
-                          ">= '202603' AND "
-                          "iv.i13 < '202604' ORDER BY iv.i13, iv.id"),
-                [&](sqlite3_stmt* r) {
-                    const QString numero = testo(r, 0);
-                    if (numero.startsWith(u'2')) return;
-                    const double imp = sqlite3_column_double(r, 1),
-                                 imposta = sqlite3_column_double(r, 2);
-                    QString nota;
-                    if (!testo(r, 3).isEmpty()) {
-                        nota = descrizioni.value(testo(r, 3));
-                        imponibile += Importo::dadouble(imp);
-                        iva += Importo::dadouble(imposta);
-                    }
-                    if (testo(r, 6) == u"1") nota = QStringLiteral("Split payment");
-                    const double valorealiquota = valoretesto(testo(r, 5));
-                    const QString aliquota =
-                        valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
-                    QString totale =
-                        importoregistro(sqlite3_column_double(r, 7) + sqlite3_column_double(r, 8));
-                    if (totale.size() > 10) totale = totale.right(10);
-                    const QString importi = vuotoazero(imp).rightJustified(10) + u' ' +
-                                            aliquota.rightJustified(4) +
-                                            vuotoazero(imposta).rightJustified(10);
-                    const QString coda = u' ' + colonnasinistra(nota, 15) +
-                                         vuotoazero(sqlite3_column_double(r, 9)).rightJustified(10);
-                    if (numero != precedente) {
-                        ++m.voci;
-                        const double valorenumero = valoretesto(numero);
-                        m.righe << cifre(m.voci, 5) + u' ' + testo(r, 10) + QStringLiteral("  ") +
-                                       (valorenumero == 0.0 ? QString() : testovalore(valorenumero))
-                                           .rightJustified(5) +
-                                       u' ' + testo(r, 11);
-                        m.righe << QString(6, u' ') + colonnasinistra(testo(r, 4), 30) + importi +
-                                       totale.rightJustified(10) + coda;
-                    } else {
-                        m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
-                    }
-                    precedente = numero;
-                });
-    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
-    m.totale = QString(17, u' ') + formattaimporto(imponibile).rightJustified(14) +
-               formattaimporto(iva).rightJustified(14);
-    return m;
-}
-
 // A register of March composed by componi, its lines and entries compared with atteso's (and
 // its totals line, when atteso has one).
 template <typename F>
@@ -366,12 +288,7 @@ void registromese(benchmark::State& state, const RegistroMese& atteso, F&& compo
         const RegistroComposto r = componi(o, 60);
         benchmark::DoNotOptimize(r.pagine.size());
         state.PauseTiming();
-        bool totale = atteso.totale.isEmpty();
-        for (const QString& riga : r.pagine.back())
-            totale = totale || riga == atteso.totale;
-        check(totale, "register totals");
-        check(r.ultimoprogressivo == atteso.voci, "register entries");
-        check(inordine(r.pagine, atteso.righe), "register lines");
+        confrontaregistro(r, atteso);
         state.ResumeTiming();
     }
 }
@@ -379,131 +296,42 @@ void registromese(benchmark::State& state, const RegistroMese& atteso, F&& compo
 void BM_RegistroVenditeMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, registrogrezzo(), componiregistrovendite);
+    registromese(state, registrogrezzo(grezzo()), componiregistrovendite);
     chiudipc(0);
 }
 
 void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = registrogrezzo();
+        const RegistroMese m = registrogrezzo(grezzo());
         benchmark::DoNotOptimize(m.voci);
     }
-}
-
-// The purchase register of March: its entries' lines, as the register prints them, each
-// supplier's name and code's description read once.
-RegistroMese acquistigrezzo() {
-    Grezzo& g = grezzo();
-    RegistroMese m;
-    QHash<QString, QString> descrizioni;
-    const Grezzo installazione(QStringLiteral("installazione.db"));
-    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
-        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
-    });
-    QString precedente = QStringLiteral("0");
-    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(
-        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
-                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
-                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
-        [&](sqlite3_stmt* r) {
-            const QString protocollo = testo(r, 0);
-            const double indetraibile = sqlite3_column_double(r, 6);
-            const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
-            const double valorealiquota = valoretesto(testo(r, 5));
-            const QString aliquota =
-                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
-            const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
-                                    QStringLiteral("  ") + aliquota.leftJustified(4) +
-                                    vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
-            const QString coda =
-                u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
-            if (indetraibile != 0.0 || protocollo != precedente) {
-                ++m.voci;
-                const double valoreprotocollo = valoretesto(protocollo);
-                const QString nome =
-                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
-                m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
-                               (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
-                                   .rightJustified(6) +
-                               QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
-                m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
-                               importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) +
-                               coda;
-            } else {
-                m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
-            }
-            precedente = protocollo;
-        });
-    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
-    return m;
 }
 
 void BM_RegistroAcquistiMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, acquistigrezzo(), componiregistroacquisti);
+    registromese(state, acquistigrezzo(grezzo()), componiregistroacquisti);
     chiudipc(0);
 }
 
 void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = acquistigrezzo();
+        const RegistroMese m = acquistigrezzo(grezzo());
         benchmark::DoNotOptimize(m.voci);
     }
 }
 
 // ---- the period list of the cash book ---------------------------------------------------------
 
-// The entries of one side of the period through the date index, each record whole with its key.
-std::vector<VocePp> vocigrezze(const char* dal, const char* al, bool incassi) {
-    Grezzo& g = grezzo();
-    std::vector<VocePp> voci;
-    std::string sql = "SELECT k";
-    for (int i = 1; i <= 27; ++i)
-        sql += ", f" + std::to_string(i);
-    sql += " FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f6 = ?3 ORDER BY i1, id";
-    sqlite3_stmt* st = g.prepara(sql.c_str());
-    sqlite3_bind_text(st, 1, dal, -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, al, -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, incassi ? "c" : "f", -1, SQLITE_STATIC);
-    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(st, [&](sqlite3_stmt* r) {
-        VocePp v{testo(r, 0), {}};
-        int colonna = 1;
-        std::apply(
-            [&](auto&... campo) {
-                const auto leggi = [&](auto& c) {
-                    using T = std::decay_t<decltype(c)>;
-                    if constexpr (std::is_same_v<T, QString>)
-                        c = testo(r, colonna);
-                    else if constexpr (std::is_same_v<T, double>)
-                        c = sqlite3_column_double(r, colonna);
-                    else
-                        c = static_cast<T>(sqlite3_column_int(r, colonna));
-                    ++colonna;
-                };
-                (leggi(campo), ...);
-            },
-            RecPp::campi(v.voce));
-        voci.push_back(std::move(v));
-    });
-    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
-    return voci;
-}
-
 void listaperiodo(benchmark::State& state, const char* dal, const char* al, bool incassi) {
     anno();
-    const std::vector<VocePp> atteso = vocigrezze(dal, al, incassi);
+    const std::vector<VocePp> atteso = vocigrezze(grezzo(), dal, al, incassi);
     for (auto _ : state) {
         const std::vector<VocePp> voci =
             vociperiodo(QString::fromLatin1(dal), QString::fromLatin1(al), incassi);
         benchmark::DoNotOptimize(voci.size());
         state.PauseTiming();
-        check(voci.size() == atteso.size() && !voci.empty(), "period entries");
-        for (size_t i = 0; i < voci.size(); ++i)
-            check(voci[i].chiave == atteso[i].chiave && voci[i].voce == atteso[i].voce,
-                  "period entry");
+        check(stessevoci(voci, atteso), "period entries");
         state.ResumeTiming();
     }
 }
@@ -514,7 +342,7 @@ void BM_VociPeriodo(benchmark::State& state) {
 
 void BM_VociPeriodoGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const std::vector<VocePp> voci = vocigrezze("20260301", "20260307", true);
+        const std::vector<VocePp> voci = vocigrezze(grezzo(), "20260301", "20260307", true);
         benchmark::DoNotOptimize(voci.size());
     }
 }
@@ -526,7 +354,7 @@ void BM_VociPeriodoPagamenti(benchmark::State& state) {
 
 void BM_VociPeriodoPagamentiGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const std::vector<VocePp> voci = vocigrezze("20260301", "20260314", false);
+        const std::vector<VocePp> voci = vocigrezze(grezzo(), "20260301", "20260314", false);
         benchmark::DoNotOptimize(voci.size());
     }
 }

@@ -1,14 +1,19 @@
-// primore CARTELLA programma|grezzo: the RE summary of the year as the first report of a fresh
-// process, over a folder that riempianno filled: "programma" opens the company as the company
-// choice does and composes the summary (raccogliquadrore and its pages), "grezzo" computes it
-// through plain SQLite (riepilogogrezzo.h). It prints the thread's CPU time and the wall time
-// of that alone, in milliseconds; then, untimed, the program's summary is compared with the
-// baseline's (a difference fails the run). primore.sh runs it for the sizes, process after
-// process.
+// primore CARTELLA programma|grezzo [REPORT]: a report as the first of a fresh process, over a
+// folder that riempianno filled. "programma" opens the company as the company choice does and
+// computes the report as its window does, "grezzo" computes it through plain SQLite. REPORT is
+// riepilogo, the RE summary of the year (raccogliquadrore and its pages, riepilogogrezzo.h; the
+// default), pagamenti or incassi, the cash book's period list of the payments of 1-14 March or
+// of the collections of 1-7 March (vociperiodo, elencogrezzo.h), or vendite or acquisti, the
+// sales or purchase VAT register of March (registrigrezzo.h). It prints the thread's CPU time and
+// the wall time of that alone, in milliseconds; then, untimed, the program's result is compared
+// with the baseline's (a difference fails the run). primore.sh runs it for the sizes, process
+// after process.
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
+#include "elencogrezzo.h"
+#include "registrigrezzo.h"
 #include "riepilogogrezzo.h"
 
 #include <QCoreApplication>
@@ -49,9 +54,15 @@ QString aprianno(const QString& cartella) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
-    if (argomenti.size() != 3 ||
-        (argomenti[2] != QLatin1String("programma") && argomenti[2] != QLatin1String("grezzo"))) {
-        std::fprintf(stderr, "uso: primore CARTELLA programma|grezzo\n");
+    const QString rapporto = argomenti.size() == 4 ? argomenti[3] : QStringLiteral("riepilogo");
+    const QStringList rapporti{QStringLiteral("riepilogo"), QStringLiteral("pagamenti"),
+                               QStringLiteral("incassi"), QStringLiteral("vendite"),
+                               QStringLiteral("acquisti")};
+    if ((argomenti.size() != 3 && argomenti.size() != 4) ||
+        (argomenti[2] != QLatin1String("programma") && argomenti[2] != QLatin1String("grezzo")) ||
+        !rapporti.contains(rapporto)) {
+        std::fprintf(stderr, "uso: primore CARTELLA programma|grezzo "
+                             "[riepilogo|pagamenti|incassi|vendite|acquisti]\n");
         return 2;
     }
     const QString dal = QStringLiteral("20260101"), al = QStringLiteral("20261231");
@@ -59,23 +70,67 @@ int main(int argc, char** argv) {
         // The baseline's connection is open before the timing, as the program's is.
         const Grezzo g(aprianno(QDir(argomenti[1]).absolutePath() + u'/'));
         const bool programma = argomenti[2] == QLatin1String("programma");
-        std::optional<DatiQuadroRE> dati;
-        std::optional<SommeRE> somme;
-        const double cpu = millisecondi(CLOCK_THREAD_CPUTIME_ID);
-        const double muro = millisecondi(CLOCK_MONOTONIC);
-        if (programma) {
-            dati = raccogliquadrore(dal, al);
-            const auto pagine =
-                paginequadrore(*dati, {dataodierna, "01/01/2026", "31/12/2026"}, true, 60);
-            check(!pagine.empty(), "pages");
+        double tempocpu = 0, tempomuro = 0;
+        const auto misura = [&](auto&& lavoro) {
+            const double cpu = millisecondi(CLOCK_THREAD_CPUTIME_ID);
+            const double muro = millisecondi(CLOCK_MONOTONIC);
+            lavoro();
+            tempocpu = millisecondi(CLOCK_THREAD_CPUTIME_ID) - cpu;
+            tempomuro = millisecondi(CLOCK_MONOTONIC) - muro;
+        };
+        if (rapporto == QLatin1String("riepilogo")) {
+            std::optional<DatiQuadroRE> dati;
+            std::optional<SommeRE> somme;
+            misura([&] {
+                if (programma) {
+                    dati = raccogliquadrore(dal, al);
+                    const auto pagine =
+                        paginequadrore(*dati, {dataodierna, "01/01/2026", "31/12/2026"}, true, 60);
+                    check(!pagine.empty(), "pages");
+                } else {
+                    somme = riepilogogrezzo(g, dal, al);
+                }
+            });
+            if (!dati) dati = raccogliquadrore(dal, al);
+            if (!somme) somme = riepilogogrezzo(g, dal, al);
+            confronta(*dati, *somme);
+        } else if (rapporto == QLatin1String("vendite") || rapporto == QLatin1String("acquisti")) {
+            const bool vendite = rapporto == QLatin1String("vendite");
+            OpzioniRegistro o;
+            o.mese = 3;
+            const auto componi = [&] {
+                return vendite ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
+            };
+            const auto grezzo = [&] { return vendite ? registrogrezzo(g) : acquistigrezzo(g); };
+            std::optional<RegistroComposto> registro;
+            std::optional<RegistroMese> atteso;
+            misura([&] {
+                if (programma)
+                    registro = componi();
+                else
+                    atteso = grezzo();
+            });
+            if (!registro) registro = componi();
+            if (!atteso) atteso = grezzo();
+            confrontaregistro(*registro, *atteso);
         } else {
-            somme = riepilogogrezzo(g, dal, al);
+            const bool incassi = rapporto == QLatin1String("incassi");
+            const char* finoal = incassi ? "20260307" : "20260314";
+            const auto elenco = [&] {
+                return vociperiodo(QStringLiteral("20260301"), QString::fromLatin1(finoal),
+                                   incassi);
+            };
+            std::optional<std::vector<VocePp>> voci, attese;
+            misura([&] {
+                if (programma)
+                    voci = elenco();
+                else
+                    attese = vocigrezze(g, "20260301", finoal, incassi);
+            });
+            if (!voci) voci = elenco();
+            if (!attese) attese = vocigrezze(g, "20260301", finoal, incassi);
+            check(stessevoci(*voci, *attese), "period entries");
         }
-        const double tempocpu = millisecondi(CLOCK_THREAD_CPUTIME_ID) - cpu;
-        const double tempomuro = millisecondi(CLOCK_MONOTONIC) - muro;
-        if (!dati) dati = raccogliquadrore(dal, al);
-        if (!somme) somme = riepilogogrezzo(g, dal, al);
-        confronta(*dati, *somme);
         std::printf("%.2f %.2f\n", tempocpu, tempomuro);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "primore: fallito al passo \"%s\"\n", e.what());

@@ -1,0 +1,157 @@
+// The baselines of the VAT registers of a month: the sales and purchase registers of March
+// through plain SQLite, their entries' lines as the program prints them, and the comparison.
+#pragma once
+
+#include "annoprova.h"
+#include "common/money.h"
+#include "common/valore.h"
+#include "printing/rapporto.h"
+#include "riepilogogrezzo.h"
+#include "vatregisters/registri.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+// Every line of righe stands in the pages, in the same order.
+bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) {
+    qsizetype i = 0;
+    for (const QStringList& pagina : pagine)
+        for (const QString& riga : pagina)
+            if (i < righe.size() && riga == righe[i]) ++i;
+    return i == righe.size();
+}
+
+// The sales register of March: its entries' lines, as the register prints them (the same
+// amount and number formatting), and its totals line.
+struct RegistroMese {
+    int voci = 0;
+    QString totale;
+    QStringList righe; // each document's name line or a continuation line, in order
+};
+
+QString vuotoazero(double importo) {
+    return importo == 0.0 ? QString() : importoregistro(importo);
+}
+
+RegistroMese registrogrezzo(const Grezzo& g) {
+    RegistroMese m;
+    Importo imponibile, iva;
+    // The codes' descriptions, from the installation's database.
+    QHash<QString, QString> descrizioni;
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    QString precedente;
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
+                          "iv.f10, iv.f9, iv.f3 FROM iv LEFT JOIN pc c ON c.k = iv.f4 WHERE iv.i13 "
+                          ">= '202603' AND "
+                          "iv.i13 < '202604' ORDER BY iv.i13, iv.id"),
+                [&](sqlite3_stmt* r) {
+                    const QString numero = testo(r, 0);
+                    if (numero.startsWith(u'2')) return;
+                    const double imp = sqlite3_column_double(r, 1),
+                                 imposta = sqlite3_column_double(r, 2);
+                    QString nota;
+                    if (!testo(r, 3).isEmpty()) {
+                        nota = descrizioni.value(testo(r, 3));
+                        imponibile += Importo::dadouble(imp);
+                        iva += Importo::dadouble(imposta);
+                    }
+                    if (testo(r, 6) == u"1") nota = QStringLiteral("Split payment");
+                    const double valorealiquota = valoretesto(testo(r, 5));
+                    const QString aliquota =
+                        valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+                    QString totale =
+                        importoregistro(sqlite3_column_double(r, 7) + sqlite3_column_double(r, 8));
+                    if (totale.size() > 10) totale = totale.right(10);
+                    const QString importi = vuotoazero(imp).rightJustified(10) + u' ' +
+                                            aliquota.rightJustified(4) +
+                                            vuotoazero(imposta).rightJustified(10);
+                    const QString coda = u' ' + colonnasinistra(nota, 15) +
+                                         vuotoazero(sqlite3_column_double(r, 9)).rightJustified(10);
+                    if (numero != precedente) {
+                        ++m.voci;
+                        const double valorenumero = valoretesto(numero);
+                        m.righe << cifre(m.voci, 5) + u' ' + testo(r, 10) + QStringLiteral("  ") +
+                                       (valorenumero == 0.0 ? QString() : testovalore(valorenumero))
+                                           .rightJustified(5) +
+                                       u' ' + testo(r, 11);
+                        m.righe << QString(6, u' ') + colonnasinistra(testo(r, 4), 30) + importi +
+                                       totale.rightJustified(10) + coda;
+                    } else {
+                        m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+                    }
+                    precedente = numero;
+                });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    m.totale = QString(17, u' ') + formattaimporto(imponibile).rightJustified(14) +
+               formattaimporto(iva).rightJustified(14);
+    return m;
+}
+
+// The purchase register of March: its entries' lines, as the register prints them, each
+// supplier's name and code's description read once.
+RegistroMese acquistigrezzo(const Grezzo& g) {
+    RegistroMese m;
+    QHash<QString, QString> descrizioni;
+    const Grezzo installazione(QStringLiteral("installazione.db"));
+    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
+        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
+    });
+    QString precedente = QStringLiteral("0");
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(
+        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
+                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
+                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
+        [&](sqlite3_stmt* r) {
+            const QString protocollo = testo(r, 0);
+            const double indetraibile = sqlite3_column_double(r, 6);
+            const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
+            const double valorealiquota = valoretesto(testo(r, 5));
+            const QString aliquota =
+                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+            const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
+                                    QStringLiteral("  ") + aliquota.leftJustified(4) +
+                                    vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
+            const QString coda =
+                u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
+            if (indetraibile != 0.0 || protocollo != precedente) {
+                ++m.voci;
+                const double valoreprotocollo = valoretesto(protocollo);
+                const QString nome =
+                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+                m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
+                               (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                                   .rightJustified(6) +
+                               QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
+                m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
+                               importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) +
+                               coda;
+            } else {
+                m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+            }
+            precedente = protocollo;
+        });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return m;
+}
+
+// The register composed has the baseline's entries and lines, and its totals line when the
+// baseline has one.
+void confrontaregistro(const RegistroComposto& r, const RegistroMese& atteso) {
+    bool totale = atteso.totale.isEmpty();
+    for (const QString& riga : r.pagine.back())
+        totale = totale || riga == atteso.totale;
+    check(totale, "register totals");
+    check(r.ultimoprogressivo == atteso.voci, "register entries");
+    check(inordine(r.pagine, atteso.righe), "register lines");
+}
+
+} // namespace
