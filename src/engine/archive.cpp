@@ -308,6 +308,9 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection
         case Read::Greater:
             sql += " WHERE " + c + " > ?1" + up;
             break;
+        case Read::GreaterBelow:
+            sql += " WHERE " + c + " > ?1 AND " + c + " < ?4" + up;
+            break;
         case Read::SameBefore:
             sql += " WHERE " + c + " = ?1 AND id < ?2 ORDER BY id DESC LIMIT ?3";
             break;

@@ -35,7 +35,7 @@ using ChangedKeys = uint64_t;
 constexpr ChangedKeys AllKeys = ~ChangedKeys{0};
 
 // Reads select id, primary key, key value, then the fields. Parameters: ?1 key value,
-// ?2 insertion order, ?3 how many rows.
+// ?2 insertion order, ?3 how many rows, ?4 a value the rows stay below.
 enum class Read {
     First,
     Last,
@@ -43,6 +43,7 @@ enum class Read {
     AtLeast, // the first records from the value on, in key order
     SameAfter,
     Greater,
+    GreaterBelow, // greater than ?1 and less than ?4
     SameBefore,
     Less,
     Locate,

@@ -72,14 +72,27 @@ int16_t fetch(Archive& archive, const KeyLayout& key, Selection& selection, int 
         if (status = read(n); status != Ok) return status;
     }
     if (rows.size() >= n) return Ok;
+    const bool bounded = direction > 0 && cursor.aheadKey == key.number;
     status =
-        archive.statement(direction > 0 ? Read::Greater : Read::Less, key, selection, statement);
+        archive.statement(direction > 0 ? bounded ? Read::GreaterBelow : Read::Greater : Read::Less,
+                          key, selection, statement);
     if (status != Ok) return status;
     bindValue(statement, cursor.value);
+    if (bounded)
+        sqlite3_bind_text(statement, 4, cursor.aheadBelow.data(),
+                          static_cast<int>(cursor.aheadBelow.size()), SQLITE_STATIC);
     // After a run of one value longer than the rest of the batch, the walk may well stop at
     // its end (a month, a client's due dates): of what lies beyond, only the next record is read.
     const size_t rest = n - rows.size();
-    return read(cursor.run + rows.size() > rest ? 1 : rest);
+    if (status = read(cursor.run + rows.size() > rest ? 1 : rest); status != Ok || !bounded || !end)
+        return status;
+    // Everything up to the walk's end is read: beyond it only the record the walk stops on.
+    // All of the last value read came with it, so what follows is greater.
+    const std::string last = rows.empty() ? cursor.value : rows.back().keyValue;
+    if (status = archive.statement(Read::Greater, key, selection, statement); status != Ok)
+        return status;
+    bindValue(statement, last);
+    return read(1);
 }
 
 size_t elementsOf(const Archive& archive, const Selection& selection) {
@@ -138,6 +151,19 @@ int16_t reanchor(Archive& archive, const KeyLayout& key, int direction, Cursor& 
 
 void rewind(Cursor& cursor, int16_t key) {
     place(cursor, key, Cursor::Place::Start);
+    cursor.aheadKey = -1;
+}
+
+void endWalkAt(Cursor& cursor, const KeyLayout& key, const std::string& prefix) {
+    // The least text above every one that begins with the prefix: its last byte one higher.
+    // UTF-8 has no byte 0xFF, so there is always one to raise.
+    std::string below(utf8Prefix(prefix, key.width));
+    while (!below.empty() && static_cast<unsigned char>(below.back()) == 0xFF)
+        below.pop_back();
+    cursor.aheadKey = below.empty() ? -1 : key.number;
+    if (!below.empty())
+        below.back() = static_cast<char>(static_cast<unsigned char>(below.back()) + 1);
+    cursor.aheadBelow = std::move(below);
 }
 
 void standOn(Cursor& cursor, int16_t key, const std::string& value, int64_t id) {
@@ -146,6 +172,7 @@ void standOn(Cursor& cursor, int16_t key, const std::string& value, int64_t id) 
 
 int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
                   const std::string& value, Cursor& cursor, Row& row) {
+    if (cursor.aheadKey != key.number) cursor.aheadKey = -1;
     std::string wanted(utf8Prefix(value, key.width));
     // A lookup of a few fields reads the record that follows with it, in the same statement,
     // for the next-read that a walk makes next; a whole record's lookup decodes only its own,
@@ -187,6 +214,7 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
 
 int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, int direction,
                  Cursor& cursor, Row& row) {
+    if (cursor.aheadKey != key.number) cursor.aheadKey = -1;
     if (cursor.key != key.number)
         if (int16_t s = reanchor(archive, key, direction, cursor); s != Ok) return s;
     if (cursor.place == (direction > 0 ? Cursor::Place::End : Cursor::Place::Start))
@@ -218,6 +246,7 @@ int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, i
     }
     row = std::move(ahead.rows.back());
     ahead.rows.pop_back();
+    if (cursor.aheadKey == key.number && row.keyValue >= cursor.aheadBelow) cursor.aheadKey = -1;
     cursor.run =
         cursor.place == Cursor::Place::Value && cursor.id > 0 && row.keyValue == cursor.value
             ? cursor.run + 1

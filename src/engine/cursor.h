@@ -43,7 +43,16 @@ struct Cursor {
     int64_t id = 0;    // and the record's insertion order; 0 where no record stands (a miss)
     size_t run = 0;    // records of that value read one after the other up to the position
     ReadAhead ahead;
+    // Where a walk forward on key aheadKey will end: the first value not below aheadBelow.
+    // Reads ahead stop there; the records beyond come one read later.
+    int16_t aheadKey = -1;
+    std::string aheadBelow;
 };
+
+// The walk forward on the key ends at the first record whose key value's leading characters,
+// as many as prefix has, are greater than prefix; "" for no end. Kept until a walk reads past
+// it, a rewind, or a read on another key.
+void endWalkAt(Cursor& cursor, const KeyLayout& key, const std::string& prefix);
 
 // Before the first record of the key.
 void rewind(Cursor& cursor, int16_t key);

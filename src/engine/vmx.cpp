@@ -250,6 +250,15 @@ int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const 
     return Ok;
 }
 
+int16_t VmxWalkUpTo(int32_t handle, int16_t key, const std::string& prefix) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    const KeyLayout* layout = h->archive->key(key);
+    if (!layout || !validUtf8(prefix)) return BadArgument;
+    endWalkAt(h->cursor, *layout, prefix);
+    return Ok;
+}
+
 int16_t VmxBOF(int32_t handle, int16_t key) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;

@@ -123,6 +123,12 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      const std::vector<int16_t>& fields, std::string& foundKey,
                      std::string& foundPrimary, vmx::Record& record);
 int16_t VmxBOF(int32_t handle, int16_t key);
+// Tells that the handle's walk forward on the key ends at the first record whose key value's
+// leading characters, as many as prefix has (cut to the key's width), are greater than prefix:
+// the reads ahead stop at that record instead of reading on. No read answers otherwise for it.
+// It holds until the walk reads past that record, VmxBOF, or a read of another key; "" drops
+// it.
+int16_t VmxWalkUpTo(int32_t handle, int16_t key, const std::string& prefix);
 // The records whose value of the key lies from from to to (both cut to the key's width), whole,
 // in key order; with a field (numbered from 1, a text that is not an array) only those whose
 // field holds equals byte for byte, which the read passes over without decoding the others;

@@ -189,6 +189,8 @@ int16_t primadeltratto(int32_t handle, int16_t chiave, const Tratto& tratto,
         VmxBOF(handle, chiave);
         return leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r);
     }
+    // The walk stops at the first row past the stretch: nothing further is read ahead.
+    VmxWalkUpTo(handle, chiave, tratto.fine.toStdString());
     const int16_t stato = leggicampi(handle, chiave, vmx::ModeEqual, tratto.inizio, campi, r);
     return stato == vmx::NotFound ? leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r)
                                   : stato;

@@ -1,7 +1,10 @@
 // Keyed reads: positions after a miss, both directions, index entries and their order, the
-// chart's kind-then-name key, cursors that outlive other handles' writes, and range reads.
+// chart's kind-then-name key, cursors that outlive other handles' writes, range reads, and walks
+// told where they end.
 #include "engine_fixture.h"
+#include "faultvfs.h"
 
+#include <sqlite3.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -343,4 +346,105 @@ TEST_F(Cursors, ARangeReadsOneValueSpanAndPassesOverTheOtherSide) {
     std::vector<vmx::Entry> entries{{"stale", "stale", {}}};
     EXPECT_EQ(VmxGetRange(h + 100, 1, "", "Z", 0, "", entries), vmx::BadHandle);
     EXPECT_TRUE(entries.empty());
+}
+
+namespace {
+
+// Reads that reach the file, while counted.
+int fileReads = 0;
+
+struct CountedReads {
+    CountedReads() {
+        fileReads = 0;
+        faultvfs::observe([](faultvfs::Call call, bool) {
+            if (call == faultvfs::Call::Read) ++fileReads;
+            return SQLITE_OK;
+        });
+    }
+    ~CountedReads() { faultvfs::observe({}); }
+};
+
+} // namespace
+
+TEST_F(Cursors, AWalkToldItsEndReadsNoFurtherAndAnswersAsAnyOther) {
+    // Field 1 a month and a number, indexed on 9 characters; field 2 a text.
+    int32_t h = make("2015ABwk", 8, "x9$,$");
+    {
+        vmx::Transaction batch(h);
+        // March's rows small, then April's, each too large for a page of its own, then May's.
+        const auto add = [&](const std::string& key, const std::string& month, size_t size) {
+            ASSERT_EQ(VmxPut(h, key, texts({month, std::string(size, 'x')}, 2), vmx::PutInsert),
+                      vmx::Ok);
+        };
+        for (int i = 0; i < 10; ++i)
+            add("A" + std::to_string(i), "202603" + std::to_string(100 + i % 3), 10);
+        for (int i = 0; i < 40; ++i)
+            add("B" + std::to_string(10 + i), "202604" + std::to_string(100 + i), 9000);
+        add("C1", "202605100", 10);
+        ASSERT_EQ(batch.commit(), vmx::Ok);
+    }
+    // From the stretch's first value to the end, as the registers walk, told or not where the
+    // walk ends; the other handle's write halfway drops what was read ahead.
+    const int32_t writer = open("2015ABwk");
+    const auto walkFrom = [&](const std::string& from, const std::string& end, int writeAt) {
+        if (!end.empty()) {
+            EXPECT_EQ(VmxWalkUpTo(h, 1, end), vmx::Ok);
+        }
+        Keys keys;
+        Found f = get(h, 1, vmx::ModeEqual, from);
+        if (f.status == vmx::NotFound) f = get(h, 1, vmx::ModeNext);
+        for (; f.status == vmx::Ok; f = get(h, 1, vmx::ModeNext)) {
+            keys.push_back(f.primary);
+            if (static_cast<int>(keys.size()) == writeAt) {
+                EXPECT_EQ(VmxPut(writer, "D1", texts({"202603101", "new"}, 2), vmx::PutInsert),
+                          vmx::Ok);
+                EXPECT_EQ(VmxDelete(writer, "D1"), vmx::Ok);
+            }
+        }
+        EXPECT_EQ(f.status, vmx::NotFound);
+        return keys;
+    };
+    for (const auto& [from, end] : std::vector<std::pair<std::string, std::string>>{
+             {"202603", "202603"},
+             {"202603", "2026031"},
+             {"202603101", "202603101"}, // the end inside a run of equal values
+             {"2026", "2025"},           // an end before the start
+             {"202604", "202604"},
+             {"202605", "202612"}, // nothing past the end
+             {"202603", std::string("202603\xC3\xA8", 8)},
+         }) {
+        for (int writeAt : {0, 3, 11}) {
+            SCOPED_TRACE(from + " to " + end + ", write at " + std::to_string(writeAt));
+            const Keys plain = walkFrom(from, "", writeAt);
+            EXPECT_EQ(walkFrom(from, end, writeAt), plain);
+        }
+    }
+
+    // March's walk, its pages read afresh each time (another connection's write empties the
+    // cache): told its end, it does not go on reading April's large rows ahead.
+    sql("2015AB.db", "CREATE TABLE other (x)");
+    const auto march = [&](const std::string& end) {
+        sql("2015AB.db", "INSERT INTO other VALUES (1)");
+        CountedReads counted;
+        if (!end.empty()) {
+            EXPECT_EQ(VmxWalkUpTo(h, 1, end), vmx::Ok);
+        }
+        Found f = get(h, 1, vmx::ModeEqual, "202603");
+        if (f.status == vmx::NotFound) f = get(h, 1, vmx::ModeNext);
+        int rows = 0;
+        for (; f.status == vmx::Ok && f.key.compare(0, 6, "202603") <= 0;
+             f = get(h, 1, vmx::ModeNext))
+            ++rows;
+        EXPECT_EQ(rows, 10);
+        EXPECT_EQ(f.primary, "B10");
+        return fileReads;
+    };
+    march(""); // the first after the new table reads the schema again
+    const int told = march("202603");
+    const int untold = march("");
+    EXPECT_LT(told + 4, untold) << told << " " << untold;
+
+    EXPECT_EQ(VmxWalkUpTo(h, 7, "2026"), vmx::BadArgument);
+    EXPECT_EQ(VmxWalkUpTo(h, 1, "\xC3"), vmx::BadArgument);
+    EXPECT_EQ(VmxWalkUpTo(h + 100, 1, "2026"), vmx::BadHandle);
 }
