@@ -71,65 +71,53 @@ int main(int argc, char** argv) {
         const Grezzo g(aprianno(QDir(argomenti[1]).absolutePath() + u'/'));
         const bool programma = argomenti[2] == QLatin1String("programma");
         double tempocpu = 0, tempomuro = 0;
-        const auto misura = [&](auto&& lavoro) {
+        // Times the side asked for alone, then computes the other untimed and compares the two.
+        const auto confrontati = [&](auto&& delprogramma, auto&& grezzo, auto&& confronto) {
+            std::optional<decltype(delprogramma())> fatto;
+            std::optional<decltype(grezzo())> atteso;
             const double cpu = millisecondi(CLOCK_THREAD_CPUTIME_ID);
             const double muro = millisecondi(CLOCK_MONOTONIC);
-            lavoro();
+            if (programma)
+                fatto = delprogramma();
+            else
+                atteso = grezzo();
             tempocpu = millisecondi(CLOCK_THREAD_CPUTIME_ID) - cpu;
             tempomuro = millisecondi(CLOCK_MONOTONIC) - muro;
+            if (!fatto) fatto = delprogramma();
+            if (!atteso) atteso = grezzo();
+            confronto(*fatto, *atteso);
         };
         if (rapporto == QLatin1String("riepilogo")) {
-            std::optional<DatiQuadroRE> dati;
-            std::optional<SommeRE> somme;
-            misura([&] {
-                if (programma) {
-                    dati = raccogliquadrore(dal, al);
+            confrontati(
+                [&] {
+                    DatiQuadroRE dati = raccogliquadrore(dal, al);
                     const auto pagine =
-                        paginequadrore(*dati, {dataodierna, "01/01/2026", "31/12/2026"}, true, 60);
+                        paginequadrore(dati, {dataodierna, "01/01/2026", "31/12/2026"}, true, 60);
                     check(!pagine.empty(), "pages");
-                } else {
-                    somme = riepilogogrezzo(g, dal, al);
-                }
-            });
-            if (!dati) dati = raccogliquadrore(dal, al);
-            if (!somme) somme = riepilogogrezzo(g, dal, al);
-            confronta(*dati, *somme);
+                    return dati;
+                },
+                [&] { return riepilogogrezzo(g, dal, al); }, confronta);
         } else if (rapporto == QLatin1String("vendite") || rapporto == QLatin1String("acquisti")) {
             const bool vendite = rapporto == QLatin1String("vendite");
             OpzioniRegistro o;
             o.mese = 3;
-            const auto componi = [&] {
-                return vendite ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
-            };
-            const auto grezzo = [&] { return vendite ? registrogrezzo(g) : acquistigrezzo(g); };
-            std::optional<RegistroComposto> registro;
-            std::optional<RegistroMese> atteso;
-            misura([&] {
-                if (programma)
-                    registro = componi();
-                else
-                    atteso = grezzo();
-            });
-            if (!registro) registro = componi();
-            if (!atteso) atteso = grezzo();
-            confrontaregistro(*registro, *atteso);
+            confrontati(
+                [&] {
+                    return vendite ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
+                },
+                [&] { return vendite ? registrogrezzo(g) : acquistigrezzo(g); }, confrontaregistro);
         } else {
             const bool incassi = rapporto == QLatin1String("incassi");
             const char* finoal = incassi ? "20260307" : "20260314";
-            const auto elenco = [&] {
-                return vociperiodo(QStringLiteral("20260301"), QString::fromLatin1(finoal),
-                                   incassi);
-            };
-            std::optional<std::vector<VocePp>> voci, attese;
-            misura([&] {
-                if (programma)
-                    voci = elenco();
-                else
-                    attese = vocigrezze(g, "20260301", finoal, incassi);
-            });
-            if (!voci) voci = elenco();
-            if (!attese) attese = vocigrezze(g, "20260301", finoal, incassi);
-            check(stessevoci(*voci, *attese), "period entries");
+            confrontati(
+                [&] {
+                    return vociperiodo(QStringLiteral("20260301"), QString::fromLatin1(finoal),
+                                       incassi);
+                },
+                [&] { return vocigrezze(g, "20260301", finoal, incassi); },
+                [](const auto& voci, const auto& attese) {
+                    check(stessevoci(voci, attese), "period entries");
+                });
         }
         std::printf("%.2f %.2f\n", tempocpu, tempomuro);
     } catch (const std::exception& e) {

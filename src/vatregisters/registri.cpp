@@ -231,9 +231,9 @@ struct Corsa {
         progressivo = opzioni.progressivo - 1;
         pagine.scrivi(intestazione.blocco(pagina) + colonne);
     }
-    // A new page with the heading; sotto follows the heading in place of the column heads.
     // What a page's heading counts before its first row.
     int righetestata() const { return opzioni.righeiniziali + 9; }
+    // A new page with the heading; sotto follows the heading in place of the column heads.
     void nuovapagina(const QStringList& sotto) {
         pagine.nuovapagina();
         if (opzioni.numerazione) ++pagina;
