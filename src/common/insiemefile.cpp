@@ -290,6 +290,18 @@ std::optional<bool> insiemesalvato(const QStringList& percorsi, QString& errore)
     return QFile::exists(blocco.file(0));
 }
 
+bool salvataggioconfermato(const QStringList& percorsi) {
+    QString errore;
+    const std::optional<bool> salvato = insiemesalvato(percorsi, errore);
+    if (!salvato) {
+        messaggio(errore + QStringLiteral(". I dati non sono stati salvati."), 48,
+                  QStringLiteral("Errore"));
+        return false;
+    }
+    return !*salvato || messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"),
+                                  292, QString()) == RispostaSi;
+}
+
 QStringList insiemisospesi(const QString& cartella) {
     static const QRegularExpression marcatore(QStringLiteral("^(.+)\\.insieme\\.([^.]+)$"));
     QStringList primi;

@@ -62,6 +62,10 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 // cannot be told, with why for the user in errore: the user would not wait for the set's lock,
 // or the set cannot be read.
 std::optional<bool> insiemesalvato(const QStringList& percorsi, QString& errore);
+// Before a window saves the set: true when the save may go on, the set not saved yet or the user
+// agreeing to overwrite it; false when the user says no, or when insiemesalvato cannot tell
+// (its refusal shown, "the data were not saved").
+bool salvataggioconfermato(const QStringList& percorsi);
 
 // The first files of the folder's sets that a killed save left committed but not yet in
 // place (their markers), for a listing of the saved sets to finish them first (a BloccoInsieme

@@ -155,16 +155,7 @@ bool salvadatifattura(const StatoFattura& s) {
         return false;
     }
     const QStringList nomi = nomisalvataggio(chiavefattura(s));
-    QString rifiuto;
-    const std::optional<bool> salvata = insiemesalvato(percorsi(nomi), rifiuto);
-    if (!salvata) {
-        messaggio(rifiuto + QStringLiteral(". I dati non sono stati salvati."), 48,
-                  QStringLiteral("Errore"));
-        return false;
-    }
-    if (*salvata && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
-                              QString()) != RispostaSi)
-        return false;
+    if (!salvataggioconfermato(percorsi(nomi))) return false;
     const QString errore = scrivitutti(cartellasalvataggi(), nomi, testi(s));
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));

@@ -114,22 +114,14 @@ void ELENCO::applicatestata(const QStringList& righe) {
 }
 
 void ELENCO::salva() {
-    QString errore;
-    const std::optional<bool> salvata = copiasalvata(errore);
-    if (!salvata) {
-        messaggio(errore + QStringLiteral(". I dati non sono stati salvati."), 48,
-                  QStringLiteral("Errore"));
-        return;
-    }
-    if (*salvata && messaggio(QStringLiteral("Esistono già dei dati salvati, sovrascrivere ?"), 292,
-                              QString()) != RispostaSi)
-        return;
+    if (!salvataggioconfermato(filecopia())) return;
     const QStringList testata = testatacopia();
     const DatiElenco d = dati();
     if (const auto c = caratterenonsalvabile(testata, d)) {
         messaggio(messaggiocarattere(*c), 48, QString());
         return;
     }
+    QString errore;
     {
         Clessidra clessidra;
         errore = scrivicopia(testata, d);
