@@ -72,6 +72,17 @@ OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
     return {1, parametri == 0 && entra(1)};
 }
 
+namespace {
+
+int lineepaginapiulunga(const std::vector<QStringList>& pagine) {
+    qsizetype lunga = 0;
+    for (const QStringList& pagina : pagine)
+        lunga = std::max(lunga, pagina.size());
+    return static_cast<int>(lunga);
+}
+
+} // namespace
+
 int righefoglio(const QString& carattere, double dimensione, const QString& marginealto,
                 int16_t orientamento, bool stretti) {
     Superficie prova;
@@ -90,21 +101,15 @@ int righefoglio(std::optional<int16_t> orientamento, bool stretti) {
 std::vector<QStringList>
 pagineadatte(const std::function<std::vector<QStringList>(int righe)>& impagina, int righe,
              std::optional<int16_t> orientamento) {
-    const auto lunghezza = [](const std::vector<QStringList>& pagine) {
-        qsizetype lunga = 0;
-        for (const QStringList& pagina : pagine)
-            lunga = std::max(lunga, pagina.size());
-        return static_cast<int>(lunga);
-    };
     const int massimo = righefoglio(orientamento);
     std::vector<QStringList> pagine = impagina(righe);
     // Each pass takes off what the longest page has too many; it ends where fewer lines a
     // page no longer shorten it (a heading that alone passes the sheet).
-    for (int lunga = lunghezza(pagine); lunga > massimo;) {
+    for (int lunga = lineepaginapiulunga(pagine); lunga > massimo;) {
         const int meno = righe - (lunga - massimo);
         if (meno < 1) break;
         std::vector<QStringList> altre = impagina(meno);
-        const int altra = lunghezza(altre);
+        const int altra = lineepaginapiulunga(altre);
         if (altra >= lunga) break;
         righe = meno;
         pagine = std::move(altre);
@@ -135,12 +140,7 @@ void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprim
 void componipagine(Superficie& superficie, const QString& titolo,
                    const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento, Fogli fogli) {
-    if (fogli == Fogli::PaginaIntera) {
-        qsizetype righe = 0;
-        for (const QStringList& pagina : pagine)
-            righe = std::max(righe, pagina.size());
-        superficie.impostarighefoglio(static_cast<int>(righe));
-    }
+    if (fogli == Fogli::PaginaIntera) superficie.impostarighefoglio(lineepaginapiulunga(pagine));
     iniziarapporto(superficie, titolo, anteprima, orientamento, fogli);
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) superficie.nuovapagina();

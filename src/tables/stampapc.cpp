@@ -20,38 +20,19 @@ const QString blanchi(int quanti) {
     return QString(quanti, QLatin1Char(' '));
 }
 
-// Lines and page breaks.
+// The printout's lines, read once whatever the lines a page: each entry's lines a group,
+// after which the page may break (impaginapiano); the last group holds what follows the last
+// entry.
 class Composizione {
 public:
-    explicit Composizione(int righeperpagina)
-        : schema_(schemastampapc()), righeperpagina_(righeperpagina) {
-        intestazione();
-    }
+    Composizione() { gruppi_.emplace_back(); }
 
-    void riga(const QString& testo) {
-        pagine_.back().append(testo);
-        ++contatore_;
-    }
-    void controlla() {
-        if (contatore_ <= righeperpagina_) return;
-        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
-        intestazione();
-    }
-    std::vector<QStringList> chiudi() {
-        pagine_.back().append(rigarapporto(schema_.lunghezzariga));
-        return std::move(pagine_);
-    }
+    void riga(const QString& testo) { gruppi_.back().append(testo); }
+    void controlla() { gruppi_.emplace_back(); }
+    std::vector<QStringList> chiudi() { return std::move(gruppi_); }
 
 private:
-    void intestazione() {
-        pagine_.push_back(intestazionerapporto(schema_, static_cast<int>(pagine_.size()) + 1));
-        contatore_ = 5;
-    }
-
-    const SchemaRapporto schema_;
-    const int righeperpagina_;
-    std::vector<QStringList> pagine_;
-    int contatore_ = 0;
+    std::vector<QStringList> gruppi_;
 };
 
 // What the printout shows of an entry; the other fields of "pc" are not decoded.
@@ -148,7 +129,9 @@ SchemaRapporto schemastampapc() {
     return schema;
 }
 
-std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+namespace {
+
+std::vector<QStringList> vocipiano(bool alfabetico) {
     // The registers stay open for the whole report, so that each account's total only counts
     // one more opener of them.
     struct RegistriAperti {
@@ -165,7 +148,7 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
     } registri;
     // One state of the year for the whole report, read under one lock of its database.
     const vmx::Snapshot lettura(hpc);
-    Composizione stampa(righeperpagina);
+    Composizione stampa;
     if (alfabetico) {
         ordinealfabetico(stampa);
     } else {
@@ -176,6 +159,32 @@ std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
     return stampa.chiudi();
 }
 
+// The page breaks where the line counter, compared after an entry's lines, exceeds
+// righeperpagina.
+std::vector<QStringList> impaginapiano(const std::vector<QStringList>& gruppi, int righeperpagina) {
+    const SchemaRapporto schema = schemastampapc();
+    const QString regola = rigarapporto(schema.lunghezzariga);
+    std::vector<QStringList> pagine{intestazionerapporto(schema, 1)};
+    int contatore = 5;
+    for (size_t i = 0; i < gruppi.size(); ++i) {
+        if (i > 0 && contatore > righeperpagina) {
+            pagine.back().append(regola);
+            pagine.push_back(intestazionerapporto(schema, static_cast<int>(pagine.size()) + 1));
+            contatore = 5;
+        }
+        pagine.back() += gruppi[i];
+        contatore += static_cast<int>(gruppi[i].size());
+    }
+    pagine.back().append(regola);
+    return pagine;
+}
+
+} // namespace
+
+std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
+    return impaginapiano(vocipiano(alfabetico), righeperpagina);
+}
+
 void componistampapc(Superficie& superficie, const QString& titolo,
                      const std::vector<QStringList>& pagine, bool anteprima) {
     componipagine(superficie, titolo, pagine, anteprima);
@@ -183,8 +192,10 @@ void componistampapc(Superficie& superficie, const QString& titolo,
 
 void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
+    const std::vector<QStringList> voci = vocipiano(alfabetico);
     const auto pagine =
-        pagineadatte([&](int righe) { return paginestampapc(alfabetico, righe); }, righepagina);
+        pagineadatte([&](int righe) { return impaginapiano(voci, righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(titolo, pagine, anteprima);
 }
