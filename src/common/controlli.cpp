@@ -517,7 +517,7 @@ bool importorifiutato(QWidget* finestra) {
 
 QString testonumerorifiutato(const QString& nome, const QString& testo, bool percentuale) {
     const QString campo = QStringLiteral("\"") + nome + u'"';
-    if (testo.contains(u'.') && (percentuale || senzamigliaia(testo).contains(u'.')))
+    if (testo.contains(u'.') && (percentuale || puntisparsi(testo)))
         return QStringLiteral("Nel campo ") + campo +
                (percentuale ? QStringLiteral(" il punto non è ammesso: i decimali vanno dopo la "
                                              "virgola.")

@@ -118,6 +118,13 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         if (ritenuta) importoRA[i] = numero("importoRA", r, 11);
         importoiva[i] = numero("importoiva", r, 11);
         calcolato(importoiva[i]);
+        // Typed only once a double click has unlocked it: the VAT stays as typed and the totals
+        // follow it.
+        if (!ritenuta)
+            connect(importoiva[i], &QLineEdit::textEdited, this, [this, i] {
+                ivamanuale_[i] = true;
+                calcolatotali();
+            });
         if (importoPrev[i]) calcolato(importoPrev[i]);
         if (importoRA[i]) calcolato(importoRA[i]);
 
@@ -246,6 +253,7 @@ void GrigliaVendita::svuota() {
     }
     text6->clear();
     copiata_ = {};
+    ivamanuale_ = {}; // the next document's VAT is computed until typed again
     xxTotImp->setText(QStringLiteral("0"));
     xxTotIva->setText(QStringLiteral("0"));
 }
@@ -328,13 +336,6 @@ bool GrigliaVendita::eventFilter(QObject* oggetto, QEvent* evento) {
             c->setReadOnly(false);
             c->setPalette(QPalette());
             c->setFocusPolicy(Qt::StrongFocus);
-            connect(
-                c, &QLineEdit::textEdited, this,
-                [this, r] {
-                    ivamanuale_[r] = true;
-                    calcolatotali();
-                },
-                Qt::UniqueConnection);
         }
         return false;
     }

@@ -162,6 +162,28 @@ TEST_F(Finestra, RegistraByItsKeyRightAfterAChangeStoresTheVatShown) {
     EXPECT_TRUE(onorario);
 }
 
+// A VAT typed by hand in the box a double click unlocks: the total follows it as it is typed,
+// and a later change elsewhere computes the others and leaves it as typed.
+TEST_F(Finestra, AVatTypedByHandStaysAndTheTotalFollowsIt) {
+    apri();
+    scriviesempio();
+    QLineEdit* iva = box("importoiva(0)");
+    QTest::mouseDClick(iva, Qt::LeftButton);
+    ASSERT_FALSE(iva->isReadOnly());
+    iva->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("230");
+    EXPECT_EQ(w->text6->text(), "1.178,80");
+    box("PercRA(4)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("10");
+    EXPECT_EQ(iva->text(), "230,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "100,00");
+    EXPECT_EQ(w->text6->text(), "1.278,80");
+}
+
 TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {
     ricorda("FV00", codiceonorari, "22");
     ricorda("FV200", "09999", "22", "4"); // an account no longer in the chart
