@@ -143,13 +143,13 @@ Avviato lancia(unsigned long long memoria) {
 }
 
 // What the reader answers until fatto says the answer is whole, or until it ends (fatto
-// empty); false when it ran out of its limits or its time (scaduto then true), or its output
-// broke off.
+// empty); false when it ran out of its limits or its time (*scaduto then true, when given), or
+// its output broke off.
 bool ricevi(Avviato& a, const LimitiLettore& limiti,
             const std::function<qsizetype(QByteArrayView)>& consuma,
-            const std::function<bool()>& fatto, EsitoLettore& esito, bool& scaduto) {
+            const std::function<bool()>& fatto, EsitoLettore& esito, bool* scaduto = nullptr) {
     const QDeadlineTimer scadenza(limiti.millisecondi);
-    scaduto = false;
+    if (scaduto) *scaduto = false;
     qint64 ricevuti = 0;
     pollfd fd[2] = {{a.uscita, POLLIN, 0}, {a.errori, POLLIN, 0}};
     char buffer[65536];
@@ -157,7 +157,7 @@ bool ricevi(Avviato& a, const LimitiLettore& limiti,
         if (fatto && fatto()) return true;
         const qint64 resta = scadenza.remainingTime();
         if (resta <= 0) {
-            scaduto = true;
+            if (scaduto) *scaduto = true;
             return false;
         }
         // A descriptor already at its end is -1, which poll passes over.
@@ -313,13 +313,11 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
                                        const LimitiLettore& limiti,
                                        const std::function<qsizetype(QByteArrayView)>& consuma,
                                        bool* scaduto) {
-    bool oltre = false;
     if (scaduto) *scaduto = false;
     Avviato a = avvia(argomenti, limiti, false);
     if (a.pid < 0) return std::nullopt;
     EsitoLettore esito;
-    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito, oltre);
-    if (scaduto) *scaduto = oltre;
+    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito, scaduto);
     const bool finito = termina(a, !ricevuto);
     rifornisciappresso();
     if (!finito) return std::nullopt;
@@ -347,10 +345,9 @@ LettoreAperto::chiedi(const QByteArray& richiesta,
                       const std::function<bool()>& fatto) {
     if (!avviato_) return std::nullopt;
     EsitoLettore esito;
-    bool scaduto = false;
     const bool chiesto = richiesta.isNull() || (!richiesta.contains('\n') &&
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
-    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito, scaduto)) {
+    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
         chiudi();
         rifornisciappresso();
         return std::nullopt;

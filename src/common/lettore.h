@@ -9,6 +9,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QtEndian>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +87,20 @@ QString nonletto(const QString& percorso, const char* tipo);
 
 // What the reader takes as one argument, or as one request of those that follow.
 inline constexpr quint32 massimarichiesta = 65536;
+
+// The reader's answers are runs of little-endian numbers: one appended to b, or taken from b at
+// p, which it passes (false, nothing taken, past b's end).
+template <typename T> void aggiunginumero(QByteArray& b, T v) {
+    v = qToLittleEndian(v);
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <typename T> bool prendinumero(QByteArrayView b, qsizetype& p, T* v) {
+    if (b.size() - p < static_cast<qsizetype>(sizeof(T))) return false;
+    std::memcpy(v, b.data() + p, sizeof(T));
+    *v = qFromLittleEndian(*v);
+    p += sizeof(T);
+    return true;
+}
 
 // In the reader, first: it ends with the thread that started it, takes its own memory limit from
 // its arguments and waits for what to read from its input, which it then gives as its arguments,

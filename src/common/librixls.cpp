@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QtEndian>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,19 +25,6 @@ QString inmigliaia(qint64 n) {
 // 'T' and what the reading says before its cells (their length, then a QDataStream); 'N' a
 // number cell (row and column in 32 bits, a double); 'S' a text cell (row, column, the length
 // of its UTF-8 and the UTF-8); 'E' and how the reading ended (32 bits), last.
-template <typename T> void aggiungi(QByteArray& b, T v) {
-    v = qToLittleEndian(v);
-    b.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-template <typename T> bool prendi(QByteArrayView b, qsizetype& p, T* v) {
-    if (b.size() - p < static_cast<qsizetype>(sizeof(T))) return false;
-    std::memcpy(v, b.data() + p, sizeof(T));
-    *v = qFromLittleEndian(*v);
-    p += sizeof(T);
-    return true;
-}
-
 // The answer taken as it comes.
 class Decodifica {
 public:
@@ -52,7 +37,7 @@ public:
             const char tipo = b[p];
             if (tipo == 'T') {
                 quint32 n = 0;
-                if (!prendi(b, q, &n) || b.size() - q < n) break;
+                if (!prendinumero(b, q, &n) || b.size() - q < n) break;
                 QDataStream flusso(QByteArray::fromRawData(b.data() + q, n));
                 flusso >> l_.righe >> l_.colonne >> l_.fogli >> l_.nome >> l_.avviso >> l_.celle;
                 guasto_ = flusso.status() != QDataStream::Ok || testa_;
@@ -62,15 +47,15 @@ public:
                 q += n;
             } else if (tipo == 'N' || tipo == 'S') {
                 qint32 riga = 0, colonna = 0;
-                if (!prendi(b, q, &riga) || !prendi(b, q, &colonna)) break;
+                if (!prendinumero(b, q, &riga) || !prendinumero(b, q, &colonna)) break;
                 QVariant valore;
                 if (tipo == 'N') {
                     double v = 0;
-                    if (!prendi(b, q, &v)) break;
+                    if (!prendinumero(b, q, &v)) break;
                     valore = v;
                 } else {
                     quint32 n = 0;
-                    if (!prendi(b, q, &n) || b.size() - q < n) break;
+                    if (!prendinumero(b, q, &n) || b.size() - q < n) break;
                     valore = QString::fromUtf8(b.data() + q, n);
                     q += n;
                 }
@@ -80,7 +65,7 @@ public:
                 if (!guasto_) (*cella_)(l_, riga, colonna, std::move(valore));
             } else if (tipo == 'E') {
                 qint32 esito = 0;
-                if (!prendi(b, q, &esito)) break;
+                if (!prendinumero(b, q, &esito)) break;
                 guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::TroppeCelle;
                 l_.esito = static_cast<LetturaXls::Esito>(esito);
                 finito_ = true;
@@ -215,7 +200,7 @@ void RispostaXls::testa(const LetturaXls& l) {
         flusso << l.righe << l.colonne << l.fogli << l.nome << l.avviso << l.celle;
     }
     dati_.append('T');
-    aggiungi(dati_, static_cast<quint32>(t.size()));
+    aggiunginumero(dati_, static_cast<quint32>(t.size()));
     dati_.append(t);
 }
 
@@ -223,18 +208,18 @@ void RispostaXls::cella(char tipo, int riga, int colonna) {
     // The reader writes while the program takes what came before.
     if (dati_.size() >= 256 * 1024) scarica();
     dati_.append(tipo);
-    aggiungi(dati_, static_cast<qint32>(riga));
-    aggiungi(dati_, static_cast<qint32>(colonna));
+    aggiunginumero(dati_, static_cast<qint32>(riga));
+    aggiunginumero(dati_, static_cast<qint32>(colonna));
 }
 
 void RispostaXls::numero(int riga, int colonna, double valore) {
     cella('N', riga, colonna);
-    aggiungi(dati_, valore);
+    aggiunginumero(dati_, valore);
 }
 
 void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
     cella('S', riga, colonna);
-    aggiungi(dati_, static_cast<quint32>(utf8.size()));
+    aggiunginumero(dati_, static_cast<quint32>(utf8.size()));
     dati_.append(utf8);
 }
 
@@ -247,7 +232,7 @@ void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
 
 bool RispostaXls::fine(LetturaXls::Esito esito) {
     dati_.append('E');
-    aggiungi(dati_, static_cast<qint32>(esito));
+    aggiunginumero(dati_, static_cast<qint32>(esito));
     return scarica();
 }
 

@@ -1,13 +1,11 @@
 #include "common/rispostaaccess.h"
 
-#include <QtEndian>
-#include <cstring>
+#include "common/lettore.h"
 
 namespace {
 
 void numero(QByteArray& b, quint32 n) {
-    n = qToLittleEndian(n);
-    b.append(reinterpret_cast<const char*>(&n), sizeof n);
+    aggiunginumero(b, n);
 }
 
 void testo(QByteArray& b, QByteArrayView t) {
@@ -26,13 +24,7 @@ class Lettura {
 public:
     explicit Lettura(QByteArrayView b) : b_(b) {}
 
-    bool numero(quint32* n) {
-        if (b_.size() - p_ < static_cast<qsizetype>(sizeof *n)) return false;
-        std::memcpy(n, b_.data() + p_, sizeof *n);
-        *n = qFromLittleEndian(*n);
-        p_ += sizeof *n;
-        return true;
-    }
+    bool numero(quint32* n) { return prendinumero(b_, p_, n); }
     // A count of things that take at least minimo bytes each, no more than what is left holds.
     bool quanti(quint32* n, qsizetype minimo) {
         return numero(n) && static_cast<qsizetype>(*n) <= (b_.size() - p_) / minimo;

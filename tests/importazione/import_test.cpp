@@ -277,8 +277,7 @@ TEST_F(Importazione, AFileOfAnotherKindIsRefusedWithItsText) {
 
 TEST_F(Importazione, AccessCustomersOfTheSampleDatabase) {
     const importa::messaggitest::Ambito ambito;
-    const QString nwind =
-        QString::fromStdString((testsupport::oraclesDir() / "access" / "nwind.mdb").string());
+    const QString nwind = campioneaccess::percorso();
     FormImportazione f(cartella);
     f.text99->setText(nwind);
     f.connetti();
@@ -380,8 +379,7 @@ QByteArray erroriduranti(const std::function<void()>& fai) {
 
 TEST_F(Importazione, ATruncatedAccessDatabaseIsRefusedAtOnce) {
     const importa::messaggitest::Ambito ambito;
-    QFile campione(
-        QString::fromStdString((testsupport::oraclesDir() / "access" / "nwind.mdb").string()));
+    QFile campione(campioneaccess::percorso());
     ASSERT_TRUE(campione.open(QIODevice::ReadOnly));
     const QByteArray intero = campione.readAll();
     ASSERT_EQ(intero.size(), 756 * 2048);

@@ -40,6 +40,7 @@ namespace {
 
 using importa::messaggitest::testi;
 using testsupport::figlidi;
+using testsupport::statodi;
 
 QString campione() {
     return campioneaccess::percorso();
@@ -47,12 +48,7 @@ QString campione() {
 
 // Whether the child pid, killed, has ended and waits to be waited for (given a while to).
 bool finchemorto(pid_t pid) {
-    const auto morto = [pid] {
-        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stato.open(QIODevice::ReadOnly)) return false;
-        const QByteArray riga = stato.readAll();
-        return riga.mid(riga.lastIndexOf(')') + 2, 1) == "Z";
-    };
+    const auto morto = [pid] { return statodi(pid).value(0) == "Z"; };
     for (QDeadlineTimer limite(10000); !morto() && !limite.hasExpired();)
         QThread::msleep(1);
     return morto();
@@ -338,13 +334,12 @@ TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedItWhileItReads) {
     // The reader program itself, asleep in an open: the library's of the file.
     const auto nellapertura = [](pid_t lettore) {
         const QString proc = QStringLiteral("/proc/%1/").arg(lettore);
-        QFile chiamata(proc + QStringLiteral("syscall")), stato(proc + QStringLiteral("stat"));
+        QFile chiamata(proc + QStringLiteral("syscall"));
         if (!QFileInfo(proc + QStringLiteral("exe")).symLinkTarget().endsWith(u"/lettorefile") ||
-            !chiamata.open(QIODevice::ReadOnly) || !stato.open(QIODevice::ReadOnly))
+            !chiamata.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray riga = stato.readAll();
         return chiamata.readAll().split(' ').value(0) == QByteArray::number(SYS_openat) &&
-               riga.mid(riga.lastIndexOf(')') + 2, 1) == "S";
+               statodi(lettore).value(0) == "S";
     };
     EXPECT_TRUE(finiscecolgenitore(file, inattesa, nellapertura));
 }

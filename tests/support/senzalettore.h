@@ -3,10 +3,12 @@
 // a file that cannot be run.
 #pragma once
 
+#include "support/riesegui.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,7 +30,6 @@ inline Lettore lettore() {
 // Runs the current test again, once with the reader missing and once with one that may not be
 // run, and expects it to pass both times.
 inline void rieseguisenzalettore() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     for (const Lettore come : {Lettore::Mancante, Lettore::Bloccato}) {
         const char* nome = come == Lettore::Mancante ? "mancante" : "bloccato";
         SCOPED_TRACE(nome);
@@ -51,16 +52,7 @@ inline void rieseguisenzalettore() {
         }
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QString::fromLatin1(variabilelettore), QString::fromLatin1(nome));
-        QProcess figlio;
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::MergedChannels);
-        figlio.start(copia, {QStringLiteral("--gtest_filter=%1.%2")
-                                 .arg(QString::fromUtf8(test->test_suite_name()),
-                                      QString::fromUtf8(test->name()))});
-        ASSERT_TRUE(figlio.waitForFinished(-1));
-        const QByteArray uscita = figlio.readAll();
-        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-        EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test.")) << uscita.toStdString();
+        rieseguiinfiglio(copia, ambiente);
     }
 }
 

@@ -6,11 +6,12 @@
 
 #include "common/xlsxdinamico.h"
 #include "common/zipdinamico.h"
+#include "support/riesegui.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -66,18 +67,7 @@ inline void rieseguisenza(const LibreriaCaricata& libreria) {
     const QString percorso = ambiente.value(QStringLiteral("LD_LIBRARY_PATH"));
     ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"),
                     cartella.path() + (percorso.isEmpty() ? QString() : u':' + percorso));
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess figlio;
-    figlio.setProcessEnvironment(ambiente);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=%1.%2")
-             .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
-    ASSERT_TRUE(figlio.waitForFinished(-1));
-    const QByteArray uscita = figlio.readAll();
-    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test.")) << uscita.toStdString();
+    rieseguiinfiglio(QCoreApplication::applicationFilePath(), ambiente);
 }
 
 } // namespace testsupport
