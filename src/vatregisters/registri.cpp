@@ -207,45 +207,39 @@ bool esalto(const QString& numero, const QString& precedente) {
     return valore != 0.0 && prima > 0.0 && numero != precedente && prima + 1 != valore;
 }
 
-// The walk of one print: its pages and page number, the progressive number and the previous
-// document or protocol, the gaps found.
-struct Corsa {
-    const OpzioniRegistro& opzioni;
-    const Intestazione& intestazione;
+// A register as read, whatever the lines a page: the heading, each document's rows as they
+// print, the totals after them; the progressive number and the gaps are the rows' own.
+struct RegistroLetto {
+    QString regola;
+    QString titolo;
     QStringList colonne; // the column heads under the heading
-    const char* testosalto;
-    int righeperpagina;
-    PagineRapporto pagine;
-    int pagina = 0;
-    int32_t progressivo = 0;
-    QString precedente = QStringLiteral("0");
+    std::vector<std::vector<QStringList>> documenti;
+    QStringList totali;      // after the closing rule under the last row
+    bool totalisoli = false; // the totals on a page of their own
+    int spaziototali = 0;    // or on a new page unless the page has this many lines left
+    QStringList sottototali; // what follows the heading of the totals' page
+    int32_t ultimoprogressivo = 0;
     QStringList salti;
-    QString separatore{intestazione.regola.size(), QLatin1Char('-')};
-    std::vector<QStringList> documento; // its rows' lines, not yet on the page
+};
 
-    Corsa(const OpzioniRegistro& o, const Intestazione& i, QStringList c, const char* t, int r)
-        : opzioni(o), intestazione(i), colonne(std::move(c)), testosalto(t), righeperpagina(r) {}
+// The walk of the rows: the progressive number and the previous document or protocol, each
+// document's lines, the gaps found.
+struct Lettura {
+    RegistroLetto& letto;
+    const char* testosalto;
+    int32_t progressivo;
+    QString precedente = QStringLiteral("0");
+    QString separatore{letto.regola.size(), QLatin1Char('-')};
 
-    void inizio() {
-        pagina = opzioni.pagina;
-        progressivo = opzioni.progressivo - 1;
-        pagine.scrivi(intestazione.blocco(pagina) + colonne);
-    }
-    // What a page's heading counts before its first row.
-    int righetestata() const { return opzioni.righeiniziali + 9; }
-    // A new page with the heading; sotto follows the heading in place of the column heads.
-    void nuovapagina(const QStringList& sotto) {
-        pagine.nuovapagina();
-        if (opzioni.numerazione) ++pagina;
-        pagine.scrivi(intestazione.blocco(pagina) + sotto);
-        pagine.azzera(righetestata());
-    }
+    Lettura(RegistroLetto& l, const OpzioniRegistro& opzioni, const char* t)
+        : letto(l), testosalto(t), progressivo(opzioni.progressivo - 1) {}
+
     // One row: a separator before a new document; the document's two lines, or a continuation
     // line under the same progressive number, or (propria) an entry of its own closed by a
-    // separator; then the gap check. A document's rows wait for its last one (scrividocumento).
+    // separator; then the gap check.
     void voce(const QString& numero, bool propria, const QString& prima, const QString& seconda,
               const QString& continuazione) {
-        if (precedente != numero) scrividocumento();
+        if (precedente != numero || letto.documenti.empty()) letto.documenti.emplace_back();
         QStringList riga;
         if (!precedente.isEmpty() && precedente != numero) riga.append(separatore);
         if (propria)
@@ -256,31 +250,10 @@ struct Corsa {
             riga.append(continuazione);
             --progressivo;
         }
-        documento.push_back(std::move(riga));
+        letto.documenti.back().push_back(std::move(riga));
         if (esalto(numero, precedente))
-            salti.append(salto(testosalto, valoretesto(precedente), valoretesto(numero)));
+            letto.salti.append(salto(testosalto, valoretesto(precedente), valoretesto(numero)));
         precedente = numero;
-    }
-    // The rows of the document read so far, each followed by the page break past the page's
-    // last line. A document whose rows would pass it starts a new page instead, where one
-    // page holds them, so that it stands on one sheet.
-    void scrividocumento() {
-        int primadellultima = 0;
-        for (size_t i = 0; i + 1 < documento.size(); ++i)
-            primadellultima += static_cast<int>(documento[i].size());
-        if (righetestata() + primadellultima <= righeperpagina &&
-            pagine.contatore() + primadellultima > righeperpagina) {
-            pagine.scrivi(intestazione.regola);
-            nuovapagina(colonne);
-        }
-        for (const QStringList& riga : documento) {
-            pagine.scrivi(riga);
-            if (pagine.contatore() > righeperpagina) {
-                pagine.scrivi(intestazione.regola);
-                nuovapagina(colonne);
-            }
-        }
-        documento.clear();
     }
     // The line of a row under the same progressive number: its amounts and notes alone.
     static QString continuazione(const QString& importi, const QString& coda) {
@@ -298,10 +271,74 @@ struct Corsa {
             numero[i] = QLatin1Char(static_cast<char>('0' + n % 10));
         return numero;
     }
-    RegistroComposto esito() const { return {pagine.pagine(), progressivo, salti}; }
-    // After the last row, before the totals.
-    void fine() { scrividocumento(); }
+    // After the last row.
+    void fine() { letto.ultimoprogressivo = progressivo; }
 };
+
+// The pages of a register read, for righeperpagina counted lines a page.
+class Impaginazione {
+public:
+    Impaginazione(const OpzioniRegistro& opzioni, const RegistroLetto& letto, int righeperpagina)
+        : opzioni_(opzioni), letto_(letto), intestazione_{opzioni, letto.regola, letto.titolo},
+          righeperpagina_(righeperpagina) {}
+
+    std::vector<QStringList> pagine() {
+        pagina_ = opzioni_.pagina;
+        pagine_.scrivi(intestazione_.blocco(pagina_) + letto_.colonne);
+        for (const std::vector<QStringList>& documento : letto_.documenti)
+            scrividocumento(documento);
+        pagine_.scrivi(letto_.regola);
+        if (letto_.totalisoli || (letto_.spaziototali > 0 &&
+                                  pagine_.contatore() > righeperpagina_ - letto_.spaziototali))
+            nuovapagina(letto_.sottototali);
+        pagine_.scrivi(letto_.totali);
+        return pagine_.pagine();
+    }
+
+private:
+    // What a page's heading counts before its first row.
+    int righetestata() const { return opzioni_.righeiniziali + 9; }
+    // A new page with the heading; sotto follows the heading in place of the column heads.
+    void nuovapagina(const QStringList& sotto) {
+        pagine_.nuovapagina();
+        if (opzioni_.numerazione) ++pagina_;
+        pagine_.scrivi(intestazione_.blocco(pagina_) + sotto);
+        pagine_.azzera(righetestata());
+    }
+    // A document's rows, each followed by the page break past the page's last line. A document
+    // whose rows would pass it starts a new page instead, where one page holds them, so that it
+    // stands on one sheet.
+    void scrividocumento(const std::vector<QStringList>& documento) {
+        int primadellultima = 0;
+        for (size_t i = 0; i + 1 < documento.size(); ++i)
+            primadellultima += static_cast<int>(documento[i].size());
+        if (righetestata() + primadellultima <= righeperpagina_ &&
+            pagine_.contatore() + primadellultima > righeperpagina_) {
+            pagine_.scrivi(intestazione_.regola);
+            nuovapagina(letto_.colonne);
+        }
+        for (const QStringList& riga : documento) {
+            pagine_.scrivi(riga);
+            if (pagine_.contatore() > righeperpagina_) {
+                pagine_.scrivi(intestazione_.regola);
+                nuovapagina(letto_.colonne);
+            }
+        }
+    }
+
+    const OpzioniRegistro& opzioni_;
+    const RegistroLetto& letto_;
+    const Intestazione intestazione_;
+    const int righeperpagina_;
+    PagineRapporto pagine_;
+    int pagina_ = 0;
+};
+
+RegistroComposto impaginaregistro(const OpzioniRegistro& opzioni, const RegistroLetto& letto,
+                                  int righeperpagina) {
+    return {Impaginazione(opzioni, letto, righeperpagina).pagine(), letto.ultimoprogressivo,
+            letto.salti};
+}
 
 } // namespace
 
@@ -309,24 +346,24 @@ QString importoregistro(double importo) {
     return formattaimporto(Importo::dadouble(importo)).remove(QLatin1Char('.'));
 }
 
-RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina) {
+namespace {
+
+RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     Aliquote slot = leggialiquote(777);
     Nomi nomi;
-    const QString regola = rigarapporto(97);
-    const Intestazione intestazione{
-        opzioni, regola,
+    RegistroLetto letto;
+    letto.regola = rigarapporto(97);
+    letto.titolo =
         titoloregistro(opzioni, opzioni.sezionale ? QStringLiteral("REGISTRO IVA VENDITE 2")
-                                                  : QStringLiteral("REGISTRO IVA VENDITE "))};
-    const QStringList colonne = {
+                                                  : QStringLiteral("REGISTRO IVA VENDITE "));
+    letto.colonne = {
         (opzioni.numeroanno ? QStringLiteral("N.    Data reg.   Fatt.      Data")
                             : QStringLiteral("N.    Data reg.   Fatt. Data"))
             .leftJustified(91),
         QStringLiteral(
             "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta Tot.Fatt. Note") +
             blanchi(12)};
-    Corsa corsa{opzioni, intestazione, colonne, "Salto fattura dal numero:", righeperpagina};
-    corsa.inizio();
-    PagineRapporto& pagine = corsa.pagine;
+    Lettura corsa{letto, opzioni, "Salto fattura dal numero:"};
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
@@ -375,7 +412,7 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
         const bool propria = r.importo_aggiuntivo != 0.0;
         QString documento, rigonome, continuazione;
         if (corsa.continua(r.numero_documento, propria)) {
-            continuazione = Corsa::continuazione(importi, coda);
+            continuazione = Lettura::continuazione(importi, coda);
         } else {
             documento = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
                         QStringLiteral("  ") % numero.rightJustified(5);
@@ -391,51 +428,51 @@ RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righ
     }
     corsa.fine();
 
-    pagine.scrivi(regola);
-    if (pagine.contatore() > righeperpagina - 15) corsa.nuovapagina({QString()});
+    // On a page of their own where fewer than 15 lines are left.
+    letto.spaziototali = 15;
+    letto.sottototali = {QString()};
+    QStringList& totali = letto.totali;
     const QString corta = rigarapporto(50);
-    pagine.scrivi({QStringLiteral("T O T A L I"),
-                   QStringLiteral("Aliquota             Imponibile       Imposta")});
+    totali << QStringList{QStringLiteral("T O T A L I"),
+                          QStringLiteral("Aliquota             Imponibile       Imposta")};
     Importo totaleimponibile, totaleiva;
     for (const Aliquota& a : slot) {
         if (a.imponibile == Importo() && a.iva == Importo()) continue;
         const QString testa = a.aliquota == 0.0
                                   ? colonnasinistra(a.descrizione, 17)
                                   : testovalore(a.aliquota).leftJustified(4) + blanchi(13);
-        pagine.scrivi(testa + totalerapporto(a.imponibile, true).rightJustified(14) +
-                      totalerapporto(a.iva, true).rightJustified(14));
+        totali << testa + totalerapporto(a.imponibile, true).rightJustified(14) +
+                      totalerapporto(a.iva, true).rightJustified(14);
         totaleimponibile += a.imponibile;
         totaleiva += a.iva;
     }
-    pagine.scrivi({corta,
-                   blanchi(17) + totalerapporto(totaleimponibile, true).rightJustified(14) +
-                       totalerapporto(totaleiva, true).rightJustified(14),
-                   corta});
+    totali << QStringList{corta,
+                          blanchi(17) + totalerapporto(totaleimponibile, true).rightJustified(14) +
+                              totalerapporto(totaleiva, true).rightJustified(14),
+                          corta};
     if (splitiva != Importo())
-        pagine.scrivi({QString(),
-                       QStringLiteral("Split payment    ") +
-                           formattaimporto(splitimponibile).rightJustified(14) +
-                           formattaimporto(splitiva).rightJustified(14),
-                       corta});
+        totali << QStringList{QString(),
+                              QStringLiteral("Split payment    ") +
+                                  formattaimporto(splitimponibile).rightJustified(14) +
+                                  formattaimporto(splitiva).rightJustified(14),
+                              corta};
     lettura.reset();
     chiudiiv();
-    return corsa.esito();
+    return letto;
 }
 
-RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina) {
+RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
     Aliquote slot = leggialiquote(807);
     Nomi nomi;
-    const QString regola = rigarapporto(98);
-    const Intestazione intestazione{
-        opzioni, regola, titoloregistro(opzioni, QStringLiteral("REGISTRO IVA ACQUISTI "))};
-    const QStringList colonne = {
+    RegistroLetto letto;
+    letto.regola = rigarapporto(98);
+    letto.titolo = titoloregistro(opzioni, QStringLiteral("REGISTRO IVA ACQUISTI "));
+    letto.colonne = {
         QStringLiteral("N.    Data Reg.   N.Prot. Data doc.   N.doc.").leftJustified(90),
         QStringLiteral(
             "Ragione sociale/Descrizione         Imponibile Aliq.  Imposta  Tot.Fatt. Note")
             .leftJustified(88)};
-    Corsa corsa{opzioni, intestazione, colonne, "Salto protocollo dal numero:", righeperpagina};
-    corsa.inizio();
-    PagineRapporto& pagine = corsa.pagine;
+    Lettura corsa{letto, opzioni, "Salto protocollo dal numero:"};
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
@@ -471,7 +508,7 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         const bool propria = r.importo_indetraibile != 0.0;
         QString prima, seconda, continuazione;
         if (corsa.continua(r.protocollo, propria)) {
-            continuazione = Corsa::continuazione(importi, coda);
+            continuazione = Lettura::continuazione(importi, coda);
         } else {
             prima = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
                     protocollo.rightJustified(6) % blanchi(4) % r.data_documento %
@@ -483,45 +520,56 @@ RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int rig
         corsa.voce(r.protocollo, propria, prima, seconda, continuazione);
     }
     corsa.fine();
-    pagine.scrivi(regola);
-    if (opzioni.totaliseparati) corsa.nuovapagina({});
+    letto.totalisoli = opzioni.totaliseparati;
+    QStringList& totali = letto.totali;
 
     const QString corta = rigarapporto(50);
     const QString testa = QStringLiteral("Aliquota             Imponibile       Imposta");
     const auto sezione = [&](const QString& titolo, bool indetraibile) {
-        pagine.scrivi({titolo, testa});
+        totali << QStringList{titolo, testa};
         Importo somma, sommaiva;
         for (const Aliquota& a : slot) {
             if (a.aliquota == 0.0 || (a.indetraibile > 0) != indetraibile) continue;
             if (a.imponibile == Importo() && a.iva == Importo()) continue;
-            pagine.scrivi(testovalore(a.aliquota).leftJustified(4) + blanchi(13) +
+            totali << testovalore(a.aliquota).leftJustified(4) + blanchi(13) +
                           totalerapporto(a.imponibile, indetraibile).rightJustified(14) +
-                          totalerapporto(a.iva, indetraibile).rightJustified(14));
+                          totalerapporto(a.iva, indetraibile).rightJustified(14);
             somma += a.imponibile;
             sommaiva += a.iva;
         }
-        pagine.scrivi({corta,
-                       blanchi(17) + totalerapporto(somma, indetraibile).rightJustified(14) +
-                           totalerapporto(sommaiva, indetraibile).rightJustified(14),
-                       corta});
+        totali << QStringList{corta,
+                              blanchi(17) + totalerapporto(somma, indetraibile).rightJustified(14) +
+                                  totalerapporto(sommaiva, indetraibile).rightJustified(14),
+                              corta};
     };
-    pagine.scrivi(blanchi(2));
+    totali << blanchi(2);
     sezione(QStringLiteral("IVA NORMALE"), false);
-    pagine.scrivi({blanchi(2), blanchi(2)});
+    totali << QStringList{blanchi(2), blanchi(2)};
     sezione(QStringLiteral("IVA INDETRAIBILE"), true);
-    pagine.scrivi({blanchi(2), blanchi(2), QStringLiteral("ESENTE - NON SOGGETTO"),
-                   QStringLiteral("Articolo           Imponibile  ")});
+    totali << QStringList{blanchi(2), blanchi(2), QStringLiteral("ESENTE - NON SOGGETTO"),
+                          QStringLiteral("Articolo           Imponibile  ")};
     Importo esente;
     for (const Aliquota& a : slot) {
         if (a.aliquota != 0.0 || a.imponibile == Importo()) continue;
-        pagine.scrivi(colonnasinistra(a.descrizione, 15) +
-                      formattaimporto(a.imponibile).rightJustified(14));
+        totali << colonnasinistra(a.descrizione, 15) +
+                      formattaimporto(a.imponibile).rightJustified(14);
         esente += a.imponibile;
     }
-    pagine.scrivi({corta, blanchi(15) + totalerapporto(esente, true).rightJustified(14), corta});
+    totali << QStringList{corta, blanchi(15) + totalerapporto(esente, true).rightJustified(14),
+                          corta};
     lettura.reset();
     chiudiia();
-    return corsa.esito();
+    return letto;
+}
+
+} // namespace
+
+RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina) {
+    return impaginaregistro(opzioni, leggiregistrovendite(opzioni), righeperpagina);
+}
+
+RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina) {
+    return impaginaregistro(opzioni, leggiregistroacquisti(opzioni), righeperpagina);
 }
 
 namespace {
@@ -532,15 +580,12 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
                   QStringLiteral("Errore"));
         return false;
     }
-    // The numbering and the gaps are the rows' own, whatever the lines a page.
-    RegistroComposto registro;
+    // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again, with
+    // the same numbering and gaps.
+    const RegistroLetto registro =
+        vendite ? leggiregistrovendite(opzioni) : leggiregistroacquisti(opzioni);
     const std::vector<QStringList> pagine = pagineadatte(
-        [&](int righe) {
-            registro = vendite ? componiregistrovendite(opzioni, righe)
-                               : componiregistroacquisti(opzioni, righe);
-            return registro.pagine;
-        },
-        righepagina);
+        [&](int righe) { return impaginaregistro(opzioni, registro, righe).pagine; }, righepagina);
     for (const QString& s : registro.salti)
         messaggio(s, 64, QStringLiteral("Tarvo"));
     stampapagine(opzioni.nomestampa, pagine, anteprima);
