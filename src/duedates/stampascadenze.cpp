@@ -65,26 +65,6 @@ std::pair<QString, QString> intervallo(const RichiestaStampa& r) {
     return {dataaaaammggbreve(r.dallascadenza), dataaaaammggbreve(r.allascadenza)};
 }
 
-void scadenzario(TipoScadenza tipo, SelezionePagamento selezione, const RichiestaStampa& r) {
-    const auto [inizio, fine] = intervallo(r);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto pagine = pagineadatte(
-        [&](int righe) { return paginescadenzario(tipo, selezione, inizio, fine, righe); },
-        righepagina);
-    QApplication::restoreOverrideCursor();
-    stampapagine(r.nomestampa, pagine, r.anteprima);
-}
-
-void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
-    if (r.nome.isEmpty()) return;
-    const auto [inizio, fine] = intervallo(r);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto pagine = pagineadatte(
-        [&](int righe) { return pagineestratto(tipo, r.nome, inizio, fine, righe); }, righepagina);
-    QApplication::restoreOverrideCursor();
-    stampapagine(r.nomestampa, pagine, r.anteprima);
-}
-
 } // namespace
 
 SchemaRapporto schemascadenzario(TipoScadenza tipo) {
@@ -127,34 +107,22 @@ SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome) {
     return schema;
 }
 
-Impaginazione::Impaginazione(SchemaRapporto schema, int righeperpagina)
-    : schema_(std::move(schema)), righeperpagina_(righeperpagina) {
-    pagine_.push_back(intestazionerapporto(schema_, pagina_));
-}
+namespace {
 
-void Impaginazione::scrivi(const QString& riga) {
-    pagine_.back().append(riga);
-    ++contatore_;
-}
+// The lines of the reports, read once; their schema ends on the total.
+struct Letti {
+    GruppiRapporto righe;
+    SchemaRapporto schema;
+    std::vector<QStringList> pagine(int righeperpagina) const {
+        return righe.pagine(schema, righeperpagina);
+    }
+};
 
-void Impaginazione::salto() {
-    if (contatore_ <= righeperpagina_) return;
-    pagine_.back().append(rigarapporto(schema_.lunghezzariga));
-    pagine_.push_back(intestazionerapporto(schema_, ++pagina_));
-    contatore_ = 5;
-}
-
-std::vector<QStringList> Impaginazione::chiudi(const QString& finale) {
-    pagine_.back().append(rigarapporto(schema_.lunghezzariga));
-    pagine_.back().append(finale);
-    return std::move(pagine_);
-}
-
-std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
-                                           const QString& inizio, const QString& fine,
-                                           int righeperpagina) {
+Letti scadenzarioletto(TipoScadenza tipo, SelezionePagamento selezione, const QString& inizio,
+                       const QString& fine) {
     const bool cliente = tipo == TipoScadenza::Clienti;
-    Impaginazione pagine(schemascadenzario(tipo), righeperpagina);
+    Letti letti{{}, schemascadenzario(tipo)};
+    GruppiRapporto& pagine = letti.righe;
     Importo totale;
     NomiConti nomi;
     const auto stampa = [&](const VistaScadenza& s) {
@@ -178,20 +146,20 @@ std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento
     }
     istantanea.reset();
     a.chiudi();
-    return pagine.chiudi(QStringLiteral("Totale importo: ") + formattaimporto(totale));
+    letti.schema.rigafinale = QStringLiteral("Totale importo: ") + formattaimporto(totale);
+    return letti;
 }
 
-std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
-                                        const QString& inizio, const QString& fine,
-                                        int righeperpagina) {
-    if (nome.isEmpty()) return {};
+Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizio,
+                    const QString& fine) {
     const bool cliente = tipo == TipoScadenza::Clienti;
     QString codice;
     RecPc conto;
     // A name no account carries matches no due date.
     leggirecord(hpc, 1, vmx::ModeEqual, nome, conto, nullptr, &codice);
 
-    Impaginazione pagine(schemaestratto(tipo, nome), righeperpagina);
+    Letti letti{{}, schemaestratto(tipo, nome)};
+    GruppiRapporto& pagine = letti.righe;
     Importo dare, avere;
     const auto stampa = [&](const VistaScadenza& s) {
         pagine.scrivi(rigaestratto(s, cliente, false));
@@ -217,9 +185,45 @@ std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
     istantanea.reset();
     a.chiudi();
     const Importo saldo = dare - avere;
-    return pagine.chiudi(saldo >= Importo()
-                             ? QStringLiteral("Totale a debito: ") + formattaimporto(saldo)
-                             : QStringLiteral("Totale a credito: ") + formattaimporto(-saldo));
+    letti.schema.rigafinale = saldo >= Importo()
+                                  ? QStringLiteral("Totale a debito: ") + formattaimporto(saldo)
+                                  : QStringLiteral("Totale a credito: ") + formattaimporto(-saldo);
+    return letti;
+}
+
+// Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
+void stampaletti(const Letti& letti, const RichiestaStampa& r) {
+    const auto pagine = pagineadatte([&](int righe) { return letti.pagine(righe); }, righepagina);
+    QApplication::restoreOverrideCursor();
+    stampapagine(r.nomestampa, pagine, r.anteprima);
+}
+
+void scadenzario(TipoScadenza tipo, SelezionePagamento selezione, const RichiestaStampa& r) {
+    const auto [inizio, fine] = intervallo(r);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    stampaletti(scadenzarioletto(tipo, selezione, inizio, fine), r);
+}
+
+void estratto(TipoScadenza tipo, const RichiestaStampa& r) {
+    if (r.nome.isEmpty()) return;
+    const auto [inizio, fine] = intervallo(r);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    stampaletti(estrattoletto(tipo, r.nome, inizio, fine), r);
+}
+
+} // namespace
+
+std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
+                                           const QString& inizio, const QString& fine,
+                                           int righeperpagina) {
+    return scadenzarioletto(tipo, selezione, inizio, fine).pagine(righeperpagina);
+}
+
+std::vector<QStringList> pagineestratto(TipoScadenza tipo, const QString& nome,
+                                        const QString& inizio, const QString& fine,
+                                        int righeperpagina) {
+    if (nome.isEmpty()) return {};
+    return estrattoletto(tipo, nome, inizio, fine).pagine(righeperpagina);
 }
 
 void stampascadenzeclienti(const RichiestaStampa& r) {

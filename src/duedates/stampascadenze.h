@@ -17,25 +17,6 @@ SchemaRapporto schemascadenzario(TipoScadenza tipo);
 // Page 1 names the party; the later pages carry the title and their number.
 SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome);
 
-// The page frame of these reports: a page breaks when the line counter, tested where the
-// report tests it, is greater than the lines per page.
-class Impaginazione {
-public:
-    Impaginazione(SchemaRapporto schema, int righeperpagina);
-    void scrivi(const QString& riga);
-    // The page-break rule: the closing rule, a new page and its heading.
-    void salto();
-    // The closing rule and the final line.
-    std::vector<QStringList> chiudi(const QString& finale);
-
-private:
-    SchemaRapporto schema_;
-    int righeperpagina_;
-    int contatore_ = 5;
-    int pagina_ = 1;
-    std::vector<QStringList> pagine_;
-};
-
 // Due dates from inizio to fine (yyyymmdd) in due-date order, their total at the end.
 std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
                                            const QString& inizio, const QString& fine,

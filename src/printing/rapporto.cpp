@@ -56,6 +56,25 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
     return pagine;
 }
 
+std::vector<QStringList> GruppiRapporto::pagine(const SchemaRapporto& schema,
+                                                int righeperpagina) const {
+    const QString regola = rigarapporto(schema.lunghezzariga);
+    std::vector<QStringList> pagine{intestazionerapporto(schema, 1)};
+    int contatore = 5;
+    for (size_t i = 0; i < gruppi_.size(); ++i) {
+        if (i > 0 && contatore > righeperpagina) {
+            pagine.back().append(regola);
+            pagine.push_back(intestazionerapporto(schema, static_cast<int>(pagine.size()) + 1));
+            contatore = 5;
+        }
+        pagine.back() += gruppi_[i];
+        contatore += static_cast<int>(gruppi_[i].size());
+    }
+    if (schema.chiusurafinale) pagine.back().append(regola);
+    if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
+    return pagine;
+}
+
 OrientamentoAdatto orientamentoadatto(const std::vector<QStringList>& pagine) {
     // The page as iniziarapporto sets it up.
     Superficie prova;

@@ -70,6 +70,22 @@ private:
     int contatore_ = 0;
 };
 
+// A report's lines as read, in groups, laid out for any lines a page: pagineadatte may ask again
+// for fewer without the report's archives read again.
+class GruppiRapporto {
+public:
+    GruppiRapporto() : gruppi_(1) {}
+    void scrivi(const QString& riga) { gruppi_.back().append(riga); }
+    // The end of a group: there the page breaks when its counter is past the lines a page.
+    void salto() { gruppi_.emplace_back(); }
+    // Under the schema's heading (the counter at 5 after it), each page closed by its rule; the
+    // last one as the schema ends it.
+    std::vector<QStringList> pagine(const SchemaRapporto& schema, int righeperpagina) const;
+
+private:
+    std::vector<QStringList> gruppi_;
+};
+
 // A rule of n macrons (code 175).
 QString rigarapporto(int lunghezza);
 

@@ -20,21 +20,6 @@ const QString blanchi(int quanti) {
     return QString(quanti, QLatin1Char(' '));
 }
 
-// The printout's lines, read once whatever the lines a page: each entry's lines a group,
-// after which the page may break (impaginapiano); the last group holds what follows the last
-// entry.
-class Composizione {
-public:
-    Composizione() { gruppi_.emplace_back(); }
-
-    void riga(const QString& testo) { gruppi_.back().append(testo); }
-    void controlla() { gruppi_.emplace_back(); }
-    std::vector<QStringList> chiudi() { return std::move(gruppi_); }
-
-private:
-    std::vector<QStringList> gruppi_;
-};
-
 // What the printout shows of an entry; the other fields of "pc" are not decoded.
 struct VocePiano {
     QString codice;
@@ -73,7 +58,7 @@ QString importoconto(const QString& codice) {
     return formattaimporto(Importo::dadouble(totaleconto)).rightJustified(20);
 }
 
-void ordinealfabetico(Composizione& stampa) {
+void ordinealfabetico(GruppiRapporto& stampa) {
     VmxBOF(hpc, 1);
     VocePiano voce;
     leggivocepiano(1, vmx::ModeEqual, QString(), voce);
@@ -81,17 +66,17 @@ void ordinealfabetico(Composizione& stampa) {
         chiavetrovata = voce.codice;
         if (voce.tipo == QLatin1String("cc")) {
             const QString importo = importoconto(voce.codice);
-            stampa.riga(QLatin1Char(' ') + voce.descrizione.leftJustified(30) + importo +
-                        blanchi(28) + voce.quadro_re);
+            stampa.scrivi(QLatin1Char(' ') + voce.descrizione.leftJustified(30) + importo +
+                          blanchi(28) + voce.quadro_re);
         } else if (voce.tipo == QLatin1String("m")) {
-            stampa.riga(QLatin1Char('*') + voce.descrizione.leftJustified(32) + blanchi(46) +
-                        voce.quadro_re);
+            stampa.scrivi(QLatin1Char('*') + voce.descrizione.leftJustified(32) + blanchi(46) +
+                          voce.quadro_re);
         }
-        stampa.controlla();
+        stampa.salto();
     }
 }
 
-void permastro(Composizione& stampa, const QString& segno) {
+void permastro(GruppiRapporto& stampa, const QString& segno) {
     VmxBOF(hpc, 13);
     VocePiano voce;
     leggivocepiano(13, vmx::ModeEqual, QStringLiteral("0"), voce);
@@ -100,17 +85,18 @@ void permastro(Composizione& stampa, const QString& segno) {
     while (leggivocepiano(13, vmx::ModeNext, QString(), voce) == 0) {
         if (voce.costi_ricavi != segno) continue;
         if (voce.tipo != QLatin1String("m") && voce.tipo != QLatin1String("cc")) continue;
-        if (primo || voce.mastro != mastrocorrente) stampa.riga(QString());
+        if (primo || voce.mastro != mastrocorrente) stampa.scrivi(QString());
         primo = false;
         mastrocorrente = voce.mastro;
         if (voce.tipo == QLatin1String("m")) {
-            stampa.riga(voce.descrizione.leftJustified(32) + blanchi(48) + voce.quadro_re);
+            stampa.scrivi(voce.descrizione.leftJustified(32) + blanchi(48) + voce.quadro_re);
         } else {
             const QString importo = importoconto(voce.codice);
-            stampa.riga((QLatin1Char(' ') + voce.descrizione + QLatin1Char(' ')).leftJustified(32) +
-                        importo + blanchi(28) + voce.quadro_re);
+            stampa.scrivi(
+                (QLatin1Char(' ') + voce.descrizione + QLatin1Char(' ')).leftJustified(32) +
+                importo + blanchi(28) + voce.quadro_re);
         }
-        stampa.controlla();
+        stampa.salto();
     }
 }
 
@@ -131,7 +117,8 @@ SchemaRapporto schemastampapc() {
 
 namespace {
 
-std::vector<QStringList> vocipiano(bool alfabetico) {
+// Each entry's lines a group, after which the page may break.
+GruppiRapporto vocipiano(bool alfabetico) {
     // The registers stay open for the whole report, so that each account's total only counts
     // one more opener of them.
     struct RegistriAperti {
@@ -148,41 +135,21 @@ std::vector<QStringList> vocipiano(bool alfabetico) {
     } registri;
     // One state of the year for the whole report, read under one lock of its database.
     const vmx::Snapshot lettura(hpc);
-    Composizione stampa;
+    GruppiRapporto stampa;
     if (alfabetico) {
         ordinealfabetico(stampa);
     } else {
         permastro(stampa, QStringLiteral("r"));
-        stampa.riga(QString());
+        stampa.scrivi(QString());
         permastro(stampa, QStringLiteral("c"));
     }
-    return stampa.chiudi();
-}
-
-// The page breaks where the line counter, compared after an entry's lines, exceeds
-// righeperpagina.
-std::vector<QStringList> impaginapiano(const std::vector<QStringList>& gruppi, int righeperpagina) {
-    const SchemaRapporto schema = schemastampapc();
-    const QString regola = rigarapporto(schema.lunghezzariga);
-    std::vector<QStringList> pagine{intestazionerapporto(schema, 1)};
-    int contatore = 5;
-    for (size_t i = 0; i < gruppi.size(); ++i) {
-        if (i > 0 && contatore > righeperpagina) {
-            pagine.back().append(regola);
-            pagine.push_back(intestazionerapporto(schema, static_cast<int>(pagine.size()) + 1));
-            contatore = 5;
-        }
-        pagine.back() += gruppi[i];
-        contatore += static_cast<int>(gruppi[i].size());
-    }
-    pagine.back().append(regola);
-    return pagine;
+    return stampa;
 }
 
 } // namespace
 
 std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
-    return impaginapiano(vocipiano(alfabetico), righeperpagina);
+    return vocipiano(alfabetico).pagine(schemastampapc(), righeperpagina);
 }
 
 void componistampapc(Superficie& superficie, const QString& titolo,
@@ -193,9 +160,10 @@ void componistampapc(Superficie& superficie, const QString& titolo,
 void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
-    const std::vector<QStringList> voci = vocipiano(alfabetico);
+    const GruppiRapporto voci = vocipiano(alfabetico);
+    const SchemaRapporto schema = schemastampapc();
     const auto pagine =
-        pagineadatte([&](int righe) { return impaginapiano(voci, righe); }, righepagina);
+        pagineadatte([&](int righe) { return voci.pagine(schema, righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(titolo, pagine, anteprima);
 }
