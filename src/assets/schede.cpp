@@ -185,7 +185,10 @@ void ELENBENE::stampa() {
     std::vector<QStringList> pagine;
     {
         Clessidra clessidra;
-        pagine = pagineadatte([&](int righe) { return pagineelenco(scelta, righe); }, righepagina);
+        // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
+        const GruppiRapporto righe = righeelenco(scelta);
+        const SchemaRapporto schema = schemaelenco();
+        pagine = pagineadatte([&](int n) { return righe.pagine(schema, n); }, righepagina);
     }
     stampapagine(windowTitle(), pagine, Check1->isChecked());
 }

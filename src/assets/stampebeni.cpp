@@ -177,9 +177,8 @@ QStringList intestazioneelenco() {
                            "da amm.")};
 }
 
-std::vector<QStringList> pagineelenco(const SceltaElenco& s, int righeperpagina) {
-    std::vector<QStringList> pagine{intestazioneelenco()};
-    int contatorerighe = 5;
+GruppiRapporto righeelenco(const SceltaElenco& s) {
+    GruppiRapporto righe;
     Importo totale, contabilizzato, residuo;
     perognibene([&](const RecBa& b) {
         if (!(s.anchedismessi || b.dismesso == 0) || !filtrocorrisponde(s.categoria, b.categoria) ||
@@ -194,23 +193,27 @@ std::vector<QStringList> pagineelenco(const SceltaElenco& s, int righeperpagina)
             b.descrizione.leftJustified(30, u' ', true) + destra(formattaimporto(t.totale), 14) +
             destra(formattaimporto(t.contabilizzato), 16) + destra(formattaimporto(resto), 16);
         if (b.dismesso == 1) linea += QStringLiteral(" dismesso");
-        pagine.back() << linea;
-        ++contatorerighe;
-        if (s.note && !b.note.trimmed().isEmpty()) {
-            pagine.back() << QStringLiteral("  ") + b.note;
-            ++contatorerighe;
-        }
-        if (contatorerighe > righeperpagina) {
-            pagine.back() << rigarapporto(88);
-            pagine.push_back(intestazioneelenco());
-            contatorerighe = 5;
-        }
+        righe.scrivi(linea);
+        if (s.note && !b.note.trimmed().isEmpty()) righe.scrivi(QStringLiteral("  ") + b.note);
+        righe.salto();
     });
-    pagine.back() << QString(30, u' ') + QString(46, u'-');
-    pagine.back() << QString(30, u' ') + destra(formattaimporto(totale), 14) +
-                         destra(formattaimporto(contabilizzato), 16) +
-                         destra(formattaimporto(residuo), 16);
-    return pagine;
+    righe.scrivi(QString(30, u' ') + QString(46, u'-'));
+    righe.scrivi(QString(30, u' ') + destra(formattaimporto(totale), 14) +
+                 destra(formattaimporto(contabilizzato), 16) +
+                 destra(formattaimporto(residuo), 16));
+    return righe;
+}
+
+SchemaRapporto schemaelenco() {
+    SchemaRapporto schema;
+    schema.lunghezzariga = 88;
+    schema.intestazione = [](int) { return intestazioneelenco(); };
+    schema.chiusurafinale = false; // it ends on its totals
+    return schema;
+}
+
+std::vector<QStringList> pagineelenco(const SceltaElenco& s, int righeperpagina) {
+    return righeelenco(s).pagine(schemaelenco(), righeperpagina);
 }
 
 namespace {

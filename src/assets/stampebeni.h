@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "printing/rapporto.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ struct SceltaElenco {
 // The list's pages: a heading of five lines, the asset lines (with their notes), a rule
 // closing every page that goes on, and the separator with the totals at the end.
 std::vector<QStringList> pagineelenco(const SceltaElenco& scelta, int righeperpagina);
+// The same read once, each asset's lines a group, and the frame that pages them.
+GruppiRapporto righeelenco(const SceltaElenco& scelta);
+SchemaRapporto schemaelenco();
 QStringList intestazioneelenco();
 
 enum class ModoRiepilogo { Generale, PerCategoria, PerClasse };
