@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,21 +75,27 @@ TEST_F(ScadenzeAnnoSuccessivo, AChangeReachesTheCopyAndADeletionRemovesIt) {
 // and invoice but by its amount and date: where none has them, the change and the deletion are
 // made here alone and said so, and the next year keeps its due dates as they are. The next
 // year's due date is the copy of invoice 12 changed there, or one of that year's own beside a
-// due date typed here after the opening.
-class NonRiconosciuta : public ScadenzeAnnoSuccessivo, public ::testing::WithParamInterface<bool> {
+// due date typed here after the opening: a client's of the same invoice, a supplier's with no
+// invoice number.
+enum class Accanto { CopiaVariata, StessaFattura, SenzaNumero };
+
+class NonRiconosciuta : public ScadenzeAnnoSuccessivo,
+                        public ::testing::WithParamInterface<Accanto> {
 protected:
     void SetUp() override {
         ScadenzeAnnoSuccessivo::SetUp();
         if (HasFatalFailure()) return;
-        if (!GetParam()) {
+        if (GetParam() == Accanto::CopiaVariata) {
             testsupport::variatanelsuccessivo<RecSd>(
                 [](const RecSd& s) { return s.scd_num_fatt == "00012"; }, 480, "20270228",
                 "invoice 12");
             chiave = "00000001";
             return;
         }
+        const bool cliente = GetParam() == Accanto::StessaFattura;
         DatiScadenza d;
-        d.conto = QStringLiteral("Rossi & Figli");
+        d.tipo = cliente ? TipoScadenza::Clienti : TipoScadenza::Fornitori;
+        d.conto = cliente ? QStringLiteral("Rossi & Figli") : QStringLiteral("Verdi spa");
         d.numerocliente = 5;
         d.datafattura = QStringLiteral("10/03/2026");
         d.importo = QStringLiteral("250");
@@ -96,35 +103,67 @@ protected:
         chiave = registrascadenza(d);
         ASSERT_FALSE(chiave.isEmpty());
         int32_t h = 0;
-        ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
-        const RecSd propria =
-            scadenzacliente("00005", "20260310", "00101", 700, "20270315", "", "rd");
-        ASSERT_EQ(scrivirecord(h, QStringLiteral("00000500"), propria, vmx::PutInsert), 0);
+        ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo(cliente ? "sd" : "sf"), h,
+                               passwordarchivio),
+                  0);
+        const QString propria = QStringLiteral("00000500");
+        ASSERT_EQ(cliente ? scrivirecord(h, propria,
+                                         scadenzacliente("00005", "20260310", "00101", 700,
+                                                         "20270315", "", "rd"),
+                                         vmx::PutInsert)
+                          : scrivirecord(h, propria,
+                                         scadenzafornitore("", "20260310", "00201", 700, "20270315",
+                                                           "", "rd"),
+                                         vmx::PutInsert),
+                  0);
         VmxClose(h);
+    }
+    template <typename R> void variaedelimina(TipoScadenza tipo) {
+        const auto qui = [] {
+            if constexpr (std::is_same_v<R, RecSd>)
+                return tuttesd();
+            else
+                return tuttesf();
+        };
+        const auto primasuccessivo = copie<R>();
+        RigaElenco r;
+        r.chiave = chiave;
+        const EsitoVariazione esito = variascadenza(tipo, r, 450.25, "20270131");
+        EXPECT_EQ(esito, EsitoVariazione::VariataSoloAnnoLavoro);
+        EXPECT_EQ(messaggiovariazione(esito), testsupport::soloannolavoro);
+        const auto c = R::campi(qui()[chiave]);
+        EXPECT_DOUBLE_EQ(std::get<3>(c), 450.25);
+        EXPECT_EQ(std::get<4>(c), "20270131");
+        EXPECT_EQ(copie<R>(), primasuccessivo);
+
+        ASSERT_TRUE(eliminascadenza(tipo, chiave));
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+        EXPECT_EQ(qui().count(chiave), 0u);
+        EXPECT_EQ(copie<R>(), primasuccessivo);
     }
     QString chiave;
 };
 
 TEST_P(NonRiconosciuta, IsChangedAndDeletedHereAloneAndSaidSo) {
-    const auto primasuccessivo = copie<RecSd>();
-    RigaElenco r;
-    r.chiave = chiave;
-    const EsitoVariazione esito = variascadenza(TipoScadenza::Clienti, r, 450.25, "20270131");
-    EXPECT_EQ(esito, EsitoVariazione::VariataSoloAnnoLavoro);
-    EXPECT_EQ(messaggiovariazione(esito), testsupport::soloannolavoro);
-    EXPECT_DOUBLE_EQ(tuttesd()[chiave].scd_importo, 450.25);
-    EXPECT_EQ(tuttesd()[chiave].scd_scadenza, "20270131");
-    EXPECT_EQ(copie<RecSd>(), primasuccessivo);
-
-    ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, chiave));
-    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
-    EXPECT_EQ(tuttesd().count(chiave), 0u);
-    EXPECT_EQ(copie<RecSd>(), primasuccessivo);
+    if (GetParam() == Accanto::SenzaNumero)
+        variaedelimina<RecSf>(TipoScadenza::Fornitori);
+    else
+        variaedelimina<RecSd>(TipoScadenza::Clienti);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, NonRiconosciuta, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                             return i.param ? "TypedAfterTheOpening" : "CopyChangedThere";
+INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, NonRiconosciuta,
+                         ::testing::Values(Accanto::CopiaVariata, Accanto::StessaFattura,
+                                           Accanto::SenzaNumero),
+                         [](const ::testing::TestParamInfo<Accanto>& i) {
+                             switch (i.param) {
+                             case Accanto::CopiaVariata:
+                                 return "CopyChangedThere";
+                             case Accanto::StessaFattura:
+                                 return "TypedAfterTheOpening";
+                             case Accanto::SenzaNumero:
+                                 return "TypedAfterTheOpeningWithoutNumber";
+                             }
+                             return "";
                          });
 
 TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre) {
