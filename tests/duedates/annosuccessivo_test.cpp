@@ -96,7 +96,7 @@ protected:
         DatiScadenza d;
         d.tipo = cliente ? TipoScadenza::Clienti : TipoScadenza::Fornitori;
         d.conto = cliente ? QStringLiteral("Rossi & Figli") : QStringLiteral("Verdi spa");
-        d.numerocliente = 5;
+        d.numerocliente = cliente ? 5 : 0;
         d.datafattura = QStringLiteral("10/03/2026");
         d.importo = QStringLiteral("250");
         d.scadenza = QStringLiteral("20/12/2026");
