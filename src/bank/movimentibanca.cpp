@@ -7,6 +7,7 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
@@ -100,7 +101,7 @@ std::vector<QString> pagatecon(int32_t handle, QString R::*movimento, const QStr
 // A due date open again is open in the next year too: its collection there took the copy away.
 template <typename R>
 bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
-            int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia) {
+            int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia, bool& incerta) {
     for (const QString& scadenza : pagatecon<R>(handle, movimento, chiave)) {
         R r;
         statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, scadenza, r);
@@ -113,6 +114,9 @@ bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, co
         if (statoarchivio != 0) return false;
         const StatoCopia stato = copia.cerca(handle, scadenza, r);
         if (stato == StatoCopia::Errore) return false;
+        // A hand-typed due date not told there may have its copy there still: nothing is written
+        // there, which the user is told.
+        incerta = incerta || stato == StatoCopia::Incerta;
         if (stato == StatoCopia::Nessuna && !copia.riporta(r)) return false;
     }
     return true;
@@ -270,6 +274,7 @@ bool annullamovimento(const QString& chiave) {
     const int16_t aperturasf = statoarchivio;
     CopiaAnnoSuccessivo clienti(true);
     CopiaAnnoSuccessivo fornitori(false);
+    bool incerta = false;
     const bool riuscito =
         aperturasd == 0 && aperturasf == 0 && clienti.apertura() != StatoCopia::Errore &&
         fornitori.apertura() != StatoCopia::Errore &&
@@ -278,14 +283,15 @@ bool annullamovimento(const QString& chiave) {
             [&] {
                 return cancellamovimento(chiave) &&
                        riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento, chiave, 17,
-                                     8505, clienti) &&
+                                     8505, clienti, incerta) &&
                        riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento, chiave, 19,
-                                     8506, fornitori);
+                                     8506, fornitori, incerta);
             },
             fornitori.ambiti(clienti.ambiti({})));
     const int16_t stato = statoarchivio;
     chiudisf();
     chiudisd();
+    if (riuscito && incerta) messaggio(messaggiosoloannolavoro(), 48, QString());
     statoarchivio = stato;
     return riuscito;
 }

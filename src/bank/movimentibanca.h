@@ -71,7 +71,8 @@ int scadenzepagate(const QString& chiave);
 
 // Deletes the movement, takes it back out of its account's balance and reopens the due dates
 // it paid, in one transaction; a reopened due date the next year holds no copy of is copied
-// there again in the same transaction. false after a failure reported through erroriarchivio.
+// there again in the same transaction, and one whose copy is not told for sure there is not
+// (told once it is done). false after a failure reported through erroriarchivio.
 bool annullamovimento(const QString& chiave);
 
 // The prints, through the preview when anteprima.

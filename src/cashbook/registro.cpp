@@ -163,12 +163,13 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     erroriarchivio(OpRegistrazione, archiviopp, 268);
     if (statoarchivio != 0) return risultato;
 
+    StatoCopia stato = StatoCopia::Nessuna;
     if (conscadenza) {
         // A due date paid meanwhile (another workstation, another window) is not paid twice.
         risultato.esito = chiudiscadenza(r, nullptr);
         if (risultato.esito != EsitoCassa::Registrata) return risultato;
-        const StatoCopia stato = r.cliente ? copia->cerca(hsd, r.scadenza, letturasd)
-                                           : copia->cerca(hsf, r.scadenza, letturasf);
+        stato = r.cliente ? copia->cerca(hsd, r.scadenza, letturasd)
+                          : copia->cerca(hsf, r.scadenza, letturasf);
         if (stato == StatoCopia::Pagata) return {EsitoCassa::PagataAnnoSuccessivo, {}, {}};
         if (stato == StatoCopia::Errore) return {};
         if (stato == StatoCopia::Aperta && !copia->cancella()) return {};
@@ -189,6 +190,7 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
     statoarchivio = transazione.commit();
     erroriarchivio(OpRegistrazione, archiviopp, 268);
     if (statoarchivio != 0) return risultato;
+    if (stato == StatoCopia::Incerta) messaggio(messaggiosoloannolavoro(), 48, QString());
     return {EsitoCassa::Registrata, chiave, chiavemovimento};
 }
 

@@ -73,16 +73,23 @@ template <typename R>
 StatoCopia CopiaAnnoSuccessivo::cercatra(int32_t handle, const QString& chiave, const R& originale,
                                          const std::vector<QString>& trattate) {
     chiave_.clear();
+    variata_.reset();
     if (handle_ == 0) return apertura_;
     Rate<R> copie;
     if (!rate(handle_, originale, copie)) return StatoCopia::Errore;
     const auto trovata = [&](size_t i) {
-        if (!std::get<5>(R::campi(copie[i].second)).isEmpty()) return StatoCopia::Pagata;
+        const auto c = R::campi(copie[i].second);
+        if (!std::get<5>(c).isEmpty()) return StatoCopia::Pagata;
         chiave_ = copie[i].first;
+        if (Importo::dadouble(std::get<3>(c)) !=
+                Importo::dadouble(std::get<3>(R::campi(originale))) ||
+            std::get<4>(c) != std::get<4>(R::campi(originale)))
+            variata_ = Variata{chiave_, std::get<3>(c), std::get<4>(c)};
         return StatoCopia::Aperta;
     };
     if (const std::optional<size_t> i = stessarata(copie, originale)) return trovata(*i);
     if (copie.empty()) return StatoCopia::Nessuna;
+    if (std::get<9>(R::campi(originale)).isEmpty()) return StatoCopia::Incerta;
     // The next year changed the instalment's amount or date: its copy is the one left once the
     // document's other open instalments have taken theirs, and only when no other is left
     // without one.
@@ -213,6 +220,9 @@ bool CopiaAnnoSuccessivo::toglicon(int32_t handle, const std::vector<QString>& c
         switch (stato) {
         case StatoCopia::Nessuna:
             break;
+        case StatoCopia::Incerta:
+            soloannolavoro_ = true;
+            break;
         case StatoCopia::Aperta:
             if (!cancella()) return false;
             break;
@@ -249,6 +259,13 @@ RecSf copiariportata(const RecSf& s) {
     RecSf n = s;
     n.sfd_movimento.clear();
     return n;
+}
+
+QString messaggiosoloannolavoro() {
+    return QStringLiteral("Nell'anno %1 non si riconosce con certezza la copia della scadenza: "
+                          "l'operazione è stata effettuata solo nell'anno %2; verificare le "
+                          "scadenze dell'anno %1.")
+        .arg(CopiaAnnoSuccessivo::anno(), annolavoro);
 }
 
 QString messaggiocopiaincerta() {

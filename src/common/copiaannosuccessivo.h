@@ -17,6 +17,10 @@ enum class StatoCopia {
     Nessuna, // no next year, or it does not hold the due date
     Aperta,
     Pagata, // collected or paid in the next year already
+    // A due date typed by hand, of no copy of its amount and date, while the next year holds
+    // others of its party and document: that year's own or a copy changed there, which nothing
+    // tells apart. The caller acts on the working year alone and says so.
+    Incerta,
     // An archive step failed (reported), or the next year holds copies of the document that
     // cannot be told apart for sure (told to the user): the caller rolls back.
     Errore
@@ -45,9 +49,20 @@ public:
     // same party and document (number, date, type, registration: what no window changes); of
     // its instalments the one of equal amount and date, an open one first among equals, or,
     // where the next year changed them, the one left over once every other open instalment of
-    // the document has found its own.
+    // the document has found its own. A due date typed by hand (no registration) is a document
+    // of its own only by its amount and date: the next year's hand-typed due dates of the party
+    // share the rest, so none is taken by elimination (Incerta).
     StatoCopia cerca(int32_t handle, const QString& chiave, const RecSd& originale);
     StatoCopia cerca(int32_t handle, const QString& chiave, const RecSf& originale);
+    // The open copy found, when the next year changed its amount or date from what the working
+    // year carried (found by elimination); none when it holds what was carried.
+    struct Variata {
+        QString chiave;
+        double importo = 0;
+        QString scadenza;
+        bool operator==(const Variata&) const = default;
+    };
+    const std::optional<Variata>& variata() const { return variata_; }
     // On the copy found open: removed, as the carry-over leaves out a due date already
     // settled or deleted; or given the due date's new amount and date.
     bool cancella();
@@ -61,7 +76,11 @@ public:
     // Before the working year's due dates of those keys (in its archive of this kind, open at
     // handle) are deleted: their open copies leave the next year. False when a copy is settled
     // there (told to the user) or an archive step failed (reported): the caller rolls back.
+    // The copy of a due date that is not told for sure (Incerta) stays there: see soloannolavoro.
     bool togli(int32_t handle, const std::vector<QString>& chiavi);
+    // Whether togli left in the next year a copy it could not tell: the caller says so once its
+    // save is done (messaggiosoloannolavoro).
+    bool soloannolavoro() const { return soloannolavoro_; }
 
 private:
     template <typename R>
@@ -78,7 +97,9 @@ private:
     int16_t archivio_;
     int32_t handle_ = 0;
     StatoCopia apertura_ = StatoCopia::Nessuna;
-    QString chiave_;      // of the open copy found
+    QString chiave_; // of the open copy found
+    std::optional<Variata> variata_;
+    bool soloannolavoro_ = false;
     int32_t ultima_ = -1; // the last key of the next year's archive, once looked for
 };
 
@@ -102,6 +123,8 @@ RecSf copiariportata(const RecSf& aperta);
 
 // The refusal when the next year's copy is settled already.
 QString messaggiopagataannosuccessivo();
+// After a save done in the working year alone, as the next year's copy was not told for sure.
+QString messaggiosoloannolavoro();
 // The refusal when the next year changed the copies of the document so that it is not told
 // for sure which one is the due date's.
 QString messaggiocopiaincerta();

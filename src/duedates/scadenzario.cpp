@@ -7,6 +7,7 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
+#include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -14,6 +15,7 @@
 #include "duedates/letturascadenze.h"
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -137,15 +139,43 @@ Elenco leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
     return elenco;
 }
 
+QString domandacopiavariata(const CopiaAnnoSuccessivo::Variata& copia, double importo,
+                            const QString& scadenza) {
+    return QStringLiteral("Nell'anno %1 la copia della scadenza è stata variata in %2 con scadenza "
+                          "%3. Dare anche alla copia dell'anno %1 l'importo %4 con scadenza %5? "
+                          "Rispondendo NO la copia resta com'è e la scadenza è variata solo "
+                          "nell'anno %6.")
+        .arg(CopiaAnnoSuccessivo::anno(), formattaimporto(Importo::dadouble(copia.importo)),
+             datamostrata(copia.scadenza), formattaimporto(Importo::dadouble(importo)),
+             datamostrata(scadenza), annolavoro);
+}
+
 template <typename R>
 EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const RigaElenco& riga,
                       double importo, const QString& scadenza, int16_t posizione) {
     a.apri();
     if (statoarchivio != 0) return EsitoVariazione::Fallita;
     const int16_t scritta = static_cast<int16_t>(posizione + 1);
+    const double arrotondato = Importo::dadouble(importo).arrotondato().adouble();
     EsitoVariazione esito = EsitoVariazione::Fallita;
     CopiaAnnoSuccessivo copia(std::is_same_v<R, RecSd>);
-    if (copia.apertura() != StatoCopia::Errore) {
+    // A copy the next year changed is given the new values only on the user's word, asked
+    // before the transaction so that no question holds the archives; the transaction then
+    // finds the copy as the user saw it, or the change is refused.
+    std::optional<CopiaAnnoSuccessivo::Variata> vista;
+    bool sovrascrivi = false;
+    bool interrotta = copia.apertura() == StatoCopia::Errore;
+    if (!interrotta && leggirecord(*a.handle, 0, vmx::ModeEqual, riga.chiave, lettura) == 0 &&
+        std::get<5>(R::campi(lettura)) == riga.pagamento) {
+        const StatoCopia stato = copia.cerca(*a.handle, riga.chiave, lettura);
+        interrotta = stato == StatoCopia::Errore; // told or reported
+        if (stato == StatoCopia::Aperta && copia.variata()) {
+            vista = copia.variata();
+            sovrascrivi = messaggio(domandacopiavariata(*vista, arrotondato, scadenza), 292,
+                                    QString()) == RispostaSi;
+        }
+    }
+    if (!interrotta) {
         vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, a.numero, scritta);
@@ -160,20 +190,24 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
             } else if (const StatoCopia stato = copia.cerca(*a.handle, riga.chiave, lettura);
                        stato == StatoCopia::Pagata) {
                 esito = EsitoVariazione::PagataAnnoSuccessivo;
+            } else if (stato == StatoCopia::Aperta && copia.variata() != vista) {
+                esito = EsitoVariazione::CopiaCambiata;
             } else if (stato != StatoCopia::Errore) {
                 scrittura = lettura; // every field as stored but the three the window sets
-                const double arrotondato = Importo::dadouble(importo).arrotondato().adouble();
                 cambiascadenza(scrittura, arrotondato, scadenza);
                 statoarchivio = scrivirecord(*a.handle, riga.chiave, scrittura, vmx::PutReplace);
                 erroriarchivio(OpRegistrazione, a.numero, scritta);
                 // A failing change of the copy leaves its status, reported.
-                if (statoarchivio == 0 && stato == StatoCopia::Aperta)
+                if (statoarchivio == 0 && stato == StatoCopia::Aperta &&
+                    (!copia.variata() || sovrascrivi))
                     copia.varia(arrotondato, scadenza);
                 if (statoarchivio == 0) {
                     statoarchivio = transazione.commit();
                     erroriarchivio(OpRegistrazione, a.numero, scritta);
                 }
-                if (statoarchivio == 0) esito = EsitoVariazione::Variata;
+                if (statoarchivio == 0)
+                    esito = stato == StatoCopia::Incerta ? EsitoVariazione::VariataSoloAnnoLavoro
+                                                         : EsitoVariazione::Variata;
             }
         }
     }
@@ -302,6 +336,12 @@ QString messaggiovariazione(EsitoVariazione esito) {
                               "un'altra postazione.");
     case EsitoVariazione::PagataAnnoSuccessivo:
         return messaggiopagataannosuccessivo();
+    case EsitoVariazione::VariataSoloAnnoLavoro:
+        return messaggiosoloannolavoro();
+    case EsitoVariazione::CopiaCambiata:
+        return QStringLiteral("La copia della scadenza nell'anno %1 è stata cambiata da un'altra "
+                              "postazione: la scadenza non è stata variata.")
+            .arg(CopiaAnnoSuccessivo::anno());
     case EsitoVariazione::PagamentoCambiato:
         return QStringLiteral("La data di pagamento della scadenza è stata cambiata da un'altra "
                               "postazione: la scadenza non è stata variata.");
@@ -328,6 +368,7 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     }
     const int16_t stato = statoarchivio;
     a.chiudi();
+    if (eliminata && copia.soloannolavoro()) messaggio(messaggiosoloannolavoro(), 48, QString());
     statoarchivio = stato;
     return eliminata;
 }

@@ -88,16 +88,21 @@ enum class EsitoVariazione {
     NonTrovata,           // deleted meanwhile
     PagamentoCambiato,    // paid or reopened since the list was read
     PagataAnnoSuccessivo, // the next year's copy is settled already: nothing changed
-    Fallita               // an archive failure, already reported
+    // Changed here alone: the next year's copy of the hand-typed due date is not told for sure.
+    VariataSoloAnnoLavoro,
+    CopiaCambiata, // the next year's copy changed after the user answered for it: nothing changed
+    Fallita        // an archive failure or a copy not told for sure, already reported
 };
 
 // Rewrites the amount, the due date (yyyymmdd) and the party-and-date field of the due date
 // the line shows, on a fresh read inside one transaction; the rest stays as stored. The next
-// year's open copy of it changes alike in the same transaction.
+// year's open copy of it changes alike in the same transaction; when that year changed the
+// copy, the user is asked first whether it takes the new values or keeps its own.
 EsitoVariazione variascadenza(TipoScadenza tipo, const RigaElenco& riga, double importo,
                               const QString& scadenza);
 QString messaggiovariazione(EsitoVariazione esito);
 
 // Deletes the due date the line shows, and the next year's open copy of it; false when it was
-// not deleted (a copy settled in the next year is told, and keeps the due date).
+// not deleted (a copy settled in the next year is told, and keeps the due date). A copy not
+// told for sure stays in the next year, which the user is told once the deletion is done.
 bool eliminascadenza(TipoScadenza tipo, const QString& chiave);

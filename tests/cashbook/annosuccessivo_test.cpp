@@ -116,6 +116,29 @@ TEST_F(CassaAnnoSuccessivo, ACollectionWhoseCopyIsNotToldForSureChangesNothing) 
     EXPECT_EQ(copie(), primasuccessivo);
 }
 
+// A due date typed by hand whose copy the next year changed is not told from that year's own:
+// its collection here, and the cancelling of the collection's movement, leave that year's due
+// dates as they are (no second copy written there) and say so.
+TEST_F(CassaAnnoSuccessivo, AHandTypedDueDateNotToldThereIsSettledHereAlone) {
+    testsupport::variatanelsuccessivo<RecSd>(
+        [](const RecSd& s) { return s.scd_num_fatt == "00013"; }, 2000, "20270315", "invoice 13");
+    if (HasFatalFailure()) return;
+    const auto primasuccessivo = copie();
+    RegistrazioneCassa r = incasso();
+    r.scadenza = QStringLiteral("00000002");
+    messaggiotest::pulisci();
+    const RisultatoCassa esito = registracassa(r);
+    ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+    EXPECT_EQ(scadenze()["00000002"].scd_data_pag, "20261230");
+    EXPECT_EQ(copie(), primasuccessivo);
+
+    ASSERT_TRUE(annullamovimento(esito.chiavemovimento));
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+    EXPECT_TRUE(scadenze()["00000002"].scd_data_pag.isEmpty());
+    EXPECT_EQ(copie(), primasuccessivo);
+}
+
 TEST_F(CassaAnnoSuccessivo, CancellingTheMovementPutsTheCopyBackInTheNextYear) {
     const auto carried = copiadodici();
     ASSERT_TRUE(carried);

@@ -5,7 +5,10 @@
 #include "support/annosuccessivo.h"
 #include "support/archivio.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,27 +71,100 @@ TEST_F(ScadenzeAnnoSuccessivo, AChangeReachesTheCopyAndADeletionRemovesIt) {
     EXPECT_TRUE(messaggiotest::testi().isEmpty());
 }
 
-// The next year changed the copy's amount and date: it is still the copy of invoice 12, which
-// a change and a deletion here reach, never the other invoice's copy of the old amount and date.
-TEST_F(ScadenzeAnnoSuccessivo, ACopyChangedInTheNextYearIsStillReached) {
-    const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
-    testsupport::variatanelsuccessivo<RecSd>(dodici, 480, "20270228", "invoice 12");
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(variascadenza(TipoScadenza::Clienti, riga("00000001"), 450.25, "20270131"),
-              EsitoVariazione::Variata);
-    for (const RecSd& s : copie<RecSd>()) {
-        const bool variata = s.scd_num_fatt == "00012";
-        EXPECT_DOUBLE_EQ(s.scd_importo, variata ? 450.25 : 500) << s.scd_num_fatt.toStdString();
-        EXPECT_EQ(s.scd_scadenza, variata ? "20270131" : "20261231");
-    }
+// A due date typed by hand is not told from the next year's hand-typed due dates of its party
+// and invoice but by its amount and date: where none has them, the change and the deletion are
+// made here alone and said so, and the next year keeps its due dates as they are. The next
+// year's due date is the copy of invoice 12 changed there, or one of that year's own beside a
+// due date typed here after the opening: a client's of the same invoice, a supplier's with no
+// invoice number.
+enum class Accanto { CopiaVariata, StessaFattura, SenzaNumero };
 
-    testsupport::variatanelsuccessivo<RecSd>(dodici, 400, "20270315", "invoice 12");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, "00000001"));
-    ASSERT_EQ(copie<RecSd>().size(), 1u);
-    EXPECT_EQ(copie<RecSd>()[0].scd_num_fatt, "00013");
-    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+class NonRiconosciuta : public ScadenzeAnnoSuccessivo,
+                        public ::testing::WithParamInterface<Accanto> {
+protected:
+    void SetUp() override {
+        ScadenzeAnnoSuccessivo::SetUp();
+        if (HasFatalFailure()) return;
+        if (GetParam() == Accanto::CopiaVariata) {
+            testsupport::variatanelsuccessivo<RecSd>(
+                [](const RecSd& s) { return s.scd_num_fatt == "00012"; }, 480, "20270228",
+                "invoice 12");
+            chiave = "00000001";
+            return;
+        }
+        const bool cliente = GetParam() == Accanto::StessaFattura;
+        DatiScadenza d;
+        d.tipo = cliente ? TipoScadenza::Clienti : TipoScadenza::Fornitori;
+        d.conto = cliente ? QStringLiteral("Rossi & Figli") : QStringLiteral("Verdi spa");
+        d.numerocliente = cliente ? 5 : 0;
+        d.datafattura = QStringLiteral("10/03/2026");
+        d.importo = QStringLiteral("250");
+        d.scadenza = QStringLiteral("20/12/2026");
+        chiave = registrascadenza(d);
+        ASSERT_FALSE(chiave.isEmpty());
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo(cliente ? "sd" : "sf"), h,
+                               passwordarchivio),
+                  0);
+        const QString propria = QStringLiteral("00000500");
+        ASSERT_EQ(cliente ? scrivirecord(h, propria,
+                                         scadenzacliente("00005", "20260310", "00101", 700,
+                                                         "20270315", "", "rd"),
+                                         vmx::PutInsert)
+                          : scrivirecord(h, propria,
+                                         scadenzafornitore("", "20260310", "00201", 700, "20270315",
+                                                           "", "rd"),
+                                         vmx::PutInsert),
+                  0);
+        VmxClose(h);
+    }
+    template <typename R> void variaedelimina(TipoScadenza tipo) {
+        const auto qui = [] {
+            if constexpr (std::is_same_v<R, RecSd>)
+                return tuttesd();
+            else
+                return tuttesf();
+        };
+        const auto primasuccessivo = copie<R>();
+        RigaElenco r;
+        r.chiave = chiave;
+        const EsitoVariazione esito = variascadenza(tipo, r, 450.25, "20270131");
+        EXPECT_EQ(esito, EsitoVariazione::VariataSoloAnnoLavoro);
+        EXPECT_EQ(messaggiovariazione(esito), testsupport::soloannolavoro);
+        const auto c = R::campi(qui()[chiave]);
+        EXPECT_DOUBLE_EQ(std::get<3>(c), 450.25);
+        EXPECT_EQ(std::get<4>(c), "20270131");
+        EXPECT_EQ(copie<R>(), primasuccessivo);
+
+        ASSERT_TRUE(eliminascadenza(tipo, chiave));
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+        EXPECT_EQ(qui().count(chiave), 0u);
+        EXPECT_EQ(copie<R>(), primasuccessivo);
+    }
+    QString chiave;
+};
+
+TEST_P(NonRiconosciuta, IsChangedAndDeletedHereAloneAndSaidSo) {
+    if (GetParam() == Accanto::SenzaNumero)
+        variaedelimina<RecSf>(TipoScadenza::Fornitori);
+    else
+        variaedelimina<RecSd>(TipoScadenza::Clienti);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, NonRiconosciuta,
+                         ::testing::Values(Accanto::CopiaVariata, Accanto::StessaFattura,
+                                           Accanto::SenzaNumero),
+                         [](const ::testing::TestParamInfo<Accanto>& i) {
+                             switch (i.param) {
+                             case Accanto::CopiaVariata:
+                                 return "CopyChangedThere";
+                             case Accanto::StessaFattura:
+                                 return "TypedAfterTheOpening";
+                             case Accanto::SenzaNumero:
+                                 return "TypedAfterTheOpeningWithoutNumber";
+                             }
+                             return "";
+                         });
 
 TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre) {
     pagatanelsuccessivo("00012");
@@ -109,14 +185,18 @@ TEST_F(ScadenzeAnnoSuccessivo, ACopySettledInTheNextYearKeepsBothYearsAsTheyAre)
     EXPECT_EQ(copie<RecSd>().size(), 1u);
 }
 
-// An invoice in three instalments, carried into the next year, whose copies that year may change.
+// A registered invoice in three instalments, carried into the next year, whose copies that year
+// may change.
 class RateAnnoSuccessivo : public ScadenzeAnnoSuccessivo {
 protected:
     void SetUp() override {
         CartellaScadenze::SetUp();
-        for (const Rata& r : rate)
-            sd(r.chiave,
-               scadenzacliente("00020", "20260310", "00101", r.importo, r.scadenza, "", "rd"));
+        for (const Rata& r : rate) {
+            RecSd s =
+                scadenzacliente("00020", "20260310", "00101", r.importo, r.scadenza, "", "rd");
+            s.scd_registrazione = QStringLiteral("00090");
+            sd(r.chiave, s);
+        }
         testsupport::apriannosuccessivo();
     }
     struct Rata {
@@ -137,12 +217,20 @@ protected:
     }
 };
 
-// One instalment changed there is told by the others, which keep their copies as carried.
+// One instalment changed there is told by the others, which keep their copies as carried; the
+// change here reaches it once the user says so.
 TEST_F(RateAnnoSuccessivo, AnInstalmentChangedInTheNextYearIsToldByTheOthers) {
     variata(rate[1], 350, "20270131");
     if (HasFatalFailure()) return;
+    messaggiotest::accoda(RispostaSi);
     ASSERT_EQ(variascadenza(TipoScadenza::Clienti, riga("00000002"), 320, "20261215"),
               EsitoVariazione::Variata);
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral(
+                  "Nell'anno 2027 la copia della scadenza è stata variata in 350,00 con scadenza "
+                  "31/01/2027. Dare anche alla copia dell'anno 2027 l'importo 320,00 con scadenza "
+                  "15/12/2026? Rispondendo NO la copia resta com'è e la scadenza è variata solo "
+                  "nell'anno 2026.")});
     std::vector<std::pair<double, QString>> viste;
     for (const RecSd& s : copie<RecSd>())
         viste.emplace_back(s.scd_importo, s.scd_scadenza);
@@ -164,6 +252,78 @@ TEST_F(RateAnnoSuccessivo, AnInstalmentChangedInTheNextYearIsToldByTheOthers) {
     chiudisd();
     EXPECT_TRUE(copie<RecSd>().empty());
     EXPECT_TRUE(messaggiotest::testi().isEmpty());
+}
+
+// A change here of an instalment whose copy the next year changed asks, naming both, and
+// overwrites that year's change only on a "SI": NO or no answer keep it, the change made here.
+TEST_F(RateAnnoSuccessivo, AChangeThereIsKeptUnlessTheUserSaysOtherwise) {
+    variata(rate[1], 2000, "20270131");
+    if (HasFatalFailure()) return;
+    const QString domanda = QStringLiteral(
+        "Nell'anno 2027 la copia della scadenza è stata variata in 2.000,00 con scadenza "
+        "31/01/2027. Dare anche alla copia dell'anno 2027 l'importo 2.100,00 con scadenza "
+        "28/02/2027? Rispondendo NO la copia resta com'è e la scadenza è variata solo nell'anno "
+        "2026.");
+    const auto primasuccessivo = copie<RecSd>();
+    for (const int16_t risposta : {RispostaNo, RispostaNessuna}) {
+        SCOPED_TRACE(risposta);
+        messaggiotest::accoda(risposta);
+        ASSERT_EQ(variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228"),
+                  EsitoVariazione::Variata);
+        const auto m = messaggiotest::mostrati();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].testo, domanda);
+        EXPECT_EQ(m[0].stile, 292);
+        messaggiotest::pulisci();
+        EXPECT_DOUBLE_EQ(tuttesd()["00000002"].scd_importo, 2100);
+        EXPECT_EQ(tuttesd()["00000002"].scd_scadenza, "20270228");
+        EXPECT_EQ(copie<RecSd>(), primasuccessivo);
+    }
+    messaggiotest::accoda(RispostaSi);
+    ASSERT_EQ(variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228"),
+              EsitoVariazione::Variata);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{domanda});
+    const auto dopo = copie<RecSd>();
+    ASSERT_EQ(dopo.size(), 3u);
+    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(),
+                            [](const RecSd& s) {
+                                return s.scd_importo == 2100 && s.scd_scadenza == "20270228" &&
+                                       s.scd_cliente_scadenza == "0010120270228";
+                            }),
+              1);
+}
+
+// The copy the user answered for is changed there again while the question is shown (another
+// workstation): the change is refused, the copy keeps that workstation's values.
+TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheQuestionIsShownRefusesTheChange) {
+    variata(rate[1], 2000, "20270131");
+    if (HasFatalFailure()) return;
+    const auto primaquesto = tuttesd();
+    messaggiotest::disattiva();
+    QStringList mostrati;
+    impostapresentatoremessaggio([&] {
+        mostrati.append(messaggiotesto);
+        if (mostrati.size() == 1) {
+            variata({"00000002", 2000, "20270131"}, 2050, "20270210");
+            messaggiorisposta = RispostaSi;
+        }
+    });
+    const EsitoVariazione esito =
+        variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228");
+    impostapresentatoremessaggio(nullptr);
+    messaggiotest::attiva();
+    EXPECT_EQ(esito, EsitoVariazione::CopiaCambiata);
+    EXPECT_EQ(mostrati.size(), 1);
+    EXPECT_EQ(messaggiovariazione(esito),
+              QStringLiteral("La copia della scadenza nell'anno 2027 è stata cambiata da un'altra "
+                             "postazione: la scadenza non è stata variata."));
+    EXPECT_EQ(tuttesd(), primaquesto);
+    const auto dopo = copie<RecSd>();
+    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(),
+                            [](const RecSd& s) {
+                                return s.scd_importo == 2050 && s.scd_scadenza == "20270210";
+                            }),
+              1);
 }
 
 // Where the next year changed the instalments so that the copy is not told for sure, a change
@@ -203,6 +363,63 @@ TEST_P(CopieIncerte, RefuseTheChangeHere) {
 INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, CopieIncerte, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "OneChangedOneDeleted" : "TwoChanged";
+                         });
+
+// Two equal instalments of a registered invoice, one of whose copies is settled in the next
+// year: the change or the deletion of an instalment here takes the open copy, whichever of the
+// two the next year settled.
+class RateUguali : public CartellaScadenze,
+                   public ::testing::WithParamInterface<std::pair<int, bool>> {
+protected:
+    void SetUp() override {
+        CartellaScadenze::SetUp();
+        for (const char* chiave : {"00000001", "00000002"}) {
+            RecSd s = scadenzacliente("00030", "20260310", "00101", 250, "20261231", "", "rd");
+            s.scd_registrazione = QStringLiteral("00091");
+            sd(chiave, s);
+        }
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
+        int contate = 0;
+        testsupport::pagatanelsuccessivo<RecSd>(
+            [&](const RecSd&) { return contate++ == GetParam().first; }, "the copy");
+    }
+};
+
+TEST_P(RateUguali, TakeTheOpenCopy) {
+    const auto prima = testsupport::copiesuccessive<RecSd>();
+    const bool varia = GetParam().second;
+    if (varia) {
+        RigaElenco r;
+        r.chiave = QStringLiteral("00000001");
+        ASSERT_EQ(variascadenza(TipoScadenza::Clienti, r, 260, "20270115"),
+                  EsitoVariazione::Variata);
+    } else {
+        ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, "00000001"));
+    }
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    const auto dopo = testsupport::copiesuccessive<RecSd>();
+    ASSERT_EQ(dopo.size(), varia ? 2u : 1u);
+    for (const auto& [chiave, s] : prima) {
+        SCOPED_TRACE(chiave.toStdString());
+        if (!s.scd_data_pag.isEmpty()) {
+            EXPECT_EQ(dopo.at(chiave), s);
+        } else if (varia) {
+            EXPECT_DOUBLE_EQ(dopo.at(chiave).scd_importo, 260);
+            EXPECT_EQ(dopo.at(chiave).scd_scadenza, "20270115");
+        } else {
+            EXPECT_EQ(dopo.count(chiave), 0u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, RateUguali,
+                         ::testing::Values(std::pair{0, true}, std::pair{1, true},
+                                           std::pair{0, false}, std::pair{1, false}),
+                         [](const ::testing::TestParamInfo<std::pair<int, bool>>& i) {
+                             return std::string(i.param.first == 0 ? "FirstSettled"
+                                                                   : "SecondSettled") +
+                                    (i.param.second ? "Change" : "Deletion");
                          });
 
 } // namespace

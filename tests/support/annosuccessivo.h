@@ -95,6 +95,11 @@ inline const QString copiaincerta =
     QStringLiteral("La scadenza è stata variata nell'anno 2027, che ne ha una copia, e la copia "
                    "non si riconosce con certezza: l'operazione non è stata effettuata.");
 
+inline const QString soloannolavoro =
+    QStringLiteral("Nell'anno 2027 non si riconosce con certezza la copia della scadenza: "
+                   "l'operazione è stata effettuata solo nell'anno 2026; verificare le scadenze "
+                   "dell'anno 2027.");
+
 inline const QString pagataannosuccessivo =
     QStringLiteral("La scadenza risulta già incassata/pagata nell'anno 2027, che ne ha una copia: "
                    "l'operazione non è stata effettuata.");
