@@ -65,8 +65,13 @@ public:
 
     // Opens the temporary for writing (whatever the mode asks besides).
     bool open(OpenMode modo) override;
-    // Puts the file in place: true when it is there and on the disk.
+    // Puts the file in place: true when it is there and on the disk. A caller that tells the
+    // user reads it through salvafile().
     bool commit();
+    // Whether the file is in place: commit() answered true, or the disk reported its error only
+    // once the file was there (the folder's sync after the rename), so that the file is saved
+    // and errorString() is the disk's warning.
+    bool salvato() const { return salvato_; }
     // Drops what was written: the target stays as it was.
     void cancelWriting();
     // The system's error of the step that failed (open, write, sync or rename); 0 when none
@@ -83,6 +88,16 @@ private:
 
     QString finale_;
     bool fallita_ = false;
+    bool salvato_ = false;
     bool detto_ = false;
     int codice_ = 0;
 };
+
+// Commits the file; when the disk reported an error once the file was in place, shows its
+// warning (style 48, "Attenzione"), as for a registration stored with a disk error. True when
+// the file is saved; on false errorString() says why it is not, and the old file stays.
+bool salvafile(FileSicuro& file);
+
+// A failed read of the user's file as the user reads it, as a failed save is told: the path and
+// the system's reason (codice, the errno of the failed call; 0 when it gave none), in Italian.
+QString erroreletturafile(const QString& percorso, int codice);

@@ -229,7 +229,7 @@ bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) 
 
 bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi) {
     FileSicuro file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !salvafile(file)) {
         messaggio(file.errorString(), 48, QStringLiteral("Errore"));
         return false;
     }

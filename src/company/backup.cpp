@@ -130,7 +130,7 @@ void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
         FileSicuro file(cartelladati + timbro + QStringLiteral("BK.DAT"));
         if (file.open(QIODevice::WriteOnly)) {
             file.write((dataodierna + QStringLiteral("\r\n")).toUtf8());
-            file.commit();
+            salvafile(file);
         }
     }
 }

@@ -57,15 +57,16 @@ TEST_F(InsiemeFile, TheSetIsWrittenAsItsFilesAndItsLockBeside) {
 TEST_F(InsiemeFile, EachFileKeepsTheModeOfTheOneItReplaces) {
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
     ASSERT_TRUE(QFile::setPermissions(percorso("A.dat"), QFile::ReadOwner | QFile::WriteOwner));
-    ASSERT_TRUE(QFile::setPermissions(percorso("B.dat"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    ASSERT_EQ(scriviinsieme(insieme("due")), "");
-    EXPECT_EQ(leggi("A.dat"), "due-a");
+    // A set-id bit is not a permission: it would pass to a file of the saver's.
+    ASSERT_EQ(chmod(QFile::encodeName(percorso("B.dat")).constData(), 04640), 0);
     const auto modo = [&](const char* nome) {
         struct stat info {};
         EXPECT_EQ(stat(QFile::encodeName(percorso(nome)).constData(), &info), 0);
-        return info.st_mode & 0777;
+        return info.st_mode & 07777;
     };
+    ASSERT_EQ(modo("B.dat"), 04640u);
+    ASSERT_EQ(scriviinsieme(insieme("due")), "");
+    EXPECT_EQ(leggi("A.dat"), "due-a");
     EXPECT_EQ(modo("A.dat"), 0600u);
     EXPECT_EQ(modo("B.dat"), 0640u);
 }
