@@ -22,6 +22,7 @@ namespace {
 GuastoRinomina guasto;
 GuastoSincronizza guastosync;
 GuastoStato guastostat;
+GuastoLettura guastolett;
 
 struct Voce {
     ino_t ino;
@@ -207,6 +208,18 @@ template <typename F> F reale(const char* nome) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nome));
 }
 
+// Whether the read of fd is to fail: then errno is set.
+bool letturaguasta(int fd) {
+    if (!guastolett || dentro) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    dentro = true;
+    const int e = guastolett(percorsodi(fd), static_cast<long long>(lseek(fd, 0, SEEK_CUR)));
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
 // Whether the look at the status of percorso is to fail: then errno is set.
 bool statoguasto(const char* percorso) {
     if (!guastostat || dentro) return false;
@@ -229,6 +242,10 @@ void guastosincronizza(GuastoSincronizza g) {
 
 void guastostato(GuastoStato g) {
     guastostat = std::move(g);
+}
+
+void guastolettura(GuastoLettura g) {
+    guastolett = std::move(g);
 }
 
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
@@ -330,6 +347,11 @@ extern "C" int rename(const char* da, const char* a) noexcept {
     const int esito = chiamata(da, a);
     if (esito == 0 && r) sistemafile::rinominato(*r);
     return esito;
+}
+
+extern "C" ssize_t read(int fd, void* dati, size_t quanti) {
+    static const auto chiamata = sistemafile::reale<ssize_t (*)(int, void*, size_t)>("read");
+    return sistemafile::letturaguasta(fd) ? -1 : chiamata(fd, dati, quanti);
 }
 
 // Each look at a status by path, under every name the C library gives it.

@@ -1,6 +1,6 @@
 // The system's file calls as a test sees them, for every library of the test process (the
-// program's code, Qt, SQLite): a rename, a sync or a look at a file's status that fails on
-// demand, and a power cut.
+// program's code, Qt, SQLite): a rename, a sync, a look at a file's status or a read that
+// fails on demand, and a power cut.
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
@@ -40,6 +40,11 @@ GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string
 // fails with. Empty: every look goes through.
 using GuastoStato = std::function<int(const std::string& percorso)>;
 void guastostato(GuastoStato guasto);
+
+// Called before each read of a regular file with its path and the offset the read starts at;
+// an answer other than 0 is the errno the read fails with. Empty: every read goes through.
+using GuastoLettura = std::function<int(const std::string& percorso, long long posizione)>;
+void guastolettura(GuastoLettura guasto);
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;
