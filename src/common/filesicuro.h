@@ -1,9 +1,9 @@
 // A file put in place whole and on the disk before the program says it is saved: written
 // beside its target under a name of this save's own (name.<tag>.tmp), synced, renamed over the
 // target, and the folder synced after the rename. Used as a QSaveFile is: open, write, commit.
-// The temporary keeps the target's mode, and is locked while it is written: the next save of
-// the same file removes what a killed save of it left (the temporaries no save holds), and
-// nothing else.
+// The temporary keeps the target's permissions, and is locked while it is written: the next
+// save of the same file removes what a killed save of it left (the temporaries no save holds),
+// and nothing else.
 #pragma once
 
 #include <QFile>
@@ -26,7 +26,8 @@ int sincronizzacartella(const QString& cartella);
 // Removes what killed saves of the file left beside it: the temporaries whose writer is gone
 // (no save holds their lock, see Custodia), from whatever workstation, and nothing else.
 void rimuoviabbandonati(const QString& percorso);
-// Gives the file open on fd the mode of the file it is to replace, where there is one.
+// Gives the file open on fd the permission bits of the file it is to replace, where there is
+// one.
 void tienipermessi(int fd, const QString& finale);
 
 // The lock a save holds while a library writes its files by name (the backup's zip): held on an
