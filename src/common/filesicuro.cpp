@@ -202,7 +202,8 @@ Custodia::~Custodia() {
     ::close(fd_);
 }
 
-int mettiaposto(const QString& temporaneo, const QString& finale) {
+int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato) {
+    if (postato) *postato = false;
     const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int errore = errno;
@@ -210,7 +211,7 @@ int mettiaposto(const QString& temporaneo, const QString& finale) {
         return errore;
     }
     tienipermessi(fd, finale);
-    const int errore = rinomina(fd, temporaneo, finale);
+    const int errore = rinomina(fd, temporaneo, finale, postato);
     ::close(fd);
     return errore;
 }
@@ -277,11 +278,7 @@ void FileSicuro::fallisce(int codice) {
     codice_ = codice;
     detto_ = true;
     if (salvato_) {
-        // In place: saving it again would only hide that the disk is failing.
-        setErrorString(QStringLiteral("Il file ") + QDir::toNativeSeparators(finale_) +
-                       QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: "
-                                      "controllare il disco e farne al più presto una copia di "
-                                      "sicurezza."));
+        setErrorString(avvisosalvato(finale_));
         return;
     }
     setErrorString(QStringLiteral("Impossibile salvare il file ") +
@@ -295,6 +292,13 @@ bool salvafile(FileSicuro& file) {
     if (!file.salvato()) return false;
     messaggio(file.errorString(), 48, QStringLiteral("Attenzione"));
     return true;
+}
+
+QString avvisosalvato(const QString& percorso) {
+    // In place: saving it again would only hide that the disk is failing.
+    return QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +
+           QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: controllare il "
+                          "disco e farne al più presto una copia di sicurezza.");
 }
 
 QString erroreletturafile(const QString& percorso, int codice) {

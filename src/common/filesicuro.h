@@ -54,8 +54,9 @@ private:
 // Puts a temporary written whole (by a library that closed it) in the place of the file:
 // syncs it, gives it the file's mode, renames it over the file and syncs the folder. 0 when the
 // file is in place and on the disk, else the system's error; when it was not renamed the temporary
-// is removed and the file is as it was.
-int mettiaposto(const QString& temporaneo, const QString& finale);
+// is removed and the file is as it was. *postato tells whether the file is in place, saved, also
+// when the answer is the error of the folder's sync after the rename.
+int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato = nullptr);
 
 class FileSicuro : public QFile {
 public:
@@ -98,6 +99,9 @@ private:
 // warning (style 48, "Attenzione"), as for a registration stored with a disk error. True when
 // the file is saved; on false errorString() says why it is not, and the old file stays.
 bool salvafile(FileSicuro& file);
+
+// The disk's warning for a file saved, in place, while the disk reported an error after.
+QString avvisosalvato(const QString& percorso);
 
 // A failed read of the user's file as the user reads it, as a failed save is told: the path and
 // the system's reason (codice, the errno of the failed call; 0 when it gave none), in Italian.
