@@ -67,7 +67,8 @@ void rimuovisenzascrittore(const QString& percorso, const QString& custode = {})
 
 // The temporary, open on fd, synced and renamed over the file while still open (its lock kept
 // until it is in place), then the folder synced: 0 or the system's error. A temporary that
-// cannot be put in place is removed; *rinominato tells whether the error came once it was.
+// cannot be put in place is removed; *rinominato tells whether it was put there, so that an
+// error is then the folder's sync's.
 int rinomina(int fd, const QString& temporaneo, const QString& finale, bool* rinominato = nullptr) {
     int errore = ::fsync(fd) != 0 ? errno : 0;
     if (errore == 0 && ::rename(QFile::encodeName(temporaneo).constData(),

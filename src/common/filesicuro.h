@@ -52,10 +52,10 @@ private:
     int fd_ = -1;
 };
 // Puts a temporary written whole (by a library that closed it) in the place of the file:
-// syncs it, gives it the file's mode, renames it over the file and syncs the folder. 0 when the
-// file is in place and on the disk, else the system's error; when it was not renamed the temporary
-// is removed and the file is as it was. *postato tells whether the file is in place, saved, also
-// when the answer is the error of the folder's sync after the rename.
+// syncs it, gives it the file's permission bits, renames it over the file and syncs the folder. 0
+// when the file is in place and on the disk, else the system's error; when it was not renamed the
+// temporary is removed and the file is as it was. *postato tells whether the file is in place,
+// saved, also when the answer is the error of the folder's sync after the rename.
 int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato = nullptr);
 
 class FileSicuro : public QFile {

@@ -41,7 +41,8 @@ struct ErroreSchema;
 QString testoerroreschema(const ErroreSchema& e, const std::vector<QString>& origini);
 
 // Writes the bytes under percorso only once they are all written; "" on success, else the
-// system's error text (an older file of that name stays as it was).
+// system's error text (an older file of that name stays as it was). A file put in place while
+// the disk then reported an error is saved: its warning is shown, and the answer is "".
 QString salvaatomico(const QString& percorso, const QByteArray& byte);
 
 enum class EsitoXml {
