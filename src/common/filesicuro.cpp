@@ -1,6 +1,7 @@
 #include "common/filesicuro.h"
 
 #include "common/erroresistema.h"
+#include "common/messaggio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,12 +67,14 @@ void rimuovisenzascrittore(const QString& percorso, const QString& custode = {})
 
 // The temporary, open on fd, synced and renamed over the file while still open (its lock kept
 // until it is in place), then the folder synced: 0 or the system's error. A temporary that
-// cannot be put in place is removed.
-int rinomina(int fd, const QString& temporaneo, const QString& finale) {
+// cannot be put in place is removed; *rinominato tells whether it was put there, so that an
+// error is then the folder's sync's.
+int rinomina(int fd, const QString& temporaneo, const QString& finale, bool* rinominato = nullptr) {
     int errore = ::fsync(fd) != 0 ? errno : 0;
     if (errore == 0 && ::rename(QFile::encodeName(temporaneo).constData(),
                                 QFile::encodeName(finale).constData()) != 0)
         errore = errno;
+    if (rinominato) *rinominato = errore == 0;
     if (errore != 0) {
         QFile::remove(temporaneo);
         return errore;
@@ -181,7 +184,7 @@ void tienipermessi(int fd, const QString& finale) {
     struct stat info {};
     // Where the mode cannot be set (some shares) the file is saved all the same.
     if (::stat(QFile::encodeName(finale).constData(), &info) == 0 && S_ISREG(info.st_mode))
-        ::fchmod(fd, info.st_mode & 07777);
+        ::fchmod(fd, info.st_mode & 0777); // a set-id bit would pass to the saver's file
 }
 
 Custodia::Custodia(const QString& temporaneo) : percorso_(temporaneo) {
@@ -200,7 +203,8 @@ Custodia::~Custodia() {
     ::close(fd_);
 }
 
-int mettiaposto(const QString& temporaneo, const QString& finale) {
+int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato) {
+    if (postato) *postato = false;
     const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int errore = errno;
@@ -208,7 +212,7 @@ int mettiaposto(const QString& temporaneo, const QString& finale) {
         return errore;
     }
     tienipermessi(fd, finale);
-    const int errore = rinomina(fd, temporaneo, finale);
+    const int errore = rinomina(fd, temporaneo, finale, postato);
     ::close(fd);
     return errore;
 }
@@ -252,8 +256,10 @@ bool FileSicuro::commit() {
         fallisce(codice);
         return false;
     }
-    const int errore = rinomina(handle(), fileName(), finale_);
+    bool rinominato = false;
+    const int errore = rinomina(handle(), fileName(), finale_, &rinominato);
     close();
+    salvato_ = rinominato;
     if (errore != 0) {
         fallisce(errore);
         return false;
@@ -272,8 +278,33 @@ void FileSicuro::cancelWriting() {
 void FileSicuro::fallisce(int codice) {
     codice_ = codice;
     detto_ = true;
+    if (salvato_) {
+        setErrorString(avvisosalvato(finale_));
+        return;
+    }
     setErrorString(QStringLiteral("Impossibile salvare il file ") +
                    QDir::toNativeSeparators(finale_) + QStringLiteral(": ") +
                    (codice != 0 ? testoerrore(codice)
                                 : QStringLiteral("il file non è stato scritto per intero")));
+}
+
+bool salvafile(FileSicuro& file) {
+    if (file.commit()) return true;
+    if (!file.salvato()) return false;
+    messaggio(file.errorString(), 48, QStringLiteral("Attenzione"));
+    return true;
+}
+
+QString avvisosalvato(const QString& percorso) {
+    // In place: saving it again would only hide that the disk is failing.
+    return QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +
+           QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: controllare il "
+                          "disco e farne al più presto una copia di sicurezza.");
+}
+
+QString erroreletturafile(const QString& percorso, int codice) {
+    return QStringLiteral("Impossibile leggere il file ") + QDir::toNativeSeparators(percorso) +
+           QStringLiteral(": ") +
+           (codice != 0 ? testoerrore(codice)
+                        : QStringLiteral("il file non è stato letto per intero"));
 }

@@ -1,9 +1,9 @@
 // A file put in place whole and on the disk before the program says it is saved: written
 // beside its target under a name of this save's own (name.<tag>.tmp), synced, renamed over the
 // target, and the folder synced after the rename. Used as a QSaveFile is: open, write, commit.
-// The temporary keeps the target's mode, and is locked while it is written: the next save of
-// the same file removes what a killed save of it left (the temporaries no save holds), and
-// nothing else.
+// The temporary keeps the target's permissions, and is locked while it is written: the next
+// save of the same file removes what a killed save of it left (the temporaries no save holds),
+// and nothing else.
 #pragma once
 
 #include <QFile>
@@ -26,7 +26,8 @@ int sincronizzacartella(const QString& cartella);
 // Removes what killed saves of the file left beside it: the temporaries whose writer is gone
 // (no save holds their lock, see Custodia), from whatever workstation, and nothing else.
 void rimuoviabbandonati(const QString& percorso);
-// Gives the file open on fd the mode of the file it is to replace, where there is one.
+// Gives the file open on fd the permission bits of the file it is to replace, where there is
+// one.
 void tienipermessi(int fd, const QString& finale);
 
 // The lock a save holds while a library writes its files by name (the backup's zip): held on an
@@ -51,10 +52,11 @@ private:
     int fd_ = -1;
 };
 // Puts a temporary written whole (by a library that closed it) in the place of the file:
-// syncs it, gives it the file's mode, renames it over the file and syncs the folder. 0 when the
-// file is in place and on the disk, else the system's error; when it was not renamed the temporary
-// is removed and the file is as it was.
-int mettiaposto(const QString& temporaneo, const QString& finale);
+// syncs it, gives it the file's permission bits, renames it over the file and syncs the folder. 0
+// when the file is in place and on the disk, else the system's error; when it was not renamed the
+// temporary is removed and the file is as it was. *postato tells whether the file is in place,
+// saved, also when the answer is the error of the folder's sync after the rename.
+int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato = nullptr);
 
 class FileSicuro : public QFile {
 public:
@@ -65,8 +67,13 @@ public:
 
     // Opens the temporary for writing (whatever the mode asks besides).
     bool open(OpenMode modo) override;
-    // Puts the file in place: true when it is there and on the disk.
+    // Puts the file in place: true when it is there and on the disk. A caller that tells the
+    // user reads it through salvafile().
     bool commit();
+    // Whether the file is in place: commit() answered true, or the disk reported its error only
+    // once the file was there (the folder's sync after the rename), so that the file is saved
+    // and errorString() is the disk's warning.
+    bool salvato() const { return salvato_; }
     // Drops what was written: the target stays as it was.
     void cancelWriting();
     // The system's error of the step that failed (open, write, sync or rename); 0 when none
@@ -83,6 +90,19 @@ private:
 
     QString finale_;
     bool fallita_ = false;
+    bool salvato_ = false;
     bool detto_ = false;
     int codice_ = 0;
 };
+
+// Commits the file; when the disk reported an error once the file was in place, shows its
+// warning (style 48, "Attenzione"), as for a registration stored with a disk error. True when
+// the file is saved; on false errorString() says why it is not, and the old file stays.
+bool salvafile(FileSicuro& file);
+
+// The disk's warning for a file saved, in place, while the disk reported an error after.
+QString avvisosalvato(const QString& percorso);
+
+// A failed read of the user's file as the user reads it, as a failed save is told: the path and
+// the system's reason (codice, the errno of the failed call; 0 when it gave none), in Italian.
+QString erroreletturafile(const QString& percorso, int codice);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -244,10 +245,17 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
         }
         return erroresistema(errore, percorso);
     };
-    // Something in the place of a file (a folder) would stop the renames halfway.
+    // Something in the place of a file (a folder) would stop the renames halfway; a file whose
+    // status the disk cannot tell may be one.
     for (const QString& p : percorsi) {
-        const QFileInfo i(p);
-        if (i.exists() && !i.isFile()) return erroresistema(EISDIR, p);
+        struct stat info {};
+        if (::stat(QFile::encodeName(p).constData(), &info) != 0) {
+            if (const int e = errno; e != ENOENT) return erroresistema(e, p);
+        } else if (S_ISDIR(info.st_mode)) {
+            return erroresistema(EISDIR, p);
+        } else if (!S_ISREG(info.st_mode)) {
+            return erroresistema(EINVAL, p);
+        }
     }
     for (size_t i = 0; i < file.size(); ++i)
         if (const int errore = scrivi(temporanei[i], file[i].first, file[i].second); errore != 0)

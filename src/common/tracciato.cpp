@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -229,7 +230,7 @@ bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto) 
 
 bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi) {
     FileSicuro file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !scrivi(file) || !salvafile(file)) {
         messaggio(file.errorString(), 48, QStringLiteral("Errore"));
         return false;
     }
@@ -247,4 +248,9 @@ bool leggirigatelematica(QFile& file, QString& riga) {
         b.chop(1);
     riga = dawindows1252(b);
     return true;
+}
+
+QString finelettura(const QFile& file) {
+    if (file.error() != QFileDevice::NoError) return erroreletturafile(file.fileName(), errno);
+    return QStringLiteral("Lettura oltre la fine del file.");
 }

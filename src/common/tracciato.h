@@ -96,5 +96,9 @@ bool scrivifiletelematico(const QString& percorso, const QByteArray& contenuto);
 // The same for a file that scrivi writes into the temporary record by record, false at the
 // first write that fails (then nothing is put in place).
 bool scrivifiletelematico(const QString& percorso, const std::function<bool(QIODevice&)>& scrivi);
-// The next line of such a file without its CR LF, read from Windows-1252; false at the end.
+// The next line of such a file without its CR LF, read from Windows-1252; false at the end,
+// or when the read failed (file.error() then tells it).
 bool leggirigatelematica(QFile& file, QString& riga);
+// Why a read of such a file stopped short, told right after the read that failed: its path
+// and the system's reason when the read failed, else "Lettura oltre la fine del file.".
+QString finelettura(const QFile& file);

@@ -130,7 +130,7 @@ void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
         FileSicuro file(cartelladati + timbro + QStringLiteral("BK.DAT"));
         if (file.open(QIODevice::WriteOnly)) {
             file.write((dataodierna + QStringLiteral("\r\n")).toUtf8());
-            file.commit();
+            salvafile(file);
         }
     }
 }
@@ -192,7 +192,12 @@ int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento&
         QFile::remove(provvisorio);
         return Sostituzione;
     }
-    return mettiaposto(provvisorio, zip) == 0 ? Riuscito : Sostituzione;
+    bool postato = false;
+    if (mettiaposto(provvisorio, zip, &postato) == 0) return Riuscito;
+    if (!postato) return Sostituzione;
+    // In place: the backup is made, and the user must know the disk is failing.
+    messaggio(avvisosalvato(zip), 48, QStringLiteral("Attenzione"));
+    return Riuscito;
 }
 
 EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzamento) {

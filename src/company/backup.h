@@ -37,7 +37,8 @@ QStringList filedabackup(bool tutto, const QString& anno, const QString& codice)
 // Writes the files into the zip: each database is first copied as one consistent state, the
 // zip is written under a temporary name, checked (every copy passes the database check, every
 // entry of the zip on disk reads back whole against its CRC and size) and only then put in the
-// place of an older zip. Answers 0, or the number of the step that failed.
+// place of an older zip. Answers 0, or the number of the step that failed; a zip put in place
+// while the disk then reported an error is made, its warning shown.
 int scrivibackup(const QStringList& nomi, const QString& zip, const Avanzamento& avanzamento);
 
 // "OK" of the backup window: the checks of the choices and the name, the five archives kept

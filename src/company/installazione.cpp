@@ -267,7 +267,7 @@ void preparamanuale(const QString& cartellaprogramma) {
         const QByteArray parte = sorgente.read(1 << 20);
         if (parte.isEmpty() || copia.write(parte) != parte.size()) return;
     }
-    copia.commit();
+    salvafile(copia);
 }
 
 void preparalettorepdf() {

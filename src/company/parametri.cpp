@@ -184,7 +184,7 @@ QString rigarr(const DatiParametri& dati) {
 bool scrivirr(const QString& cartellaprogramma, const QString& riga) {
     FileSicuro file(cartellaprogramma + QStringLiteral("rr"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
-        file.write((riga + QLatin1Char('\n')).toUtf8()) >= 0 && file.commit())
+        file.write((riga + QLatin1Char('\n')).toUtf8()) >= 0 && salvafile(file))
         return true;
     const QString errore = file.errorString();
     file.cancelWriting();

@@ -230,6 +230,7 @@ bool scrivigiornale(const QString& appoggio, const QStringList& nomi) {
     const QString testo =
         (QStringList{testagiornale} + nomi + QStringList{finegiornale}).join(QLatin1Char('\n')) +
         QLatin1Char('\n');
+    // On the disk, not only in place: no name moves on the word of a journal a power cut takes.
     return file.open(QIODevice::WriteOnly) && file.write(testo.toUtf8()) >= 0 && file.commit();
 }
 

@@ -162,11 +162,15 @@ void creacartellefatturepa() {
     QFile::copy(cartelladati + fogliostile, copia);
 }
 
-void salvadaticedente(const StatoFattura& s) {
+QString salvadaticedente(const StatoFattura& s) {
     FileSicuro file(filedaticedente());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(inwindows1252(testorighe(s, righe())));
-    file.commit();
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(inwindows1252(testorighe(s, righe())));
+        if (salvafile(file)) return {};
+    }
+    const QString errore = file.errorString();
+    file.cancelWriting();
+    return errore;
 }
 
 void caricadaticedente(StatoFattura& s) {

@@ -47,8 +47,9 @@ QStringList linee(const QString& testo);
 void creacartellefatturepa();
 
 // Writes page 1 into the seller data file, whole, or leaves the previous file as it was. A line
-// break in a value is written as a blank, so that every later value keeps its line.
-void salvadaticedente(const StatoFattura& s);
+// break in a value is written as a blank, so that every later value keeps its line. "" when
+// saved, else why not, for the user (the file's path and the system's reason).
+QString salvadaticedente(const StatoFattura& s);
 // Puts the file's values into page 1 when it exists; the lines it lacks leave their controls
 // as they were.
 void caricadaticedente(StatoFattura& s);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -439,7 +440,7 @@ QString salvaatomico(const QString& percorso, const QByteArray& byte) {
         file.cancelWriting();
         return errore;
     }
-    if (!file.commit()) return file.errorString();
+    if (!salvafile(file)) return file.errorString();
     return {};
 }
 
@@ -455,10 +456,10 @@ QString testoerroreschema(const ErroreSchema& e, const std::vector<QString>& ori
     return testo + QStringLiteral(" non è accettato dallo schema FatturaPA 1.2.2");
 }
 
-bool generafilexml(StatoFattura& s) {
+EsitoXml generafilexml(StatoFattura& s) {
     if (const std::optional<Rifiuto> r = controllafattura(s)) {
         messaggio(r->testo, 48, QString());
-        return false;
+        return EsitoXml::NonScritto;
     }
     QByteArray allegato;
     if (s.Check750) {
@@ -467,12 +468,13 @@ bool generafilexml(StatoFattura& s) {
         if (!QFileInfo(file).isFile()) {
             messaggio(QStringLiteral("Il file da allegare non è leggibile: ") + s.Text750.trimmed(),
                       48, QString());
-            return false;
+            return EsitoXml::NonScritto;
         }
+        errno = 0;
         if (file.open(QIODevice::ReadOnly)) allegato = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            messaggio(file.errorString(), 48, QStringLiteral("Errore"));
-            return false;
+            messaggio(erroreletturafile(file.fileName(), errno), 48, QStringLiteral("Errore"));
+            return EsitoXml::NonScritto;
         }
     }
     const QString percorso = percorsofilexml(s);
@@ -482,15 +484,20 @@ bool generafilexml(StatoFattura& s) {
     // Whatever the schema refuses is refused here, named by where it comes from.
     if (const std::optional<ErroreSchema> e = controllaschema(file)) {
         messaggio(testoerroreschema(*e, origini), 48, QString());
-        return false;
+        return EsitoXml::NonScritto;
     }
     const QString errore = salvaatomico(percorso, file);
     if (!errore.isEmpty()) {
         messaggio(errore, 48, QStringLiteral("Errore"));
-        return false;
+        return EsitoXml::NonScritto;
     }
     s.LabelXXX = QStringLiteral("il file è stato salvato nella cartella: ") +
                  QDir::toNativeSeparators(percorso);
-    salvadaticedente(s);
-    return true;
+    if (const QString cedente = salvadaticedente(s); !cedente.isEmpty()) {
+        messaggio(cedente + QStringLiteral(".\rIl file xml è stato salvato, ma i dati del "
+                                           "cedente/prestatore non sono stati salvati."),
+                  48, QStringLiteral("Errore"));
+        return EsitoXml::SenzaDatiCedente;
+    }
+    return EsitoXml::Scritto;
 }

@@ -41,11 +41,18 @@ struct ErroreSchema;
 QString testoerroreschema(const ErroreSchema& e, const std::vector<QString>& origini);
 
 // Writes the bytes under percorso only once they are all written; "" on success, else the
-// system's error text (an older file of that name stays as it was).
+// system's error text (an older file of that name stays as it was). A file put in place while
+// the disk then reported an error is saved: its warning is shown, and the answer is "".
 QString salvaatomico(const QString& percorso, const QByteArray& byte);
 
+enum class EsitoXml {
+    NonScritto,       // nothing written
+    Scritto,          // the file and the seller data file
+    SenzaDatiCedente, // the file, but the seller data file kept its old data
+};
 // The whole of "Generazione file xml": the checks (their message, style 48), the attachment
-// read, the file composed and checked against the schema (a fault: its message, style 48), the
-// file written (a failure: the system's text titled "Errore"), then LabelXXX and the
-// seller data file. False when nothing was written.
-bool generafilexml(StatoFattura& s);
+// read (a failure: its path and reason, titled "Errore"), the file composed and checked against
+// the schema (a fault: its message, style 48), the file written (a failure: the system's text
+// titled "Errore"), then LabelXXX and the seller data file (a failure: its path and reason, and
+// that the seller data were not saved, titled "Errore").
+EsitoXml generafilexml(StatoFattura& s);

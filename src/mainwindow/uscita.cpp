@@ -87,7 +87,7 @@ void chiudisessione() {
     FileSicuro file(cartelladati + QStringLiteral("www"));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(letturadataz.ragione_sociale.toUtf8() + "\r\n");
-        file.commit();
+        salvafile(file);
     }
     QApplication::restoreOverrideCursor();
 }

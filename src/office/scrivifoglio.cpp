@@ -284,7 +284,7 @@ bool scrivifoglioxlsx(const QTableWidget& foglio, const QString& nomefoglio,
         return false;
     }
     if (!file.open(QIODevice::WriteOnly) || file.write(contenuto) != contenuto.size() ||
-        !file.commit()) {
+        !salvafile(file)) {
         // The failed step's own code, whatever ran after it.
         if (errore) *errore = motivo(file.codice());
         return false;

@@ -110,7 +110,7 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
     FileSicuro file(percorso);
     // Unbuffered, so that a write the disk cuts short shows in the count written.
     const bool scritto = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(contenuto) == contenuto.size() && file.commit();
+                         file.write(contenuto) == contenuto.size() && salvafile(file);
     if (!scritto) {
         file.cancelWriting();
         messaggio(file.errorString(), 48, QString());

@@ -39,7 +39,7 @@ void scrivicausale(const QString& causale) {
     FileSicuro file(cartelladati + filecausale);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     file.write((causale + QLatin1Char('\n')).toUtf8());
-    file.commit();
+    salvafile(file);
 }
 
 } // namespace

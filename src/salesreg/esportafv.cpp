@@ -85,7 +85,7 @@ bool scrivifileesportazione(const QString& percorso, const QStringList& righe) {
     QByteArray dati;
     for (const QString& riga : righe)
         dati += inwindows1252(riga) + "\r\n";
-    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size() && salvafile(file))
         return true;
     const QString errore = file.errorString();
     file.cancelWriting();

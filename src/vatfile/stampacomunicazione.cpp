@@ -2,6 +2,7 @@
 
 #include "common/codifica.h"
 #include "common/dialoghi.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -15,11 +16,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <map>
 
 namespace {
-
-const QString finefile = QStringLiteral("Lettura oltre la fine del file.");
 
 // Columns da to a of a record, counted from 1.
 QString colonne(const QString& riga, int da, int a) {
@@ -174,9 +174,11 @@ EsitoStampa errore(Superficie& s, const QString& testo, bool anteprima) {
 EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool anteprima) {
     if (percorso.isEmpty() || !QFileInfo(percorso).isFile()) return EsitoStampa::Nessuno;
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) return errore(s, file.errorString(), false);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return errore(s, erroreletturafile(percorso, errno), false);
     QString riga;
-    if (!leggirigatelematica(file, riga)) return errore(s, finefile, false);
+    if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), false);
     if (colonne(riga, 16, 20) != QLatin1String("NSP00") ||
         colonne(riga, 530, 532) != QLatin1String("F10")) {
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
@@ -185,7 +187,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
     iniziamodello(s, anteprima);
     disegnapaginamodello(s, paginacomunicazione(1));
     s.nuovapagina();
-    if (!leggirigatelematica(file, riga)) return errore(s, finefile, anteprima);
+    if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
         abbandona(s, anteprima);
         messaggio(QStringLiteral("Il file non è valido, manca record B"), 48, QString());
@@ -207,7 +209,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
             }
         }
     }
-    if (file.error() != QFileDevice::NoError) return errore(s, file.errorString(), anteprima);
+    if (file.error() != QFileDevice::NoError) return errore(s, finelettura(file), anteprima);
     s.chiudidocumento();
     return EsitoStampa::Composto;
 }

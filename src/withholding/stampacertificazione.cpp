@@ -1,6 +1,7 @@
 #include "withholding/stampacertificazione.h"
 
 #include "common/dialoghi.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -12,11 +13,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <map>
 
 namespace {
-
-const QString finefile = QStringLiteral("Lettura oltre la fine del file.");
 
 // Columns da to a of a record, counted from 1.
 QString colonne(const QString& riga, int da, int a) {
@@ -167,15 +167,17 @@ EsitoStampaCertificazione stampacertificazione(const QString& percorso,
     if (percorso.isEmpty() || !QFileInfo(percorso).isFile())
         return EsitoStampaCertificazione::Nessuno;
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) return errore(s, file.errorString(), false);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return errore(s, erroreletturafile(percorso, errno), false);
     QString riga;
-    if (!leggirigatelematica(file, riga)) return errore(s, finefile, false);
+    if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), false);
     if (colonne(riga, 16, 20) != QLatin1String("CUR16")) {
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
         return EsitoStampaCertificazione::NonValido;
     }
     iniziamodello(s, anteprima);
-    if (!leggirigatelematica(file, riga)) return errore(s, finefile, anteprima);
+    if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
         abbandona(s, anteprima);
         messaggio(QStringLiteral("Il file non è valido, manca record B"), 48, QString());
@@ -207,7 +209,7 @@ EsitoStampaCertificazione stampacertificazione(const QString& percorso,
             }
         }
     }
-    if (file.error() != QFileDevice::NoError) return errore(s, file.errorString(), anteprima);
+    if (file.error() != QFileDevice::NoError) return errore(s, finelettura(file), anteprima);
     s.chiudidocumento();
     return EsitoStampaCertificazione::Composto;
 }

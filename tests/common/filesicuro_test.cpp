@@ -1,6 +1,8 @@
 // A single file saved whole and on the disk before it is reported saved; what a killed save
 // of it left is removed by the next save of the same file, and nothing the user keeps beside.
+#include "common/erroresistema.h"
 #include "common/filesicuro.h"
+#include "common/messaggio.h"
 #include "support/datafolder.h"
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
@@ -30,6 +32,7 @@ class FileSicuroTest : public testsupport::DataFolderTest {
 protected:
     void TearDown() override {
         sistemafile::guastorinomina(nullptr);
+        sistemafile::guastosincronizza(nullptr);
         DataFolderTest::TearDown();
     }
     QString percorso(const QString& nome) const { return QString::fromStdString(folder()) + nome; }
@@ -236,6 +239,54 @@ TEST_F(FileSicuroTest, AFailedSaveSaysWhyInItalianWithThePath) {
     }
 }
 
+// Once the file is in place it is saved, whatever the disk says after (the folder's sync): the
+// user reads the disk's warning, never "not saved" for a file that is there. A failure before
+// the rename (the file's own sync) says not saved and leaves the old file.
+TEST_F(FileSicuroTest, AFileInPlaceIsToldSavedWithTheDisksWarning) {
+    const messaggiotest::Ambito messaggi;
+    const QString bersaglio = percorso(QStringLiteral("dati.txt"));
+    const struct {
+        bool cartella; // the folder's sync fails, else the file's
+        int errore;
+    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
+    ASSERT_TRUE(salva("vecchio"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+        const QByteArray prima = leggi(QStringLiteral("dati.txt"));
+        const QByteArray nuovo = prima + "+";
+        sistemafile::guastosincronizza([&](const std::string&, bool cartella) {
+            return cartella == c.cartella ? c.errore : 0;
+        });
+        FileSicuro file(bersaglio);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(nuovo);
+        const bool salvato = salvafile(file);
+        sistemafile::guastosincronizza(nullptr);
+        EXPECT_EQ(salvato, c.cartella);
+        EXPECT_EQ(file.salvato(), c.cartella);
+        EXPECT_EQ(leggi(QStringLiteral("dati.txt")), c.cartella ? nuovo : prima);
+        EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
+        const std::vector<messaggiotest::Mostrato> mostrati = messaggiotest::mostrati();
+        if (c.cartella) {
+            ASSERT_EQ(mostrati.size(), 1u);
+            EXPECT_EQ(mostrati[0].testo,
+                      QStringLiteral("Il file ") + QDir::toNativeSeparators(bersaglio) +
+                          QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: "
+                                         "controllare il disco e farne al più presto una copia "
+                                         "di sicurezza."));
+            EXPECT_EQ(mostrati[0].stile, 48);
+            EXPECT_EQ(mostrati[0].titolo, QStringLiteral("Attenzione"));
+        } else {
+            // Told by the caller, as every failure.
+            EXPECT_TRUE(mostrati.empty());
+            EXPECT_EQ(file.errorString(), QStringLiteral("Impossibile salvare il file ") +
+                                              QDir::toNativeSeparators(bersaglio) +
+                                              QStringLiteral(": ") + testoerrore(c.errore));
+        }
+        messaggiotest::pulisci();
+    }
+}
+
 // As QSaveFile: a link is written through, and the file keeps its permissions.
 TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
     ASSERT_TRUE(salva("vecchio"));
@@ -266,6 +317,26 @@ TEST_F(FileSicuroTest, ALinkIsWrittenThroughAndTheFileKeepsItsPermissions) {
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "dalla libreria");
     ASSERT_EQ(stat(QFile::encodeName(percorso(QStringLiteral("dati.txt"))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // The permissions only: a set-id bit of the file replaced would make the saver's file run as
+    // the saver.
+    const QByteArray nome = QFile::encodeName(percorso(QStringLiteral("dati.txt")));
+    for (const bool libreria : {false, true}) {
+        SCOPED_TRACE(libreria ? "mettiaposto" : "FileSicuro");
+        ASSERT_EQ(chmod(nome.constData(), 06750), 0);
+        ASSERT_EQ(stat(nome.constData(), &info), 0);
+        ASSERT_EQ(info.st_mode & 07777, 06750u) << "the set-id bits could not be set";
+        if (libreria) {
+            const QString scritto =
+                percorsotemporaneo(percorso(QStringLiteral("dati.txt")), etichettasalvataggio());
+            QFile(scritto).open(QIODevice::WriteOnly);
+            ASSERT_EQ(mettiaposto(scritto, percorso(QStringLiteral("dati.txt"))), 0);
+        } else {
+            ASSERT_TRUE(salva("con permessi"));
+        }
+        ASSERT_EQ(stat(nome.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0750u);
+    }
 }
 
 } // namespace

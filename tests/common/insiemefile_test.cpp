@@ -1,15 +1,18 @@
 // A set of files put in place together: what a save leaves beside the set, what the next one
 // clears, and a save that cannot finish.
+#include "common/erroresistema.h"
 #include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "support/datafolder.h"
+#include "support/sistemafile.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -57,15 +60,16 @@ TEST_F(InsiemeFile, TheSetIsWrittenAsItsFilesAndItsLockBeside) {
 TEST_F(InsiemeFile, EachFileKeepsTheModeOfTheOneItReplaces) {
     ASSERT_EQ(scriviinsieme(insieme("uno")), "");
     ASSERT_TRUE(QFile::setPermissions(percorso("A.dat"), QFile::ReadOwner | QFile::WriteOwner));
-    ASSERT_TRUE(QFile::setPermissions(percorso("B.dat"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    ASSERT_EQ(scriviinsieme(insieme("due")), "");
-    EXPECT_EQ(leggi("A.dat"), "due-a");
+    // A set-id bit is not a permission: it would pass to a file of the saver's.
+    ASSERT_EQ(chmod(QFile::encodeName(percorso("B.dat")).constData(), 04640), 0);
     const auto modo = [&](const char* nome) {
         struct stat info {};
         EXPECT_EQ(stat(QFile::encodeName(percorso(nome)).constData(), &info), 0);
-        return info.st_mode & 0777;
+        return info.st_mode & 07777;
     };
+    ASSERT_EQ(modo("B.dat"), 04640u);
+    ASSERT_EQ(scriviinsieme(insieme("due")), "");
+    EXPECT_EQ(leggi("A.dat"), "due-a");
     EXPECT_EQ(modo("A.dat"), 0600u);
     EXPECT_EQ(modo("B.dat"), 0640u);
 }
@@ -125,6 +129,28 @@ TEST_F(InsiemeFile, ASaveThatCannotPutAFileInPlaceLeavesTheOldSetAndNoTemporary)
     EXPECT_NE(scriviinsieme(insieme("due")), "");
     EXPECT_EQ(leggi("A.dat"), "uno-a");
     EXPECT_EQ(cartella().filter(QStringLiteral(".tmp")), QStringList{});
+}
+
+// Only a folder in a file's place is told a folder; a file whose status the disk cannot tell
+// is told as the disk's error, with its reason. Either way the old set stays.
+TEST_F(InsiemeFile, OnlyAFolderIsToldAFolderAndADiskErrorIsTheDisks) {
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    const std::string b = QFile::encodeName(percorso("B.dat")).toStdString();
+    for (const int errore : {EIO, ESTALE}) {
+        SCOPED_TRACE(errore);
+        sistemafile::guastostato([&](const std::string& p) { return p == b ? errore : 0; });
+        const QString detto = scriviinsieme(insieme("due"));
+        sistemafile::guastostato(nullptr);
+        EXPECT_EQ(detto, testoerrore(errore) + QStringLiteral(": ") + percorso("B.dat"));
+        EXPECT_EQ(leggi("A.dat"), "uno-a");
+        EXPECT_EQ(leggi("B.dat"), "uno-b");
+        EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+    }
+    ASSERT_TRUE(QFile::remove(percorso("B.dat")));
+    ASSERT_TRUE(QDir(QString::fromStdString(folder())).mkdir(QStringLiteral("B.dat")));
+    EXPECT_EQ(scriviinsieme(insieme("due")),
+              QStringLiteral("è una cartella: ") + percorso("B.dat"));
+    EXPECT_EQ(leggi("A.dat"), "uno-a");
 }
 
 TEST_F(InsiemeFile, TwoWorkstationsSavingTheSameSetLeaveOneOfTheirSetsWhole) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +202,53 @@ TEST_F(Backup, AFailedBackupKeepsThePreviousZipAndWritesNoDate) {
     }
     const std::string log = leggifile(path("2026AB--.isx"));
     EXPECT_EQ(log.find("Effettuato backup"), log.rfind("Effettuato backup"));
+}
+
+// A zip in place is made, whatever the disk says after (the folder's sync after the rename):
+// the disk's warning, then the confirmation and the dates; a failure before (the zip's own
+// sync) keeps the previous zip and writes no date.
+TEST_F(Backup, AZipInPlaceIsMadeWithTheDisksWarningOneNotYetIsNot) {
+    ASSERT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Effettuato);
+    const std::string cartella = path("salvataggi");
+    const struct {
+        bool cartella; // the folder's sync fails, else the zip's own
+        int errore;
+    } casi[] = {{false, EIO}, {false, ENOSPC}, {true, EIO}, {true, ENOSPC}};
+    int giorno = 17;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.errore) + (c.cartella ? " cartella" : " zip"));
+        const std::string precedente = leggifile(zip());
+        const std::string timbro = leggifile(path("2026ABBK.DAT"));
+        riempiarchivi(anno, codice, "dopo " + std::to_string(giorno));
+        dataodierna = QStringLiteral("%1/12/2026").arg(giorno++);
+        messaggiotest::pulisci();
+        sistemafile::guastosincronizza([&](const std::string& p, bool dellacartella) {
+            const bool colpito = c.cartella ? dellacartella && p == cartella : p == provvisorio();
+            return colpito ? c.errore : 0;
+        });
+        const EsitoBackup esito = effettuabackup(dati(true), nullptr);
+        sistemafile::guastosincronizza(nullptr);
+        EXPECT_EQ(salvataggi(), QStringList{"Backup AB.zip"});
+        archiviaperti();
+        if (!c.cartella) {
+            EXPECT_EQ(esito, EsitoBackup::Fallito);
+            EXPECT_EQ(testi(), QStringList({"Il backup non è stato effettuato"}));
+            EXPECT_EQ(leggifile(zip()), precedente);
+            EXPECT_EQ(leggifile(path("2026ABBK.DAT")), timbro);
+            continue;
+        }
+        EXPECT_EQ(esito, EsitoBackup::Effettuato);
+        EXPECT_EQ(testi(),
+                  QStringList({QStringLiteral("Il file ") +
+                                   QDir::toNativeSeparators(QString::fromStdString(zip())) +
+                                   QStringLiteral(" è stato salvato, ma il disco ha "
+                                                  "segnalato un errore: controllare il "
+                                                  "disco e farne al più presto una "
+                                                  "copia di sicurezza."),
+                               QStringLiteral("Operazione effettuata")}));
+        EXPECT_NE(leggifile(zip()), precedente);
+        EXPECT_EQ(leggifile(path("2026ABBK.DAT")), dataodierna.toStdString() + "\r\n");
+    }
 }
 
 // The check after zipping reads the zip on disk, not what was meant to go in it: a zip damaged

@@ -1,9 +1,13 @@
+#include "common/erroresistema.h"
 #include "einvoice/calcoli.h"
+#include "einvoice/daticedente.h"
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/filexml.h"
+#include "einvoice/salvataggi.h"
 #include "support/azienda.h"
 #include "support/permessi.h"
 #include "support/regolescambio.h"
+#include "support/sistemafile.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -27,7 +31,8 @@ protected:
 
     // Writes the state's file, then checks it as the exchange system would.
     QByteArray scrivi() {
-        EXPECT_TRUE(generafilexml(s)) << messaggiotest::testi().join(" | ").toStdString();
+        EXPECT_EQ(generafilexml(s), EsitoXml::Scritto)
+            << messaggiotest::testi().join(" | ").toStdString();
         const QString percorso = percorsofilexml(s);
         const QByteArray byte = leggi(percorso);
         EXPECT_EQ(testsupport::validaschema(percorso), QString());
@@ -38,7 +43,7 @@ protected:
     QString rifiuto() {
         QFile::remove(percorsofilexml(s));
         const QString etichetta = s.LabelXXX;
-        EXPECT_FALSE(generafilexml(s));
+        EXPECT_EQ(generafilexml(s), EsitoXml::NonScritto);
         EXPECT_FALSE(QFile::exists(percorsofilexml(s)));
         EXPECT_EQ(s.LabelXXX, etichetta);
         const auto m = messaggiotest::mostrati();
@@ -533,10 +538,12 @@ TEST_F(FileXml, AFailedWriteLeavesTheOlderFileAndTheSellerData) {
     s.text3 = QStringLiteral("Altro studio");
     // An attachment that opens but cannot be read.
     s.Text750 = QStringLiteral("/proc/self/mem");
-    EXPECT_FALSE(generafilexml(s));
+    EXPECT_EQ(generafilexml(s), EsitoXml::NonScritto);
     auto m = messaggiotest::mostrati();
     ASSERT_EQ(m.size(), 1U);
     EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile leggere il file /proc/self/mem: errore di "
+                                         "lettura o scrittura sul disco"));
     messaggiotest::pulisci();
     EXPECT_EQ(leggi(esempio::percorsoatteso()), vecchio);
     EXPECT_EQ(leggi(filedaticedente()), cedente);
@@ -547,13 +554,99 @@ TEST_F(FileXml, AFailedWriteLeavesTheOlderFileAndTheSellerData) {
     s.Text990 = QStringLiteral("8");
     const QString cartella = cartelladati + QStringLiteral("FatturePA/AB2024");
     ASSERT_TRUE(QDir(cartella).rename(cartella, cartella + QStringLiteral("x")));
-    EXPECT_FALSE(generafilexml(s));
+    EXPECT_EQ(generafilexml(s), EsitoXml::NonScritto);
     m = messaggiotest::mostrati();
     ASSERT_EQ(m.size(), 1U);
     EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
     messaggiotest::pulisci();
     EXPECT_FALSE(QFile::exists(percorsofilexml(s)));
     ASSERT_TRUE(QDir(cartella).rename(cartella + QStringLiteral("x"), cartella));
+}
+
+// The disk failing once the file is in place (the folder's sync after the rename) leaves it
+// saved, with the disk's warning; failing before (the file's own sync) leaves the older file,
+// told not saved. The seller data file in its own folder is saved either way the file is.
+TEST_F(FileXml, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetIsNot) {
+    QByteArray vecchio = scrivi();
+    const std::string cartella = cartellafatture().toStdString();
+    const std::string temporanei = percorsofilexml(s).toStdString() + ".";
+    const struct {
+        bool cartella; // the folder's sync fails, else the file's own
+        int errore;
+    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+        s = esempio::fattura();
+        // The buyer's name goes into the file, the seller's into the seller data file.
+        s.Text201 = s.text3 = QStringLiteral("Studio %1").arg(c.errore);
+        QFile::remove(filedaticedente());
+        sistemafile::guastosincronizza([&](const std::string& p, bool dellacartella) {
+            const bool colpito =
+                c.cartella ? dellacartella && p == cartella : p.rfind(temporanei, 0) == 0;
+            return colpito ? c.errore : 0;
+        });
+        const EsitoXml esito = generafilexml(s);
+        sistemafile::guastosincronizza(nullptr);
+        const auto m = messaggiotest::mostrati();
+        messaggiotest::pulisci();
+        ASSERT_EQ(m.size(), 1U);
+        EXPECT_EQ(m[0].stile, 48);
+        const QString percorso = QDir::toNativeSeparators(percorsofilexml(s));
+        const QByteArray file = leggi(percorsofilexml(s));
+        if (c.cartella) {
+            EXPECT_EQ(esito, EsitoXml::Scritto);
+            EXPECT_EQ(m[0].titolo, QStringLiteral("Attenzione"));
+            EXPECT_EQ(m[0].testo, QStringLiteral("Il file ") + percorso +
+                                      QStringLiteral(" è stato salvato, ma il disco ha segnalato "
+                                                     "un errore: controllare il disco e farne al "
+                                                     "più presto una copia di sicurezza."));
+            EXPECT_TRUE(file.contains("Studio " + QByteArray::number(c.errore)));
+            EXPECT_EQ(s.LabelXXX,
+                      QStringLiteral("il file è stato salvato nella cartella: ") + percorso);
+            EXPECT_TRUE(
+                leggi(filedaticedente()).contains("Studio " + QByteArray::number(c.errore)));
+        } else {
+            EXPECT_EQ(esito, EsitoXml::NonScritto);
+            EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
+            EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile salvare il file ") + percorso +
+                                      QStringLiteral(": ") + testoerrore(c.errore));
+            EXPECT_EQ(file, vecchio);
+            EXPECT_FALSE(QFile::exists(filedaticedente()));
+        }
+        vecchio = file;
+        EXPECT_EQ(QDir(cartellafatture()).entryList(QDir::Files).filter(QStringLiteral(".tmp")),
+                  QStringList());
+    }
+}
+
+// A seller data file that cannot be saved is told, with its path and reason, and the answer
+// says the seller data were not saved: the file is, and the seller file keeps its old data.
+TEST_F(FileXml, ASellerDataFileNotSavedIsTold) {
+    scrivi();
+    const QByteArray cedente = leggi(filedaticedente());
+    const std::string temporanei = filedaticedente().toStdString() + ".";
+    for (const int errore : {EIO, ENOSPC}) {
+        SCOPED_TRACE(testoerrore(errore).toStdString());
+        s.Text201 = s.text3 = QStringLiteral("Studio %1").arg(errore);
+        sistemafile::guastosincronizza(
+            [&](const std::string& p, bool) { return p.rfind(temporanei, 0) == 0 ? errore : 0; });
+        const EsitoXml esito = generafilexml(s);
+        sistemafile::guastosincronizza(nullptr);
+        EXPECT_EQ(esito, EsitoXml::SenzaDatiCedente);
+        const auto m = messaggiotest::mostrati();
+        messaggiotest::pulisci();
+        ASSERT_EQ(m.size(), 1U);
+        EXPECT_EQ(m[0].stile, 48);
+        EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile salvare il file ") +
+                                  QDir::toNativeSeparators(filedaticedente()) +
+                                  QStringLiteral(": ") + testoerrore(errore) +
+                                  QStringLiteral(".\rIl file xml è stato salvato, ma i dati del "
+                                                 "cedente/prestatore non sono stati salvati."));
+        EXPECT_TRUE(leggi(percorsofilexml(s)).contains("Studio " + QByteArray::number(errore)));
+        EXPECT_EQ(leggi(filedaticedente()), cedente);
+        EXPECT_EQ(QDir(cartellasalvataggi()).entryList(QDir::Files), QStringList{"SPxxx.spx"});
+    }
 }
 
 TEST_F(FileXml, AReadOnlyFolderLeavesTheOlderFile) {
@@ -566,7 +659,7 @@ TEST_F(FileXml, AReadOnlyFolderLeavesTheOlderFile) {
         ASSERT_FALSE(prova.open(QIODevice::WriteOnly)) << "the folder is still writable";
         s = esempio::fattura();
         s.Text201 = QStringLiteral("Altro comune");
-        EXPECT_FALSE(generafilexml(s));
+        EXPECT_EQ(generafilexml(s), EsitoXml::NonScritto);
     }
     QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(messaggiotest::mostrati().at(0).titolo, QStringLiteral("Errore"));

@@ -288,7 +288,8 @@ TEST_F(Salvataggi, AmountsAsTheBoxesShowThemAndCodesOffTheirLists) {
     t.Text990 = QStringLiteral("7");
     t.Check750 = false;
     messaggiotest::pulisci();
-    ASSERT_TRUE(generafilexml(t)) << messaggiotest::testi().join(" | ").toStdString();
+    ASSERT_EQ(generafilexml(t), EsitoXml::Scritto)
+        << messaggiotest::testi().join(" | ").toStdString();
     const QByteArray file = leggi(percorsofilexml(t));
     EXPECT_TRUE(file.contains("<PrezzoUnitario>1234.56</PrezzoUnitario>"));
     EXPECT_TRUE(file.contains("<PrezzoTotale>1234.56</PrezzoTotale>"));

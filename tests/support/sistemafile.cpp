@@ -21,6 +21,8 @@ namespace {
 
 GuastoRinomina guasto;
 GuastoSincronizza guastosync;
+GuastoStato guastostat;
+GuastoLettura guastolett;
 
 struct Voce {
     ino_t ino;
@@ -206,6 +208,28 @@ template <typename F> F reale(const char* nome) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nome));
 }
 
+// Whether the read of fd is to fail: then errno is set.
+bool letturaguasta(int fd) {
+    if (!guastolett || dentro) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    dentro = true;
+    const int e = guastolett(percorsodi(fd), static_cast<long long>(lseek(fd, 0, SEEK_CUR)));
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
+// Whether the look at the status of percorso is to fail: then errno is set.
+bool statoguasto(const char* percorso) {
+    if (!guastostat || dentro) return false;
+    dentro = true;
+    const int e = guastostat(percorso);
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
 } // namespace
 
 void guastorinomina(GuastoRinomina g) {
@@ -214,6 +238,14 @@ void guastorinomina(GuastoRinomina g) {
 
 void guastosincronizza(GuastoSincronizza g) {
     guastosync = std::move(g);
+}
+
+void guastostato(GuastoStato g) {
+    guastostat = std::move(g);
+}
+
+void guastolettura(GuastoLettura g) {
+    guastolett = std::move(g);
 }
 
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
@@ -315,4 +347,45 @@ extern "C" int rename(const char* da, const char* a) noexcept {
     const int esito = chiamata(da, a);
     if (esito == 0 && r) sistemafile::rinominato(*r);
     return esito;
+}
+
+extern "C" ssize_t read(int fd, void* dati, size_t quanti) {
+    static const auto chiamata = sistemafile::reale<ssize_t (*)(int, void*, size_t)>("read");
+    return sistemafile::letturaguasta(fd) ? -1 : chiamata(fd, dati, quanti);
+}
+
+// Each look at a status by path, under every name the C library gives it.
+#define TARVO_STATO(nome, tipo)                                                                    \
+    extern "C" int nome(const char* percorso, struct tipo* info) noexcept {                        \
+        static const auto chiamata =                                                               \
+            sistemafile::reale<int (*)(const char*, struct tipo*)>(#nome);                         \
+        return sistemafile::statoguasto(percorso) ? -1 : chiamata(percorso, info);                 \
+    }
+TARVO_STATO(stat, stat)
+TARVO_STATO(stat64, stat64)
+TARVO_STATO(lstat, stat)
+TARVO_STATO(lstat64, stat64)
+#undef TARVO_STATO
+
+extern "C" int fstatat(int cartella, const char* percorso, struct stat* info,
+                       int opzioni) noexcept {
+    static const auto chiamata =
+        sistemafile::reale<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    return sistemafile::statoguasto(percorso) ? -1 : chiamata(cartella, percorso, info, opzioni);
+}
+
+extern "C" int fstatat64(int cartella, const char* percorso, struct stat64* info,
+                         int opzioni) noexcept {
+    static const auto chiamata =
+        sistemafile::reale<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+    return sistemafile::statoguasto(percorso) ? -1 : chiamata(cartella, percorso, info, opzioni);
+}
+
+extern "C" int statx(int cartella, const char* percorso, int opzioni, unsigned int campi,
+                     struct statx* info) noexcept {
+    static const auto chiamata =
+        sistemafile::reale<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    // An empty path with AT_EMPTY_PATH looks at an open file, not at a name.
+    if (*percorso != '\0' && sistemafile::statoguasto(percorso)) return -1;
+    return chiamata(cartella, percorso, opzioni, campi, info);
 }

@@ -1,5 +1,6 @@
 // The system's file calls as a test sees them, for every library of the test process (the
-// program's code, Qt, SQLite): a rename that fails on demand, and a power cut.
+// program's code, Qt, SQLite): a rename, a sync, a look at a file's status or a read that
+// fails on demand, and a power cut.
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
@@ -33,6 +34,17 @@ void guastosincronizza(GuastoSincronizza guasto);
 // durable) fails with errore, once; *colpito tells whether it did.
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
                                   int errore, bool* colpito);
+
+// Called before each look at a file's status by its path (stat, lstat, fstatat, statx: Qt's
+// and the program's) with that path as given; an answer other than 0 is the errno the look
+// fails with. Empty: every look goes through.
+using GuastoStato = std::function<int(const std::string& percorso)>;
+void guastostato(GuastoStato guasto);
+
+// Called before each read of a regular file with its path and the offset the read starts at;
+// an answer other than 0 is the errno the read fails with. Empty: every read goes through.
+using GuastoLettura = std::function<int(const std::string& percorso, long long posizione)>;
+void guastolettura(GuastoLettura guasto);
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;

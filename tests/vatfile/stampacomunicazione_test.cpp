@@ -2,6 +2,7 @@
 // millimetres from the page's corner.
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/tracciato.h"
 #include "esempio.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
@@ -10,12 +11,14 @@
 #include "support/dialoghitest.h"
 #include "support/filecomunicazione.h"
 #include "support/modale.h"
+#include "support/sistemafile.h"
 #include "support/stampa.h"
 #include "vatfile/comunicazione.h"
 #include "vatfile/stampacomunicazione.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -186,6 +189,38 @@ TEST_F(StampaComunicazione, FilesThatAreNotCommunicationsPrintNothing) {
     EXPECT_EQ(stampacomunicazione(percorso, true), EsitoStampa::Nessuno);
     EXPECT_EQ(stampacomunicazione(QString(), true), EsitoStampa::Nessuno);
     EXPECT_EQ(messaggiotest::mostrati().size(), 0u);
+    EXPECT_TRUE(stampati.empty());
+}
+
+// A read the disk fails is told as the disk's error, with the path, wherever it falls: never as
+// the file's end, nor in the system's English.
+TEST_F(StampaComunicazione, AReadErrorIsToldAsTheDisksWithThePath) {
+    // Past the first read of the file, which fills a buffer of 16 KB: the lines after the
+    // records are read and passed over.
+    QByteArray contenuto = scrivicomunicazione(esempio::dati());
+    const QByteArray ultima = contenuto.right(lunghezzarecordtelematico);
+    while (contenuto.size() < 40000)
+        contenuto += ultima;
+    const QString percorso = salva(contenuto, QStringLiteral("guasto.dat"));
+    const std::string nome = QFile::encodeName(percorso).toStdString();
+    for (const long long da : {0LL, 16384LL}) {
+        SCOPED_TRACE(da);
+        sistemafile::guastolettura([&](const std::string& p, long long posizione) {
+            return p == nome && posizione >= da ? EIO : 0;
+        });
+        const EsitoStampa esito = stampacomunicazione(percorso, true);
+        sistemafile::guastolettura(nullptr);
+        EXPECT_EQ(esito, EsitoStampa::Errore);
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        const auto m = messaggiotest::mostrati()[0];
+        messaggiotest::pulisci();
+        EXPECT_EQ(m.testo, QStringLiteral("Impossibile leggere il file ") +
+                               QDir::toNativeSeparators(percorso) +
+                               QStringLiteral(": errore di lettura o scrittura sul disco"));
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
+    }
     EXPECT_TRUE(stampati.empty());
 }
 

@@ -1,14 +1,17 @@
 // The certification file: the bytes at their columns, worked out by hand, the three kinds of
 // file, the checks and the write.
+#include "common/erroresistema.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "esempiocertificazione.h"
 #include "support/datafolder.h"
 #include "support/filecertificazione.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -328,6 +331,58 @@ TEST_F(CertificazioneScrittura, ACharacterTheFileCannotCarryIsRefusedWhereItStan
     DatiCertificazione d = esempiocu::dati();
     d.text3 = QStringLiteral("Società Nicolò D’Amico €\n");
     EXPECT_FALSE(generacertificazione(d).isEmpty());
+}
+
+// Once the file is in place it is saved, the disk's warning shown when the folder's sync after
+// the rename fails; a failure before (the file's own sync) says not saved and leaves the old.
+TEST_F(CertificazioneScrittura, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetIsNot) {
+    const QString percorso = generacertificazione(esempiocu::dati());
+    ASSERT_FALSE(percorso.isEmpty());
+    messaggiotest::pulisci();
+    const std::string cartella = (cartelladati + QStringLiteral("CU2016")).toStdString();
+    const std::string temporanei = percorso.toStdString() + ".";
+    const QString fatto =
+        QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
+    const struct {
+        bool cartella; // the folder's sync fails, else the file's own
+        int errore;
+    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+        const QByteArray prima = leggi(percorso);
+        DatiCertificazione d = esempiocu::dati();
+        d.XPLV1.pop_back();
+        if (prima.size() < scrivicertificazione(esempiocu::dati()).size()) d = esempiocu::dati();
+        messaggiotest::accoda(RispostaSi);
+        sistemafile::guastosincronizza([&](const std::string& p, bool dellacartella) {
+            const bool colpito =
+                c.cartella ? dellacartella && p == cartella : p.rfind(temporanei, 0) == 0;
+            return colpito ? c.errore : 0;
+        });
+        const QString esito = generacertificazione(d);
+        sistemafile::guastosincronizza(nullptr);
+        QStringList testi = messaggiotest::prendi();
+        ASSERT_FALSE(testi.isEmpty());
+        testi.removeFirst(); // the overwrite question
+        if (c.cartella) {
+            EXPECT_EQ(esito, percorso);
+            EXPECT_EQ(testi,
+                      QStringList({QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +
+                                       QStringLiteral(" è stato salvato, ma il disco ha "
+                                                      "segnalato un errore: controllare "
+                                                      "il disco e farne al più presto una "
+                                                      "copia di sicurezza."),
+                                   fatto}));
+            EXPECT_EQ(leggi(percorso), scrivicertificazione(d));
+        } else {
+            EXPECT_EQ(esito, QString());
+            EXPECT_EQ(testi, QStringList({QStringLiteral("Impossibile salvare il file ") +
+                                          QDir::toNativeSeparators(percorso) +
+                                          QStringLiteral(": ") + testoerrore(c.errore)}));
+            EXPECT_EQ(leggi(percorso), prima);
+        }
+        EXPECT_EQ(filescritti(), QStringList({"01404480202.cur"}));
+    }
 }
 
 TEST_F(CertificazioneScrittura, AFolderThatCannotBeWrittenLeavesEverythingAsItWas) {

@@ -2,17 +2,20 @@
 // millimetres from the page's corner.
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/tracciato.h"
 #include "esempiocertificazione.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/datafolder.h"
 #include "support/modale.h"
+#include "support/sistemafile.h"
 #include "support/stampa.h"
 #include "withholding/stampacertificazione.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,39 @@ TEST_F(StampaCertificazione, FilesThatAreNotCertificationsPrintNothing) {
                                    ModelloCertificazione::Ordinario, true),
               EsitoStampaCertificazione::Nessuno);
     EXPECT_EQ(messaggiotest::mostrati().size(), 0u);
+    EXPECT_TRUE(stampati.empty());
+}
+
+// A read the disk fails is told as the disk's error, with the path, wherever it falls: never as
+// the file's end, nor in the system's English.
+TEST_F(StampaCertificazione, AReadErrorIsToldAsTheDisksWithThePath) {
+    // Past the first read of the file, which fills a buffer of 16 KB: the lines after the
+    // records are read and passed over.
+    QByteArray contenuto = scrivicertificazione(esempiocu::dati());
+    const QByteArray ultima = contenuto.right(lunghezzarecordtelematico);
+    while (contenuto.size() < 40000)
+        contenuto += ultima;
+    const QString percorso = salva(contenuto, QStringLiteral("guasto.dat"));
+    const std::string nome = QFile::encodeName(percorso).toStdString();
+    for (const long long da : {0LL, 16384LL}) {
+        SCOPED_TRACE(da);
+        sistemafile::guastolettura([&](const std::string& p, long long posizione) {
+            return p == nome && posizione >= da ? EIO : 0;
+        });
+        const EsitoStampaCertificazione esito =
+            stampacertificazione(percorso, ModelloCertificazione::Ordinario, true);
+        sistemafile::guastolettura(nullptr);
+        EXPECT_EQ(esito, EsitoStampaCertificazione::Errore);
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        const auto m = messaggiotest::mostrati()[0];
+        messaggiotest::pulisci();
+        EXPECT_EQ(m.testo, QStringLiteral("Impossibile leggere il file ") +
+                               QDir::toNativeSeparators(percorso) +
+                               QStringLiteral(": errore di lettura o scrittura sul disco"));
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
+    }
     EXPECT_TRUE(stampati.empty());
 }
 
