@@ -127,7 +127,7 @@ DatiDocumento EMSERV::dati() const {
 }
 
 void EMSERV::registra() {
-    if (documento->righe->basemancante()) return;
+    if (importorifiutato(this) || documento->righe->basemancante()) return;
     DatiDocumento d = dati();
     numeroregistrazione.clear();
     chiaveincasso.clear();

@@ -321,6 +321,9 @@ void GrigliaVendita::scrivibase(size_t r, Importo base) {
 void GrigliaVendita::entrataimponibile(int riga) {
     if (riga < RigaCassa1) return;
     const auto r = static_cast<size_t>(riga);
+    // A text that is no amount, told on leaving or at the save, stays for its correction.
+    const QString testo = imponibile[r]->text().trimmed();
+    if (!testo.isEmpty() && !leggiimporto(testo)) return;
     const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
     proposta_[r] = true;
     scrivibase(r, baseproposta(importi(), riga, sucassa));

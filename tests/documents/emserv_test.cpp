@@ -323,6 +323,34 @@ TEST_F(Emissione, TheWithholdingFollowsTheFeesHoweverTheFocusMoves) {
     EXPECT_EQ(ritenute, (std::set<double>{200.0, 100.0}));
 }
 
+// A save by its key finds an amount no leave checked: the refusal names the box as the leave
+// would, by its line or its row, and puts the focus on it with its text kept.
+TEST_F(Emissione, ARefusedAmountIsNamedByItsLineOrRowAndFocused) {
+    const struct {
+        const char* casella;
+        const char* testo;
+        const char* nome;
+    } casi[] = {{"Importo(3)", "1.5", "Importo riga 3"},
+                {"imponibile(2)", "-", "Conto cassa previdenziale Imponibile"}};
+    apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        box(c.casella)->setText(QString::fromLatin1(c.testo));
+        w->documento->text3->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        messaggiotest::pulisci();
+        w->Command1->click();
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detti[0].toStdString();
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        box(c.casella)->clear();
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     ricorda("FV09001", codiceonorari, "22");
     ricorda("FV409001", "", "", "20");

@@ -276,6 +276,35 @@ TEST_F(Finestra, APercentageWithItsBaseEmptiedIsNotStoredAsNoWithholding) {
     EXPECT_DOUBLE_EQ(righe.begin()->second.ritenuta, 160.0);
 }
 
+// A save by its key finds an amount the box's leave never checked: the refusal names the box
+// as the leave would, with its row's caption, and puts the focus on it with its text kept.
+TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
+    const struct {
+        const char* casella;
+        const char* testo;
+        const char* nome;
+    } casi[] = {{"imponibile(0)", "1.5", "Conto ricavi Imponibile"},
+                {"imponibile(4)", "-", "Ritenuta acconto Imponibile"},
+                {"imponibile(2)", ",", "Conto cassa previdenziale Imponibile"}};
+    apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        box(c.casella)->setText(QString::fromLatin1(c.testo));
+        w->text5->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        messaggiotest::pulisci();
+        w->command1->click();
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detti[0].toStdString();
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        box(c.casella)->clear();
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+}
+
 TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {
     ricorda("FV00", codiceonorari, "22");
     ricorda("FV200", "09999", "22", "4"); // an account no longer in the chart
