@@ -275,7 +275,7 @@ TEST_F(Emissione, TheRowsFollowALineAsItIsTyped) {
 }
 
 // A fee note whose withholding's "%" is reached by a click and saved by "Registra"'s key; then
-// the client's next document, which comes with its remembered 20 % and an empty base: each
+// the next document, in a window that opens with the remembered 20 % and an empty base: each
 // stores the withholding on its fees, as the window shows it.
 TEST_F(Emissione, TheWithholdingFollowsTheFeesHoweverTheFocusMoves) {
     apri();
@@ -300,11 +300,13 @@ TEST_F(Emissione, TheWithholdingFollowsTheFeesHoweverTheFocusMoves) {
     EXPECT_EQ(w->documento->text6->text(), "1.020,00");
     registraaltasto();
 
-    w->XPButton202->click();
-    compila("text1", "13");
-    compila("text3", rossi);
+    // Opened again, the window brings the 20 % the fee note left remembered, with no base.
+    w.reset();
+    apri();
     ASSERT_EQ(box("PercRA(4)")->text(), "20");
     EXPECT_EQ(box("imponibile(4)")->text(), "");
+    compila("text1", "13");
+    compila("text3", rossi);
     compila("Des(1)", "Parere");
     box("Importo(1)")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
