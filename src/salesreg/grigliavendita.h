@@ -68,9 +68,9 @@ public:
 
     // The box of a row's field, for the focus after a refusal.
     QLineEdit* casella(CampoFattura campo, int riga) const;
-    // Before a save: true, once it is said and the base box has the focus (whose entry offers
-    // the base), when a welfare-fund or withholding row holds a percentage but no base, which
-    // would be saved as no contribution or no withholding.
+    // Before a save: true, once it is said and the focus is on the base box, when a welfare-fund
+    // or withholding row holds a percentage and no base the user left empty, which would be
+    // saved as no contribution or no withholding.
     bool basemancante();
 
     // Box text for an amount: as an amount box shows it, nothing for zero.
