@@ -505,9 +505,9 @@ void installaformatoimporto(QLineEdit* casella, bool migliaia) {
 
 bool importorifiutato(QWidget* finestra) {
     for (QLineEdit* casella : finestra->findChildren<QLineEdit*>()) {
-        if (!casella->property(proprietaimporto).toBool() || casella->isReadOnly() ||
-            !puntisparsi(casella->text()))
-            continue;
+        if (!casella->property(proprietaimporto).toBool() || casella->isReadOnly()) continue;
+        const QString testo = casella->text().trimmed();
+        if (testo.isEmpty() || (!puntisparsi(testo) && leggiimporto(testo))) continue;
         messaggio(testonumerorifiutato(nomecasella(casella), casella->text()), 48, QString());
         casella->setFocus();
         return true;

@@ -71,8 +71,10 @@ QString testoimportocasella(double importo);
 // and a leading "€" of a paste are dropped, the amount taken.
 void installaformatoimporto(QLineEdit* casella, bool migliaia = true);
 // Before a save: true, once it is said and the box has the focus, when an amount box of finestra
-// still holds a text whose points group no thousands ("1.5"), which would read as no amount. A
-// save by its Alt key leaves no box, so the message of the leave may not have come.
+// still holds a text whose points group no thousands ("1.5") or no amount at all ("-"), which
+// would read as no amount. A save by its Alt key leaves no box, so the message of the leave may
+// not have come. The box is named as that message names it: its own name (the row's caption,
+// the line's number) or its caption.
 bool importorifiutato(QWidget* finestra);
 // The message for a text that an amount box or cell named nome cannot take: a point that groups
 // no thousands (with percentuale, any point), or characters of no number.

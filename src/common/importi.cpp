@@ -84,9 +84,14 @@ TotaliRighe totalirighe(const std::vector<Importo>& imponibili, const std::vecto
 
 TotaliDocumento ricalcolaimporti(ImportiDocumento& importi,
                                  const std::array<QString, righeimporti>& codiciiva,
-                                 const std::array<bool, righeimporti>& ivamanuale) {
-    for (int riga : {RigaCassa1, RigaCassa2, RigaRitenuta})
-        importi.importo[static_cast<size_t>(riga)] = importoriga(importi, riga);
+                                 const std::array<bool, righeimporti>& ivamanuale,
+                                 const BasiProposte& proposte) {
+    for (int riga : {RigaCassa1, RigaCassa2, RigaRitenuta}) {
+        const auto r = static_cast<size_t>(riga);
+        if (proposte.segue[r])
+            importi.imponibile[r] = baseproposta(importi, riga, proposte.ritenutasucassa);
+        importi.importo[r] = importoriga(importi, riga);
+    }
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (ivamanuale[r]) continue;

@@ -90,12 +90,22 @@ struct TotaliRighe {
 };
 TotaliRighe totalirighe(const std::vector<Importo>& imponibili, const std::vector<Importo>& iva);
 
-// The whole grid brought up to date after a change: contributions and withholding from their
-// percentages, then the VAT of each row whose code is known (a row whose VAT was typed by hand
-// keeps it), then the totals. Refused codes leave their row's VAT as it was.
+// The bases of rows 2 to 4 that follow the base the window offers (baseproposta) rather than
+// hold one the user typed, and the parameter that offer reads.
+struct BasiProposte {
+    std::array<bool, righeimporti> segue{};
+    bool ritenutasucassa = false;
+};
+
+// The whole grid brought up to date after a change: the bases that follow their offer, row by
+// row, so that a withholding on the contributions takes them as just computed; contributions
+// and withholding from their percentages, then the VAT of each row whose code is known (a row
+// whose VAT was typed by hand keeps it), then the totals. Refused codes leave their row's VAT
+// as it was.
 TotaliDocumento ricalcolaimporti(ImportiDocumento& importi,
                                  const std::array<QString, righeimporti>& codiciiva,
-                                 const std::array<bool, righeimporti>& ivamanuale);
+                                 const std::array<bool, righeimporti>& ivamanuale,
+                                 const BasiProposte& proposte = {});
 
 // The taxable of rows 0 and 1 from a document's lines: the fees ("Compenso") and the
 // expenses ("Spesa"), each line's amount taken as its box holds it.

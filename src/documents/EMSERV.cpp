@@ -127,6 +127,7 @@ DatiDocumento EMSERV::dati() const {
 }
 
 void EMSERV::registra() {
+    if (importorifiutato(this) || documento->righe->basemancante()) return;
     DatiDocumento d = dati();
     numeroregistrazione.clear();
     chiaveincasso.clear();

@@ -110,6 +110,7 @@ void REVERV::carica() {
 }
 
 void REVERV::registra() {
+    if (importorifiutato(this) || documento->righe->basemancante()) return;
     DatiDocumento d = documento->dati();
     d.incasso = false;
     Sostituzione vecchio;

@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
@@ -107,9 +108,16 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         codiva[i] = creacasella(finestra, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
         codiva[i]->installEventFilter(this);
-        if (cassa)
+        if (cassa || ritenuta) {
+            // A base typed stands as typed, one a load writes as written.
             connect(imponibile[i], &QLineEdit::textEdited, this,
-                    [this, i] { copiata_[i] = false; });
+                    [this, i] { proposta_[i] = false; });
+            connect(imponibile[i], &QLineEdit::textChanged, this, [this, i] {
+                if (!scrivendobase_ && valore(imponibile[i]) != copia_[i]) proposta_[i] = false;
+            });
+        }
+        for (QLineEdit* c : {PercPrev[i], PercRA[i]})
+            if (c) connect(c, &QLineEdit::textEdited, this, [this, i] { basedallapercentuale(i); });
         // The VAT and the totals follow the taxable and the percentages as they are typed: a
         // button pressed by its key takes no focus, so the box's leave may come after the save.
         for (QLineEdit* c : {imponibile[i], PercPrev[i], PercRA[i]})
@@ -204,8 +212,10 @@ void GrigliaVendita::calcolatotali() {
     std::array<QString, righeimporti> codici;
     for (size_t r = 0; r < righeimporti; ++r)
         codici[r] = codiva[r]->text();
-    const TotaliDocumento t = ricalcolaimporti(d, codici, ivamanuale_);
+    const BasiProposte proposte{proposta_, letturaparam.pg_ritenuta_su_cassa == 1.0};
+    const TotaliDocumento t = ricalcolaimporti(d, codici, ivamanuale_, proposte);
     for (size_t r = 0; r < righeimporti; ++r) {
+        if (proposta_[r]) scrivibase(r, d.imponibile[r]);
         if (r < RigaRitenuta && !ivamanuale_[r]) importoiva[r]->setText(testoimporto(d.iva[r]));
         if (importoPrev[r]) importoPrev[r]->setText(testoimporto(d.importo[r]));
         if (importoRA[r]) importoRA[r]->setText(testoimporto(d.importo[r]));
@@ -224,6 +234,7 @@ void GrigliaVendita::applicaconti(const ContiRicordati& conti) {
         }
         if (PercPrev[r]) PercPrev[r]->setText(conti[r]->percentuale);
         if (PercRA[r]) PercRA[r]->setText(conti[r]->percentuale);
+        if (r >= RigaCassa1) basedallapercentuale(r);
     }
     calcolatotali();
 }
@@ -252,7 +263,8 @@ void GrigliaVendita::svuota() {
             if (c) c->clear();
     }
     text6->clear();
-    copiata_ = {};
+    proposta_ = {};
+    copia_ = {};
     ivamanuale_ = {}; // the next document's VAT is computed until typed again
     xxTotImp->setText(QStringLiteral("0"));
     xxTotIva->setText(QStringLiteral("0"));
@@ -272,20 +284,55 @@ QLineEdit* GrigliaVendita::casella(CampoFattura campo, int riga) const {
     }
 }
 
+bool GrigliaVendita::basemancante() {
+    for (size_t r = RigaCassa1; r < righeimporti; ++r) {
+        const QLineEdit* percentuale = PercPrev[r] ? PercPrev[r] : PercRA[r];
+        QLineEdit* base = imponibile[r];
+        // A base that follows the offer is what the window computes, none without fees.
+        if (proposta_[r] || !base->isEnabled() || valore(percentuale) == Importo() ||
+            valore(base) != Importo())
+            continue;
+        messaggio(QStringLiteral("E' stata inserita la percentuale ma il campo \"") +
+                      base->accessibleName() + QStringLiteral("\" è vuoto"),
+                  48, QString());
+        base->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void GrigliaVendita::basedallapercentuale(size_t r) {
+    const QLineEdit* percentuale = PercPrev[r] ? PercPrev[r] : PercRA[r];
+    if (proposta_[r] || valore(percentuale) == Importo() || valore(imponibile[r]) != Importo())
+        return;
+    proposta_[r] = true;
+    copia_[r] = Importo();
+}
+
+void GrigliaVendita::scrivibase(size_t r, Importo base) {
+    copia_[r] = base;
+    const QString testo = testoimporto(base);
+    if (imponibile[r]->text() == testo) return;
+    scrivendobase_ = true;
+    imponibile[r]->setText(testo);
+    scrivendobase_ = false;
+}
+
 void GrigliaVendita::entrataimponibile(int riga) {
     if (riga < RigaCassa1) return;
-    const ImportiDocumento d = importi();
-    const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
     const auto r = static_cast<size_t>(riga);
-    copia_[r] = baseproposta(d, riga, sucassa);
-    imponibile[r]->setText(testoimporto(copia_[r]));
-    copiata_[r] = PercPrev[r] != nullptr;
+    // A text that is no amount, told on leaving or at the save, stays for its correction.
+    const QString testo = imponibile[r]->text().trimmed();
+    if (!testo.isEmpty() && !leggiimporto(testo)) return;
+    const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
+    proposta_[r] = true;
+    scrivibase(r, baseproposta(importi(), riga, sucassa));
 }
 
 // A welfare-fund row only tabbed through holds the fees' base that its entry proposed, and
 // nothing the user typed: the save sees it empty.
 bool GrigliaVendita::solocopia(size_t r) const {
-    if (!copiata_[r] || valore(imponibile[r]) != copia_[r]) return false;
+    if (!PercPrev[r] || !proposta_[r] || valore(imponibile[r]) != copia_[r]) return false;
     for (const QLineEdit* c : {controp[r], PercPrev[r], codiva[r]})
         if (c && !c->text().trimmed().isEmpty()) return false;
     return true;
@@ -294,8 +341,9 @@ bool GrigliaVendita::solocopia(size_t r) const {
 void GrigliaVendita::uscitaimponibile(int riga, Qt::FocusReason motivo) {
     calcolatotali();
     const auto r = static_cast<size_t>(riga);
-    // Tab already goes there; a click elsewhere is taken on to the row's next box.
-    if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+    // Tab already goes there; a click elsewhere is taken on to the row's next box, not a move
+    // the window makes itself (cleared after a save, a refused box).
+    if ((motivo != Qt::MouseFocusReason && motivo != Qt::ShortcutFocusReason) ||
         FuocoCasella::inritorno())
         return;
     QLineEdit* prossima = riga <= RigaSpese ? codiva[r] : (PercPrev[r] ? PercPrev[r] : PercRA[r]);

@@ -68,6 +68,10 @@ public:
 
     // The box of a row's field, for the focus after a refusal.
     QLineEdit* casella(CampoFattura campo, int riga) const;
+    // Before a save: true, once it is said and the focus is on the base box, when a welfare-fund
+    // or withholding row holds a percentage and no base the user left empty, which would be
+    // saved as no contribution or no withholding.
+    bool basemancante();
 
     // Box text for an amount: as an amount box shows it, nothing for zero.
     static QString testoimporto(Importo importo);
@@ -82,12 +86,17 @@ private:
     void uscitaconto(int riga);
     ImportiDocumento importi() const;
     bool solocopia(size_t riga) const;
+    // A percentage given to a row whose base is empty: the base is the one offered from now on.
+    void basedallapercentuale(size_t riga);
+    void scrivibase(size_t riga, Importo base);
 
     QWidget* finestra_;
     FuocoCasella fuoco_;
     std::array<bool, righeimporti> ivamanuale_{};
-    // The welfare-fund bases their entry proposed, untouched since.
-    std::array<bool, righeimporti> copiata_{};
+    // The bases of rows 2 to 4 that hold the base offered, untouched by the user since: they
+    // follow the amounts it is computed from at each change, whichever way the focus moved.
+    std::array<bool, righeimporti> proposta_{};
     std::array<Importo, righeimporti> copia_{};
+    bool scrivendobase_ = false;
     bool ivamanualeammessa_ = true;
 };

@@ -208,6 +208,7 @@ FatturaVendita mcfv::fattura() const {
 }
 
 void mcfv::registra() {
+    if (importorifiutato(this) || righe->basemancante()) return;
     if (inrevisione_ && !confermadenaro(revisione_, QStringLiteral("La revisione"))) return;
     const RisultatoFattura r = registrafattura(fattura(), inrevisione_ ? &revisione_ : nullptr);
     if (r.esito != EsitoFattura::Registrata) {

@@ -177,4 +177,33 @@ TEST_F(ImportiIva, TheFeeNoteExampleGivesItsTotals) {
     EXPECT_EQ(u.totale, euro("1170,8"));
 }
 
+// A base left to the window follows the fees, the withholding's the contributions too when the
+// parameter says so; a base the user typed stays as typed.
+TEST_F(ImportiIva, TheBasesLeftToTheWindowFollowTheFees) {
+    struct Caso {
+        bool sucassa;
+        std::array<bool, righeimporti> segue;
+        const char *cassa1, *cassa2, *ritenuta, *importoritenuta, *totale;
+    } const casi[] = {
+        {false, {false, false, true, false, true}, "2000", "0", "2000", "400", "2137,6"},
+        {true, {false, false, true, false, true}, "2000", "0", "2080", "416", "2121,6"},
+        {true, {false, false, true, true, true}, "2000", "2000", "2160", "432", "2203,2"},
+        {false, {false, false, false, false, false}, "1000", "0", "800", "160", "2328,8"},
+        {false, {false, false, false, false, true}, "1000", "0", "2000", "400", "2088,8"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.sucassa << c.segue[2] << c.segue[3] << c.segue[4]);
+        ImportiDocumento d;
+        d.imponibile = {euro("2000"), Importo(), euro("1000"), Importo(), euro("800")};
+        d.percentuale = {0, 0, 4, 4, 20};
+        const std::array<QString, righeimporti> codici = {"22", "", "22", "22", ""};
+        const TotaliDocumento t = ricalcolaimporti(d, codici, {}, {c.segue, c.sucassa});
+        EXPECT_EQ(d.imponibile[RigaCassa1], euro(c.cassa1));
+        EXPECT_EQ(d.imponibile[RigaCassa2], euro(c.cassa2));
+        EXPECT_EQ(d.imponibile[RigaRitenuta], euro(c.ritenuta));
+        EXPECT_EQ(d.importo[RigaRitenuta], euro(c.importoritenuta));
+        EXPECT_EQ(t.totale, euro(c.totale));
+    }
+}
+
 } // namespace

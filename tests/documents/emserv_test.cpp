@@ -17,8 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -265,8 +267,90 @@ TEST_F(Emissione, TheRowsFollowALineAsItIsTyped) {
     QTest::keyClicks(linea, QStringLiteral("1.400"));
     EXPECT_EQ(box("imponibile(0)")->text(), "2.000,00");
     EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
-    EXPECT_EQ(w->documento->text6->text(), "2.388,80");
+    // The welfare fund's and the withholding's bases, as offered, follow the fees.
+    EXPECT_EQ(box("importoPrev(2)")->text(), "80,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "400,00");
+    EXPECT_EQ(w->documento->text6->text(), "2.237,60");
     EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+}
+
+// A fee note whose withholding's "%" is reached by a click and saved by "Registra"'s key; then
+// the next document, in a window that opens with the remembered 20 % and an empty base: each
+// stores the withholding on its fees, as the window shows it.
+TEST_F(Emissione, TheWithholdingFollowsTheFeesHoweverTheFocusMoves) {
+    apri();
+    const auto registraaltasto = [this] {
+        QSignalSpy premuto(w->Command1, &QPushButton::clicked);
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        ASSERT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+    };
+    compila("text1", "12");
+    compila("text3", rossi);
+    compila("Des(1)", "Consulenza");
+    compila("Importo(1)", "1000");
+    compila("controp(0)", onorari);
+    compila("codiva(0)", "22");
+    QTest::mouseClick(box("PercRA(4)"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(nomefuoco(), "PercRA(4)");
+    scrivi("20");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
+    EXPECT_EQ(w->documento->text6->text(), "1.020,00");
+    registraaltasto();
+
+    // Opened again, the window brings the 20 % the fee note left remembered, with no base.
+    w.reset();
+    apri();
+    ASSERT_EQ(box("PercRA(4)")->text(), "20");
+    EXPECT_EQ(box("imponibile(4)")->text(), "");
+    compila("text1", "13");
+    compila("text3", rossi);
+    compila("Des(1)", "Parere");
+    box("Importo(1)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("500");
+    EXPECT_EQ(box("imponibile(4)")->text(), "500,00");
+    registraaltasto();
+
+    std::vector<std::array<double, 3>> emessi; // withholding base, withholding, total
+    for (const auto& [chiave, d] : tutti<RecXx>("xx"))
+        emessi.push_back({d.imponibile4, d.importo_ritenuta, d.totale_documento});
+    EXPECT_EQ(emessi,
+              (std::vector<std::array<double, 3>>{{1000.0, 200.0, 1020.0}, {500.0, 100.0, 510.0}}));
+    std::set<double> ritenute;
+    for (const auto& [chiave, r] : tutti<RecIv>("iv"))
+        ritenute.insert(r.ritenuta);
+    EXPECT_EQ(ritenute, (std::set<double>{200.0, 100.0}));
+}
+
+// A save by its key finds an amount no leave checked: the refusal names the box as the leave
+// would, by its line or its row, and puts the focus on it with its text kept.
+TEST_F(Emissione, ARefusedAmountIsNamedByItsLineOrRowAndFocused) {
+    const struct {
+        const char* casella;
+        const char* testo;
+        const char* nome;
+    } casi[] = {{"Importo(3)", "1.5", "Importo riga 3"},
+                {"imponibile(2)", "-", "Conto cassa previdenziale Imponibile"}};
+    apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        box(c.casella)->setText(QString::fromLatin1(c.testo));
+        w->documento->text3->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        messaggiotest::pulisci();
+        w->Command1->click();
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detti[0].toStdString();
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        box(c.casella)->clear();
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
@@ -306,7 +390,8 @@ TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     compila("text3", rossi);
     EXPECT_EQ(box("codiva(0)")->text(), "22");
     EXPECT_EQ(box("importoiva(0)")->text(), "22,00");
-    EXPECT_EQ(w->documento->text6->text(), "122,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "20,00"); // the client's 20 % on the fees
+    EXPECT_EQ(w->documento->text6->text(), "102,00");
 }
 
 TEST_F(Emissione, TheNumberIsProposedAndCheckedInItsSeries) {

@@ -241,6 +241,30 @@ TEST_F(Revisione, ARefusedRevisionDeletesNothing) {
     nessunblocco();
 }
 
+// A document stored with a withholding percentage and no base, as the window once let it be:
+// its revision is refused, naming the box, rather than saved again as no withholding.
+TEST_F(Revisione, APercentageStoredWithNoBaseIsNotSavedAgainAsNoWithholding) {
+    const QString chiave = fatturaemessa("12", false);
+    RecXx d = documenti()[chiave];
+    d.imponibile4 = 0;
+    d.importo_ritenuta = 0;
+    aprixx();
+    ASSERT_EQ(scrivirecord(hxx, chiave, d, vmx::PutReplace), 0);
+    chiudixx();
+    const auto iv = tutti<RecIv>("iv");
+    const auto xx = documenti();
+    REVERV w;
+    carica(w, "12");
+    ASSERT_EQ(w.documento->righe->PercRA[4]->text(), "20");
+    w.Command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stata inserita la percentuale ma il campo \"Ritenuta acconto "
+                          "Imponibile\" è vuoto"});
+    EXPECT_EQ(tutti<RecIv>("iv"), iv);
+    EXPECT_EQ(documenti(), xx);
+    EXPECT_EQ(w.Label13->text(), chiave);
+}
+
 TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {
     fatturaemessa("12", false);
     fatturaemessa("13", false);

@@ -147,7 +147,10 @@ TEST_F(Finestra, RegistraByItsKeyRightAfterAChangeStoresTheVatShown) {
     EXPECT_EQ(w->text6->text(), "1.268,80");
     ribatti("imponibile(0)", "2.000");
     EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
-    EXPECT_EQ(w->text6->text(), "2.488,80");
+    // The welfare fund's and the withholding's bases, as offered, follow the fees.
+    EXPECT_EQ(box("importoPrev(2)")->text(), "80,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "200,00");
+    EXPECT_EQ(w->text6->text(), "2.437,60");
     QSignalSpy premuto(w->command1, &QPushButton::clicked);
     tasto(Qt::Key_R, Qt::AltModifier);
     ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
@@ -182,6 +185,124 @@ TEST_F(Finestra, AVatTypedByHandStaysAndTheTotalFollowsIt) {
     EXPECT_EQ(iva->text(), "230,00");
     EXPECT_EQ(box("importoRA(4)")->text(), "100,00");
     EXPECT_EQ(w->text6->text(), "1.278,80");
+}
+
+// The fee typed, then clicks into the percentages and "Registra" by its key: the bases follow
+// the fees at each key as the VAT does, and what is stored is what the window shows. The next
+// document of the client brings back its 20 % with an empty base, and a fee typed with nothing
+// else stores its withholding too.
+TEST_F(Finestra, TheWithholdingReachedByAClickIsStoredAsShown) {
+    apri();
+    const auto registraaltasto = [this] {
+        QSignalSpy premuto(w->command1, &QPushButton::clicked);
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+    };
+    const auto clic = [this](const char* nome) {
+        QTest::mouseClick(box(nome), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
+    };
+    w->text1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("1612");
+    tasto(Qt::Key_Tab);
+    casella("text2", "12");
+    tasto(Qt::Key_Tab);
+    casella("text5", rossi);
+    casella("controp(0)", onorari);
+    casella("imponibile(0)", "1000");
+    casella("codiva(0)", "22");
+    box("controp(2)")->setText(cassaprev);
+    box("codiva(2)")->setText("22");
+    clic("PercPrev(2)");
+    scrivi("4");
+    EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");
+    EXPECT_EQ(box("importoPrev(2)")->text(), "40,00");
+    clic("PercRA(4)");
+    scrivi("20");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "200,00");
+    // The fee changed by a click into it: both bases follow.
+    clic("imponibile(0)");
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("2000");
+    EXPECT_EQ(box("imponibile(2)")->text(), "2.000,00");
+    EXPECT_EQ(box("importoRA(4)")->text(), "400,00");
+    EXPECT_EQ(w->text6->text(), "2.137,60");
+    registraaltasto();
+
+    w->text5->setFocus(Qt::TabFocusReason);
+    scrivi(rossi);
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(box("PercRA(4)")->text(), "20");
+    EXPECT_EQ(box("imponibile(4)")->text(), "");
+    w->text2->setText("13");
+    clic("imponibile(0)");
+    scrivi("500");
+    EXPECT_EQ(box("imponibile(4)")->text(), "500,00");
+    registraaltasto();
+
+    std::map<QString, std::array<double, 3>> registrati; // contribution, withholding, total
+    for (const auto& [chiave, r] : tutti<RecIv>("iv"))
+        registrati[r.numero_documento] = {r.cassa_previdenza, r.ritenuta, r.totale_documento};
+    EXPECT_EQ(registrati, (std::map<QString, std::array<double, 3>>{
+                              {"00012", {80.0, 400.0, 2137.6}}, {"00013", {20.0, 100.0, 534.4}}}));
+}
+
+// A percentage whose base the user emptied is refused by the save, naming the box, rather than
+// stored as no withholding; the base typed then is stored.
+TEST_F(Finestra, APercentageWithItsBaseEmptiedIsNotStoredAsNoWithholding) {
+    apri();
+    scriviesempio();
+    box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasto(Qt::Key_Backspace);
+    EXPECT_EQ(box("importoRA(4)")->text(), "");
+    w->command1->click(); // as its Alt key presses it: the focus stays in the box
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stata inserita la percentuale ma il campo \"Ritenuta acconto "
+                          "Imponibile\" è vuoto"});
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    ASSERT_EQ(nomefuoco(), "imponibile(4)");
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("800");
+    w->command1->click();
+    ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+    const auto righe = tutti<RecIv>("iv");
+    ASSERT_FALSE(righe.empty());
+    EXPECT_DOUBLE_EQ(righe.begin()->second.ritenuta, 160.0);
+}
+
+// A save by its key finds an amount the box's leave never checked: the refusal names the box
+// as the leave would, with its row's caption, and puts the focus on it with its text kept.
+TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
+    const struct {
+        const char* casella;
+        const char* testo;
+        const char* nome;
+    } casi[] = {{"imponibile(0)", "1.5", "Conto ricavi Imponibile"},
+                {"imponibile(4)", "-", "Ritenuta acconto Imponibile"},
+                {"imponibile(2)", ",", "Conto cassa previdenziale Imponibile"}};
+    apri();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        box(c.casella)->setText(QString::fromLatin1(c.testo));
+        w->text5->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        messaggiotest::pulisci();
+        w->command1->click();
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detti[0].toStdString();
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        box(c.casella)->clear();
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {
