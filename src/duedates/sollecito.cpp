@@ -27,6 +27,10 @@ QString regola() {
     return bianchi(3) + rigarapporto(50);
 }
 
+QString colonnesollecito() {
+    return QStringLiteral("     N.Fatt.  Data            Importo   Scadenza");
+}
+
 int numeroiniziale(const QString& testo) {
     return testo.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
 }
@@ -86,7 +90,7 @@ QStringList letterasollecito(const RecPc& cliente, const ScadenzeSollecito& scad
     for (int i = 0; i < 3; ++i)
         righe.append(QString());
     righe.append(bianchi(10) + regola());
-    righe.append(bianchi(10) + QStringLiteral("     N.Fatt.  Data            Importo   Scadenza"));
+    righe.append(bianchi(10) + colonnesollecito());
     for (const QString& riga : scadenze.righe)
         righe.append(bianchi(10) + riga);
     righe.append(bianchi(10) + regola());
@@ -98,23 +102,43 @@ QStringList letterasollecito(const RecPc& cliente, const ScadenzeSollecito& scad
 
 std::vector<QStringList> foglisollecito(const QString& destinatario, const QStringList& lettera,
                                         int righe) {
-    // Two lines of each sheet go to its number and the empty line that sets it apart.
-    const qsizetype perfoglio = righe - 2;
-    if (lettera.size() <= righe || perfoglio < 1) return {lettera};
-    const qsizetype fogli = (lettera.size() + perfoglio - 1) / perfoglio;
-    const auto numero = [&](qsizetype foglio) {
-        return QStringLiteral("pagina %1 di %2").arg(foglio).arg(fogli).rightJustified(16);
-    };
-    std::vector<QStringList> pagine;
-    for (qsizetype foglio = 1; foglio <= fogli; ++foglio) {
-        const QStringList righefoglio = lettera.mid((foglio - 1) * perfoglio, perfoglio);
-        if (foglio == 1) {
-            pagine.push_back(righefoglio + QStringList{QString(), bianchi(64) + numero(foglio)});
-        } else {
-            const QString testata =
-                (bianchi(10) + QStringLiteral("Spett. ") + destinatario).leftJustified(64);
-            pagine.push_back(QStringList{testata + numero(foglio), QString()} + righefoglio);
+    // Each sheet ends on an empty line and its number; one after the first starts with the
+    // addressee and an empty line, and with the column heading when it goes on with the rows.
+    if (lettera.size() <= righe || righe < 7) return {lettera};
+    const QString rigatabella = bianchi(10) + regola();
+    const qsizetype testa = lettera.indexOf(bianchi(10) + colonnesollecito());
+    const qsizetype chiusura = testa < 0 ? -1 : lettera.indexOf(rigatabella, testa);
+    const auto nellerighe = [&](qsizetype riga) { return riga > testa && riga < chiusura; };
+    std::vector<QStringList> corpi;
+    for (qsizetype da = 0; da < lettera.size();) {
+        const bool ripete = !corpi.empty() && nellerighe(da);
+        qsizetype a = std::min(lettera.size(), da + righe - (corpi.empty() ? 2 : ripete ? 6 : 4));
+        // The heading never ends a sheet without a row under it, and the closing rule and the
+        // total never begin one: the last row goes on with them.
+        if (a < lettera.size() && testa >= 0) {
+            if ((a == testa || a == testa + 1) && testa - 1 > da) a = testa - 1;
+            if ((a == chiusura || a == chiusura + 1) && chiusura - 1 > da) a = chiusura - 1;
         }
+        QStringList corpo;
+        if (!corpi.empty())
+            corpo << bianchi(10) + QStringLiteral("Spett. ") + destinatario << QString();
+        if (ripete) corpo << rigatabella << bianchi(10) + colonnesollecito();
+        corpo += lettera.mid(da, a - da);
+        corpi.push_back(std::move(corpo));
+        da = a;
+    }
+    // The number at the same place on every sheet: at its foot.
+    std::vector<QStringList> pagine;
+    for (size_t foglio = 0; foglio < corpi.size(); ++foglio) {
+        QStringList pagina = corpi[foglio];
+        while (pagina.size() < righe - 2)
+            pagina.append(QString());
+        pagina << QString()
+               << bianchi(64) + QStringLiteral("pagina %1 di %2")
+                                    .arg(foglio + 1)
+                                    .arg(corpi.size())
+                                    .rightJustified(16);
+        pagine.push_back(std::move(pagina));
     }
     return pagine;
 }

@@ -46,8 +46,9 @@ struct Solleciti {
 };
 
 // The letter's lines on sheets of at most righe lines. A letter longer than a sheet has its
-// sheets numbered ("pagina 2 di 6"): the first at its foot, under its own address block, every
-// other headed by the addressee and its number.
+// sheets of righe lines numbered at their foot ("pagina 2 di 6"), every one after the first
+// headed by the addressee and, where it goes on with the due dates, by the column heading; the
+// table's heading never ends a sheet, its closing rule and total never begin one.
 std::vector<QStringList> foglisollecito(const QString& destinatario, const QStringList& lettera,
                                         int righe);
 

@@ -43,13 +43,16 @@ std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QS
     int pagina = 1;
     pagine.push_back(intestazionerapporto(schema, pagina));
     int contatorerighe = 5;
+    // The page breaks before the line after the one that passed the last line, so that the
+    // closing rule and the final line never stand alone under a heading.
     for (const QString& linea : corpo) {
-        pagine.back().append(linea);
-        if (++contatorerighe > righeperpagina) {
+        if (contatorerighe > righeperpagina) {
             pagine.back().append(riga);
             pagine.push_back(intestazionerapporto(schema, ++pagina));
             contatorerighe = 5;
         }
+        pagine.back().append(linea);
+        ++contatorerighe;
     }
     if (schema.chiusurafinale) pagine.back().append(riga);
     if (schema.rigafinale) pagine.back().append(*schema.rigafinale);
@@ -122,17 +125,21 @@ pagineadatte(const std::function<std::vector<QStringList>(int righe)>& impagina,
              std::optional<int16_t> orientamento) {
     const int massimo = righefoglio(orientamento);
     std::vector<QStringList> pagine = impagina(righe);
-    // Each pass takes off what the longest page has too many; it ends where fewer lines a
-    // page no longer shorten it (a heading that alone passes the sheet).
-    for (int lunga = lineepaginapiulunga(pagine); lunga > massimo;) {
-        const int meno = righe - (lunga - massimo);
-        if (meno < 1) break;
+    int lunga = lineepaginapiulunga(pagine);
+    if (lunga <= massimo) return pagine;
+    // A page may pass its counted lines by a group and its closing rule, and a count above what
+    // the sheet holds may not shorten a report that has fewer lines: from the sheet's own count
+    // down, by what the longest page still has too many, the first layout that fits; where none
+    // does (a heading that alone passes the sheet), the one of the shortest longest page.
+    for (int meno = std::min(righe - (lunga - massimo), massimo); meno >= 1;) {
         std::vector<QStringList> altre = impagina(meno);
         const int altra = lineepaginapiulunga(altre);
-        if (altra >= lunga) break;
-        righe = meno;
-        pagine = std::move(altre);
-        lunga = altra;
+        if (altra < lunga) {
+            pagine = std::move(altre);
+            lunga = altra;
+        }
+        if (altra <= massimo) break;
+        meno -= altra - massimo;
     }
     return pagine;
 }
@@ -153,7 +160,13 @@ void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprim
     superficie.iniziadocumento(titolo);
     superficie.impostamargini(Margine::Destro, destro);
     superficie.impostamargini(Margine::Basso, basso);
-    superficie.impostacarattere(caratterestampa, dimensionecarattere);
+    // Plain, as righefoglio measures it: a bold or underlined font that an earlier printout left
+    // on the surface may need more room a line than the pages were laid out for.
+    ModificaCarattere carattere;
+    carattere.nome = caratterestampa;
+    carattere.dimensione = dimensionecarattere;
+    carattere.grassetto = carattere.corsivo = carattere.barrato = carattere.sottolineato = false;
+    superficie.impostacarattere(carattere);
 }
 
 void componipagine(Superficie& superficie, const QString& titolo,

@@ -433,15 +433,18 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
                                         bool dettaglio, int righeperpagina) {
     const int larghezza = dettaglio ? 98 : 95;
     const QString regola = rigarapporto(larghezza);
-    const QString titolo = QStringLiteral("Data: ") + testata.datastampa +
-                           QString(16, QLatin1Char(' ')) +
-                           QStringLiteral("RIEPILOGO DATI QUADRO RE       dal ") + testata.dal +
-                           QStringLiteral(" al ") + testata.al;
+    // The page number as the report frame writes it: "Pag. " and the number with its sign blank.
+    const auto titolo = [&](size_t pagina) {
+        return QStringLiteral("Data: ") + testata.datastampa + QString(16, QLatin1Char(' ')) +
+               QStringLiteral("RIEPILOGO DATI QUADRO RE       dal ") + testata.dal +
+               QStringLiteral(" al ") + testata.al + QStringLiteral("  Pag.  ") +
+               QString::number(pagina);
+    };
     const QString colonne = QStringLiteral("Descrizione") + QString(61, QLatin1Char(' ')) +
                             (dettaglio ? QStringLiteral("       Importo      Totale")
                                        : QStringLiteral("       Importo"));
     PagineRapporto pagine;
-    pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, letturadataz.indirizzo,
+    pagine.scrivi({regola, titolo(1), letturadataz.ragione_sociale, letturadataz.indirizzo,
                    letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
                    colonne});
     pagine.azzera(5);
@@ -449,7 +452,8 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
         if (pagine.contatore() <= righeperpagina) return;
         pagine.scrivi(regola);
         pagine.nuovapagina();
-        pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, regola, colonne});
+        pagine.scrivi({regola, titolo(pagine.pagine().size()), letturadataz.ragione_sociale, regola,
+                       colonne});
         pagine.azzera(5);
     };
     // The detailed form's amounts of a line in 13 columns, the totals form's in 14.

@@ -288,8 +288,10 @@ public:
         for (const std::vector<QStringList>& documento : letto_.documenti)
             scrividocumento(documento);
         pagine_.scrivi(letto_.regola);
-        if (letto_.totalisoli || (letto_.spaziototali > 0 &&
-                                  pagine_.contatore() > righeperpagina_ - letto_.spaziototali))
+        // A page that its last row filled leaves the totals to the next.
+        if (letto_.totalisoli || pagine_.contatore() > righeperpagina_ ||
+            (letto_.spaziototali > 0 &&
+             pagine_.contatore() > righeperpagina_ - letto_.spaziototali))
             nuovapagina(letto_.sottototali);
         pagine_.scrivi(letto_.totali);
         return pagine_.pagine();
@@ -305,24 +307,22 @@ private:
         pagine_.scrivi(intestazione_.blocco(pagina_) + sotto);
         pagine_.azzera(righetestata());
     }
-    // A document's rows, each followed by the page break past the page's last line. A document
+    // A document's rows, the page breaking before a row when the one before it passed the
+    // page's last line (so that the closing rule never stands alone under a heading). A document
     // whose rows would pass it starts a new page instead, where one page holds them, so that it
     // stands on one sheet.
     void scrividocumento(const std::vector<QStringList>& documento) {
         int primadellultima = 0;
         for (size_t i = 0; i + 1 < documento.size(); ++i)
             primadellultima += static_cast<int>(documento[i].size());
-        if (righetestata() + primadellultima <= righeperpagina_ &&
-            pagine_.contatore() + primadellultima > righeperpagina_) {
-            pagine_.scrivi(intestazione_.regola);
-            nuovapagina(letto_.colonne);
-        }
-        for (const QStringList& riga : documento) {
-            pagine_.scrivi(riga);
-            if (pagine_.contatore() > righeperpagina_) {
+        const bool intero = righetestata() + primadellultima <= righeperpagina_;
+        for (size_t i = 0; i < documento.size(); ++i) {
+            if (pagine_.contatore() > righeperpagina_ ||
+                (i == 0 && intero && pagine_.contatore() + primadellultima > righeperpagina_)) {
                 pagine_.scrivi(intestazione_.regola);
                 nuovapagina(letto_.colonne);
             }
+            pagine_.scrivi(documento[i]);
         }
     }
 

@@ -159,8 +159,9 @@ TEST_F(Sollecito, EveryOpenDueDateIsListedUnderTheTotal) {
 }
 
 // A letter longer than a sheet runs on over the sheets, every row in its order, at the
-// installation's settings none nearer than 5 mm to an edge; every sheet names the addressee and
-// its number, the first at its foot, the others at their head.
+// installation's settings none nearer than 5 mm to an edge; every sheet has its number at the
+// same place at its foot, every one after the first names the addressee and repeats the column
+// heading over the rows it goes on with.
 TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
     impostaparametristampa(parametriinstallazione());
     moltesd(335, [](int i) {
@@ -174,17 +175,25 @@ TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
     const size_t fogli = d.pagine.size();
     ASSERT_GT(fogli, 4u);
     const std::vector<std::string> stampati = testsupport::testifogli(d);
+    const QStringList colonne = tabella({}).mid(0, 2);
+    const auto ultimo = [&](size_t f) {
+        const TestoPagina* t = nullptr;
+        for (const ElementoPagina& e : d.pagine[f].elementi)
+            if (const auto* testo = std::get_if<TestoPagina>(&e)) t = testo;
+        return t;
+    };
     QStringList righe;
     for (size_t f = 0; f < fogli; ++f) {
         SCOPED_TRACE(f + 1);
         QStringList foglio = QString::fromStdString(stampati[f]).split(u'\n');
         const QString numero = QStringLiteral("pagina %1 di %2").arg(f + 1).arg(fogli);
-        if (f == 0) {
-            EXPECT_EQ(foglio.takeLast(), b(64) + numero.rightJustified(16));
-        } else {
-            EXPECT_EQ(foglio.takeFirst(),
-                      QStringLiteral("          Spett. Azzurri snc").leftJustified(64) +
-                          numero.rightJustified(16));
+        EXPECT_EQ(foglio.takeLast(), b(64) + numero.rightJustified(16));
+        ASSERT_NE(ultimo(f), nullptr);
+        EXPECT_EQ(ultimo(f)->y, ultimo(0)->y);
+        if (f > 0) {
+            EXPECT_EQ(foglio.takeFirst(), QStringLiteral("          Spett. Azzurri snc"));
+            EXPECT_EQ(foglio.mid(0, 2), colonne);
+            foglio = foglio.mid(2);
         }
         righe += foglio;
     }
@@ -195,6 +204,81 @@ TEST_F(Sollecito, ALongLetterRunsOnClearOfTheEdges) {
     ASSERT_EQ(corto.lettere.size(), 1u);
     EXPECT_EQ(foglisollecito("Rossi & Figli", corto.lettere[0], 60),
               std::vector<QStringList>{corto.lettere[0]});
+}
+
+// Where a sheet would end on the table's heading, or the next begin with its closing rule or
+// total, the break moves up: the heading goes over with the rule before it, the last row with
+// the rule and the total. Every sheet has as many lines, its number last; every line of the
+// letter stands once, in its order.
+TEST_F(Sollecito, TheTableHeadingAndTotalNeverStandAloneOnASheet) {
+    const QStringList tavola = tabella({}); // rule, heading, rule
+    const auto senzavuote = [](QStringList linee) {
+        linee.removeAll(QString());
+        return linee;
+    };
+    // One more row moves the closing rule and the total by one line: sheet 2 would end just
+    // before the rule with one count, before the total with the other.
+    for (const int scadenze : {40, 41}) {
+        RecPc cliente;
+        cliente.descrizione = "Azzurri snc";
+        ScadenzeSollecito s;
+        for (int i = 1; i <= scadenze; ++i)
+            s.righe << rigasollecito(QString::number(i), "20260101", i, "20260601");
+        const QStringList lettera = letterasollecito(cliente, s, testo());
+        const int testa = static_cast<int>(lettera.indexOf(tavola[1]));
+        const int chiusura = static_cast<int>(lettera.lastIndexOf(tavola[0]));
+        ASSERT_GT(testa, 0);
+        ASSERT_EQ(chiusura, lettera.size() - 2); // the total after it
+        // Sheet 1 holds righe - 2 lines of the letter, sheet 2 righe - 6 of its rows.
+        const struct {
+            const char* caso;
+            int righe;
+        } casi[] = {
+            {"sheet 1 ending on the rule before the heading", testa + 2},
+            {"sheet 1 ending on the heading", testa + 3},
+            {"sheet 3 beginning with the closing rule or the total", (chiusura + 9) / 2},
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.caso) + ", " + std::to_string(scadenze));
+            const std::vector<QStringList> fogli = foglisollecito("Azzurri snc", lettera, c.righe);
+            ASSERT_GT(fogli.size(), 1u);
+            QStringList righe;
+            for (size_t f = 0; f < fogli.size(); ++f) {
+                QStringList foglio = fogli[f];
+                ASSERT_EQ(foglio.size(), c.righe) << f;
+                EXPECT_EQ(foglio.takeLast(), b(64) + QStringLiteral("pagina %1 di %2")
+                                                         .arg(f + 1)
+                                                         .arg(fogli.size())
+                                                         .rightJustified(16))
+                    << f;
+                if (f > 0) {
+                    EXPECT_EQ(foglio.mid(0, 2), (QStringList{b(10) + "Spett. Azzurri snc", ""}));
+                    foglio = foglio.mid(2);
+                }
+                foglio = senzavuote(foglio);
+                EXPECT_FALSE(foglio.isEmpty()) << f;
+                if (foglio.isEmpty()) continue;
+                // Inside the table: the heading again, then a row.
+                if (righe.contains(tavola[1]) && righe.count(tavola[0]) == 1) {
+                    EXPECT_EQ(foglio.mid(0, 2), tavola.mid(0, 2)) << f;
+                    foglio = foglio.mid(2);
+                    EXPECT_FALSE(foglio.isEmpty()) << f;
+                    if (foglio.isEmpty()) continue;
+                    EXPECT_NE(foglio[0], tavola[0]) << f;
+                }
+                EXPECT_NE(foglio.last(), tavola[1]) << f;
+                if (f > 0) {
+                    EXPECT_FALSE(foglio[0].contains("Totale:")) << f;
+                }
+                // Nor does a sheet end on the rule that opens the table.
+                EXPECT_FALSE(foglio.last() == tavola[0] && !foglio.contains(tavola[1]) &&
+                             !righe.contains(tavola[1]))
+                    << f;
+                righe += foglio;
+            }
+            EXPECT_EQ(righe, senzavuote(lettera));
+        }
+    }
 }
 
 TEST_F(Sollecito, WindowPrintsEachLetterAndKeepsTheText) {

@@ -234,7 +234,8 @@ TEST_F(StampaParametricaTest, TheWindowKeepsTheLineWidth) {
 }
 
 TEST_F(StampaParametricaTest, PagesBreakPastTheLinesPerPage) {
-    righepagina = 10; // six accounts a page
+    // Six accounts a page: the sixth passes the last line and keeps the closing rule under it.
+    righepagina = 10;
     for (int quanti : {5, 6, 7}) {
         SCOPED_TRACE(quanti);
         clienti(quanti);
@@ -243,7 +244,7 @@ TEST_F(StampaParametricaTest, PagesBreakPastTheLinesPerPage) {
         spunta(finestra, {0, 4});
         finestra.command1->click();
         EXPECT_TRUE(messaggi().isEmpty());
-        const int attese = quanti <= 5 ? 1 : 2;
+        const int attese = quanti <= 6 ? 1 : 2;
         EXPECT_EQ(stampate, std::vector<int>{attese});
         EXPECT_EQ(nomi, QStringList{"Stampa parametrica clienti"});
         stampate.clear();

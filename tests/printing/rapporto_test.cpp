@@ -72,7 +72,8 @@ TEST_F(RapportoTest, PagesBreakWhenTheCounterGoesBeyondTheLinesPerPage) {
     } casi[] = {
         {130, {61, 61, 8}},
         {60, {60}},    // the counter reaches 65 and stops there: no further heading
-        {61, {61, 0}}, // one more and the page breaks, the last page only closes
+        {61, {61}},    // one more passes it: the closing rule stays with the last line
+        {62, {61, 1}}, // and the page breaks before the line after it
         {0, {0}},
     };
     for (const auto& caso : casi) {
@@ -220,6 +221,40 @@ TEST_F(RapportoTest, APageTooLongForASheetGoesOnWithItsHeadingAndNumber) {
             stampate << testi[i].testo;
     }
     EXPECT_EQ(stampate, corpo(500));
+}
+
+// At the most lines the parameters accept for each size below a 10 mm top margin, and at more
+// stored before that bound, a report of a little more than a sheet or of many sheets has each
+// page on one sheet, headed and numbered, its closing rule never alone.
+TEST_F(RapportoTest, EveryPageFitsItsSheetAtAnySizeAndLinesAPage) {
+    marginealto = QStringLiteral("10mm");
+    for (const double dimensione : {8.0, 9.0, 10.0}) {
+        dimensionecarattere = dimensione;
+        const int massime = righefoglio();
+        ASSERT_EQ(massime, righefoglio(caratterestampa, dimensione, marginealto, 0));
+        for (const int righe : {massime, 115, 180, 200})
+            for (const int linee : {massime - 3, massime, 500}) {
+                SCOPED_TRACE(QStringLiteral("%1 pt, %2 righe, %3 linee")
+                                 .arg(dimensione)
+                                 .arg(righe)
+                                 .arg(linee)
+                                 .toStdString());
+                righepagina = righe;
+                Superficie superficie;
+                componirapporto(superficie, schema, corpo(linee), true);
+                QStringList stampate;
+                for (int p = 1; p <= superficie.numeropagine(); ++p) {
+                    const auto testi = superficie.testipagina(p);
+                    ASSERT_GT(testi.size(), 6u) << p;
+                    EXPECT_TRUE(testi[1].testo.endsWith(QStringLiteral("Pag.  %1").arg(p))) << p;
+                    EXPECT_EQ(testi[4].testo, schema.colonne) << p;
+                    EXPECT_EQ(testi.back().testo, QString(80, macron)) << p;
+                    for (size_t i = 5; i + 1 < testi.size(); ++i)
+                        stampate << testi[i].testo;
+                }
+                EXPECT_EQ(stampate, corpo(linee));
+            }
+    }
 }
 
 } // namespace

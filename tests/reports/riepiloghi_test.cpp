@@ -148,7 +148,7 @@ TEST_F(RiepiloghiTest, SectionRECountsEveryKindOfEntry) {
     const QStringList& p = pagine[0];
     EXPECT_EQ(p[0], QString(98, QChar(0x00AF)));
     EXPECT_EQ(p[1], "Data: 16/12/2026" + b(16) +
-                        "RIEPILOGO DATI QUADRO RE       dal 01/01/2026 al 31/12/2026");
+                        "RIEPILOGO DATI QUADRO RE       dal 01/01/2026 al 31/12/2026  Pag.  1");
     EXPECT_EQ(p[7], "Descrizione" + b(61) + "       Importo      Totale");
     EXPECT_EQ(p[8], s("RE2", 6) +
                         s("Compensi derivanti dall’attività professionale o artistica", 79) +
@@ -304,6 +304,9 @@ TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
                                    66) +
                                  d("0,00", 14));
     EXPECT_EQ(pagine[0][24], QString(95, QChar(0x00AF)));
+    EXPECT_EQ(pagine[1][1], "Data: 16/12/2026" + b(16) +
+                                "RIEPILOGO DATI QUADRO RE       dal 01/01/2026 al 31/12/2026  "
+                                "Pag.  2");
     EXPECT_EQ(pagine[1][2], "Azienda di prova");
     EXPECT_EQ(pagine[1][4], "Descrizione" + b(61) + "       Importo");
     EXPECT_EQ(pagine[1][5].left(6), "RE16  ");

@@ -5,6 +5,7 @@
 #include "common/shared.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
+#include "printing/rapporto.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
@@ -27,6 +28,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -295,6 +297,36 @@ TEST_F(RegistriTest, PagesBreakAfterTheRowThatPassesTheLastLine) {
               QStringList({"", "T O T A L I", "Aliquota             Imponibile       Imposta"}));
 }
 
+// When the last row passes the page's last line, the closing rule stays under it and the totals
+// go on the next page: no page holds the rule alone.
+TEST_F(RegistriTest, TheClosingRuleStaysUnderTheLastRow) {
+    // 9 heading lines and 3 lines a document: the 18th brings the counter to 63.
+    for (int i = 1; i <= 18; ++i) {
+        const QByteArray numero = QByteArray::number(i).rightJustified(5, '0');
+        scrivi(vendita(numero, "05/03/2026", "80001", 100, "22", "22", 22, 122));
+        scrivi(
+            acquisto(numero, "05/03/2026", "F1", "05/03/2026", "90001", 100, "22", "22", 22, 122));
+    }
+    const struct {
+        const char* registro;
+        RegistroComposto r;
+        const char* totali; // the totals' first line under the heading
+    } casi[] = {
+        {"vendite", componiregistrovendite(mese(3), 60), "T O T A L I"},
+        {"acquisti", componiregistroacquisti(mese(3), 60), "IVA NORMALE"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.registro);
+        ASSERT_EQ(c.r.pagine.size(), 2u);
+        const QStringList& prima = c.r.pagine[0];
+        EXPECT_EQ(prima.size(), 9 + 18 * 3 + 1);
+        EXPECT_EQ(prima.last(), prima[0]);
+        const QStringList seconda = c.r.pagine[1].mid(7);
+        EXPECT_FALSE(seconda.contains(prima[0]));
+        EXPECT_TRUE(seconda.mid(0, 3).contains(c.totali));
+    }
+}
+
 // A document's rows stand on one sheet: the page breaks before a document whose rows would pass
 // its last line, never inside it, and every line is printed once, in its order.
 TEST_F(RegistriTest, ADocumentsRowsStandOnOneSheet) {
@@ -506,3 +538,91 @@ TEST_F(RegistriTest, ADefinitivePrintOnlyPreviewedStillRecordsItsMonth) {
 }
 
 } // namespace
+
+// Whatever font and lines a page the parameters hold, up to the window's bound or stored above
+// it, and whatever font an earlier printout left on the surface, every sheet of a register is
+// one page: headed and numbered in sequence, beginning with a whole document or with the
+// totals, every row once and in its order.
+TEST_F(RegistriTest, EverySheetIsOneWholePageAtAnySettingTheParametersHold) {
+    marginesinistro = QStringLiteral("15mm");
+    // January and February: a page's rows or a little more at most lines a page; June: many
+    // pages. Documents of one to three rows, some entries of their own with an extra amount.
+    for (const auto& [nummese, documenti] :
+         {std::pair{"01", 21}, std::pair{"02", 30}, std::pair{"06", 200}})
+        for (int i = 1; i <= documenti; ++i)
+            for (int riga = 0; riga <= i % 3; ++riga) {
+                const QByteArray numero = QByteArray::number(i).rightJustified(5, '0');
+                const QByteArray data = "05/" + QByteArray(nummese) + "/2026";
+                RecIv v =
+                    vendita(numero, data.constData(), "80001", 100 + riga, "22", "22", 22, 122);
+                RecIa a = acquisto(numero, data.constData(), "F1", data.constData(), "90001",
+                                   100 + riga, "22", "22", 22, 122);
+                if (i % 7 == 0) v.importo_aggiuntivo = a.importo_indetraibile = 2;
+                scrivi(v);
+                scrivi(a);
+            }
+    const struct {
+        double dimensione;
+        int righe;
+        bool grassetto; // left on the surface by the printout before
+    } casi[] = {{8, 106, false}, {9, 94, false},  {10, 85, false}, {10, 115, false},
+                {8, 180, false}, {9, 200, false}, {8, 106, true}};
+    const QRegularExpression primariga(QStringLiteral("^\\d{5} 05/0[126]/2026"));
+    for (const auto& c : casi) {
+        dimensionecarattere = c.dimensione;
+        righepagina = c.righe;
+        const bool limite = c.righe < 110;
+        // The most lines the parameters window accepts, at the font's size.
+        if (limite) {
+            ASSERT_EQ(righefoglio(caratterestampa, c.dimensione, marginealto, 0), c.righe);
+        }
+        for (const bool vendite : {true, false})
+            for (const int m : {1, 2, 6}) {
+                SCOPED_TRACE(QStringLiteral("%1 pt, %2 righe%3, %4, mese %5")
+                                 .arg(c.dimensione)
+                                 .arg(c.righe)
+                                 .arg(c.grassetto ? " in grassetto" : "")
+                                 .arg(vendite ? "vendite" : "acquisti")
+                                 .arg(m)
+                                 .toStdString());
+                const QString regola(vendite ? 97 : 98, QChar(0x00AF));
+                const QString separatore(regola.size(), QLatin1Char('-'));
+                const QString totale = vendite ? "T O T A L I" : "IVA NORMALE";
+                OpzioniRegistro o = mese(m);
+                o.numerazione = true;
+                o.pagina = 1;
+                ModificaCarattere carattere;
+                carattere.grassetto = carattere.sottolineato = c.grassetto;
+                antep().superficie().impostacarattere(carattere);
+                ASSERT_TRUE(vendite ? stamparegistrovendite(o, false, true)
+                                    : stamparegistroacquisti(o, false, true));
+                const Superficie& superficie = antep().superficie();
+                const int fogli = superficie.numeropagine();
+                QStringList righe, totali;
+                for (int p = 1; p <= fogli; ++p) {
+                    const QStringList testi = testipagina(p);
+                    EXPECT_GT(testi.size(), 10) << p;
+                    if (testi.size() <= 10) continue;
+                    EXPECT_EQ(testi[2], s("Azienda di prova", 88) + " " + QString::number(p));
+                    if (testi[9] == separatore) {
+                        EXPECT_TRUE(primariga.match(testi[10]).hasMatch())
+                            << p << ": " << testi[10].toStdString();
+                        righe += testi.mid(9, testi.indexOf(regola, 9) - 9);
+                    }
+                    const qsizetype dopo = testi.indexOf(regola, 9) + 1;
+                    if (dopo > 0 && dopo < testi.size()) totali += testi.mid(dopo);
+                    // A sheet without rows holds the totals under its heading.
+                    if (testi[9] != separatore) {
+                        EXPECT_TRUE(testi.mid(7, 2).contains(totale)) << p;
+                        totali += testi.mid(7);
+                    }
+                }
+                const RegistroComposto intero = vendite ? componiregistrovendite(o, 100000)
+                                                        : componiregistroacquisti(o, 100000);
+                QStringList attese = intero.pagine[0].mid(9);
+                attese = attese.mid(0, attese.indexOf(regola));
+                EXPECT_EQ(righe, attese);
+                EXPECT_TRUE(totali.contains(totale));
+            }
+    }
+}
