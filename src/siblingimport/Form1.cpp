@@ -106,10 +106,7 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
 
     using namespace importa;
     impostacartella(cartella);
-    statoarchivio = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
-    mostraerrorearchivio(2, 3, 113);
-    elencaaziende(hdataz, Combo6);
-    Combo6->setCurrentIndex(-1);
+    if (!elencaaziendedestinazione(Combo6)) soloperuscire(this, Command2);
 }
 
 FormSibling::~FormSibling() {
