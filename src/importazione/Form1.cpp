@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -211,6 +213,8 @@ void FormImportazione::sfoglia() {
     }
     QFileDialog dialogo(this, QString(), QString(), filtro);
     dialogo.setProxyModel(new DateFileItaliane(&dialogo));
+    if (auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView")))
+        adattacolonnefile(vista);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     const bool scelto = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
     text99->setText(scelto ? dialogo.selectedFiles().constFirst() : QString());
