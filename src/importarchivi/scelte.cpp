@@ -6,9 +6,6 @@
 #include "importarchivi/messaggi.h"
 #include "importarchivi/prx1.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -42,16 +39,6 @@ bool elencaaziendedestinazione(QComboBox* lista) {
                                             "dati in essa."),
                          48, QStringLiteral("Importazione dati"));
     return false;
-}
-
-void soloperuscire(QWidget* finestra, QWidget* uscita) {
-    for (QWidget* w : finestra->findChildren<QWidget*>())
-        if (w != uscita &&
-            (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
-             qobject_cast<QAbstractItemView*>(w)))
-            w->setEnabled(false);
-    uscita->setFocus();
 }
 
 QString codicedinome(int32_t handle, const QString& nome) {

@@ -18,9 +18,6 @@ void elencaaziende(int32_t handle, QComboBox* lista);
 // folder where the accounting program has made no company yet is no archive failure: it says
 // so and what to do first. False when there is no company to import into.
 bool elencaaziendedestinazione(QComboBox* lista);
-// A window with nothing to import into: every control off but its way out, which takes the
-// focus.
-void soloperuscire(QWidget* finestra, QWidget* uscita);
 // The code of the company of that name; "" when it cannot be read (reported at (5, 3, 1294)).
 QString codicedinome(int32_t handle, const QString& nome);
 // The years 1990 to 2050 whose marker "ct" opens in the folder: the current year chosen when
