@@ -113,6 +113,7 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
 
     Option1->setChecked(true);
     text2->setText(dataodierna);
+    pulisciscadenze();
 
     casella1 = new CasellaNome(text1, GenereNome::Clienti);
     connect(casella1, &CasellaNome::entrata, this, &REGPF::pulisciscadenze);
@@ -146,11 +147,12 @@ void REGPF::cambiaparte(bool c) {
     text1->clear();
 }
 
+// No due date chosen: nothing paid, as after a registration.
 void REGPF::pulisciscadenze() {
     List1->clear();
     importiscadenze.clear();
     text5->clear();
-    text4->clear();
+    text4->setText(testoimportocasella(Importo()));
 }
 
 void REGPF::controllaparte() {
@@ -244,8 +246,5 @@ void REGPF::registra() {
         return;
     }
     text1->clear();
-    text4->setText(testoimportocasella(Importo()));
-    text5->clear();
-    List1->clear();
-    importiscadenze.clear();
+    pulisciscadenze();
 }

@@ -10,11 +10,63 @@ constexpr int disparicifre[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
 constexpr int disparilettere[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                                     20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
+// The letters that stand for the digits 0 to 9 where two persons would share a code.
+constexpr char16_t omocodia[] = u"LMNPQRSTUV";
+constexpr char16_t mesi[] = u"ABCDEHLMPRST";
+
 bool cifra(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 bool lettera(QChar c) {
     return c >= u'A' && c <= u'Z';
+}
+
+// The digit a place of the year, day or town number holds, its omocodia letter decoded; -1
+// for any other character.
+int cifradecodificata(QChar c) {
+    if (cifra(c)) return c.unicode() - u'0';
+    for (int i = 0; i < 10; ++i)
+        if (c == QChar(omocodia[i])) return i;
+    return -1;
+}
+
+// Letters where the surname, name, month and town letter go, digits or their letters where
+// the year, day and town number go, and a day of a man (1-31) or of a woman (41-71).
+bool formacorretta(const QString& codice) {
+    for (int i : {0, 1, 2, 3, 4, 5, 8, 11, 15})
+        if (!lettera(codice[i])) return false;
+    if (!QStringView(mesi).contains(codice[8])) return false;
+    for (int i : {6, 7, 9, 10, 12, 13, 14})
+        if (cifradecodificata(codice[i]) < 0) return false;
+    const int giorno = cifradecodificata(codice[9]) * 10 + cifradecodificata(codice[10]);
+    return (giorno >= 1 && giorno <= 31) || (giorno >= 41 && giorno <= 71);
+}
+
+QChar caratteredicontrollo(const QString& codice) {
+    int somma = 0;
+    for (int i = 0; i < 15; ++i) {
+        const QChar c = codice[i];
+        const int n = cifra(c) ? c.unicode() - u'0' : c.unicode() - u'A';
+        somma += i % 2 != 0 ? n : cifra(c) ? disparicifre[n] : disparilettere[n];
+    }
+    return QChar(u'A' + somma % 26);
+}
+
+bool codicefiscalecorretto(const QString& codice) {
+    return codice.size() == 16 && formacorretta(codice) &&
+           codice[15] == caratteredicontrollo(codice);
+}
+
+bool partitaivacorretta(const QString& codice) {
+    if (codice.size() != 11 || codice == QLatin1String("00000000000")) return false;
+    for (const QChar c : codice)
+        if (!cifra(c)) return false;
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int n = codice[i].unicode() - u'0';
+        somma += i % 2 == 0 ? n : 2 * n / 10 + 2 * n % 10;
+    }
+    return codice[10] == QChar(u'0' + (10 - somma % 10) % 10);
 }
 
 } // namespace
@@ -28,41 +80,12 @@ void controllacodicefiscale(QString& codice) {
     // Character by character, so that the length stays 16 ("ß" would become "SS").
     for (QChar& c : codice)
         c = c.toUpper();
-
-    bool ammesso = true;
-    int somma = 0;
-    for (int i = 0; i < 15; ++i) {
-        const QChar c = codice[i];
-        const bool dispari = i % 2 == 0; // positions count from 1
-        if (cifra(c)) {
-            const int n = c.unicode() - u'0';
-            somma += dispari ? disparicifre[n] : n;
-        } else if (lettera(c)) {
-            const int n = c.unicode() - u'A';
-            somma += dispari ? disparilettere[n] : n;
-        } else {
-            ammesso = false;
-        }
-    }
-    const QChar attesa(u'A' + somma % 26);
-    if (!ammesso || codice[15] != attesa)
+    if (!codicefiscalecorretto(codice))
         messaggio(QStringLiteral("Il codice fiscale non è corretto"), 48, QString());
 }
 
 void controllapartitaiva(const QString& codice) {
     if (codice.isEmpty()) return;
-    auto valore = [&](int i) {
-        return i < codice.size() && cifra(codice[i]) ? codice[i].unicode() - u'0' : 0;
-    };
-    int somma = 0;
-    for (int i = 0; i < 10; i += 2)
-        somma += valore(i);
-    for (int i = 1; i < 10; i += 2) {
-        const int doppio = 2 * valore(i);
-        somma += doppio / 10 + doppio % 10;
-    }
-    const int attesa = (10 - somma % 10) % 10;
-    if (codice.size() != 11 || codice[10] != QChar(u'0' + attesa) ||
-        codice == QLatin1String("00000000000"))
+    if (!partitaivacorretta(codice))
         messaggio(QStringLiteral("Il codice fiscale non è corretto"), 64, QString());
 }

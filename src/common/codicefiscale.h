@@ -1,13 +1,16 @@
-// Checks of the Italian tax identifiers, run as the user leaves their box. They only warn:
-// nothing is stopped, nothing is returned. Callers send a text of 11 characters to
-// controllapartitaiva and any other text to controllacodicefiscale.
+// Checks of the Italian tax identifiers, run as the user leaves their box (so a code stored
+// before is shown as it is). They only warn: nothing is stopped, nothing is returned. Callers
+// send a text of 11 characters to controllapartitaiva and any other text to
+// controllacodicefiscale.
 #pragma once
 
 #include <QString>
 
-// The sixteen-character personal tax code; a code of 16 characters is upper-cased in the
-// caller's variable.
+// The sixteen-character personal tax code: letters and digits in their places (a digit may be
+// its omocodia letter), a month letter, a day of 1-31 or 41-71 and the check letter. A code of
+// 16 characters is upper-cased in the caller's variable.
 void controllacodicefiscale(QString& codice);
 
-// The eleven-digit VAT number, also the tax code of companies and bodies.
+// The eleven-digit VAT number, also the tax code of companies and bodies: eleven digits, not
+// all zero, with their check digit.
 void controllapartitaiva(const QString& codice);

@@ -19,16 +19,8 @@ QWidget* padre(QWidget* genitore) {
 
 void preparadialogo(QFileDialog& dialogo) {
     dialogo.setProxyModel(new DateFileItaliane(&dialogo));
-    // The date column wide enough for the date and time it shows ("18/12/2026 04:05").
     auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!vista) return;
-    constexpr int colonnadata = 3;
-    const int larghezza =
-        vista->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) +
-        2 * vista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, vista) + 8;
-    QHeaderView* testata = vista->header();
-    if (testata->sectionSize(colonnadata) < larghezza)
-        testata->resizeSection(colonnadata, larghezza);
+    if (vista && vista->model()) adattacolonnefile(vista);
 }
 
 QString dialogofile(QWidget* genitore, const RichiestaFile& richiesta, bool salvataggio) {

@@ -61,6 +61,20 @@ QVariant DateFileItaliane::data(const QModelIndex& indice, int ruolo) const {
     return QLocale().formattedDataSize(file.size());
 }
 
+QStringList DateFileItaliane::testilunghi(int colonna) {
+    const QLocale italiano;
+    switch (colonna) {
+    case 1:
+        return {italiano.formattedDataSize(1023), italiano.formattedDataSize(999'990)};
+    case 2:
+        return {QStringLiteral("Cartella"), QStringLiteral("Documento PDF")};
+    case 3:
+        return {QStringLiteral("00/00/0000 00:00")};
+    default:
+        return {};
+    }
+}
+
 void numericac() {
     std::setlocale(LC_NUMERIC, "C");
 }

@@ -22,7 +22,12 @@ void beep() {
     QApplication::beep();
 }
 
-int16_t messaggiosistema(const QString& testo, int16_t stile, const QString& titolo) {
+int16_t messaggiosistema(const QString& scritto, int16_t stile, const QString& titolo) {
+    // Archive reports and the readers' errors may break their lines with a carriage return,
+    // which the box would show as it is.
+    const QString testo = QString(scritto)
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QString titolovero = titolo.isEmpty() ? titoloprogramma : titolo;
     const bool domanda = (stile & 0x0F) == 4;
     if (attivo) {

@@ -15,6 +15,7 @@ inline const QString titoloprogramma = QStringLiteral("Importazione dati");
 // Styles: 16 critical, 48 exclamation, 64 information (one "OK"); 292 question with Yes and
 // No, No the default. Answers: 1 OK, 6 Yes, 7 No. An empty title is the program title.
 enum : int16_t { RispostaOk = 1, RispostaSi = 6, RispostaNo = 7 };
+// A carriage return in the text breaks its line as a line feed does.
 int16_t messaggiosistema(const QString& testo, int16_t stile, const QString& titolo = {});
 void beep();
 

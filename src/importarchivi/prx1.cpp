@@ -166,9 +166,9 @@ void mostraerrorearchivio(int16_t operazione, int16_t archivio, int16_t posizion
     }
     if (statoarchivio == 4) return;
     const QString testo = QStringLiteral("Errore: ") + connumero(statoarchivio) +
-                          QStringLiteral("\rOperazione: ") + testooperazione(operazione) +
-                          QStringLiteral("\rArchivio: ") + nomearchivio(archivio) +
-                          QStringLiteral("\rPosizione: ") + connumero(posizione);
+                          QStringLiteral("\nOperazione: ") + testooperazione(operazione) +
+                          QStringLiteral("\nArchivio: ") + nomearchivio(archivio) +
+                          QStringLiteral("\nPosizione: ") + connumero(posizione);
     messaggiosistema(testo, 48, QStringLiteral("Errore durante operazione sugli archivi"));
 }
 

@@ -33,7 +33,7 @@ void apripr();     // (2, 4, 25)
 void chiudipr();   // (3, 4, 44)
 
 // Nothing for status 0; otherwise a beep, the status's own box for 12, 11, 13, 14 and 18, then
-// (except for status 4) the four lines of the report, joined by a carriage return alone. A write
+// (except for status 4) the four lines of the report. A write
 // or commit stored while the disk reported an error (vmx::StoredDiskError) is done: a warning
 // instead, and statoarchivio becomes 0.
 void mostraerrorearchivio(int16_t operazione, int16_t archivio, int16_t posizione);

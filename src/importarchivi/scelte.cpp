@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -21,6 +22,23 @@ void elencaaziende(int32_t handle, QComboBox* lista) {
         statoarchivio = leggirecord(handle, 1, vmx::ModeNext, QString(), azienda, &nome);
         if (statoarchivio == 0) lista->addItem(nome);
     }
+}
+
+bool elencaaziendedestinazione(QComboBox* lista) {
+    const int16_t aperto = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
+    statoarchivio = aperto;
+    if (aperto != vmx::Missing) mostraerrorearchivio(2, 3, 113);
+    if (aperto == 0) elencaaziende(hdataz, lista);
+    lista->setCurrentIndex(-1);
+    if (lista->count() > 0) return true;
+    if (aperto == 0 || aperto == vmx::Missing)
+        messaggiosistema(QStringLiteral("Nella cartella ") +
+                             QDir::toNativeSeparators(cartelladati) +
+                             QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
+                                            "Tarvo 9 Contabilità Professionisti, poi importare i "
+                                            "dati in essa."),
+                         48, QStringLiteral("Importazione dati"));
+    return false;
 }
 
 QString codicedinome(int32_t handle, const QString& nome) {

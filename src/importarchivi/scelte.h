@@ -14,6 +14,10 @@ namespace importa {
 
 // The names of a company register's name index, in its order.
 void elencaaziende(int32_t handle, QComboBox* lista);
+// Opens the company register of the program's folder in hdataz and lists its companies. A
+// folder where the accounting program has made no company yet is no archive failure: it says
+// so and what to do first. False when there is no company to import into.
+bool elencaaziendedestinazione(QComboBox* lista);
 // The code of the company of that name; "" when it cannot be read (reported at (5, 3, 1294)).
 QString codicedinome(int32_t handle, const QString& nome);
 // The years 1990 to 2050 whose marker "ct" opens in the folder: the current year chosen when

@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +29,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -181,19 +182,7 @@ FormImportazione::FormImportazione(const QString& cartella, QWidget* parent) : Q
     using namespace importa;
     impostacartella(cartella);
     programmaterminato = false;
-    statoarchivio = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
-    // A folder where the accounting program has made no company yet is no archive failure.
-    const int16_t aperto = statoarchivio;
-    if (aperto != vmx::Missing) mostraerrorearchivio(2, 3, 113);
-    if (aperto == 0) elencaaziende(hdataz, combo5);
-    combo5->setCurrentIndex(-1);
-    if (combo5->count() == 0 && (aperto == 0 || aperto == vmx::Missing))
-        messaggiosistema(QStringLiteral("Nella cartella ") +
-                             QDir::toNativeSeparators(cartelladati) +
-                             QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
-                                            "Tarvo 9 Contabilità Professionisti, poi importare i "
-                                            "dati in essa."),
-                         48, QStringLiteral("Importazione dati"));
+    elencaaziendedestinazione(combo5);
 }
 
 FormImportazione::~FormImportazione() {
@@ -224,6 +213,8 @@ void FormImportazione::sfoglia() {
     }
     QFileDialog dialogo(this, QString(), QString(), filtro);
     dialogo.setProxyModel(new DateFileItaliane(&dialogo));
+    if (auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView")))
+        adattacolonnefile(vista);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     const bool scelto = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
     text99->setText(scelto ? dialogo.selectedFiles().constFirst() : QString());

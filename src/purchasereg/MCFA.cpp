@@ -140,15 +140,21 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         c->setFocusPolicy(Qt::NoFocus);
         c->setText(QStringLiteral("0,00"));
     }
+    // Each sum under the column it adds up, as in the sales windows; the invoice's total before
+    // them, in the accounts' column where there is one.
+    const int rigatotali = righeacquisto + 1;
+    const int primacolonna = conti ? 1 : 0;
+    righe->addWidget(xxTotImp, rigatotali, primacolonna);
+    righe->addWidget(xxTotIva, rigatotali, primacolonna + 2);
     auto* totali = new QHBoxLayout;
+    totali->addStretch();
     totali->addWidget(creaetichetta(this, "Label6",
                                     variante == Variante::RevisioneSenzaConto
                                         ? QStringLiteral("Importo fattura:")
                                         : QStringLiteral("Totale:"),
                                     text6));
     totali->addWidget(text6);
-    totali->addWidget(xxTotImp);
-    totali->addWidget(xxTotIva);
+    if (conti) righe->addLayout(totali, rigatotali, 0);
 
     command1 = creapulsante(this, "command1", QStringLiteral("&Registra"));
     Command2 = creapulsante(this, "Command2",
@@ -156,7 +162,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
     colonna->addLayout(righe);
-    colonna->addLayout(totali);
+    if (!conti) colonna->addLayout(totali);
     if (pagamento) {
         Combo1 = creacombo(this, "Combo1", {}, true);
         Check9 = creaspunta(this, "Check9", QStringLiteral("Registrazione contestuale pagamento"));

@@ -106,10 +106,12 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
 
     using namespace importa;
     impostacartella(cartella);
-    statoarchivio = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
-    mostraerrorearchivio(2, 3, 113);
-    elencaaziende(hdataz, Combo6);
-    Combo6->setCurrentIndex(-1);
+    if (elencaaziendedestinazione(Combo6)) return;
+    // Nothing to import into: only the way out.
+    for (QWidget* w : std::initializer_list<QWidget*>{text250, Command10, Combo8, Combo2, Combo6,
+                                                      Combo7, Command1})
+        w->setEnabled(false);
+    Command2->setFocus();
 }
 
 FormSibling::~FormSibling() {

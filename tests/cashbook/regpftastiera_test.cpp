@@ -47,6 +47,7 @@ TEST_F(RegpfTastiera, ADueDateChosenByKeysFillsTheWindowAndRegisters) {
     Tastiera::tasto(Qt::Key_Tab);
     ASSERT_EQ(w.List1->count(), 2);
     ASSERT_EQ(Tastiera::fuoco(), w.List1);
+    EXPECT_EQ(w.text4->text(), "0,00");
     registra(w);
     EXPECT_EQ(messaggiotest::prendi(),
               QStringList{"Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da "
@@ -91,7 +92,7 @@ TEST_F(RegpfTastiera, ADueDateChosenByKeysFillsTheWindowAndRegisters) {
         Tastiera::casella("text1", "Rossi & Figli");
         ASSERT_EQ(w.List1->count(), 1);
         ASSERT_EQ(Tastiera::fuoco(), w.List1);
-        EXPECT_EQ(w.text4->text(), "");
+        EXPECT_EQ(w.text4->text(), "0,00");
         Tastiera::tasto(primo);
         ASSERT_TRUE(w.List1->currentItem());
         EXPECT_TRUE(w.List1->currentItem()->isSelected());

@@ -4,6 +4,8 @@
 #include "common/controlli.h"
 #include "common/dialoghi.h"
 #include "support/dialoghitest.h"
+#include "support/dialogofile.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +27,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -351,6 +354,31 @@ TEST(Dialoghi, TheFileDialogsDateColumnFitsItsDateAndTime) {
     dialoghi().apri(nullptr, {QString(), cartella.path(), QStringLiteral("*.pdf"), {}});
     EXPECT_EQ(data.size(), 16) << data.toStdString(); // "18/12/2026 04:05"
     EXPECT_GE(larghezza, necessaria) << data.toStdString();
+}
+
+// Name, size, kind and date all show in the file dialog as it opens, also after an earlier
+// dialog left in the settings a name column wider than the whole list. CTest runs it also on a
+// screen of 1024x768.
+TEST(Dialoghi, TheFileDialogShowsEveryColumnAsItOpens) {
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    ASSERT_TRUE(testsupport::filedatato(cartella.filePath(QStringLiteral("prova.pdf"))));
+    for (const bool nomelargo : {false, true}) {
+        SCOPED_TRACE(nomelargo ? "a wide name column stored" : "as stored");
+        std::optional<testsupport::NomeLargoSalvato> salvato;
+        if (nomelargo) salvato.emplace();
+        QStringList riga, nascoste;
+        {
+            const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
+                riga = testsupport::rigadialogofile(d, QStringLiteral("prova.pdf"));
+                nascoste = testsupport::colonnenascoste(d, riga);
+                d->reject();
+            });
+            dialoghi().apri(nullptr, {QString(), cartella.path(), QStringLiteral("*.pdf"), {}});
+        }
+        ASSERT_EQ(riga.size(), 4) << riga.join(u'|').toStdString();
+        EXPECT_TRUE(nascoste.isEmpty()) << nascoste.join(u'|').toStdString();
+    }
 }
 
 TEST(DialoghiTest, AnswersInOrderThenByItsResponderAndRecordsWhatWasAsked) {

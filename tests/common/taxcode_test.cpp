@@ -68,16 +68,14 @@ std::vector<Vettore> leggivettori(const char* file) {
     return vettori;
 }
 
-// Vectors the public suites reject for rules other than the check character (office code,
-// birth day, leading zeros): the check character fits, so no message is expected.
+// Vectors the public suites reject for the office-code rules of VAT numbers, which this
+// program does not check: the check digit fits, so no message is expected.
 const std::map<QString, const char*> kSoloCarattereDiControllo = {
-    {"CNTCHR83T32D969H", "day 32"},       {"12345678903", "office code 890"},
-    {"12345671783", "office code 178"},   {"00000000133", "first seven digits zero"},
-    {"00007016322", "office code 632"},   {"00015206543", "office code 654"},
-    {"00224546291", "office code 629"},   {"00322088352", "office code 835"},
-    {"38388669632", "office code 963"},   {"62394317077", "office code 707"},
-    {"95317556041", "office code 604"},   {"A0007016322", "a letter counts 0"},
-    {"000A7016322", "a letter counts 0"},
+    {"12345678903", "office code 890"},         {"12345671783", "office code 178"},
+    {"00000000133", "first seven digits zero"}, {"00007016322", "office code 632"},
+    {"00015206543", "office code 654"},         {"00224546291", "office code 629"},
+    {"00322088352", "office code 835"},         {"38388669632", "office code 963"},
+    {"62394317077", "office code 707"},         {"95317556041", "office code 604"},
 };
 
 // The message an invalid vector must give, by the length the callers route on.
@@ -172,6 +170,42 @@ TEST_F(CodiceFiscale, TaxCodeEdgeCases) {
     }
 }
 
+// Each code below carries the check letter its first fifteen characters give, so only the
+// layout can refuse it. A digit and the letter of the same rank (0 and A ... 9 and J) count
+// alike in the check letter: only the layout tells them apart.
+TEST_F(CodiceFiscale, TaxCodeLayout) {
+    const struct {
+        const char* codice;
+        bool valido;
+        const char* perche;
+    } casi[] = {
+        {"RSSMRA80A01H501U", true, "the base code"},
+        {"RSSMRA8AA01H501U", false, "A for 0 in the year: not an omocodia letter"},
+        {"RSSMR080A01H501U", false, "a digit in the name"},
+        {"RSSMRA80001H501U", false, "a digit for the month"},
+        {"RSSMRA80A017501U", false, "a digit for the town letter"},
+        {"RSSMRA80A01H5O1I", false, "O in the town number: not an omocodia letter"},
+        {"RSSMRA80A01HW01D", false, "W in the town number: not an omocodia letter"},
+        {"RSSMRA80F01H501G", false, "F is no month"},
+        {"RSSMRA80A00H501V", false, "day 0"},
+        {"RSSMRA80A31H501X", true, "day 31"},
+        {"CNTCHR83T32D969H", false, "day 32"},
+        {"RSSMRA80A40H501Z", false, "day 40"},
+        {"RSSMRA80A41H501Y", true, "day 41, a woman's first"},
+        {"RSSMRA80A71H501B", true, "day 71"},
+        {"RSSMRA80A72H501G", false, "day 72"},
+        {"RSSMRA80A3NH501R", false, "day 3N, that is 32"},
+        {"RSSMRA80AQLH501O", false, "day QL, that is 40"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.perche);
+        QString codice = QString::fromLatin1(c.codice);
+        messaggiotest::pulisci();
+        controllacodicefiscale(codice);
+        verifica(mostrato(), c.valido ? kNessuno : kNonCorretto48, codice);
+    }
+}
+
 TEST_F(CodiceFiscale, VatNumberEdgeCases) {
     struct Caso {
         QString codice;
@@ -192,8 +226,12 @@ TEST_F(CodiceFiscale, VatNumberEdgeCases) {
         {"00000007005", kNessuno},       // so the check digit is 5
         {"00000000190", kNessuno},       // 1 + (2*9 = 18 -> 9) = 10: check digit 0
         {"0000000019X", kNonCorretto64},
-        {"X2345678903", kNonCorretto64}, // X counts 0, the sum changes
-        {"0X000000190", kNessuno},       // X in an even position counts 0
+        // A letter is refused, not counted as 0 (the check digit would fit every one).
+        {"X2345678903", kNonCorretto64},
+        {"0X000000190", kNonCorretto64},
+        {"A0000000190", kNonCorretto64},
+        {"ABCDEFGHIJ0", kNonCorretto64},
+        {QStringLiteral("0\u0661000000190"), kNonCorretto64}, // an Arabic-Indic one
         {"1234567890 ", kNonCorretto64},
     };
     for (const auto& c : casi) {

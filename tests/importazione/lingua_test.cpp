@@ -36,6 +36,30 @@ protected:
     const QLocale prima;
 };
 
+// "Sfoglia" opens the program's file dialog: name, size, kind and date all show as it opens,
+// also after an earlier dialog stored a name column wider than the whole list.
+TEST_F(Lingua, TheBrowseDialogShowsEveryColumnAsItOpens) {
+    ASSERT_TRUE(impostaitaliano());
+    const QString cartella = QString::fromStdString(folder());
+    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
+    FormImportazione finestra(cartella);
+    FormImportazione::sceltafile = nullptr;
+    ASSERT_TRUE(testsupport::filedatato(cartella + QStringLiteral("/dati.mdb")));
+    const testsupport::NomeLargoSalvato salvato;
+    QStringList riga, nascoste;
+    {
+        const auto attesa = testsupport::quandomodale<QFileDialog>([&](QFileDialog* d) {
+            d->setDirectory(cartella);
+            riga = testsupport::rigadialogofile(d, QStringLiteral("dati.mdb"));
+            nascoste = testsupport::colonnenascoste(d, riga);
+            d->reject();
+        });
+        finestra.command3->click();
+    }
+    ASSERT_EQ(riga.size(), 4) << riga.join('|').toStdString();
+    EXPECT_TRUE(nascoste.isEmpty()) << nascoste.join('|').toStdString();
+}
+
 // The import program starts Italian as the main program does: "Sfoglia"'s file dialog, the
 // dates and sizes of its files and the questions of its own message box speak Italian whatever
 // the desktop's language.

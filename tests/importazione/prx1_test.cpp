@@ -38,6 +38,15 @@ TEST(VerificaDataNascita, AcceptsTheGregorianCalendarFrom1850To2100) {
     }
 }
 
+// A text broken by carriage returns, as readers and older reports break it, is shown with its
+// lines broken.
+TEST(MessaggioSistema, ACarriageReturnBreaksTheLine) {
+    const importa::messaggitest::Ambito ambito;
+    importa::messaggiosistema(QStringLiteral("uno\rdue\r\ntre\n\rquattro"), 64);
+    ASSERT_EQ(mostrati().size(), 1u);
+    EXPECT_EQ(mostrati()[0].testo, QStringLiteral("uno\ndue\ntre\n\nquattro"));
+}
+
 TEST(MostraErroreArchivio, StatusBoxThenTheFourLines) {
     const importa::messaggitest::Ambito ambito;
     importa::statoarchivio = 13;
@@ -46,8 +55,8 @@ TEST(MostraErroreArchivio, StatusBoxThenTheFourLines) {
     EXPECT_EQ(mostrati()[0].testo, QStringLiteral("ERRORE DOS"));
     EXPECT_EQ(mostrati()[0].stile, 16);
     EXPECT_EQ(mostrati()[0].titolo, QStringLiteral("Errore"));
-    EXPECT_EQ(mostrati()[1].testo, QStringLiteral("Errore:  13\rOperazione: apertura file\r"
-                                                  "Archivio: piano conti\rPosizione:  23"));
+    EXPECT_EQ(mostrati()[1].testo, QStringLiteral("Errore:  13\nOperazione: apertura file\n"
+                                                  "Archivio: piano conti\nPosizione:  23"));
     EXPECT_EQ(mostrati()[1].stile, 48);
     EXPECT_EQ(mostrati()[1].titolo, QStringLiteral("Errore durante operazione sugli archivi"));
     EXPECT_EQ(importa::messaggitest::beep(), 1);
@@ -70,26 +79,26 @@ TEST(MostraErroreArchivio, BoxesByStatus) {
         {12,
          5,
          20,
-         {"OUT OF MEMORY", "Errore:  12\rOperazione: lettura dati\r"
-                           "Archivio: codici pag.\rPosizione:  7"},
+         {"OUT OF MEMORY", "Errore:  12\nOperazione: lettura dati\n"
+                           "Archivio: codici pag.\nPosizione:  7"},
          QStringLiteral("Importazione dati"),
          1},
         {11,
          4,
          3,
-         {"DISCO PIENO", "Errore:  11\rOperazione: registrazione dati\r"
-                         "Archivio: azienda\rPosizione:  7"},
+         {"DISCO PIENO", "Errore:  11\nOperazione: registrazione dati\n"
+                         "Archivio: azienda\nPosizione:  7"},
          QStringLiteral("Errore"),
          1},
         {18,
          1,
          49,
-         {"TROPPI FILE APERTI", "Errore:  18\rOperazione: creazione archivi\r"
-                                "Archivio: iva sospesa\rPosizione:  7"},
+         {"TROPPI FILE APERTI", "Errore:  18\nOperazione: creazione archivi\n"
+                                "Archivio: iva sospesa\nPosizione:  7"},
          QStringLiteral("Errore"),
          1},
-        {9, 3, 37, {"Errore:  9\rOperazione: chiusura file\rArchivio: \rPosizione:  7"}, {}, 1},
-        {2, 9, 48, {"Errore:  2\rOperazione: \rArchivio: notes\rPosizione:  7"}, {}, 1},
+        {9, 3, 37, {"Errore:  9\nOperazione: chiusura file\nArchivio: \nPosizione:  7"}, {}, 1},
+        {2, 9, 48, {"Errore:  2\nOperazione: \nArchivio: notes\nPosizione:  7"}, {}, 1},
     };
     for (const Caso& c : casi) {
         importa::messaggitest::pulisci();

@@ -271,7 +271,7 @@ TEST_F(Registrazione, ACompanyRecordThatCannotBeReadImportsNothing) {
             << errore.toStdString();
         EXPECT_TRUE(errore.contains(QStringLiteral("Posizione:  1294"))) << errore.toStdString();
     }
-    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Errore:  1\r"))) << t[0].toStdString();
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Errore:  1\n"))) << t[0].toStdString();
     EXPECT_FALSE(t[1].startsWith(QStringLiteral("Errore:  0"))) << t[1].toStdString();
 }
 

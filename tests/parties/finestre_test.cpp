@@ -310,6 +310,10 @@ TEST_F(FinestreAnagrafiche, TaxCodeWarningsDoNotStopTheSave) {
     } casi[] = {
         {"00000000000", "Il codice fiscale non è corretto", 64},
         {"rssmra80", "Il codice fiscale è errato", 48},
+        // Letters where digits go, and a day 32: their check characters fit.
+        {"ABCDEFGHIJ0", "Il codice fiscale non è corretto", 64},
+        {"rssmra8aa01h501u", "Il codice fiscale non è corretto", 48},
+        {"cntchr83t32d969h", "Il codice fiscale non è corretto", 48},
         {"rssmra80a01h501x", "Il codice fiscale non è corretto", 48},
     };
     for (const auto& caso : casi) {
@@ -329,6 +333,29 @@ TEST_F(FinestreAnagrafiche, TaxCodeWarningsDoNotStopTheSave) {
     EXPECT_TRUE(messaggi().isEmpty());
     ASSERT_TRUE(conto("00051"));
     EXPECT_EQ(conto("00051")->codice_fiscale, "RSSMRA80A01H501X");
+}
+
+// A code stored before the check knew its layout is shown as it is and kept by a change of
+// another box: only typing it again warns.
+TEST_F(FinestreAnagrafiche, AStoredCodeTheCheckRefusesIsShownAndKept) {
+    DatiAnagrafica d;
+    d.nome = QStringLiteral("Bianchi");
+    d.pagamento = QStringLiteral("Rimessa diretta a vista");
+    d.codicefiscale = QStringLiteral("RSSMRA8AA01H501U");
+    ASSERT_EQ(registraanagrafica(d, Parte::Cliente).esito, EsitoAnagrafica::Registrata);
+    nomeanagrafica = "Bianchi";
+    VARCLI finestra;
+    attiva(finestra);
+    SchedaAnagrafica* s = finestra.scheda;
+    finestra.text17->setFocus(Qt::TabFocusReason);
+    lascia(s->text13);
+    ASSERT_EQ(finestra.codicecaricato, "00051");
+    EXPECT_EQ(s->text9->text(), "RSSMRA8AA01H501U");
+    QTest::keyClicks(s->text13, "0444");
+    finestra.command1->click();
+    EXPECT_TRUE(messaggi().isEmpty());
+    EXPECT_EQ(conto("00051")->codice_fiscale, "RSSMRA8AA01H501U");
+    EXPECT_EQ(conto("00051")->telefono, "0444");
 }
 
 TEST_F(FinestreAnagrafiche, PaymentTermsListedAgainOnEachDropDown) {

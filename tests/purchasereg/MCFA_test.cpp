@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +46,42 @@ protected:
         casella("text7", "7");
     }
 };
+
+// The sums of the taxable amounts and of the VAT stand under their columns, below the last row,
+// and the invoice's total before them, in every kind of purchase window.
+TEST_F(FinestraAcquisti, EachTotalStandsUnderTheColumnItSums) {
+    const auto spazio = [this](const QWidget* c) {
+        return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+    };
+    const std::pair<const char*, std::function<void()>> finestre[] = {
+        {"MCFA", [this] { mostra<MCFA>(); }},
+        {"MCCA", [this] { mostra<MCCA>(); }},
+        {"MCFAW", [this] { mostra<MCFAW>(); }},
+    };
+    for (const auto& [nome, apri] : finestre) {
+        SCOPED_TRACE(nome);
+        apri();
+        ASSERT_FALSE(HasFatalFailure());
+        const QRect ultima = spazio(w->imponibile.back());
+        for (const auto& [somma, colonna] : {std::pair{w->xxTotImp, w->imponibile.back()},
+                                             std::pair{w->xxTotIva, w->importoiva.back()}}) {
+            SCOPED_TRACE(somma->objectName().toStdString());
+            const QRect s = spazio(somma), c = spazio(colonna);
+            EXPECT_GE(s.left(), c.left());
+            EXPECT_LE(s.right(), c.right());
+            EXPECT_GT(s.top(), ultima.bottom());
+        }
+        // Without the accounts' column the invoice's total goes on a line of its own below.
+        const QRect totale = spazio(w->text6), sommaimponibili = spazio(w->xxTotImp);
+        EXPECT_GT(totale.top(), ultima.bottom());
+        if (w->controp[0])
+            EXPECT_LT(totale.right(), sommaimponibili.left());
+        else
+            EXPECT_GT(totale.top(), sommaimponibili.bottom());
+        EXPECT_LE(w->frameGeometry().width(), 1024);
+        w.reset();
+    }
+}
 
 TEST_F(FinestraAcquisti, AnInvoiceTypedByKeyboardIsRegisteredAndTheWindowCleared) {
     apri();

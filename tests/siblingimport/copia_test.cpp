@@ -190,8 +190,8 @@ TEST_F(CopiaSibling, ASourceYearWithoutChartStopsAndChangesNothing) {
     f.Combo2->setCurrentIndex(f.Combo2->findText(QStringLiteral("2016")));
     f.importaanagrafiche();
     EXPECT_EQ(testi(), (QStringList{QStringLiteral("ERRORE DOS"),
-                                    QStringLiteral("Errore:  13\rOperazione: apertura file\r"
-                                                   "Archivio: piano conti\rPosizione:  23")}));
+                                    QStringLiteral("Errore:  13\nOperazione: apertura file\n"
+                                                   "Archivio: piano conti\nPosizione:  23")}));
     EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 1u);
     EXPECT_EQ(conto(cartella, anno, QStringLiteral("AB")), 150);
 }
@@ -303,6 +303,38 @@ TEST_F(CopiaSibling, TheFolderPicker) {
     EXPECT_EQ(f.Combo8->count(), 1);
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
     EXPECT_TRUE(testi().isEmpty());
+}
+
+// Opened on a folder where the accounting program has made no company yet, the copy says so
+// and what to do first, and leaves nothing to fill in but its way out.
+TEST_F(CopiaSibling, WithNoCompanyToImportIntoItSaysSoAndOffersOnlyTheWayOut) {
+    const QString vuota = cartella + QStringLiteral("vuota/");
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    const QString detto = QStringLiteral("Nella cartella ") + QDir::toNativeSeparators(vuota) +
+                          QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
+                                         "Tarvo 9 Contabilità Professionisti, poi importare i dati "
+                                         "in essa.");
+    for (const bool registro : {false, true}) {
+        SCOPED_TRACE(registro ? "empty register" : "no register");
+        if (registro) archivitest::crea<RecDataz>(vuota + QStringLiteral("dataz"));
+        const importa::messaggitest::Ambito ambito;
+        FormSibling f(vuota);
+        ASSERT_EQ(importa::messaggitest::mostrati().size(), 1u) << testi().join(u'|').toStdString();
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].testo, detto);
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].stile, 48);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.text250, f.Command10, f.Combo8,
+                                                          f.Combo2, f.Combo6, f.Combo7, f.Command1})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(f.Command2->isEnabled());
+    }
+    // With a company, everything is there to fill in.
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+    EXPECT_EQ(f.Combo6->count(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.text250, f.Command10, f.Combo8, f.Combo2,
+                                                      f.Combo6, f.Combo7, f.Command1, f.Command2})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 // The bus reads the folder box and each of the four lists by its own caption (the two years

@@ -368,6 +368,37 @@ TEST_F(FinestraCU, AnAmountLeftShowsTwoDecimalsAndNoThousandsPoint) {
     EXPECT_EQ(Tastiera::importo(f.Text809, "246,9"), "246,90");
 }
 
+// A recipient's code left in its row's box is checked as the party card checks it: letters
+// where digits go are refused though their check character fits.
+TEST_F(FinestraCU, TheRowsTaxCodeIsCheckedAsItIsLeft) {
+    CU2016 f;
+    attiva(f);
+    const struct {
+        const char* codice;
+        const char* messaggio; // "" for none
+        int stile;
+    } casi[] = {
+        {"RSSMRA45C12F205C", "", 0},
+        {"RSSMRA45C12F2LRI", "", 0}, // omocodia
+        {"00618280499", "", 0},
+        {"RSSMRA8AA01H501U", "Il codice fiscale non è corretto", 48},
+        {"ABCDEFGHIJ0", "Il codice fiscale non è corretto", 64},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        messaggiotest::pulisci();
+        Tastiera::importo(f.Text701, QString::fromLatin1(c.codice));
+        const auto& mostrati = messaggiotest::mostrati();
+        if (*c.messaggio == 0) {
+            EXPECT_TRUE(mostrati.empty());
+            continue;
+        }
+        ASSERT_EQ(mostrati.size(), 1u);
+        EXPECT_EQ(mostrati[0].testo, QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(mostrati[0].stile, c.stile);
+    }
+}
+
 TEST_F(FinestraCU, TheChooserListsTheSavedNames) {
     annolavoro = QStringLiteral("2016");
     QDir().mkpath(cartellasalvataggicu());
