@@ -34,7 +34,10 @@ constexpr ArchivioAnno marcatore = {"ct", 422};
 bool cancella(const QString& prefisso, const QString& codice, int16_t numero, int16_t posizione) {
     statoarchivio = VmxKill((prefisso + codice).toStdString());
     if (statoarchivio == vmx::Missing) statoarchivio = 0;
-    if (numero != 0) erroriarchivio(OpCancellazioneArchivi, numero, posizione);
+    if (numero != 0)
+        erroriarchivio(OpCancellazioneArchivi, numero, posizione);
+    else
+        avvisoarchivio(OpCancellazioneArchivi, numero, posizione);
     return statoarchivio == 0;
 }
 
