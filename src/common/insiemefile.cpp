@@ -210,6 +210,7 @@ QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
             if (risposta != RispostaSi) {
                 ::close(descrittore_);
                 descrittore_ = -1;
+                rinunciato_ = true;
                 return QStringLiteral("Operazione annullata: ") + inuso.at(0).toLower() +
                        inuso.mid(1);
             }
@@ -312,12 +313,18 @@ QStringList insiemisospesi(const QString& cartella) {
     return primi;
 }
 
-QStringList insiemisalvati(const QString& cartella, const QRegularExpression& primo,
-                           const std::function<QStringList(const QString& chiave)>& percorsi) {
+std::optional<QStringList>
+insiemisalvati(const QString& cartella, const QRegularExpression& primo,
+               const std::function<QStringList(const QString& chiave)>& percorsi, QString& errore) {
+    errore.clear();
     QStringList chiavi;
     for (const QString& f : insiemisospesi(cartella))
         if (const QRegularExpressionMatch m = primo.match(f); m.hasMatch()) {
             const BloccoInsieme finita(percorsi(m.captured(1)));
+            if (finita.rinunciato()) {
+                errore = finita.errore();
+                return std::nullopt;
+            }
             if (QFile::exists(finita.file(0))) chiavi.append(m.captured(1));
         }
     for (const QString& f : QDir(cartella).entryList(QDir::Files))
