@@ -132,11 +132,14 @@ QString ripara(const QStringList& percorsi, QStringList& lettura, bool& illeggib
         else if (!completo)
             tenute.append(tag);
     }
+    // The set's lock keeps out the writers of this workstation; another's, where the share's
+    // locks are each client's own, may be writing under it: its tag and age tell.
     for (const QString& p : percorsi) {
         const QString nome = QFileInfo(p).fileName();
         for (const QString& voce : voci)
             if (const QString tag = etichettatemporaneo(voce, nome);
-                !tag.isEmpty() && !tenute.contains(tag))
+                !tag.isEmpty() && !tenute.contains(tag) &&
+                scrittoreassente(tag, dir.filePath(voce), {dir.filePath(voce)}))
                 QFile::remove(dir.filePath(voce));
     }
     lettura = percorsi;

@@ -8,9 +8,10 @@
 // then the files are renamed into place, the folder synced again and the marker removed.
 // Whoever comes next to the set (a save or a load, under the set's lock,
 // first-name.insieme.lck) finishes the renames of a marker it finds and removes the temporaries
-// of the set that no marker names. A load that cannot finish them reads the committed set
-// through its temporaries; a save that cannot is refused, so that no two commits of the set
-// stand at once. Nothing is removed beside the set but what carries a save's tag.
+// of the set that no marker names and no save can still be writing (scrittoreassente). A load that
+// cannot finish them reads the committed set through its temporaries; a save that cannot is
+// refused, so that no two commits of the set stand at once. Nothing is removed beside the set but
+// what carries a save's tag.
 #pragma once
 
 #include <QByteArray>

@@ -34,6 +34,16 @@ void guastosincronizza(GuastoSincronizza guasto);
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
                                   int errore, bool* colpito);
 
+// How the program's file locks (those of an open file, F_OFD_SETLK and the like) behave:
+// shared by every process, as on a local disk or a share with a lock service; each process's
+// own, as workstations see one another's on a share mounted without one (NFS "nolock", SMB
+// "nobrl"), every process being a workstation of its own; or missing, every lock refused with
+// ENOLCK, as on a share with no lock service at all. A process starts as the environment's
+// TARVO_BLOCCHI says ("locali" or "assenti"; shared otherwise), and its children keep its mode.
+enum class Blocchi { Condivisi, Locali, Assenti };
+void blocchi(Blocchi modo);
+Blocchi blocchi();
+
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;
 
