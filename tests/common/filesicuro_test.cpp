@@ -84,9 +84,17 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
     const QString vivo = QStringLiteral("dati.txt.") +
                          etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
                          QStringLiteral("-%1-00000000000000aa.tmp").arg(pidfinito());
-    const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
-                            QStringLiteral("dati.txt.vecchio.tmp"), QStringLiteral("dati.txt.tmp"),
-                            vivo};
+    // One of another namespace with this very process's number, which no lock guards where the
+    // share keeps none.
+    const QString stessonumero = QStringLiteral("dati.txt.") +
+                                 etichettasalvataggio().section(QLatin1Char('-'), 0, -2) +
+                                 QStringLiteral("-00000000000000ab.tmp");
+    const QStringList altri{QStringLiteral("dati.txt.backup"),
+                            QStringLiteral("dati.txt.Ab12Cd"),
+                            QStringLiteral("dati.txt.vecchio.tmp"),
+                            QStringLiteral("dati.txt.tmp"),
+                            vivo,
+                            stessonumero};
     for (const QString& nome : altri) {
         QFile f(percorso(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
