@@ -1,5 +1,6 @@
 // The system's file calls as a test sees them, for every library of the test process (the
-// program's code, Qt, SQLite): a rename that fails on demand, and a power cut.
+// program's code, Qt, SQLite): a rename that fails on demand, a power cut, and the file locks of
+// a share that does not share them.
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
