@@ -98,7 +98,7 @@ TEST_F(Cancellazione, ARemovalStoredWithADiskWarningIsDone) {
     sistemafile::guastosincronizza({});
     EXPECT_TRUE(colpito);
     EXPECT_EQ(esito, EsitoCancellazione::Cancellata);
-    EXPECT_EQ(testi(), conferme + QStringList{avvisoerroredisco() + "\rArchivio: "});
+    EXPECT_EQ(testi(), conferme + QStringList{avvisoerroredisco() + "\rArchivio: bilancio prev."});
     EXPECT_FALSE(esiste("2024AC.db"));
     EXPECT_EQ(anniazienda(QStringLiteral("AC")), QStringList({"2023"}));
 }
