@@ -63,8 +63,8 @@ const QRegularExpression& formaetichetta() {
 // whoever made it, on a share whose locks tell nothing of other workstations.
 constexpr qint64 etamassima = 24 * 3600;
 
-// The temporaries this process holds, which its own clean-up must leave where the share keeps
-// no locks.
+// The temporaries this process holds, by absolute path, which its own clean-up must leave where
+// the share keeps no locks.
 std::mutex inuso;
 QSet<QString>& tenutiqui() {
     static QSet<QString> tenuti;
@@ -72,15 +72,15 @@ QSet<QString>& tenutiqui() {
 }
 void tieni(const QString& percorso) {
     const std::lock_guard<std::mutex> blocco(inuso);
-    tenutiqui().insert(percorso);
+    tenutiqui().insert(QFileInfo(percorso).absoluteFilePath());
 }
 void lascia(const QString& percorso) {
     const std::lock_guard<std::mutex> blocco(inuso);
-    tenutiqui().remove(percorso);
+    tenutiqui().remove(QFileInfo(percorso).absoluteFilePath());
 }
 bool tenutoqui(const QString& percorso) {
     const std::lock_guard<std::mutex> blocco(inuso);
-    return tenutiqui().contains(percorso);
+    return tenutiqui().contains(QFileInfo(percorso).absoluteFilePath());
 }
 
 // A number no process here can have is one that has ended; 0 names no process, so it stays.
