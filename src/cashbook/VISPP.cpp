@@ -85,8 +85,15 @@ void ElencoPeriodo::carica() {
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     caricate.clear();
-    const auto voci =
+    const auto lette =
         vociperiodo(dataaaaammgg(testodata(text1)), dataaaaammgg(testodata(Text2)), incassi());
+    if (!lette) {
+        // Not an empty period: no list and no total.
+        Label3->clear();
+        XPLV1->setUpdatesEnabled(true);
+        return;
+    }
+    const std::vector<VocePp>& voci = *lette;
     for (const VocePp& v : voci) {
         caricate[v.chiave] = v.voce;
         auto* riga = new QTreeWidgetItem(XPLV1, celleelenco(v.voce, incassi()));

@@ -4,7 +4,9 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/letturacampi.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
 
@@ -18,15 +20,22 @@ QString importo(double valore) {
 
 } // namespace
 
-std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool incassi) {
+std::optional<std::vector<VocePp>> vociperiodo(const QString& dal, const QString& al,
+                                               bool incassi) {
     std::vector<VocePp> voci;
     const std::string da = dal.toStdString(), a = al.toStdString();
     apripp();
+    if (statoarchivio != 0) return std::nullopt;
     // The period through the date index, of one side only: the other side's entries, as many
     // as these or more, are passed over inside the read.
     std::vector<vmx::Entry> trovate;
-    VmxGetRange(hpp, 1, da, a, 6, incassi ? "c" : "f", trovate);
+    const int16_t lettura = VmxGetRange(hpp, 1, da, a, 6, incassi ? "c" : "f", trovate);
     chiudipp();
+    if (lettura != 0) {
+        statoarchivio = lettura;
+        erroriarchivio(OpLettura, archiviocatalogo("pp").numero, 1807);
+        return std::nullopt;
+    }
     voci.reserve(trovate.size());
     for (const vmx::Entry& e : trovate) {
         // The index holds the date cut to its width.

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct VocePp {
@@ -15,8 +16,9 @@ struct VocePp {
 };
 
 // The entries of one side ("c" collections, "f" payments) registered from dal to al
-// (yyyymmdd, compared as texts), in registration-date order.
-std::vector<VocePp> vociperiodo(const QString& dal, const QString& al, bool incassi);
+// (yyyymmdd, compared as texts), in registration-date order; nullopt when the register could
+// not be read, the error reported.
+std::optional<std::vector<VocePp>> vociperiodo(const QString& dal, const QString& al, bool incassi);
 
 QStringList intestazionielenco(bool incassi);
 std::vector<int> larghezzeelenco(bool incassi);

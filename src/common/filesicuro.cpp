@@ -8,10 +8,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +35,70 @@ const QString& postazione() {
     return host;
 }
 
+// The system this process runs in: its boot and its process namespace, so that a process number
+// read from a tag is one of ours only when both match (a cloned workstation has the same name,
+// a container on the same share the same name and numbers of its own).
+const QString& nucleo() {
+    static const QString impronta = [] {
+        QFile avvio(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        QByteArray dati = avvio.open(QIODevice::ReadOnly) ? avvio.readAll() : QByteArray();
+        struct stat spazio {};
+        if (::stat("/proc/self/ns/pid", &spazio) == 0)
+            dati += QByteArray::number(static_cast<qulonglong>(spazio.st_ino));
+        // FNV-1a: the same in every process, unlike the seeded qHash.
+        quint32 h = 2166136261u;
+        for (const char c : dati)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return QStringLiteral("%1").arg(h, 8, 16, QLatin1Char('0'));
+    }();
+    return impronta;
+}
+
 const QRegularExpression& formaetichetta() {
     static const QRegularExpression forma(
-        QStringLiteral("^([A-Za-z0-9-]{0,32})-([0-9]{1,10})-[0-9a-f]{16}$"));
+        QStringLiteral("^([A-Za-z0-9-]{0,32})-([0-9]{1,10})-([0-9a-f]{8})[0-9a-f]{8}$"));
     return forma;
+}
+
+// Longer than any save takes, by far: a temporary left unchanged this long has no writer,
+// whoever made it, on a share whose locks tell nothing of other workstations.
+constexpr qint64 etamassima = 24 * 3600;
+
+// The temporaries this process holds, by absolute path, which its own clean-up must leave where
+// the share keeps no locks.
+std::mutex inuso;
+QSet<QString>& tenutiqui() {
+    static QSet<QString> tenuti;
+    return tenuti;
+}
+void tieni(const QString& percorso) {
+    const std::lock_guard<std::mutex> blocco(inuso);
+    tenutiqui().insert(QFileInfo(percorso).absoluteFilePath());
+}
+void lascia(const QString& percorso) {
+    const std::lock_guard<std::mutex> blocco(inuso);
+    tenutiqui().remove(QFileInfo(percorso).absoluteFilePath());
+}
+bool tenutoqui(const QString& percorso) {
+    const std::lock_guard<std::mutex> blocco(inuso);
+    return tenutiqui().contains(QFileInfo(percorso).absoluteFilePath());
+}
+
+// A number no process here can have is one that has ended; 0 names no process, so it stays.
+bool processovivo(qint64 pid) {
+    if (pid > std::numeric_limits<pid_t>::max()) return false;
+    return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Seconds since the newest change of the files (those there).
+qint64 eta(const QStringList& percorsi) {
+    qint64 recente = std::numeric_limits<qint64>::min();
+    for (const QString& p : percorsi) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(p).constData(), &info) == 0)
+            recente = std::max<qint64>(recente, info.st_mtim.tv_sec);
+    }
+    return recente == std::numeric_limits<qint64>::min() ? 0 : ::time(nullptr) - recente;
 }
 
 // Whether the descriptor is still the file the name gives (no clean-up took the name away).
@@ -44,12 +110,16 @@ bool stessofile(int fd, const QString& percorso) {
            aperto.st_dev == nome.st_dev && aperto.st_ino == nome.st_ino;
 }
 
-// Removes the temporary when no save holds the lock on it, or on the temporary of ours that a
-// library's own is named after (custode): its writer is gone, as a kill or a crash releases
-// the lock, whatever the name says. The lock is held while the temporary goes, so that no
-// writer takes it meanwhile.
-void rimuovisenzascrittore(const QString& percorso, const QString& custode = {}) {
-    const QByteArray bloccato = QFile::encodeName(custode.isEmpty() ? percorso : custode);
+// Removes the temporary when its writer is gone: no save holds the lock on it, or on the
+// temporary of ours that a library's own is named after (custode), as a kill or a crash
+// releases the lock; and, as a free lock alone proves nothing where locks are not shared among
+// workstations or missing, its tag names a process of this system that has ended (or this
+// process, which does not hold it), or it has not changed for longer than any save takes. The
+// lock is held while the temporary goes, so that no writer takes it meanwhile.
+void rimuovisenzascrittore(const QString& percorso, const QString& tag,
+                           const QString& custode = {}) {
+    const QString guardiano = custode.isEmpty() ? percorso : custode;
+    const QByteArray bloccato = QFile::encodeName(guardiano);
     const int fd = ::open(bloccato.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // Ours is there from before the library writes to after it is put in place.
@@ -60,7 +130,11 @@ void rimuovisenzascrittore(const QString& percorso, const QString& custode = {})
     struct flock blocco {};
     blocco.l_type = F_RDLCK;
     blocco.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &blocco) == 0 && stessofile(fd, QFile::decodeName(bloccato)))
+    // Held: a writer is there. Any other failure (no lock service) tells nothing.
+    const bool tenuto =
+        ::fcntl(fd, F_OFD_SETLK, &blocco) != 0 && (errno == EAGAIN || errno == EACCES);
+    if (!tenuto && stessofile(fd, guardiano) &&
+        scrittoreassente(tag, guardiano, {percorso, guardiano}))
         ::unlink(QFile::encodeName(percorso).constData());
     ::close(fd);
 }
@@ -98,10 +172,20 @@ bool custodisci(int fd, const QString& percorso) {
 } // namespace
 
 QString etichettasalvataggio() {
-    return QStringLiteral("%1-%2-%3")
+    return QStringLiteral("%1-%2-%3%4")
         .arg(postazione())
         .arg(QCoreApplication::applicationPid())
-        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        .arg(nucleo())
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool scrittoreassente(const QString& tag, const QString& guardiano, const QStringList& file) {
+    if (eta(file) > etamassima) return true;
+    const QRegularExpressionMatch m = formaetichetta().match(tag);
+    if (!m.hasMatch() || m.captured(1) != postazione() || m.captured(3) != nucleo()) return false;
+    const qint64 pid = m.captured(2).toLongLong();
+    if (pid == QCoreApplication::applicationPid()) return !tenutoqui(guardiano);
+    return !processovivo(pid);
 }
 
 bool etichettavalida(const QString& tag) {
@@ -158,6 +242,7 @@ FileSicuro::FileSicuro(const QString& percorso) : finale_(percorso) {
 
 FileSicuro::~FileSicuro() {
     cancelWriting();
+    lascia(fileName());
 }
 
 void rimuoviabbandonati(const QString& percorso) {
@@ -167,16 +252,17 @@ void rimuoviabbandonati(const QString& percorso) {
     for (const QString& voce : filecartella(cartella.path())) {
         // Every temporary of the file, ours or a library's, starts with its name.
         if (!voce.startsWith(nome)) continue;
-        if (!etichettatemporaneo(voce, nome).isEmpty()) {
-            rimuovisenzascrittore(cartella.filePath(voce));
+        if (const QString tag = etichettatemporaneo(voce, nome); !tag.isEmpty()) {
+            rimuovisenzascrittore(cartella.filePath(voce), tag);
             continue;
         }
         // What a library writes for a save is named after the save's own temporary, which the
         // save holds meanwhile (Custodia).
         const qsizetype fine = voce.indexOf(QStringLiteral(".tmp."), nome.size());
         const QString nostro = voce.left(fine + 4);
-        if (fine > 0 && !etichettatemporaneo(nostro, nome).isEmpty())
-            rimuovisenzascrittore(cartella.filePath(voce), cartella.filePath(nostro));
+        if (const QString tag = fine > 0 ? etichettatemporaneo(nostro, nome) : QString();
+            !tag.isEmpty())
+            rimuovisenzascrittore(cartella.filePath(voce), tag, cartella.filePath(nostro));
     }
 }
 
@@ -195,12 +281,14 @@ Custodia::Custodia(const QString& temporaneo) : percorso_(temporaneo) {
         ::close(fd_);
         fd_ = -1;
     }
+    if (fd_ >= 0) tieni(percorso_);
 }
 
 Custodia::~Custodia() {
     if (fd_ < 0) return;
     ::unlink(QFile::encodeName(percorso_).constData());
     ::close(fd_);
+    lascia(percorso_);
 }
 
 int mettiaposto(const QString& temporaneo, const QString& finale, bool* postato) {
@@ -225,7 +313,10 @@ bool FileSicuro::open(OpenMode modo) {
             fallisce(errno);
             return false;
         }
-        if (custodisci(handle(), fileName())) break;
+        if (custodisci(handle(), fileName())) {
+            tieni(fileName());
+            break;
+        }
         QFile::close();
         if (tentativo == 2) {
             fallisce(ENOENT);

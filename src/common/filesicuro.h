@@ -2,17 +2,25 @@
 // beside its target under a name of this save's own (name.<tag>.tmp), synced, renamed over the
 // target, and the folder synced after the rename. Used as a QSaveFile is: open, write, commit.
 // The temporary keeps the target's permissions, and is locked while it is written: the next
-// save of the same file removes what a killed save of it left (the temporaries no save holds),
-// and nothing else.
+// save of the same file removes what a killed save of it left (the temporaries no save holds,
+// made by an ended process of this workstation, or left unchanged far longer than any save
+// takes), and nothing else.
 #pragma once
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-// The tag of a save's temporaries: the workstation, the process and a random number, so that
-// two saves never share a name and the program can tell the names it made.
+// The tag of a save's temporaries: the workstation, the process, a mark of the system it runs
+// in and a random number, so that two saves never share a name and the program can tell the
+// names it made, and which of them a process of this system made.
 QString etichettasalvataggio();
+// Whether no save can still be writing the temporary files made under the tag (guardiano the
+// one whose lock the writer holds), its lock aside: the tag names a process of this system that
+// has ended, or this process, which does not hold guardiano; or the files have not changed for
+// far longer than any save takes. What the clean-up asks besides the lock, which tells nothing
+// of other workstations on a share whose locks are each client's own, or that has none.
+bool scrittoreassente(const QString& tag, const QString& guardiano, const QStringList& file);
 // Whether the text is a tag etichettasalvataggio() makes.
 bool etichettavalida(const QString& tag);
 // The tag of a temporary the program made for the file named nome (name.<tag>.tmp); "" when
@@ -24,7 +32,7 @@ QStringList filecartella(const QString& cartella);
 // Syncs the folder's entries (new names, renames, removals): 0 or the system's error.
 int sincronizzacartella(const QString& cartella);
 // Removes what killed saves of the file left beside it: the temporaries whose writer is gone
-// (no save holds their lock, see Custodia), from whatever workstation, and nothing else.
+// (no save holds their lock, see Custodia, and scrittoreassente), and nothing else.
 void rimuoviabbandonati(const QString& percorso);
 // Gives the file open on fd the permission bits of the file it is to replace, where there is
 // one.

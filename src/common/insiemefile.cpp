@@ -133,11 +133,14 @@ QString ripara(const QStringList& percorsi, QStringList& lettura, bool& illeggib
         else if (!completo)
             tenute.append(tag);
     }
+    // The set's lock keeps out the writers of this workstation; another's, where the share's
+    // locks are each client's own, may be writing under it: its tag and age tell.
     for (const QString& p : percorsi) {
         const QString nome = QFileInfo(p).fileName();
         for (const QString& voce : voci)
             if (const QString tag = etichettatemporaneo(voce, nome);
-                !tag.isEmpty() && !tenute.contains(tag))
+                !tag.isEmpty() && !tenute.contains(tag) &&
+                scrittoreassente(tag, dir.filePath(voce), {dir.filePath(voce)}))
                 QFile::remove(dir.filePath(voce));
     }
     lettura = percorsi;
@@ -211,6 +214,7 @@ QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
             if (risposta != RispostaSi) {
                 ::close(descrittore_);
                 descrittore_ = -1;
+                rinunciato_ = true;
                 return QStringLiteral("Operazione annullata: ") + inuso.at(0).toLower() +
                        inuso.mid(1);
             }
@@ -320,12 +324,18 @@ QStringList insiemisospesi(const QString& cartella) {
     return primi;
 }
 
-QStringList insiemisalvati(const QString& cartella, const QRegularExpression& primo,
-                           const std::function<QStringList(const QString& chiave)>& percorsi) {
+std::optional<QStringList>
+insiemisalvati(const QString& cartella, const QRegularExpression& primo,
+               const std::function<QStringList(const QString& chiave)>& percorsi, QString& errore) {
+    errore.clear();
     QStringList chiavi;
     for (const QString& f : insiemisospesi(cartella))
         if (const QRegularExpressionMatch m = primo.match(f); m.hasMatch()) {
             const BloccoInsieme finita(percorsi(m.captured(1)));
+            if (finita.rinunciato()) {
+                errore = finita.errore();
+                return std::nullopt;
+            }
             if (QFile::exists(finita.file(0))) chiavi.append(m.captured(1));
         }
     for (const QString& f : QDir(cartella).entryList(QDir::Files))

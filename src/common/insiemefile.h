@@ -8,9 +8,10 @@
 // then the files are renamed into place, the folder synced again and the marker removed.
 // Whoever comes next to the set (a save or a load, under the set's lock,
 // first-name.insieme.lck) finishes the renames of a marker it finds and removes the temporaries
-// of the set that no marker names. A load that cannot finish them reads the committed set
-// through its temporaries; a save that cannot is refused, so that no two commits of the set
-// stand at once. Nothing is removed beside the set but what carries a save's tag.
+// of the set that no marker names and no save can still be writing (scrittoreassente). A load that
+// cannot finish them reads the committed set through its temporaries; a save that cannot is
+// refused, so that no two commits of the set stand at once. Nothing is removed beside the set but
+// what carries a save's tag.
 #pragma once
 
 #include <QByteArray>
@@ -40,6 +41,8 @@ public:
 
     // "" when the set can be read (or written) whole; else why not, for the user.
     const QString& errore() const { return errore_; }
+    // Whether the user would not wait for another's hold of the lock.
+    bool rinunciato() const { return rinunciato_; }
     // Where the set's i-th file is read: its own path, or the committed temporary that could
     // not be put in its place.
     QString file(qsizetype i) const { return lettura_.value(i); }
@@ -50,6 +53,7 @@ private:
     int descrittore_ = -1;
     QStringList lettura_;
     QString errore_;
+    bool rinunciato_ = false;
 };
 
 // Puts the files (path and contents) in place together. "" when done (the set is on the disk,
@@ -75,9 +79,11 @@ QStringList insiemisospesi(const QString& cartella);
 // The keys of the sets saved in the folder, each once: `primo` matches a set's first file and
 // captures its key, `percorsi` gives a key's files. A set a killed save left committed is
 // finished first, to be listed; where it cannot be, it is listed all the same, as a load reads
-// it through its temporaries. In the folder's order; the caller sorts.
-QStringList insiemisalvati(const QString& cartella, const QRegularExpression& primo,
-                           const std::function<QStringList(const QString& chiave)>& percorsi);
+// it through its temporaries. In the folder's order; the caller sorts. nullopt, with why for
+// the user in errore, when the user would not wait for the lock of such a set.
+std::optional<QStringList>
+insiemisalvati(const QString& cartella, const QRegularExpression& primo,
+               const std::function<QStringList(const QString& chiave)>& percorsi, QString& errore);
 
 // Test hooks: called after each step of putting a set in place (each temporary synced, the
 // marker made and synced, each rename, the marker removed), numbered from 1, where a test

@@ -34,7 +34,13 @@ constexpr ArchivioAnno marcatore = {"ct", 422};
 bool cancella(const QString& prefisso, const QString& codice, int16_t numero, int16_t posizione) {
     statoarchivio = VmxKill((prefisso + codice).toStdString());
     if (statoarchivio == vmx::Missing) statoarchivio = 0;
-    if (numero != 0) erroriarchivio(OpCancellazioneArchivi, numero, posizione);
+    if (numero != 0) {
+        erroriarchivio(OpCancellazioneArchivi, numero, posizione);
+    } else {
+        // Its failure is told by the caller; a removal stored with the disk's warning is done.
+        const DescrittoreArchivio* archivio = descrittorearchivio(codice);
+        avvisoarchivio(OpCancellazioneArchivi, archivio ? archivio->numero : int16_t{0}, posizione);
+    }
     return statoarchivio == 0;
 }
 

@@ -36,6 +36,7 @@ constexpr const char* ridotta[] = {"pc", "ia", "tt",    "si", "sd",  "sf",
 
 constexpr PosizioniArchivi chiusure{3701, 3702, 3703, 3704, 3705};
 constexpr PosizioniArchivi aperture{3708, 3707, 3709, 3710, 3711};
+constexpr int16_t posizioneavviso = 3712;
 
 QString nome(const char* codice) {
     return nomearchivio(archiviocatalogo(codice), cartelladati, annolavoro, codiceazienda);
@@ -58,6 +59,8 @@ int ricostruisci(const char* codice, bool completo, bool mappaprima, QStringList
         statoarchivio = strumento.creamappa(file);
         statoarchivio = strumento.ricostruisci(file, messaggio);
     }
+    // Rebuilt while the disk reported an error: the warning, and the archive counts as rebuilt.
+    avvisoarchivio(OpRegistrazione, archiviocatalogo(codice).numero, posizioneavviso);
     int errori = statoarchivio != 0 ? 1 : 0;
     QString linea = riga(statoarchivio, file);
     if (completo && messaggio != finearchivio) {
@@ -85,14 +88,14 @@ int16_t VTRebuild(const QString& archivio, QString& messaggio) {
         return stato;
     }
     const int16_t ricostruzione = VmxReindex(nome);
-    if (ricostruzione != 0) {
+    if (!vmx::stored(ricostruzione)) {
         messaggio = esito.empty() ? QStringLiteral("indici non ricostruiti")
                                   : QString::fromStdString(esito);
         return ricostruzione;
     }
     stato = VmxCheck(nome, esito);
     messaggio = stato == 0 ? finearchivio : QString::fromStdString(esito);
-    return stato;
+    return stato == 0 ? ricostruzione : stato;
 }
 
 StrumentoIndici& strumentoindici() {

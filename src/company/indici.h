@@ -9,7 +9,8 @@
 
 // The index tool's two operations on an archive (named as the engine takes it). The map
 // answers a status that nothing tests; the rebuild answers 0 when the archive was read through
-// and its indexes rebuilt, with the closing message "-EOF-,", else a status and what went wrong.
+// and its indexes rebuilt, with the closing message "-EOF-," (vmx::StoredDiskError when the
+// rebuild is stored but the disk reported an error), else a status and what went wrong.
 struct StrumentoIndici {
     std::function<int16_t(const QString& archivio)> creamappa;
     std::function<int16_t(const QString& archivio, QString& messaggio)> ricostruisci;

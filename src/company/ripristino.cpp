@@ -5,6 +5,7 @@
 #include "common/errori.h"
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "common/zipdinamico.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr PosizioniArchivi chiusure{85, 86, 87, 88, 89};
 constexpr PosizioniArchivi aperture{113, 112, 1304, 1305, 1302};
+constexpr int16_t posizioneregistro = 1306;
 const QString cartellaappoggio = QStringLiteral("ripristino.tmp");
 
 QByteArray locale(const QString& percorso) {
@@ -171,10 +173,12 @@ bool mantieniaziende(const std::map<QString, RecDataz>& attuale,
     return true;
 }
 
+// Answers vmx::StoredDiskError when the register is written but the disk reported an error.
 int16_t scriviregistro(const QString& nome, const std::map<QString, RecDataz>& registro) {
-    int16_t stato = creaarchivio<RecDataz>(nome);
+    const int16_t creato = creaarchivio<RecDataz>(nome);
+    if (!vmx::stored(creato)) return creato;
     int32_t handle = 0;
-    if (stato == 0) stato = apriarchivio(nome, handle, passwordarchivio);
+    int16_t stato = apriarchivio(nome, handle, passwordarchivio);
     if (stato != 0) return stato;
     {
         vmx::Transaction transazione(handle);
@@ -195,7 +199,7 @@ int16_t scriviregistro(const QString& nome, const std::map<QString, RecDataz>& r
         if (stato == 0) stato = transazione.commit();
     }
     VmxClose(handle);
-    return stato;
+    return stato == 0 ? creato : stato;
 }
 
 // The register that goes into place with the zip's installation database.
@@ -213,7 +217,13 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
     } else {
         registro = attuale;
     }
-    return scriviregistro(copia, registro) == 0 ? RipristinoRiuscito : EstrazioneFallita;
+    const int16_t scritto = scriviregistro(copia, registro);
+    if (!vmx::stored(scritto)) return EstrazioneFallita;
+    if (scritto == vmx::StoredDiskError) {
+        statoarchivio = scritto;
+        avvisoarchivio(OpRegistrazione, archiviocatalogo("dataz").numero, posizioneregistro);
+    }
+    return RipristinoRiuscito;
 }
 
 // The journal of a swap: the names moved, in order, between a head and an end line. It is

@@ -294,6 +294,11 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
 std::optional<QStringList> caricadatifattura(StatoFattura& s, QWidget* genitore) {
     valorepassato.clear();
     ELAPRIFE scelta(genitore);
+    if (!scelta.errore().isEmpty()) {
+        messaggio(QStringLiteral("I dati salvati non possono essere caricati. ") + scelta.errore(),
+                  48, QString());
+        return std::nullopt;
+    }
     scelta.exec();
     const QString chiave = valorepassato;
     valorepassato.clear();
@@ -314,13 +319,17 @@ void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti) {
         messaggio(QStringLiteral("Selezionare persona giuridica/fisica"), 48, QString());
 }
 
-QStringList fatturesalvate() {
+std::optional<QStringList> fatturesalvate(QString* errore) {
     static const QRegularExpression nome(QStringLiteral("^SPG1(\\d+)\\.spg$"));
-    QStringList chiavi = insiemisalvati(cartellasalvataggi(), nome, [](const QString& chiave) {
-        return percorsi(nomisalvataggio(chiave));
-    });
-    std::sort(chiavi.begin(), chiavi.end(),
-              [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+    QString rifiuto;
+    std::optional<QStringList> chiavi = insiemisalvati(
+        cartellasalvataggi(), nome,
+        [](const QString& chiave) { return percorsi(nomisalvataggio(chiave)); }, rifiuto);
+    if (errore) *errore = rifiuto;
+    if (chiavi)
+        std::sort(chiavi->begin(), chiavi->end(), [](const QString& a, const QString& b) {
+            return a.toLongLong() < b.toLongLong();
+        });
     return chiavi;
 }
 
@@ -334,7 +343,7 @@ ELAPRIFE::ELAPRIFE(QWidget* parent) : QDialog(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    chiavi_ = fatturesalvate();
+    chiavi_ = fatturesalvate(&errore_).value_or(QStringList());
     for (const QString& k : chiavi_)
         List1->addItem(QString::number(k.toLongLong()));
     if (!chiavi_.isEmpty()) List1->setCurrentRow(0);

@@ -38,14 +38,18 @@ std::optional<QStringList> caricadatifattura(StatoFattura& s, QWidget* genitore)
 // What the load says at its end, once the window shows the invoice.
 void avvisocaricamento(const StatoFattura& s, const QStringList& mancanti);
 
-// The keys of the saved invoices of the company and year, by invoice number.
-QStringList fatturesalvate();
+// The keys of the saved invoices of the company and year, by invoice number; nullopt, with why
+// for the user in errore, when the user would not wait for another's save of one.
+std::optional<QStringList> fatturesalvate(QString* errore = nullptr);
 
 // The chooser of the saved invoices: the numbers; the key chosen goes into valorepassato.
 class ELAPRIFE : public QDialog {
     Q_OBJECT
 public:
     explicit ELAPRIFE(QWidget* parent = nullptr);
+
+    // "" when the saved invoices are listed; else why not, and the chooser is not to be shown.
+    const QString& errore() const { return errore_; }
 
     QListWidget* List1;
     QPushButton* Command1; // "&Apri"
@@ -54,4 +58,5 @@ public:
 private:
     void scegli();
     QStringList chiavi_;
+    QString errore_;
 };

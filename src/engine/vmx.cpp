@@ -428,7 +428,7 @@ int16_t VmxKill(const std::string& name) {
     if (found == scope->archives.end() || found->second->handles == 0) {
         if (found != scope->archives.end()) scope->archives.erase(found);
         status = dropArchive(*scope, parsed->code);
-        if (status == Ok) removeIfEmpty(*scope);
+        if (stored(status)) removeIfEmpty(*scope);
     }
     releaseScope(scope);
     return status;

@@ -303,6 +303,11 @@ void CU2016::apri() {
     valorepassato.clear();
     {
         ELAPRIK scelta(this);
+        if (!scelta.errore().isEmpty()) {
+            messaggio(QStringLiteral("I dati salvati non possono essere letti. ") + scelta.errore(),
+                      48, QString());
+            return;
+        }
         scelta.exec();
     }
     const QString nome = valorepassato;

@@ -28,8 +28,10 @@ ELAPRIK::ELAPRIK(QWidget* parent) : QDialog(parent) {
     // listing of "*.cug" always did, whatever the case.
     static const QRegularExpression cug(QStringLiteral("^(.+)\\.cug$"),
                                         QRegularExpression::CaseInsensitiveOption);
-    QStringList nomi = insiemisalvati(cartellasalvataggicu(), cug,
-                                      [](const QString& nome) { return filecertificazione(nome); });
+    QStringList nomi = insiemisalvati(
+                           cartellasalvataggicu(), cug,
+                           [](const QString& nome) { return filecertificazione(nome); }, errore_)
+                           .value_or(QStringList());
     nomi.sort();
     for (const QString& nome : nomi)
         List1->addItem(nome);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QListWidget;
 class QPushButton;
@@ -12,10 +13,15 @@ class ELAPRIK : public QDialog {
 public:
     explicit ELAPRIK(QWidget* parent = nullptr);
 
+    // "" when the saved certifications are listed; else why not, and the window is not to be
+    // shown.
+    const QString& errore() const { return errore_; }
+
     QListWidget* List1;
     QPushButton* command51;
     QPushButton* command52;
 
 private:
     void scegli();
+    QString errore_;
 };

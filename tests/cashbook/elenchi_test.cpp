@@ -5,6 +5,7 @@
 #include "common/guida.h"
 #include "common/impronta.h"
 #include "common/rec_param.h"
+#include "engine/faultvfs.h"
 #include "office/Foglio.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 namespace {
 
@@ -131,7 +133,9 @@ TEST_F(Elenchi, APeriodHoldsItsEndsAndOneSideWhole) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.dal) + "-" + c.al + (c.incassi ? " c" : " f"));
-        const std::vector<VocePp> voci = vociperiodo(c.dal, c.al, c.incassi);
+        const std::optional<std::vector<VocePp>> lette = vociperiodo(c.dal, c.al, c.incassi);
+        ASSERT_TRUE(lette);
+        const std::vector<VocePp>& voci = *lette;
         QStringList chiavi;
         apripp();
         for (const VocePp& v : voci) {
@@ -143,6 +147,54 @@ TEST_F(Elenchi, APeriodHoldsItsEndsAndOneSideWhole) {
         chiudipp();
         EXPECT_EQ(chiavi, c.chiavi);
     }
+}
+
+// A read of the register that fails anywhere (each read of the files in turn) shows the archive's
+// error and gives no period, never an empty one; once no read fails the period is whole.
+TEST_F(Elenchi, APeriodThatCannotBeReadIsTheErrorNotAnEmptyList) {
+    const QStringList tutte{"00000002", "00000003"};
+    const auto chiavi = [](const std::vector<VocePp>& voci) {
+        QStringList c;
+        for (const VocePp& v : voci)
+            c << v.chiave;
+        return c;
+    };
+    int guasti = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        messaggiotest::prendi();
+        faultvfs::arm(faultvfs::Call::Read, n, SQLITE_IOERR_READ);
+        const auto lette = vociperiodo("20260301", "20260331", true);
+        const bool colpito = faultvfs::fired();
+        faultvfs::disarm();
+        const QStringList mostrati = messaggiotest::prendi();
+        if (lette) {
+            // A read the engine could do without, or none failed.
+            EXPECT_EQ(chiavi(*lette), tutte);
+            EXPECT_EQ(mostrati, QStringList{});
+        } else {
+            ++guasti;
+            EXPECT_TRUE(mostrati.contains("ERRORE DISCO")) << mostrati.join("|").toStdString();
+        }
+        if (!colpito) break;
+    }
+    EXPECT_GT(guasti, 0);
+
+    // The window then shows no list and no total.
+    VISPP w;
+    w.elenco.text1->setText("01/03/2026");
+    w.elenco.Text2->setText("31/03/2026");
+    w.caricadati();
+    ASSERT_EQ(w.elenco.XPLV1->topLevelItemCount(), 2);
+    messaggiotest::prendi();
+    faultvfs::arm(faultvfs::Call::Read, 1, SQLITE_IOERR_READ);
+    w.caricadati();
+    const bool colpito = faultvfs::fired();
+    faultvfs::disarm();
+    ASSERT_TRUE(colpito);
+    EXPECT_EQ(w.elenco.XPLV1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.elenco.Label3->text(), "");
+    EXPECT_TRUE(messaggiotest::prendi().contains("ERRORE DISCO"));
 }
 
 TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {

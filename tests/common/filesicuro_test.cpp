@@ -7,6 +7,7 @@
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,26 +87,75 @@ TEST_F(FileSicuroTest, AKilledSavesLeftoverGoesWithTheNextSaveAndTheUsersFilesSt
     const QString vivo = QStringLiteral("dati.txt.") +
                          etichettasalvataggio().section(QLatin1Char('-'), 0, -3) +
                          QStringLiteral("-%1-00000000000000aa.tmp").arg(pidfinito());
-    const QStringList altri{QStringLiteral("dati.txt.backup"), QStringLiteral("dati.txt.Ab12Cd"),
-                            QStringLiteral("dati.txt.vecchio.tmp"), QStringLiteral("dati.txt.tmp"),
-                            vivo};
+    // One of another namespace with this very process's number, which no lock guards where the
+    // share keeps none.
+    const QString stessonumero = QStringLiteral("dati.txt.") +
+                                 etichettasalvataggio().section(QLatin1Char('-'), 0, -2) +
+                                 QStringLiteral("-00000000000000ab.tmp");
+    const QStringList altri{QStringLiteral("dati.txt.backup"),
+                            QStringLiteral("dati.txt.Ab12Cd"),
+                            QStringLiteral("dati.txt.vecchio.tmp"),
+                            QStringLiteral("dati.txt.tmp"),
+                            vivo,
+                            stessonumero};
     for (const QString& nome : altri) {
         QFile f(percorso(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("dell'utente");
     }
     std::optional<testsupport::Tenuto> scrittore(std::in_place, percorso(vivo));
-    ASSERT_TRUE(scrittore->tenuto());
-    // Another workstation's leftover whose writer is gone: its lock is free.
+    // Where the share has no locks its writer holds none.
+    ASSERT_TRUE(scrittore->tenuto() || sistemafile::blocchi() == sistemafile::Blocchi::Assenti);
+    // Another workstation's leftover, its lock free and unchanged for longer than any save
+    // takes; and another's whose lock tells nothing where the share's locks are each client's
+    // own, which may be a save going on.
     const QString lasciato = QStringLiteral("dati.txt.altra-postazione-4242-00000000000000bb.tmp");
-    QFile(percorso(lasciato)).open(QIODevice::WriteOnly);
+    {
+        QFile vecchio(percorso(lasciato));
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(vecchio.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                        QFileDevice::FileModificationTime));
+    }
+    const QString altrui = QStringLiteral("dati.txt.altra-postazione-4243-00000000000000cc.tmp");
+    QFile(percorso(altrui)).open(QIODevice::WriteOnly);
     ASSERT_TRUE(salva("nuovo"));
     scrittore.reset();
     EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "nuovo");
     QStringList attesi = altri;
-    attesi << QStringLiteral("dati.txt");
+    attesi << QStringLiteral("dati.txt") << altrui;
     attesi.sort();
     EXPECT_EQ(cartella(), attesi);
+}
+
+// Another workstation's save going on (a process of its own, which on a share whose locks are
+// each client's own holds a lock nobody else sees): the clean-up of a save beside it leaves its
+// temporary, and it saves.
+TEST_F(FileSicuroTest, AnotherWorkstationsSaveGoingOnIsLeftAlone) {
+    ASSERT_TRUE(salva("vecchio"));
+    int avanti[2], indietro[2];
+    ASSERT_EQ(pipe(avanti), 0);
+    ASSERT_EQ(pipe(indietro), 0);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        FileSicuro file(percorso(QStringLiteral("dati.txt")));
+        const bool aperto = file.open(QIODevice::WriteOnly) && file.write("altrui") == 6;
+        char c = aperto ? '1' : '0';
+        if (write(indietro[1], &c, 1) != 1 || read(avanti[0], &c, 1) != 1) _exit(2);
+        _exit(aperto && file.commit() ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(indietro[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    EXPECT_TRUE(salva("nostro"));
+    ASSERT_EQ(write(avanti[1], "v", 1), 1);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    for (const int fd : {avanti[0], avanti[1], indietro[0], indietro[1]})
+        close(fd);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_EQ(leggi(QStringLiteral("dati.txt")), "altrui");
+    EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
 }
 
 // What a library writes for a save, named after the save's own temporary, stays while the

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -94,13 +95,27 @@ TEST_F(InsiemeFile, WhatAKillLeftIsFinishedOrDroppedByTheNextComerAndTheUsersFil
     scrivi("A.dat", "due-a");
     scrivi("B.dat.w1-1-00000000000000ff.tmp", "due-b");
     scrivi("A.dat.insieme.w1-1-00000000000000ff", "");
+    // Another workstation's save that was not committed, left for longer than any save takes.
     scrivi("A.dat.w2-2-00000000000000ee.tmp", "tre-a");
-    // The user's own, however they look like a temporary, and another set's.
-    const QStringList dellutente{"A.dat.backup", "A.dat.copia1",
-                                 "B.dat.giugno", "B.dat.vecchio.tmp",
-                                 "B.dat.tmp",    "A.dat.Ab12Cd",
-                                 "A.dat.orig",   "A.dat.insieme.giugno",
-                                 "C.dat.tmp",    "C.dat.w2-2-00000000000000ee.tmp"};
+    const QDateTime ieri = QDateTime::currentDateTime().addDays(-2);
+    {
+        QFile vecchio(percorso("A.dat.w2-2-00000000000000ee.tmp"));
+        ASSERT_TRUE(vecchio.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(vecchio.setFileTime(ieri, QFileDevice::FileModificationTime));
+    }
+    // The user's own, however they look like a temporary, and another set's; and what another
+    // workstation may be writing now, where the share's locks are each client's own.
+    const QStringList dellutente{"A.dat.backup",
+                                 "A.dat.copia1",
+                                 "B.dat.giugno",
+                                 "B.dat.vecchio.tmp",
+                                 "B.dat.tmp",
+                                 "A.dat.Ab12Cd",
+                                 "A.dat.orig",
+                                 "A.dat.insieme.giugno",
+                                 "C.dat.tmp",
+                                 "C.dat.w2-2-00000000000000ee.tmp",
+                                 "B.dat.w3-3-00000000000000dd.tmp"};
     for (const QString& nome : dellutente)
         scrivi(nome.toLatin1().constData(), "dell'utente");
     {

@@ -10,8 +10,10 @@
 #include "company/creazionearchivi.h"
 #include "company/nuovaazienda.h"
 #include "support/azienda.h"
+#include "support/sistemafile.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -77,6 +79,28 @@ TEST_F(Cancellazione, TheLastYearTakesTheCompanyWithItAndFreesItsSlot) {
     EXPECT_EQ(slot("AC"), libero);
     EXPECT_EQ(letturadataz.ragione_sociale, ragionesociale);
     EXPECT_TRUE(esiste("2026AB.db"));
+}
+
+// An archive made on first use whose removal the engine stored while the disk refused the folder
+// sync that ends its commit is gone: the warning, and the deletion goes on.
+TEST_F(Cancellazione, ARemovalStoredWithADiskWarningIsDone) {
+    aggiungianno(QStringLiteral("2024"));
+    // Only "bp" beside the year's marker, so that its removal is the first commit.
+    for (const char* codice : {"pc", "pr", "tt", "ia", "iv", "ic", "si", "sd", "sf", "cc", "cx",
+                               "ra", "kra", "pp", "xx"}) {
+        const int16_t stato = VmxKill((cartelladati + "2024AC" + codice).toStdString());
+        ASSERT_TRUE(stato == 0 || stato == vmx::Missing) << codice;
+    }
+    bool colpito = false;
+    sistemafile::guastosincronizza(sistemafile::dopolarimozione(
+        cartelladati.toStdString(), "2024AC.db-journal", EIO, &colpito));
+    const EsitoCancellazione esito = cancella(QStringLiteral("2024"));
+    sistemafile::guastosincronizza({});
+    EXPECT_TRUE(colpito);
+    EXPECT_EQ(esito, EsitoCancellazione::Cancellata);
+    EXPECT_EQ(testi(), conferme + QStringList{avvisoerroredisco() + "\rArchivio: bilancio prev."});
+    EXPECT_FALSE(esiste("2024AC.db"));
+    EXPECT_EQ(anniazienda(QStringLiteral("AC")), QStringList({"2023"}));
 }
 
 TEST_F(Cancellazione, AYearAfter2030KeepsTheCompany) {

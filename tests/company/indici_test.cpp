@@ -9,8 +9,10 @@
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
+#include "support/sistemafile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace manutenzione;
 
@@ -203,6 +205,26 @@ TEST_F(Indici, TheLineOfAnArchiveFollowsTheToolsAnswers) {
         EXPECT_EQ(testi(), QStringList({c.errori == 0 ? successo : avviso}));
         archiviaperti();
     }
+}
+
+// A rebuild the engine stored while the disk refused the folder sync that ends its commit is
+// done: the archive's line is OK, the user reads the disk's warning, not the failure.
+TEST_F(Indici, ARebuildStoredWithADiskWarningIsDone) {
+    riempipiano(5);
+    messaggiotest::pulisci();
+    bool colpito = false;
+    sistemafile::guastosincronizza(sistemafile::dopolarimozione(
+        cartelladati.toStdString(), "2026AB.db-journal", EIO, &colpito));
+    const EsitoRicostruzione esito = ricostruisciindici();
+    sistemafile::guastosincronizza({});
+    ASSERT_TRUE(colpito);
+    QStringList attese;
+    for (const QString& nome : completa())
+        attese.append("OK archivio " + nome);
+    EXPECT_EQ(esito.righe, attese);
+    EXPECT_EQ(esito.errori, 0);
+    EXPECT_EQ(testi(), QStringList({avvisoerroredisco() + "\rArchivio: ct", successo}));
+    archiviaperti();
 }
 
 TEST_F(Indici, TheReducedRebuildLooksAtTheStatusAlone) {

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <zip.h>
 
 using namespace manutenzione;
@@ -132,6 +133,27 @@ TEST_F(Ripristino, EveryRecordOfTheYearAndTheCompanyComesBack) {
     EXPECT_NE(leggifile(path("2026AB--.isx"))
                   .find("Effettuato ripristino dati (con dataz) " + zip().toStdString()),
               std::string::npos);
+}
+
+// The register of companies written into the staging folder while the disk refused the folder
+// sync that ends its commit is stored: the restore goes on, with the disk's warning.
+TEST_F(Ripristino, ARegisterStoredWithADiskWarningIsRestored) {
+    salva(true);
+    bool colpito = false;
+    sistemafile::guastosincronizza(
+        sistemafile::dopolarimozione((cartelladati + "ripristino.tmp").toStdString(),
+                                     "installazione.db-journal", EIO, &colpito));
+    const EsitoRipristino esito = ripristina(true);
+    sistemafile::guastosincronizza({});
+    EXPECT_TRUE(colpito);
+    EXPECT_EQ(esito, EsitoRipristino::Effettuato);
+    const QStringList testi = messaggiotest::testi();
+    ASSERT_EQ(testi.size(), 3) << testi.join("|").toStdString();
+    EXPECT_EQ(testi[1], avvisoerroredisco() + "\rArchivio: azienda");
+    EXPECT_EQ(testi[2], "Ripristino effettuato");
+    EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+    archiviaperti();
+    EXPECT_EQ(slot(codice).ragione_sociale, ragionesociale);
 }
 
 TEST_F(Ripristino, NotConfirmedOrNoPathChangesNothing) {

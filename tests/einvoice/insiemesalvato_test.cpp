@@ -6,9 +6,13 @@
 #include "einvoice/salvataggi.h"
 #include "support/azienda.h"
 #include "support/insiemeucciso.h"
+#include "support/modale.h"
 #include "support/sistemafile.h"
+#include "support/tenuto.h"
 
+#include <QDir>
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -19,7 +23,7 @@ protected:
         esempio::preparacartelle();
     }
     static bool salva(const StatoFattura& s) {
-        if (!fatturesalvate().isEmpty()) messaggiotest::accoda(RispostaSi);
+        if (!fatturesalvate().value().isEmpty()) messaggiotest::accoda(RispostaSi);
         const bool fatto = salvadatifattura(s);
         messaggiotest::pulisci();
         return fatto;
@@ -83,13 +87,41 @@ TEST_F(FatturaSalvataUccisa, ANewInvoiceKilledAfterItsCommitIsListedWhole) {
         if (rifiutate)
             sistemafile::guastorinomina(
                 [](const std::string&, const std::string&) { return EROFS; });
-        EXPECT_TRUE(fatturesalvate().contains(chiavefattura(s)));
+        EXPECT_TRUE(fatturesalvate().value().contains(chiavefattura(s)));
         StatoFattura letta;
         EXPECT_EQ(leggidatifattura(letta, chiavefattura(s)), QStringList{});
         EXPECT_EQ(letta.Text201, s.Text201);
         EXPECT_EQ(letta.Text1n, s.Text1n);
         sistemafile::guastorinomina(nullptr);
     }
+}
+
+// An invoice left committed by a killed save while another holds the twelve's lock: "No" to
+// waiting ends "Apri" at once with its message; no chooser, no second question.
+TEST_F(FatturaSalvataUccisa, ANoToWaitingEndsTheOpenAtOnce) {
+    StatoFattura s = esempio::fattura();
+    ASSERT_TRUE(testsupport::uccididopo([&] { salvadatifattura(s); }, 12 + 1));
+    const testsupport::Tenuto altro(testsupport::bloccoinsieme(
+        cartellasalvataggi() + QLatin1Char('/') + nomisalvataggio(chiavefattura(s))[0]));
+    ASSERT_TRUE(altro.tenuto());
+    impostaattesainsieme(1, 5);
+    const std::shared_ptr<void> ripristina(nullptr, [](void*) { impostaattesainsieme(50, 10000); });
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaNo);
+    StatoFattura caricata;
+    std::optional<QStringList> esito = QStringList();
+    EXPECT_EQ(testsupport::nomemodale([&] { esito = caricadatifattura(caricata, nullptr); }),
+              QString());
+    EXPECT_FALSE(esito.has_value());
+    const QString inuso = QStringLiteral("I dati nella cartella ") +
+                          QDir::toNativeSeparators(QDir(cartellasalvataggi()).absolutePath()) +
+                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
+                                         "postazione");
+    EXPECT_EQ(messaggiotest::testi(),
+              (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
+                           QStringLiteral("I dati salvati non possono essere caricati. "
+                                          "Operazione annullata: i") +
+                               inuso.mid(1)}));
 }
 
 } // namespace

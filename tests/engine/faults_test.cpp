@@ -167,3 +167,18 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
     EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000099").status, vmx::NotFound);
     EXPECT_EQ(walk(iv, 0).size(), static_cast<size_t>(fatte));
 }
+
+// Removing the last archive of a database file is stored when only the folder sync of its
+// commit failed: the emptied file goes as after any removal.
+TEST_F(Faults, TheLastArchiveRemovedWithADiskWarningTakesItsFileAway) {
+    ASSERT_EQ(VmxClose(make("2016ABxx", 8, "$")), vmx::Ok);
+    ASSERT_TRUE(exists("2016AB.db"));
+    bool colpito = false;
+    sistemafile::guastosincronizza(
+        sistemafile::dopolarimozione(folder(), "2016AB.db-journal", EIO, &colpito));
+    const int16_t stato = VmxKill(path("2016ABxx"));
+    sistemafile::guastosincronizza({});
+    EXPECT_TRUE(colpito);
+    EXPECT_EQ(stato, vmx::StoredDiskError);
+    EXPECT_FALSE(exists("2016AB.db"));
+}

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -23,6 +24,14 @@ GuastoRinomina guasto;
 GuastoSincronizza guastosync;
 GuastoStato guastostat;
 GuastoLettura guastolett;
+
+Blocchi dallambiente() {
+    const char* modo = std::getenv("TARVO_BLOCCHI");
+    if (modo && std::string(modo) == "locali") return Blocchi::Locali;
+    if (modo && std::string(modo) == "assenti") return Blocchi::Assenti;
+    return Blocchi::Condivisi;
+}
+Blocchi modoblocchi = dallambiente();
 
 struct Voce {
     ino_t ino;
@@ -230,7 +239,38 @@ bool statoguasto(const char* percorso) {
     return e != 0;
 }
 
+using Fcntl = int (*)(int, int, ...);
+
+// A lock of a process's own: the same lock moved to a range of the file that only this process
+// uses, far past any content, so that the system still sets it against the process's other
+// open files of it (as a client does) and never against another process's.
+int fcntlcon(Fcntl chiamata, int fd, int comando, void* argomento) {
+    const bool blocco = comando == F_OFD_SETLK || comando == F_OFD_SETLKW || comando == F_OFD_GETLK;
+    if (!blocco || modoblocchi == Blocchi::Condivisi) return chiamata(fd, comando, argomento);
+    if (modoblocchi == Blocchi::Assenti) {
+        errno = ENOLCK;
+        return -1;
+    }
+    auto* originale = static_cast<struct flock*>(argomento);
+    if (originale->l_whence != SEEK_SET) return chiamata(fd, comando, argomento);
+    constexpr off_t inizio = off_t{1} << 40, ampiezza = off_t{1} << 20;
+    struct flock proprio = *originale;
+    proprio.l_start += inizio + static_cast<off_t>(getpid()) * ampiezza;
+    if (proprio.l_len == 0) proprio.l_len = ampiezza;
+    const int esito = chiamata(fd, comando, &proprio);
+    if (esito == 0 && comando == F_OFD_GETLK) originale->l_type = proprio.l_type;
+    return esito;
+}
+
 } // namespace
+
+void blocchi(Blocchi modo) {
+    modoblocchi = modo;
+}
+
+Blocchi blocchi() {
+    return modoblocchi;
+}
 
 void guastorinomina(GuastoRinomina g) {
     guasto = std::move(g);
@@ -388,4 +428,22 @@ extern "C" int statx(int cartella, const char* percorso, int opzioni, unsigned i
     // An empty path with AT_EMPTY_PATH looks at an open file, not at a name.
     if (*percorso != '\0' && sistemafile::statoguasto(percorso)) return -1;
     return chiamata(cartella, percorso, opzioni, campi, info);
+}
+
+extern "C" int fcntl(int fd, int comando, ...) {
+    static const auto chiamata = sistemafile::reale<sistemafile::Fcntl>("fcntl");
+    va_list argomenti;
+    va_start(argomenti, comando);
+    void* argomento = va_arg(argomenti, void*);
+    va_end(argomenti);
+    return sistemafile::fcntlcon(chiamata, fd, comando, argomento);
+}
+
+extern "C" int fcntl64(int fd, int comando, ...) {
+    static const auto chiamata = sistemafile::reale<sistemafile::Fcntl>("fcntl64");
+    va_list argomenti;
+    va_start(argomenti, comando);
+    void* argomento = va_arg(argomenti, void*);
+    va_end(argomenti);
+    return sistemafile::fcntlcon(chiamata, fd, comando, argomento);
 }

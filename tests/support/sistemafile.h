@@ -1,6 +1,6 @@
 // The system's file calls as a test sees them, for every library of the test process (the
 // program's code, Qt, SQLite): a rename, a sync, a look at a file's status or a read that
-// fails on demand, and a power cut.
+// fails on demand, a power cut, and the file locks of a share that does not share them.
 //
 // The power cut follows one folder (and, when asked, its subfolders) as POSIX promises it to
 // survive: each folder's entries (names, and the file each names) as they were at its last sync,
@@ -45,6 +45,16 @@ void guastostato(GuastoStato guasto);
 // an answer other than 0 is the errno the read fails with. Empty: every read goes through.
 using GuastoLettura = std::function<int(const std::string& percorso, long long posizione)>;
 void guastolettura(GuastoLettura guasto);
+
+// How the program's file locks (those of an open file, F_OFD_SETLK and the like) behave:
+// shared by every process, as on a local disk or a share with a lock service; each process's
+// own, as workstations see one another's on a share mounted without one (NFS "nolock", SMB
+// "nobrl"), every process being a workstation of its own; or missing, every lock refused with
+// ENOLCK, as on a share with no lock service at all. A process starts as the environment's
+// TARVO_BLOCCHI says ("locali" or "assenti"; shared otherwise), and its children keep its mode.
+enum class Blocchi { Condivisi, Locali, Assenti };
+void blocchi(Blocchi modo);
+Blocchi blocchi();
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;

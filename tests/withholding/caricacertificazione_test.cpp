@@ -4,14 +4,19 @@
 #include "common/insiemefile.h"
 #include "esempiocertificazione.h"
 #include "support/insiemeucciso.h"
+#include "support/modale.h"
 #include "support/sistemafile.h"
+#include "support/tenuto.h"
+#include "withholding/CU2016.h"
 #include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -322,6 +327,32 @@ TEST_F(SalvaCertificazione, ANewCertificationKilledAfterItsCommitIsListedWhole) 
         EXPECT_EQ(letta->caselle, s.caselle);
         sistemafile::guastorinomina(nullptr);
     }
+}
+
+// A certification left committed by a killed save while another holds the entries' lock: "No"
+// to waiting ends "Apri" at once with its message; no chooser, no second question.
+TEST_F(SalvaCertificazione, ANoToWaitingEndsTheOpenAtOnce) {
+    const CertificazioneSalvata s = salvata();
+    ASSERT_TRUE(testsupport::uccididopo([&] { salvacertificazione(s); }, 2 + 1));
+    const QStringList nomi = filecertificazione(codicecertificazione(s.caselle[2]));
+    const testsupport::Tenuto altro(testsupport::bloccoinsieme(nomi[0]));
+    ASSERT_TRUE(altro.tenuto());
+    impostaattesainsieme(1, 5);
+    const std::shared_ptr<void> ripristina(nullptr, [](void*) { impostaattesainsieme(50, 10000); });
+    annolavoro = QStringLiteral("2015");
+    CU2016 f;
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaNo);
+    EXPECT_EQ(testsupport::nomemodale([&] { f.XPButton201->click(); }), QString());
+    const QString inuso = QStringLiteral("I dati nella cartella ") +
+                          QDir::toNativeSeparators(QDir(cartellasalvataggicu()).absolutePath()) +
+                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
+                                         "postazione");
+    EXPECT_EQ(messaggiotest::testi(),
+              (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
+                           QStringLiteral("I dati salvati non possono essere letti. Operazione "
+                                          "annullata: i") +
+                               inuso.mid(1)}));
 }
 
 } // namespace
