@@ -1,5 +1,6 @@
 #include "common/messaggio.h"
 #include "engine/faultvfs.h"
+#include "salesreg/revisione.h"
 #include "support/guastomostrato.h"
 #include "vendite.h"
 
@@ -76,6 +77,36 @@ TEST_F(FatturaGuasta, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) {
         });
     EXPECT_GT(punti, 0);
     EXPECT_GT(fatte, 0);
+}
+
+// Each read of a collected fee note's load for revision fails in turn: it is loaded whole, with
+// its collection and movement, or not at all with the disk's error; never loaded without the
+// collection, which its save would then leave beside the new one, nor refused as a collection
+// without a movement.
+TEST_F(FatturaGuasta, AFailedReadOfARevisionsLoadLosesNothingAndIsToldAsTheDisksError) {
+    FatturaVendita f = esempio();
+    f.incasso = true;
+    const RisultatoFattura registrata = registrafattura(f);
+    ASSERT_EQ(registrata.esito, EsitoFattura::Registrata);
+    messaggiotest::prendi();
+    std::optional<RegistrazioneLetta> letta;
+    int lette = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            letta = leggiregistrazione(registrata.registrazione);
+            return letta.has_value();
+        },
+        [&](bool fatto) {
+            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
+            if (!fatto) return;
+            ++lette;
+            EXPECT_FALSE(letta->revisione.incasso.isEmpty());
+            EXPECT_FALSE(letta->revisione.movimento.isEmpty());
+            EXPECT_EQ(letta->fattura.numero, "12");
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(lette, 0);
 }
 
 } // namespace
