@@ -28,6 +28,14 @@ int16_t leggiperdescrizione(const QString& descrizione, QString* chiave) {
     return leggirecord(hba, 1, vmx::ModeEqual, descrizione, letturaba, nullptr, chiave);
 }
 
+// The same for a save, which is not made when the read fails: that is reported at the
+// position, and answered as NonFatto; otherwise Fatto when found, Mancante when not.
+EsitoBene cercaperdescrizione(const QString& descrizione, QString* chiave, int16_t posizione) {
+    const EsitoRicerca letto{leggiperdescrizione(descrizione, chiave)};
+    if (riportaricerca(letto, archiviobeni, posizione)) return EsitoBene::NonFatto;
+    return letto.trovata() ? EsitoBene::Fatto : EsitoBene::Mancante;
+}
+
 // The counter read, moved by passo and written back; reported at 1150 and 1151.
 bool muovicontatore(int32_t passo) {
     statoarchivio = leggirecord(hpr, 0, vmx::ModeEqual, contatorebeni, letturapr);
@@ -89,9 +97,12 @@ EsitoBene registrabene(const RecBa& bene, QString* chiave) {
         erroriarchivio(OpRegistrazione, archiviobeni, 1152);
         bool riuscito = statoarchivio == 0;
         // Another workstation may have registered the description since the box was left.
-        if (riuscito && leggiperdescrizione(bene.descrizione, nullptr) == 0) {
-            esito = EsitoBene::Presente;
-            riuscito = false;
+        if (riuscito) {
+            const EsitoBene presente = cercaperdescrizione(bene.descrizione, nullptr, 1152);
+            if (presente != EsitoBene::Mancante) {
+                esito = presente == EsitoBene::Fatto ? EsitoBene::Presente : EsitoBene::NonFatto;
+                riuscito = false;
+            }
         }
         QString usata;
         if (riuscito && muovicontatore(1)) {
@@ -130,9 +141,10 @@ EsitoBene variabene(const QString& chiave, const RecBa& bene) {
         erroriarchivio(OpRegistrazione, archiviobeni, 1153);
         bool riuscito = statoarchivio == 0;
         if (riuscito) {
-            statoarchivio = leggirecord(hba, 0, vmx::ModeEqual, chiave, letturaba);
-            if (statoarchivio != 0) {
-                esito = EsitoBene::Mancante;
+            const EsitoRicerca letto{leggirecord(hba, 0, vmx::ModeEqual, chiave, letturaba)};
+            if (!letto.trovata()) {
+                riportaricerca(letto, archiviobeni, 1153);
+                esito = letto.assente() ? EsitoBene::Mancante : EsitoBene::NonFatto;
                 riuscito = false;
             } else if (letturaba.dismesso == 1) {
                 // A dismissal made meanwhile stays: the change would undo it.
@@ -170,8 +182,8 @@ EsitoBene registrapianomanuale(const QString& descrizione, const TabellaPiano& p
     apriba();
     if (statoarchivio != 0) return EsitoBene::NonFatto;
     QString chiave;
-    EsitoBene esito = EsitoBene::Mancante;
-    if (leggiperdescrizione(descrizione, &chiave) == 0) {
+    EsitoBene esito = cercaperdescrizione(descrizione, &chiave, 1159);
+    if (esito == EsitoBene::Fatto) {
         copiarecordba();
         scritturaba.piano_manuale = 1;
         pianoinbene(piano, scritturaba);
@@ -194,9 +206,9 @@ ControlloDismissione controlladismissione(const QString& descrizione, const QStr
 EsitoBene dismettibene(const QString& descrizione, const QString& data, const QString& nota) {
     apriba();
     if (statoarchivio != 0) return EsitoBene::NonFatto;
-    EsitoBene esito = EsitoBene::Mancante;
     QString chiave;
-    if (leggiperdescrizione(descrizione, &chiave) == 0) {
+    EsitoBene esito = cercaperdescrizione(descrizione, &chiave, 1154);
+    if (esito == EsitoBene::Fatto) {
         if (letturaba.dismesso == 1) {
             esito = EsitoBene::Dismesso;
         } else {
@@ -215,11 +227,12 @@ EsitoBene dismettibene(const QString& descrizione, const QString& data, const QS
 
 EsitoBene eliminabene(const QString& descrizione) {
     apriba();
+    if (statoarchivio != 0) return EsitoBene::NonFatto; // reported by the opener
     QString chiave;
-    statoarchivio = leggiperdescrizione(descrizione, &chiave);
-    if (statoarchivio != 0) {
+    if (const EsitoBene trovato = cercaperdescrizione(descrizione, &chiave, 9221);
+        trovato != EsitoBene::Fatto) {
         chiudiba();
-        return EsitoBene::Mancante;
+        return trovato;
     }
     statoarchivio = cancellarecord(hba, chiave);
     erroriarchivio(OpCancellazione, archiviobeni, 9221);

@@ -121,8 +121,9 @@ void ANNBENE::elimina() {
                                  "potrà essere recuperato. Confermare l'operazione?"),
                   292, QString()) != RispostaSi)
         return;
-    if (eliminabene(text17->text()) == EsitoBene::Mancante) {
-        QApplication::beep();
+    // A failure was reported; the box keeps the name.
+    if (const EsitoBene esito = eliminabene(text17->text()); esito != EsitoBene::Fatto) {
+        if (esito == EsitoBene::Mancante) QApplication::beep();
         text17->setFocus();
         return;
     }

@@ -137,7 +137,7 @@ void PIANOBENE::eliminariga() {
 void PIANOBENE::registrapiano() {
     if (text17->text().isEmpty() || !mostrato_) return;
     const EsitoBene esito = registrapianomanuale(text17->text(), TDBGrid1->modello()->piano());
-    if (esito == EsitoBene::Mancante) return;
+    if (esito != EsitoBene::Fatto) return; // a failure was reported: the plan stays
     svuota();
     text17->clear();
     text17->setFocus();

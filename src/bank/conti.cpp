@@ -27,11 +27,11 @@ void riempi(RecCc& r, const DatiConto& d) {
     r.note = d.note;
 }
 
-// The account of the list text, read on the open "cc".
-bool trova(const QString& descrizione, QString& codice) {
+// The account of the list text, read on the open "cc"; the status in statoarchivio too.
+EsitoRicerca trova(const QString& descrizione, QString& codice) {
     statoarchivio =
         leggirecord(hcc, 1, vmx::ModeEqual, descrizione.left(30), letturacc, nullptr, &codice);
-    return statoarchivio == 0;
+    return {statoarchivio};
 }
 
 // Every account of the open "cc" in description order into letturacc, with its index value
@@ -60,14 +60,14 @@ std::vector<VoceConto> elencoconti(bool concassa) {
 bool contoregistrato(const QString& descrizione) {
     apricc();
     QString codice;
-    const bool trovato = statoarchivio == 0 && trova(descrizione, codice);
+    const bool trovato = statoarchivio == 0 && trova(descrizione, codice).trovata();
     chiudicc();
     return trovato;
 }
 
 bool leggiconto(const QString& descrizione, RecCc& conto, QString& codice) {
     apricc();
-    const bool trovato = statoarchivio == 0 && trova(descrizione, codice);
+    const bool trovato = statoarchivio == 0 && trova(descrizione, codice).trovata();
     if (trovato) conto = letturacc;
     chiudicc();
     return trovato;
@@ -128,9 +128,10 @@ EsitoVariazioneConto variaconto(const QString& scelto, const DatiConto& dati) {
         statoarchivio = transazione.status();
         erroriarchivio(OpRegistrazione, 35, 1153);
         QString codice;
-        if (statoarchivio == 0 && !trova(scelto, codice)) {
+        const EsitoRicerca conto = statoarchivio == 0 ? trova(scelto, codice) : EsitoRicerca{0};
+        if (conto.assente()) {
             esito = EsitoVariazioneConto::NonTrovato;
-        } else if (statoarchivio == 0) {
+        } else if (!riportaricerca(conto, 35, 1153) && statoarchivio == 0) {
             scritturacc = RecCc{};
             riempi(scritturacc, dati);
             scritturacc.saldo = letturacc.saldo;
@@ -151,10 +152,12 @@ EsitoCancellazioneConto cancellaconto(const QString& scelto) {
     if (statoarchivio == 0) {
         vmx::Transaction transazione(hcc);
         statoarchivio = transazione.status();
+        erroriarchivio(OpCancellazione, 35, 1154);
         QString codice;
-        if (statoarchivio == 0 && !trova(scelto, codice)) {
+        const EsitoRicerca conto = statoarchivio == 0 ? trova(scelto, codice) : EsitoRicerca{0};
+        if (conto.assente()) {
             esito = EsitoCancellazioneConto::NonTrovato;
-        } else if (statoarchivio == 0) {
+        } else if (!riportaricerca(conto, 35, 1154) && statoarchivio == 0) {
             RecCx movimento;
             const int16_t movimenti = leggirecord(hcx, 1, vmx::ModeEqual, codice, movimento);
             if (movimenti == 0) {

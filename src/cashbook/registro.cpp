@@ -22,9 +22,11 @@ constexpr int16_t archiviopp = 40;
 constexpr int16_t archiviosd = 17;
 constexpr int16_t archiviosf = 19;
 
-// The rows of one registration, through its registration-number index.
+// The rows of one registration, through its registration-number index; lettura fails when a
+// read did, which leaves the rows short.
 template <typename R>
-std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString& numero) {
+std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString& numero,
+                                  EsitoRicerca& lettura) {
     std::vector<R> righe;
     R riga;
     int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
@@ -32,30 +34,42 @@ std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString&
         righe.push_back(riga);
         stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
     }
+    lettura.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;
     return righe;
 }
 
 // The rows in the previous year's register of the same company, on a handle of its own; a
-// missing year gives none, and nothing is reported.
+// missing year gives none. Nothing is reported.
 template <typename R>
-std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QString& numero) {
+std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QString& numero,
+                                   EsitoRicerca& lettura) {
     const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
     int32_t handle = 0;
     const QString nome = cartelladati + anno + codiceazienda + QString::fromLatin1(codice);
-    if (apriarchivio(nome, handle, passwordarchivio) != 0) return {};
-    auto righe = righeregistrazione<R>(handle, indice, numero);
+    if (const int16_t stato = apriarchivio(nome, handle, passwordarchivio); stato != 0) {
+        if (stato != vmx::Missing) lettura.stato = stato;
+        return {};
+    }
+    auto righe = righeregistrazione<R>(handle, indice, numero, lettura);
     statoarchivio = VmxClose(handle);
     return righe;
 }
 
+// This year's rows, else the previous year's; lettura fails when a read did (not reported).
 template <typename R>
 std::vector<R> righefattura(const char* codice, int16_t indice, const QString& numero,
-                            void (*apri)(), void (*chiudi)(), int32_t& handle) {
+                            void (*apri)(), void (*chiudi)(), int32_t& handle,
+                            EsitoRicerca& lettura) {
     if (numero.trimmed().isEmpty()) return {};
     apri();
-    auto righe = righeregistrazione<R>(handle, indice, numero);
+    if (statoarchivio != 0) { // reported by the opener
+        lettura.stato = statoarchivio;
+        return {};
+    }
+    auto righe = righeregistrazione<R>(handle, indice, numero, lettura);
     chiudi();
-    if (righe.empty()) righe = righeannoprecedente<R>(codice, indice, numero);
+    if (righe.empty() && !lettura.fallita())
+        righe = righeannoprecedente<R>(codice, indice, numero, lettura);
     return righe;
 }
 
@@ -255,11 +269,18 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         aprisd();
         statoarchivio = leggirecord(hsd, 0, vmx::ModeEqual, chiavescadenza, letturasd);
         erroriarchivio(OpLettura, archiviosd, 1801);
-        const bool trovata = statoarchivio == 0;
+        const EsitoRicerca scadenza{statoarchivio};
         chiudisd();
-        if (!trovata) return f;
+        if (scadenza.fallita()) f.esito = ControlloFattura::Fallita;
+        if (!scadenza.trovata()) return f;
         numero = letturasd.scd_registrazione;
-        const auto righe = righefattura<RecIv>("iv", 14, numero, apriiv, chiudiiv, hiv);
+        EsitoRicerca lettura;
+        const auto righe = righefattura<RecIv>("iv", 14, numero, apriiv, chiudiiv, hiv, lettura);
+        if (lettura.fallita()) {
+            f.esito = ControlloFattura::Fallita;
+            riportaricerca(lettura, 5, 1803);
+            return f;
+        }
         if (righe.empty()) return f;
         const RecIv& prima = righe.front();
         Importo iva;
@@ -286,11 +307,18 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         aprisf();
         statoarchivio = leggirecord(hsf, 0, vmx::ModeEqual, chiavescadenza, letturasf);
         erroriarchivio(OpLettura, archiviosf, 1801);
-        const bool trovata = statoarchivio == 0;
+        const EsitoRicerca scadenza{statoarchivio};
         chiudisf();
-        if (!trovata) return f;
+        if (scadenza.fallita()) f.esito = ControlloFattura::Fallita;
+        if (!scadenza.trovata()) return f;
         numero = letturasf.sfd_registrazione;
-        const auto righe = righefattura<RecIa>("ia", 15, numero, apriia, chiudiia, hia);
+        EsitoRicerca lettura;
+        const auto righe = righefattura<RecIa>("ia", 15, numero, apriia, chiudiia, hia, lettura);
+        if (lettura.fallita()) {
+            f.esito = ControlloFattura::Fallita;
+            riportaricerca(lettura, 6, 1803);
+            return f;
+        }
         if (righe.empty()) return f;
         const RecIa& prima = righe.front();
         RecPp& v = f.voce;

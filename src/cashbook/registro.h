@@ -52,7 +52,8 @@ Movimento movimentodi(bool incasso, Importo importo, const QString& conto, const
 QString ordinamentopp(const QString& numero, const QString& data, const QString& parte);
 
 // The check of a due date against the invoice it belongs to.
-enum class ControlloFattura { Intera, Parziale, NonTrovata };
+// Fallita: a read failed, and was reported.
+enum class ControlloFattura { Intera, Parziale, NonTrovata, Fallita };
 
 struct FatturaScadenza {
     ControlloFattura esito = ControlloFattura::NonTrovata;

@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QTime>
 
+namespace {
+
+QString notaerrori;
+
+} // namespace
+
 QString testooperazione(int16_t operazione) {
     switch (operazione) {
     case OpCreazione:
@@ -136,14 +142,33 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     default:
         break;
     }
+    const QString nota = notaerrori.isEmpty() ? QString() : QChar('\r') + notaerrori;
     if (operazione != OpChiusura)
-        messaggio(messaggioerrore, 48, QStringLiteral("Errore durante operazione sugli archivi"));
+        messaggio(messaggioerrore + nota, 48,
+                  QStringLiteral("Errore durante operazione sugli archivi"));
+    else if (!nota.isEmpty())
+        messaggio(notaerrori, 48, QStringLiteral("Errore durante operazione sugli archivi"));
     rigalog = QStringLiteral("Errore: ") + stato + fatti;
     scrivilog();
 }
 
 void avvisoarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     if (statoarchivio == vmx::StoredDiskError) erroriarchivio(operazione, archivio, posizione);
+}
+
+bool riportaricerca(const EsitoRicerca& ricerca, int16_t archivio, int16_t posizione) {
+    if (!ricerca.fallita()) return false;
+    statoarchivio = ricerca.stato;
+    erroriarchivio(OpLettura, archivio, posizione);
+    return true;
+}
+
+NotaErrori::NotaErrori(const QString& nota) : prima_(notaerrori) {
+    notaerrori = nota;
+}
+
+NotaErrori::~NotaErrori() {
+    notaerrori = prima_;
 }
 
 void scrivilog() {

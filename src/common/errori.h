@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/rec_catalogo.h" // the archive numbers
+#include "engine/vmx.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,6 +28,33 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione);
 // disk reported an error gets erroriarchivio's warning (statoarchivio becomes 0); any other status
 // is left as it is, untold.
 void avvisoarchivio(int16_t operazione, int16_t archivio, int16_t posizione);
+
+// A lookup whose answer the user is told as a fact about the data ("non risulta registrato",
+// "già registrata"): the record is there, it is not, or the read failed, which tells nothing
+// about the data and is told as the disk's error instead.
+struct EsitoRicerca {
+    int16_t stato = vmx::NotFound; // the lookup's engine status
+    bool trovata() const { return stato == vmx::Ok; }
+    bool assente() const { return stato == vmx::NotFound; }
+    bool fallita() const { return !trovata() && !assente(); }
+};
+
+// A failed lookup told through erroriarchivio as a read of the archive at the position,
+// statoarchivio taking its status; nothing otherwise. Answers whether it failed.
+bool riportaricerca(const EsitoRicerca& ricerca, int16_t archivio, int16_t posizione);
+
+// While one lives, every archive error report ends with its note: what a save does after its
+// commit says, when it fails, that the registration stands.
+class NotaErrori {
+public:
+    explicit NotaErrori(const QString& nota);
+    ~NotaErrori();
+    NotaErrori(const NotaErrori&) = delete;
+    NotaErrori& operator=(const NotaErrori&) = delete;
+
+private:
+    QString prima_;
+};
 
 // Appends the event in rigalog to the log "<cartelladati><annolavoro><codiceazienda>--.isx".
 // Never reports: a log that cannot be written is not written.

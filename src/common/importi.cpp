@@ -62,8 +62,8 @@ Importo baseproposta(const ImportiDocumento& i, int riga, bool ritenutasucassa) 
 IvaRiga ivadacodice(const QString& codice, Importo base, RegoleIva regole) {
     if (codice.isEmpty()) return {};
     RecCiva letta;
-    if (leggirecord(hciva, 1, vmx::ModeEqual, codice, letta) != 0)
-        return {EsitoIva::Rifiutato, Importo(), 0.0};
+    if (const int16_t stato = leggirecord(hciva, 1, vmx::ModeEqual, codice, letta); stato != 0)
+        return {EsitoIva::Rifiutato, Importo(), 0.0, 0, stato};
     letturaciva = letta;
     if (letta.indetraibile > 0 && regole == RegoleIva::Vendita)
         return {EsitoIva::Rifiutato, Importo(), letta.aliquota, letta.indetraibile};

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // c(x): x to cents, the whole part toward minus infinity of 100 x (x + 0,005). A half cent goes
@@ -75,6 +76,7 @@ struct IvaRiga {
     Importo iva; // 0 unless Calcolata
     double aliquota = 0.0;
     int indetraibile = 0; // the code's non-deductible percentage
+    int16_t stato = 0;    // of the code's lookup: Rifiutato after a failed read too
 };
 // The sales rows refuse a non-deductible code; the purchase rows take it, with its full VAT
 // (the non-deductible share is posted apart).

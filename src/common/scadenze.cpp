@@ -165,17 +165,25 @@ Termine leggitermine(const QString& conto, const TermineLetto* letto = nullptr) 
     }
     if (letturapc.pagamento.isEmpty()) return t;
 
-    int16_t statotermine = 0;
+    EsitoRicerca termine;
     if (letto && letto->stato >= 0 && letto->codice == letturapc.pagamento) {
-        statotermine = letto->stato;
-        if (statotermine == 0) letturacpag = letto->termine;
+        termine.stato = letto->stato;
+        if (termine.trovata()) letturacpag = letto->termine;
     } else {
         apricpag();
-        statotermine = leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
+        if (statoarchivio != 0) { // reported by the opener
+            t.ok = false;
+            return t;
+        }
+        termine.stato = leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
         chiudicpag();
     }
-    statoarchivio = statotermine;
-    if (statotermine != 0) {
+    statoarchivio = termine.stato;
+    if (riportaricerca(termine, 20, 65)) {
+        t.ok = false;
+        return t;
+    }
+    if (!termine.trovata()) {
         messaggio(QStringLiteral("La condizione di pagamento ") + letturapc.pagamento +
                       QStringLiteral(" non risulta più registrata"),
                   48, QString());

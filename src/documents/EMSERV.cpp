@@ -178,21 +178,29 @@ void EMSERV::controllonumero() {
     QLineEdit* numero = documento->text1;
     if (numero->text().toInt() == 0) return;
     const DatiDocumento d = documento->dati();
-    bool preso = numerodocumentopreso(d);
-    if (registrabile(d.tipo) && !preso) {
+    const EsitoRicerca ricerca = numerodocumentopreso(d);
+    bool preso = ricerca.trovata();
+    // A read that failed tells nothing of the number: the disk's error, and the box kept.
+    bool fallita = riportaricerca(ricerca, d.tipo == TipoDocumento::Proforma ? 12 : 5, 1205);
+    if (registrabile(d.tipo) && !preso && !fallita) {
         // A credit note and an invoice share the numbers of their series.
         const QString chiave = numerodocumento(d);
         aprixx();
+        const bool aperto = statoarchivio == 0; // a failure reported by the opener
+        fallita = !aperto;
         RecXx letto;
         QString trovato;
-        for (int16_t indice : {1, 2})
-            if (leggirecord(hxx, indice, vmx::ModeEqual, chiave, letto, &trovato) == 0 &&
-                trovato == chiave)
-                preso = true;
-        chiudixx();
+        for (int16_t indice : {1, 2}) {
+            if (preso || fallita) break;
+            const EsitoRicerca serie{
+                leggirecord(hxx, indice, vmx::ModeEqual, chiave, letto, &trovato)};
+            preso = serie.trovata() && trovato == chiave;
+            fallita = riportaricerca(serie, 12, 1205);
+        }
+        if (aperto) chiudixx();
     }
-    if (preso) {
-        QApplication::beep();
+    if (preso || fallita) {
+        if (preso) QApplication::beep();
         FuocoCasella::riporta(numero);
         return;
     }

@@ -46,20 +46,28 @@ QString messaggiopreso(TipoDocumento tipo) {
 constexpr int16_t campotipo = 11;
 constexpr int16_t campopagamento = 14;
 
-void leggivoce(std::map<QString, std::optional<RecPc>>& voci, const QString& nome) {
-    if (voci.count(nome)) return;
-    RecPc voce;
-    voci[nome] = leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce) == 0
-                     ? std::optional<RecPc>(voce)
-                     : std::nullopt;
-}
-
 // What the checks read: whether the number is taken (when asked), and the types of the chart
 // entries they name, each once (absent names map to nullopt).
 struct Letture {
-    bool preso = false;
+    EsitoRicerca preso;
     std::map<QString, std::optional<RecPc>> voci;
+    EsitoRicerca voce;  // the first lookup of the chart that failed, if one did
+    bool aperto = true; // the number's archive opened (its opener reported a failure)
+
+    // The first lookup that failed, told as the disk's error; false when none did.
+    bool riportafallita(TipoDocumento tipo) const {
+        return !aperto || riportaricerca(preso, tipo == TipoDocumento::Proforma ? 12 : 5, 1205) ||
+               riportaricerca(voce, 1, 1206);
+    }
 };
+
+void leggivoce(Letture& l, const QString& nome) {
+    if (l.voci.count(nome) || l.voce.fallita()) return;
+    RecPc voce;
+    const EsitoRicerca letta{leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce)};
+    if (letta.fallita()) l.voce = letta;
+    l.voci[nome] = letta.trovata() ? std::optional<RecPc>(voce) : std::nullopt;
+}
 
 // All under one read lock of the year, ended before any message is shown; the archive of the
 // numbers is opened before it and closed after.
@@ -69,12 +77,14 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
     const bool proforme = numero && d.tipo == TipoDocumento::Proforma;
     if (registro) apriiv();
     if (proforme) aprixx();
+    l.aperto = statoarchivio == 0 || !(registro || proforme);
+    if (!l.aperto) return l;
     {
         const vmx::ReadLock lettura(hpc);
         if (numero) l.preso = numerodocumentopreso(d, true);
         for (const RigaVendita& r : d.righe)
-            if (!r.conto.trimmed().isEmpty()) leggivoce(l.voci, r.conto);
-        if (!d.cliente.isEmpty()) leggivoce(l.voci, d.cliente);
+            if (!r.conto.trimmed().isEmpty()) leggivoce(l, r.conto);
+        if (!d.cliente.isEmpty()) leggivoce(l, d.cliente);
     }
     if (registro) chiudiiv();
     if (proforme) chiudixx();
@@ -104,7 +114,12 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
     if (numero == 0) return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
     if (d.cliente.isEmpty()) return rifiuto(QStringLiteral("Non è stata inserito il cliente"));
     const Letture letture = leggicontrolli(d, !revisione);
-    if (letture.preso) return rifiuto(messaggiopreso(d.tipo));
+    if (letture.riportafallita(d.tipo)) {
+        RisultatoDocumento r;
+        r.esito = EsitoDocumento::Fallito;
+        return r;
+    }
+    if (letture.preso.trovata()) return rifiuto(messaggiopreso(d.tipo));
     if (importocasella(d.righe[RigaRicavi].imponibile) == zero)
         return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
     for (int k = 0; k < righeimporti; ++k) {
@@ -164,7 +179,9 @@ bool chiavelibera(QString& chiave) {
     for (;;) {
         if (!prendichiave(QStringLiteral("xx"), 1210, chiave, true)) return false;
         chiavepassata = chiave;
-        if (leggirecord(hxx, 0, vmx::ModeEqual, chiavepassata, letturaxx) != 0) return true;
+        const EsitoRicerca presa{leggirecord(hxx, 0, vmx::ModeEqual, chiavepassata, letturaxx)};
+        if (riportaricerca(presa, 12, 1210)) return false;
+        if (presa.assente()) return true;
     }
 }
 
@@ -221,20 +238,20 @@ void svuotacontisenzaimponibile(DatiDocumento& d) {
     }
 }
 
-bool numerodocumentopreso(const DatiDocumento& d, bool aperti) {
+EsitoRicerca numerodocumentopreso(const DatiDocumento& d, bool aperti) {
     const QString numero = numerodocumento(d);
     if (registrabile(d.tipo)) {
         if (!aperti) apriiv();
-        const bool preso = numeroregistrato(numero);
+        const EsitoRicerca preso = numeroregistrato(numero);
         if (!aperti) chiudiiv();
         return preso;
     }
-    if (d.tipo != TipoDocumento::Proforma) return false;
+    if (d.tipo != TipoDocumento::Proforma) return {};
     if (!aperti) aprixx();
     RecXx letto;
     QString trovato;
-    const bool preso =
-        leggirecord(hxx, 3, vmx::ModeEqual, numero, letto, &trovato) == 0 && trovato == numero;
+    EsitoRicerca preso{leggirecord(hxx, 3, vmx::ModeEqual, numero, letto, &trovato)};
+    if (preso.trovata() && trovato != numero) preso.stato = vmx::NotFound;
     if (!aperti) chiudixx();
     return preso;
 }
@@ -263,7 +280,10 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
             !cancelladocumento(sostituisce->chiave, sostituisce->revisione, turno.successivo()))
             return risultato;
         // Another workstation may have issued the number since the check.
-        if (numerodocumentopreso(d, true)) {
+        const EsitoRicerca preso = numerodocumentopreso(d, true);
+        if (riportaricerca(preso, d.tipo == TipoDocumento::Proforma ? 12 : 5, 1205))
+            return risultato;
+        if (preso.trovata()) {
             risultato = rifiuto(messaggiopreso(d.tipo));
             return risultato;
         }

@@ -4,6 +4,7 @@
 // "xx" and the last number of its series. Then the rows and the layout are remembered.
 #pragma once
 
+#include "common/errori.h"
 #include "documents/documento.h"
 #include "salesreg/revisione.h"
 
@@ -35,9 +36,9 @@ constexpr int numeromassimoprincipale = 19999;
 void svuotacontisenzaimponibile(DatiDocumento& documento);
 
 // The number is taken in its series: kinds 1 and 2 in the sales VAT register, a proforma
-// among the proformas of "xx"; a delivery note keeps no number. "iv" and "xx" are opened
-// here unless aperti.
-bool numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
+// among the proformas of "xx"; a delivery note keeps no number. Or the lookup failed. "iv"
+// and "xx" are opened here unless aperti.
+EsitoRicerca numerodocumentopreso(const DatiDocumento& documento, bool aperti = false);
 
 // Inside a save's transaction ("xx" open): stores the document whole under a fresh key of
 // counter "xx" (past any key already used), pointing at the registration and collection

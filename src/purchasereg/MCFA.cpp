@@ -403,6 +403,10 @@ void MCFA::registraindetraibile() {
 }
 
 void MCFA::memorizzapredefiniti() {
+    // After the purchase's commit: an archive error must not read as its failure.
+    const NotaErrori nota(QStringLiteral("La registrazione è stata eseguita, ma il conto e il "
+                                         "codice iva da proporre per il fornitore non sono stati "
+                                         "memorizzati."));
     RecPc voce;
     QString fornitore, conto;
     if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &fornitore) != 0) return;

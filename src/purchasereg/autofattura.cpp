@@ -31,19 +31,20 @@ QString testoimporto(Importo importo) {
     return formattaimporto(importo).remove(QLatin1Char('.'));
 }
 
-bool clienteregistrato(const QString& nome, QString* codice = nullptr) {
+// An entry of that name that is no client is not it.
+EsitoRicerca clienteregistrato(const QString& nome) {
     RecPc voce;
-    QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
-    if (voce.tipo != QLatin1String("c")) return false;
-    if (codice) *codice = chiave;
-    return true;
+    EsitoRicerca r{leggirecord(hpc, 1, vmx::ModeEqual, nome, voce)};
+    if (r.trovata() && voce.tipo != QLatin1String("c")) r.stato = vmx::NotFound;
+    return r;
 }
 
-// Read in the sales register, opened for the read alone.
-bool numerogiaregistrato(const QString& numero) {
+// Read in the sales register, opened for the read alone; a failed open was reported by the
+// opener.
+std::optional<EsitoRicerca> numerogiaregistrato(const QString& numero) {
     apriiv();
-    const bool registrato = statoarchivio == 0 && numeroregistrato(numero);
+    if (statoarchivio != 0) return std::nullopt;
+    const EsitoRicerca registrato = numeroregistrato(numero);
     chiudiiv();
     return registrato;
 }
@@ -69,6 +70,7 @@ std::optional<CampoAutofattura> controllacodiceautofattura(const Autofattura& a)
         return rifiuto(QStringLiteral("NON E' STATO INSERITO IL CODICE IVA"),
                        CampoAutofattura::CodiceIva);
     const IvaRiga codice = ivadacodice(a.codiceiva, a.imponibile, RegoleIva::Acquisto);
+    if (riportaricerca({codice.stato}, 9, 237)) return CampoAutofattura::CodiceIva;
     if (codice.esito == EsitoIva::Rifiutato)
         return rifiuto(QStringLiteral("Il codice iva \"") + a.codiceiva +
                            QStringLiteral("\" non risulta registrato"),
@@ -78,10 +80,14 @@ std::optional<CampoAutofattura> controllacodiceautofattura(const Autofattura& a)
                                       "né iva indetraibile: l'iva degli acquisti non sarebbe "
                                       "versata"),
                        CampoAutofattura::CodiceIva);
-    if (!clienteregistrato(a.cliente))
+    const EsitoRicerca cliente = clienteregistrato(a.cliente);
+    if (riportaricerca(cliente, 1, 235)) return CampoAutofattura::Cliente;
+    if (!cliente.trovata())
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
                        CampoAutofattura::Cliente);
-    if (numerogiaregistrato(numeroautofattura(a)))
+    const auto numero = numerogiaregistrato(numeroautofattura(a));
+    if (!numero || riportaricerca(*numero, 5, 233)) return CampoAutofattura::Numero;
+    if (numero->trovata())
         return rifiuto(QStringLiteral("Fattura vendita già registrata"), CampoAutofattura::Numero);
     return std::nullopt;
 }
@@ -89,7 +95,9 @@ std::optional<CampoAutofattura> controllacodiceautofattura(const Autofattura& a)
 RisultatoAutofattura scriviautofattura(const Autofattura& a, const QString& registrazioneacquisto) {
     RisultatoAutofattura risultato;
     const QString numero = numeroautofattura(a);
-    if (numeroregistrato(numero)) {
+    const EsitoRicerca preso = numeroregistrato(numero);
+    if (riportaricerca(preso, 5, 233)) return risultato;
+    if (preso.trovata()) {
         QApplication::beep();
         messaggio(QStringLiteral("Fattura vendita già registrata"), 48, QString());
         risultato.esito = EsitoAcquisto::Rifiutata;
@@ -107,7 +115,9 @@ RisultatoAutofattura scriviautofattura(const Autofattura& a, const QString& regi
         QString chiave;
         if (!prendichiave(contatoreiv, 244, chiave, false)) return risultato;
         RecCiva codice;
-        const bool noto = leggirecord(hciva, 1, vmx::ModeEqual, a.codiceiva, codice) == 0;
+        const EsitoRicerca letto{leggirecord(hciva, 1, vmx::ModeEqual, a.codiceiva, codice)};
+        if (riportaricerca(letto, 9, 237)) return risultato;
+        const bool noto = letto.trovata();
         RecIv& w = scritturaiv;
         w = RecIv{};
         w.mese = a.dataregistrazione.mid(3, 2);

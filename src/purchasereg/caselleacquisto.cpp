@@ -100,9 +100,16 @@ void entrataprotocollo(QLineEdit* text7) {
 void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1, const QString& escludi) {
     if (FuocoCasella::inritorno()) return;
     apriia();
-    const bool registrato = protocolloregistrato(protocollomemorizzato(text7->text()), escludi);
+    if (statoarchivio != 0) return; // reported by the opener
+    const EsitoRicerca registrato =
+        protocolloregistrato(protocollomemorizzato(text7->text()), escludi);
     chiudiia();
-    if (registrato) {
+    // A read that failed tells nothing of the protocol: the disk's error, and the box kept.
+    if (riportaricerca(registrato, 6, 267)) {
+        FuocoCasella::riporta(text7);
+        return;
+    }
+    if (registrato.trovata()) {
         QApplication::beep();
         messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
         FuocoCasella::riporta(text7);

@@ -112,8 +112,13 @@ RisultatoIndetraibile registraindetraibile(const PostaIndetraibile& p) {
                                                               : CampoIndetraibile::Nessuno);
     RecPc voce;
     QString conto;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, p.conto, voce, nullptr, &conto) != 0 ||
-        voce.tipo != QLatin1String("cc"))
+    const EsitoRicerca letto{leggirecord(hpc, 1, vmx::ModeEqual, p.conto, voce, nullptr, &conto)};
+    if (riportaricerca(letto, 1, 236)) {
+        RisultatoIndetraibile fallito;
+        fallito.esito = EsitoAcquisto::Fallita;
+        return fallito;
+    }
+    if (!letto.trovata() || voce.tipo != QLatin1String("cc"))
         return rifiuto(QStringLiteral("Il conto \"") + p.conto +
                            QStringLiteral("\" non risulta registrato nel piano dei conti"),
                        CampoIndetraibile::Conto);

@@ -48,25 +48,32 @@ Importo valore(const QString& testo) {
     return leggiimporto(testo).value_or(Importo());
 }
 
-bool vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,
-                 QString* codice = nullptr, RecPc* letta = nullptr) {
+// The chart entry of that name, of one of those types; one of another type is not it.
+EsitoRicerca vocedeltipo(const QString& nome, std::initializer_list<const char*> tipi,
+                         RecPc* letta = nullptr) {
     RecPc voce;
-    QString chiave;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, nome, voce, nullptr, &chiave) != 0) return false;
+    EsitoRicerca r{leggirecord(hpc, 1, vmx::ModeEqual, nome, voce)};
+    if (!r.trovata()) return r;
     bool giusto = false;
     for (const char* tipo : tipi)
         giusto = giusto || voce.tipo == QLatin1String(tipo);
-    if (!giusto) return false;
-    if (codice) *codice = chiave;
+    if (!giusto) return {vmx::NotFound};
     if (letta) *letta = voce;
-    return true;
+    return r;
 }
 
-bool codiceivanoto(const QString& codice, RecCiva* letto = nullptr) {
+EsitoRicerca codiceivanoto(const QString& codice, RecCiva* letto = nullptr) {
     RecCiva r;
-    if (leggirecord(hciva, 1, vmx::ModeEqual, codice, r) != 0) return false;
-    if (letto) *letto = r;
-    return true;
+    const EsitoRicerca esito{leggirecord(hciva, 1, vmx::ModeEqual, codice, r)};
+    if (esito.trovata() && letto) *letto = r;
+    return esito;
+}
+
+// A failed lookup of the checks, reported: the save is not made, and no field is blamed.
+RisultatoAcquisto letturafallita() {
+    RisultatoAcquisto r;
+    r.esito = EsitoAcquisto::Fallita;
+    return r;
 }
 
 struct Valori {
@@ -135,11 +142,16 @@ std::optional<RisultatoAcquisto> controllariga(const FatturaAcquisto& f, int rig
     }
     // A row that makes a VAT row needs its account and code to exist when it is saved.
     if (imp != zero) {
-        if (f.tipo != TipoAcquisto::SenzaConto && !vocedeltipo(r.conto, {"cc"}))
+        const EsitoRicerca conto =
+            f.tipo != TipoAcquisto::SenzaConto ? vocedeltipo(r.conto, {"cc"}) : EsitoRicerca{0};
+        if (riportaricerca(conto, 1, 236)) return letturafallita();
+        if (!conto.trovata())
             return rifiuto(QStringLiteral("Il conto \"") + r.conto +
                                QStringLiteral("\" non risulta registrato nel piano dei conti"),
                            CampoAcquisto::Conto, riga);
-        if (!codiceivanoto(r.codiceiva))
+        const EsitoRicerca codice = codiceivanoto(r.codiceiva);
+        if (riportaricerca(codice, 9, 237)) return letturafallita();
+        if (!codice.trovata())
             return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
                                QStringLiteral("\" non risulta registrato"),
                            CampoAcquisto::CodiceIva, riga);
@@ -187,7 +199,9 @@ bool scrivirigheiva(const FatturaAcquisto& f, const Valori& v, const QString& fo
         QString chiave;
         if (!prendichiave(contatoreiv, 267, chiave, false)) return false;
         RecCiva codice;
-        const bool noto = codiceivanoto(f.righe[r].codiceiva, &codice);
+        const EsitoRicerca letto = codiceivanoto(f.righe[r].codiceiva, &codice);
+        if (riportaricerca(letto, 9, 237)) return false;
+        const bool noto = letto.trovata();
         QString conto;
         if (!senzaconto) {
             RecPc voce;
@@ -336,11 +350,13 @@ std::optional<RisultatoAcquisto> controllatestata(const FatturaAcquisto& f, QStr
     // the lock only.
     if (f.tipo == TipoAcquisto::NotaCredito || revisione) {
         apriia();
-        const bool registrato =
+        if (statoarchivio != 0) return letturafallita(); // reported by the opener
+        const EsitoRicerca registrato =
             protocolloregistrato(protocollomemorizzato(f.protocollo),
                                  revisione ? rivista->denaro.registrazione : QString());
         chiudiia();
-        if (registrato)
+        if (riportaricerca(registrato, 6, 267)) return letturafallita();
+        if (registrato.trovata())
             return rifiuto(QStringLiteral("Protocollo già registrato"), CampoAcquisto::Protocollo);
     }
     return std::nullopt;
@@ -375,7 +391,9 @@ std::optional<RisultatoAcquisto> controllarighe(const FatturaAcquisto& f) {
 
 std::optional<RisultatoAcquisto> controllafornitore(const FatturaAcquisto& f, QString* pagamento) {
     RecPc voce;
-    if (!vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce))
+    const EsitoRicerca fornitore = vocedeltipo(f.fornitore, {"f", "ag"}, &voce);
+    if (riportaricerca(fornitore, 1, 235)) return letturafallita();
+    if (!fornitore.trovata())
         return rifiuto(QStringLiteral("Il fornitore indicato non risulta registrato"),
                        CampoAcquisto::Fornitore);
     if (pagamento) *pagamento = voce.pagamento;
@@ -386,12 +404,16 @@ QString protocollomemorizzato(const QString& protocollo) {
     return QString::number(protocollo.toInt()).rightJustified(5, QLatin1Char('0'));
 }
 
-bool protocolloregistrato(const QString& protocollo, const QString& escludi) {
-    return primoindice<RecIa>(hia, 2, protocollo,
-                              [&](const RecIa& r) {
-                                  return escludi.isEmpty() || r.numero_registrazione != escludi;
-                              })
-        .has_value();
+EsitoRicerca protocolloregistrato(const QString& protocollo, const QString& escludi) {
+    RecIa letto;
+    QString trovato;
+    int16_t stato = leggirecord(hia, 2, vmx::ModeEqual, protocollo, letto, &trovato);
+    while (stato == 0 && trovato == protocollo) {
+        if (escludi.isEmpty() || letto.numero_registrazione != escludi) return {stato};
+        stato = leggirecord(hia, 2, vmx::ModeNext, QString(), letto, &trovato);
+    }
+    // Past the protocol's rows, or past the last: not registered.
+    return {stato == 0 ? int16_t{vmx::NotFound} : stato};
 }
 
 bool scrivirigheacquisto(const FatturaAcquisto& f, const ScritturaAcquisto& s) {
@@ -427,10 +449,15 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
                                       "vendite: eliminare la registrazione e registrarla di nuovo"),
                        CampoAcquisto::Nessuno);
     const Valori v = formavalori(f, datadocumento);
-    RecPc voce;
-    vocedeltipo(f.fornitore, {"f", "ag"}, nullptr, &voce);
+    // The supplier's term decides the due dates: a read that fails stops the save rather than
+    // leave them out.
+    QString termine;
+    if (auto refuso = controllafornitore(f, &termine)) {
+        refuso->datadocumento = datadocumento;
+        return *refuso;
+    }
     const bool scadenze =
-        !voce.pagamento.isEmpty() && v.totale != Importo() &&
+        !termine.isEmpty() && v.totale != Importo() &&
         (f.tipo != TipoAcquisto::NotaCredito || letturaparam.pg_registra_nota_credito_scad == 1);
     const bool movimenti = f.pagamento || (revisione && !revisione->denaro.movimento.isEmpty());
 
@@ -458,13 +485,16 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         if (revisione && !cancellaacquisto(*revisione, *successivo)) return risultato;
 
         // Another workstation may have registered the protocol since the check.
-        if (protocolloregistrato(v.protocollo)) {
+        const EsitoRicerca preso = protocolloregistrato(v.protocollo);
+        if (riportaricerca(preso, 6, 267)) return risultato;
+        if (preso.trovata()) {
             QApplication::beep();
             messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
             risultato.esito = EsitoAcquisto::Rifiutata;
             return risultato;
         }
         QString fornitore;
+        RecPc voce;
         statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, f.fornitore, voce, nullptr, &fornitore);
         erroriarchivio(OpLettura, 1, 235);
         if (statoarchivio != 0) return risultato;

@@ -3,6 +3,7 @@
 // all in one transaction of the company-year database under the "iv" lock, or nothing.
 #pragma once
 
+#include "common/errori.h"
 #include "common/money.h"
 
 #include <QString>
@@ -79,8 +80,8 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& fattura,
                                    const RevisioneAcquisto* sostituisce = nullptr);
 
 // Whether a row of the purchase VAT register other than those of the registration escludi
-// carries that protocol (five digits); "ia" must be open.
-bool protocolloregistrato(const QString& protocollo, const QString& escludi = QString());
+// carries that protocol (five digits), or could not be read; "ia" must be open.
+EsitoRicerca protocolloregistrato(const QString& protocollo, const QString& escludi = QString());
 
 // The protocol as the register keeps it: five digits, zero-padded.
 QString protocollomemorizzato(const QString& protocollo);

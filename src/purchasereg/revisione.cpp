@@ -59,6 +59,7 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
     r.denaro.registrazione = registrazione;
 
     apriia();
+    EsitoRicerca righe; // the walk over the registration's rows: a failed read ends it
     if (statoarchivio == 0) {
         RecIa riga;
         QString trovata;
@@ -84,16 +85,20 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
                 });
         }
         r.denaro.impronta.leggi<RecIa>(hia, 15, registrazione);
+        righe.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;
     }
     chiudiia();
+    // A row not read would lose the self-invoice the purchase names.
+    if (riportaricerca(righe, 6, 605)) return std::nullopt;
 
     if (!r.autofattura.isEmpty()) {
         apriiv();
         RecIv riga;
         QString trovata;
-        if (statoarchivio == 0 &&
-            leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata) == 0 &&
-            trovata == r.autofattura) {
+        EsitoRicerca collegata;
+        if (statoarchivio == 0)
+            collegata.stato = leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata);
+        if (collegata.trovata() && trovata == r.autofattura) {
             r.denaro.impronta.leggi<RecIv>(hiv, 14, r.autofattura);
             r.coppia.numero = QString::number(riga.numero_documento.toInt());
             r.coppia.codiceiva = riga.codice_iva;
@@ -102,6 +107,9 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
                 r.coppia.cliente = voce.descrizione;
         }
         chiudiiv();
+        // Not "L'autofattura collegata non risulta nel registro iva vendite" for a read that
+        // failed.
+        if (riportaricerca(collegata, 5, 606)) return std::nullopt;
     }
 
     apritt();

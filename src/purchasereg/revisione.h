@@ -27,7 +27,7 @@ struct RevisioneAcquisto {
     RecIa indetraibile; // the first of them: its account and description go to the new one
     // The self-invoice of a reverse-charge purchase (its registration number), "" when none,
     // and what it is registered again with: its number, client and VAT code (no amounts). An
-    // empty number when its sales row could not be read.
+    // empty number when its sales row is not there; a failed read of it refuses the load.
     QString autofattura;
     Autofattura coppia;
 };
@@ -39,8 +39,8 @@ struct AcquistoLetto {
 
 // Reads the registration of that number. Refuses, telling the user, one whose money cannot be
 // taken back with it: a payment without an identifiable movement, or a due date paid by a
-// movement registered apart. A number without VAT rows gives an empty document with the
-// revision's number only.
+// movement registered apart; and one whose rows, self-invoice or payment could not be read. A
+// number without VAT rows gives an empty document with the revision's number only.
 std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione);
 
 // Inside the caller's transaction, with the "iv" lock (and, when a movement goes, the "mcc"

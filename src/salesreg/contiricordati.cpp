@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/letturacampi.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
@@ -93,9 +94,11 @@ ContiDaRicordare leggiconticliente(const QString& cliente,
     return conti;
 }
 
-void scriviconticliente(const ContiDaRicordare& conti,
-                        const std::array<RigaVendita, righeimporti>& righe,
-                        const RicordoAggiunto& aggiunto) {
+namespace {
+
+void scriviricordi(const ContiDaRicordare& conti,
+                   const std::array<RigaVendita, righeimporti>& righe,
+                   const RicordoAggiunto& aggiunto) {
     if (!conti.cliente) return;
     aprinx();
     if (statoarchivio != 0) return;
@@ -115,6 +118,17 @@ void scriviconticliente(const ContiDaRicordare& conti,
     chiudinx();
 }
 
+} // namespace
+
+void scriviconticliente(const ContiDaRicordare& conti,
+                        const std::array<RigaVendita, righeimporti>& righe,
+                        const RicordoAggiunto& aggiunto) {
+    // The registration is committed: an archive error here must not read as its failure.
+    const NotaErrori nota(QStringLiteral("La registrazione è stata eseguita, ma i conti da "
+                                         "proporre per il cliente non sono stati memorizzati."));
+    scriviricordi(conti, righe, aggiunto);
+}
+
 void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, righeimporti>& righe,
                          const RicordoAggiunto& aggiunto) {
     ContiDaRicordare conti;
@@ -124,5 +138,5 @@ void ricordaconticliente(const QString& cliente, const std::array<RigaVendita, r
         const vmx::ReadLock lettura(hpc);
         conti = leggiconticliente(cliente, righe);
     }
-    scriviconticliente(conti, righe, aggiunto);
+    scriviricordi(conti, righe, aggiunto);
 }

@@ -64,6 +64,8 @@ struct CodiciLetti {
 ContiDaRicordare leggiconticliente(const QString& cliente,
                                    const std::array<RigaVendita, righeimporti>& righe,
                                    const CodiciLetti* letti = nullptr);
+// After the save's commit: an archive error it reports (the open or creation of "nx") ends by
+// saying that the registration was made and the accounts were not remembered.
 void scriviconticliente(const ContiDaRicordare& conti,
                         const std::array<RigaVendita, righeimporti>& righe,
                         const RicordoAggiunto& aggiunto = {});

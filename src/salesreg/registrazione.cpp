@@ -45,21 +45,18 @@ RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
 constexpr int16_t campotipo = 11;
 constexpr int16_t campopagamento = 14;
 
-// The chart entry of that exact name, of that type.
-bool vocedeltipo(const QString& nome, const char* tipo, QString* codice = nullptr) {
+// The chart entry of that exact name, of that type; one of another type is not it.
+EsitoRicerca vocedeltipo(const QString& nome, const char* tipo) {
     RecPc voce;
-    QString chiave;
-    if (leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce, nullptr, &chiave) != 0)
-        return false;
-    if (voce.tipo != QLatin1String(tipo)) return false;
-    if (codice) *codice = chiave;
-    return true;
+    EsitoRicerca r{leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce)};
+    if (r.trovata() && voce.tipo != QLatin1String(tipo)) r.stato = vmx::NotFound;
+    return r;
 }
 
 // Only whether the code is there: none of its fields is decoded.
-bool codiceivanoto(const QString& codice) {
+EsitoRicerca codiceivanoto(const QString& codice) {
     RecCiva letto;
-    return leggicampi(hciva, 1, vmx::ModeEqual, codice, {}, letto) == 0;
+    return {leggicampi(hciva, 1, vmx::ModeEqual, codice, {}, letto)};
 }
 
 // The values the records take, formed once.
@@ -93,10 +90,21 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
 // What the checks read: the number among the register's, the client and each VAT row's
 // account and code.
 struct Letture {
-    bool registrato = false;
-    bool cliente = false;
-    std::array<bool, righeimporti> conto{};
-    std::array<bool, righeimporti> codice{};
+    EsitoRicerca registrato;
+    EsitoRicerca cliente;
+    std::array<EsitoRicerca, righeimporti> conto{};
+    std::array<EsitoRicerca, righeimporti> codice{};
+    bool aperto = true; // the register's open, reported by its opener when it failed
+
+    // The first lookup that failed, told as the disk's error; false when none did.
+    bool riportafallita() const {
+        if (!aperto || riportaricerca(registrato, 5, 233) || riportaricerca(cliente, 1, 235))
+            return true;
+        for (size_t riga = 0; riga < righeimporti; ++riga)
+            if (riportaricerca(conto[riga], 1, 236) || riportaricerca(codice[riga], 9, 237))
+                return true;
+        return false;
+    }
 };
 
 // All read together, under one read lock of the year and one of the installation's database,
@@ -104,6 +112,8 @@ struct Letture {
 Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
     Letture l;
     apriiv();
+    l.aperto = statoarchivio == 0;
+    if (!l.aperto) return l;
     {
         const vmx::ReadLock anno(hpc);
         const vmx::ReadLock installazione(hciva);
@@ -162,9 +172,14 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                                       "superare 9999"),
                        CampoFattura::Numero);
     const Letture letture = leggicontrolli(f, revisione);
-    if (letture.registrato)
+    if (letture.riportafallita()) {
+        RisultatoFattura r;
+        r.esito = EsitoFattura::Fallita;
+        return r;
+    }
+    if (letture.registrato.trovata())
         return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
-    if (!letture.cliente)
+    if (!letture.cliente.trovata())
         return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
                        CampoFattura::Cliente);
     if (importocasella(f.righe[RigaRicavi].imponibile) == Importo())
@@ -201,11 +216,11 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                            CampoFattura::CodiceIva, riga);
         // A row that makes a VAT row needs its account and code to exist when it is saved.
         if (riga < RigaRitenuta && imponibile != zero) {
-            if (!letture.conto[static_cast<size_t>(riga)])
+            if (!letture.conto[static_cast<size_t>(riga)].trovata())
                 return rifiuto(QStringLiteral("Il conto \"") + r.conto +
                                    QStringLiteral("\" non risulta registrato nel piano dei conti"),
                                CampoFattura::Conto, riga);
-            if (!letture.codice[static_cast<size_t>(riga)])
+            if (!letture.codice[static_cast<size_t>(riga)].trovata())
                 return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
                                    QStringLiteral("\" non risulta registrato"),
                                CampoFattura::CodiceIva, riga);
@@ -233,17 +248,19 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
 
 using CodiciIva = std::array<std::optional<RecCiva>, righeimporti>;
 
-// The rows' VAT codes, from the installation's database.
-CodiciIva leggicodiciiva(const FatturaVendita& f, const Valori& v) {
-    CodiciIva codici;
+// The rows' VAT codes, from the installation's database; a code removed since the checks has
+// none. Answers the first lookup that failed, if one did.
+EsitoRicerca leggicodiciiva(const FatturaVendita& f, const Valori& v, CodiciIva& codici) {
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
+        if (v.imponibile[r] == Importo()) continue;
         RecCiva codice;
-        if (v.imponibile[r] != Importo() &&
-            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice) == 0)
-            codici[r] = codice;
+        const EsitoRicerca letta{
+            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice)};
+        if (letta.fallita()) return letta;
+        if (letta.trovata()) codici[r] = codice;
     }
-    return codici;
+    return {};
 }
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
@@ -415,15 +432,16 @@ QString aliquotatesto(double aliquota) {
     return QLatin1Char(' ') + QString::number(aliquota, 'g', 15);
 }
 
-bool numeroregistrato(const QString& numero, const Revisione* revisione) {
+EsitoRicerca numeroregistrato(const QString& numero, const Revisione* revisione) {
     RecIv letto;
     QString trovato;
     int16_t stato = leggirecord(hiv, 2, vmx::ModeEqual, numero, letto, &trovato);
     while (stato == 0 && trovato == numero) {
-        if (!revisione || letto.numero_registrazione != revisione->registrazione) return true;
+        if (!revisione || letto.numero_registrazione != revisione->registrazione) return {stato};
         stato = leggirecord(hiv, 2, vmx::ModeNext, QString(), letto, &trovato);
     }
-    return false;
+    // Past the number's rows, or past the last: not registered.
+    return {stato == 0 ? int16_t{vmx::NotFound} : stato};
 }
 
 QString numeromemorizzato(const QString& numero, bool sezionale) {
@@ -486,11 +504,13 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
     if (!termini.ok()) return false;
     CodiciIva codici;
     TermineLetto letto;
+    EsitoRicerca codiciletti;
     {
         const vmx::ReadLock installazione(hciva);
-        codici = leggicodiciiva(f, v);
-        if (scadenze) letto = termineletto(termine);
+        codiciletti = leggicodiciiva(f, v, codici);
+        if (scadenze && !codiciletti.fallita()) letto = termineletto(termine);
     }
+    if (riportaricerca(codiciletti, 9, 237)) return false;
 
     QString registrazione, pagamento, movimento;
     if (!prendichiave(contatoreiv, 244, registrazione, true)) return false;
@@ -543,7 +563,9 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
         if (revisione && !cancellarevisione(*revisione, *turno.successivo())) return risultato;
 
         // Another workstation may have registered the number since the check.
-        if (numeroregistrato(numeromemorizzato(f.numero, f.sezionale))) {
+        const EsitoRicerca preso = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
+        if (riportaricerca(preso, 5, 233)) return risultato;
+        if (preso.trovata()) {
             QApplication::beep();
             messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
             risultato.esito = EsitoFattura::Rifiutata;

@@ -6,6 +6,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
+#include "common/errori.h"
 #include "common/importi.h"
 #include "common/validita.h"
 #include "engine/vmx.h"
@@ -63,9 +64,9 @@ EsitoDate controlladate(const QString& dataregistrazione, QString& datadocumento
 QString aliquotatesto(double aliquota);
 
 // Whether the sales register "iv" (open) holds that stored document number, issued invoices and
-// self-invoices alike; the revised registration's own rows do not count.
+// self-invoices alike, or could not be read; the revised registration's own rows do not count.
 struct Revisione;
-bool numeroregistrato(const QString& numero, const Revisione* revisione = nullptr);
+EsitoRicerca numeroregistrato(const QString& numero, const Revisione* revisione = nullptr);
 
 // Where the window puts the focus after a refusal.
 // The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and

@@ -43,10 +43,13 @@ bool leggidenaro(Revisione& r, Denaro denaro) {
     if (r.incasso.isEmpty()) return true;
     const bool incasso = denaro == Denaro::Incasso;
     apripp();
+    if (statoarchivio != 0) return false; // reported by the opener
     RecPp registrato;
-    const bool esiste = leggirecord(hpp, 0, vmx::ModeEqual, r.incasso, registrato) == 0;
+    const EsitoRicerca esiste{leggirecord(hpp, 0, vmx::ModeEqual, r.incasso, registrato)};
     chiudipp();
-    if (!esiste) {
+    // A key forgotten after a failed read would leave the collection when the revision is saved.
+    if (riportaricerca(esiste, 40, 602)) return false;
+    if (esiste.assente()) {
         r.incasso.clear();
         return true;
     }
@@ -57,11 +60,14 @@ bool leggidenaro(Revisione& r, Denaro denaro) {
         (incasso ? QStringLiteral("l'incasso del ") : QStringLiteral("il pagamento del ")) + data +
         QStringLiteral(" di ") + formattaimporto(Importo::dadouble(registrato.importo_pagato));
     apricx();
+    if (statoarchivio != 0) return false; // reported by the opener
     RecCx movimento;
-    const bool noto =
-        !r.movimento.isEmpty() && leggirecord(hcx, 0, vmx::ModeEqual, r.movimento, movimento) == 0;
+    const EsitoRicerca noto{r.movimento.isEmpty()
+                                ? int16_t{vmx::NotFound}
+                                : leggirecord(hcx, 0, vmx::ModeEqual, r.movimento, movimento)};
     chiudicx();
-    if (noto) return true;
+    if (riportaricerca(noto, 36, 603)) return false;
+    if (noto.trovata()) return true;
     rifiuta((incasso ? QStringLiteral("L'incasso del ") : QStringLiteral("Il pagamento del ")) +
             data +
             QStringLiteral(" non ha un movimento di cassa o banca riconoscibile: annullare "
@@ -105,13 +111,16 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
     r.registrazione = registrazione;
 
     apriiv();
+    if (statoarchivio != 0) return std::nullopt; // reported by the opener
     RecIv riga;
     QString trovata;
-    const bool trovato = statoarchivio == 0 &&
-                         leggirecord(hiv, 14, vmx::ModeEqual, registrazione, riga, &trovata) == 0 &&
-                         trovata == registrazione;
-    if (statoarchivio == 0) r.impronta.leggi<RecIv>(hiv, 14, registrazione);
+    const EsitoRicerca primariga{
+        leggirecord(hiv, 14, vmx::ModeEqual, registrazione, riga, &trovata)};
+    const bool trovato = primariga.trovata() && trovata == registrazione;
+    r.impronta.leggi<RecIv>(hiv, 14, registrazione);
     chiudiiv();
+    // A registration that could not be read is not shown as an empty one.
+    if (riportaricerca(primariga, 5, 604)) return std::nullopt;
     if (trovato) {
         f.dataregistrazione = riga.data_registrazione;
         f.sezionale = riga.numero_documento.startsWith(QLatin1Char('2'));

@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/errori.h"
 #include "common/importi.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -263,10 +264,15 @@ void MCREVERSE::uscitacodiva(int riga) {
 void MCREVERSE::uscitanumerovendita() {
     if (FuocoCasella::inritorno()) return;
     apriiv();
-    const bool registrato =
-        statoarchivio == 0 && numeroregistrato(numeromemorizzato(Text2x->text(), false));
+    if (statoarchivio != 0) return; // reported by the opener
+    const EsitoRicerca registrato = numeroregistrato(numeromemorizzato(Text2x->text(), false));
     chiudiiv();
-    if (!registrato) return;
+    // A read that failed tells nothing of the number: the disk's error, and the box kept.
+    if (riportaricerca(registrato, 5, 233)) {
+        FuocoCasella::riporta(Text2x);
+        return;
+    }
+    if (!registrato.trovata()) return;
     QApplication::beep();
     messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
     FuocoCasella::riporta(Text2x);

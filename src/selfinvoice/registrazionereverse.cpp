@@ -90,7 +90,9 @@ RisultatoReverse registrareverse(const AcquistoReverse& reverse) {
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
 
-        if (protocolloregistrato(protocollomemorizzato(f.protocollo))) {
+        const EsitoRicerca preso = protocolloregistrato(protocollomemorizzato(f.protocollo));
+        if (riportaricerca(preso, 6, 267)) return risultato;
+        if (preso.trovata()) {
             QApplication::beep();
             messaggio(QStringLiteral("Protocollo già registrato"), 48, QString());
             risultato.esito = EsitoAcquisto::Rifiutata;

@@ -101,6 +101,8 @@ bool REGRAK::controllafornitore() {
     // The lookup offers suppliers only, but an agent typed by its full name is accepted.
     chiavefornitore_ = chiavepercipiente(nome);
     if (!chiavefornitore_.isEmpty()) return true;
+    // A failed read decided nothing: the save looks the name up again.
+    if (statoarchivio != 0) nomefornitore_.clear();
     QApplication::beep();
     rimettifuoco(text50);
     return false;

@@ -73,10 +73,12 @@ QString chiavepercipiente(const QString& nome) {
     QString indice, trovato, chiave;
     int16_t stato = leggirecord(hpc, 1, vmx::ModeEqual, nome.trimmed(), voce, &indice, &chiave);
     trovato = indice;
+    statoarchivio = 0;
     while (stato == 0 && trovato == indice) {
         if (percipiente(voce)) return chiave;
         stato = leggirecord(hpc, 1, vmx::ModeNext, QString(), voce, &trovato, &chiave);
     }
+    if (stato != 0) riportaricerca({stato}, 1, 8850);
     return {};
 }
 
@@ -101,7 +103,8 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
     DatiRitenuta dati = d;
     dati.data = data;
     RisultatoRitenuta risultato;
-    enum class Percipiente { Valido, Assente, Altro } esitovoce = Percipiente::Valido;
+    enum class Percipiente { Valido, Assente, Altro, Illeggibile } esitovoce = Percipiente::Valido;
+    EsitoRicerca letta;
     {
         BlocchiContatori blocchi;
         if (!blocchi.prendi(contatoremra, 8109)) return risultato;
@@ -114,9 +117,13 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
         // The payee may have been deleted or changed on another workstation since its box was
         // left.
         RecPc voce;
-        if (dati.chiavefornitore.isEmpty())
+        if (!dati.chiavefornitore.isEmpty())
+            letta.stato = leggirecord(hpc, 0, vmx::ModeEqual, dati.chiavefornitore, voce);
+        if (letta.fallita())
+            esitovoce = Percipiente::Illeggibile;
+        else if (dati.chiavefornitore.isEmpty())
             esitovoce = Percipiente::Altro;
-        else if (leggirecord(hpc, 0, vmx::ModeEqual, dati.chiavefornitore, voce) != 0)
+        else if (letta.assente())
             esitovoce = Percipiente::Assente;
         else if (!percipiente(voce))
             esitovoce = Percipiente::Altro;
@@ -130,6 +137,7 @@ RisultatoRitenuta registraritenuta(const DatiRitenuta& d) {
         }
     }
     // Told once the transaction is over and the lock released.
+    if (riportaricerca(letta, 1, 8851)) return risultato;
     if (esitovoce == Percipiente::Assente)
         return rifiuto("Il fornitore non è più presente nel piano dei conti");
     if (esitovoce == Percipiente::Altro)

@@ -30,7 +30,8 @@ struct DatiRitenuta {
 Importo calcolaimponibile(Importo lordo, Importo regimeconvenzionale, Importo altresomme);
 
 // The payee box's check: the key of the chart entry of that name when it is a supplier ("f")
-// or an agent ("ag"); "" otherwise.
+// or an agent ("ag"); "" otherwise, and after a failed read, which is reported and leaves
+// statoarchivio not 0.
 QString chiavepercipiente(const QString& nome);
 
 enum class EsitoRitenuta { Registrata, Rifiutata, Fallita };

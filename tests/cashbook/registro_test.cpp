@@ -6,6 +6,8 @@
 #include "cassa.h"
 #include "common/contatori.h"
 #include "common/date.h"
+#include "engine/faultvfs.h"
+#include "support/guastomostrato.h"
 #include "support/righeregistro.h"
 
 #include <QCheckBox>
@@ -265,6 +267,36 @@ TEST_F(Registro, WholeInvoiceChecks) {
     w.command1->click();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_EQ(voci().size(), 1u);
+}
+
+// Each read of the check of a due date's invoice fails in turn: the invoice is found whole, or
+// the check fails with the disk's error; never is the invoice told missing from the VAT
+// register, which would send the user to register the collection by hand.
+TEST_F(Registro, AFailedReadOfTheDueDatesInvoiceIsToldAsTheDisksError) {
+    Fattura split = parcella();
+    split.registrazione = "00000007";
+    split.totale = 1220;
+    registravendita(split, {{0, 0}, {1000, 220, true}});
+    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    messaggiotest::prendi();
+    FatturaScadenza f;
+    int intere = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            f = controllascadenza(true, "00000001", Importo::dacentesimi(100000));
+            return f.esito == ControlloFattura::Intera;
+        },
+        [&](bool fatto) {
+            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
+            if (fatto) {
+                ++intere;
+            } else {
+                EXPECT_EQ(f.esito, ControlloFattura::Fallita);
+            }
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(intere, 0);
 }
 
 TEST_F(Registro, AReverseChargePurchaseIsPaidItsTaxable) {

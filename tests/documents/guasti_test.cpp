@@ -2,6 +2,7 @@
 #include "documents/documento.h"
 #include "engine/faultvfs.h"
 #include "salesreg/registrazione.h"
+#include "support/guastomostrato.h"
 #include "support/sistemafile.h"
 #include "withholding/ritenute.h"
 
@@ -38,6 +39,7 @@ TEST_F(DocumentoGuasto, AFailedCallAnywhereStoresNothing) {
                        EXPECT_EQ(tutti<RecCc>("cc")[cassa].saldo, saldo);
                        const QStringList mostrati = messaggiotest::prendi();
                        ASSERT_FALSE(mostrati.isEmpty()) << "a failed save told the user nothing";
+                       testsupport::mostratidopoguasto(mostrati, false);
                        if (code == SQLITE_FULL) {
                            EXPECT_TRUE(mostrati.contains("DISCO PIENO"));
                        }
@@ -54,9 +56,67 @@ TEST_F(DocumentoGuasto, AFailedCallAnywhereStoresNothing) {
                        contati = contatori();
                        righe = quanti();
                        saldo = tutti<RecCc>("cc")[cassa].saldo;
-                       messaggiotest::prendi();
+                       testsupport::mostratidopoguasto(messaggiotest::prendi(), true);
                    }});
     EXPECT_GT(sweep.refused, 0);
+}
+
+// Each read of a document's issue fails in turn, its checks' lookups of the number and of the
+// chart's entries and the save's of the VAT codes and the term among them: the user reads the
+// disk's error, never that the number is taken or the account is not registered, and an issue
+// not done stored nothing. Then the same for a withholding, whose save looks its payee up.
+TEST_F(DocumentoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) {
+    const auto ritenute = [] {
+        return testsupport::recordperchiave<RecKra>(nomeannoazienda(QStringLiteral("kra"))).size();
+    };
+    int fatti = 0;
+    struct Caso {
+        const char* nome;
+        std::function<bool()> salva;
+        std::function<std::vector<size_t>()> salvati;
+    };
+    const Caso casi[] = {
+        {"document issued and collected",
+         [&] {
+             DatiDocumento d = parcella();
+             d.numero = QString::number(12 + fatti);
+             d.incasso = true;
+             return registradocumento(d).esito == EsitoDocumento::Registrato;
+         },
+         [this] { return quanti(); }},
+        {"withholding",
+         [&] {
+             DatiRitenuta d;
+             d.data = QStringLiteral("15/03/2026");
+             d.fornitore = fornitore;
+             d.chiavefornitore = codicefornitore;
+             d.vocecausale = QStringLiteral("A  prestazioni");
+             d.lordo = d.imponibile = Importo::dacentesimi(100000);
+             d.ritenuta = Importo::dacentesimi(20000);
+             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
+         },
+         [&] { return std::vector<size_t>{ritenute()}; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        messaggiotest::prendi();
+        const int fattiprima = fatti;
+        std::vector<size_t> prima = c.salvati();
+        const int punti = faultvfs::sweepReads(folder(), c.salva, [&](bool fatto) {
+            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
+            const std::vector<size_t> dopo = c.salvati();
+            if (fatto) {
+                ++fatti;
+                EXPECT_NE(dopo, prima);
+            } else {
+                EXPECT_EQ(dopo, prima);
+            }
+            prima = dopo;
+        });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(fatti, fattiprima);
+        if (HasFailure()) return;
+    }
 }
 
 // The folder sync after the journal's removal is the commit's last step: when the disk refuses

@@ -251,6 +251,50 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
     return found;
 }
 
+namespace {
+
+// A commit of another connection to each database of the folder: the next reads of the
+// engine's connections find their cached pages stale.
+void changeAll(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".db") continue;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        const std::string version = rowsOf(db, "PRAGMA user_version");
+        const std::string next = "PRAGMA user_version = " + std::to_string(std::stoi(version) + 1);
+        EXPECT_EQ(sqlite3_exec(db, next.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << entry.path();
+        sqlite3_close(db);
+    }
+}
+
+} // namespace
+
+int sweepReads(const std::string& folder, const std::function<bool()>& run,
+               const std::function<void(bool done)>& checked) {
+    EXPECT_TRUE(installed);
+    int points = 0;
+    for (Call call : {Call::Lock, Call::FileSize, Call::Read}) {
+        for (int code : failures(call)) {
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(std::string(name(call)) + " #" + std::to_string(nth) + " answering " +
+                             std::to_string(code));
+                changeAll(folder);
+                arm(call, nth, code);
+                const bool done = run();
+                disarm();
+                const bool met = fired();
+                checked(done);
+                if (!met) break;
+                ++points;
+                if (::testing::Test::HasFailure()) return points;
+            }
+        }
+    }
+    return points;
+}
+
 Sweep sweep(const std::string& folder, const Save& save) {
     Sweep result;
     EXPECT_TRUE(installed);

@@ -62,4 +62,13 @@ struct Sweep {
 // Its size is the save's own number of calls.
 Sweep sweep(const std::string& folder, const Save& save);
 
+// The lookups of a save as they meet a failing disk. Before each run another connection changes
+// every database of the folder, as another workstation's save does, so that the save reads what
+// it looks up from the files, not from its cache. For each kind of call a lookup makes (the lock
+// it takes, the size and the pages it reads), runs the save failing its 1st, 2nd, ... call of
+// that kind until one meets no failure; after each run, checked gets the save's answer (true:
+// reported done). Answers the runs that met their failure.
+int sweepReads(const std::string& folder, const std::function<bool()>& run,
+               const std::function<void(bool done)>& checked);
+
 } // namespace faultvfs

@@ -9,6 +9,7 @@
 #include "common/rec_iva.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "purchasereg/MCFA.h"
 #include "support/archivio.h"
 #include "support/vendite.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -252,6 +254,53 @@ TEST_F(FinestraAcquisti, WithoutNonDeductibleVatTheWindowIsClearedAsUsual) {
     EXPECT_EQ(tutti<RecIa>("ia").size(), 1u);
     EXPECT_FALSE(w->secondopasso->isVisible());
     EXPECT_TRUE(w->text5->text().isEmpty());
+}
+
+// The supplier's defaults are remembered after the purchase's commit, in the company's
+// archive "nx", created at its first use. Each write of the save fails in turn: a purchase not
+// saved is told by its error, and an error told after it was saved says that the registration
+// was made.
+TEST_F(FinestraAcquisti, AFailureRememberingTheDefaultsSaysTheRegistrationWasMade) {
+    const QString nota = QStringLiteral("La registrazione è stata eseguita, ma il conto e il "
+                                        "codice iva da proporre per il fornitore non sono stati "
+                                        "memorizzati.");
+    apri();
+    int dopo = 0; // errors told after the purchase was saved
+    size_t registrate = 0;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE("write #" + std::to_string(nth));
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        casella("text1", "16122026");
+        casella("text2", QString::number(registrate + 1));
+        scrivi("1012");
+        tasto(Qt::Key_Tab);
+        casella("text5", fornitore);
+        casella("text7", QString::number(registrate + 7));
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "100");
+        casella("codiva(0)", "22");
+        // Leaving the supplier's box read the defaults, creating "nx": the save creates it again.
+        const int16_t tolto = VmxKill(nomeazienda(QStringLiteral("nx")).toStdString());
+        ASSERT_TRUE(tolto == 0 || tolto == vmx::Missing) << tolto;
+        messaggiotest::prendi();
+        faultvfs::arm(faultvfs::Call::Write, nth, SQLITE_IOERR_WRITE);
+        w->registra();
+        faultvfs::disarm();
+        const QStringList mostrati = messaggiotest::prendi();
+        const bool fatta = tutti<RecIa>("ia").size() > registrate;
+        registrate = tutti<RecIa>("ia").size();
+        for (const QString& m : mostrati)
+            if (m.startsWith("Errore: ") && fatta) {
+                ++dopo;
+                EXPECT_TRUE(m.endsWith(QChar('\r') + nota)) << m.toStdString();
+            }
+        if (!fatta) {
+            EXPECT_FALSE(mostrati.isEmpty());
+        }
+        if (!faultvfs::fired() || HasFailure()) break;
+    }
+    EXPECT_GT(dopo, 0) << "no failure after the purchase's commit was met";
 }
 
 TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistration) {

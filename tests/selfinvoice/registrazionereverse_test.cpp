@@ -6,8 +6,11 @@
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
+#include "purchasereg/revisione.h"
 #include "selfinvoice/registrazionereverse.h"
 #include "support/archivio.h"
+#include "support/guastomostrato.h"
 #include "support/vendite.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +278,32 @@ TEST_F(Reverse, AFailureInTheSecondHalfLeavesNeitherHalf) {
         sql("DROP TRIGGER guasto");
     }
     EXPECT_EQ(registrareverse(esempio()).esito, EsitoAcquisto::Registrata);
+}
+
+// Each read of a reverse-charge purchase's load for revision fails in turn: it is loaded with
+// its self-invoice, or not at all with the disk's error; never loaded without the self-invoice,
+// whose save would then refuse it as missing from the sales register.
+TEST_F(Reverse, AFailedReadOfARevisionsLoadIsToldAsTheDisksErrorNotAsAMissingSelfInvoice) {
+    const RisultatoReverse registrata = registrareverse(esempio());
+    ASSERT_EQ(registrata.esito, EsitoAcquisto::Registrata);
+    messaggiotest::prendi();
+    std::optional<AcquistoLetto> letto;
+    int letti = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            letto = leggiacquisto(registrata.registrazione);
+            return letto.has_value();
+        },
+        [&](bool fatto) {
+            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
+            if (!fatto) return;
+            ++letti;
+            EXPECT_EQ(letto->revisione.autofattura, registrata.autofattura);
+            EXPECT_EQ(letto->revisione.coppia.numero, "12");
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(letti, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cartellaritenute.h"
 #include "common/contatori.h"
 #include "engine/faultvfs.h"
+#include "support/guastomostrato.h"
 #include "support/sistemafile.h"
 
 #include <QTemporaryDir>
@@ -34,6 +35,31 @@ TEST_F(RegistrazioneGuasta, AFailedCallAnywhereStoresNothing) {
                        messaggi();
                    }});
     EXPECT_GT(sweep.refused, 0);
+}
+
+// Each read of the payee box's lookup fails in turn: the payee's key, or "" with the disk's
+// error, and statoarchivio not 0 so that the window looks the name up again at the save.
+TEST_F(RegistrazioneGuasta, AFailedReadOfThePayeeIsToldAsTheDisksError) {
+    messaggi();
+    QString chiave;
+    int trovati = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            chiave = chiavepercipiente(bianchi);
+            return !chiave.isEmpty();
+        },
+        [&](bool trovato) {
+            testsupport::mostratidopoguasto(messaggi(), trovato);
+            if (trovato) {
+                ++trovati;
+                EXPECT_EQ(chiave, codicebianchi);
+            } else {
+                EXPECT_NE(statoarchivio, 0);
+            }
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(trovati, 0);
 }
 
 // The data folder as a power cut after each sync of the save, and after its answer, leaves it:

@@ -1,0 +1,60 @@
+#include "acquisti.h"
+#include "common/messaggio.h"
+#include "engine/faultvfs.h"
+#include "support/guastomostrato.h"
+
+#include <functional>
+
+namespace {
+
+class AcquistoGuasto : public Acquisti {};
+
+// Each read of a purchase's save fails in turn, its checks' lookups of the protocol, the
+// supplier, the accounts and the VAT codes and its own of the supplier's term among them: the
+// user reads the disk's error, never that the protocol is taken or the supplier is not
+// registered; a save not done stored nothing, and one done has its due dates.
+TEST_F(AcquistoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) {
+    int fatti = 0;
+    struct Caso {
+        const char* nome;
+        std::function<FatturaAcquisto()> documento;
+        bool scadenze; // the supplier's term gives it due dates
+    };
+    const Caso casi[] = {
+        {"invoice", [this] { return esempio(); }, true},
+        // A credit note checks its protocol before its amounts, outside the lock.
+        {"credit note", [this] { return nota(); }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        messaggiotest::prendi();
+        const int fattiprima = fatti;
+        std::vector<size_t> prima = quanti();
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                FatturaAcquisto f = c.documento();
+                f.protocollo = QString::number(10 + fatti);
+                return registraacquisto(f).esito == EsitoAcquisto::Registrata;
+            },
+            [&](bool fatto) {
+                testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
+                const std::vector<size_t> dopo = quanti();
+                if (fatto) {
+                    ++fatti;
+                    EXPECT_GT(dopo[0], prima[0]);
+                    if (c.scadenze) {
+                        EXPECT_GT(dopo[3], prima[3]) << "a purchase done without its due dates";
+                    }
+                } else {
+                    EXPECT_EQ(dopo, prima);
+                }
+                prima = dopo;
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(fatti, fattiprima);
+        if (HasFailure()) return;
+    }
+}
+
+} // namespace
