@@ -40,6 +40,11 @@ public:
             throw ErroreSorgente(nonletto(percorso, "un database Access"));
         auto tabelle = leggitabelle(esito->uscita);
         if (!tabelle) throw ErroreSorgente(rifiuto);
+        // A database cut short or damaged in its catalogue reads as one without tables.
+        if (tabelle->isEmpty())
+            throw ErroreSorgente(rifiutofile(percorso, QStringLiteral("non vi si legge alcuna "
+                                                                      "tabella, è danneggiato o "
+                                                                      "troncato")));
         tabelle_ = std::move(*tabelle);
     }
 

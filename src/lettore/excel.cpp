@@ -151,6 +151,13 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                         ? QString::fromUtf8(n)
                         : QString());
     }
+    // A workbook has a sheet at least: one that freexl opens and counts none in is no workbook
+    // it can read, for the import's list of sheets as for the spreadsheet's first sheet.
+    if (l.fogli.isEmpty()) {
+        r.testa(l);
+        r.fine(LetturaXls::NonXls);
+        return false;
+    }
     return true;
 }
 

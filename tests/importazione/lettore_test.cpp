@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,39 @@ TEST_F(Lettore, AWorkbookBeyondASheetsBoundsIsRefusedAtConnect) {
                                   .arg(QFileInfo(c.file).fileName(), c.griglia)});
         EXPECT_TRUE(tabelle.isEmpty());
     }
+}
+
+// Files that the library opens and finds nothing in: a workbook in which freexl counts no sheet,
+// a database cut short whose catalogue libmdb reads as empty. Refused at Connetti, never
+// connected with nothing to choose, and the workbook in the spreadsheet's words.
+TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
+    const importa::messaggitest::Ambito ambito;
+    const QString libro = cartella + QStringLiteral("senzafogli.xls");
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string()),
+        libro));
+    ASSERT_TRUE(testsupport::sovrascrivi(libro, 3441, QByteArray("\xFE\xFF", 2)));
+    const QString nonxls =
+        QStringLiteral("Il file senzafogli.xls non è una cartella di lavoro Excel leggibile.");
+    const struct {
+        bool excel;
+        QString file, rifiuto;
+    } casi[] = {
+        {true, libro, nonxls},
+        {false,
+         campioneaccess::cambiato(cartella, QStringLiteral("troncato.mdb"),
+                                  [](QByteArray& dati) { dati.truncate(12288); }),
+         QStringLiteral("Il file troncato.mdb non può essere aperto: non vi si legge alcuna "
+                        "tabella, è danneggiato o troncato")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(connetti(c.excel, c.file), QStringList{c.rifiuto});
+        EXPECT_TRUE(tabelle.isEmpty());
+    }
+    // The spreadsheet's Apri reads the first sheet.
+    const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+    EXPECT_EQ(l.rifiuto(libro), nonxls);
 }
 
 // What the compound file declares is held to the file: a readable workbook is read.
@@ -250,6 +284,20 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
          QStringLiteral("Orders")},
         // without a word: the rows read are fewer than its definition says
         {"a bit of Order Details", campioneaccess::perdeduerighe, QStringLiteral("Order Details")},
+        // the column count of the row 10295 | 56 | 30,40 | 4 | 0, which libmdb gives as five
+        // empty cells
+        {"a row's column count",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 856888, '\x05', '\x45'); },
+         QStringLiteral("Order Details")},
+        // where a row of Orders says its variable values end, moved into its null mask: libmdb
+        // gives its ShipCountry with the row's own bytes after it
+        {"the end of a row's values",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
+         QStringLiteral("Orders")},
+        // ShipCountry's place among the variable columns, empty in every row for libmdb
+        {"a column's definition",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
+         QStringLiteral("Orders")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -270,6 +318,45 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         f.sceglitabella();
         EXPECT_TRUE(testi().isEmpty());
         EXPECT_EQ(f.Grid1->rowCount(), 91);
+    }
+}
+
+// A digest of every cell of t, its header first.
+QByteArray impronta(const TabellaSorgente& t) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(t.intestazioni.join(u'\t').toUtf8());
+    for (const QStringList& riga : t.righe)
+        h.addData(QByteArray("\n") + riga.join(u'\t').toUtf8());
+    return h.result().toHex().left(16);
+}
+
+// What the checks of a table's rows and columns refuse is never in a sound table: every table
+// of the sample reads as it always has, cell by cell.
+TEST_F(Lettore, EveryTableOfTheSoundSampleReadsAsItAlwaysHas) {
+    const struct {
+        const char* tabella;
+        int righe;
+        QByteArray impronta;
+    } casi[] = {
+        {"Order Details", 2155, "2b3b50b33c2b656d"}, {"Orders", 830, "cbc5f198056df821"},
+        {"Products", 77, "feb69660bb5136d3"},        {"Shippers", 3, "ec10780eba05cdc4"},
+        {"Categories", 8, "0123c2a0253b4676"},       {"Customers", 91, "a31ef1b8ae56c2b5"},
+        {"Employees", 9, "c39d0cee3b73d746"},        {"Suppliers", 29, "e99dec85eab41f9c"},
+    };
+    const auto sorgente = aprisorgente(false, campione());
+    QStringList tabelle;
+    for (const auto& c : casi)
+        tabelle << QString::fromUtf8(c.tabella);
+    ASSERT_EQ(sorgente->tabelle(), tabelle);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.tabella);
+        try {
+            const TabellaSorgente t = sorgente->leggi(QString::fromUtf8(c.tabella));
+            EXPECT_EQ(t.righe.size(), c.righe);
+            EXPECT_EQ(impronta(t), c.impronta);
+        } catch (const ErroreSorgente& e) {
+            ADD_FAILURE() << e.testo().toStdString();
+        }
     }
 }
 
