@@ -17,10 +17,6 @@ bool paginecomplete(const QString& percorso) {
     return file.size() >= 2 * pagina && file.size() % pagina == 0;
 }
 
-QString secondi(int n) {
-    return n == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(n);
-}
-
 class SorgenteAccess : public SorgenteImportazione {
 public:
     explicit SorgenteAccess(const QString& percorso) : file_(QFile::encodeName(percorso)) {

@@ -566,6 +566,9 @@ protected:
         impostaprogrammalettore({});
         qunsetenv("TARVO_RISPOSTE");
         qunsetenv("TARVO_AVVIO_LENTO");
+        qunsetenv("TARVO_CONFERMA");
+        qunsetenv("TARVO_POI");
+        impostatempoavvio(0);
         tempiaccess = {};
         Lettore::TearDown();
     }
@@ -669,6 +672,47 @@ TEST_F(LettoreFinto, AReaderThatDoesNotAnswerInItsTimeIsSaidSo) {
     EXPECT_EQ(rifiuto(QStringLiteral("Clienti")),
               QStringLiteral("Impossibile leggere la tabella Clienti: il file non ha risposto "
                              "entro 2 secondi."));
+}
+
+// The reader's word that it has started is one zero byte, and the only one it writes to its
+// input: another, one more, or one later is no word of the reader's, and the read is refused;
+// none in its time is said to be the reader's, not the file's.
+TEST_F(LettoreFinto, TheReadersWordThatItStartedIsOneZeroByte) {
+    risposta("mdb-tabelle", rispostatabelle({"Clienti"}));
+    impostatempoavvio(1000);
+    const QString illeggibile =
+        QStringLiteral("Il file finto.mdb non è un database Access leggibile.");
+    const QString tardi = QStringLiteral("il programma lettorefile, che legge i file .xls e .mdb, "
+                                         "non ha risposto entro 1 secondo");
+    const struct {
+        const char *caso, *conferma, *poi, *lento;
+        QString rifiuto;
+    } casi[] = {
+        {"one zero byte", "00", "", "0", {}},
+        {"another byte", "01", "", "0", illeggibile},
+        {"two bytes", "0000", "", "0", illeggibile},
+        {"a byte more before the answer", "00", "00", "0", illeggibile},
+        {"none in its time", "00", "", "5000",
+         QStringLiteral("Il file finto.mdb non può essere aperto: ") + tardi},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        qputenv("TARVO_CONFERMA", c.conferma);
+        qputenv("TARVO_POI", c.poi);
+        qputenv("TARVO_AVVIO_LENTO", c.lento);
+        tabelle.clear();
+        EXPECT_EQ(rifiuto(), c.rifiuto);
+        EXPECT_EQ(tabelle, (c.rifiuto.isEmpty() ? QStringList{"Clienti"} : QStringList()));
+    }
+    // A workbook's reader, kept open, that says nothing in its time either.
+    const QString libro = cartella + QStringLiteral("finto.xls");
+    scrivi(libro, QByteArray(512, '\0'));
+    try {
+        aprisorgente(true, libro)->tabelle();
+        ADD_FAILURE() << "read";
+    } catch (const ErroreSorgente& e) {
+        EXPECT_EQ(e.testo(), QStringLiteral("Il file finto.xls non può essere aperto: ") + tardi);
+    }
 }
 
 // Its time counts from its start on: a start that takes longer than the time for the file (a
