@@ -155,6 +155,44 @@ TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
     EXPECT_EQ(l.rifiuto(libro), nonxls);
 }
 
+// A shared text that declares more than the shared strings hold, which freexl reads past them,
+// answering with what lies beyond or not, read after read: refused, every time. Shared strings
+// that go on over many records, texts cut between them, are read whole.
+TEST_F(Lettore, ASharedTextLongerThanTheSharedStringsIsRefusedEveryTime) {
+    const importa::messaggitest::Ambito ambito;
+    const QString oltre = cartella + QStringLiteral("oltre.xls");
+    ASSERT_TRUE(
+        testsupport::scrivixlwt(QStringLiteral("import sys, xlwt\n"
+                                               "w = xlwt.Workbook(); s = w.add_sheet('F')\n"
+                                               "s.write(0, 0, 'a' * 39); s.write(0, 1, 'bc')\n"
+                                               "w.save(sys.argv[1])\n"),
+                                {oltre}));
+    QFile file(oltre);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The second text's length (2) and form (a byte a character), right after the first.
+    ASSERT_EQ(file.readAll().mid(1484, 5), QByteArray("aa\x02\x00\x00", 5));
+    file.close();
+    ASSERT_TRUE(testsupport::sovrascrivi(oltre, 1485, QByteArray("\xFE\xFF\xFF\xFF", 4)));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(connetti(true, oltre),
+                  QStringList{"Il file oltre.xls non è una cartella di lavoro Excel leggibile."});
+
+    const QString lunghi = cartella + QStringLiteral("lunghi.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                       "for r in range(3000):\n"
+                       "    s.write(r, 0, 'testo %d ' % r + 'x' * (r % 50) + ('€' * (r % 3)))\n"
+                       "w.save(sys.argv[1])\n"),
+        {lunghi}));
+    const TabellaSorgente t = aprisorgente(true, lunghi)->leggi(QStringLiteral("F"));
+    ASSERT_EQ(t.righe.size(), 2999);
+    for (int r = 1; r < 3000; ++r)
+        ASSERT_EQ(t.righe[r - 1].value(0),
+                  QStringLiteral("testo %1 ").arg(r) + QString(r % 50, u'x') + QString(r % 3, u'€'))
+            << r;
+}
+
 // What the compound file declares is held to the file: a readable workbook is read.
 TEST_F(Lettore, AWorkbookWhoseRootDeclaresMoreThanTheFileIsRead) {
     const importa::messaggitest::Ambito ambito;
