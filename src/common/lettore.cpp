@@ -111,13 +111,18 @@ Avviato lancia(unsigned long long memoria) {
     char** ambiente = environ;
 #ifdef __SANITIZE_ADDRESS__
     // Under AddressSanitizer the reader has no address-space limit (inizialettore): the
-    // allocator's limit on what it holds stands for it.
+    // allocator's limit on what it holds stands for it, with what the sanitizer itself holds
+    // beside the reader's own: its quarantine of freed memory, kept small (by default it holds
+    // 256 MiB), and its shadow, an eighth of the memory in use.
+    constexpr qulonglong quarantena = 16;
+    const qulonglong propria = memoria >> 20;
     std::vector<QByteArray> voci;
     for (char** voce = environ; *voce; ++voce)
         if (qstrncmp(*voce, "ASAN_OPTIONS=", 13) != 0) voci.emplace_back(*voce);
-    voci.push_back("ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") +
-                   ":allocator_may_return_null=1:soft_rss_limit_mb=" +
-                   QByteArray::number(static_cast<qulonglong>(memoria >> 20)));
+    voci.push_back(
+        "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") +
+        ":allocator_may_return_null=1:quarantine_size_mb=" + QByteArray::number(quarantena) +
+        ":soft_rss_limit_mb=" + QByteArray::number(propria + propria / 8 + quarantena));
     std::vector<char*> puntatori;
     for (QByteArray& voce : voci)
         puntatori.push_back(voce.data());
@@ -294,10 +299,6 @@ bool dettoaltro(int ingresso) {
 }
 
 Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
-    Avviato a = prendiriserva(limiti.memoria);
-    if (a.pid < 0) a = lancia(limiti.memoria);
-    erroreavvio = a.errore;
-    if (a.pid < 0) return a;
     // What it reads: how many arguments, then each with its length.
     QByteArray richiesta;
     const auto aggiungi = [&richiesta](quint32 n) {
@@ -308,11 +309,23 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
         aggiungi(static_cast<quint32>(argomento.size()));
         richiesta.append(argomento);
     }
-    const int avvio = scrivitutto(a.ingresso, richiesta) ? partito(a) : -1;
-    if (avvio != 0) {
-        if (avvio == ETIMEDOUT) erroreavvio = ETIMEDOUT;
+    Avviato a = prendiriserva(limiti.memoria);
+    // The one kept ahead may be ending as it is taken, killed but not yet to be waited for (a
+    // process whose threads have not all ended): one that does not take what to read is passed
+    // over for one started now, as one found gone is: only a reader started for this read is
+    // refused.
+    for (bool riservato = a.pid >= 0;; riservato = false) {
+        if (!riservato) a = lancia(limiti.memoria);
+        erroreavvio = a.errore;
+        if (a.pid < 0) return a;
+        const int avvio = scrivitutto(a.ingresso, richiesta) ? partito(a) : -1;
+        if (avvio == 0) break;
         termina(a, true);
-        return a;
+        if (avvio == ETIMEDOUT) {
+            erroreavvio = ETIMEDOUT;
+            return a;
+        }
+        if (!riservato) return a;
     }
     // A reader that is asked nothing more finds its input at its end; what it writes there is
     // still read, to be refused.
