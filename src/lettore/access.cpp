@@ -23,7 +23,7 @@ void avvisa(const char* tabella, const char* guasto) {
 // their offsets, within what a row holds.
 bool definizionesana(MdbTableDef* t, int massime) {
     if (t->num_cols == 0 || static_cast<int>(t->num_cols) > massime ||
-        t->num_var_cols > t->num_cols)
+        static_cast<int>(t->num_var_cols) > massime)
         return false;
     std::vector<bool> bit(static_cast<size_t>(massime)), posto(static_cast<size_t>(massime));
     unsigned int variabili = 0;
@@ -38,7 +38,8 @@ bool definizionesana(MdbTableDef* t, int massime) {
         posto[col->var_col_num] = true;
         ++variabili;
     }
-    return variabili == t->num_var_cols;
+    // The definition's count of variable columns may still hold those deleted.
+    return variabili <= t->num_var_cols;
 }
 
 // The row that mdb_fetch_row has just taken from the page it holds: no more columns than the
