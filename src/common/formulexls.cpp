@@ -240,6 +240,99 @@ std::vector<std::pair<qint64, qint64>> LibroXls::dimensioni() const {
     return dimensioni;
 }
 
+namespace {
+
+// A run of records' data read as one, as a text of the shared strings is read across them (the
+// records empty of data passed over).
+class Spezzato {
+public:
+    explicit Spezzato(const std::vector<QByteArray>& parti) {
+        for (const QByteArray& parte : parti)
+            if (!parte.isEmpty()) parti_.push_back(parte);
+    }
+
+    // n bytes passed, from one record into the next; false past the last.
+    bool salta(qint64 n) {
+        while (n > 0) {
+            if (i_ >= parti_.size()) return false;
+            const qint64 qui = std::min<qint64>(n, parti_[i_].size() - o_);
+            avanza(qui);
+            n -= qui;
+        }
+        return true;
+    }
+    std::optional<quint32> numero(int byte) {
+        quint32 v = 0;
+        for (int k = 0; k < byte; ++k) {
+            if (i_ >= parti_.size()) return std::nullopt;
+            v |= static_cast<quint32>(static_cast<quint8>(parti_[i_][o_])) << (8 * k);
+            avanza(1);
+        }
+        return v;
+    }
+    // The characters of a text, one or two bytes each: a record they go on into (or begin in)
+    // begins with a byte that says which, for those in it.
+    bool caratteri(qint64 n, bool larghi) {
+        while (n > 0) {
+            if (i_ >= parti_.size()) return false;
+            if (o_ == 0 && i_ > 0) {
+                larghi = static_cast<quint8>(parti_[i_][0]) & 1;
+                avanza(1);
+                continue;
+            }
+            const qint64 larghezza = larghi ? 2 : 1, resta = parti_[i_].size() - o_;
+            const qint64 qui = std::min<qint64>(n, resta / larghezza);
+            if (qui == 0) return false; // a wide character cut by the record's end
+            avanza(qui * larghezza);
+            n -= qui;
+        }
+        return true;
+    }
+
+private:
+    void avanza(qint64 n) {
+        o_ += n;
+        if (o_ == parti_[i_].size()) {
+            ++i_;
+            o_ = 0;
+        }
+    }
+
+    std::vector<QByteArray> parti_;
+    size_t i_ = 0;
+    qint64 o_ = 0;
+};
+
+} // namespace
+
+bool LibroXls::testisani() const {
+    if (!biff8_) return true;
+    quint16 tipo = 0;
+    QByteArray dati;
+    qint64 p = record(d_, 0, &tipo, &dati); // the start, as apri found it
+    do {
+        p = record(d_, p, &tipo, &dati);
+        if (p < 0 || tipo == 0x000A) return true; // no shared strings
+    } while (tipo != 0x00FC);
+    std::vector<QByteArray> parti{dati};
+    for (QByteArray seguito; (p = record(d_, p, &tipo, &seguito)) >= 0 && tipo == 0x003C;)
+        parti.push_back(seguito);
+    Spezzato s(parti);
+    const auto totali = s.numero(4), unici = s.numero(4);
+    if (!totali || !unici) return false;
+    for (quint32 k = 0; k < *unici; ++k) {
+        const auto lunghezza = s.numero(2), forma = s.numero(1);
+        if (!lunghezza || !forma) return false;
+        // Runs of formats (4 bytes each) and the phonetic text follow the characters.
+        const auto formati = *forma & 0x08 ? s.numero(2) : std::optional<quint32>(0);
+        const auto fonetica = *forma & 0x04 ? s.numero(4) : std::optional<quint32>(0);
+        if (!formati || !fonetica || !s.caratteri(*lunghezza, *forma & 0x01) ||
+            !s.salta(4LL * *formati + *fonetica))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso) {
     const auto libro = LibroXls::apri(percorso);
     if (!libro) return std::nullopt;

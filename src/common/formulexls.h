@@ -32,6 +32,10 @@ public:
     // that declares none): what the library that reads the cells takes room for before it
     // reads them.
     std::vector<std::pair<qint64, qint64>> dimensioni() const;
+    // Whether every text that its shared strings declare lies in them (the SST record and the
+    // CONTINUE records after it): the library reads each text as long as it declares, past
+    // the record that holds it.
+    bool testisani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
     // fall inside its first righe rows and colonne columns.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;

@@ -27,7 +27,8 @@ namespace {
 
 // The time a reader has to start and take what to read, apart from the file's: no file makes
 // it longer, only a machine at its limits.
-constexpr int tempoavvio = 30000;
+constexpr int tempoavviousuale = 30000;
+std::atomic<int> tempoavvio = tempoavviousuale;
 
 QString& programmalettore() {
     static QString programma;
@@ -44,8 +45,8 @@ int sopra(int fd) {
 
 } // namespace
 
-// A reader started: its pipes on this side (ingresso, its requests, -1 for one whose input is
-// /dev/null).
+// A reader started: its pipes on this side (ingresso, its input, for its requests and its one
+// word that it has started).
 struct Avviato {
     pid_t pid = -1;
     int uscita = -1, errori = -1, ingresso = -1;
@@ -110,13 +111,18 @@ Avviato lancia(unsigned long long memoria) {
     char** ambiente = environ;
 #ifdef __SANITIZE_ADDRESS__
     // Under AddressSanitizer the reader has no address-space limit (inizialettore): the
-    // allocator's limit on what it holds stands for it.
+    // allocator's limit on what it holds stands for it, with what the sanitizer itself holds
+    // beside the reader's own: its quarantine of freed memory, kept small (by default it holds
+    // 256 MiB), and its shadow, an eighth of the memory in use.
+    constexpr qulonglong quarantena = 16;
+    const qulonglong propria = memoria >> 20;
     std::vector<QByteArray> voci;
     for (char** voce = environ; *voce; ++voce)
         if (qstrncmp(*voce, "ASAN_OPTIONS=", 13) != 0) voci.emplace_back(*voce);
-    voci.push_back("ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") +
-                   ":allocator_may_return_null=1:soft_rss_limit_mb=" +
-                   QByteArray::number(static_cast<qulonglong>(memoria >> 20)));
+    voci.push_back(
+        "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") +
+        ":allocator_may_return_null=1:quarantine_size_mb=" + QByteArray::number(quarantena) +
+        ":soft_rss_limit_mb=" + QByteArray::number(propria + propria / 8 + quarantena));
     std::vector<char*> puntatori;
     for (QByteArray& voce : voci)
         puntatori.push_back(voce.data());
@@ -264,27 +270,35 @@ void rifornisciappresso() {
 // Why the reader of this thread's last read could not be started: 0 when it was.
 thread_local int erroreavvio = 0;
 
-// Whether the reader said, within its time to start, that it took what to read.
-bool partito(const Avviato& a) {
-    const QDeadlineTimer scadenza(tempoavvio);
+// Whether the reader said, within its time to start, that it took what to read: one zero byte,
+// the only one it writes to its input. 0 when it did, ETIMEDOUT when it said nothing in its time,
+// -1 for anything else.
+int partito(const Avviato& a) {
+    const QDeadlineTimer scadenza(tempoavvio.load());
     pollfd fd{a.ingresso, POLLIN, 0};
     for (;;) {
         const int pronto =
             poll(&fd, 1, static_cast<int>(std::max<qint64>(scadenza.remainingTime(), 0)));
         if (pronto < 0 && errno == EINTR) continue;
-        if (pronto <= 0) return false;
-        char detto = 1;
-        const ssize_t letti = read(a.ingresso, &detto, 1);
+        if (pronto < 0) return -1;
+        if (pronto == 0) return ETIMEDOUT;
+        char detto[2] = {1, 1};
+        const ssize_t letti = recv(a.ingresso, detto, sizeof detto, 0);
         if (letti < 0 && errno == EINTR) continue;
-        return letti == 1 && detto == 0;
+        return letti == 1 && detto[0] == 0 ? 0 : -1;
     }
 }
 
+// Whether the reader wrote to its input after it said it had started, which it never does.
+bool dettoaltro(int ingresso) {
+    char detto = 0;
+    ssize_t letti;
+    while ((letti = recv(ingresso, &detto, 1, MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
+    return letti > 0;
+}
+
 Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, bool chiede) {
-    Avviato a = prendiriserva(limiti.memoria);
-    if (a.pid < 0) a = lancia(limiti.memoria);
-    erroreavvio = a.errore;
-    if (a.pid < 0) return a;
     // What it reads: how many arguments, then each with its length.
     QByteArray richiesta;
     const auto aggiungi = [&richiesta](quint32 n) {
@@ -295,15 +309,27 @@ Avviato avvia(const QList<QByteArray>& argomenti, const LimitiLettore& limiti, b
         aggiungi(static_cast<quint32>(argomento.size()));
         richiesta.append(argomento);
     }
-    if (!scrivitutto(a.ingresso, richiesta) || !partito(a)) {
+    Avviato a = prendiriserva(limiti.memoria);
+    // The one kept ahead may be ending as it is taken, killed but not yet to be waited for (a
+    // process whose threads have not all ended): one that does not take what to read is passed
+    // over for one started now, as one found gone is: only a reader started for this read is
+    // refused.
+    for (bool riservato = a.pid >= 0;; riservato = false) {
+        if (!riservato) a = lancia(limiti.memoria);
+        erroreavvio = a.errore;
+        if (a.pid < 0) return a;
+        const int avvio = scrivitutto(a.ingresso, richiesta) ? partito(a) : -1;
+        if (avvio == 0) break;
         termina(a, true);
-        return a;
+        if (avvio == ETIMEDOUT) {
+            erroreavvio = ETIMEDOUT;
+            return a;
+        }
+        if (!riservato) return a;
     }
-    // A reader that is asked nothing more finds its input at its end.
-    if (!chiede) {
-        close(a.ingresso);
-        a.ingresso = -1;
-    }
+    // A reader that is asked nothing more finds its input at its end; what it writes there is
+    // still read, to be refused.
+    if (!chiede) shutdown(a.ingresso, SHUT_WR);
     return a;
 }
 
@@ -317,7 +343,8 @@ std::optional<EsitoLettore> nellettore(const QList<QByteArray>& argomenti,
     Avviato a = avvia(argomenti, limiti, false);
     if (a.pid < 0) return std::nullopt;
     EsitoLettore esito;
-    const bool ricevuto = ricevi(a, limiti, consuma, nullptr, esito, scaduto);
+    const bool ricevuto =
+        ricevi(a, limiti, consuma, nullptr, esito, scaduto) && !dettoaltro(a.ingresso);
     const bool finito = termina(a, !ricevuto);
     rifornisciappresso();
     if (!finito) return std::nullopt;
@@ -347,7 +374,8 @@ LettoreAperto::chiedi(const QByteArray& richiesta,
     EsitoLettore esito;
     const bool chiesto = richiesta.isNull() || (!richiesta.contains('\n') &&
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
-    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito)) {
+    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito) ||
+        dettoaltro(avviato_->ingresso)) {
         chiudi();
         rifornisciappresso();
         return std::nullopt;
@@ -374,6 +402,10 @@ void impostaprogrammalettore(const QString& programma) {
     programmalettore() = programma;
 }
 
+void impostatempoavvio(int millisecondi) {
+    tempoavvio = millisecondi > 0 ? millisecondi : tempoavviousuale;
+}
+
 QString nonleggibile(const QString& percorso, const char* tipo) {
     return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() + QStringLiteral(" non è ") +
            QString::fromUtf8(tipo) + QStringLiteral(" leggibile.");
@@ -384,7 +416,14 @@ QString motivolettore() {
     const QString programma =
         QStringLiteral("il programma lettorefile, che legge i file .xls e .mdb");
     if (erroreavvio == ENOENT) return QStringLiteral("manca ") + programma;
+    if (erroreavvio == ETIMEDOUT)
+        return programma + QStringLiteral(", non ha risposto entro ") +
+               secondi(static_cast<int>((tempoavvio + 999) / 1000));
     return programma + QStringLiteral(", non si avvia: ") + testoerrore(erroreavvio);
+}
+
+QString secondi(int n) {
+    return n == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(n);
 }
 
 QString rifiutofile(const QString& percorso, const QString& motivo) {

@@ -70,8 +70,9 @@ private:
 void lettorepronto(bool pronto = true);
 
 // Tests: the program started as the reader, instead of lettorefile beside the program (empty:
-// that one again).
+// that one again); the time a reader has to start and take what to read (0: the program's).
 void impostaprogrammalettore(const QString& programma);
+void impostatempoavvio(int millisecondi);
 
 // What the user reads of a file that the reader could not read: "Il file <name> non è <tipo>
 // leggibile."
@@ -79,8 +80,11 @@ QString nonleggibile(const QString& percorso, const char* tipo);
 // "Il file <name> non può essere aperto: <motivo>", for what the file holds or what reads it.
 QString rifiutofile(const QString& percorso, const QString& motivo);
 // Why the reader of this thread's last read could not be started at all ("manca il programma
-// lettorefile, …"), to follow a colon; nothing when it was started.
+// lettorefile, …"), or did not say in its time that it had started, to follow a colon; nothing
+// when it was started.
 QString motivolettore();
+// "1 secondo", "20 secondi": a time limit as the user reads it.
+QString secondi(int n);
 // What the user reads of a file that this thread's last read did not read: the reader that
 // could not start, or else nonleggibile.
 QString nonletto(const QString& percorso, const char* tipo);

@@ -17,10 +17,6 @@ bool paginecomplete(const QString& percorso) {
     return file.size() >= 2 * pagina && file.size() % pagina == 0;
 }
 
-QString secondi(int n) {
-    return n == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(n);
-}
-
 class SorgenteAccess : public SorgenteImportazione {
 public:
     explicit SorgenteAccess(const QString& percorso) : file_(QFile::encodeName(percorso)) {
@@ -40,6 +36,11 @@ public:
             throw ErroreSorgente(nonletto(percorso, "un database Access"));
         auto tabelle = leggitabelle(esito->uscita);
         if (!tabelle) throw ErroreSorgente(rifiuto);
+        // A database cut short or damaged in its catalogue reads as one without tables.
+        if (tabelle->isEmpty())
+            throw ErroreSorgente(rifiutofile(percorso, QStringLiteral("non vi si legge alcuna "
+                                                                      "tabella, è danneggiato o "
+                                                                      "troncato")));
         tabelle_ = std::move(*tabelle);
     }
 

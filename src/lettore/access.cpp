@@ -3,11 +3,71 @@
 #include "common/rispostaaccess.h"
 
 #include <QList>
+#include <cstdio>
 #include <mdbtools.h>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// libmdb takes a row as its definition lays it out and gives what it does not find there as
+// empty, without a word: a damaged byte in a row or in the definition empties cells in silence.
+// What it took is held here to the definition, and a fault said as libmdb's warnings are, on
+// the error output, which the program that started the reader counts.
+void avvisa(const char* tabella, const char* guasto) {
+    std::fprintf(stderr, "warning: %s: %s\n", tabella, guasto);
+}
+
+// The columns of t, with massime the columns its rows may hold (those deleted since
+// included): each its own bit of the rows' null mask and, when variable, its own entry of
+// their offsets, within what a row holds.
+bool definizionesana(MdbTableDef* t, int massime) {
+    if (t->num_cols == 0 || static_cast<int>(t->num_cols) > massime ||
+        static_cast<int>(t->num_var_cols) > massime)
+        return false;
+    std::vector<bool> bit(static_cast<size_t>(massime)), posto(static_cast<size_t>(massime));
+    unsigned int variabili = 0;
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        if (col->col_num < 0 || col->col_num >= massime || bit[static_cast<size_t>(col->col_num)])
+            return false;
+        bit[static_cast<size_t>(col->col_num)] = true;
+        if (col->is_fixed) continue;
+        if (col->var_col_num >= static_cast<unsigned int>(massime) || posto[col->var_col_num])
+            return false;
+        posto[col->var_col_num] = true;
+        ++variabili;
+    }
+    // The definition's count of variable columns may still hold those deleted.
+    return variabili <= t->num_var_cols;
+}
+
+// The row that mdb_fetch_row has just taken from the page it holds: no more columns than the
+// definition's rows may hold, and every value libmdb took inside the row, ahead of its null
+// mask.
+bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
+    int inizio = 0;
+    size_t lunghezza = 0;
+    if (t->cur_row == 0 ||
+        mdb_find_row(mdb, static_cast<int>(t->cur_row) - 1, &inizio, &lunghezza) != 0)
+        return false;
+    inizio &= 0x1fff; // its flags off
+    const bool jet3 = IS_JET3(mdb);
+    const int colonne =
+        jet3 ? mdb_get_byte(mdb->pg_buf, inizio) : mdb_get_int16(mdb->pg_buf, inizio);
+    if (colonne > massime) return false;
+    const long dati = inizio + (jet3 ? 1 : 2);
+    const long maschera = inizio + static_cast<long>(lunghezza) - (colonne + 7) / 8;
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        // A yes/no column is its bit of the null mask, with nothing in the row.
+        if (col->col_type == MDB_BOOL || col->cur_value_len <= 0) continue;
+        if (col->cur_value_start < dati ||
+            col->cur_value_start + static_cast<long>(col->cur_value_len) > maschera)
+            return false;
+    }
+    return true;
+}
 
 // The database opened with its catalogue.
 class Database {
@@ -40,10 +100,14 @@ public:
     }
 
     // The rows its definition says it holds into dichiarate: those read may be fewer or more
-    // from a damaged file, without a warning.
+    // from a damaged file, without a warning. A definition or a row that does not hold together
+    // is warned of, and the reading ends there.
     void leggi(QByteArray nome, quint32* dichiarate, QList<QByteArray>* intestazioni,
                QList<QList<QByteArray>>* righe) {
         MdbTableDef* t = mdb_read_table_by_name(mdb_, nome.data(), MDB_TABLE);
+        // The columns its rows may hold, on the definition's first page, which is the one held
+        // until its columns are read.
+        const int massime = t ? mdb_get_int16(mdb_->pg_buf, mdb_->fmt->tab_num_cols_offset - 4) : 0;
         if (!t || !mdb_read_columns(t)) {
             if (t) mdb_free_tabledef(t);
             throw std::runtime_error("tabella");
@@ -59,8 +123,17 @@ public:
                             &lunghezze[static_cast<size_t>(c)]);
         }
         *dichiarate = t->num_rows;
+        if (!definizionesana(t, massime)) {
+            avvisa(nome.constData(), "column definitions");
+            mdb_free_tabledef(t);
+            return;
+        }
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
+            if (!rigasana(mdb_, t, massime)) {
+                avvisa(nome.constData(), "row layout");
+                break;
+            }
             QList<QByteArray> riga;
             riga.reserve(colonne);
             for (int c = 0; c < colonne; ++c) {

@@ -115,8 +115,8 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
 
 namespace {
 
-// The workbook open: what the file declares checked first, then freexl. False, and the answer
-// given, when it cannot be.
+// The workbook open: what the file declares checked first (its sheets' grids, its shared texts),
+// then freexl. False, and the answer given, when it cannot be.
 struct Aperto {
     std::optional<LibroXls> libro;
     const void* xls = nullptr;
@@ -136,7 +136,7 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                 r.fine(LetturaXls::Oltre);
                 return false;
             }
-    if (freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
+    if ((a.libro && !a.libro->testisani()) || freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
         r.testa(l);
         r.fine(LetturaXls::NonXls);
         return false;
@@ -150,6 +150,13 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                             n
                         ? QString::fromUtf8(n)
                         : QString());
+    }
+    // A workbook has a sheet at least: one that freexl opens and counts none in is no workbook
+    // it can read, for the import's list of sheets as for the spreadsheet's first sheet.
+    if (l.fogli.isEmpty()) {
+        r.testa(l);
+        r.fine(LetturaXls::NonXls);
+        return false;
     }
     return true;
 }

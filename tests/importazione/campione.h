@@ -28,11 +28,16 @@ inline QString cambiato(const QString& cartella, const QString& nome,
     return file;
 }
 
+// The byte at posizione, which holds prima in the sample, set to dopo.
+inline void cambia(QByteArray& dati, qsizetype posizione, char prima, char dopo) {
+    ASSERT_EQ(dati.at(posizione), prima);
+    dati[posizione] = dopo;
+}
+
 // One bit of a data page of "Order Details": libmdb gives 2,153 of its 2,155 rows, and warns of
 // nothing.
 inline void perdeduerighe(QByteArray& dati) {
-    ASSERT_EQ(dati.at(946213), '\x06');
-    dati[946213] = '\x0E';
+    cambia(dati, 946213, '\x06', '\x0E');
 }
 
 } // namespace campioneaccess

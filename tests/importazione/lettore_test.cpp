@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,77 @@ TEST_F(Lettore, AWorkbookBeyondASheetsBoundsIsRefusedAtConnect) {
                                   .arg(QFileInfo(c.file).fileName(), c.griglia)});
         EXPECT_TRUE(tabelle.isEmpty());
     }
+}
+
+// Files that the library opens and finds nothing in: a workbook in which freexl counts no sheet,
+// a database cut short whose catalogue libmdb reads as empty. Refused at Connetti, never
+// connected with nothing to choose, and the workbook in the spreadsheet's words.
+TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
+    const importa::messaggitest::Ambito ambito;
+    const QString libro = cartella + QStringLiteral("senzafogli.xls");
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string()),
+        libro));
+    ASSERT_TRUE(testsupport::sovrascrivi(libro, 3441, QByteArray("\xFE\xFF", 2)));
+    const QString nonxls =
+        QStringLiteral("Il file senzafogli.xls non è una cartella di lavoro Excel leggibile.");
+    const struct {
+        bool excel;
+        QString file, rifiuto;
+    } casi[] = {
+        {true, libro, nonxls},
+        {false,
+         campioneaccess::cambiato(cartella, QStringLiteral("troncato.mdb"),
+                                  [](QByteArray& dati) { dati.truncate(12288); }),
+         QStringLiteral("Il file troncato.mdb non può essere aperto: non vi si legge alcuna "
+                        "tabella, è danneggiato o troncato")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(connetti(c.excel, c.file), QStringList{c.rifiuto});
+        EXPECT_TRUE(tabelle.isEmpty());
+    }
+    // The spreadsheet's Apri reads the first sheet.
+    const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+    EXPECT_EQ(l.rifiuto(libro), nonxls);
+}
+
+// A shared text that declares more than the shared strings hold, which freexl reads past them,
+// answering with what lies beyond or not, read after read: refused, every time. Shared strings
+// that go on over many records, texts cut between them, are read whole.
+TEST_F(Lettore, ASharedTextLongerThanTheSharedStringsIsRefusedEveryTime) {
+    const importa::messaggitest::Ambito ambito;
+    const QString oltre = cartella + QStringLiteral("oltre.xls");
+    ASSERT_TRUE(
+        testsupport::scrivixlwt(QStringLiteral("import sys, xlwt\n"
+                                               "w = xlwt.Workbook(); s = w.add_sheet('F')\n"
+                                               "s.write(0, 0, 'a' * 39); s.write(0, 1, 'bc')\n"
+                                               "w.save(sys.argv[1])\n"),
+                                {oltre}));
+    QFile file(oltre);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The second text's length (2) and form (a byte a character), right after the first.
+    ASSERT_EQ(file.readAll().mid(1484, 5), QByteArray("aa\x02\x00\x00", 5));
+    file.close();
+    ASSERT_TRUE(testsupport::sovrascrivi(oltre, 1485, QByteArray("\xFE\xFF\xFF\xFF", 4)));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(connetti(true, oltre),
+                  QStringList{"Il file oltre.xls non è una cartella di lavoro Excel leggibile."});
+
+    const QString lunghi = cartella + QStringLiteral("lunghi.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                       "for r in range(3000):\n"
+                       "    s.write(r, 0, 'testo %d ' % r + 'x' * (r % 50) + ('€' * (r % 3)))\n"
+                       "w.save(sys.argv[1])\n"),
+        {lunghi}));
+    const TabellaSorgente t = aprisorgente(true, lunghi)->leggi(QStringLiteral("F"));
+    ASSERT_EQ(t.righe.size(), 2999);
+    for (int r = 1; r < 3000; ++r)
+        ASSERT_EQ(t.righe[r - 1].value(0),
+                  QStringLiteral("testo %1 ").arg(r) + QString(r % 50, u'x') + QString(r % 3, u'€'))
+            << r;
 }
 
 // What the compound file declares is held to the file: a readable workbook is read.
@@ -250,6 +322,20 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
          QStringLiteral("Orders")},
         // without a word: the rows read are fewer than its definition says
         {"a bit of Order Details", campioneaccess::perdeduerighe, QStringLiteral("Order Details")},
+        // the column count of the row 10295 | 56 | 30,40 | 4 | 0, which libmdb gives as five
+        // empty cells
+        {"a row's column count",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 856888, '\x05', '\x45'); },
+         QStringLiteral("Order Details")},
+        // where a row of Orders says its variable values end, moved into its null mask: libmdb
+        // gives its ShipCountry with the row's own bytes after it
+        {"the end of a row's values",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
+         QStringLiteral("Orders")},
+        // ShipCountry's place among the variable columns, empty in every row for libmdb
+        {"a column's definition",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
+         QStringLiteral("Orders")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -270,6 +356,45 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         f.sceglitabella();
         EXPECT_TRUE(testi().isEmpty());
         EXPECT_EQ(f.Grid1->rowCount(), 91);
+    }
+}
+
+// A digest of every cell of t, its header first.
+QByteArray impronta(const TabellaSorgente& t) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(t.intestazioni.join(u'\t').toUtf8());
+    for (const QStringList& riga : t.righe)
+        h.addData(QByteArray("\n") + riga.join(u'\t').toUtf8());
+    return h.result().toHex().left(16);
+}
+
+// What the checks of a table's rows and columns refuse is never in a sound table: every table
+// of the sample reads as it always has, cell by cell.
+TEST_F(Lettore, EveryTableOfTheSoundSampleReadsAsItAlwaysHas) {
+    const struct {
+        const char* tabella;
+        int righe;
+        QByteArray impronta;
+    } casi[] = {
+        {"Order Details", 2155, "2b3b50b33c2b656d"}, {"Orders", 830, "cbc5f198056df821"},
+        {"Products", 77, "feb69660bb5136d3"},        {"Shippers", 3, "ec10780eba05cdc4"},
+        {"Categories", 8, "0123c2a0253b4676"},       {"Customers", 91, "a31ef1b8ae56c2b5"},
+        {"Employees", 9, "c39d0cee3b73d746"},        {"Suppliers", 29, "e99dec85eab41f9c"},
+    };
+    const auto sorgente = aprisorgente(false, campione());
+    QStringList tabelle;
+    for (const auto& c : casi)
+        tabelle << QString::fromUtf8(c.tabella);
+    ASSERT_EQ(sorgente->tabelle(), tabelle);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.tabella);
+        try {
+            const TabellaSorgente t = sorgente->leggi(QString::fromUtf8(c.tabella));
+            EXPECT_EQ(t.righe.size(), c.righe);
+            EXPECT_EQ(impronta(t), c.impronta);
+        } catch (const ErroreSorgente& e) {
+            ADD_FAILURE() << e.testo().toStdString();
+        }
     }
 }
 
@@ -479,6 +604,9 @@ protected:
         impostaprogrammalettore({});
         qunsetenv("TARVO_RISPOSTE");
         qunsetenv("TARVO_AVVIO_LENTO");
+        qunsetenv("TARVO_CONFERMA");
+        qunsetenv("TARVO_POI");
+        impostatempoavvio(0);
         tempiaccess = {};
         Lettore::TearDown();
     }
@@ -582,6 +710,47 @@ TEST_F(LettoreFinto, AReaderThatDoesNotAnswerInItsTimeIsSaidSo) {
     EXPECT_EQ(rifiuto(QStringLiteral("Clienti")),
               QStringLiteral("Impossibile leggere la tabella Clienti: il file non ha risposto "
                              "entro 2 secondi."));
+}
+
+// The reader's word that it has started is one zero byte, and the only one it writes to its
+// input: another, one more, or one later is no word of the reader's, and the read is refused;
+// none in its time is said to be the reader's, not the file's.
+TEST_F(LettoreFinto, TheReadersWordThatItStartedIsOneZeroByte) {
+    risposta("mdb-tabelle", rispostatabelle({"Clienti"}));
+    impostatempoavvio(1000);
+    const QString illeggibile =
+        QStringLiteral("Il file finto.mdb non è un database Access leggibile.");
+    const QString tardi = QStringLiteral("il programma lettorefile, che legge i file .xls e .mdb, "
+                                         "non ha risposto entro 1 secondo");
+    const struct {
+        const char *caso, *conferma, *poi, *lento;
+        QString rifiuto;
+    } casi[] = {
+        {"one zero byte", "00", "", "0", {}},
+        {"another byte", "01", "", "0", illeggibile},
+        {"two bytes", "0000", "", "0", illeggibile},
+        {"a byte more before the answer", "00", "00", "0", illeggibile},
+        {"none in its time", "00", "", "5000",
+         QStringLiteral("Il file finto.mdb non può essere aperto: ") + tardi},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        qputenv("TARVO_CONFERMA", c.conferma);
+        qputenv("TARVO_POI", c.poi);
+        qputenv("TARVO_AVVIO_LENTO", c.lento);
+        tabelle.clear();
+        EXPECT_EQ(rifiuto(), c.rifiuto);
+        EXPECT_EQ(tabelle, (c.rifiuto.isEmpty() ? QStringList{"Clienti"} : QStringList()));
+    }
+    // A workbook's reader, kept open, that says nothing in its time either.
+    const QString libro = cartella + QStringLiteral("finto.xls");
+    scrivi(libro, QByteArray(512, '\0'));
+    try {
+        aprisorgente(true, libro)->tabelle();
+        ADD_FAILURE() << "read";
+    } catch (const ErroreSorgente& e) {
+        EXPECT_EQ(e.testo(), QStringLiteral("Il file finto.xls non può essere aperto: ") + tardi);
+    }
 }
 
 // Its time counts from its start on: a start that takes longer than the time for the file (a

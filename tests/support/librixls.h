@@ -69,6 +69,13 @@ inline bool cambiabyte(const QString& percorso, const QByteArray& record, int n,
     return file.seek(0) && file.write(dati) == dati.size();
 }
 
+// The bytes from posizione on set to byte.
+inline bool sovrascrivi(const QString& percorso, qsizetype posizione, const QByteArray& byte) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadWrite) && file.size() >= posizione + byte.size() &&
+           file.seek(posizione) && file.write(byte) == byte.size();
+}
+
 // The workbook's compound file with the size its root entry declares (that of the small
 // streams' own stream) set to dimensione: the sheets stay as they are.
 inline bool radicedichiara(const QString& percorso, quint32 dimensione) {
