@@ -164,7 +164,10 @@ bool salvabile(const RegistrazioneCassa& r) {
     return false;
 }
 
-RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
+// variata: the copy the next year changed, which refused the save; told once the archives are
+// left.
+RisultatoCassa registrainiziata(const RegistrazioneCassa& r,
+                                std::optional<CopiaAnnoSuccessivo::Variata>& variata) {
     RisultatoCassa risultato;
     const bool conscadenza = !r.scadenza.isEmpty();
     std::optional<CopiaAnnoSuccessivo> copia;
@@ -186,6 +189,11 @@ RisultatoCassa registrainiziata(const RegistrazioneCassa& r) {
                           : copia->cerca(hsf, r.scadenza, letturasf);
         if (stato == StatoCopia::Pagata) return {EsitoCassa::PagataAnnoSuccessivo, {}, {}};
         if (stato == StatoCopia::Errore) return {};
+        // Settling it here would take away what the next year changed.
+        if (stato == StatoCopia::Aperta && copia->variata()) {
+            variata = copia->variata();
+            return {};
+        }
         if (stato == StatoCopia::Aperta && !copia->cancella()) return {};
     }
     risultato.esito = EsitoCassa::Errore;
@@ -232,9 +240,10 @@ RisultatoCassa registracassa(const RegistrazioneCassa& r) {
     if (conscadenza) (r.cliente ? aprisd : aprisf)();
 
     RisultatoCassa risultato;
+    std::optional<CopiaAnnoSuccessivo::Variata> variata;
     // The lock before the transaction: "mcc" is the only counter locked here.
     if (!r.conmovimento || bloccacontatore(QStringLiteral("mcc"))) {
-        risultato = registrainiziata(r);
+        risultato = registrainiziata(r, variata);
         if (r.conmovimento) sbloccacontatore(QStringLiteral("mcc"));
     }
     if (risultato.esito == EsitoCassa::Registrata) {
@@ -244,6 +253,7 @@ RisultatoCassa registracassa(const RegistrazioneCassa& r) {
     if (conscadenza) (r.cliente ? chiudisd : chiudisf)();
     chiudimovimenti(r.conmovimento);
     chiudipp();
+    if (variata) messaggio(messaggiocopiavariata(*variata), 48, QString());
     return risultato;
 }
 

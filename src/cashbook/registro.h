@@ -23,8 +23,9 @@ enum class EsitoCassa {
     ScadenzaPagata,       // the due date was settled meanwhile: nothing written
     ScadenzaMancante,     // the due date was deleted meanwhile: nothing written
     PagataAnnoSuccessivo, // the next year's copy of the due date is settled: nothing written
-    Errore,               // an archive step failed (reported), or a text or an amount could not
-                          // be kept as it came (told): nothing written
+    Errore,               // an archive step failed (reported), a text or an amount could not
+                          // be kept as it came, or the next year changed the due date's copy
+                          // (told): nothing written
 };
 
 struct RisultatoCassa {
@@ -35,8 +36,9 @@ struct RisultatoCassa {
 
 // Takes "mcc" under its lock, then in one transaction: the movement and its balance, the due
 // date closed with the payment date and the movement's key (read again and refused when it is
-// already paid), the next year's open copy of it removed (refused when that copy is settled),
-// the entry under the next free number of "pp". Opens and closes what it uses.
+// already paid), the next year's open copy of it removed (refused when that copy is settled, or
+// changed there: what that year changed is not taken away unasked), the entry under the next
+// free number of "pp". Opens and closes what it uses.
 RisultatoCassa registracassa(const RegistrazioneCassa& registrazione);
 
 // The message for a refusal of registracassa ("" for a registration or an archive error,

@@ -224,6 +224,17 @@ bool CopiaAnnoSuccessivo::toglicon(int32_t handle, const std::vector<QString>& c
             soloannolavoro_ = true;
             break;
         case StatoCopia::Aperta:
+            // What the next year changed goes only on the user's word, given for it as it is.
+            if (risposta_ && risposta_->chiave == chiave) {
+                if (variata_ != risposta_->vista) {
+                    messaggio(messaggiocopiacambiata(), 48, QString());
+                    return false;
+                }
+                if (!risposta_->cancella) break;
+            } else if (variata_) {
+                messaggio(messaggiocopiavariata(*variata_), 48, QString());
+                return false;
+            }
             if (!cancella()) return false;
             break;
         case StatoCopia::Pagata:
@@ -238,6 +249,10 @@ bool CopiaAnnoSuccessivo::toglicon(int32_t handle, const std::vector<QString>& c
 
 bool CopiaAnnoSuccessivo::togli(int32_t handle, const std::vector<QString>& chiavi) {
     return cliente_ ? toglicon<RecSd>(handle, chiavi) : toglicon<RecSf>(handle, chiavi);
+}
+
+void CopiaAnnoSuccessivo::risposta(const QString& chiave, const Variata& vista, bool cancella) {
+    risposta_ = Risposta{chiave, vista, cancella};
 }
 
 RecSd copiariportata(const RecSd& s) {
@@ -278,5 +293,19 @@ QString messaggiocopiaincerta() {
 QString messaggiopagataannosuccessivo() {
     return QStringLiteral("La scadenza risulta già incassata/pagata nell'anno %1, che ne ha una "
                           "copia: l'operazione non è stata effettuata.")
+        .arg(CopiaAnnoSuccessivo::anno());
+}
+
+QString messaggiocopiavariata(const CopiaAnnoSuccessivo::Variata& copia) {
+    return QStringLiteral("Nell'anno %1 la copia della scadenza è stata variata in %2 con scadenza "
+                          "%3: l'operazione non è stata effettuata, per non perdere la "
+                          "variazione. Per effettuarla, eliminare prima la copia nell'anno %1.")
+        .arg(CopiaAnnoSuccessivo::anno(), formattaimporto(Importo::dadouble(copia.importo)),
+             dataconbarre(dataggmmaaaa(copia.scadenza)));
+}
+
+QString messaggiocopiacambiata() {
+    return QStringLiteral("La copia della scadenza nell'anno %1 è stata cambiata da un'altra "
+                          "postazione: l'operazione non è stata effettuata.")
         .arg(CopiaAnnoSuccessivo::anno());
 }

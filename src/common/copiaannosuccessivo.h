@@ -75,9 +75,15 @@ public:
     bool riporta(const RecSf& aperta);
     // Before the working year's due dates of those keys (in its archive of this kind, open at
     // handle) are deleted: their open copies leave the next year. False when a copy is settled
-    // there (told to the user) or an archive step failed (reported): the caller rolls back.
+    // there, or changed there without the user's answer (both told to the user), or an archive
+    // step failed (reported): the caller rolls back.
     // The copy of a due date that is not told for sure (Incerta) stays there: see soloannolavoro.
     bool togli(int32_t handle, const std::vector<QString>& chiavi);
+    // The user's answer, asked before the save's transaction, for the copy the next year changed
+    // of the due date of that key, as variata() showed it: togli then takes it out of the next
+    // year too (cancella) or leaves it there as it is, and refuses (told) when it no longer
+    // finds the copy so.
+    void risposta(const QString& chiave, const Variata& vista, bool cancella);
     // Whether togli left in the next year a copy it could not tell: the caller says so once its
     // save is done (messaggiosoloannolavoro).
     bool soloannolavoro() const { return soloannolavoro_; }
@@ -100,6 +106,12 @@ private:
     QString chiave_; // of the open copy found
     std::optional<Variata> variata_;
     bool soloannolavoro_ = false;
+    struct Risposta {
+        QString chiave; // of the working year's due date
+        Variata vista;
+        bool cancella = false;
+    };
+    std::optional<Risposta> risposta_;
     int32_t ultima_ = -1; // the last key of the next year's archive, once looked for
 };
 
@@ -123,6 +135,10 @@ RecSf copiariportata(const RecSf& aperta);
 
 // The refusal when the next year's copy is settled already.
 QString messaggiopagataannosuccessivo();
+// The refusal of a save that would replace or delete the copy the next year changed.
+QString messaggiocopiavariata(const CopiaAnnoSuccessivo::Variata& copia);
+// The refusal when the copy the user answered for changed meanwhile.
+QString messaggiocopiacambiata();
 // After a save done in the working year alone, as the next year's copy was not told for sure.
 QString messaggiosoloannolavoro();
 // The refusal when the next year changed the copies of the document so that it is not told

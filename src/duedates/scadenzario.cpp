@@ -150,6 +150,27 @@ QString domandacopiavariata(const CopiaAnnoSuccessivo::Variata& copia, double im
              datamostrata(scadenza), annolavoro);
 }
 
+// Before a deletion's transaction: the user says whether the copy the next year changed goes
+// too. False when the copy is not told for sure (told) or an archive step failed (reported).
+template <typename R>
+bool chiedieliminazione(int32_t handle, const QString& chiave, CopiaAnnoSuccessivo& copia) {
+    R r;
+    // A due date no longer there is the transaction's to tell.
+    if (leggirecord(handle, 0, vmx::ModeEqual, chiave, r) != 0) return true;
+    const StatoCopia stato = copia.cerca(handle, chiave, r);
+    if (stato == StatoCopia::Errore) return false;
+    if (stato != StatoCopia::Aperta || !copia.variata()) return true;
+    const CopiaAnnoSuccessivo::Variata& vista = *copia.variata();
+    const QString domanda =
+        QStringLiteral("Nell'anno %1 la copia della scadenza è stata variata in %2 con scadenza "
+                       "%3. Eliminare anche la copia dell'anno %1? Rispondendo NO la copia resta "
+                       "com'è e la scadenza è eliminata solo nell'anno %4.")
+            .arg(CopiaAnnoSuccessivo::anno(), formattaimporto(Importo::dadouble(vista.importo)),
+                 datamostrata(vista.scadenza), annolavoro);
+    copia.risposta(chiave, vista, messaggio(domanda, 292, QString()) == RispostaSi);
+    return true;
+}
+
 template <typename R>
 EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const RigaElenco& riga,
                       double importo, const QString& scadenza, int16_t posizione) {
@@ -355,8 +376,12 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     a.apri();
     if (statoarchivio != 0) return false;
     bool eliminata = false;
-    CopiaAnnoSuccessivo copia(tipo == TipoScadenza::Clienti);
-    if (copia.apertura() != StatoCopia::Errore) {
+    const bool cliente = tipo == TipoScadenza::Clienti;
+    CopiaAnnoSuccessivo copia(cliente);
+    // Asked before the transaction, so that no question holds the archives.
+    if (copia.apertura() != StatoCopia::Errore &&
+        (cliente ? chiedieliminazione<RecSd>(*a.handle, chiave, copia)
+                 : chiedieliminazione<RecSf>(*a.handle, chiave, copia))) {
         vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
         if (statoarchivio == 0 && copia.togli(*a.handle, {chiave})) {

@@ -104,5 +104,7 @@ QString messaggiovariazione(EsitoVariazione esito);
 
 // Deletes the due date the line shows, and the next year's open copy of it; false when it was
 // not deleted (a copy settled in the next year is told, and keeps the due date). A copy not
-// told for sure stays in the next year, which the user is told once the deletion is done.
+// told for sure stays in the next year, which the user is told once the deletion is done. A
+// copy the next year changed goes only when the user says so, asked before the transaction;
+// one changed again meanwhile refuses the deletion.
 bool eliminascadenza(TipoScadenza tipo, const QString& chiave);

@@ -63,33 +63,44 @@ TEST_F(CassaAnnoSuccessivo, ACollectionSettlesTheNextYearsCopyToo) {
     EXPECT_TRUE(dopo.begin()->second.scd_data_pag.isEmpty());
 }
 
-// The next year moved the copy's due date (and its amount) first: the collection here still
-// takes it out of that year, so that it cannot be collected there a second time.
-TEST_F(CassaAnnoSuccessivo, ACopyChangedInTheNextYearLeavesItWithTheCollection) {
+// The next year moved the copy's due date first: the collection here would take that change
+// away, so it is refused naming the copy, or as settled once the copy is collected there too;
+// both years and the cash as they were. With the copy deleted there, it goes through.
+TEST_F(CassaAnnoSuccessivo, ACopyChangedInTheNextYearRefusesTheCollection) {
+    const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
+    testsupport::variatanelsuccessivo<RecSd>(dodici, 2137.60, "20270315", "invoice 12");
+    if (HasFatalFailure()) return;
     for (const bool pagata : {false, true}) {
         SCOPED_TRACE(pagata ? "then collected there" : "open there");
-        const auto dodici = [](const RecSd& s) { return s.scd_num_fatt == "00012"; };
-        testsupport::variatanelsuccessivo<RecSd>(dodici, 2137.60, "20270315", "invoice 12");
         if (pagata) testsupport::pagatanelsuccessivo<RecSd>(dodici, "invoice 12");
         if (HasFatalFailure()) return;
-        const size_t vociprima = voci().size();
+        const auto primaquesto = scadenze();
+        const auto primasuccessivo = copie();
         const RisultatoCassa esito = registracassa(incasso());
         if (pagata) {
             EXPECT_EQ(esito.esito, EsitoCassa::PagataAnnoSuccessivo);
-            EXPECT_EQ(voci().size(), vociprima);
-            EXPECT_TRUE(scadenze()["00000001"].scd_data_pag.isEmpty());
-            EXPECT_EQ(copie().size(), 2u);
-            return;
+            EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        } else {
+            EXPECT_EQ(esito.esito, EsitoCassa::Errore);
+            EXPECT_EQ(messaggiotest::prendi(),
+                      QStringList{testsupport::copiavariata("2.137,60", "15/03/2027")});
         }
-        ASSERT_EQ(esito.esito, EsitoCassa::Registrata);
-        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
-        const auto dopo = copie();
-        ASSERT_EQ(dopo.size(), 1u);
-        EXPECT_EQ(dopo.begin()->second.scd_num_fatt, "00013");
-        // Put back open as carried, for the case that follows.
-        ASSERT_TRUE(annullamovimento(esito.chiavemovimento));
-        ASSERT_TRUE(copiadodici());
+        EXPECT_TRUE(voci().empty());
+        EXPECT_TRUE(movimenti().empty());
+        EXPECT_DOUBLE_EQ(saldo("99999"), 0);
+        EXPECT_EQ(scadenze(), primaquesto);
+        EXPECT_EQ(copie(), primasuccessivo);
     }
+
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
+    ASSERT_EQ(cancellarecord(h, copiadodici()->first), 0);
+    VmxClose(h);
+    ASSERT_EQ(registracassa(incasso()).esito, EsitoCassa::Registrata);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(scadenze()["00000001"].scd_data_pag, "20261230");
+    ASSERT_EQ(copie().size(), 1u);
+    EXPECT_EQ(copie().begin()->second.scd_num_fatt, "00013");
 }
 
 // The next year holds two changed due dates of invoice 12, neither of its amount and date: the

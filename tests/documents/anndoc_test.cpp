@@ -205,28 +205,36 @@ TEST_F(Annullamento, AFailingStepLeavesEverythingInPlace) {
     nessunblocco();
 }
 
-// Opened after the next year: its due dates' copies there go with it, or, one collected there,
-// the document stays whole in both years.
+// Opened after the next year: its due dates' copies there go with it, or, one collected or
+// changed there, the document stays whole in both years.
 TEST_F(Annullamento, AnInvoiceTakesItsCopiesInTheNextYearAlong) {
     using testsupport::copiesuccessive;
     using testsupport::diregistrazione;
     const QString aperta = fatturaemessa("12", false);
     const QString riscossa = fatturaemessa("13", false);
+    const QString variata = fatturaemessa("14", false);
     testsupport::apriannosuccessivo();
     if (HasFatalFailure()) return;
-    for (const QString& chiave : {riscossa, aperta}) {
+    for (const QString& chiave : {riscossa, variata, aperta}) {
         const bool pagata = chiave == riscossa;
-        SCOPED_TRACE(pagata ? "collected there" : "open there");
+        SCOPED_TRACE(pagata              ? "collected there"
+                     : chiave == variata ? "changed there"
+                                         : "open there");
         const QString registrazione = documenti()[chiave].numero_registrazione;
         ASSERT_EQ(diregistrazione(copiesuccessive<RecSd>(), registrazione).size(), 3u);
         if (pagata) testsupport::pagatanelsuccessivo<RecSd>(registrazione);
+        if (chiave == variata)
+            testsupport::variatanelsuccessivo<RecSd>(registrazione, 150, "20270228");
+        if (HasFatalFailure()) return;
         const auto sd = tutti<RecSd>("sd");
         const auto copie = copiesuccessive<RecSd>();
         const auto revisione = registrazionedocumento(documenti()[chiave], chiave, true);
         ASSERT_TRUE(revisione.has_value());
-        EXPECT_EQ(rimuovidocumento(chiave, *revisione), !pagata);
-        if (pagata) {
-            EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
+        EXPECT_EQ(rimuovidocumento(chiave, *revisione), chiave == aperta);
+        if (chiave != aperta) {
+            EXPECT_EQ(messaggiotest::prendi(),
+                      QStringList{pagata ? testsupport::pagataannosuccessivo
+                                         : testsupport::copiavariata("150,00", "28/02/2027")});
             EXPECT_EQ(tutti<RecSd>("sd"), sd);
             EXPECT_EQ(copiesuccessive<RecSd>(), copie);
             EXPECT_TRUE(documenti().contains(chiave));

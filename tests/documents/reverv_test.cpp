@@ -321,6 +321,30 @@ TEST_F(Revisione, SavingAfterTheNextYearIsOpenedReplacesItsCopiesThere) {
     nessunblocco();
 }
 
+// One of its copies changed there first: the save would take that change away, so it is
+// refused naming the copy, the document and both years as they were.
+TEST_F(Revisione, ACopyChangedInTheNextYearRefusesTheSave) {
+    using testsupport::copiesuccessive;
+    const QString chiave = fatturaemessa("12", false);
+    const QString vecchia = documenti()[chiave].numero_registrazione;
+    testsupport::apriannosuccessivo();
+    if (HasFatalFailure()) return;
+    testsupport::variatanelsuccessivo<RecSd>(vecchia, 150, "20270228");
+    if (HasFatalFailure()) return;
+    const auto documentiprima = documenti();
+    const auto sd = tutti<RecSd>("sd");
+    const auto prima = copiesuccessive<RecSd>();
+    REVERV w;
+    carica(w, "12");
+    w.Command1->click();
+    EXPECT_EQ(messaggiotest::testi(),
+              QStringList{testsupport::copiavariata("150,00", "28/02/2027")});
+    EXPECT_EQ(documenti(), documentiprima);
+    EXPECT_EQ(tutti<RecSd>("sd"), sd);
+    EXPECT_EQ(copiesuccessive<RecSd>(), prima);
+    nessunblocco();
+}
+
 TEST_F(Revisione, ADocumentTypedByHandIsANewOneThatRemembersNothing) {
     fatturaemessa("12", false);
     const int32_t fv1 = contatore("fv1");

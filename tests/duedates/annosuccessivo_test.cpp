@@ -238,20 +238,108 @@ TEST_F(RateAnnoSuccessivo, AnInstalmentChangedInTheNextYearIsToldByTheOthers) {
         {300, "20261130"}, {320, "20261215"}, {400, "20261231"}};
     EXPECT_EQ(viste, attese);
 
-    // A revision that takes the invoice's due dates away reaches every copy, the changed one
-    // too, its earlier instalments' copies gone already.
+    // A revision that takes the invoice's due dates away finds the changed copy too, its
+    // earlier instalments' copies gone already, and is refused: that year's change is not
+    // taken away unasked. On the user's word every copy goes.
     variata({"00000002", 320, "20261215"}, 330, "20270215");
     if (HasFatalFailure()) return;
+    const auto primasuccessivo = copie<RecSd>();
+    const std::vector<QString> chiavi{"00000001", "00000002", "00000003"};
     aprisd();
     {
         CopiaAnnoSuccessivo copia(true);
         vmx::Transaction transazione(copia.ambiti({hsd}));
-        ASSERT_TRUE(copia.togli(hsd, {"00000001", "00000002", "00000003"}));
+        EXPECT_FALSE(copia.togli(hsd, chiavi));
+    }
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{testsupport::copiavariata("330,00", "15/02/2027")});
+    EXPECT_EQ(copie<RecSd>(), primasuccessivo);
+    {
+        CopiaAnnoSuccessivo copia(true);
+        vmx::Transaction transazione(copia.ambiti({hsd}));
+        RecSd seconda;
+        ASSERT_EQ(leggirecord(hsd, 0, vmx::ModeEqual, chiavi[1], seconda), 0);
+        ASSERT_EQ(copia.cerca(hsd, chiavi[1], seconda), StatoCopia::Aperta);
+        ASSERT_TRUE(copia.variata());
+        copia.risposta(chiavi[1], *copia.variata(), true);
+        ASSERT_TRUE(copia.togli(hsd, chiavi));
         ASSERT_EQ(transazione.commit(), 0);
     }
     chiudisd();
     EXPECT_TRUE(copie<RecSd>().empty());
     EXPECT_TRUE(messaggiotest::testi().isEmpty());
+}
+
+// The deletion here of an instalment whose copy the next year changed asks, naming the copy,
+// and takes it away too only on a "SI": NO or no answer keep it, the due date deleted here.
+class EliminazioneCopiaVariata : public RateAnnoSuccessivo,
+                                 public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(EliminazioneCopiaVariata, TakesTheCopyOnlyOnTheUsersWord) {
+    variata(rate[1], 2000, "20270131");
+    if (HasFatalFailure()) return;
+    const auto primasuccessivo = copie<RecSd>();
+    messaggiotest::accoda(GetParam());
+    ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, "00000002"));
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].testo, QStringLiteral("Nell'anno 2027 la copia della scadenza è stata variata "
+                                         "in 2.000,00 con scadenza 31/01/2027. Eliminare anche la "
+                                         "copia dell'anno 2027? Rispondendo NO la copia resta "
+                                         "com'è e la scadenza è eliminata solo nell'anno 2026."));
+    EXPECT_EQ(m[0].stile, 292);
+    EXPECT_EQ(tuttesd().count("00000002"), 0u);
+    EXPECT_EQ(tuttesd().size(), 2u);
+    if (GetParam() != RispostaSi) {
+        EXPECT_EQ(copie<RecSd>(), primasuccessivo);
+        return;
+    }
+    std::vector<std::pair<double, QString>> viste;
+    for (const RecSd& s : copie<RecSd>())
+        viste.emplace_back(s.scd_importo, s.scd_scadenza);
+    const std::vector<std::pair<double, QString>> attese{{300, "20261130"}, {400, "20261231"}};
+    EXPECT_EQ(viste, attese);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnnoSuccessivo, EliminazioneCopiaVariata,
+                         ::testing::Values(RispostaSi, RispostaNo, RispostaNessuna),
+                         [](const ::testing::TestParamInfo<int16_t>& i) {
+                             return i.param == RispostaSi   ? "Yes"
+                                    : i.param == RispostaNo ? "No"
+                                                            : "NoAnswer";
+                         });
+
+// The copy is changed there again while the question is shown (another workstation): the
+// deletion is refused, both years as they were but for that workstation's change.
+TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheDeletionAsksRefusesIt) {
+    variata(rate[1], 2000, "20270131");
+    if (HasFatalFailure()) return;
+    const auto primaquesto = tuttesd();
+    messaggiotest::disattiva();
+    QStringList mostrati;
+    impostapresentatoremessaggio([&] {
+        mostrati.append(messaggiotesto);
+        if (mostrati.size() == 1) {
+            variata({"00000002", 2000, "20270131"}, 2050, "20270210");
+            messaggiorisposta = RispostaSi;
+        }
+    });
+    const bool eliminata = eliminascadenza(TipoScadenza::Clienti, "00000002");
+    impostapresentatoremessaggio(nullptr);
+    messaggiotest::attiva();
+    EXPECT_FALSE(eliminata);
+    ASSERT_EQ(mostrati.size(), 2);
+    EXPECT_EQ(mostrati[1],
+              QStringLiteral("La copia della scadenza nell'anno 2027 è stata cambiata da un'altra "
+                             "postazione: l'operazione non è stata effettuata."));
+    EXPECT_EQ(tuttesd(), primaquesto);
+    const auto dopo = copie<RecSd>();
+    EXPECT_EQ(dopo.size(), 3u);
+    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(),
+                            [](const RecSd& s) {
+                                return s.scd_importo == 2050 && s.scd_scadenza == "20270210";
+                            }),
+              1);
 }
 
 // A change here of an instalment whose copy the next year changed asks, naming both, and

@@ -1,5 +1,5 @@
 // A purchase revised or deleted after the next year was opened: the next year's copies of its
-// due dates follow it, or the save is refused when one of them is paid there.
+// due dates follow it, or the save is refused when one of them is paid or changed there.
 #include "acquisti.h"
 #include "purchasereg/revisione.h"
 #include "support/annosuccessivo.h"
@@ -11,14 +11,19 @@ namespace {
 using testsupport::copiesuccessive;
 using testsupport::diregistrazione;
 
+// What the next year made of one copy of the registration's due dates before the save here.
+enum class Copia { Riportata, Pagata, Variata };
+
 using AcquistiAnnoSuccessivo = Acquisti;
 
 TEST_F(AcquistiAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
     const struct {
         const char* protocollo;
         bool elimina;
-        bool pagata; // one copy paid in the next year already
-    } casi[] = {{"7", false, false}, {"8", true, false}, {"9", false, true}, {"10", true, true}};
+        Copia copia; // of one copy in the next year
+    } casi[] = {{"7", false, Copia::Riportata}, {"8", true, Copia::Riportata},
+                {"9", false, Copia::Pagata},    {"10", true, Copia::Pagata},
+                {"11", false, Copia::Variata},  {"12", true, Copia::Variata}};
     std::map<std::string, QString> registrazioni;
     for (const auto& c : casi) {
         FatturaAcquisto f = esempio();
@@ -37,7 +42,10 @@ TEST_F(AcquistiAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
         const size_t scadenze = diregistrazione(tutti<RecSf>("sf"), registrazione).size();
         ASSERT_GT(scadenze, 0u);
         ASSERT_EQ(diregistrazione(copiesuccessive<RecSf>(), registrazione).size(), scadenze);
-        if (c.pagata) testsupport::pagatanelsuccessivo<RecSf>(registrazione);
+        if (c.copia == Copia::Pagata) testsupport::pagatanelsuccessivo<RecSf>(registrazione);
+        if (c.copia == Copia::Variata)
+            testsupport::variatanelsuccessivo<RecSf>(registrazione, 99.99, "20270131");
+        if (HasFatalFailure()) return;
         const auto questo = tutti<RecSf>("sf");
         const auto prima = copiesuccessive<RecSf>();
 
@@ -55,9 +63,12 @@ TEST_F(AcquistiAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
             riuscita = r.esito == EsitoAcquisto::Registrata;
             nuova = r.registrazione;
         }
-        if (c.pagata) {
+        if (c.copia != Copia::Riportata) {
             EXPECT_FALSE(riuscita);
-            EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
+            EXPECT_EQ(messaggiotest::prendi(),
+                      QStringList{c.copia == Copia::Pagata
+                                      ? testsupport::pagataannosuccessivo
+                                      : testsupport::copiavariata("99,99", "31/01/2027")});
             EXPECT_EQ(tutti<RecSf>("sf"), questo);
             EXPECT_EQ(copiesuccessive<RecSf>(), prima);
             continue;

@@ -1,5 +1,5 @@
 // A sale revised or deleted after the next year was opened: the next year's copies of its due
-// dates follow it, or the save is refused when one of them is settled there.
+// dates follow it, or the save is refused when one of them is settled or changed there.
 #include "salesreg/revisione.h"
 #include "support/annosuccessivo.h"
 #include "vendite.h"
@@ -11,14 +11,19 @@ namespace {
 using testsupport::copiesuccessive;
 using testsupport::diregistrazione;
 
+// What the next year made of one copy of the registration's due dates before the save here.
+enum class Copia { Riportata, Pagata, Variata };
+
 using VenditeAnnoSuccessivo = Vendite;
 
 TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
     const struct {
         const char* numero;
         bool elimina;
-        bool pagata; // one copy collected in the next year already
-    } casi[] = {{"12", false, false}, {"13", true, false}, {"14", false, true}, {"15", true, true}};
+        Copia copia; // of one copy in the next year
+    } casi[] = {{"12", false, Copia::Riportata}, {"13", true, Copia::Riportata},
+                {"14", false, Copia::Pagata},    {"15", true, Copia::Pagata},
+                {"16", false, Copia::Variata},   {"17", true, Copia::Variata}};
     std::map<std::string, QString> registrazioni;
     for (const auto& c : casi) {
         FatturaVendita f = esempio();
@@ -34,7 +39,10 @@ TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
         SCOPED_TRACE(c.numero);
         const QString& registrazione = registrazioni[c.numero];
         ASSERT_EQ(diregistrazione(copiesuccessive<RecSd>(), registrazione).size(), 3u);
-        if (c.pagata) testsupport::pagatanelsuccessivo<RecSd>(registrazione);
+        if (c.copia == Copia::Pagata) testsupport::pagatanelsuccessivo<RecSd>(registrazione);
+        if (c.copia == Copia::Variata)
+            testsupport::variatanelsuccessivo<RecSd>(registrazione, 99.99, "20270131");
+        if (HasFatalFailure()) return;
         const auto questo = tutti<RecSd>("sd");
         const auto prima = copiesuccessive<RecSd>();
 
@@ -54,9 +62,12 @@ TEST_F(VenditeAnnoSuccessivo, ARevisionOrADeletionReachesTheNextYearsCopies) {
             riuscita = r.esito == EsitoFattura::Registrata;
             nuova = r.registrazione;
         }
-        if (c.pagata) {
+        if (c.copia != Copia::Riportata) {
             EXPECT_FALSE(riuscita);
-            EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
+            EXPECT_EQ(messaggiotest::prendi(),
+                      QStringList{c.copia == Copia::Pagata
+                                      ? testsupport::pagataannosuccessivo
+                                      : testsupport::copiavariata("99,99", "31/01/2027")});
             EXPECT_EQ(tutti<RecSd>("sd"), questo);
             EXPECT_EQ(copiesuccessive<RecSd>(), prima);
             continue;

@@ -91,6 +91,22 @@ template <typename R> void pagatanelsuccessivo(const QString& registrazione) {
                            registrazione.toStdString());
 }
 
+// One next-year copy of the registration's due dates, given another amount and date there.
+template <typename R>
+void variatanelsuccessivo(const QString& registrazione, double importo, const char* scadenza) {
+    variatanelsuccessivo<R>([&](const R& r) { return std::get<9>(R::campi(r)) == registrazione; },
+                            importo, scadenza, registrazione.toStdString());
+}
+
+// The refusal of a save that would take away a copy the next year changed to that amount and
+// date, as shown.
+inline QString copiavariata(const char* importo, const char* scadenza) {
+    return QStringLiteral("Nell'anno 2027 la copia della scadenza è stata variata in %1 con "
+                          "scadenza %2: l'operazione non è stata effettuata, per non perdere la "
+                          "variazione. Per effettuarla, eliminare prima la copia nell'anno 2027.")
+        .arg(QString::fromLatin1(importo), QString::fromLatin1(scadenza));
+}
+
 inline const QString copiaincerta =
     QStringLiteral("La scadenza è stata variata nell'anno 2027, che ne ha una copia, e la copia "
                    "non si riconosce con certezza: l'operazione non è stata effettuata.");
