@@ -2,6 +2,10 @@
 
 #include "common/date.h"
 
+QString nomecasellalinea(const QString& colonna, int n) {
+    return colonna + QStringLiteral(" riga ") + QString::number(n);
+}
+
 bool registrabile(TipoDocumento tipo) {
     return tipo == TipoDocumento::Fattura || tipo == TipoDocumento::NotaCredito;
 }

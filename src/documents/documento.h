@@ -45,6 +45,10 @@ struct DatiDocumento {
     QString modulo;       // Combo66
 };
 
+// A line's box as the windows name it, and a save's refusal with them: the column and the line
+// ("Descrizione riga 3").
+QString nomecasellalinea(const QString& colonna, int n);
+
 // Kinds 1 and 2 go into the sales VAT register.
 bool registrabile(TipoDocumento tipo);
 

@@ -102,10 +102,9 @@ DocumentoVideo::DocumentoVideo(QWidget* parent) : QWidget(parent) {
         ComboX[i]->setObjectName(nomelinea("ComboX", n));
         ComboX[i]->setCurrentIndex(0);
         ComboX[i]->hide();
-        const QString riga = QStringLiteral(" riga ") + QString::number(n);
-        Des[i]->setAccessibleName(QStringLiteral("Descrizione") + riga);
-        Importo[i]->setAccessibleName(QStringLiteral("Importo") + riga);
-        ComboX[i]->setAccessibleName(QStringLiteral("Tipo") + riga);
+        Des[i]->setAccessibleName(nomecasellalinea(QStringLiteral("Descrizione"), n));
+        Importo[i]->setAccessibleName(nomecasellalinea(QStringLiteral("Importo"), n));
+        ComboX[i]->setAccessibleName(nomecasellalinea(QStringLiteral("Tipo"), n));
         linee->addWidget(Des[i], n - 1, 0);
         linee->addWidget(Importo[i], n - 1, 1);
         linee->addWidget(ComboX[i], n - 1, 2);
@@ -488,11 +487,43 @@ void DocumentoVideo::stampacopie(const QString& chiave) {
 }
 
 void DocumentoVideo::fuocorifiuto(const RisultatoDocumento& r) {
+    const auto linea = static_cast<size_t>(r.riga);
+    const bool dilinea = linea >= 1 && linea <= lineedocumento;
     QLineEdit* fuoco = nullptr;
-    const auto riga = static_cast<size_t>(r.riga);
-    if (r.campo == CampoDocumento::Data) fuoco = text2;
-    if (r.campo == CampoDocumento::Conto) fuoco = righe->controp[riga];
-    if (r.campo == CampoDocumento::CodiceIva) fuoco = righe->codiva[riga];
+    switch (r.campo) {
+    case CampoDocumento::Nessuno:
+        break;
+    case CampoDocumento::Data:
+        fuoco = text2;
+        break;
+    case CampoDocumento::Cliente:
+        fuoco = text3;
+        break;
+    case CampoDocumento::Descrizione:
+        if (dilinea) fuoco = Des[linea];
+        break;
+    case CampoDocumento::Linea:
+        if (dilinea) fuoco = Importo[linea];
+        break;
+    case CampoDocumento::Conto:
+        fuoco = righe->casella(CampoFattura::Conto, r.riga);
+        break;
+    case CampoDocumento::CodiceIva:
+        fuoco = righe->casella(CampoFattura::CodiceIva, r.riga);
+        break;
+    case CampoDocumento::Imponibile:
+        fuoco = righe->casella(CampoFattura::Imponibile, r.riga);
+        break;
+    case CampoDocumento::Iva:
+        fuoco = righe->casella(CampoFattura::Iva, r.riga);
+        break;
+    case CampoDocumento::Importo:
+        fuoco = righe->casella(CampoFattura::Importo, r.riga);
+        break;
+    case CampoDocumento::Totale:
+        fuoco = text6;
+        break;
+    }
     if (fuoco) fuoco->setFocus(Qt::OtherFocusReason);
 }
 

@@ -91,18 +91,43 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
     return l;
 }
 
-// The texts and amounts the archives could not keep as typed, whatever reached the function.
+// A box of the amount rows, as the document's refusals name it.
+CampoDocumento campodocumento(CampoFattura campo) {
+    switch (campo) {
+    case CampoFattura::Imponibile:
+        return CampoDocumento::Imponibile;
+    case CampoFattura::Iva:
+        return CampoDocumento::Iva;
+    case CampoFattura::Importo:
+        return CampoDocumento::Importo;
+    case CampoFattura::Totale:
+        return CampoDocumento::Totale;
+    default:
+        return CampoDocumento::Nessuno;
+    }
+}
+
+// The texts and amounts the archives could not keep as typed, whatever reached the function,
+// named as their boxes are.
 std::optional<RisultatoDocumento> controllacampi(const DatiDocumento& d) {
     std::vector<CampoSalvato> campi{{QStringLiteral("Cliente"), d.cliente, false}};
-    for (const LineaTesto& l : d.linee) {
-        campi.push_back({QStringLiteral("Descrizione"), l.descrizione, false});
-        campi.push_back({QStringLiteral("Importo"), l.importo, true});
+    for (int n = 1; n <= lineedocumento; ++n) {
+        const LineaTesto& l = d.linee[static_cast<size_t>(n - 1)];
+        campi.push_back({nomecasellalinea(QStringLiteral("Descrizione"), n), l.descrizione, false});
+        campi.push_back({nomecasellalinea(QStringLiteral("Importo"), n), l.importo, true});
     }
+    const size_t finelinee = campi.size();
     for (const CampoSalvato& c : importivendita(d.righe, d.totale, d.totaleiva))
         campi.push_back(c);
     const auto campo = campononvalido(campi);
     if (!campo) return std::nullopt;
-    return rifiuto(campo->messaggio);
+    if (campo->indice == 0) return rifiuto(campo->messaggio, Suono::Prima, CampoDocumento::Cliente);
+    if (campo->indice < finelinee)
+        return rifiuto(campo->messaggio, Suono::Prima,
+                       campo->indice % 2 == 1 ? CampoDocumento::Descrizione : CampoDocumento::Linea,
+                       static_cast<int>((campo->indice + 1) / 2));
+    const auto [casella, riga] = campoimportovendita(campo->indice - finelinee);
+    return rifiuto(campo->messaggio, Suono::Prima, campodocumento(casella), riga);
 }
 
 std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {

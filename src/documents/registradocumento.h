@@ -10,8 +10,21 @@
 
 #include <QString>
 
-// Where the window puts the focus after a refusal.
-enum class CampoDocumento { Nessuno, Data, Conto, CodiceIva };
+// Where the window puts the focus after a refusal: the box of riga, a line (1 to 50) for
+// Descrizione and Linea (its amount), an amount row (0 to 4) for the rows' boxes.
+enum class CampoDocumento {
+    Nessuno,
+    Data,
+    Cliente,
+    Descrizione,
+    Linea,
+    Conto,
+    CodiceIva,
+    Imponibile,
+    Iva,
+    Importo,
+    Totale,
+};
 
 enum class EsitoDocumento {
     Registrato,
@@ -22,7 +35,7 @@ enum class EsitoDocumento {
 struct RisultatoDocumento {
     EsitoDocumento esito = EsitoDocumento::Rifiutato;
     CampoDocumento campo = CampoDocumento::Nessuno;
-    int riga = 0;          // the row of a row's field
+    int riga = 0;          // the line or row of its field
     QString chiave;        // the key of the stored document in "xx"
     QString registrazione; // the sales VAT registration number, "" for kinds 3 and 4
     QString incasso;       // the collection's key, "" when none

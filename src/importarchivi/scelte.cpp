@@ -24,21 +24,27 @@ void elencaaziende(int32_t handle, QComboBox* lista) {
     }
 }
 
-bool elencaaziendedestinazione(QComboBox* lista) {
-    const int16_t aperto = apri(nomeinstallazione(QStringLiteral("dataz")), hdataz);
+bool elencaaziendecartella(const QString& cartella, int32_t& handle, QComboBox* lista,
+                           const QString& seguito) {
+    const int16_t aperto = apri(cartella + QStringLiteral("dataz"), handle);
     statoarchivio = aperto;
     if (aperto != vmx::Missing) mostraerrorearchivio(2, 3, 113);
-    if (aperto == 0) elencaaziende(hdataz, lista);
-    lista->setCurrentIndex(-1);
+    if (aperto == 0) elencaaziende(handle, lista);
     if (lista->count() > 0) return true;
     if (aperto == 0 || aperto == vmx::Missing)
-        messaggiosistema(QStringLiteral("Nella cartella ") +
-                             QDir::toNativeSeparators(cartelladati) +
-                             QStringLiteral(" non c'è ancora nessuna azienda: crearla prima con "
-                                            "Tarvo 9 Contabilità Professionisti, poi importare i "
-                                            "dati in essa."),
+        messaggiosistema(QStringLiteral("Nella cartella ") + QDir::toNativeSeparators(cartella) +
+                             QStringLiteral(" non c'è ") + seguito,
                          48, QStringLiteral("Importazione dati"));
     return false;
+}
+
+bool elencaaziendedestinazione(QComboBox* lista) {
+    const bool elencate = elencaaziendecartella(
+        cartelladati, hdataz, lista,
+        QStringLiteral("ancora nessuna azienda: crearla prima con Tarvo 9 Contabilità "
+                       "Professionisti, poi importare i dati in essa."));
+    lista->setCurrentIndex(-1);
+    return elencate;
 }
 
 QString codicedinome(int32_t handle, const QString& nome) {

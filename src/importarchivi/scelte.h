@@ -14,9 +14,14 @@ namespace importa {
 
 // The names of a company register's name index, in its order.
 void elencaaziende(int32_t handle, QComboBox* lista);
-// Opens the company register of the program's folder in hdataz and lists its companies. A
-// folder where the accounting program has made no company yet is no archive failure: it says
-// so and what to do first. False when there is no company to import into.
+// Opens the company register of cartella (ending with "/") in handle and lists its companies.
+// A folder with no register, or an empty one, is no archive failure: "Nella cartella <cartella>
+// non c'è " and seguito, which says what to do, are told. False when nothing is listed.
+bool elencaaziendecartella(const QString& cartella, int32_t& handle, QComboBox* lista,
+                           const QString& seguito);
+// The companies of the program's folder, in hdataz, none chosen. A folder where the accounting
+// program has made no company yet says so and what to do first. False when there is no company
+// to import into.
 bool elencaaziendedestinazione(QComboBox* lista);
 // The code of the company of that name; "" when it cannot be read (reported at (5, 3, 1294)).
 QString codicedinome(int32_t handle, const QString& nome);

@@ -22,10 +22,6 @@
 
 namespace {
 
-const char* const titoli[righeimporti] = {"Conto ricavi", "Conto rimborso spese",
-                                          "Conto cassa previdenziale", "Conto cassa previdenziale",
-                                          "Ritenuta acconto"};
-
 QString nomecasella(const char* nome, int riga) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(riga);
 }
@@ -98,7 +94,7 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         const auto i = static_cast<size_t>(r);
         const bool cassa = r == RigaCassa1 || r == RigaCassa2;
         const bool ritenuta = r == RigaRitenuta;
-        const QString titolo = QString::fromUtf8(titoli[r]);
+        const QString titolo = titolorigavendita(r);
 
         controp[i] = creacasella(finestra, "", 30);
         controp[i]->setObjectName(nomecasella("controp", r));
@@ -168,7 +164,7 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
                                   {importoPrev[i], "Importo"},
                                   {PercRA[i], "%"},
                                   {importoRA[i], "Importo"}})
-            if (c) c->setAccessibleName(titolo + QStringLiteral(" ") + QLatin1String(colonna));
+            if (c) c->setAccessibleName(nomecasellavendita(r, QLatin1String(colonna)));
         if (ritenuta) {
             // The withholding row has no account or VAT of its own.
             controp[i]->hide();
@@ -183,7 +179,8 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
     text6 = creanumero(finestra, "text6", 9, 2, true);
     installaformatoimporto(text6);
     text6->installEventFilter(this);
-    etichettatotale = creaetichetta(finestra, "Label6", QStringLiteral("Totale fattura:"), text6);
+    etichettatotale =
+        creaetichetta(finestra, "Label6", nometotalefattura + QLatin1Char(':'), text6);
     griglia->addWidget(etichettatotale, linea, 5);
     griglia->addWidget(text6, linea, 6);
     xxTotImp = creanumero(finestra, "xxTotImp", 11, 4, true);
@@ -279,6 +276,12 @@ QLineEdit* GrigliaVendita::casella(CampoFattura campo, int riga) const {
         return imponibile[r];
     case CampoFattura::CodiceIva:
         return codiva[r];
+    case CampoFattura::Iva:
+        return importoiva[r];
+    case CampoFattura::Importo:
+        return importoPrev[r] ? importoPrev[r] : importoRA[r];
+    case CampoFattura::Totale:
+        return text6;
     default:
         return nullptr;
     }

@@ -135,10 +135,8 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
                                           QString& codicebanca, const Revisione* revisione) {
     // Only whole cents within the money range are saved, whatever reached the function.
     if (const auto campo = campononvalido(importivendita(f.righe, f.totale, f.totaleiva))) {
-        const int riga = static_cast<int>(campo->indice / 3);
-        return rifiuto(campo->messaggio,
-                       riga < righeimporti ? CampoFattura::Imponibile : CampoFattura::Nessuno,
-                       riga < righeimporti ? riga : 0);
+        const auto [casella, riga] = campoimportovendita(campo->indice);
+        return rifiuto(campo->messaggio, casella, riga);
     }
     switch (controlladate(f.dataregistrazione, datadocumento)) {
     case EsitoDate::DataRegistrazione: {
@@ -390,17 +388,38 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 
 } // namespace
 
+QString titolorigavendita(int riga) {
+    static const char* const titoli[righeimporti] = {
+        "Conto ricavi", "Conto rimborso spese", "Conto cassa previdenziale",
+        "Conto cassa previdenziale", "Ritenuta acconto"};
+    return QString::fromUtf8(titoli[riga]);
+}
+
+QString nomecasellavendita(int riga, const QString& colonna) {
+    return titolorigavendita(riga) + QLatin1Char(' ') + colonna;
+}
+
 std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
                                          const QString& totale, const QString& totaleiva) {
     std::vector<CampoSalvato> campi;
-    for (const RigaVendita& r : righe) {
-        campi.push_back({QStringLiteral("Imponibile"), r.imponibile, true});
-        campi.push_back({QStringLiteral("Importo iva"), r.iva, true});
-        campi.push_back({QStringLiteral("Importo"), r.importo, true});
+    for (int riga = 0; riga < righeimporti; ++riga) {
+        const RigaVendita& r = righe[static_cast<size_t>(riga)];
+        campi.push_back(
+            {nomecasellavendita(riga, QStringLiteral("Imponibile")), r.imponibile, true});
+        campi.push_back({nomecasellavendita(riga, QStringLiteral("Importo iva")), r.iva, true});
+        campi.push_back({nomecasellavendita(riga, QStringLiteral("Importo")), r.importo, true});
     }
-    campi.push_back({QStringLiteral("Totale"), totale, true});
+    campi.push_back({nometotalefattura, totale, true});
     campi.push_back({QStringLiteral("Totale iva"), totaleiva, true});
     return campi;
+}
+
+std::pair<CampoFattura, int> campoimportovendita(size_t indice) {
+    static const CampoFattura colonne[] = {CampoFattura::Imponibile, CampoFattura::Iva,
+                                           CampoFattura::Importo};
+    const auto riga = static_cast<int>(indice / 3);
+    if (riga < righeimporti) return {colonne[indice % 3], riga};
+    return {indice == 3 * righeimporti ? CampoFattura::Totale : CampoFattura::Nessuno, 0};
 }
 
 Importo importocasella(const QString& testo) {

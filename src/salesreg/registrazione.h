@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One amount row as the window holds it: the texts as typed (the typed rows keep them) and the
@@ -69,11 +70,6 @@ struct Revisione;
 EsitoRicerca numeroregistrato(const QString& numero, const Revisione* revisione = nullptr);
 
 // Where the window puts the focus after a refusal.
-// The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and
-// then the total and the VAT total, as the save checks them before writing.
-std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
-                                         const QString& totale, const QString& totaleiva);
-
 enum class CampoFattura {
     Nessuno,
     DataRegistrazione,
@@ -83,7 +79,26 @@ enum class CampoFattura {
     Conto,
     Imponibile,
     CodiceIva,
+    Iva,     // importoiva
+    Importo, // importoPrev or importoRA
+    Totale,  // text6
 };
+
+// The boxes of the amount rows are named by the row's caption and their column ("Conto ricavi
+// Imponibile"), the total by its caption: as the windows name them in the messages of their
+// leave and as a save names them in its refusal.
+QString nomecasellavendita(int riga, const QString& colonna);
+QString titolorigavendita(int riga);
+inline const QString nometotalefattura = QStringLiteral("Totale fattura");
+
+// The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and
+// then the total and the VAT total, as the save checks them before writing, each named as its
+// box is.
+std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
+                                         const QString& totale, const QString& totaleiva);
+// The box of importivendita's field at indice, and its row: the VAT total, which no box shows,
+// is Nessuno.
+std::pair<CampoFattura, int> campoimportovendita(size_t indice);
 
 enum class EsitoFattura {
     Registrata,

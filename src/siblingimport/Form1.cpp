@@ -135,12 +135,13 @@ void FormSibling::sfoglia() {
     Combo8->clear();
     Combo2->clear();
     int32_t hdatazorigine = 0;
-    statoarchivio = apri(radice() + QStringLiteral("dataz"), hdatazorigine);
-    mostraerrorearchivio(2, 3, 113);
-    if (statoarchivio != 0) return;
-    elencaaziende(hdatazorigine, Combo8);
+    // A folder of no company lists nothing and says so: another can be chosen.
+    const bool elencate = elencaaziendecartella(
+        radice(), hdatazorigine, Combo8,
+        QStringLiteral("nessuna azienda di Tarvo Contabilità Semplificata da importare: "
+                       "scegliere la cartella d'installazione del programma."));
     VmxClose(hdatazorigine);
-    if (Combo8->count() == 0) return;
+    if (!elencate) return;
     Combo8->setCurrentIndex(0);
     anniorigine();
 }

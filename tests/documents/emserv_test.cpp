@@ -353,6 +353,47 @@ TEST_F(Emissione, ARefusedAmountIsNamedByItsLineOrRowAndFocused) {
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
 }
 
+// What the registration cannot keep, which the boxes' filters let through only from a
+// program's hand (a lone surrogate, a fraction of a cent): saved by its key, the refusal names
+// the box as its leave names it, by its line or its row's caption, puts the focus on it, and
+// stores nothing. The client last, as its leave refuses a name that is no client's.
+TEST_F(Emissione, WhatTheSaveCannotKeepIsNamedByItsLineOrRowAndFocused) {
+    const QString surrogato(QChar(0xD800));
+    const struct {
+        const char* casella;
+        QString testo;
+        const char* nome;
+        const char* motivo;
+    } casi[] = {
+        {"Des(3)", "Trasferta" + surrogato, "Descrizione riga 3", "un carattere"},
+        {"Importo(2)", "400,001", "Importo riga 2", "un importo"},
+        {"imponibile(1)", "100,005", "Conto rimborso spese Imponibile", "un importo"},
+        {"text3", rossi + surrogato, "Cliente", "un carattere"},
+    };
+    apri();
+    scriviparcella();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        QLineEdit* casella = box(c.casella);
+        const QString prima = casella->text();
+        w->documento->Des[1]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        casella->setText(c.testo);
+        messaggiotest::pulisci();
+        QSignalSpy premuto(w->Command1, &QPushButton::clicked);
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_EQ(detti[0], QStringLiteral("Il campo \"%1\" contiene %2 non valido")
+                                .arg(QString::fromUtf8(c.nome), QString::fromLatin1(c.motivo)));
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(casella->text(), c.testo);
+        casella->setText(prima);
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(Emissione, TheDefaultsFillOnlyWhenTheClientChanges) {
     ricorda("FV09001", codiceonorari, "22");
     ricorda("FV409001", "", "", "20");

@@ -340,15 +340,27 @@ TEST_F(Registrazione, EachRefusalIsToldAndWritesNothing) {
         {"Non è stato selezionato il modulo di stampa", [](DatiDocumento& d) { d.modulo = ""; }},
         {"Il cliente indicato non risulta registrato",
          [](DatiDocumento& d) { d.cliente = fornitore; }},
-        // What reached the function without the boxes: a lone surrogate, a fraction of a cent.
-        {"Il campo \"Descrizione\" contiene un carattere non valido",
-         [](DatiDocumento& d) { d.linee[3].descrizione = "Caff" + QString(QChar(0xD800)); }},
-        {"Il campo \"Importo\" contiene un importo non valido",
-         [](DatiDocumento& d) { d.linee[1].importo = "1000,001"; }},
-        {"Il campo \"Imponibile\" contiene un importo non valido",
-         [](DatiDocumento& d) { d.righe[1].imponibile = "100,005"; }},
-        {"Il campo \"Totale\" contiene un importo non valido",
-         [](DatiDocumento& d) { d.totale = "10.000.000.000.000,00"; }},
+        // What reached the function without the boxes, named and found as the window names
+        // the box: a lone surrogate, a fraction of a cent, beyond the range.
+        {"Il campo \"Descrizione riga 4\" contiene un carattere non valido",
+         [](DatiDocumento& d) { d.linee[3].descrizione = "Caff" + QString(QChar(0xD800)); },
+         nullptr, CampoDocumento::Descrizione, 4},
+        {"Il campo \"Cliente\" contiene un carattere non valido",
+         [](DatiDocumento& d) { d.cliente += QChar(0xDC00); }, nullptr, CampoDocumento::Cliente},
+        {"Il campo \"Importo riga 2\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.linee[1].importo = "1000,001"; }, nullptr, CampoDocumento::Linea,
+         2},
+        {"Il campo \"Conto rimborso spese Imponibile\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.righe[1].imponibile = "100,005"; }, nullptr,
+         CampoDocumento::Imponibile, 1},
+        {"Il campo \"Conto cassa previdenziale Importo\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.righe[3].importo = "4,001"; }, nullptr, CampoDocumento::Importo,
+         3},
+        {"Il campo \"Conto ricavi Importo iva\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.righe[0].iva = "220,001"; }, nullptr, CampoDocumento::Iva},
+        {"Il campo \"Totale fattura\" contiene un importo non valido",
+         [](DatiDocumento& d) { d.totale = "10.000.000.000.000,00"; }, nullptr,
+         CampoDocumento::Totale},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.messaggio);

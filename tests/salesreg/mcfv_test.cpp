@@ -305,6 +305,41 @@ TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
 }
 
+// An amount the registration cannot keep (a fraction of a cent, which the boxes' filters let
+// through only from a program's hand): saved by its key, the refusal names the box by its row's
+// caption, as its leave names it, puts the focus on it, and stores nothing.
+TEST_F(Finestra, AnAmountTheSaveCannotKeepIsNamedByItsRowAndFocused) {
+    const struct {
+        const char* casella;
+        const char* testo;
+        const char* nome;
+    } casi[] = {{"imponibile(1)", "100,005", "Conto rimborso spese Imponibile"},
+                {"imponibile(0)", "1.000,005", "Conto ricavi Imponibile"},
+                {"text6", "1.168,805", "Totale fattura"}};
+    apri();
+    scriviesempio();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella);
+        QLineEdit* casella = box(c.casella);
+        const QString prima = casella->text();
+        w->text2->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        casella->setText(QString::fromLatin1(c.testo));
+        messaggiotest::pulisci();
+        QSignalSpy premuto(w->command1, &QPushButton::clicked);
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_EQ(detti.size(), 1);
+        EXPECT_EQ(detti[0], QStringLiteral("Il campo \"%1\" contiene un importo non valido")
+                                .arg(QString::fromUtf8(c.nome)));
+        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
+        EXPECT_EQ(casella->text(), QString::fromLatin1(c.testo));
+        casella->setText(prima);
+    }
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+}
+
 TEST_F(Finestra, OpeningListsTheBanksAndTheCompanyDefaults) {
     ricorda("FV00", codiceonorari, "22");
     ricorda("FV200", "09999", "22", "4"); // an account no longer in the chart

@@ -279,15 +279,28 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
              f.testobanca = "Banca Z";
          },
          "Non è stato inserito il conto corrente", CampoFattura::Nessuno, 0},
-        // Amounts that reached the function without the boxes: not cents, beyond the range.
+        // Amounts that reached the function without the boxes: not cents, beyond the range,
+        // named and found as the window names the box.
         {"a fraction of a cent in a row",
          [](FatturaVendita& f) { f.righe[1].imponibile = "100,005"; },
-         "Il campo \"Imponibile\" contiene un importo non valido", CampoFattura::Imponibile, 1},
+         "Il campo \"Conto rimborso spese Imponibile\" contiene un importo non valido",
+         CampoFattura::Imponibile, 1},
+        {"a fraction of a cent in a row's VAT", [](FatturaVendita& f) { f.righe[2].iva = "8,805"; },
+         "Il campo \"Conto cassa previdenziale Importo iva\" contiene un importo non valido",
+         CampoFattura::Iva, 2},
+        {"a fraction of a cent in the withholding",
+         [](FatturaVendita& f) { f.righe[4].importo = "200,001"; },
+         "Il campo \"Ritenuta acconto Importo\" contiene un importo non valido",
+         CampoFattura::Importo, 4},
         {"a fraction of a cent in the total", [](FatturaVendita& f) { f.totale = "1168,805"; },
-         "Il campo \"Totale\" contiene un importo non valido", CampoFattura::Nessuno, 0},
+         "Il campo \"Totale fattura\" contiene un importo non valido", CampoFattura::Totale, 0},
+        {"a fraction of a cent in the VAT total",
+         [](FatturaVendita& f) { f.totaleiva = "228,0001"; },
+         "Il campo \"Totale iva\" contiene un importo non valido", CampoFattura::Nessuno, 0},
         {"beyond the range",
          [](FatturaVendita& f) { f.righe[0].imponibile = "461.168.601.842.738,79"; },
-         "Il campo \"Imponibile\" contiene un importo non valido", CampoFattura::Imponibile, 0},
+         "Il campo \"Conto ricavi Imponibile\" contiene un importo non valido",
+         CampoFattura::Imponibile, 0},
     };
     const Contatori prima = contatori();
     for (const auto& c : casi) {

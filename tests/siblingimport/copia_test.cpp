@@ -337,6 +337,39 @@ TEST_F(CopiaSibling, WithNoCompanyToImportIntoItSaysSoAndOffersOnlyTheWayOut) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
+// A source folder of no company, without a company register or with an empty one, says so in
+// the words of the target's, lists nothing, and leaves the picker to choose another.
+TEST_F(CopiaSibling, ASourceFolderOfNoCompanySaysSoAndAnotherCanBeChosen) {
+    const QString vuota = cartella + QStringLiteral("vuota");
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    const QString detto = QStringLiteral("Nella cartella ") +
+                          QDir::toNativeSeparators(vuota + QLatin1Char('/')) +
+                          QStringLiteral(" non c'è nessuna azienda di Tarvo Contabilità "
+                                         "Semplificata da importare: scegliere la cartella "
+                                         "d'installazione del programma.");
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    for (const bool registro : {false, true}) {
+        SCOPED_TRACE(registro ? "empty register" : "no register");
+        if (registro) archivitest::crea<RecDataz>(vuota + QStringLiteral("/dataz"));
+        scegli(f, origine);
+        ASSERT_EQ(f.Combo8->count(), 1);
+        importa::messaggitest::pulisci();
+        scegli(f, vuota);
+        ASSERT_EQ(importa::messaggitest::mostrati().size(), 1u) << testi().join(u'|').toStdString();
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].testo, detto);
+        EXPECT_EQ(importa::messaggitest::mostrati()[0].stile, 48);
+        EXPECT_EQ(f.Combo8->count(), 0);
+        EXPECT_EQ(f.Combo2->count(), 0);
+        EXPECT_TRUE(f.Command10->isEnabled());
+    }
+    importa::messaggitest::pulisci();
+    scegli(f, origine);
+    EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+    EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+}
+
 // The bus reads the folder box and each of the four lists by its own caption (the two years
 // alike), whatever the lists hold.
 TEST_F(CopiaSibling, EveryBoxIsReadByItsOwnCaption) {
