@@ -179,6 +179,7 @@ QStringList intestazioneelenco() {
 
 GruppiRapporto righeelenco(const SceltaElenco& s) {
     GruppiRapporto righe;
+    bool primo = true;
     Importo totale, contabilizzato, residuo;
     perognibene([&](const RecBa& b) {
         if (!(s.anchedismessi || b.dismesso == 0) || !filtrocorrisponde(s.categoria, b.categoria) ||
@@ -193,9 +194,13 @@ GruppiRapporto righeelenco(const SceltaElenco& s) {
             b.descrizione.leftJustified(30, u' ', true) + destra(formattaimporto(t.totale), 14) +
             destra(formattaimporto(t.contabilizzato), 16) + destra(formattaimporto(resto), 16);
         if (b.dismesso == 1) linea += QStringLiteral(" dismesso");
+        // Each asset a group, the totals in the last one: they never open a page of their own.
+        if (primo)
+            primo = false;
+        else
+            righe.salto();
         righe.scrivi(linea);
         if (s.note && !b.note.trimmed().isEmpty()) righe.scrivi(QStringLiteral("  ") + b.note);
-        righe.salto();
     });
     righe.scrivi(QString(30, u' ') + QString(46, u'-'));
     righe.scrivi(QString(30, u' ') + destra(formattaimporto(totale), 14) +

@@ -17,7 +17,6 @@
 #include <array>
 #include <charconv>
 #include <functional>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -108,53 +107,25 @@ long long numeroinizialeutf8(const std::string& numero) {
     return n;
 }
 
-// The pages as they fill: the heading on every page, a page closed once its lines reach 55.
-class Impaginazione {
-public:
-    Impaginazione(const OpzioniStampa& opzioni, std::function<QStringList(int pagina)> testata)
-        : opzioni_(opzioni), testata_(std::move(testata)), pagina_(opzioni.primapagina) {
-        apri();
-    }
-    void aggiungi(const QString& riga) {
-        pagine_.back().append(riga);
-        ++righe_;
-    }
-    void aggiungi(QString&& riga) {
-        pagine_.back().append(std::move(riga));
-        ++righe_;
-    }
-    // After a whole entry.
-    void finevoce() {
-        if (righe_ < rigachiusura) return;
-        pagine_.back().append(rigarapporto(larghezza));
-        if (opzioni_.numerazione) ++pagina_;
-        apri();
-    }
-    std::vector<QStringList> chiudi(const std::optional<QString>& finale) {
-        pagine_.back().append(rigarapporto(larghezza));
-        if (finale) pagine_.back().append(*finale);
-        return std::move(pagine_);
-    }
-
-private:
-    void apri() {
-        pagine_.emplace_back();
-        for (int i = 0; i < opzioni_.saltorighe; ++i)
-            pagine_.back().append(QString());
-        pagine_.back().append(testata_(pagina_));
-        righe_ = static_cast<int>(pagine_.back().size());
-    }
-    const OpzioniStampa& opzioni_;
-    std::function<QStringList(int)> testata_;
-    std::vector<QStringList> pagine_;
-    int pagina_;
-    int righe_ = 0;
-};
-
 QStringList datiazienda(const OpzioniStampa& o, int pagina) {
     if (!o.intestazione) return {QString(), QString(), QString(), QString()};
     return {rigaazienda(o, pagina), letturadataz.indirizzo, letturadataz.citta,
             QStringLiteral("P.IVA ") + letturadataz.partita_iva};
+}
+
+// Every page headed by the blank lines asked and the nine lines of testata, numbered from the
+// first page asked; the last one closed by the rule, then the totals when asked.
+StampaLetta letta(const OpzioniStampa& o, std::function<QStringList(int pagina)> testata) {
+    StampaLetta l;
+    l.saltorighe = std::max(0, o.saltorighe);
+    l.schema.lunghezzariga = larghezza;
+    l.schema.intestazione = [o, testata = std::move(testata)](int pagina) {
+        QStringList righe;
+        for (int i = 0; i < o.saltorighe; ++i)
+            righe.append(QString());
+        return righe + testata(o.numerazione ? o.primapagina + pagina - 1 : o.primapagina);
+    };
+    return l;
 }
 
 // A printout names the same few hundred parties over and over: each is read once, its name
@@ -197,6 +168,22 @@ QString numerodocumento(const QString& numero) {
 
 } // namespace
 
+std::vector<QStringList> StampaLetta::pagine(int chiusura) const {
+    // The frame counts 5 for any heading and breaks once past its count: these pages count
+    // their blank lines and nine of heading, and close after the entry that reaches chiusura.
+    return voci.pagine(schema, chiusura - saltorighe - 5);
+}
+
+namespace {
+
+StampaComposta componi(const StampaLetta& letta) {
+    return {pagineadatte([&](int chiusura) { return letta.pagine(chiusura); }, rigachiusura,
+                         int16_t{1}),
+            letta.ultimoprogressivo};
+}
+
+} // namespace
+
 QString rigaazienda(const OpzioniStampa& o, int pagina) {
     const QString nome = letturadataz.ragione_sociale;
     if (!o.numerazione) return nome;
@@ -207,7 +194,7 @@ QString rigaazienda(const OpzioniStampa& o, int pagina) {
            QString::number(std::abs(pagina));
 }
 
-StampaComposta componiregistro(const OpzioniStampa& o) {
+StampaLetta registroletto(const OpzioniStampa& o) {
     const QString regola = rigarapporto(larghezza);
     const QString titolo = spazi(52) + QStringLiteral("REGISTRO INCASSI E PAGAMENTI");
     const QString colonne1 = QStringLiteral("N.    Data       N. documento     Data doc. ");
@@ -215,13 +202,13 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
         QStringLiteral("      Generalità                                       Incasso    "
                        "Pagamento   Imp. netto  Rit.acconto   Spese ant.  Cassa prev.         "
                        "IVA");
-    const auto testata = [&](int pagina) {
+    StampaLetta l = letta(o, [=](int pagina) {
         QStringList t{regola, titolo};
         t << datiazienda(o, pagina);
         t << regola << colonne1 << colonne2;
         return t;
-    };
-    Impaginazione pagine(o, testata);
+    });
+    GruppiRapporto& pagine = l.voci;
     const std::string dal = dataaaaammgg(o.dal).toStdString();
     const std::string al = dataaaaammgg(o.al).toStdString();
     int progressivo = o.progressivo - 1;
@@ -275,7 +262,7 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
             if (data < dal || data > al) continue;
 
             const bool altro = numerocampo<int16_t>(v, Origine) == 2;
-            pagine.aggiungi(separa);
+            pagine.scrivi(separa);
             ++progressivo;
             QString riga;
             riga.reserve(larghezza);
@@ -294,7 +281,7 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
             else
                 accodacolonna(riga, testocampo(v, DataDocumento), 10);
             riga.append(u' ');
-            pagine.aggiungi(std::move(riga));
+            pagine.scrivi(std::move(riga));
 
             const Anagrafiche::Voce& parte = anagrafiche.voce(testocampo(v, Parte));
             riga = QString();
@@ -317,24 +304,29 @@ StampaComposta componiregistro(const OpzioniStampa& o) {
                     accodaspazi(riga, 13);
                 else
                     accodaimporto(riga, valore, 13);
-            pagine.aggiungi(std::move(riga));
+            pagine.scrivi(std::move(riga));
             if (!altro)
                 for (const QString& r : parte.indirizzo)
-                    pagine.aggiungi(r);
-            pagine.finevoce();
+                    pagine.scrivi(r);
+            pagine.salto();
         }
     }
     chiudipp();
 
-    std::optional<QString> finale;
     if (o.totali)
-        finale = colonna(QStringLiteral("Totali progressivi:"), 49) + cifra(incassi, 13) +
-                 cifra(pagamenti, 13) + cifra(netto, 13) + cifra(ritenute, 13) + cifra(spese, 13) +
-                 cifra(cassa, 13) + cifra(iva, 13);
-    return {pagine.chiudi(finale), progressivo};
+        l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 49) +
+                              cifra(incassi, 13) + cifra(pagamenti, 13) + cifra(netto, 13) +
+                              cifra(ritenute, 13) + cifra(spese, 13) + cifra(cassa, 13) +
+                              cifra(iva, 13);
+    l.ultimoprogressivo = progressivo;
+    return l;
 }
 
-StampaComposta componinonpagate(const OpzioniStampa& o) {
+StampaComposta componiregistro(const OpzioniStampa& opzioni) {
+    return componi(registroletto(opzioni));
+}
+
+StampaLetta nonpagateletto(const OpzioniStampa& o) {
     QStringList lavoro;
     Importo clienti, fornitori;
     Anagrafiche anagrafiche(34);
@@ -370,7 +362,7 @@ StampaComposta componinonpagate(const OpzioniStampa& o) {
     chiudisf();
     std::sort(lavoro.begin(), lavoro.end());
 
-    const auto testata = [&o](int pagina) {
+    StampaLetta l = letta(o, [o](int pagina) {
         QStringList t{rigarapporto(larghezza),
                       spazi(29) +
                           QStringLiteral("REGISTRO INCASSI E PAGAMENTI - ELENCO FATTURE NON "
@@ -381,23 +373,27 @@ StampaComposta componinonpagate(const OpzioniStampa& o) {
           << QStringLiteral("N.    Data doc.  N. documento     Generalità                       "
                             "Non incassato    Non pagato");
         return t;
-    };
-    Impaginazione pagine(o, testata);
+    });
+    GruppiRapporto& pagine = l.voci;
     int numero = o.progressivo - 1;
     for (const QString& riga : lavoro) {
-        pagine.aggiungi(separatore());
+        pagine.scrivi(separatore());
         ++numero;
-        pagine.aggiungi(QString::number(numero).rightJustified(5, u'0') + u' ' +
-                        dataconbarre(dataggmmaaaa(riga.left(8))) + u' ' + riga.mid(9, 78));
+        pagine.scrivi(QString::number(numero).rightJustified(5, u'0') + u' ' +
+                      dataconbarre(dataggmmaaaa(riga.left(8))) + u' ' + riga.mid(9, 78));
         for (const QString& r : anagrafiche.voce(riga.right(5).trimmed()).indirizzo)
-            pagine.aggiungi(r);
-        pagine.finevoce();
+            pagine.scrivi(r);
+        pagine.salto();
     }
-    std::optional<QString> finale;
     if (o.totali)
-        finale = colonna(QStringLiteral("Totali progressivi:"), 66) + cifra(clienti, 14) +
-                 cifra(fornitori, 14);
-    return {pagine.chiudi(finale), numero};
+        l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 66) +
+                              cifra(clienti, 14) + cifra(fornitori, 14);
+    l.ultimoprogressivo = numero;
+    return l;
+}
+
+StampaComposta componinonpagate(const OpzioniStampa& opzioni) {
+    return componi(nonpagateletto(opzioni));
 }
 
 int leggiregia9() {

@@ -2,6 +2,8 @@
 // built here as plain data and then laid out on the page surface.
 #pragma once
 
+#include "printing/rapporto.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,9 +25,23 @@ struct StampaComposta {
     int ultimoprogressivo = 0; // the number of the last entry printed
 };
 
+// The printout's entries read once, each a group of lines, to be laid out for any sheet.
+struct StampaLetta {
+    GruppiRapporto voci;
+    SchemaRapporto schema; // the heading of every page, the totals after the last rule
+    int saltorighe = 0;
+    int ultimoprogressivo = 0;
+    // Pages closed after the entry that brings their lines, heading included, to chiusura.
+    std::vector<QStringList> pagine(int chiusura) const;
+};
+
 // The company line of the heading, with the page number when asked.
 QString rigaazienda(const OpzioniStampa& opzioni, int pagina);
 
+StampaLetta registroletto(const OpzioniStampa& opzioni);
+StampaLetta nonpagateletto(const OpzioniStampa& opzioni);
+// Laid out for the sheet under the print settings: each page closed at its 55th line, or
+// earlier where a sheet holds fewer, so that every page is one sheet with its heading.
 StampaComposta componiregistro(const OpzioniStampa& opzioni);
 StampaComposta componinonpagate(const OpzioniStampa& opzioni);
 

@@ -22,18 +22,23 @@ QString rigarapporto(int lunghezza) {
     return QString(std::max(0, lunghezza), QChar(0x00AF));
 }
 
+QString rigadatarapporto(const SchemaRapporto& schema, const QString& data, int pagina) {
+    QString riga = QStringLiteral("Data: ") + data +
+                   QString(std::max(0, schema.spaziprimatitolo), QLatin1Char(' ')) + schema.titolo;
+    if (schema.numeropagina != NumeroPagina::Nessuno) {
+        riga += QString(std::max(0, schema.spazidopotitolo), QLatin1Char(' '));
+        riga += schema.numeropagina == NumeroPagina::ConSpazio ? QStringLiteral("Pag. ")
+                                                               : QStringLiteral("Pag.");
+        riga += QLatin1Char(' ') + QString::number(pagina); // the blank of the sign
+    }
+    return riga;
+}
+
 QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina) {
     if (schema.intestazione) return schema.intestazione(pagina);
     const QString riga = rigarapporto(schema.lunghezzariga);
-    QString data = QStringLiteral("Data: ") + dataodierna +
-                   QString(std::max(0, schema.spaziprimatitolo), QLatin1Char(' ')) + schema.titolo;
-    if (schema.numeropagina != NumeroPagina::Nessuno) {
-        data += QString(std::max(0, schema.spazidopotitolo), QLatin1Char(' '));
-        data += schema.numeropagina == NumeroPagina::ConSpazio ? QStringLiteral("Pag. ")
-                                                               : QStringLiteral("Pag.");
-        data += QLatin1Char(' ') + QString::number(pagina); // the blank of the sign
-    }
-    return {riga, data, letturadataz.ragione_sociale, riga, schema.colonne};
+    return {riga, rigadatarapporto(schema, dataodierna, pagina), letturadataz.ragione_sociale, riga,
+            schema.colonne};
 }
 
 std::vector<QStringList> impaginarapporto(const SchemaRapporto& schema, const QStringList& corpo,
@@ -65,6 +70,9 @@ std::vector<QStringList> GruppiRapporto::pagine(const SchemaRapporto& schema,
     std::vector<QStringList> pagine{intestazionerapporto(schema, 1)};
     int contatore = 5;
     for (size_t i = 0; i < gruppi_.size(); ++i) {
+        // A group of no lines (the one after the last salto) opens no page: the closing rule and
+        // the final line stay under the last lines written.
+        if (gruppi_[i].isEmpty()) continue;
         if (i > 0 && contatore > righeperpagina) {
             pagine.back().append(regola);
             pagine.push_back(intestazionerapporto(schema, static_cast<int>(pagine.size()) + 1));

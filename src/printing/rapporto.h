@@ -89,6 +89,10 @@ private:
 // A rule of n macrons (code 175).
 QString rigarapporto(int lunghezza);
 
+// The heading's second line: "Data: " and data, the title, and the page number as the schema
+// writes it; for the reports whose heading block is not the standard one.
+QString rigadatarapporto(const SchemaRapporto& schema, const QString& data, int pagina);
+
 // The heading block of a page: rule, date/title/page line, company name, rule, columns.
 QStringList intestazionerapporto(const SchemaRapporto& schema, int pagina);
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-QString blanchi(int n) {
-    return QString(n, QLatin1Char(' '));
-}
-
 QString importo(Importo v) {
     return formattaimporto(v).rightJustified(14);
 }
@@ -43,7 +39,7 @@ void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t in
 }
 
 // The revenue and cost sections with their totals; riga writes an entry's line, totali the
-// totals line of a section after its label.
+// totals line of a section after its label, intestazione the heading of a later page.
 template <typename Riga, typename Totali, typename Intestazione>
 void sezioni(PagineRapporto& pagine, const std::vector<VoceRiepilogo>& voci, int trattini,
              int righeperpagina, Intestazione intestazione, Riga riga, Totali totali) {
@@ -52,17 +48,18 @@ void sezioni(PagineRapporto& pagine, const std::vector<VoceRiepilogo>& voci, int
     const char* classi[2] = {"r", "c"};
     for (int s = 0; s < 2; ++s) {
         for (const VoceRiepilogo& v : voci) {
-            if (v.classe == QLatin1String(classi[s])) {
-                pagine.scrivi(riga(v));
-                registrati[s] += v.importo;
-                previsti[s] += v.previsione;
-            }
+            if (v.classe != QLatin1String(classi[s])) continue;
+            // The page breaks before the entry after the one that passed its last line, so that
+            // a section's totals stay under its last entry.
             if (pagine.contatore() > righeperpagina) {
                 pagine.scrivi(regola);
                 pagine.nuovapagina();
-                pagine.scrivi(intestazione());
+                pagine.scrivi(intestazione(static_cast<int>(pagine.pagine().size())));
                 pagine.azzera(5);
             }
+            pagine.scrivi(riga(v));
+            registrati[s] += v.importo;
+            previsti[s] += v.previsione;
         }
         pagine.scrivi(QString(trattini, QLatin1Char('-')));
         pagine.scrivi(
@@ -140,21 +137,27 @@ void leggiprevisioni(std::vector<VoceRiepilogo>& voci, int mese) {
 
 std::vector<QStringList> paginecostiricavi(const std::vector<VoceRiepilogo>& voci,
                                            const TestataRiepilogo& testata, int righeperpagina) {
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("RIEPILOGO RICAVI E COSTI       dal ") + testata.dal +
+                    QStringLiteral(" al ") + testata.al;
+    schema.spaziprimatitolo = 16;
+    schema.spazidopotitolo = 2;
     const QString regola = rigarapporto(95);
-    const QString titolo = QStringLiteral("Data: ") + testata.datastampa + blanchi(16) +
-                           QStringLiteral("RIEPILOGO RICAVI E COSTI       dal ") + testata.dal +
-                           QStringLiteral(" al ") + testata.al;
+    const auto titolo = [&](int pagina) {
+        return rigadatarapporto(schema, testata.datastampa, pagina);
+    };
     const QString colonne = QStringLiteral("Descrizione").leftJustified(36) +
                             QStringLiteral("Totale importi registrati");
     PagineRapporto pagine;
-    pagine.scrivi({regola, titolo, letturadataz.ragione_sociale, letturadataz.indirizzo,
+    pagine.scrivi({regola, titolo(1), letturadataz.ragione_sociale, letturadataz.indirizzo,
                    letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
                    colonne});
     pagine.azzera(5);
     sezioni(
         pagine, voci, 45, righeperpagina,
-        [&] {
-            return QStringList{regola, titolo, letturadataz.ragione_sociale, regola, colonne};
+        [&](int pagina) {
+            return QStringList{regola, titolo(pagina), letturadataz.ragione_sociale, regola,
+                               colonne};
         },
         [](const VoceRiepilogo& v) { return colonnasinistra(v.nome, 30) + importo(v.importo); },
         [](const QString& etichetta, Importo registrato, Importo) {
@@ -165,18 +168,19 @@ std::vector<QStringList> paginecostiricavi(const std::vector<VoceRiepilogo>& voc
 
 std::vector<QStringList> paginebilancio(const std::vector<VoceRiepilogo>& voci,
                                         int righeperpagina) {
-    const QString regola = rigarapporto(95);
-    const QStringList intestazione = {
-        regola,
-        QStringLiteral("Data: ") + dataodierna + blanchi(26) +
-            QStringLiteral("BILANCIO PREVISIONALE"),
-        letturadataz.ragione_sociale, regola,
-        QStringLiteral("Descrizione                          Importo    Previsione           +/-")};
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("BILANCIO PREVISIONALE");
+    schema.lunghezzariga = 95;
+    schema.spaziprimatitolo = 26;
+    schema.spazidopotitolo = 2;
+    schema.colonne =
+        QStringLiteral("Descrizione                          Importo    Previsione           +/-");
     PagineRapporto pagine;
-    pagine.scrivi(intestazione);
+    pagine.scrivi(intestazionerapporto(schema, 1));
     const auto tre = [](Importo a, Importo b) { return importo(a) + importo(b) + importo(a - b); };
     sezioni(
-        pagine, voci, 73, righeperpagina, [&] { return intestazione; },
+        pagine, voci, 73, righeperpagina,
+        [&](int pagina) { return intestazionerapporto(schema, pagina); },
         [&](const VoceRiepilogo& v) {
             return colonnasinistra(v.nome, 30) + tre(v.importo, v.previsione);
         },

@@ -433,12 +433,13 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
                                         bool dettaglio, int righeperpagina) {
     const int larghezza = dettaglio ? 98 : 95;
     const QString regola = rigarapporto(larghezza);
-    // The page number as the report frame writes it: "Pag. " and the number with its sign blank.
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("RIEPILOGO DATI QUADRO RE       dal ") + testata.dal +
+                    QStringLiteral(" al ") + testata.al;
+    schema.spaziprimatitolo = 16;
+    schema.spazidopotitolo = 2;
     const auto titolo = [&](size_t pagina) {
-        return QStringLiteral("Data: ") + testata.datastampa + QString(16, QLatin1Char(' ')) +
-               QStringLiteral("RIEPILOGO DATI QUADRO RE       dal ") + testata.dal +
-               QStringLiteral(" al ") + testata.al + QStringLiteral("  Pag.  ") +
-               QString::number(pagina);
+        return rigadatarapporto(schema, testata.datastampa, static_cast<int>(pagina));
     };
     const QString colonne = QStringLiteral("Descrizione") + QString(61, QLatin1Char(' ')) +
                             (dettaglio ? QStringLiteral("       Importo      Totale")
@@ -448,6 +449,8 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
                    letturadataz.citta, QStringLiteral("P.IVA ") + letturadataz.partita_iva, regola,
                    colonne});
     pagine.azzera(5);
+    // Before each line of the section: the page breaks before the line after the one that passed
+    // its last line, so that the totals stay under the last line of their rows.
     const auto controlla = [&] {
         if (pagine.contatore() <= righeperpagina) return;
         pagine.scrivi(regola);
@@ -464,21 +467,21 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
     const auto righe = [&](int da, int a) {
         Importo somma;
         for (int k = da; k <= a; ++k) {
+            controlla();
             pagine.scrivi(colonnasinistra(codiciquadrore[k], 6) +
                           colonnasinistra(descrizioniquadrore[k], colonnatesto) +
                           importo(dati.totali[k], colonnaimporto));
             somma += dati.totali[k];
-            if (!dettaglio) {
-                controlla();
-                continue;
-            }
+            if (!dettaglio) continue;
+            // A line's first account stays under it.
+            bool primo = true;
             for (const ContoQuadroRE& c : dati.conti) {
                 if (c.riga != codiciquadrore[k] || c.somma == Importo()) continue;
+                if (!primo) controlla();
+                primo = false;
                 pagine.scrivi(QString(6, QLatin1Char(' ')) + colonnasinistra(c.nome, 66) +
                               importo(c.somma, 14));
-                controlla();
             }
-            controlla();
         }
         return somma;
     };
@@ -487,7 +490,6 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
                    colonnasinistra(QStringLiteral("RE6   Totale compensi"), colonnatotale) +
                        importo(compensi, colonnaimporto),
                    QString()});
-    controlla();
     const Importo spese = righe(7, 19);
     pagine.scrivi(QString());
     pagine.scrivisenzacontare(

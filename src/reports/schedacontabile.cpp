@@ -113,18 +113,26 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
 
 std::vector<QStringList> paginescheda(const std::vector<RigaScheda>& righe, const QString& nome,
                                       int righeperpagina) {
-    const QString regola = rigarapporto(95);
-    const QStringList intestazione = {
-        regola,
-        QStringLiteral("Data: ") + dataodierna + QString(26, QLatin1Char(' ')) +
-            QStringLiteral("SCHEDA CONTABILE: ") + nome,
-        letturadataz.ragione_sociale, regola,
-        QStringLiteral("Data reg.   Prot. Data doc.  Num.             Descrizione                  "
-                       "        Importo")};
+    SchemaRapporto schema;
+    schema.titolo = QStringLiteral("SCHEDA CONTABILE: ") + nome;
+    schema.lunghezzariga = 95;
+    schema.spaziprimatitolo = 26;
+    schema.spazidopotitolo = 2;
+    schema.colonne = QStringLiteral("Data reg.   Prot. Data doc.  Num.             Descrizione    "
+                                    "                      Importo");
+    const QString regola = rigarapporto(schema.lunghezzariga);
     PagineRapporto pagine;
-    pagine.scrivi(intestazione);
+    pagine.scrivi(intestazionerapporto(schema, 1));
     Importo totale;
     for (const RigaScheda& r : righe) {
+        // The page breaks before the row after the one that passed its last line, so that the
+        // total stays under the last row.
+        if (pagine.contatore() > righeperpagina) {
+            pagine.scrivi(regola);
+            pagine.nuovapagina();
+            pagine.scrivi(intestazionerapporto(schema, static_cast<int>(pagine.pagine().size())));
+            pagine.azzera(5);
+        }
         const double protocollo = valoretesto(r.protocollo);
         pagine.scrivi(dataconbarre(dataggmmaaaa(r.data)) + QLatin1Char(' ') +
                       colonnadestra(protocollo == 0.0 ? QString() : testovalore(protocollo), 6) +
@@ -133,12 +141,6 @@ std::vector<QStringList> paginescheda(const std::vector<RigaScheda>& righe, cons
                       colonnasinistra(r.descrizione, 31) +
                       colonnadestra(formattaimporto(r.importo), 13));
         totale += r.importo;
-        if (pagine.contatore() > righeperpagina) {
-            pagine.scrivi(regola);
-            pagine.nuovapagina();
-            pagine.scrivi(intestazione);
-            pagine.azzera(5);
-        }
     }
     pagine.scrivi({QString(), QStringLiteral("Totale: ") + formattaimporto(totale)});
     return pagine.pagine();

@@ -189,6 +189,19 @@ TEST_F(StampeBeni, ListBreaksAfterSixteenAssetsOfTwentyLines) {
     EXPECT_EQ(pagine[1][0], QString(88, QChar(0x00AF)));
 }
 
+// The sixteenth asset passes the page's last line: the totals stay under it, with no page of
+// their own under a heading.
+TEST_F(StampeBeni, ListTotalsStayUnderTheAssetThatPassesTheLastLine) {
+    for (int i = 0; i < 16; ++i)
+        inserisci(QString::number(i + 1).rightJustified(5, '0'),
+                  bene(QString("Bene %1").arg(i, 2, 10, QChar('0'))));
+    const auto pagine = pagineelenco({}, 20);
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_EQ(pagine[0].size(), 5 + 16 + 2);
+    EXPECT_TRUE(pagine[0][5 + 15].startsWith("Bene 15"));
+    EXPECT_EQ(pagine[0][5 + 16], QString(30, ' ') + QString(46, '-'));
+}
+
 TEST_F(StampeBeni, SummaryByModes) {
     RecBa a = bene("Arredi", "MOBILI", "A");
     a.piano_anno[1] = 2025; // two rows of 2025

@@ -480,20 +480,29 @@ TEST_F(Elenchi, RegisterPageClosesAfterTheEntryThatReaches55) {
     OpzioniStampa o;
     o.dal = "01/01/2026";
     o.al = "31/12/2026";
-    o.saltorighe = 30; // 39 lines of heading: the fourth entry reaches 57
+    o.saltorighe = 30; // 39 lines of heading, entries of 5, 5, 3 and 5 lines: 44, 49, 52, 57
     o.numerazione = true;
     o.annonumero = true;
     o.primapagina = 7;
-    const StampaComposta s = componiregistro(o);
-    ASSERT_EQ(s.pagine.size(), 2u);
-    EXPECT_EQ(s.pagine[0].size(), 57 + 1);
-    EXPECT_EQ(s.pagine[0].last(), riga140());
-    EXPECT_TRUE(s.pagine[0][29].isEmpty());
-    EXPECT_EQ(s.pagine[0][32], QString("Azienda di prova").leftJustified(120) + "2026/7");
-    // The totals stand alone on the next page.
-    const QStringList& ultima = s.pagine[1];
-    EXPECT_EQ(ultima.size(), 30 + 9 + 2);
+    const StampaLetta letta = registroletto(o);
+    // The last entry reaches 57: the closing rule and the totals stay under it.
+    std::vector<QStringList> pagine = letta.pagine(55);
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_EQ(pagine[0].size(), 57 + 2);
+    EXPECT_TRUE(pagine[0][29].isEmpty());
+    EXPECT_EQ(pagine[0][32], QString("Azienda di prova").leftJustified(120) + "2026/7");
+    EXPECT_EQ(pagine[0][57], riga140());
+    EXPECT_TRUE(pagine[0][58].startsWith("Totali progressivi:"));
+    // The third reaches 52 and closes its page; the fourth opens the next, numbered after it.
+    pagine = letta.pagine(52);
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0].size(), 52 + 1);
+    EXPECT_EQ(pagine[0].last(), riga140());
+    const QStringList& ultima = pagine[1];
+    ASSERT_EQ(ultima.size(), 30 + 9 + 5 + 2);
     EXPECT_EQ(ultima[32], QString("Azienda di prova").leftJustified(120) + "2026/8");
+    EXPECT_EQ(ultima[39], QString(140, '-'));
+    EXPECT_TRUE(ultima[40].startsWith("00004 15/04/2026 "));
     EXPECT_TRUE(ultima.last().startsWith("Totali progressivi:"));
     // Without the company heading the four lines stay, empty.
     o.saltorighe = 0;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -89,6 +90,73 @@ TEST_F(FogliCassa, EachPageOfTheRegisterAndTheListIsOneSheetClearOfTheEdges) {
         EXPECT_EQ(testsupport::testifogli(d), testsupport::righepiene(attesa.pagine));
         EXPECT_EQ(testsupport::testifuoribordo(d, bordofoglio), std::vector<std::string>());
     }
+}
+
+// At the most lines a page the parameters window accepts for each size below a 10 mm top margin
+// and at more stored before that bound (the register's page closes at its own 55th line or
+// before, whatever they say): every sheet of the register and of the list is headed and
+// numbered in sequence and holds whole entries, the last the closing rule and the totals under
+// its last entry; every entry is printed once, in its order. Forty entries of five lines close
+// four pages at their 55th line exactly.
+TEST_F(FogliCassa, EverySheetIsHeadedNumberedAndHoldsWholeEntriesAtAnySetting) {
+    const struct {
+        double dimensione;
+        int righe;
+        const char* alto; // the top margin
+    } impostazioni[] = {{8, 106, "10mm"}, {9, 94, "10mm"},  {10, 85, "10mm"}, {10, 115, "10mm"},
+                        {8, 180, "10mm"}, {9, 200, "10mm"}, {10, 40, "90mm"}};
+    const QRegularExpression voce("^(\\d{5}) \\d\\d/\\d\\d/2026 ");
+    for (const auto& c : impostazioni)
+        for (const bool registro : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 pt, %3 righe, margine %4")
+                             .arg(registro ? "registro" : "elenco")
+                             .arg(c.dimensione)
+                             .arg(c.righe)
+                             .arg(c.alto)
+                             .toStdString());
+            dimensionecarattere = c.dimensione;
+            righepagina = c.righe;
+            marginealto = c.alto;
+            std::unique_ptr<StampaRegistro> finestra;
+            if (registro)
+                finestra = std::make_unique<STAPP>();
+            else
+                finestra = std::make_unique<STAPP2>();
+            StampaRegistro& w = *finestra;
+            if (registro) {
+                w.text1->setText("01/01/2026");
+                w.Text2->setText("31/12/2026");
+            }
+            w.Check4->setChecked(true);
+            w.text10->setText("3");
+            const int primo = w.text2x->text().toInt();
+            const std::vector<std::string> fogli = testsupport::testifogli(anteprima(w));
+            ASSERT_GE(fogli.size(), 2u);
+            QStringList numeri;
+            for (size_t f = 0; f < fogli.size(); ++f) {
+                const QStringList righe = QString::fromStdString(fogli[f]).split(u'\n');
+                ASSERT_GT(righe.size(), 10) << f;
+                EXPECT_EQ(righe[0], rigarapporto(140)) << f;
+                EXPECT_EQ(righe[2], QString("Azienda di prova").leftJustified(125) + " " +
+                                        QString::number(3 + static_cast<int>(f)))
+                    << f;
+                // The heading's lines (nine of the register, eight of the list), then an entry.
+                const int testata = registro ? 9 : 8;
+                EXPECT_EQ(righe[testata], QString(140, '-')) << f;
+                EXPECT_TRUE(voce.match(righe[testata + 1]).hasMatch()) << f;
+                for (const QString& r : righe)
+                    if (const auto m = voce.match(r); m.hasMatch()) numeri << m.captured(1);
+                const bool ultimo = f + 1 == fogli.size();
+                EXPECT_EQ(righe[righe.size() - (ultimo ? 2 : 1)], rigarapporto(140)) << f;
+                if (ultimo) {
+                    EXPECT_TRUE(righe.last().startsWith("Totali progressivi:"));
+                }
+            }
+            QStringList attesi;
+            for (int i = 0; i < 40; ++i)
+                attesi << QString::number(primo + i).rightJustified(5, '0');
+            EXPECT_EQ(numeri, attesi);
+        }
 }
 
 } // namespace

@@ -131,13 +131,13 @@ TEST_F(Stampe, SchedulePageBreaksAfterSixtyOneLines) {
     EXPECT_EQ(pagine[1].size(), 5 + 1 + 2);
     EXPECT_EQ(pagine[1].last(), "Totale importo: 62,00");
 
-    // When the last line breaks the page, the rule and the total stand alone on the next.
+    // When the last line passes the page's last line, the rule and the total stay under it:
+    // no page holds them alone under its heading.
     pagine = paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte, "20260501",
                                "20260601", 66);
-    ASSERT_EQ(pagine.size(), 2u);
-    EXPECT_EQ(pagine[0].size(), 5 + 62 + 1);
-    const QStringList fine{riga(92), "Totale importo: 62,00"};
-    EXPECT_EQ(pagine[1], intestazionerapporto(schemascadenzario(TipoScadenza::Clienti), 2) + fine);
+    ASSERT_EQ(pagine.size(), 1u);
+    ASSERT_EQ(pagine[0].size(), 5 + 62 + 2);
+    EXPECT_EQ(pagine[0].mid(5 + 62), QStringList({riga(92), "Totale importo: 62,00"}));
 }
 
 TEST_F(Stampe, StatementDebitCreditAndBalance) {

@@ -92,6 +92,38 @@ TEST_F(RapportoTest, PagesBreakWhenTheCounterGoesBeyondTheLinesPerPage) {
     }
 }
 
+// Groups closed by a salto each, as the listings write them: the page breaks before the group
+// after the one that passed the last line, and the empty group after the last salto opens no
+// page, so that the closing rule and the final line stay under the last group.
+TEST_F(RapportoTest, GroupsKeepTheClosingRuleAndTheFinalLineUnderTheLastGroup) {
+    schema.rigafinale = QStringLiteral("Totale importo: 1,00");
+    // Two lines a group after the 5 of the heading: the 31st group brings the counter to 67.
+    for (const int gruppi : {30, 31, 32}) {
+        SCOPED_TRACE(gruppi);
+        GruppiRapporto g;
+        for (int i = 1; i <= gruppi; ++i) {
+            g.scrivi(QStringLiteral("voce %1").arg(i));
+            g.scrivi(QStringLiteral("  nota %1").arg(i));
+            g.salto();
+            if (i == 10) g.salto(); // a group of no lines inside: the walk went past an entry
+        }
+        const auto pagine = g.pagine(schema, 65);
+        ASSERT_EQ(pagine.size(), gruppi <= 31 ? 1u : 2u);
+        EXPECT_EQ(pagine[0].mid(0, 5), intestazionerapporto(schema, 1));
+        EXPECT_EQ(pagine[0][5 + 2 * 10], QStringLiteral("voce 11"));
+        const QStringList& ultima = pagine.back();
+        EXPECT_EQ(ultima.mid(ultima.size() - 4),
+                  QStringList({QStringLiteral("voce %1").arg(gruppi),
+                               QStringLiteral("  nota %1").arg(gruppi), QString(80, macron),
+                               *schema.rigafinale}));
+        if (pagine.size() == 2) {
+            EXPECT_EQ(pagine[0].size(), 5 + 2 * 31 + 1);
+            EXPECT_EQ(pagine[1].mid(0, 5), intestazionerapporto(schema, 2));
+            EXPECT_EQ(pagine[1].size(), 5 + 2 + 2);
+        }
+    }
+}
+
 TEST_F(RapportoTest, TheReportLandsOnTheSurfaceOnePageEach) {
     Superficie superficie;
     componirapporto(superficie, schema, corpo(130), true);

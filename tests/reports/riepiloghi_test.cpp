@@ -354,7 +354,7 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
                             "             Importo";
     EXPECT_EQ(colonne.size(), 90);
     QStringList attese = {QString(95, QChar(0x00AF)),
-                          "Data: 16/12/2026" + b(26) + "SCHEDA CONTABILE: Cancelleria",
+                          "Data: 16/12/2026" + b(26) + "SCHEDA CONTABILE: Cancelleria  Pag.  1",
                           "Azienda di prova", QString(95, QChar(0x00AF)), colonne};
     attese << "02/03/2026        02/03/2026 00002            " + s("Rossi Mario", 31) +
                   d("-40,00", 13)
@@ -418,7 +418,7 @@ TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
     ASSERT_EQ(pagine.size(), 1u);
     const QStringList& p = pagine[0];
     EXPECT_EQ(p[1], "Data: 16/12/2026" + b(16) +
-                        "RIEPILOGO RICAVI E COSTI       dal 01/03/2026 al 31/03/2026");
+                        "RIEPILOGO RICAVI E COSTI       dal 01/03/2026 al 31/03/2026  Pag.  1");
     EXPECT_EQ(p[7], "Descrizione                         Totale importi registrati");
     EXPECT_TRUE(p.contains(s("Ricavi", 30) + d("1.400,00", 14)));
     const auto ricavi = p.indexOf(s("Totale ricavi:", 30) + d("1.400,00", 14));
@@ -442,7 +442,7 @@ TEST_F(RiepiloghiTest, TheBudgetComparisonWithTheEmptyBudgetArchive) {
     QStringList linee;
     for (const TestoPagina& t : antep().superficie().testipagina(1))
         linee.append(t.testo);
-    EXPECT_EQ(linee[1], "Data: 16/12/2026" + b(26) + "BILANCIO PREVISIONALE");
+    EXPECT_EQ(linee[1], "Data: 16/12/2026" + b(26) + "BILANCIO PREVISIONALE  Pag.  1");
     const QString zero = d("0,00", 14);
     EXPECT_EQ(linee[5],
               s("Compensi professionali", 30) + d("1.000,00", 14) + zero + d("1.000,00", 14));
@@ -549,6 +549,154 @@ TEST_F(RiepiloghiTest, TheCardWindowPrintsOnlyTheCardOfAnAccount) {
     for (const TestoPagina& t : antep().superficie().testipagina(1))
         linee.append(t.testo);
     EXPECT_EQ(linee.last(), "Totale: 0,00");
+}
+
+} // namespace
+
+#include "printing/rapporto.h"
+
+#include <QRegularExpression>
+#include <functional>
+
+namespace {
+
+// The settings a printout must hold whole: the most lines a page the parameters window accepts
+// at each size below a 10 mm top margin, and more stored before that bound.
+struct Impostazione {
+    double dimensione;
+    int righe;
+};
+constexpr Impostazione impostazioni[] = {{8, 106},  {9, 94},  {10, 85},
+                                         {10, 115}, {8, 180}, {9, 200}};
+
+// When the last row passes the page's last line, the totals stay under it: the page breaks
+// before a row, never before a total.
+TEST_F(RiepiloghiTest, TheTotalsStayUnderTheRowThatPassesTheLastLine) {
+    // 5 heading lines, then rows: the 16th brings the counter to 21.
+    std::vector<RigaScheda> righe(
+        16, RigaScheda{"20260305", "", "1", "05/03/2026", "Voce", Importo::dacentesimi(100)});
+    const auto scheda = paginescheda(righe, "Cancelleria", 20);
+    ASSERT_EQ(scheda.size(), 1u);
+    EXPECT_EQ(scheda[0].mid(5 + 16), QStringList({"", "Totale: 16,00"}));
+    // The revenues' 16th entry passes it: their totals under it, the costs on the next page.
+    std::vector<VoceRiepilogo> voci;
+    for (int i = 1; i <= 16; ++i)
+        voci.push_back({QString::number(i), QStringLiteral("Ricavo %1").arg(i), "r",
+                        Importo::dacentesimi(100), Importo()});
+    voci.push_back({"99", "Costo", "c", Importo::dacentesimi(100), Importo()});
+    const auto bilancio = paginebilancio(voci, 20);
+    ASSERT_EQ(bilancio.size(), 2u);
+    EXPECT_EQ(bilancio[0].size(), 5 + 16 + 4 + 1);
+    EXPECT_EQ(bilancio[0][5 + 17],
+              s("Totale ricavi:", 30) + d("16,00", 14) + d("0,00", 14) + d("16,00", 14));
+    EXPECT_EQ(bilancio[1][1], "Data: 16/12/2026" + b(26) + "BILANCIO PREVISIONALE  Pag.  2");
+    EXPECT_EQ(bilancio[1][5], s("Costo", 30) + d("1,00", 14) + d("0,00", 14) + d("1,00", 14));
+    // The costs' last entry passes it: their totals and the result under it.
+    voci.pop_back();
+    for (auto& v : voci)
+        v.classe = "c";
+    // 8 heading lines, the empty revenues' 4: the 16th cost brings the counter to 25.
+    const auto costi = paginecostiricavi(voci, {"15/12/2026", "01/01/2026", "31/12/2026"}, 24);
+    ASSERT_EQ(costi.size(), 1u);
+    EXPECT_EQ(costi[0].last(), s("Ricavi - Costi:", 30) + d("-16,00", 14));
+    // Section RE in detail: RE2..RE19 and the RE6 block bring the counter to 25, RE19's 20th
+    // account to 45.
+    DatiQuadroRE dati;
+    for (int i = 1; i <= 20; ++i)
+        dati.conti.push_back({QString::number(i), QStringLiteral("Conto %1").arg(i), "RE19",
+                              Importo::dacentesimi(100)});
+    const auto quadro = paginequadrore(dati, {"15/12/2026", "01/01/2026", "31/12/2026"}, true, 44);
+    ASSERT_EQ(quadro.size(), 1u);
+    EXPECT_EQ(quadro[0].mid(quadro[0].size() - 5, 2),
+              QStringList({b(6) + s("Conto 20", 66) + d("1,00", 14), ""}));
+    EXPECT_EQ(quadro[0].last(), s("RE21  Reddito o perdita", 85) + d("0,00", 13));
+}
+
+// At every setting above, and for as many rows as fill a sheet, a few fewer and one more: each
+// sheet of the account card, the cost and revenue summary, the budget and section RE is headed
+// with its number as the report frame writes it and holds a row; every row is printed once.
+TEST_F(RiepiloghiTest, EverySheetOfTheReportsIsHeadedNumberedAndHoldsARow) {
+    caratterestampa = QStringLiteral("Courier New");
+    marginesinistro = QStringLiteral("10mm");
+    marginealto = QStringLiteral("10mm");
+    const TestataRiepilogo testata{"15/12/2026", "01/01/2026", "31/12/2026"};
+    const std::function<std::vector<QStringList>(int, int)> scheda = [](int n, int righe) {
+        std::vector<RigaScheda> r;
+        for (int i = 1; i <= n; ++i)
+            r.push_back({"20260305", "", QString::number(i), "05/03/2026",
+                         QStringLiteral("Voce %1").arg(i), Importo::dacentesimi(100)});
+        return paginescheda(r, "Cancelleria", righe);
+    };
+    const auto voci = [](int n) {
+        std::vector<VoceRiepilogo> v;
+        for (int i = 1; i <= n; ++i)
+            v.push_back({QString::number(i), QStringLiteral("Voce %1").arg(i),
+                         i <= n / 3 ? "r" : "c", Importo::dacentesimi(100), Importo()});
+        return v;
+    };
+    const struct {
+        const char* nome;
+        std::function<std::vector<QStringList>(int n, int righe)> pagine;
+        QString titolo; // the title line's start on every sheet
+        QString riga;   // a row's start
+    } rapporti[] = {
+        {"scheda contabile", scheda,
+         "Data: 16/12/2026" + b(26) + "SCHEDA CONTABILE: Cancelleria  Pag.  ", "^05/03/2026 "},
+        {"riepilogo costi e ricavi",
+         [&](int n, int righe) { return paginecostiricavi(voci(n), testata, righe); },
+         "Data: 15/12/2026" + b(16) +
+             "RIEPILOGO RICAVI E COSTI       dal 01/01/2026 al 31/12/2026  Pag.  ",
+         "^Voce \\d+ "},
+        {"bilancio previsionale", [&](int n, int righe) { return paginebilancio(voci(n), righe); },
+         "Data: 16/12/2026" + b(26) + "BILANCIO PREVISIONALE  Pag.  ", "^Voce \\d+ "},
+        {"quadro RE",
+         [&](int n, int righe) {
+             DatiQuadroRE dati;
+             for (int i = 1; i <= n; ++i)
+                 dati.conti.push_back({QString::number(i), QStringLiteral("Voce %1").arg(i), "RE19",
+                                       Importo::dacentesimi(100)});
+             return paginequadrore(dati, {"15/12/2026", "01/01/2026", "31/12/2026"}, true, righe);
+         },
+         "Data: 15/12/2026" + b(16) +
+             "RIEPILOGO DATI QUADRO RE       dal 01/01/2026 al 31/12/2026  Pag.  ",
+         "^      Voce \\d+ "},
+    };
+    for (const auto& c : impostazioni) {
+        dimensionecarattere = c.dimensione;
+        righepagina = c.righe;
+        for (const auto& r : rapporti) {
+            const auto adatte = [&](int n) {
+                return pagineadatte([&](int righe) { return r.pagine(n, righe); }, righepagina);
+            };
+            // The rows that fill the first sheet of a report of many.
+            const QRegularExpression riga(r.riga);
+            const int piena = static_cast<int>(adatte(400)[0].filter(riga).size());
+            // The totals follow the last rows: as many as fill the sheet and a few less.
+            for (const int n : {piena - 5, piena - 4, piena - 3, piena - 2, piena - 1, piena,
+                                piena + 1, 2 * piena}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 pt, %3 righe, %4 voci")
+                                 .arg(r.nome)
+                                 .arg(c.dimensione)
+                                 .arg(c.righe)
+                                 .arg(n)
+                                 .toStdString());
+                Superficie superficie;
+                componipagine(superficie, QString(), adatte(n), true);
+                int stampate = 0;
+                for (int p = 1; p <= superficie.numeropagine(); ++p) {
+                    QStringList testi;
+                    for (const TestoPagina& t : superficie.testipagina(p))
+                        testi << t.testo;
+                    ASSERT_GT(testi.size(), 5) << p;
+                    EXPECT_EQ(testi[1], r.titolo + QString::number(p));
+                    const int righe = static_cast<int>(testi.filter(riga).size());
+                    EXPECT_GT(righe, 0) << p;
+                    stampate += righe;
+                }
+                EXPECT_EQ(stampate, n);
+            }
+        }
+    }
 }
 
 } // namespace
