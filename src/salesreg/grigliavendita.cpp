@@ -236,6 +236,17 @@ void GrigliaVendita::applicaconti(const ContiRicordati& conti) {
     calcolatotali();
 }
 
+void GrigliaVendita::basicaricate() {
+    const ImportiDocumento d = importi();
+    const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
+    for (size_t r = RigaCassa1; r < righeimporti; ++r) {
+        const Importo base = d.imponibile[r];
+        if (base == Importo() || base != baseproposta(d, static_cast<int>(r), sucassa)) continue;
+        proposta_[r] = true;
+        copia_[r] = base;
+    }
+}
+
 std::array<RigaVendita, righeimporti> GrigliaVendita::righe() const {
     std::array<RigaVendita, righeimporti> righe;
     for (size_t r = 0; r < righeimporti; ++r) {
