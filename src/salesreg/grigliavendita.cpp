@@ -104,6 +104,9 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         codiva[i] = creacasella(finestra, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
         codiva[i]->installEventFilter(this);
+        // A code typed is the row's VAT at once: "Registra" by its key leaves no box.
+        if (!ritenuta)
+            connect(codiva[i], &QLineEdit::textEdited, this, [this] { calcolatotali(); });
         if (cassa || ritenuta) {
             // A base typed stands as typed, one a load writes as written.
             connect(imponibile[i], &QLineEdit::textEdited, this,
