@@ -67,6 +67,7 @@ void caricarighedocumento(DocumentoVideo& v, const RecXx& d) {
     g.importoPrev[RigaCassa1]->setText(importo(d.importo_cassa2));
     g.importoPrev[RigaCassa2]->setText(importo(d.importo_cassa3));
     g.importoRA[RigaRitenuta]->setText(importo(d.importo_ritenuta));
+    g.basicaricate();
     v.text6->setText(importo(d.totale_documento));
     // The VAT total follows the rows loaded; the total stays as stored.
     Importo totaleiva;

@@ -104,6 +104,9 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
         codiva[i] = creacasella(finestra, "", 5);
         codiva[i]->setObjectName(nomecasella("codiva", r));
         codiva[i]->installEventFilter(this);
+        // A code typed is the row's VAT at once: "Registra" by its key leaves no box.
+        if (!ritenuta)
+            connect(codiva[i], &QLineEdit::textEdited, this, [this] { calcolatotali(); });
         if (cassa || ritenuta) {
             // A base typed stands as typed, one a load writes as written.
             connect(imponibile[i], &QLineEdit::textEdited, this,
@@ -234,6 +237,17 @@ void GrigliaVendita::applicaconti(const ContiRicordati& conti) {
         if (r >= RigaCassa1) basedallapercentuale(r);
     }
     calcolatotali();
+}
+
+void GrigliaVendita::basicaricate() {
+    const ImportiDocumento d = importi();
+    const bool sucassa = letturaparam.pg_ritenuta_su_cassa == 1.0;
+    for (size_t r = RigaCassa1; r < righeimporti; ++r) {
+        const Importo base = d.imponibile[r];
+        if (base == Importo() || base != baseproposta(d, static_cast<int>(r), sucassa)) continue;
+        proposta_[r] = true;
+        copia_[r] = base;
+    }
 }
 
 std::array<RigaVendita, righeimporti> GrigliaVendita::righe() const {

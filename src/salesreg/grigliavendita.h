@@ -57,6 +57,10 @@ public:
     // Puts remembered accounts, VAT codes and percentages into the rows that have them, then
     // brings the amounts up to date.
     void applicaconti(const ContiRicordati& conti);
+    // After a stored document is loaded: a base of rows 2 to 4 that is the one the window
+    // offers for the loaded amounts follows them from now on, as if offered here; any other
+    // was typed and stays.
+    void basicaricate();
     // The rows as the save reads them.
     std::array<RigaVendita, righeimporti> righe() const;
     // Empties every row and both totals.

@@ -265,6 +265,7 @@ void mcfv::carica() {
         for (const auto& [casella, testo] : caselle)
             if (casella && !testo.isEmpty()) scrivicasella(casella, testo);
     }
+    righe->basicaricate();
     righe->calcolatotali();
 }
 

@@ -4,14 +4,18 @@
 #include "documents/ANNDOC.h"
 #include "documents/REVERV.h"
 #include "printing/cartelladocumenti.h"
+#include "salesreg/grigliavendita.h"
 #include "support/annosuccessivo.h"
+#include "support/tastiera.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -263,6 +267,47 @@ TEST_F(Revisione, APercentageStoredWithNoBaseIsNotSavedAgainAsNoWithholding) {
     EXPECT_EQ(tutti<RecIv>("iv"), iv);
     EXPECT_EQ(documenti(), xx);
     EXPECT_EQ(w.Label13->text(), chiave);
+}
+
+// A fee line changed by a click into it and "Registra" by its key: the welfare-fund and
+// withholding bases loaded as the window offers them follow the fees, as in a new document,
+// and the document and its registration store what the window shows.
+TEST_F(Revisione, TheBasesLoadedAsOfferedFollowALineChangedByAClick) {
+    fatturaemessa("12", false);
+    REVERV w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.documento->text1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Tastiera::scrivi("12");
+    Tastiera::tasto(Qt::Key_Tab);
+    ASSERT_EQ(w.documento->text6->text(), "1.168,80");
+    QTest::mouseClick(w.documento->Importo[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.documento->Importo[1]);
+    Tastiera::tasto(Qt::Key_A, Qt::ControlModifier);
+    Tastiera::scrivi("2000");
+    const GrigliaVendita& g = *w.documento->righe;
+    EXPECT_EQ(g.importoPrev[2]->text(), "80,00");
+    EXPECT_EQ(g.importoRA[4]->text(), "400,00");
+    EXPECT_EQ(w.documento->text6->text(), "2.237,60");
+    QSignalSpy premuto(w.Command1, &QPushButton::clicked);
+    Tastiera::tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    const auto xx = documenti();
+    ASSERT_EQ(xx.size(), 1u);
+    const RecXx& d = xx.begin()->second;
+    EXPECT_EQ(std::vector<double>({d.imponibile2, d.importo_cassa2, d.imponibile4,
+                                   d.importo_ritenuta, d.totale_documento}),
+              std::vector<double>({2000, 80, 2000, 400, 2237.6}));
+    for (const auto& [chiave, r] : righedi(d.numero_registrazione)) {
+        EXPECT_DOUBLE_EQ(r.cassa_previdenza, 80);
+        EXPECT_DOUBLE_EQ(r.ritenuta, 400);
+    }
+    EXPECT_EQ(righedi(d.numero_registrazione).size(), 3u);
 }
 
 TEST_F(Revisione, AnotherClientTakesTheRegistrationsDueDatesAway) {

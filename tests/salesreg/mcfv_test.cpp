@@ -165,6 +165,32 @@ TEST_F(Finestra, RegistraByItsKeyRightAfterAChangeStoresTheVatShown) {
     EXPECT_TRUE(onorario);
 }
 
+// A VAT code typed over and "Registra" pressed by its key at once, the focus still in the code
+// box: the VAT and the total follow the code as it is typed, and the VAT stored is the one shown.
+TEST_F(Finestra, RegistraByItsKeyRightAfterACodeStoresTheVatShown) {
+    apri();
+    scriviesempio();
+    box("codiva(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("E");
+    EXPECT_EQ(box("importoiva(0)")->text(), "");
+    EXPECT_EQ(w->text6->text(), "948,80");
+    QSignalSpy premuto(w->command1, &QPushButton::clicked);
+    tasto(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+    ASSERT_TRUE(messaggiotest::mostrati().empty()) << messaggiotest::testi()[0].toStdString();
+    size_t onorario = 0;
+    for (const auto& [chiave, r] : tutti<RecIv>("iv"))
+        if (r.conto == codiceonorari) {
+            ++onorario;
+            EXPECT_EQ(r.codice_iva, "E");
+            EXPECT_DOUBLE_EQ(r.iva, 0.0);
+            EXPECT_DOUBLE_EQ(r.totale_documento, 948.8);
+        }
+    EXPECT_EQ(onorario, 1u);
+}
+
 // A VAT typed by hand in the box a double click unlocks: the total follows it as it is typed,
 // and a later change elsewhere computes the others and leaves it as typed.
 TEST_F(Finestra, AVatTypedByHandStaysAndTheTotalFollowsIt) {

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -296,6 +298,55 @@ TEST_F(FinestraRevisione, ACreditNoteRevisedStaysACreditNote) {
     ASSERT_EQ(sd.size(), 1u);
     EXPECT_DOUBLE_EQ(sd.begin()->second.scd_importo, -122.0);
     EXPECT_EQ(sd.begin()->second.scd_registrazione, iv.begin()->second.numero_registrazione);
+}
+
+// The fees changed by a click into them and "Registra" by its key: a welfare-fund or withholding
+// base loaded as the one the window offers follows the fees as in a new document, whichever way
+// the focus moves; one typed apart from the fees stays as typed.
+TEST_F(FinestraRevisione, TheBasesLoadedAsOfferedFollowTheFees) {
+    struct Caso {
+        const char *numero, *baseritenuta;
+        const char *importoprev, *importora, *totale;
+        double cassa, ritenuta;
+    } const casi[] = {
+        {"12", "1000", "80,00", "400,00", "2.237,60", 80, 400},
+        {"13", "800", "80,00", "160,00", "2.477,60", 80, 160},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.baseritenuta);
+        FatturaVendita f = esempio();
+        f.numero = QString::fromLatin1(c.numero);
+        f.righe[4].imponibile = QString::fromLatin1(c.baseritenuta);
+        f.righe[4].importo = c.baseritenuta == QLatin1String("800") ? "160,00" : "200,00";
+        f.totale = c.baseritenuta == QLatin1String("800") ? "1208,80" : "1168,80";
+        const RisultatoFattura r = registra(f);
+        apri<mcfv2>(r.registrazione);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(box("imponibile(0)"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box("imponibile(0)"));
+        Tastiera::tasto(Qt::Key_A, Qt::ControlModifier);
+        Tastiera::scrivi("2000");
+        EXPECT_EQ(box("importoPrev(2)")->text(), c.importoprev);
+        EXPECT_EQ(box("importoRA(4)")->text(), c.importora);
+        EXPECT_EQ(w->text6->text(), c.totale);
+        QSignalSpy premuto(w->command1, &QPushButton::clicked);
+        Tastiera::tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        ASSERT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+        size_t righe = 0;
+        for (const auto& [chiave, riga] : tutti<RecIv>("iv")) {
+            if (riga.numero_documento != QStringLiteral("000") + c.numero) continue;
+            ++righe;
+            EXPECT_DOUBLE_EQ(riga.cassa_previdenza, c.cassa);
+            EXPECT_DOUBLE_EQ(riga.ritenuta, c.ritenuta);
+            EXPECT_EQ(Importo::dadouble(riga.totale_documento), importocasella(c.totale));
+        }
+        EXPECT_EQ(righe, 3u);
+        w.reset();
+    }
 }
 
 } // namespace
