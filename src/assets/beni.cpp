@@ -73,13 +73,13 @@ bool testisalvabili(const RecBa& bene) {
 
 } // namespace
 
-bool trovabene(const QString& descrizione, QString* chiave) {
+EsitoRicerca trovabene(const QString& descrizione, QString* chiave) {
     apriba();
-    statoarchivio = leggiperdescrizione(descrizione, chiave);
-    const bool trovato = statoarchivio == 0;
+    if (statoarchivio != 0) return {statoarchivio}; // reported by the opener
+    const EsitoRicerca letto{leggiperdescrizione(descrizione, chiave)};
     chiudiba();
-    if (trovato) statoarchivio = 0;
-    return trovato;
+    riportaricerca(letto, archiviobeni, 1156);
+    return letto;
 }
 
 EsitoBene registrabene(const RecBa& bene, QString* chiave) {
@@ -196,7 +196,8 @@ EsitoBene registrapianomanuale(const QString& descrizione, const TabellaPiano& p
 }
 
 ControlloDismissione controlladismissione(const QString& descrizione, const QString& data) {
-    if (!trovabene(descrizione)) return ControlloDismissione::Mancante;
+    // A read that failed was reported: nothing more to say of the asset.
+    if (!trovabene(descrizione).trovata()) return ControlloDismissione::Mancante;
     if (letturaba.dismesso == 1) return ControlloDismissione::GiaDismesso;
     if (dataaaaammgg(data) < dataaaaammgg(letturaba.data_acquisto))
         return ControlloDismissione::DataPrecedente;

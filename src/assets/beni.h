@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/piano.h"
+#include "common/errori.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,9 @@
 struct RecBa;
 
 // The asset of exactly that description (key 1, find) into letturaba and, when asked, its
-// primary key; the status in statoarchivio. Nothing is reported.
-bool trovabene(const QString& descrizione, QString* chiave = nullptr);
+// primary key: found, not there, or a failed read (the open's or the lookup's), which is
+// reported and tells nothing of the asset.
+EsitoRicerca trovabene(const QString& descrizione, QString* chiave = nullptr);
 
 enum class EsitoBene {
     Fatto,

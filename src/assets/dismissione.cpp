@@ -17,12 +17,13 @@
 
 namespace {
 
-// Leaving a description box: an asset that is not there beeps and keeps the focus.
+// Leaving a description box: an asset that is not there beeps and keeps the focus, as a failed
+// read does once told.
 void controllaesistenza(QLineEdit* casella) {
     puliscistato();
     if (casella->text().isEmpty()) return;
-    if (!trovabene(casella->text())) {
-        QApplication::beep();
+    if (const EsitoRicerca bene = trovabene(casella->text()); !bene.trovata()) {
+        if (bene.assente()) QApplication::beep();
         rimettifuoco(casella);
     }
 }

@@ -126,7 +126,7 @@ FinestraBene::FinestraBene(bool variazione, QWidget* parent) : QWidget(parent) {
 
 void FinestraBene::escidescrizione() {
     if (text1->text().isEmpty()) return;
-    if (trovabene(text1->text())) {
+    if (trovabene(text1->text()).trovata()) {
         avvisa("Bene ammortizzabile già presente");
         rimettifuoco(text1);
     }
@@ -247,10 +247,14 @@ void FinestraBene::registra() {
         }
     }
     if (daammortizzare == 0.0) return avvisa("Importo da ammortizzare uguale a zero");
-    if (text1->text().toUpper() != descrizionecaricata_.toUpper() && trovabene(text1->text())) {
-        avvisa("Descrizione già registrata");
-        text1->setFocus();
-        return;
+    if (text1->text().toUpper() != descrizionecaricata_.toUpper()) {
+        const EsitoRicerca altro = trovabene(text1->text());
+        if (altro.fallita()) return; // reported; what was typed stays
+        if (altro.trovata()) {
+            avvisa("Descrizione già registrata");
+            text1->setFocus();
+            return;
+        }
     }
     if (somma == Importo()) return avvisa("Nessuna rata pianificata");
     switch (variabene(chiavecaricata_, record())) {
@@ -289,8 +293,9 @@ void FinestraBene::carica() {
     puliscistato();
     if (text17->text().isEmpty()) return;
     QString chiave;
-    if (!trovabene(text17->text(), &chiave)) {
-        QApplication::beep();
+    if (const EsitoRicerca bene = trovabene(text17->text(), &chiave); !bene.trovata()) {
+        // A failed read was told as the disk's error.
+        if (bene.assente()) QApplication::beep();
         rimettifuoco(text17);
         return;
     }

@@ -21,12 +21,13 @@
 
 namespace {
 
-// The asset named in the box, read into letturaba; an unknown name beeps and keeps the focus.
+// The asset named in the box, read into letturaba; an unknown name beeps and keeps the focus,
+// as a failed read does once told.
 bool beneindicato(QLineEdit* casella) {
     puliscistato();
     if (casella->text().isEmpty()) return false;
-    if (!trovabene(casella->text())) {
-        QApplication::beep();
+    if (const EsitoRicerca bene = trovabene(casella->text()); !bene.trovata()) {
+        if (bene.assente()) QApplication::beep();
         rimettifuoco(casella);
         return false;
     }

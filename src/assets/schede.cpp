@@ -68,8 +68,10 @@ STABENE::STABENE(QWidget* parent) : QWidget(parent) {
     installaricercabene(text17);
     suuscita(text17, [this] {
         puliscistato();
-        if (!text17->text().isEmpty() && !trovabene(text17->text())) {
-            QApplication::beep();
+        if (text17->text().isEmpty()) return;
+        // A failed read is told as the disk's error.
+        if (const EsitoRicerca bene = trovabene(text17->text()); !bene.trovata()) {
+            if (bene.assente()) QApplication::beep();
             rimettifuoco(text17);
         }
     });

@@ -140,7 +140,8 @@ std::vector<QStringList> schedebeni(const SceltaSchede& s) {
     std::vector<QStringList> schede;
     switch (s.modo) {
     case ModoSchede::Singolo:
-        if (!s.descrizione.isEmpty() && trovabene(s.descrizione)) {
+        // A failed read is told as the disk's error, and no card is made.
+        if (!s.descrizione.isEmpty() && trovabene(s.descrizione).trovata()) {
             OpzioniScheda o = s.opzioni;
             o.numerazione = NumerazioneScheda::Nessuna;
             schede.push_back(schedabene(letturaba, o));

@@ -95,8 +95,17 @@ void ElencoPeriodo::carica() {
     }
     const std::vector<VocePp>& voci = *lette;
     for (const VocePp& v : voci) {
+        const std::optional<QStringList> celle = celleelenco(v.voce, incassi());
+        if (!celle) {
+            // As a period that cannot be read: no list and no total.
+            XPLV1->clear();
+            caricate.clear();
+            Label3->clear();
+            XPLV1->setUpdatesEnabled(true);
+            return;
+        }
         caricate[v.chiave] = v.voce;
-        auto* riga = new QTreeWidgetItem(XPLV1, celleelenco(v.voce, incassi()));
+        auto* riga = new QTreeWidgetItem(XPLV1, *celle);
         riga->setData(0, Qt::UserRole, v.chiave);
         for (int c = 4; c < riga->columnCount(); ++c)
             riga->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

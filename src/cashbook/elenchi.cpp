@@ -75,9 +75,11 @@ std::vector<int> larghezzeelenco(bool incassi) {
     return {85, 120, 85, 60, 210, 90, 90, 90, 30};
 }
 
-QStringList celleelenco(const RecPp& v, bool incassi) {
+std::optional<QStringList> celleelenco(const RecPp& v, bool incassi) {
     const bool altro = v.origine == 2;
-    const QString nome = altro ? v.descrizione : nomepercodice(v.anagrafica);
+    EsitoRicerca letto{vmx::Ok};
+    const QString nome = altro ? v.descrizione : nomepercodice(v.anagrafica, &letto);
+    if (riportaricerca(letto, 1, 1808)) return std::nullopt;
     const QString data = dataconbarre(dataggmmaaaa(v.data_registrazione));
     if (incassi) {
         const long long numero = numeroiniziale(v.numero_documento);

@@ -23,8 +23,9 @@ std::optional<std::vector<VocePp>> vociperiodo(const QString& dal, const QString
 QStringList intestazionielenco(bool incassi);
 std::vector<int> larghezzeelenco(bool incassi);
 // A row's cells: the party's name, or an other entry's description. Qt's lists show an "&" as
-// it is, so names are not doubled for them.
-QStringList celleelenco(const RecPp& voce, bool incassi);
+// it is, so names are not doubled for them. nullopt when the party's name cannot be read (the
+// error reported): a blank would read as a party without a name.
+std::optional<QStringList> celleelenco(const RecPp& voce, bool incassi);
 // The sum of the paid amounts, as "Totale:" shows it.
 Importo totaleelenco(const std::vector<VocePp>& voci);
 

@@ -127,9 +127,10 @@ VocePiano vocepernome(const QString& nome) {
     return {chiave, r.descrizione, r.tipo};
 }
 
-QString nomepercodice(const QString& codice) {
+QString nomepercodice(const QString& codice, EsitoRicerca* esito) {
     if (codice.isEmpty()) return {};
     RecPc r;
-    if (leggirecord(hpc, 0, vmx::ModeEqual, codice, r) != 0) return {};
-    return r.descrizione;
+    const EsitoRicerca letto{leggirecord(hpc, 0, vmx::ModeEqual, codice, r)};
+    if (esito) *esito = letto;
+    return letto.trovata() ? r.descrizione : QString();
 }

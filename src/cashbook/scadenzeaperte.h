@@ -2,6 +2,8 @@
 // accounts, and the document numbers as the lists show them.
 #pragma once
 
+#include "common/errori.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -52,5 +54,6 @@ struct VocePiano {
 };
 // By name (index 1); the code is empty when no account of that name exists.
 VocePiano vocepernome(const QString& nome);
-// By code (primary key); an empty name when it is missing.
-QString nomepercodice(const QString& codice);
+// By code (primary key); an empty name when it is missing or the read fails, which esito tells
+// apart (untouched for an empty code), unreported.
+QString nomepercodice(const QString& codice, EsitoRicerca* esito = nullptr);

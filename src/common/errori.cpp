@@ -37,7 +37,7 @@ QString testooperazione(int16_t operazione) {
 
 QString etichettaarchivio(int16_t archivio) {
     // Index = archive number; the empty entries (33, 39) have no label, nor has any number above
-    // the table except those the withholding register and the print layouts were given.
+    // the table except those of "nx", the withholding register and the print layouts.
     static const char* const etichette[] = {
         "",
         "piano conti",
@@ -92,6 +92,8 @@ QString etichettaarchivio(int16_t archivio) {
         return QStringLiteral("campi modulo");
     case ArchivioColonneModulo:
         return QStringLiteral("colonne modulo");
+    case 51: // "nx": the accounts and codes the invoices remember
+        return QStringLiteral("conti proposti");
     default:
         return QString();
     }

@@ -291,6 +291,11 @@ QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file) {
     if (completo && sincronizzacartella(cartelladi(marcatore)) == 0) {
         QFile::remove(marcatore);
         passo(numero);
+    } else {
+        // Saved all the same, as a single file once renamed: told so, not "not saved".
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        messaggio(avvisosalvato(percorsi.first()), 48, QStringLiteral("Attenzione"));
+        QApplication::restoreOverrideCursor();
     }
     return {};
 }

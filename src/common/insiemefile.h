@@ -58,7 +58,9 @@ private:
 
 // Puts the files (path and contents) in place together. "" when done (the set is on the disk,
 // or committed there and put in place by the next comer), else the failure for the user: the
-// set is then as it was.
+// set is then as it was. When the disk reports an error once the set is committed (a rename,
+// the folder's sync after), the set is saved and the disk's warning naming its first file is
+// shown (avvisosalvato, style 48, "Attenzione"), as salvafile() does for a single file.
 QString scriviinsieme(const std::vector<std::pair<QString, QByteArray>>& file);
 
 // Whether the set is saved (its first file is there, or committed and read through its

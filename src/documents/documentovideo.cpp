@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/errori.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
@@ -344,8 +345,10 @@ bool DocumentoVideo::calcolaivariga(int k) {
         importi.imponibile[r] = importocasella(righe->imponibile[r]->text());
         if (righe->importoPrev[r])
             importi.importo[r] = importocasella(righe->importoPrev[r]->text());
-        if (ivadacodice(codice, baseiva(importi, k)).esito == EsitoIva::Rifiutato) {
-            QApplication::beep();
+        if (const IvaRiga iva = ivadacodice(codice, baseiva(importi, k));
+            iva.esito == EsitoIva::Rifiutato) {
+            // A failed read tells nothing of the code: the disk's error instead of the beep.
+            if (!riportaricerca({iva.stato}, 9, 237)) QApplication::beep();
             FuocoCasella::riporta(righe->codiva[r]);
             return false;
         }

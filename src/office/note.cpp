@@ -52,6 +52,8 @@ QString caricanota(int32_t handle, const QString& chiave) {
 int16_t registranota(int32_t handle, const QString& chiave, const QString& html) {
     scritturann.nn_rtf = html;
     statoarchivio = scrivirecord(handle, chiave, scritturann, vmx::PutInsertOrReplace);
+    // A window whose archive would not open was told so at its open, not at every key.
+    if (handle != 0) erroriarchivio(OpRegistrazione, archivionote, 1292);
     return statoarchivio;
 }
 

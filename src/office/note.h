@@ -34,7 +34,8 @@ PosizioneLibro mappalibro(int sezione, int posizione);
 
 // One page of "nn" through the window's own handle. caricanota answers the stored rich text,
 // or an empty text when there is none or the read fails (never reported); registranota writes
-// the whole record and answers the status, never reported either.
+// the whole record and answers the status (0 when stored, a disk's warning included), a
+// failure reported unless the handle is 0 (the open that failed was).
 QString caricanota(int32_t handle, const QString& chiave);
 int16_t registranota(int32_t handle, const QString& chiave, const QString& html);
 

@@ -174,6 +174,12 @@ RisultatoRegistrazione registraanagrafica(const DatiAnagrafica& dati, Parte part
     // When the next year exists the account goes into its chart as well, in the same
     // transaction: a crash or a failed write leaves it in both years or in neither.
     const int32_t successivo = aprianosuccessivopc();
+    if (statoarchivio != 0) {
+        // An account registered without its next year's copy would be missing there.
+        erroriarchivio(OpApertura, 1, 1152);
+        sbloccacontatore(contatoreconto);
+        return {EsitoAnagrafica::NonRegistrata, {}};
+    }
     {
         // The counter and the account are one transaction: a failed insert gives the number
         // back, and no account is announced as registered when it was not written.

@@ -204,8 +204,9 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         auto* contoindetraibile = new CasellaNome(text50, GenereNome::Conti);
         connect(contoindetraibile, &CasellaNome::uscita, this, [this] {
             if (text50->text().isEmpty() || FuocoCasella::inritorno()) return;
-            if (nomedelgenere(text50->text(), GenereNome::Conti)) return;
-            QApplication::beep();
+            const EsitoRicerca conto = nomedelgenere(text50->text(), GenereNome::Conti);
+            if (conto.trovata()) return;
+            if (!riportaricerca(conto, 1, 236)) QApplication::beep();
             FuocoCasella::riporta(text50);
         });
         text200->setText(causaleindetraibile());
@@ -467,9 +468,11 @@ void MCFA::uscitafornitore() {
     if (text5->text().isEmpty() || FuocoCasella::inritorno()) return;
     RecPc voce;
     QString codice;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice) != 0 ||
-        voce.tipo != QLatin1String("f")) {
-        QApplication::beep();
+    const EsitoRicerca fornitore{
+        leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice)};
+    if (!fornitore.trovata() || voce.tipo != QLatin1String("f")) {
+        // A failed read tells nothing of the supplier: the disk's error instead of the beep.
+        if (!riportaricerca(fornitore, 1, 235)) QApplication::beep();
         FuocoCasella::riporta(text5);
         return;
     }
@@ -481,12 +484,18 @@ void MCFA::uscitafornitore() {
     RecNx predefiniti;
     RecPc conto;
     QString nome;
-    if (statoarchivio == 0 &&
-        leggirecord(hnx, 0, vmx::ModeEqual, QStringLiteral("FA") + codice, predefiniti) == 0 &&
-        !predefiniti.conto.isEmpty() &&
-        leggirecord(hpc, 0, vmx::ModeEqual, predefiniti.conto, conto) == 0) {
-        controp[0]->setText(conto.descrizione);
-        codiva[0]->setText(predefiniti.codice_iva);
+    // Boxes left empty by a failed read are told why.
+    if (statoarchivio == 0) {
+        const EsitoRicerca ricordati{
+            leggirecord(hnx, 0, vmx::ModeEqual, QStringLiteral("FA") + codice, predefiniti)};
+        if (!riportaricerca(ricordati, archiviocatalogo("nx").numero, 4339) &&
+            ricordati.trovata() && !predefiniti.conto.isEmpty()) {
+            const EsitoRicerca letto{leggirecord(hpc, 0, vmx::ModeEqual, predefiniti.conto, conto)};
+            if (!riportaricerca(letto, 1, 236) && letto.trovata()) {
+                controp[0]->setText(conto.descrizione);
+                codiva[0]->setText(predefiniti.codice_iva);
+            }
+        }
     }
     chiudinx();
 }
@@ -504,8 +513,10 @@ void MCFA::uscitaprotocollo() {
 void MCFA::uscitaconto(int riga) {
     QLineEdit* c = controp[static_cast<size_t>(riga)];
     if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
-    if (nomedelgenere(c->text(), GenereNome::Conti)) return;
-    QApplication::beep();
+    const EsitoRicerca conto = nomedelgenere(c->text(), GenereNome::Conti);
+    if (conto.trovata()) return;
+    // A failed read tells nothing of the account: the disk's error instead of the beep.
+    if (!riportaricerca(conto, 1, 236)) QApplication::beep();
     FuocoCasella::riporta(c);
 }
 

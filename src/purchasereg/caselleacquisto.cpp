@@ -126,7 +126,8 @@ EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit*
     }
     const IvaRiga iva = ivadacodice(codiva->text(), valorecasella(imponibile), RegoleIva::Acquisto);
     if (iva.esito == EsitoIva::Rifiutato) {
-        QApplication::beep();
+        // A failed read tells nothing of the code: the disk's error instead of the beep.
+        if (!riportaricerca({iva.stato}, 9, 237)) QApplication::beep();
         FuocoCasella::riporta(codiva);
         return iva.esito;
     }

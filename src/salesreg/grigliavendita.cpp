@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_param.h"
@@ -373,7 +374,8 @@ void GrigliaVendita::uscitacodiva(int riga) {
     if (!c->text().isEmpty() && !FuocoCasella::inritorno()) {
         const IvaRiga iva = ivadacodice(c->text(), baseiva(importi(), riga));
         if (iva.esito == EsitoIva::Rifiutato) {
-            QApplication::beep();
+            // A failed read tells nothing of the code: the disk's error instead of the beep.
+            if (!riportaricerca({iva.stato}, 9, 237)) QApplication::beep();
             riporta(c);
             return;
         }
@@ -386,8 +388,9 @@ void GrigliaVendita::uscitacodiva(int riga) {
 void GrigliaVendita::uscitaconto(int riga) {
     QLineEdit* c = controp[static_cast<size_t>(riga)];
     if (c->text().isEmpty() || FuocoCasella::inritorno()) return;
-    if (nomedelgenere(c->text(), GenereNome::Conti)) return;
-    QApplication::beep();
+    const EsitoRicerca conto = nomedelgenere(c->text(), GenereNome::Conti);
+    if (conto.trovata()) return;
+    if (!riportaricerca(conto, 1, 236)) QApplication::beep();
     riporta(c);
 }
 

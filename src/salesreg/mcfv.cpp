@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
+#include "common/errori.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
@@ -303,16 +304,19 @@ void mcfv::uscitanumero() {
     text3->setText(testodatacasella(text1));
     if (FuocoCasella::inritorno()) return;
     apriiv();
+    if (statoarchivio != 0) return; // reported by the opener
     RecIv letto;
-    const bool trovato =
-        leggirecord(hiv, 2, vmx::ModeEqual, numeromemorizzato(text2->text(), Check15->isChecked()),
-                    letto) == 0;
-    if (trovato) {
+    const EsitoRicerca registrata{leggirecord(
+        hiv, 2, vmx::ModeEqual, numeromemorizzato(text2->text(), Check15->isChecked()), letto)};
+    chiudiiv();
+    // A read that failed tells nothing of the number: the disk's error, and the box kept.
+    if (riportaricerca(registrata, 5, 233)) {
+        riporta(text2);
+    } else if (registrata.trovata()) {
         QApplication::beep();
         messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
         riporta(text2);
     }
-    chiudiiv();
 }
 
 void mcfv::entratadatadocumento() {
@@ -331,9 +335,11 @@ void mcfv::uscitacliente() {
     if (text5->text().isEmpty() || FuocoCasella::inritorno()) return;
     RecPc voce;
     QString codice;
-    if (leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice) != 0 ||
-        voce.tipo != QLatin1String("c")) {
-        QApplication::beep();
+    const EsitoRicerca cliente{
+        leggirecord(hpc, 1, vmx::ModeEqual, text5->text(), voce, nullptr, &codice)};
+    if (!cliente.trovata() || voce.tipo != QLatin1String("c")) {
+        // A failed read tells nothing of the client: the disk's error instead of the beep.
+        if (!riportaricerca(cliente, 1, 235)) QApplication::beep();
         riporta(text5);
         return;
     }

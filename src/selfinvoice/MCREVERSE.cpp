@@ -237,7 +237,13 @@ void MCREVERSE::uscitanome(QLineEdit* casella, GenereNome genere) {
     if (casella->text().isEmpty() || FuocoCasella::inritorno()) return;
     // "Annulla" closes the window whatever the boxes hold.
     if (QApplication::focusWidget() == Command2) return;
-    if (nomedelgenere(casella->text(), genere)) return;
+    const EsitoRicerca nome = nomedelgenere(casella->text(), genere);
+    if (nome.trovata()) return;
+    // A failed read tells nothing of the name: the disk's error, and the box kept.
+    if (riportaricerca(nome, 1, genere == GenereNome::Conti ? 236 : 235)) {
+        FuocoCasella::riporta(casella);
+        return;
+    }
     QApplication::beep();
     // The supplier's name is what is often typed here: the box says why it keeps the focus.
     if (genere == GenereNome::Clienti)

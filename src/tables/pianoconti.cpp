@@ -119,16 +119,18 @@ RisultatoVocePc registravocepc(const NuovaVocePc& dati) {
 
 int32_t aprianosuccessivopc() {
     int32_t handle = 0;
-    if (apriarchivio(nomeannoazienda(QStringLiteral("pc"), annosuccessivo(annolavoro)), handle,
-                     passwordarchivio) != 0)
-        return 0;
+    statoarchivio = apriarchivio(nomeannoazienda(QStringLiteral("pc"), annosuccessivo(annolavoro)),
+                                 handle, passwordarchivio);
+    if (statoarchivio == vmx::Missing) statoarchivio = 0;
     return handle;
 }
 
 int16_t copiaannosuccessivopc(int32_t handle, const QString& codice, const QString& nome) {
     RecPc letta;
-    statoarchivio = leggirecord(handle, 1, vmx::ModeEqual, nome, letta);
-    if (statoarchivio == 0) return 0;
+    const EsitoRicerca ricerca{leggirecord(handle, 1, vmx::ModeEqual, nome, letta)};
+    statoarchivio = ricerca.stato;
+    // A read that failed tells nothing of an entry of that name already there.
+    if (!ricerca.assente()) return statoarchivio;
     statoarchivio = scrivirecord(handle, codice, scritturapc, vmx::PutInsert);
     // A code the next year already uses for another entry is left to that entry.
     if (statoarchivio == vmx::Duplicate) statoarchivio = 0;

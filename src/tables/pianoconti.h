@@ -44,12 +44,14 @@ struct RisultatoVocePc {
 RisultatoVocePc registravocepc(const NuovaVocePc& voce);
 
 // The next year's chart with a handle of its own, for the caller to close; 0 when that year
-// does not exist.
+// does not exist (statoarchivio 0) or its chart cannot be opened (statoarchivio the failure,
+// unreported).
 int32_t aprianosuccessivopc();
 // Inserts scritturapc under codice into the next year's chart (handle), unless it holds an
 // entry named nome or another entry under codice; inside the caller's transaction, which spans
-// both years so that the entry lands in both or in neither. Answers the insert's status (0 when
-// nothing was to be written); reports nothing. The next year's counter is not touched.
+// both years so that the entry lands in both or in neither. Answers the status of the lookup
+// of nome when it failed, else of the insert (0 when nothing was to be written); reports
+// nothing. The next year's counter is not touched.
 int16_t copiaannosuccessivopc(int32_t handle, const QString& codice, const QString& nome);
 
 // The mastro or account chosen by name for a change.

@@ -49,10 +49,11 @@ bool generecomprende(GenereNome genere, const QString& tipo) {
     return false;
 }
 
-bool nomedelgenere(const QString& nome, GenereNome genere) {
+EsitoRicerca nomedelgenere(const QString& nome, GenereNome genere) {
     RecPc voce;
-    return leggirecord(hpc, 1, vmx::ModeEqual, nome, voce) == 0 &&
-           generecomprende(genere, voce.tipo);
+    EsitoRicerca letto{leggirecord(hpc, 1, vmx::ModeEqual, nome, voce)};
+    if (letto.trovata() && !generecomprende(genere, voce.tipo)) letto.stato = vmx::NotFound;
+    return letto;
 }
 
 QString letteraunica(GenereNome genere) {

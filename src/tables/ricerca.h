@@ -3,6 +3,7 @@
 // risultatoricerca, "" when it was left with Esc or closed.
 #pragma once
 
+#include "common/errori.h"
 #include "common/listaricerca.h"
 
 #include <QString>
@@ -19,8 +20,9 @@ enum class GenereNome {
 };
 
 bool generecomprende(GenereNome genere, const QString& tipo);
-// The name is an entry of the chart of that kind (a box's check when it is left).
-bool nomedelgenere(const QString& nome, GenereNome genere);
+// Whether the name is an entry of the chart of that kind (a box's check when it is left): found,
+// not (an entry of another kind is not), or a failed read, unreported.
+EsitoRicerca nomedelgenere(const QString& nome, GenereNome genere);
 // The letter that leads a list's kind in the kind-then-name index of "pc" (clients and
 // accounts share "c"); "" for the lists of several kinds.
 QString letteraunica(GenereNome genere);

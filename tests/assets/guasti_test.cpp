@@ -66,4 +66,42 @@ TEST_F(BeneGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAMissingAsset) {
     }
 }
 
+// The lookups of the boxes that name an asset, and the dismissal's check, each read failing in
+// turn: the asset is found, or the disk's error is told; never is a stored asset taken as
+// missing with no word.
+TEST_F(BeneGuasto, AFailedLookupOfAnAssetIsToldAsTheDisksError) {
+    apriba();
+    ASSERT_EQ(scrivirecord(hba, QStringLiteral("00001"), bene("Computer"), vmx::PutInsert), 0);
+    chiudiba();
+    struct Caso {
+        const char* nome;
+        std::function<bool()> cerca;
+    };
+    const Caso casi[] = {
+        {"lookup", [] { return trovabene("Computer").trovata(); }},
+        {"dismissal check",
+         [] {
+             return controlladismissione("Computer", "01/06/2026") ==
+                    ControlloDismissione::Possibile;
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        messaggi();
+        int trovati = 0;
+        const int punti = faultvfs::sweepReads(folder(), c.cerca, [&](bool trovato) {
+            const QStringList mostrati = messaggi();
+            if (trovato) {
+                ++trovati;
+                EXPECT_EQ(mostrati, QStringList{});
+            } else {
+                testsupport::mostratidopoguasto(mostrati, false);
+            }
+        });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(trovati, 0);
+        if (HasFailure()) return;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/rec_param.h"
 #include "engine/faultvfs.h"
 #include "office/Foglio.h"
+#include "support/guastomostrato.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,39 @@ TEST_F(Elenchi, APeriodThatCannotBeReadIsTheErrorNotAnEmptyList) {
     EXPECT_EQ(w.elenco.XPLV1->topLevelItemCount(), 0);
     EXPECT_EQ(w.elenco.Label3->text(), "");
     EXPECT_TRUE(messaggiotest::prendi().contains("ERRORE DISCO"));
+}
+
+// Each read of the period's list failing in turn, the parties' names among them: the list whole
+// with its names, or the disk's error with no list and no total; never a row with its party's
+// name left blank.
+TEST_F(Elenchi, APartysNameThatCannotBeReadIsTheErrorNotABlankName) {
+    VISPP w;
+    w.elenco.text1->setText("01/03/2026");
+    w.elenco.Text2->setText("31/03/2026");
+    messaggiotest::prendi();
+    int intere = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            w.caricadati();
+            return w.elenco.XPLV1->topLevelItemCount() > 0;
+        },
+        [&](bool elencato) {
+            const QStringList mostrati = messaggiotest::prendi();
+            const QTreeWidget* lista = w.elenco.XPLV1;
+            if (!elencato) {
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(w.elenco.Label3->text(), "");
+                return;
+            }
+            ++intere;
+            EXPECT_EQ(mostrati, QStringList{});
+            ASSERT_EQ(lista->topLevelItemCount(), 2);
+            EXPECT_EQ(lista->topLevelItem(0)->text(3), "Bianchi Anna");
+            EXPECT_EQ(lista->topLevelItem(1)->text(3), "Interessi & spese");
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(intere, 0);
 }
 
 TEST_F(Elenchi, WithTheSpreadsheetProgramTheListGoesToAWorkbook) {

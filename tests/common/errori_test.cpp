@@ -78,7 +78,8 @@ TEST_F(ErroriArchivio, StatusTextsAndOperations) {
 TEST_F(ErroriArchivio, LabelsAndLogBeforeAnyCompany) {
     EXPECT_EQ(etichettaarchivio(1), "piano conti");
     EXPECT_EQ(etichettaarchivio(40), "registro pag.");
-    for (int16_t n : {33, 39, 47, 51, 0, -1})
+    EXPECT_EQ(etichettaarchivio(archiviocatalogo("nx").numero), "conti proposti");
+    for (int16_t n : {33, 39, 47, 52, 0, -1})
         EXPECT_EQ(etichettaarchivio(n), "") << n;
     EXPECT_EQ(testooperazione(8), "");
 

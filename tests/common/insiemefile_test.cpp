@@ -168,6 +168,73 @@ TEST_F(InsiemeFile, OnlyAFolderIsToldAFolderAndADiskErrorIsTheDisks) {
     EXPECT_EQ(leggi("A.dat"), "uno-a");
 }
 
+// Once the set is committed it is saved, whatever the disk says after (a rename, the folder's
+// sync after the renames): the user reads the disk's warning naming the set's first file, as
+// for a single file in place. A failure before the commit says not saved, the old set staying.
+TEST_F(InsiemeFile, ASetCommittedIsToldSavedWithTheDisksWarning) {
+    const messaggiotest::Ambito messaggi;
+    enum class Guasto { SyncDopoRinomine, Rinomina, SyncMarcatore, SyncFile };
+    const struct {
+        Guasto guasto;
+        int errore;
+        bool salvato;
+    } casi[] = {{Guasto::SyncDopoRinomine, EIO, true},  {Guasto::SyncDopoRinomine, ENOSPC, true},
+                {Guasto::Rinomina, EIO, true},          {Guasto::SyncMarcatore, EIO, false},
+                {Guasto::SyncMarcatore, ENOSPC, false}, {Guasto::SyncFile, EIO, false},
+                {Guasto::SyncFile, ENOSPC, false}};
+    ASSERT_EQ(scriviinsieme(insieme("uno")), "");
+    int numero = 0;
+    for (const auto& c : casi) {
+        ++numero;
+        SCOPED_TRACE(std::to_string(numero) + " " + testoerrore(c.errore).toStdString());
+        const QByteArray prima = leggi("A.dat").chopped(2);
+        const QByteArray nuovo = prima + "+";
+        int syncscartella = 0;
+        sistemafile::guastosincronizza([&](const std::string&, bool cartella) {
+            if (cartella) ++syncscartella;
+            switch (c.guasto) {
+            case Guasto::SyncDopoRinomine:
+                return cartella && syncscartella == 2 ? c.errore : 0;
+            case Guasto::SyncMarcatore:
+                return cartella && syncscartella == 1 ? c.errore : 0;
+            case Guasto::SyncFile:
+                return cartella ? 0 : c.errore;
+            case Guasto::Rinomina:
+                return 0;
+            }
+            return 0;
+        });
+        if (c.guasto == Guasto::Rinomina)
+            sistemafile::guastorinomina([&](const std::string&, const std::string& a) {
+                return a == QFile::encodeName(percorso("B.dat")).toStdString() ? c.errore : 0;
+            });
+        const QString detto = scriviinsieme(insieme(nuovo));
+        sistemafile::guastosincronizza(nullptr);
+        sistemafile::guastorinomina(nullptr);
+        const std::vector<messaggiotest::Mostrato> mostrati = messaggiotest::mostrati();
+        const BloccoInsieme lettura({percorso("A.dat"), percorso("B.dat")});
+        EXPECT_EQ(leggi("A.dat"), (c.salvato ? nuovo : prima) + "-a");
+        EXPECT_EQ(leggi("B.dat"), (c.salvato ? nuovo : prima) + "-b");
+        if (c.salvato) {
+            EXPECT_EQ(detto, "");
+            ASSERT_EQ(mostrati.size(), 1u);
+            EXPECT_EQ(mostrati[0].testo,
+                      QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso("A.dat")) +
+                          QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: "
+                                         "controllare il disco e farne al più presto una copia "
+                                         "di sicurezza."));
+            EXPECT_EQ(mostrati[0].stile, 48);
+            EXPECT_EQ(mostrati[0].titolo, QStringLiteral("Attenzione"));
+        } else {
+            // Told by the caller, as every failure.
+            EXPECT_TRUE(detto.contains(testoerrore(c.errore))) << detto.toStdString();
+            EXPECT_TRUE(mostrati.empty());
+        }
+        EXPECT_EQ(cartella(), (QStringList{"A.dat", "A.dat.insieme.lck", "B.dat"}));
+        messaggiotest::pulisci();
+    }
+}
+
 TEST_F(InsiemeFile, TwoWorkstationsSavingTheSameSetLeaveOneOfTheirSetsWhole) {
     ASSERT_EQ(scriviinsieme(insieme("zero")), "");
     std::vector<pid_t> figli;

@@ -3,8 +3,13 @@
 #include "common/messaggio.h"
 #include "common/rec_ufficio.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "office/note.h"
 #include "support/azienda.h"
+#include "support/sistemafile.h"
+
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -120,6 +125,42 @@ TEST_F(NoteArchivio, PagesThroughTwoHandlesAndTheParametersSaved) {
     EXPECT_EQ(letturaparnot.pn_etichetta_notebook[1], "Appunti");
     EXPECT_EQ(apertearchivio("parnot"), 0);
     EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// A page the disk would not take is told as the archive's error, and the page keeps what it
+// had; one stored while the disk reported an error after is stored, with the disk's warning.
+TEST_F(NoteArchivio, AFailedWriteIsReportedAndAWarningStoredIsStored) {
+    int32_t h = aprinote();
+    ASSERT_NE(h, 0);
+    const QString pagina = chiavelibro(0, 1);
+    ASSERT_EQ(registranota(h, pagina, QStringLiteral("<p>prima</p>")), 0);
+    for (const int codice : faultvfs::failures(faultvfs::Call::Write)) {
+        SCOPED_TRACE(codice);
+        messaggiotest::prendi();
+        faultvfs::arm(faultvfs::Call::Write, 1, codice);
+        const int16_t stato = registranota(h, pagina, QStringLiteral("<p>persa</p>"));
+        faultvfs::disarm();
+        ASSERT_TRUE(faultvfs::fired());
+        const QStringList mostrati = messaggiotest::prendi();
+        EXPECT_NE(stato, 0);
+        EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("Errore: ")))
+            << mostrati.join(u'|').toStdString();
+        EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("Posizione:  1292")))
+            << mostrati.join(u'|').toStdString();
+        EXPECT_EQ(caricanota(h, pagina), "<p>prima</p>");
+    }
+    bool colpito = false;
+    sistemafile::guastosincronizza(sistemafile::dopolarimozione(
+        cartelladati.toStdString(), "installazione.db-journal", EIO, &colpito));
+    const int16_t stato = registranota(h, pagina, QStringLiteral("<p>dopo</p>"));
+    sistemafile::guastosincronizza(nullptr);
+    ASSERT_TRUE(colpito);
+    EXPECT_EQ(stato, 0);
+    const QStringList mostrati = messaggiotest::prendi();
+    ASSERT_EQ(mostrati.size(), 1);
+    EXPECT_TRUE(mostrati[0].startsWith(avvisoerroredisco())) << mostrati[0].toStdString();
+    EXPECT_EQ(caricanota(h, pagina), "<p>dopo</p>");
+    chiudinote(h);
 }
 
 TEST_F(NoteArchivio, AMissingArchiveIsReportedOnceAndLeavesNoHandle) {

@@ -6,6 +6,7 @@
 #include "parties/anagrafica.h"
 #include "support/azienda.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,6 +223,25 @@ TEST_F(Anagrafiche, AFailedNextYearCopyLeavesNeitherYearChanged) {
     ASSERT_EQ(VmxKill(prossimo.toStdString()), 0);
     EXPECT_EQ(registraanagrafica(cliente("Rossi"), Parte::Cliente).esito,
               EsitoAnagrafica::Registrata);
+}
+
+// A next year whose chart cannot be opened (its file damaged) is not a year that is missing:
+// the account would be missing from it, so it is registered in neither and the failure told.
+TEST_F(Anagrafiche, ANextYearThatCannotBeOpenedLeavesNeitherYearChanged) {
+    {
+        QFile guasto(cartelladati + "2027" + codiceazienda + ".db");
+        ASSERT_TRUE(guasto.open(QIODevice::WriteOnly));
+        ASSERT_EQ(guasto.write(QByteArray(8192, 'x')), 8192);
+    }
+    const int32_t prima = contatoreconto();
+    EXPECT_EQ(registraanagrafica(cliente("Rossi"), Parte::Cliente).esito,
+              EsitoAnagrafica::NonRegistrata);
+    const QStringList mostrati = messaggi();
+    EXPECT_TRUE(mostrati.join(u'|').contains(QStringLiteral("Errore: ")))
+        << mostrati.join(u'|').toStdString();
+    EXPECT_EQ(contatoreconto(), prima);
+    RecPc letto;
+    EXPECT_EQ(leggirecord(hpc, 1, vmx::ModeEqual, QStringLiteral("Rossi"), letto), vmx::NotFound);
 }
 
 TEST_F(Anagrafiche, ChangeRereadsAndWritesOnlyItsFields) {

@@ -12,6 +12,7 @@
 #include "engine/faultvfs.h"
 #include "purchasereg/MCFA.h"
 #include "support/archivio.h"
+#include "support/guastomostrato.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -301,6 +302,50 @@ TEST_F(FinestraAcquisti, AFailureRememberingTheDefaultsSaysTheRegistrationWasMad
         if (!faultvfs::fired() || HasFailure()) break;
     }
     EXPECT_GT(dopo, 0) << "no failure after the purchase's commit was met";
+}
+
+// Leaving a box that looks up what it names, each read failing in turn: the box takes what it
+// finds, or tells the disk's error; never a bare beep for a name that is there.
+TEST_F(FinestraAcquisti, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
+    apri();
+    const struct {
+        const char* nome;
+        QString testo;
+    } casi[] = {{"text5", fornitore}, {"controp(0)", onorari}, {"codiva(0)", "22"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QLineEdit* const b = w->findChild<QLineEdit*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(b, nullptr);
+        // Each run starts in the box, the box it went on to left while no read fails.
+        const auto torna = [&] {
+            b->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            messaggiotest::prendi();
+        };
+        torna();
+        QStringList mostrati;
+        int trovati = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                tasto(Qt::Key_A, Qt::ControlModifier);
+                tasto(Qt::Key_Backspace);
+                scrivi(c.testo);
+                tasto(Qt::Key_Tab);
+                mostrati = messaggiotest::prendi();
+                return mostrati.isEmpty() && fuoco() != b;
+            },
+            [&](bool trovato) {
+                if (trovato)
+                    ++trovati;
+                else
+                    testsupport::mostratidopoguasto(mostrati, false);
+                torna();
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(trovati, 0);
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistration) {

@@ -3,7 +3,9 @@
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/rec_param.h"
+#include "engine/faultvfs.h"
 #include "salesreg/mcfv.h"
+#include "support/guastomostrato.h"
 #include "support/modale.h"
 #include "tables/ricerca.h"
 #include "vendite.h"
@@ -453,6 +455,62 @@ TEST_F(Finestra, TheBoxesCheckWhatIsTyped) {
     EXPECT_EQ(w->text2->maxLength(), 4);
     w->Check15->setChecked(false);
     EXPECT_EQ(w->text2->maxLength(), 5);
+}
+
+// Leaving a box that looks up what it names, each read failing in turn: the box goes on as it
+// does with what it finds (a number told registered), or tells the disk's error and keeps the
+// focus; never a bare beep, nor a number told free or registered by a read that failed.
+TEST_F(Finestra, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
+    ASSERT_EQ(registrafattura(esempio()).esito, EsitoFattura::Registrata);
+    messaggiotest::prendi();
+    apri();
+    w->text1->setFocus(Qt::TabFocusReason);
+    scrivi("1612");
+    tasto(Qt::Key_Tab);
+    // The number last: one found keeps the focus, and leaving it again looks it up anew.
+    const struct {
+        const char* nome;
+        QString testo;
+        QStringList trovato; // what the box tells of what it finds
+    } casi[] = {{"text5", rossi, {}},
+                {"controp(0)", onorari, {}},
+                {"codiva(0)", "22", {}},
+                {"text2", "12", {"Fattura già registrata"}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QLineEdit* const b = box(c.nome);
+        // Each run starts in the box, the box it went on to left while no read fails.
+        const auto torna = [&] {
+            b->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            messaggiotest::prendi();
+        };
+        torna();
+        QStringList mostrati;
+        int trovati = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                tasto(Qt::Key_A, Qt::ControlModifier);
+                tasto(Qt::Key_Backspace);
+                scrivi(c.testo);
+                tasto(Qt::Key_Tab);
+                mostrati = messaggiotest::prendi();
+                return mostrati == c.trovato && (!c.trovato.isEmpty() || fuoco() != b);
+            },
+            [&](bool trovato) {
+                if (trovato) {
+                    ++trovati;
+                } else {
+                    testsupport::mostratidopoguasto(mostrati, false);
+                    EXPECT_EQ(fuoco(), b) << nomefuoco().toStdString();
+                }
+                torna();
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(trovati, 0);
+        if (HasFailure()) return;
+    }
 }
 
 // Entering a welfare-fund base offers the fees; a row only tabbed through, where nothing else

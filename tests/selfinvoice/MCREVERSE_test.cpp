@@ -6,8 +6,10 @@
 #include "common/rec_iva.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "selfinvoice/MCREVERSE.h"
 #include "support/archivio.h"
+#include "support/guastomostrato.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -312,6 +314,47 @@ TEST_F(FinestraReverse, AClientThatIsNoClientIsToldByTheBoxAndByRegistra) {
     eventi();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_FALSE(w->isVisible());
+}
+
+// Leaving a name box, each read failing in turn: the name is taken, or the disk's error is told;
+// never "non risulta registrato" for a name that is there.
+TEST_F(FinestraReverse, ANameBoxLeftWhileItsLookupFailsTellsTheDisksError) {
+    apri();
+    const struct {
+        QLineEdit* casella;
+        QString testo;
+    } casi[] = {{w->text5, fornitore}, {w->Text5x, rossi}, {w->controp[0], onorari}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.casella->objectName().toStdString());
+        // Each run starts in the box, the box it went on to left while no read fails.
+        const auto torna = [&] {
+            lascia(c.casella);
+            messaggiotest::prendi();
+        };
+        torna();
+        QStringList mostrati;
+        int trovati = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                tasto(Qt::Key_A, Qt::ControlModifier);
+                tasto(Qt::Key_Backspace);
+                scrivi(c.testo);
+                tasto(Qt::Key_Tab);
+                mostrati = messaggiotest::prendi();
+                return mostrati.isEmpty() && fuoco() != c.casella;
+            },
+            [&](bool trovato) {
+                if (trovato)
+                    ++trovati;
+                else
+                    testsupport::mostratidopoguasto(mostrati, false);
+                torna();
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(trovati, 0);
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(FinestraReverse, ARefusedSaveKeepsWhatWasTypedAndFocusesTheBoxAtFault) {
