@@ -131,7 +131,8 @@ protected:
         const EsitoVariazione esito = variascadenza(tipo, r, 450.25, "20270131");
         EXPECT_EQ(esito, EsitoVariazione::VariataSoloAnnoLavoro);
         EXPECT_EQ(messaggiovariazione(esito), testsupport::soloannolavoro);
-        const auto c = R::campi(qui()[chiave]);
+        const R letto = qui()[chiave];
+        const auto c = R::campi(letto);
         EXPECT_DOUBLE_EQ(std::get<3>(c), 450.25);
         EXPECT_EQ(std::get<4>(c), "20270131");
         EXPECT_EQ(copie<R>(), primasuccessivo);
