@@ -371,6 +371,16 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         {"the end of a row's values",
          [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
          QStringLiteral("Orders")},
+        // a bit of a row of Orders' null mask: its CustomerID, whose five characters are still
+        // between its offsets, given as empty
+        {"a variable column null with a value",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113230, '\xFF', '\xFD'); },
+         QStringLiteral("Orders")},
+        // where a row of Orders says its ShipName ends, moved past the values after it: libmdb
+        // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
+        {"an offset that runs backwards",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113000, '\x44', '\x64'); },
+         QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
         {"a column's definition",
          [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
