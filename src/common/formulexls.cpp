@@ -333,6 +333,53 @@ bool LibroXls::testisani() const {
     return true;
 }
 
+namespace {
+
+// The length of a cell's record of a kind that has one in BIFF8 (a shared text, a number, an
+// empty cell with a format, a yes/no or an error); -1 for any other.
+int lunghezzacella(quint16 tipo) {
+    switch (tipo) {
+    case 0x00FD:
+    case 0x027E:
+        return 10;
+    case 0x0203:
+        return 14;
+    case 0x0201:
+        return 6;
+    case 0x0205:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool LibroXls::foglisani() const {
+    for (const qint64 inizio : fogli_) {
+        if (inizio < 0) continue;
+        qint64 prossimo = d_.size(); // where the next sheet's records begin
+        for (const qint64 altro : fogli_)
+            if (altro > inizio) prossimo = std::min(prossimo, altro);
+        quint16 tipo = 0;
+        QByteArray dati;
+        // A chart inside the sheet has a start and an end of its own.
+        for (qint64 p = inizio, dentro = 0;;) {
+            if (p >= prossimo && prossimo < d_.size()) return false;
+            p = record(d_, p, &tipo, &dati);
+            if (p < 0) return false;
+            if (tipo == 0x0809) {
+                ++dentro;
+            } else if (tipo == 0x000A) {
+                if (dentro-- == 0) break;
+            } else if (biff8_ && lunghezzacella(tipo) >= 0 && dati.size() != lunghezzacella(tipo)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::optional<std::vector<std::pair<qint64, qint64>>> dimensionixls(const QString& percorso) {
     const auto libro = LibroXls::apri(percorso);
     if (!libro) return std::nullopt;

@@ -36,6 +36,11 @@ public:
     // CONTINUE records after it): the library reads each text as long as it declares, past
     // the record that holds it.
     bool testisani() const;
+    // Whether the records of every sheet run from its start to its end, inside the stream and
+    // before the next sheet, and its cells' records are each as long as their kind is: a
+    // record's length that is not its own puts every record after it out of step, and freexl
+    // then reads none of the sheet's cells, or other ones, without a word.
+    bool foglisani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
     // fall inside its first righe rows and colonne columns.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;

@@ -3,6 +3,7 @@
 #include "common/rispostaaccess.h"
 
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <mdbtools.h>
 #include <stdexcept>
@@ -65,6 +66,15 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
         if (col->cur_value_start < dati ||
             col->cur_value_start + static_cast<long>(col->cur_value_len) > maschera)
             return false;
+    }
+    // libmdb gives a variable column as empty when the null mask says so, or when its offsets
+    // run backwards: one that is null holds nothing between its offsets, and none ends before
+    // it begins.
+    std::vector<MdbField> campi(std::max<size_t>(t->num_cols, MDB_MAX_COLS));
+    if (mdb_crack_row(t, inizio, lunghezza, campi.data()) == 0) return false;
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const MdbField& campo = campi[c];
+        if (!campo.is_fixed && (campo.siz < 0 || (campo.is_null && campo.siz > 0))) return false;
     }
     return true;
 }

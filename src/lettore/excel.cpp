@@ -136,7 +136,8 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                 r.fine(LetturaXls::Oltre);
                 return false;
             }
-    if ((a.libro && !a.libro->testisani()) || freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
+    if ((a.libro && (!a.libro->testisani() || !a.libro->foglisani())) ||
+        freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
         r.testa(l);
         r.fine(LetturaXls::NonXls);
         return false;

@@ -155,6 +155,45 @@ TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
     EXPECT_EQ(l.rifiuto(libro), nonxls);
 }
 
+// A record whose length is not its own puts every record of its sheet after it out of step:
+// freexl then reads none of the sheet's cells, or not all, without a word. Refused by both
+// programs, whichever sheet it is in.
+TEST_F(Lettore, ASheetWhoseRecordsAreOutOfStepIsRefused) {
+    const importa::messaggitest::Ambito ambito;
+    const QString sano =
+        QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string());
+    const struct {
+        const char* caso;
+        qint64 dove;
+        char era, diventa;
+    } casi[] = {
+        // the first sheet, which the spreadsheet opens, read as empty
+        {"a record of the first sheet that runs into the second", 2147, '\x02', '\x04'},
+        // the second sheet read as empty
+        {"a record of the second sheet a byte short", 3289, '\x02', '\x01'},
+        {"a record of the second sheet past the stream's end", 3290, '\x00', '\xA3'},
+        // its last shared text lost
+        {"a shared text's cell longer than its kind", 3431, '\x0A', '\x14'},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString libro = cartella + QStringLiteral("fuoripasso.xls");
+        QFile::remove(libro);
+        ASSERT_TRUE(QFile::copy(sano, libro));
+        QFile file(libro);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.readAll().at(c.dove), c.era);
+        file.close();
+        ASSERT_TRUE(testsupport::sovrascrivi(libro, c.dove, QByteArray(1, c.diventa)));
+        const QString nonxls =
+            QStringLiteral("Il file fuoripasso.xls non è una cartella di lavoro Excel leggibile.");
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+        EXPECT_EQ(l.rifiuto(libro), nonxls);
+    }
+}
+
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
 // answering with what lies beyond or not, read after read: refused, every time. Shared strings
 // that go on over many records, texts cut between them, are read whole.
@@ -331,6 +370,16 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // gives its ShipCountry with the row's own bytes after it
         {"the end of a row's values",
          [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
+         QStringLiteral("Orders")},
+        // a bit of a row of Orders' null mask: its CustomerID, whose five characters are still
+        // between its offsets, given as empty
+        {"a variable column null with a value",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113230, '\xFF', '\xFD'); },
+         QStringLiteral("Orders")},
+        // where a row of Orders says its ShipName ends, moved past the values after it: libmdb
+        // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
+        {"an offset that runs backwards",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113000, '\x44', '\x64'); },
          QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
         {"a column's definition",
