@@ -323,6 +323,8 @@ void aprikra() {
     aprisenzariporto(v);
     if (statoarchivio == 13) {
         statoarchivio = creaarchivio<RecKra>(nome(v));
+        // Made, though the disk reported an error: the open below would hide its warning.
+        if (statoarchivio == vmx::StoredDiskError) riporta(v, OpCreazione, v.posapertura);
         aprisenzariporto(v);
     }
     riporta(v, OpApertura, v.posapertura);
