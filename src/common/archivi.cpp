@@ -196,6 +196,12 @@ QString nomeannoazienda(const QString& codice, const QString& anno) {
     return cartelladati + anno + codiceazienda + codice;
 }
 
+int16_t numeroarchivio(const int32_t* handle) {
+    for (Voce& v : catalogo)
+        if (v.handle == handle) return voce(v.codice).archivio->numero;
+    return 0;
+}
+
 void apriparam() {
     apri("param");
 }

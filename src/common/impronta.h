@@ -46,7 +46,8 @@ public:
 
     // Inside the save's transaction, with the same archives open: true when every part reads
     // again as it was loaded. Otherwise beeps, tells the user (style 48) and answers false; the
-    // caller writes nothing.
+    // caller writes nothing. A read that fails is told as the disk's error, statoarchivio taking
+    // its status.
     bool confermata() const;
 
 private:
@@ -58,7 +59,7 @@ private:
         Righe righe;
         std::function<std::optional<vmx::Record>(const vmx::Record&)> scelta;
     };
-    static Righe righe(const Parte& parte);
+    static Righe righe(const Parte& parte, int16_t* esito = nullptr);
     std::vector<Parte> parti_;
 };
 
