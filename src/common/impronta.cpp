@@ -34,8 +34,8 @@ Impronta::Righe Impronta::righe(const Parte& parte, int16_t* esito) {
 
 bool Impronta::confermata() const {
     for (const Parte& parte : parti_) {
-        int16_t stato = vmx::Ok;
-        const Righe lette = righe(parte, &stato);
+        int16_t stato = parte.lettura;
+        const Righe lette = stato == vmx::Ok ? righe(parte, &stato) : Righe();
         if (stato != vmx::Ok) {
             // A read that failed tells nothing of another workstation's changes.
             statoarchivio = stato;
