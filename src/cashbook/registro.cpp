@@ -367,10 +367,10 @@ bool cancellavocepp(const QString& chiave, const RecPp& caricata) {
     Impronta impronta;
     impronta.aggiungi(hpp, chiave, caricata);
     vmx::Transaction transazione(hpp);
-    if (transazione.status() != 0 || !impronta.confermata()) return false;
-    statoarchivio = cancellarecord(hpp, chiave);
-    if (statoarchivio != 0) return false;
-    statoarchivio = transazione.commit();
-    avvisoarchivio(OpCancellazione, archiviopp, 601);
+    statoarchivio = transazione.status();
+    if (statoarchivio == 0 && !impronta.confermata()) return false;
+    if (statoarchivio == 0) statoarchivio = cancellarecord(hpp, chiave);
+    if (statoarchivio == 0) statoarchivio = transazione.commit();
+    erroriarchivio(OpCancellazione, archiviopp, 601);
     return statoarchivio == 0;
 }

@@ -196,6 +196,12 @@ QString nomeannoazienda(const QString& codice, const QString& anno) {
     return cartelladati + anno + codiceazienda + codice;
 }
 
+int16_t numeroarchivio(const int32_t* handle) {
+    for (Voce& v : catalogo)
+        if (v.handle == handle) return voce(v.codice).archivio->numero;
+    return 0;
+}
+
 void apriparam() {
     apri("param");
 }
@@ -323,6 +329,8 @@ void aprikra() {
     aprisenzariporto(v);
     if (statoarchivio == 13) {
         statoarchivio = creaarchivio<RecKra>(nome(v));
+        // Made, though the disk reported an error: the open below would hide its warning.
+        if (statoarchivio == vmx::StoredDiskError) riporta(v, OpCreazione, v.posapertura);
         aprisenzariporto(v);
     }
     riporta(v, OpApertura, v.posapertura);

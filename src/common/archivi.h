@@ -24,6 +24,8 @@ inline int32_t hmodulo2 = 0, hmodulo2c = 0, hmodulo2r = 0, hshh = 0;
 inline int32_t hct = 0, hpc = 0, hpr = 0, hiv = 0, hia = 0, hic = 0, hpp = 0, htt = 0, hxx = 0;
 inline int32_t hsi = 0, hsd = 0, hsf = 0, hcc = 0, hcx = 0, hba = 0, hra = 0, hkra = 0, hbp = 0;
 inline int32_t hnx = 0;
+// The report number of the archive whose shared handle that is; 0 for any other.
+int16_t numeroarchivio(const int32_t* handle);
 
 // Read buffers (reads fill them) and write buffers (writes take them), defined in archivi.cpp.
 // Their record types are only named here: a file includes the rec_*.h of the buffers it uses,

@@ -1,6 +1,9 @@
 #include "common/impronta.h"
 
+#include "common/archivi.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/shared.h"
 
 #include <QApplication>
 
@@ -11,8 +14,9 @@ void Impronta::aggiungi(const Impronta& altra) {
     parti_.insert(parti_.end(), altra.parti_.begin(), altra.parti_.end());
 }
 
-// A failing read gives fewer records than were loaded, which refuses the save as well.
-Impronta::Righe Impronta::righe(const Parte& parte) {
+// A failing read gives fewer records than were loaded, which refuses the save as well; *esito
+// then tells it from a change of the records.
+Impronta::Righe Impronta::righe(const Parte& parte, int16_t* esito) {
     Righe trovate;
     std::string trovata, primaria;
     vmx::Record record;
@@ -24,15 +28,25 @@ Impronta::Righe Impronta::righe(const Parte& parte) {
         stato = VmxGet(*parte.handle, parte.indice, vmx::ModeNext, std::string(), trovata, primaria,
                        record);
     }
+    if (esito) *esito = stato == vmx::NotFound ? int16_t{vmx::Ok} : stato;
     return trovate;
 }
 
 bool Impronta::confermata() const {
-    for (const Parte& parte : parti_)
-        if (righe(parte) != parte.righe) {
+    for (const Parte& parte : parti_) {
+        int16_t stato = parte.lettura;
+        const Righe lette = stato == vmx::Ok ? righe(parte, &stato) : Righe();
+        if (stato != vmx::Ok) {
+            // A read that failed tells nothing of another workstation's changes.
+            statoarchivio = stato;
+            erroriarchivio(OpLettura, numeroarchivio(parte.handle), 0);
+            return false;
+        }
+        if (lette != parte.righe) {
             QApplication::beep();
             messaggio(registrazionemodificata, 48, QString());
             return false;
         }
+    }
     return true;
 }

@@ -26,7 +26,7 @@ public:
             if (!accetta(letto)) return std::nullopt;
             return letto.toRecord();
         };
-        parte.righe = righe(parte);
+        parte.righe = righe(parte, &parte.lettura);
         parti_.push_back(std::move(parte));
     }
     template <typename R> void leggi(int32_t& handle, int16_t indice, const QString& valore) {
@@ -46,7 +46,8 @@ public:
 
     // Inside the save's transaction, with the same archives open: true when every part reads
     // again as it was loaded. Otherwise beeps, tells the user (style 48) and answers false; the
-    // caller writes nothing.
+    // caller writes nothing. A read that failed, here or at the load, is told as the disk's
+    // error, statoarchivio taking its status.
     bool confermata() const;
 
 private:
@@ -57,8 +58,9 @@ private:
         std::string valore;
         Righe righe;
         std::function<std::optional<vmx::Record>(const vmx::Record&)> scelta;
+        int16_t lettura = vmx::Ok; // of the load's read: one that failed confirms nothing
     };
-    static Righe righe(const Parte& parte);
+    static Righe righe(const Parte& parte, int16_t* esito = nullptr);
     std::vector<Parte> parti_;
 };
 

@@ -3,6 +3,7 @@
 #include "common/archivi.h"
 #include "common/codifica.h"
 #include "common/filesicuro.h"
+#include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "einvoice/operazioni.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 
 RigaSalvata scelta(bool StatoFattura::*m) {
     return {FormaSalvata::Scelta, m};
@@ -175,8 +177,16 @@ QString salvadaticedente(const StatoFattura& s) {
 
 void caricadaticedente(StatoFattura& s) {
     QFile file(filedaticedente());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
-    leggirighe(s, righe(), linee(dawindows1252(file.readAll())));
+    if (!file.exists()) return;
+    errno = 0;
+    QByteArray dati;
+    if (file.open(QIODevice::ReadOnly)) dati = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        // Not an invoice without seller data kept: the user must know they were not read.
+        messaggio(erroreletturafile(file.fileName(), errno), 48, QStringLiteral("Errore"));
+        return;
+    }
+    leggirighe(s, righe(), linee(dawindows1252(dati)));
 }
 
 StatoFattura aperturafattura() {

@@ -1,6 +1,7 @@
 #include "einvoice/salvataggi.h"
 
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -248,11 +250,20 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
         // shown while another workstation waits for them.
         const BloccoInsieme blocco(percorsi(nomi));
         errore = blocco.errore();
+        const QStringList salvati = percorsi(nomi);
         const auto leggi = [&](qsizetype i, bool& trovato) {
             QFile f(blocco.file(i));
+            errno = 0;
             trovato = f.open(QIODevice::ReadOnly);
+            QByteArray letti;
+            if (trovato) letti = f.readAll();
+            const int codice = errno;
+            // A file the disk cannot read is not a file missing: nothing is loaded.
+            if (errore.isEmpty() &&
+                (trovato ? f.error() != QFileDevice::NoError : codice != ENOENT))
+                errore = erroreletturafile(salvati[i], codice);
             if (!trovato) mancanti.append(nomi[i]);
-            return trovato ? linee(dawindows1252(f.readAll())) : QStringList();
+            return linee(dawindows1252(letti));
         };
         const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
             bool trovato = false;

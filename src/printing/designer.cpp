@@ -306,16 +306,26 @@ bool eliminamodulo(const QString& nome) {
     const QString chiave = chiavemodulo(nome);
     {
         vmx::Transaction transazione(hmodulo2);
-        cancellarecord(hmodulo2, chiave);
+        statoarchivio = transazione.status();
+        // A form holds fewer fields and columns than the most it may: those not there are not
+        // a failure.
+        const auto cancella = [](int32_t archivio, const QString& chiavearchivio) {
+            if (statoarchivio != 0) return;
+            statoarchivio = cancellarecord(archivio, chiavearchivio);
+            if (statoarchivio == vmx::NotFound) statoarchivio = 0;
+        };
+        cancella(hmodulo2, chiave);
         for (int n = 1; n <= campimassimi; ++n)
-            cancellarecord(hmodulo2c, chiavecampomodulo(chiave, n));
+            cancella(hmodulo2c, chiavecampomodulo(chiave, n));
         for (int n = 1; n <= colonnemassime; ++n)
-            cancellarecord(hmodulo2r, chiavecolonnamodulo(chiave, n));
-        transazione.commit();
+            cancella(hmodulo2r, chiavecolonnamodulo(chiave, n));
+        if (statoarchivio == 0) statoarchivio = transazione.commit();
+        erroriarchivio(OpCancellazione, ArchivioModuli, 3101);
     }
+    const bool eliminato = statoarchivio == 0;
     statoarchivio = 0;
     chiudimodulo2();
-    return true;
+    return eliminato;
 }
 
 PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodici& codici,

@@ -8,6 +8,7 @@
 #include "common/errori.h"
 #include "common/importi.h"
 #include "common/money.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
@@ -21,7 +22,8 @@ bool rigaiva(const RecIa& r) {
     return !r.codice_iva.isEmpty();
 }
 
-void leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
+// Answers the status of the supplier's lookup.
+int16_t leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
     FatturaAcquisto& f = letta.fattura;
     RevisioneAcquisto& r = letta.revisione;
     f.dataregistrazione = riga.data_registrazione;
@@ -40,8 +42,9 @@ void leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
     r.denaro.cliente = riga.fornitore;
     r.denaro.incasso = riga.chiave_pp;
     RecPc voce;
-    if (leggirecord(hpc, 0, vmx::ModeEqual, riga.fornitore, voce) == 0)
-        f.fornitore = voce.descrizione;
+    const int16_t stato = leggirecord(hpc, 0, vmx::ModeEqual, riga.fornitore, voce);
+    if (stato == 0) f.fornitore = voce.descrizione;
+    return stato;
 }
 
 } // namespace
@@ -60,12 +63,13 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
 
     apriia();
     EsitoRicerca righe; // the walk over the registration's rows: a failed read ends it
+    EsitoRicerca fornitore{vmx::Ok};
     if (statoarchivio == 0) {
         RecIa riga;
         QString trovata;
         int16_t stato = leggirecord(hia, 15, vmx::ModeEqual, registrazione, riga, &trovata);
         if (stato == 0 && trovata == registrazione) {
-            leggiintestazione(riga, letta);
+            fornitore.stato = leggiintestazione(riga, letta);
             const QString dataprotocollo = riga.data_protocollo;
             // The self-invoice of a reverse-charge purchase is named in every VAT row.
             while (stato == 0 && trovata == registrazione) {
@@ -89,13 +93,14 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
     }
     chiudiia();
     // A row not read would lose the self-invoice the purchase names.
-    if (riportaricerca(righe, 6, 605)) return std::nullopt;
+    if (riportaricerca(righe, 6, 605) || riportaricerca(fornitore, 1, 605)) return std::nullopt;
 
     if (!r.autofattura.isEmpty()) {
         apriiv();
         RecIv riga;
         QString trovata;
         EsitoRicerca collegata;
+        EsitoRicerca nome{vmx::Ok};
         if (statoarchivio == 0)
             collegata.stato = leggirecord(hiv, 14, vmx::ModeEqual, r.autofattura, riga, &trovata);
         if (collegata.trovata() && trovata == r.autofattura) {
@@ -103,26 +108,29 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
             r.coppia.numero = QString::number(riga.numero_documento.toInt());
             r.coppia.codiceiva = riga.codice_iva;
             RecPc voce;
-            if (leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce) == 0)
-                r.coppia.cliente = voce.descrizione;
+            nome.stato = leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce);
+            if (nome.trovata()) r.coppia.cliente = voce.descrizione;
         }
         chiudiiv();
         // Not "L'autofattura collegata non risulta nel registro iva vendite" for a read that
-        // failed.
-        if (riportaricerca(collegata, 5, 606)) return std::nullopt;
+        // failed, nor a self-invoice without its client.
+        if (riportaricerca(collegata, 5, 606) || riportaricerca(nome, 1, 606)) return std::nullopt;
     }
 
+    // Rows that could not be read are not shown as fewer rows, which the save would then keep.
     apritt();
-    if (statoarchivio == 0) {
-        RecTt t;
-        QString chiave;
-        int16_t stato = leggirecord(htt, 1, vmx::ModeEqual, registrazione, t, &chiave);
-        for (size_t i = 0; i < righeacquisto && stato == 0 && chiave == registrazione; ++i) {
-            letta.fattura.righe[i] = {t.conto, t.imponibile, t.codice_iva, t.iva};
-            stato = leggirecord(htt, 1, vmx::ModeNext, QString(), t, &chiave);
-        }
+    if (statoarchivio != 0) return std::nullopt; // reported by the opener
+    RecTt t;
+    QString chiave;
+    int16_t stato = leggirecord(htt, 1, vmx::ModeEqual, registrazione, t, &chiave);
+    for (size_t i = 0; i < righeacquisto && stato == 0 && chiave == registrazione; ++i) {
+        letta.fattura.righe[i] = {t.conto, t.imponibile, t.codice_iva, t.iva};
+        stato = leggirecord(htt, 1, vmx::ModeNext, QString(), t, &chiave);
     }
     chiuditt();
+    if (riportaricerca({stato == vmx::NotFound ? int16_t{vmx::Ok} : stato},
+                       archiviocatalogo("tt").numero, 605))
+        return std::nullopt;
 
     if (!leggidenaro(r.denaro, Denaro::Pagamento)) return std::nullopt;
 

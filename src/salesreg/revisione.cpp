@@ -10,6 +10,7 @@
 #include "common/money.h"
 #include "common/movimenti.h"
 #include "common/rec_cassa.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
@@ -131,27 +132,32 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         r.cliente = riga.cliente;
         r.incasso = riga.chiave_pp;
         RecPc voce;
-        if (leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce) == 0)
-            f.cliente = voce.descrizione;
+        const EsitoRicerca nome{leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce)};
+        if (riportaricerca(nome, 1, 604)) return std::nullopt;
+        if (nome.trovata()) f.cliente = voce.descrizione;
     }
 
+    // Rows that could not be read are not shown as fewer rows, which the save would then keep.
     apritt();
-    if (statoarchivio == 0) {
-        RecTt t;
-        QString chiave;
-        int16_t stato = leggirecord(htt, 1, vmx::ModeEqual, registrazione, t, &chiave);
-        for (size_t i = 0; i < righeimporti && stato == 0 && chiave == registrazione; ++i) {
-            f.righe[i] = {t.conto, t.imponibile, t.codice_iva, t.iva, t.percentuale, t.importo};
-            stato = leggirecord(htt, 1, vmx::ModeNext, QString(), t, &chiave);
-        }
+    if (statoarchivio != 0) return std::nullopt; // reported by the opener
+    RecTt t;
+    QString chiave;
+    int16_t stato = leggirecord(htt, 1, vmx::ModeEqual, registrazione, t, &chiave);
+    for (size_t i = 0; i < righeimporti && stato == 0 && chiave == registrazione; ++i) {
+        f.righe[i] = {t.conto, t.imponibile, t.codice_iva, t.iva, t.percentuale, t.importo};
+        stato = leggirecord(htt, 1, vmx::ModeNext, QString(), t, &chiave);
     }
     chiuditt();
+    if (riportaricerca({stato == vmx::NotFound ? int16_t{vmx::Ok} : stato},
+                       archiviocatalogo("tt").numero, 604))
+        return std::nullopt;
 
     if (!leggidenaro(r, Denaro::Incasso)) return std::nullopt;
 
     // A due date paid later, from the cash book, takes its money with it only there.
     if (!r.cliente.isEmpty()) {
         aprisd();
+        if (statoarchivio != 0) return std::nullopt; // reported by the opener
         RecSd pagata;
         QString cliente, chiave;
         bool altrove = false;
@@ -166,6 +172,9 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
             return s.scd_registrazione == registrazione;
         });
         chiudisd();
+        if (riportaricerca({stato == vmx::NotFound ? int16_t{vmx::Ok} : stato},
+                           archiviocatalogo("sd").numero, 604))
+            return std::nullopt;
         if (altrove) {
             rifiutascadenzapagata(pagata.scd_scadenza, pagata.scd_data_pag, Denaro::Incasso);
             return std::nullopt;

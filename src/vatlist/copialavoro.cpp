@@ -1,11 +1,13 @@
 #include "vatlist/copialavoro.h"
 
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/insiemefile.h"
 #include "common/shared.h"
 #include "vatfile/comunicazione.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -127,8 +129,17 @@ QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
     return scriviinsieme(file);
 }
 
-QStringList leggifilecopia(const QString& nome) {
+std::optional<QStringList> leggifilecopia(const QString& nome, const QString& percorso,
+                                          QString& errore) {
     QFile f(nome);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return righecopia(f.readAll());
+    errno = 0;
+    const bool aperto = f.open(QIODevice::ReadOnly);
+    QByteArray dati;
+    if (aperto) dati = f.readAll();
+    const int codice = errno;
+    if (aperto ? f.error() != QFileDevice::NoError : codice != ENOENT) {
+        errore = erroreletturafile(percorso, codice);
+        return std::nullopt;
+    }
+    return aperto ? righecopia(dati) : QStringList();
 }

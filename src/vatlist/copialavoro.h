@@ -49,5 +49,7 @@ std::optional<bool> copiasalvata(QString& errore);
 // error text; on a failure the files as they were stay.
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati);
 
-// The header's and the lists' lines as the files hold them now; a missing file reads empty.
-QStringList leggifilecopia(const QString& nome);
+// The header's and the lists' lines as the file nome holds them now; a missing file reads
+// empty. One the disk cannot read answers nothing, with errore the message naming percorso.
+std::optional<QStringList> leggifilecopia(const QString& nome, const QString& percorso,
+                                          QString& errore);

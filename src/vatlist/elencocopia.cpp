@@ -155,14 +155,19 @@ void ELENCO::apri() {
         // The eight as one save left them, not halfway through another's.
         const BloccoInsieme blocco(filecopia());
         errore = blocco.errore();
+        // All eight read before any goes on the window, so that a failed read changes nothing.
+        const QStringList nomi = filecopia();
+        std::vector<QStringList> letti;
+        for (qsizetype i = 0; i < nomi.size() && errore.isEmpty(); ++i)
+            if (auto righe = leggifilecopia(blocco.file(i), nomi[i], errore))
+                letti.push_back(*std::move(righe));
         if (errore.isEmpty()) {
-            applicatestata(leggifilecopia(blocco.file(0)));
+            applicatestata(letti[0]);
             for (Lista l : tutteleliste) {
-                const QString nome = nomecopia(prefissolista(l));
+                const auto i = static_cast<size_t>(l) + 1;
                 bool incompleta = false;
-                lista(l)->sostituisci(leggirighe(
-                    l, leggifilecopia(blocco.file(static_cast<int>(l) + 1)), &incompleta));
-                if (incompleta) incompleti << QFileInfo(nome).fileName();
+                lista(l)->sostituisci(leggirighe(l, letti[i], &incompleta));
+                if (incompleta) incompleti << QFileInfo(nomi[static_cast<qsizetype>(i)]).fileName();
             }
             aggiornapercorso();
         }

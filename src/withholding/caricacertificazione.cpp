@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/filesicuro.h"
 #include "common/insiemefile.h"
 #include "common/letturacampi.h"
 #include "common/messaggio.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -87,11 +89,18 @@ std::optional<int> posizione(const QString& riga) {
     return static_cast<int>(std::lround(v));
 }
 
-std::optional<QStringList> righefile(const QString& percorso) {
+// A file the disk cannot read, which nome names to the user, gives motivo; a missing one none.
+std::optional<QStringList> righefile(const QString& percorso, const QString& nome,
+                                     QString* motivo) {
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray tutto = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    errno = 0;
+    const bool aperto = file.open(QIODevice::ReadOnly);
+    QByteArray tutto;
+    if (aperto) tutto = file.readAll();
+    if (const int codice = errno; !aperto || file.error() != QFileDevice::NoError) {
+        if (motivo && (aperto || codice != ENOENT)) *motivo = erroreletturafile(nome, codice);
+        return std::nullopt;
+    }
     QString testo = dawindows1252(tutto);
     testo.replace(crlf, QStringLiteral("\n"));
     QStringList righe = testo.split(QLatin1Char('\n'));
@@ -219,9 +228,10 @@ std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome, QS
         if (motivo) *motivo = blocco.errore();
         return std::nullopt;
     }
-    const auto frontespizio = righefile(blocco.file(0));
-    const auto righe = righefile(blocco.file(1));
-    if (!frontespizio || !righe) return std::nullopt;
+    const auto frontespizio = righefile(blocco.file(0), nomi[0], motivo);
+    if (!frontespizio) return std::nullopt;
+    const auto righe = righefile(blocco.file(1), nomi[1], motivo);
+    if (!righe) return std::nullopt;
     CertificazioneSalvata d;
     for (int i = 0; i < 3; ++i)
         d.opzioni[i] = booleano(frontespizio->value(i));

@@ -7,6 +7,7 @@
 #include "common/rec_param.h"
 #include "engine/faultvfs.h"
 #include "office/Foglio.h"
+#include "support/archivio.h"
 #include "support/guastomostrato.h"
 
 #include <QDir>
@@ -344,6 +345,37 @@ TEST_F(Elenchi, ACancellationOfAnEntryChangedElsewhereIsRefused) {
         EXPECT_EQ(voci(), prima);
         EXPECT_EQ(w.elenco.XPLV1->topLevelItemCount(), listate);
     }
+}
+
+// Each read of the cancellation's check that the entry is as listed fails in turn: the disk's
+// error and nothing deleted, never "changed elsewhere" for an entry nobody touched.
+TEST_F(Elenchi, ACancellationWhoseCheckCannotReadIsTheDisksError) {
+    const auto prima = voci();
+    int guasti = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ANNPP w;
+        w.elenco.carica();
+        ASSERT_GT(w.elenco.XPLV1->topLevelItemCount(), 0);
+        w.elenco.XPLV1->topLevelItem(0)->setSelected(true);
+        // As another workstation's save does: the check then reads the file, not its cache.
+        testsupport::sqlannoazienda("CREATE TABLE IF NOT EXISTS altrove(x); "
+                                    "INSERT INTO altrove VALUES (1)");
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaSi);
+        faultvfs::arm(faultvfs::Call::Read, n, SQLITE_IOERR_READ);
+        w.elimina();
+        const bool colpito = faultvfs::fired();
+        faultvfs::disarm();
+        const QStringList mostrati = messaggiotest::testi();
+        EXPECT_FALSE(mostrati.contains(registrazionemodificata))
+            << mostrati.join("|").toStdString();
+        if (voci() != prima) break; // the failure missed the check: deleted
+        ++guasti;
+        EXPECT_TRUE(mostrati.contains("ERRORE DISCO")) << mostrati.join("|").toStdString();
+        if (!colpito) break;
+    }
+    EXPECT_GT(guasti, 0);
 }
 
 TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {

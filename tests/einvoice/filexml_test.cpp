@@ -10,9 +10,11 @@
 #include "support/sistemafile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -100,6 +102,27 @@ TEST_F(FileXml, TheWorkedInvoiceByteForByte) {
     EXPECT_TRUE(letto.Option2);
     // Again: the same bytes, the file replaced without a question.
     EXPECT_EQ(scrivi(), byte);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// The seller data kept for the next invoice that the disk cannot read are told so, with the
+// file and the reason, rather than opening the invoice as if none were kept.
+TEST_F(FileXml, SellerDataTheDiskCannotReadAreToldAsTheDisksError) {
+    scrivi();
+    messaggiotest::pulisci();
+    const std::string cedente = filedaticedente().toStdString();
+    sistemafile::guastolettura(
+        [&](const std::string& percorso, long long) { return percorso == cedente ? EIO : 0; });
+    const StatoFattura aperta = aperturafattura();
+    sistemafile::guastolettura({});
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile leggere il file ") +
+                              QDir::toNativeSeparators(filedaticedente()) +
+                              QStringLiteral(": errore di lettura o scrittura sul disco"));
+    EXPECT_TRUE(aperta.Text401.isEmpty());
+    messaggiotest::pulisci();
+    EXPECT_EQ(aperturafattura().Text401, s.Text401);
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 

@@ -8,8 +8,10 @@
 #include "support/azienda.h"
 #include "support/modale.h"
 #include "support/regolescambio.h"
+#include "support/sistemafile.h"
 #include "support/tenuto.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -332,6 +335,29 @@ TEST_F(Salvataggi, AmountsAsTheBoxesShowThemAndCodesOffTheirLists) {
 
 // The refusal of a saved invoice that cannot be loaded is shown with the twelve files free:
 // another workstation's save of them does not wait for the user's OK.
+// A saved file the disk cannot read, each of the twelve in turn: the load is refused with the
+// file and the reason, never told as data not found nor loaded as an empty list.
+TEST_F(Salvataggi, AFileTheDiskCannotReadRefusesTheLoad) {
+    ASSERT_TRUE(salvadatifattura(s));
+    for (const QString& nome : nomisalvataggio(chiavefattura(s))) {
+        SCOPED_TRACE(nome.toStdString());
+        const std::string guasto = dati(nome).toStdString();
+        sistemafile::guastolettura(
+            [&](const std::string& percorso, long long) { return percorso == guasto ? EIO : 0; });
+        messaggiotest::pulisci();
+        StatoFattura letto;
+        const bool caricato = leggidatifattura(letto, chiavefattura(s)).has_value();
+        sistemafile::guastolettura({});
+        EXPECT_FALSE(caricato);
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("I dati salvati non possono essere caricati. "
+                                             "Impossibile leggere il file ") +
+                              QDir::toNativeSeparators(dati(nome)) +
+                              QStringLiteral(": errore di lettura o scrittura sul disco")});
+        EXPECT_TRUE(letto.XPLV6.empty());
+    }
+}
+
 TEST_F(Salvataggi, ARefusedLoadShowsItsMessageWithoutHoldingTheFiles) {
     StatoFattura u = s;
     u.XPLV4[0][11] = QStringLiteral("ZZ");

@@ -1,10 +1,12 @@
 #include "common/codifica.h"
 #include "common/messaggio.h"
 #include "parties/eti.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -158,6 +160,24 @@ TEST_F(FileEti, AShortFileAppliesTheLinesItHas) {
     scrivi(percorso("vuoto.eti"), "");
     EXPECT_TRUE(leggieti(percorso("vuoto.eti"), nessuno).none());
     stessolayout(nessuno, esempio());
+}
+
+// A layout file the disk cannot read applies nothing and is told with its path and the reason.
+TEST_F(FileEti, AFileTheDiskCannotReadAppliesNothingAndIsTold) {
+    const QString file = percorso("guasto.eti");
+    ASSERT_TRUE(scrivieti(file, esempio()));
+    messaggi();
+    const std::string guasto = file.toStdString();
+    sistemafile::guastolettura(
+        [&](const std::string& p, long long) { return p == guasto ? EIO : 0; });
+    LayoutEtichette l;
+    const RigheEti lette = leggieti(file, l);
+    sistemafile::guastolettura({});
+    EXPECT_TRUE(lette.none());
+    stessolayout(l, LayoutEtichette());
+    EXPECT_EQ(messaggi(),
+              QStringList{"Impossibile leggere il file " + QDir::toNativeSeparators(file) +
+                          ": errore di lettura o scrittura sul disco"});
 }
 
 TEST_F(FileEti, EachLineIsCheckedBeforeItApplies) {

@@ -8,9 +8,11 @@
 #include "printing/designer.h"
 #include "printing/moduli.h"
 #include "support/datafolder.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QImage>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -434,6 +436,36 @@ TEST_F(Archivi, DeletingAsksTwiceAndRemovesEveryRecord) {
     EXPECT_NE(leggirecord(hmodulo2r, 0, vmx::ModeEqual, QStringLiteral("Beta01"), letturamodulo2r),
               0);
     EXPECT_EQ(leggirecord(hmodulo2c, 0, vmx::ModeEqual, QStringLiteral("Alfa001"), letturamodulo2c),
+              0);
+    chiudimodulo2();
+}
+
+// A deletion the disk refuses is told as the archive's error and leaves the form whole.
+TEST_F(Archivi, ADeletionTheDiskRefusesIsToldAndLeavesTheForm) {
+    messaggiotest::Ambito ambito;
+    ASSERT_EQ(registramodulo(QStringLiteral("Beta"), modulo()),
+              EsitoRegistrazione::RegistratoNuovo);
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaSi);
+    messaggiotest::accoda(RispostaSi);
+    bool colpito = false;
+    sistemafile::guastosincronizza([&](const std::string& percorso, bool cartella) {
+        if (cartella || !percorso.ends_with("-journal")) return 0;
+        colpito = true;
+        return EIO;
+    });
+    const bool eliminato = eliminamodulo(QStringLiteral("Beta"));
+    sistemafile::guastosincronizza({});
+    EXPECT_TRUE(colpito);
+    EXPECT_FALSE(eliminato);
+    QStringList testi;
+    for (const auto& m : messaggiotest::mostrati())
+        testi.append(m.testo);
+    EXPECT_TRUE(testi.filter(QStringLiteral("Errore: ")).size() == 1)
+        << testi.join("|").toStdString();
+    EXPECT_EQ(elencamoduli(), QStringList{"Beta"});
+    aprimodulo2();
+    EXPECT_EQ(leggirecord(hmodulo2c, 0, vmx::ModeEqual, QStringLiteral("Beta001"), letturamodulo2c),
               0);
     chiudimodulo2();
 }

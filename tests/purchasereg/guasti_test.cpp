@@ -1,6 +1,8 @@
 #include "acquisti.h"
+#include "common/impronta.h"
 #include "common/messaggio.h"
 #include "engine/faultvfs.h"
+#include "purchasereg/revisione.h"
 #include "support/guastomostrato.h"
 
 #include <functional>
@@ -55,6 +57,38 @@ TEST_F(AcquistoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) {
         EXPECT_GT(fatti, fattiprima);
         if (HasFailure()) return;
     }
+}
+
+// Each read of a purchase revision, its load and its save, fails in turn: the disk's error,
+// never a registration loaded short that the save stores or refuses as changed elsewhere; a
+// revision done keeps its rows.
+TEST_F(AcquistoGuasto, AFailedReadOfARevisionIsTheDisksError) {
+    const RisultatoAcquisto registrata = registraacquisto(esempio());
+    ASSERT_EQ(registrata.esito, EsitoAcquisto::Registrata);
+    QString numero = registrata.registrazione;
+    const std::vector<size_t> righe = quanti();
+    messaggiotest::prendi();
+    int fatte = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            std::optional<AcquistoLetto> letta = leggiacquisto(numero);
+            if (!letta) return false;
+            const RisultatoAcquisto r = registraacquisto(letta->fattura, &letta->revisione);
+            if (r.esito != EsitoAcquisto::Registrata) return false;
+            numero = r.registrazione;
+            return true;
+        },
+        [&](bool fatto) {
+            const QStringList mostrati = messaggiotest::prendi();
+            EXPECT_FALSE(mostrati.contains(registrazionemodificata))
+                << mostrati.join("|").toStdString();
+            testsupport::mostratidopoguasto(mostrati, fatto);
+            if (fatto) ++fatte;
+            EXPECT_EQ(quanti(), righe);
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(fatte, 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/impronta.h"
 #include "common/messaggio.h"
 #include "engine/faultvfs.h"
 #include "salesreg/revisione.h"
@@ -107,6 +108,40 @@ TEST_F(FatturaGuasta, AFailedReadOfARevisionsLoadLosesNothingAndIsToldAsTheDisks
         });
     EXPECT_GT(punti, 0);
     EXPECT_GT(lette, 0);
+}
+
+// Each read of a revision's save fails in turn, its check that the registration is still as
+// loaded among them: the disk's error, never "changed or deleted elsewhere" for a registration
+// nobody touched; a revision done replaces the old one.
+TEST_F(FatturaGuasta, AFailedReadOfARevisionsSaveIsTheDisksError) {
+    const RisultatoFattura registrata = registrafattura(esempio());
+    ASSERT_EQ(registrata.esito, EsitoFattura::Registrata);
+    QString numero = registrata.registrazione;
+    messaggiotest::prendi();
+    int fatte = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            std::optional<RegistrazioneLetta> letta = leggiregistrazione(numero);
+            if (!letta) return false;
+            const RisultatoFattura r = registrafattura(letta->fattura, &letta->revisione);
+            if (r.esito != EsitoFattura::Registrata) return false;
+            numero = r.registrazione;
+            return true;
+        },
+        [&](bool fatto) {
+            const QStringList mostrati = messaggiotest::prendi();
+            EXPECT_FALSE(mostrati.contains(registrazionemodificata))
+                << mostrati.join("|").toStdString();
+            testsupport::mostratidopoguasto(mostrati, fatto);
+            if (fatto) ++fatte;
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(fatte, 0);
+    std::set<QString> registrazioni;
+    for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+        registrazioni.insert(riga.numero_registrazione);
+    EXPECT_EQ(registrazioni, std::set<QString>{numero});
 }
 
 } // namespace

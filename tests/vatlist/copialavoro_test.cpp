@@ -3,6 +3,7 @@
 #include "common/insiemefile.h"
 #include "common/messaggio.h"
 #include "elenco.h"
+#include "support/sistemafile.h"
 #include "support/tenuto.h"
 #include "vatlist/ELENCO.h"
 #include "vatlist/copialavoro.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -191,6 +193,36 @@ TEST_F(CopiaLavoro, SavedAndOpenedAgainTheWindowComesBackWhole) {
             dopoallineamenti.push_back(a);
         }
     EXPECT_EQ(dopoallineamenti, allineamenti);
+}
+
+// A file of the working copy the disk cannot read, each in turn: "Apri" says so with the file
+// and the reason and leaves the window as it was, never a list loaded empty.
+TEST_F(CopiaLavoro, AFileTheDiskCannotReadLeavesTheWindowAsItWas) {
+    auto f = apri();
+    righeprova(*f);
+    f->command52->click();
+    const DatiElenco salvati = f->dati();
+    for (const QString& nome : filecopia()) {
+        SCOPED_TRACE(nome.toStdString());
+        f = apri();
+        const DatiElenco prima = f->dati();
+        ASSERT_NE(prima.liste, salvati.liste);
+        const std::string guasto = nome.toStdString();
+        sistemafile::guastolettura(
+            [&](const std::string& percorso, long long) { return percorso == guasto ? EIO : 0; });
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaSi);
+        f->command51->click();
+        sistemafile::guastolettura({});
+        EXPECT_EQ(messaggiotest::testi(),
+                  (QStringList{"I dati salvati saranno caricati al posto di quelli eventualmente "
+                               "già visualizzati. Confermare l'operazione ?",
+                               "I dati salvati non possono essere caricati. Impossibile leggere "
+                               "il file " +
+                                   QDir::toNativeSeparators(nome) +
+                                   ": errore di lettura o scrittura sul disco"}));
+        EXPECT_EQ(f->dati().liste, prima.liste);
+    }
 }
 
 TEST_F(CopiaLavoro, AnEmptySavedTaxCodeHidesThePlaceAndIndexesMeanTodaysCodes) {

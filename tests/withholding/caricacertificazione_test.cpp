@@ -193,6 +193,26 @@ TEST_F(SalvaCertificazione, TheTwoFilesLineByLineAndBack) {
     EXPECT_EQ(letta->righe, s.righe);
 }
 
+// Either file of a saved certification the disk cannot read: nothing is read, and the reason
+// names the file and the disk's error.
+TEST_F(SalvaCertificazione, AFileTheDiskCannotReadIsToldWithItsPath) {
+    const CertificazioneSalvata s = salvata();
+    ASSERT_TRUE(salvacertificazione(s));
+    const QString codice = codicecertificazione(s.caselle[2]);
+    for (const QString& nome : filecertificazione(codice)) {
+        SCOPED_TRACE(nome.toStdString());
+        const std::string guasto = nome.toStdString();
+        sistemafile::guastolettura(
+            [&](const std::string& percorso, long long) { return percorso == guasto ? EIO : 0; });
+        QString motivo;
+        const bool letta = leggicertificazione(codice, &motivo).has_value();
+        sistemafile::guastolettura({});
+        EXPECT_FALSE(letta);
+        EXPECT_EQ(motivo, "Impossibile leggere il file " + QDir::toNativeSeparators(nome) +
+                              ": errore di lettura o scrittura sul disco");
+    }
+}
+
 TEST_F(SalvaCertificazione, ACharacterTheFileCannotCarryAndALineBreak) {
     // "Apri" would bring back "WA??SA": refused before anything is written.
     CertificazioneSalvata s = salvata();

@@ -5,6 +5,7 @@
 #include "support/sistemafile.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -101,6 +102,26 @@ TEST_F(RegistrazioneGuasta, APowerCutAtAnySyncLeavesTheRegistrationWholeOrAbsent
             EXPECT_TRUE(righe == 1 || righe == 2) << righe;
         EXPECT_EQ(contatore, righe);
     }
+}
+
+// The register made on the year's first withholding, stored while the disk refused the folder
+// sync that ends its creation: the registration goes on, and the user is warned of the disk.
+TEST_F(RegistrazioneGuasta, ARegisterMadeWithADiskWarningIsToldAndTheRegistrationGoesOn) {
+    const int16_t tolto = VmxKill(nomeannoazienda(QStringLiteral("kra")).toStdString());
+    ASSERT_TRUE(tolto == 0 || tolto == vmx::Missing) << tolto;
+    messaggi();
+    bool colpito = false;
+    sistemafile::guastosincronizza(sistemafile::dopolarimozione(
+        cartelladati.toStdString(), (annolavoro + codiceazienda + ".db-journal").toStdString(), EIO,
+        &colpito));
+    const RisultatoRitenuta r = registraritenuta(pagamento());
+    sistemafile::guastosincronizza({});
+    EXPECT_TRUE(colpito);
+    EXPECT_EQ(r.esito, EsitoRitenuta::Registrata);
+    const QStringList mostrati = messaggi();
+    ASSERT_EQ(mostrati.size(), 1) << mostrati.join("|").toStdString();
+    EXPECT_TRUE(mostrati[0].startsWith(avvisoerroredisco())) << mostrati[0].toStdString();
+    EXPECT_EQ(registro().size(), 1u);
 }
 
 } // namespace
