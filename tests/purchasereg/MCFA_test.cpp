@@ -13,6 +13,7 @@
 #include "purchasereg/MCFA.h"
 #include "support/archivio.h"
 #include "support/guastomostrato.h"
+#include "support/lookupguasto.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -317,33 +318,10 @@ TEST_F(FinestraAcquisti, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
         QLineEdit* const b = w->findChild<QLineEdit*>(QString::fromLatin1(c.nome));
         ASSERT_NE(b, nullptr);
         // Each run starts in the box, the box it went on to left while no read fails.
-        const auto torna = [&] {
+        testsupport::lasciaconletture(folder(), b, c.testo, [&] {
             b->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
-            messaggiotest::prendi();
-        };
-        torna();
-        QStringList mostrati;
-        int trovati = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                tasto(Qt::Key_A, Qt::ControlModifier);
-                tasto(Qt::Key_Backspace);
-                scrivi(c.testo);
-                tasto(Qt::Key_Tab);
-                mostrati = messaggiotest::prendi();
-                return mostrati.isEmpty() && fuoco() != b;
-            },
-            [&](bool trovato) {
-                if (trovato)
-                    ++trovati;
-                else
-                    testsupport::mostratidopoguasto(mostrati, false);
-                torna();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(trovati, 0);
+        });
         if (HasFailure()) return;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/faultvfs.h"
 #include "salesreg/mcfv.h"
 #include "support/guastomostrato.h"
+#include "support/lookupguasto.h"
 #include "support/modale.h"
 #include "tables/ricerca.h"
 #include "vendite.h"
@@ -480,35 +481,13 @@ TEST_F(Finestra, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
         SCOPED_TRACE(c.nome);
         QLineEdit* const b = box(c.nome);
         // Each run starts in the box, the box it went on to left while no read fails.
-        const auto torna = [&] {
-            b->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            messaggiotest::prendi();
-        };
-        torna();
-        QStringList mostrati;
-        int trovati = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
+        testsupport::lasciaconletture(
+            folder(), b, c.testo,
             [&] {
-                tasto(Qt::Key_A, Qt::ControlModifier);
-                tasto(Qt::Key_Backspace);
-                scrivi(c.testo);
-                tasto(Qt::Key_Tab);
-                mostrati = messaggiotest::prendi();
-                return mostrati == c.trovato && (!c.trovato.isEmpty() || fuoco() != b);
+                b->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
             },
-            [&](bool trovato) {
-                if (trovato) {
-                    ++trovati;
-                } else {
-                    testsupport::mostratidopoguasto(mostrati, false);
-                    EXPECT_EQ(fuoco(), b) << nomefuoco().toStdString();
-                }
-                torna();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(trovati, 0);
+            c.trovato, true);
         if (HasFailure()) return;
     }
 }
