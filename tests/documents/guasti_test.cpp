@@ -14,7 +14,20 @@
 
 namespace {
 
-class DocumentoGuasto : public Documenti {};
+class DocumentoGuasto : public Documenti {
+protected:
+    // A withholding of 200.00 on 1,000.00 of fees paid to the supplier.
+    static DatiRitenuta ritenuta() {
+        DatiRitenuta d;
+        d.data = QStringLiteral("15/03/2026");
+        d.fornitore = fornitore;
+        d.chiavefornitore = codicefornitore;
+        d.vocecausale = QStringLiteral("A  prestazioni");
+        d.lordo = d.imponibile = Importo::dacentesimi(100000);
+        d.ritenuta = Importo::dacentesimi(20000);
+        return d;
+    }
+};
 
 // Every call of a document's issue that reaches the files fails in turn (a fee note issued and
 // collected: the register rows, the collection, the movement and its balance, the due dates,
@@ -37,12 +50,7 @@ TEST_F(DocumentoGuasto, AFailedCallAnywhereStoresNothing) {
                        EXPECT_EQ(contatori(), contati);
                        EXPECT_EQ(quanti(), righe);
                        EXPECT_EQ(tutti<RecCc>("cc")[cassa].saldo, saldo);
-                       const QStringList mostrati = messaggiotest::prendi();
-                       ASSERT_FALSE(mostrati.isEmpty()) << "a failed save told the user nothing";
-                       testsupport::mostratidopoguasto(mostrati, false);
-                       if (code == SQLITE_FULL) {
-                           EXPECT_TRUE(mostrati.contains("DISCO PIENO"));
-                       }
+                       testsupport::salvataggionegato(code);
                    },
                    [&](int done) {
                        emessi = done;
@@ -85,16 +93,7 @@ TEST_F(DocumentoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) 
          },
          [this] { return quanti(); }},
         {"withholding",
-         [&] {
-             DatiRitenuta d;
-             d.data = QStringLiteral("15/03/2026");
-             d.fornitore = fornitore;
-             d.chiavefornitore = codicefornitore;
-             d.vocecausale = QStringLiteral("A  prestazioni");
-             d.lordo = d.imponibile = Importo::dacentesimi(100000);
-             d.ritenuta = Importo::dacentesimi(20000);
-             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
-         },
+         [] { return registraritenuta(ritenuta()).esito == EsitoRitenuta::Registrata; },
          [&] { return std::vector<size_t>{ritenute()}; }},
     };
     for (const Caso& c : casi) {
@@ -141,17 +140,7 @@ TEST_F(DocumentoGuasto, ASaveWhoseLastFolderSyncFailsIsDoneOnceWithAWarning) {
     };
     const Caso casi[] = {
         {"withholding",
-         [&] {
-             DatiRitenuta d;
-             d.data = QStringLiteral("15/03/2026");
-             d.fornitore = fornitore;
-             d.chiavefornitore = codicefornitore;
-             d.vocecausale = QStringLiteral("A  prestazioni");
-             d.lordo = d.imponibile = Importo::dacentesimi(100000);
-             d.ritenuta = Importo::dacentesimi(20000);
-             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
-         },
-         ritenute},
+         [] { return registraritenuta(ritenuta()).esito == EsitoRitenuta::Registrata; }, ritenute},
         {"fee note",
          [&] {
              DatiDocumento d = parcella();

@@ -49,6 +49,21 @@ protected:
         EXPECT_EQ(w->text7->text(), "1"); // the series' next number
         casella("text7", "7");
     }
+    // The n-th purchase of a run, one row of fees: the date of the invoice before is kept, so
+    // typed over.
+    void scriviacquisto(size_t n) {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        casella("text1", "16122026");
+        casella("text2", QString::number(n));
+        scrivi("1012");
+        tasto(Qt::Key_Tab);
+        casella("text5", fornitore);
+        casella("text7", QString::number(n + 6));
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "100");
+        casella("codiva(0)", "22");
+    }
 };
 
 // The sums of the taxable amounts and of the VAT stand under their columns, below the last row,
@@ -271,17 +286,7 @@ TEST_F(FinestraAcquisti, AFailureRememberingTheDefaultsSaysTheRegistrationWasMad
     size_t registrate = 0;
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("write #" + std::to_string(nth));
-        w->text1->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        casella("text1", "16122026");
-        casella("text2", QString::number(registrate + 1));
-        scrivi("1012");
-        tasto(Qt::Key_Tab);
-        casella("text5", fornitore);
-        casella("text7", QString::number(registrate + 7));
-        casella("controp(0)", onorari);
-        casella("imponibile(0)", "100");
-        casella("codiva(0)", "22");
+        scriviacquisto(registrate + 1);
         // Leaving the supplier's box read the defaults, creating "nx": the save creates it again.
         const int16_t tolto = VmxKill(nomeazienda(QStringLiteral("nx")).toStdString());
         ASSERT_TRUE(tolto == 0 || tolto == vmx::Missing) << tolto;
@@ -341,18 +346,7 @@ TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistrati
     for (const auto& c : casi) {
         SCOPED_TRACE(c.impostazione);
         letturaparam.pg_test_immagine = c.impostazione;
-        w->text1->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        // The date of the invoice before is kept: typed over.
-        casella("text1", "16122026");
-        casella("text2", QString::number(registrate + 1));
-        scrivi("1012");
-        tasto(Qt::Key_Tab);
-        casella("text5", fornitore);
-        casella("text7", QString::number(registrate + 7));
-        casella("controp(0)", onorari);
-        casella("imponibile(0)", "100");
-        casella("codiva(0)", "22");
+        scriviacquisto(registrate + 1);
         messaggiotest::pulisci();
         messaggiotest::accoda(c.risposta);
         w->registra();
