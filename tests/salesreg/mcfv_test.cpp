@@ -8,6 +8,7 @@
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
 #include "support/modale.h"
+#include "support/rifiutocasella.h"
 #include "tables/ricerca.h"
 #include "vendite.h"
 
@@ -45,6 +46,19 @@ protected:
     }
     QLineEdit* box(const char* nome) const {
         return w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+    }
+    // The invoice number 12 to the client, dated as registered, with 1,000.00 of fees at 22 %.
+    void scrivionorari() {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scrivi("1612");
+        tasto(Qt::Key_Tab);
+        casella("text2", "12");
+        tasto(Qt::Key_Tab);
+        casella("text5", rossi);
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "1000");
+        casella("codiva(0)", "22");
     }
     // The worked example typed from the registration date to the total.
     void scriviesempio() {
@@ -233,16 +247,7 @@ TEST_F(Finestra, TheWithholdingReachedByAClickIsStoredAsShown) {
         QApplication::processEvents();
         ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
     };
-    w->text1->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    scrivi("1612");
-    tasto(Qt::Key_Tab);
-    casella("text2", "12");
-    tasto(Qt::Key_Tab);
-    casella("text5", rossi);
-    casella("controp(0)", onorari);
-    casella("imponibile(0)", "1000");
-    casella("codiva(0)", "22");
+    scrivionorari();
     box("controp(2)")->setText(cassaprev);
     box("codiva(2)")->setText("22");
     clic("PercPrev(2)");
@@ -321,14 +326,11 @@ TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
         box(c.casella)->setText(QString::fromLatin1(c.testo));
         w->text5->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        messaggiotest::pulisci();
-        w->command1->click();
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
-            << detti[0].toStdString();
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            box(c.casella), QString::fromLatin1(c.testo), [&] { w->command1->click(); }, detto));
+        EXPECT_TRUE(detto.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detto.toStdString();
         box(c.casella)->clear();
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
@@ -354,16 +356,17 @@ TEST_F(Finestra, AnAmountTheSaveCannotKeepIsNamedByItsRowAndFocused) {
         w->text2->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         casella->setText(QString::fromLatin1(c.testo));
-        messaggiotest::pulisci();
-        QSignalSpy premuto(w->command1, &QPushButton::clicked);
-        tasto(Qt::Key_R, Qt::AltModifier);
-        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_EQ(detti[0], QStringLiteral("Il campo \"%1\" contiene un importo non valido")
-                                .arg(QString::fromUtf8(c.nome)));
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(casella->text(), QString::fromLatin1(c.testo));
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            casella, QString::fromLatin1(c.testo),
+            [&] {
+                QSignalSpy premuto(w->command1, &QPushButton::clicked);
+                tasto(Qt::Key_R, Qt::AltModifier);
+                ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+            },
+            detto));
+        EXPECT_EQ(detto, QStringLiteral("Il campo \"%1\" contiene un importo non valido")
+                             .arg(QString::fromUtf8(c.nome)));
         casella->setText(prima);
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
@@ -497,16 +500,7 @@ TEST_F(Finestra, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
 // percentage is typed in it the row is in use and its base is checked as any.
 TEST_F(Finestra, AWelfareFundRowOnlyTabbedThroughCountsAsEmpty) {
     apri();
-    w->text1->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    scrivi("1612");
-    tasto(Qt::Key_Tab);
-    casella("text2", "12");
-    tasto(Qt::Key_Tab);
-    casella("text5", rossi);
-    casella("controp(0)", onorari);
-    casella("imponibile(0)", "1000");
-    casella("codiva(0)", "22");
+    scrivionorari();
     while (nomefuoco() != "imponibile(2)" && fuoco())
         tasto(Qt::Key_Tab);
     EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");

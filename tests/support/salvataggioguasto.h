@@ -4,12 +4,15 @@
 #pragma once
 
 #include "common/erroresistema.h"
+#include "common/messaggio.h"
 #include "support/sistemafile.h"
 
 #include <QDir>
 #include <QString>
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -47,6 +50,16 @@ inline QString salvatoconavviso(const QString& percorso) {
     return QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +
            QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: controllare il "
                           "disco e farne al più presto una copia di sicurezza.");
+}
+
+// The one message of a file saved in place with the disk's warning. Callers wrap it in
+// ASSERT_NO_FATAL_FAILURE.
+inline void avvisato(const std::vector<messaggiotest::Mostrato>& mostrati,
+                     const QString& percorso) {
+    ASSERT_EQ(mostrati.size(), 1u);
+    EXPECT_EQ(mostrati[0].testo, salvatoconavviso(percorso));
+    EXPECT_EQ(mostrati[0].stile, 48);
+    EXPECT_EQ(mostrati[0].titolo, QStringLiteral("Attenzione"));
 }
 
 // The error of a file not saved.
