@@ -3,6 +3,7 @@
 #include "engine/faultvfs.h"
 #include "salesreg/registrazione.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/sistemafile.h"
 #include "withholding/ritenute.h"
 
@@ -98,22 +99,12 @@ TEST_F(DocumentoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) 
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        messaggiotest::prendi();
-        const int fattiprima = fatti;
-        std::vector<size_t> prima = c.salvati();
-        const int punti = faultvfs::sweepReads(folder(), c.salva, [&](bool fatto) {
-            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
-            const std::vector<size_t> dopo = c.salvati();
-            if (fatto) {
+        testsupport::salvaconletture(
+            folder(), c.salva, c.salvati,
+            [&](const std::vector<size_t>& prima, const std::vector<size_t>& dopo) {
                 ++fatti;
                 EXPECT_NE(dopo, prima);
-            } else {
-                EXPECT_EQ(dopo, prima);
-            }
-            prima = dopo;
-        });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(fatti, fattiprima);
+            });
         if (HasFailure()) return;
     }
 }
