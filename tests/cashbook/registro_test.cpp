@@ -42,6 +42,15 @@ protected:
         f.totale = 1068.80;
         return f;
     }
+    // Split payment, registration 7: its due date 00000001 holds the total less the VAT, marked
+    // on the VAT row only.
+    static void splitpayment() {
+        Fattura split = parcella();
+        split.registrazione = "00000007";
+        split.totale = 1220;
+        registravendita(split, {{0, 0}, {1000, 220, true}});
+        scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    }
     static void scegli(REGPF& w, const QString& parte) {
         w.text1->setText(parte);
         w.controllaparte();
@@ -216,12 +225,7 @@ TEST_F(Registro, InstalmentsArePartialHereAndCollectedOneByOneByHand) {
 }
 
 TEST_F(Registro, WholeInvoiceChecks) {
-    // Split payment: the due date holds the total less the VAT, marked on the VAT row only.
-    Fattura split = parcella();
-    split.registrazione = "00000007";
-    split.totale = 1220;
-    registravendita(split, {{0, 0}, {1000, 220, true}});
-    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    splitpayment();
     scadenza("00000002", "00012", "90010", 500, "20260410", "00000007");
     // Ten rows of 0,10 add up to less than 1,00 as doubles.
     Fattura decimi = parcella();
@@ -273,11 +277,7 @@ TEST_F(Registro, WholeInvoiceChecks) {
 // the check fails with the disk's error; never is the invoice told missing from the VAT
 // register, which would send the user to register the collection by hand.
 TEST_F(Registro, AFailedReadOfTheDueDatesInvoiceIsToldAsTheDisksError) {
-    Fattura split = parcella();
-    split.registrazione = "00000007";
-    split.totale = 1220;
-    registravendita(split, {{0, 0}, {1000, 220, true}});
-    scadenza("00000001", "00012", "90010", 1000, "20260410", "00000007");
+    splitpayment();
     messaggiotest::prendi();
     FatturaScadenza f;
     int intere = 0;

@@ -4,6 +4,7 @@
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "support/datafolder.h"
+#include "support/salvataggioguasto.h"
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
 
@@ -295,13 +296,9 @@ TEST_F(FileSicuroTest, AFailedSaveSaysWhyInItalianWithThePath) {
 TEST_F(FileSicuroTest, AFileInPlaceIsToldSavedWithTheDisksWarning) {
     const messaggiotest::Ambito messaggi;
     const QString bersaglio = percorso(QStringLiteral("dati.txt"));
-    const struct {
-        bool cartella; // the folder's sync fails, else the file's
-        int errore;
-    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
     ASSERT_TRUE(salva("vecchio"));
-    for (const auto& c : casi) {
-        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+    for (const auto& c : testsupport::guastisalvataggio) {
+        SCOPED_TRACE(testsupport::descrizione(c));
         const QByteArray prima = leggi(QStringLiteral("dati.txt"));
         const QByteArray nuovo = prima + "+";
         sistemafile::guastosincronizza([&](const std::string&, bool cartella) {
@@ -318,20 +315,11 @@ TEST_F(FileSicuroTest, AFileInPlaceIsToldSavedWithTheDisksWarning) {
         EXPECT_EQ(cartella(), QStringList{QStringLiteral("dati.txt")});
         const std::vector<messaggiotest::Mostrato> mostrati = messaggiotest::mostrati();
         if (c.cartella) {
-            ASSERT_EQ(mostrati.size(), 1u);
-            EXPECT_EQ(mostrati[0].testo,
-                      QStringLiteral("Il file ") + QDir::toNativeSeparators(bersaglio) +
-                          QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: "
-                                         "controllare il disco e farne al più presto una copia "
-                                         "di sicurezza."));
-            EXPECT_EQ(mostrati[0].stile, 48);
-            EXPECT_EQ(mostrati[0].titolo, QStringLiteral("Attenzione"));
+            ASSERT_NO_FATAL_FAILURE(testsupport::avvisato(mostrati, bersaglio));
         } else {
             // Told by the caller, as every failure.
             EXPECT_TRUE(mostrati.empty());
-            EXPECT_EQ(file.errorString(), QStringLiteral("Impossibile salvare il file ") +
-                                              QDir::toNativeSeparators(bersaglio) +
-                                              QStringLiteral(": ") + testoerrore(c.errore));
+            EXPECT_EQ(file.errorString(), testsupport::nonsalvato(bersaglio, c.errore));
         }
         messaggiotest::pulisci();
     }

@@ -5,6 +5,7 @@
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "support/datafolder.h"
+#include "support/salvataggioguasto.h"
 #include "support/sistemafile.h"
 
 #include <QApplication>
@@ -217,14 +218,7 @@ TEST_F(InsiemeFile, ASetCommittedIsToldSavedWithTheDisksWarning) {
         EXPECT_EQ(leggi("B.dat"), (c.salvato ? nuovo : prima) + "-b");
         if (c.salvato) {
             EXPECT_EQ(detto, "");
-            ASSERT_EQ(mostrati.size(), 1u);
-            EXPECT_EQ(mostrati[0].testo,
-                      QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso("A.dat")) +
-                          QStringLiteral(" è stato salvato, ma il disco ha segnalato un errore: "
-                                         "controllare il disco e farne al più presto una copia "
-                                         "di sicurezza."));
-            EXPECT_EQ(mostrati[0].stile, 48);
-            EXPECT_EQ(mostrati[0].titolo, QStringLiteral("Attenzione"));
+            ASSERT_NO_FATAL_FAILURE(testsupport::avvisato(mostrati, percorso("A.dat")));
         } else {
             // Told by the caller, as every failure.
             EXPECT_TRUE(detto.contains(testoerrore(c.errore))) << detto.toStdString();

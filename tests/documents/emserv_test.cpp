@@ -7,6 +7,7 @@
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
 #include "support/modale.h"
+#include "support/rifiutocasella.h"
 #include "support/tastiera.h"
 
 #include <QApplication>
@@ -340,14 +341,11 @@ TEST_F(Emissione, ARefusedAmountIsNamedByItsLineOrRowAndFocused) {
         box(c.casella)->setText(QString::fromLatin1(c.testo));
         w->documento->text3->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        messaggiotest::pulisci();
-        w->Command1->click();
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
-            << detti[0].toStdString();
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            box(c.casella), QString::fromLatin1(c.testo), [&] { w->Command1->click(); }, detto));
+        EXPECT_TRUE(detto.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detto.toStdString();
         box(c.casella)->clear();
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
@@ -379,16 +377,17 @@ TEST_F(Emissione, WhatTheSaveCannotKeepIsNamedByItsLineOrRowAndFocused) {
         w->documento->Des[1]->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         casella->setText(c.testo);
-        messaggiotest::pulisci();
-        QSignalSpy premuto(w->Command1, &QPushButton::clicked);
-        tasto(Qt::Key_R, Qt::AltModifier);
-        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_EQ(detti[0], QStringLiteral("Il campo \"%1\" contiene %2 non valido")
-                                .arg(QString::fromUtf8(c.nome), QString::fromLatin1(c.motivo)));
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(casella->text(), c.testo);
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            casella, c.testo,
+            [&] {
+                QSignalSpy premuto(w->Command1, &QPushButton::clicked);
+                tasto(Qt::Key_R, Qt::AltModifier);
+                ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+            },
+            detto));
+        EXPECT_EQ(detto, QStringLiteral("Il campo \"%1\" contiene %2 non valido")
+                             .arg(QString::fromUtf8(c.nome), QString::fromLatin1(c.motivo)));
         casella->setText(prima);
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));

@@ -3,6 +3,7 @@
 #include "engine/faultvfs.h"
 #include "salesreg/registrazione.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/sistemafile.h"
 #include "withholding/ritenute.h"
 
@@ -14,7 +15,20 @@
 
 namespace {
 
-class DocumentoGuasto : public Documenti {};
+class DocumentoGuasto : public Documenti {
+protected:
+    // A withholding of 200.00 on 1,000.00 of fees paid to the supplier.
+    static DatiRitenuta ritenuta() {
+        DatiRitenuta d;
+        d.data = QStringLiteral("15/03/2026");
+        d.fornitore = fornitore;
+        d.chiavefornitore = codicefornitore;
+        d.vocecausale = QStringLiteral("A  prestazioni");
+        d.lordo = d.imponibile = Importo::dacentesimi(100000);
+        d.ritenuta = Importo::dacentesimi(20000);
+        return d;
+    }
+};
 
 // Every call of a document's issue that reaches the files fails in turn (a fee note issued and
 // collected: the register rows, the collection, the movement and its balance, the due dates,
@@ -37,12 +51,7 @@ TEST_F(DocumentoGuasto, AFailedCallAnywhereStoresNothing) {
                        EXPECT_EQ(contatori(), contati);
                        EXPECT_EQ(quanti(), righe);
                        EXPECT_EQ(tutti<RecCc>("cc")[cassa].saldo, saldo);
-                       const QStringList mostrati = messaggiotest::prendi();
-                       ASSERT_FALSE(mostrati.isEmpty()) << "a failed save told the user nothing";
-                       testsupport::mostratidopoguasto(mostrati, false);
-                       if (code == SQLITE_FULL) {
-                           EXPECT_TRUE(mostrati.contains("DISCO PIENO"));
-                       }
+                       testsupport::salvataggionegato(code);
                    },
                    [&](int done) {
                        emessi = done;
@@ -85,36 +94,17 @@ TEST_F(DocumentoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) 
          },
          [this] { return quanti(); }},
         {"withholding",
-         [&] {
-             DatiRitenuta d;
-             d.data = QStringLiteral("15/03/2026");
-             d.fornitore = fornitore;
-             d.chiavefornitore = codicefornitore;
-             d.vocecausale = QStringLiteral("A  prestazioni");
-             d.lordo = d.imponibile = Importo::dacentesimi(100000);
-             d.ritenuta = Importo::dacentesimi(20000);
-             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
-         },
+         [] { return registraritenuta(ritenuta()).esito == EsitoRitenuta::Registrata; },
          [&] { return std::vector<size_t>{ritenute()}; }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        messaggiotest::prendi();
-        const int fattiprima = fatti;
-        std::vector<size_t> prima = c.salvati();
-        const int punti = faultvfs::sweepReads(folder(), c.salva, [&](bool fatto) {
-            testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
-            const std::vector<size_t> dopo = c.salvati();
-            if (fatto) {
+        testsupport::salvaconletture(
+            folder(), c.salva, c.salvati,
+            [&](const std::vector<size_t>& prima, const std::vector<size_t>& dopo) {
                 ++fatti;
                 EXPECT_NE(dopo, prima);
-            } else {
-                EXPECT_EQ(dopo, prima);
-            }
-            prima = dopo;
-        });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(fatti, fattiprima);
+            });
         if (HasFailure()) return;
     }
 }
@@ -141,17 +131,7 @@ TEST_F(DocumentoGuasto, ASaveWhoseLastFolderSyncFailsIsDoneOnceWithAWarning) {
     };
     const Caso casi[] = {
         {"withholding",
-         [&] {
-             DatiRitenuta d;
-             d.data = QStringLiteral("15/03/2026");
-             d.fornitore = fornitore;
-             d.chiavefornitore = codicefornitore;
-             d.vocecausale = QStringLiteral("A  prestazioni");
-             d.lordo = d.imponibile = Importo::dacentesimi(100000);
-             d.ritenuta = Importo::dacentesimi(20000);
-             return registraritenuta(d).esito == EsitoRitenuta::Registrata;
-         },
-         ritenute},
+         [] { return registraritenuta(ritenuta()).esito == EsitoRitenuta::Registrata; }, ritenute},
         {"fee note",
          [&] {
              DatiDocumento d = parcella();

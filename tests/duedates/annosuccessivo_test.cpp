@@ -216,6 +216,29 @@ protected:
     static void variata(const Rata& r, double importo, const char* scadenza) {
         testsupport::variatanelsuccessivo<RecSd>(copiadi(r), importo, scadenza, r.chiave);
     }
+    // Runs azione with another workstation changing the second instalment's copy there while
+    // the first question is shown, answered Yes; answers the messages shown.
+    static QStringList cambiatadurantedomanda(const std::function<void()>& azione) {
+        messaggiotest::disattiva();
+        QStringList mostrati;
+        impostapresentatoremessaggio([&] {
+            mostrati.append(messaggiotesto);
+            if (mostrati.size() == 1) {
+                variata({"00000002", 2000, "20270131"}, 2050, "20270210");
+                messaggiorisposta = RispostaSi;
+            }
+        });
+        azione();
+        impostapresentatoremessaggio(nullptr);
+        messaggiotest::attiva();
+        return mostrati;
+    }
+    // How many copies there hold that workstation's change.
+    static long cambiatealtrove(const std::vector<RecSd>& copie) {
+        return std::count_if(copie.begin(), copie.end(), [](const RecSd& s) {
+            return s.scd_importo == 2050 && s.scd_scadenza == "20270210";
+        });
+    }
 };
 
 // One instalment changed there is told by the others, which keep their copies as carried; the
@@ -316,18 +339,9 @@ TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheDeletionAsksRefusesIt) {
     variata(rate[1], 2000, "20270131");
     if (HasFatalFailure()) return;
     const auto primaquesto = tuttesd();
-    messaggiotest::disattiva();
-    QStringList mostrati;
-    impostapresentatoremessaggio([&] {
-        mostrati.append(messaggiotesto);
-        if (mostrati.size() == 1) {
-            variata({"00000002", 2000, "20270131"}, 2050, "20270210");
-            messaggiorisposta = RispostaSi;
-        }
-    });
-    const bool eliminata = eliminascadenza(TipoScadenza::Clienti, "00000002");
-    impostapresentatoremessaggio(nullptr);
-    messaggiotest::attiva();
+    bool eliminata = true;
+    const QStringList mostrati = cambiatadurantedomanda(
+        [&] { eliminata = eliminascadenza(TipoScadenza::Clienti, "00000002"); });
     EXPECT_FALSE(eliminata);
     ASSERT_EQ(mostrati.size(), 2);
     EXPECT_EQ(mostrati[1],
@@ -336,11 +350,7 @@ TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheDeletionAsksRefusesIt) {
     EXPECT_EQ(tuttesd(), primaquesto);
     const auto dopo = copie<RecSd>();
     EXPECT_EQ(dopo.size(), 3u);
-    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(),
-                            [](const RecSd& s) {
-                                return s.scd_importo == 2050 && s.scd_scadenza == "20270210";
-                            }),
-              1);
+    EXPECT_EQ(cambiatealtrove(dopo), 1);
 }
 
 // A change here of an instalment whose copy the next year changed asks, naming both, and
@@ -388,19 +398,9 @@ TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheQuestionIsShownRefusesTheChange) 
     variata(rate[1], 2000, "20270131");
     if (HasFatalFailure()) return;
     const auto primaquesto = tuttesd();
-    messaggiotest::disattiva();
-    QStringList mostrati;
-    impostapresentatoremessaggio([&] {
-        mostrati.append(messaggiotesto);
-        if (mostrati.size() == 1) {
-            variata({"00000002", 2000, "20270131"}, 2050, "20270210");
-            messaggiorisposta = RispostaSi;
-        }
-    });
-    const EsitoVariazione esito =
-        variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228");
-    impostapresentatoremessaggio(nullptr);
-    messaggiotest::attiva();
+    EsitoVariazione esito = EsitoVariazione::Variata;
+    const QStringList mostrati = cambiatadurantedomanda(
+        [&] { esito = variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228"); });
     EXPECT_EQ(esito, EsitoVariazione::CopiaCambiata);
     EXPECT_EQ(mostrati.size(), 1);
     EXPECT_EQ(messaggiovariazione(esito),
@@ -408,11 +408,7 @@ TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheQuestionIsShownRefusesTheChange) 
                              "postazione: la scadenza non è stata variata."));
     EXPECT_EQ(tuttesd(), primaquesto);
     const auto dopo = copie<RecSd>();
-    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(),
-                            [](const RecSd& s) {
-                                return s.scd_importo == 2050 && s.scd_scadenza == "20270210";
-                            }),
-              1);
+    EXPECT_EQ(cambiatealtrove(dopo), 1);
 }
 
 // Where the next year changed the instalments so that the copy is not told for sure, a change

@@ -7,6 +7,7 @@
 #include "support/azienda.h"
 #include "support/permessi.h"
 #include "support/regolescambio.h"
+#include "support/salvataggioguasto.h"
 #include "support/sistemafile.h"
 
 #include <QCryptographicHash>
@@ -592,24 +593,14 @@ TEST_F(FileXml, AFailedWriteLeavesTheOlderFileAndTheSellerData) {
 TEST_F(FileXml, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetIsNot) {
     QByteArray vecchio = scrivi();
     const std::string cartella = cartellafatture().toStdString();
-    const std::string temporanei = percorsofilexml(s).toStdString() + ".";
-    const struct {
-        bool cartella; // the folder's sync fails, else the file's own
-        int errore;
-    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
-    for (const auto& c : casi) {
-        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+    for (const auto& c : testsupport::guastisalvataggio) {
+        SCOPED_TRACE(testsupport::descrizione(c));
         s = esempio::fattura();
         // The buyer's name goes into the file, the seller's into the seller data file.
         s.Text201 = s.text3 = QStringLiteral("Studio %1").arg(c.errore);
         QFile::remove(filedaticedente());
-        sistemafile::guastosincronizza([&](const std::string& p, bool dellacartella) {
-            const bool colpito =
-                c.cartella ? dellacartella && p == cartella : p.rfind(temporanei, 0) == 0;
-            return colpito ? c.errore : 0;
-        });
-        const EsitoXml esito = generafilexml(s);
-        sistemafile::guastosincronizza(nullptr);
+        const EsitoXml esito = testsupport::conguasto(c, cartella, percorsofilexml(s).toStdString(),
+                                                      [&] { return generafilexml(s); });
         const auto m = messaggiotest::mostrati();
         messaggiotest::pulisci();
         ASSERT_EQ(m.size(), 1U);
@@ -619,10 +610,7 @@ TEST_F(FileXml, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetIsNot) {
         if (c.cartella) {
             EXPECT_EQ(esito, EsitoXml::Scritto);
             EXPECT_EQ(m[0].titolo, QStringLiteral("Attenzione"));
-            EXPECT_EQ(m[0].testo, QStringLiteral("Il file ") + percorso +
-                                      QStringLiteral(" è stato salvato, ma il disco ha segnalato "
-                                                     "un errore: controllare il disco e farne al "
-                                                     "più presto una copia di sicurezza."));
+            EXPECT_EQ(m[0].testo, testsupport::salvatoconavviso(percorsofilexml(s)));
             EXPECT_TRUE(file.contains("Studio " + QByteArray::number(c.errore)));
             EXPECT_EQ(s.LabelXXX,
                       QStringLiteral("il file è stato salvato nella cartella: ") + percorso);
@@ -631,8 +619,7 @@ TEST_F(FileXml, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetIsNot) {
         } else {
             EXPECT_EQ(esito, EsitoXml::NonScritto);
             EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
-            EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile salvare il file ") + percorso +
-                                      QStringLiteral(": ") + testoerrore(c.errore));
+            EXPECT_EQ(m[0].testo, testsupport::nonsalvato(percorsofilexml(s), c.errore));
             EXPECT_EQ(file, vecchio);
             EXPECT_FALSE(QFile::exists(filedaticedente()));
         }

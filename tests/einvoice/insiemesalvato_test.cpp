@@ -113,10 +113,7 @@ TEST_F(FatturaSalvataUccisa, ANoToWaitingEndsTheOpenAtOnce) {
     EXPECT_EQ(testsupport::nomemodale([&] { esito = caricadatifattura(caricata, nullptr); }),
               QString());
     EXPECT_FALSE(esito.has_value());
-    const QString inuso = QStringLiteral("I dati nella cartella ") +
-                          QDir::toNativeSeparators(QDir(cartellasalvataggi()).absolutePath()) +
-                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
-                                         "postazione");
+    const QString inuso = testsupport::inuso(cartellasalvataggi());
     EXPECT_EQ(messaggiotest::testi(),
               (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
                            QStringLiteral("I dati salvati non possono essere caricati. "

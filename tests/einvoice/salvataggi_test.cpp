@@ -165,10 +165,7 @@ TEST_F(Salvataggi, ANoToWaitingForAnothersSaveEndsTheSaveAtOnce) {
     messaggiotest::pulisci();
     messaggiotest::accoda(RispostaNo);
     EXPECT_FALSE(salvadatifattura(s));
-    const QString inuso = QStringLiteral("I dati nella cartella ") +
-                          QDir::toNativeSeparators(QDir(cartellasalvataggi()).absolutePath()) +
-                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
-                                         "postazione");
+    const QString inuso = testsupport::inuso(cartellasalvataggi());
     EXPECT_EQ(messaggiotest::testi(),
               (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
                            QStringLiteral("Operazione annullata: i") + inuso.mid(1) +

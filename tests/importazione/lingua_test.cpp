@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <memory>
 
 namespace {
 
@@ -28,23 +29,30 @@ QStringList testi(QWidget* finestra) {
 class Lingua : public testsupport::DataFolderTest {
 protected:
     void TearDown() override {
+        finestra.reset();
         // The other tests of this run keep Qt's own texts.
         QLocale::setDefault(prima);
         qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
         DataFolderTest::TearDown();
     }
+    // The window, Italian, over a company and a dated database file to import in the folder.
+    void apri() {
+        ASSERT_TRUE(impostaitaliano());
+        const QString cartella = QString::fromStdString(folder());
+        archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
+        finestra = std::make_unique<FormImportazione>(cartella);
+        FormImportazione::sceltafile = nullptr;
+        ASSERT_TRUE(testsupport::filedatato(cartella + QStringLiteral("/dati.mdb")));
+    }
     const QLocale prima;
+    std::unique_ptr<FormImportazione> finestra;
 };
 
 // "Sfoglia" opens the program's file dialog: name, size, kind and date all show as it opens,
 // also after an earlier dialog stored a name column wider than the whole list.
 TEST_F(Lingua, TheBrowseDialogShowsEveryColumnAsItOpens) {
-    ASSERT_TRUE(impostaitaliano());
+    ASSERT_NO_FATAL_FAILURE(apri());
     const QString cartella = QString::fromStdString(folder());
-    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
-    FormImportazione finestra(cartella);
-    FormImportazione::sceltafile = nullptr;
-    ASSERT_TRUE(testsupport::filedatato(cartella + QStringLiteral("/dati.mdb")));
     const testsupport::NomeLargoSalvato salvato;
     QStringList riga, nascoste;
     {
@@ -54,7 +62,7 @@ TEST_F(Lingua, TheBrowseDialogShowsEveryColumnAsItOpens) {
             nascoste = testsupport::colonnenascoste(d, riga);
             d->reject();
         });
-        finestra.command3->click();
+        finestra->command3->click();
     }
     ASSERT_EQ(riga.size(), 4) << riga.join('|').toStdString();
     EXPECT_TRUE(nascoste.isEmpty()) << nascoste.join('|').toStdString();
@@ -65,12 +73,8 @@ TEST_F(Lingua, TheBrowseDialogShowsEveryColumnAsItOpens) {
 // the desktop's language.
 TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_TRUE(impostaitaliano());
+    ASSERT_NO_FATAL_FAILURE(apri());
     const QString cartella = QString::fromStdString(folder());
-    archivitest::aggiungiazienda(cartella, QStringLiteral("AB"), QStringLiteral("Studio AB"));
-    FormImportazione finestra(cartella);
-    FormImportazione::sceltafile = nullptr;
-    ASSERT_TRUE(testsupport::filedatato(cartella + QStringLiteral("/dati.mdb")));
 
     QStringList dialogo, riga;
     {
@@ -80,7 +84,7 @@ TEST_F(Lingua, TheFileDialogAndTheQuestionsSpeakItalian) {
             riga = testsupport::rigadialogofile(d, QStringLiteral("dati.mdb"));
             d->reject();
         });
-        finestra.command3->click();
+        finestra->command3->click();
     }
     ASSERT_EQ(riga.size(), 4) << riga.join('|').toStdString();
     EXPECT_EQ(riga[1].toStdString(), "194 byte");

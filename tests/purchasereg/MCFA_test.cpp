@@ -13,6 +13,7 @@
 #include "purchasereg/MCFA.h"
 #include "support/archivio.h"
 #include "support/guastomostrato.h"
+#include "support/lookupguasto.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -47,6 +48,21 @@ protected:
         ASSERT_EQ(nomefuoco(), "text7");
         EXPECT_EQ(w->text7->text(), "1"); // the series' next number
         casella("text7", "7");
+    }
+    // The n-th purchase of a run, one row of fees: the date of the invoice before is kept, so
+    // typed over.
+    void scriviacquisto(size_t n) {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        casella("text1", "16122026");
+        casella("text2", QString::number(n));
+        scrivi("1012");
+        tasto(Qt::Key_Tab);
+        casella("text5", fornitore);
+        casella("text7", QString::number(n + 6));
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "100");
+        casella("codiva(0)", "22");
     }
 };
 
@@ -270,17 +286,7 @@ TEST_F(FinestraAcquisti, AFailureRememberingTheDefaultsSaysTheRegistrationWasMad
     size_t registrate = 0;
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("write #" + std::to_string(nth));
-        w->text1->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        casella("text1", "16122026");
-        casella("text2", QString::number(registrate + 1));
-        scrivi("1012");
-        tasto(Qt::Key_Tab);
-        casella("text5", fornitore);
-        casella("text7", QString::number(registrate + 7));
-        casella("controp(0)", onorari);
-        casella("imponibile(0)", "100");
-        casella("codiva(0)", "22");
+        scriviacquisto(registrate + 1);
         // Leaving the supplier's box read the defaults, creating "nx": the save creates it again.
         const int16_t tolto = VmxKill(nomeazienda(QStringLiteral("nx")).toStdString());
         ASSERT_TRUE(tolto == 0 || tolto == vmx::Missing) << tolto;
@@ -317,33 +323,10 @@ TEST_F(FinestraAcquisti, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
         QLineEdit* const b = w->findChild<QLineEdit*>(QString::fromLatin1(c.nome));
         ASSERT_NE(b, nullptr);
         // Each run starts in the box, the box it went on to left while no read fails.
-        const auto torna = [&] {
+        testsupport::lasciaconletture(folder(), b, c.testo, [&] {
             b->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
-            messaggiotest::prendi();
-        };
-        torna();
-        QStringList mostrati;
-        int trovati = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                tasto(Qt::Key_A, Qt::ControlModifier);
-                tasto(Qt::Key_Backspace);
-                scrivi(c.testo);
-                tasto(Qt::Key_Tab);
-                mostrati = messaggiotest::prendi();
-                return mostrati.isEmpty() && fuoco() != b;
-            },
-            [&](bool trovato) {
-                if (trovato)
-                    ++trovati;
-                else
-                    testsupport::mostratidopoguasto(mostrati, false);
-                torna();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(trovati, 0);
+        });
         if (HasFailure()) return;
     }
 }
@@ -363,18 +346,7 @@ TEST_F(FinestraAcquisti, TheImageQuestionFollowsTheSettingAndLeavesTheRegistrati
     for (const auto& c : casi) {
         SCOPED_TRACE(c.impostazione);
         letturaparam.pg_test_immagine = c.impostazione;
-        w->text1->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        // The date of the invoice before is kept: typed over.
-        casella("text1", "16122026");
-        casella("text2", QString::number(registrate + 1));
-        scrivi("1012");
-        tasto(Qt::Key_Tab);
-        casella("text5", fornitore);
-        casella("text7", QString::number(registrate + 7));
-        casella("controp(0)", onorari);
-        casella("imponibile(0)", "100");
-        casella("codiva(0)", "22");
+        scriviacquisto(registrate + 1);
         messaggiotest::pulisci();
         messaggiotest::accoda(c.risposta);
         w->registra();

@@ -4,6 +4,7 @@
 #include "engine/faultvfs.h"
 #include "purchasereg/revisione.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 
 #include <functional>
 
@@ -29,32 +30,21 @@ TEST_F(AcquistoGuasto, AFailedReadIsToldAsTheDisksErrorNotAsAFactAboutTheData) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        messaggiotest::prendi();
-        const int fattiprima = fatti;
-        std::vector<size_t> prima = quanti();
-        const int punti = faultvfs::sweepReads(
+        testsupport::salvaconletture(
             folder(),
             [&] {
                 FatturaAcquisto f = c.documento();
                 f.protocollo = QString::number(10 + fatti);
                 return registraacquisto(f).esito == EsitoAcquisto::Registrata;
             },
-            [&](bool fatto) {
-                testsupport::mostratidopoguasto(messaggiotest::prendi(), fatto);
-                const std::vector<size_t> dopo = quanti();
-                if (fatto) {
-                    ++fatti;
-                    EXPECT_GT(dopo[0], prima[0]);
-                    if (c.scadenze) {
-                        EXPECT_GT(dopo[3], prima[3]) << "a purchase done without its due dates";
-                    }
-                } else {
-                    EXPECT_EQ(dopo, prima);
+            [this] { return quanti(); },
+            [&](const std::vector<size_t>& prima, const std::vector<size_t>& dopo) {
+                ++fatti;
+                EXPECT_GT(dopo[0], prima[0]);
+                if (c.scadenze) {
+                    EXPECT_GT(dopo[3], prima[3]) << "a purchase done without its due dates";
                 }
-                prima = dopo;
             });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(fatti, fattiprima);
         if (HasFailure()) return;
     }
 }

@@ -29,12 +29,7 @@ TEST_F(FatturaGuasta, AFailedCallAnywhereStoresNothing) {
                    [&](int code, int) {
                        EXPECT_EQ(contatori(), contati);
                        EXPECT_EQ(quanti(), righe);
-                       const QStringList mostrati = messaggiotest::prendi();
-                       ASSERT_FALSE(mostrati.isEmpty()) << "a failed save told the user nothing";
-                       testsupport::mostratidopoguasto(mostrati, false);
-                       if (code == SQLITE_FULL) {
-                           EXPECT_TRUE(mostrati.contains("DISCO PIENO"));
-                       }
+                       testsupport::salvataggionegato(code);
                    },
                    [&](int done) {
                        EXPECT_GT(contatori().iv, contati.iv);

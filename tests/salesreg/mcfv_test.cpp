@@ -6,7 +6,9 @@
 #include "engine/faultvfs.h"
 #include "salesreg/mcfv.h"
 #include "support/guastomostrato.h"
+#include "support/lookupguasto.h"
 #include "support/modale.h"
+#include "support/rifiutocasella.h"
 #include "tables/ricerca.h"
 #include "vendite.h"
 
@@ -44,6 +46,19 @@ protected:
     }
     QLineEdit* box(const char* nome) const {
         return w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+    }
+    // The invoice number 12 to the client, dated as registered, with 1,000.00 of fees at 22 %.
+    void scrivionorari() {
+        w->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scrivi("1612");
+        tasto(Qt::Key_Tab);
+        casella("text2", "12");
+        tasto(Qt::Key_Tab);
+        casella("text5", rossi);
+        casella("controp(0)", onorari);
+        casella("imponibile(0)", "1000");
+        casella("codiva(0)", "22");
     }
     // The worked example typed from the registration date to the total.
     void scriviesempio() {
@@ -232,16 +247,7 @@ TEST_F(Finestra, TheWithholdingReachedByAClickIsStoredAsShown) {
         QApplication::processEvents();
         ASSERT_EQ(nomefuoco(), QString::fromLatin1(nome));
     };
-    w->text1->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    scrivi("1612");
-    tasto(Qt::Key_Tab);
-    casella("text2", "12");
-    tasto(Qt::Key_Tab);
-    casella("text5", rossi);
-    casella("controp(0)", onorari);
-    casella("imponibile(0)", "1000");
-    casella("codiva(0)", "22");
+    scrivionorari();
     box("controp(2)")->setText(cassaprev);
     box("codiva(2)")->setText("22");
     clic("PercPrev(2)");
@@ -320,14 +326,11 @@ TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
         box(c.casella)->setText(QString::fromLatin1(c.testo));
         w->text5->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
-        messaggiotest::pulisci();
-        w->command1->click();
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_TRUE(detti[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
-            << detti[0].toStdString();
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(box(c.casella)->text(), QString::fromLatin1(c.testo));
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            box(c.casella), QString::fromLatin1(c.testo), [&] { w->command1->click(); }, detto));
+        EXPECT_TRUE(detto.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.nome))))
+            << detto.toStdString();
         box(c.casella)->clear();
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
@@ -353,16 +356,17 @@ TEST_F(Finestra, AnAmountTheSaveCannotKeepIsNamedByItsRowAndFocused) {
         w->text2->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         casella->setText(QString::fromLatin1(c.testo));
-        messaggiotest::pulisci();
-        QSignalSpy premuto(w->command1, &QPushButton::clicked);
-        tasto(Qt::Key_R, Qt::AltModifier);
-        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
-        const QStringList detti = messaggiotest::prendi();
-        ASSERT_EQ(detti.size(), 1);
-        EXPECT_EQ(detti[0], QStringLiteral("Il campo \"%1\" contiene un importo non valido")
-                                .arg(QString::fromUtf8(c.nome)));
-        EXPECT_EQ(nomefuoco(), QString::fromLatin1(c.casella));
-        EXPECT_EQ(casella->text(), QString::fromLatin1(c.testo));
+        QString detto;
+        ASSERT_NO_FATAL_FAILURE(testsupport::rifiutatasullacasella(
+            casella, QString::fromLatin1(c.testo),
+            [&] {
+                QSignalSpy premuto(w->command1, &QPushButton::clicked);
+                tasto(Qt::Key_R, Qt::AltModifier);
+                ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+            },
+            detto));
+        EXPECT_EQ(detto, QStringLiteral("Il campo \"%1\" contiene un importo non valido")
+                             .arg(QString::fromUtf8(c.nome)));
         casella->setText(prima);
     }
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
@@ -480,35 +484,13 @@ TEST_F(Finestra, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
         SCOPED_TRACE(c.nome);
         QLineEdit* const b = box(c.nome);
         // Each run starts in the box, the box it went on to left while no read fails.
-        const auto torna = [&] {
-            b->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            messaggiotest::prendi();
-        };
-        torna();
-        QStringList mostrati;
-        int trovati = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
+        testsupport::lasciaconletture(
+            folder(), b, c.testo,
             [&] {
-                tasto(Qt::Key_A, Qt::ControlModifier);
-                tasto(Qt::Key_Backspace);
-                scrivi(c.testo);
-                tasto(Qt::Key_Tab);
-                mostrati = messaggiotest::prendi();
-                return mostrati == c.trovato && (!c.trovato.isEmpty() || fuoco() != b);
+                b->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
             },
-            [&](bool trovato) {
-                if (trovato) {
-                    ++trovati;
-                } else {
-                    testsupport::mostratidopoguasto(mostrati, false);
-                    EXPECT_EQ(fuoco(), b) << nomefuoco().toStdString();
-                }
-                torna();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(trovati, 0);
+            c.trovato, true);
         if (HasFailure()) return;
     }
 }
@@ -518,16 +500,7 @@ TEST_F(Finestra, ABoxLeftWhileItsLookupFailsTellsTheDisksError) {
 // percentage is typed in it the row is in use and its base is checked as any.
 TEST_F(Finestra, AWelfareFundRowOnlyTabbedThroughCountsAsEmpty) {
     apri();
-    w->text1->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    scrivi("1612");
-    tasto(Qt::Key_Tab);
-    casella("text2", "12");
-    tasto(Qt::Key_Tab);
-    casella("text5", rossi);
-    casella("controp(0)", onorari);
-    casella("imponibile(0)", "1000");
-    casella("codiva(0)", "22");
+    scrivionorari();
     while (nomefuoco() != "imponibile(2)" && fuoco())
         tasto(Qt::Key_Tab);
     EXPECT_EQ(box("imponibile(2)")->text(), "1.000,00");

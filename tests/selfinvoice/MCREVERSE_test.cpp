@@ -10,6 +10,7 @@
 #include "selfinvoice/MCREVERSE.h"
 #include "support/archivio.h"
 #include "support/guastomostrato.h"
+#include "support/lookupguasto.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -327,32 +328,7 @@ TEST_F(FinestraReverse, ANameBoxLeftWhileItsLookupFailsTellsTheDisksError) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.casella->objectName().toStdString());
         // Each run starts in the box, the box it went on to left while no read fails.
-        const auto torna = [&] {
-            lascia(c.casella);
-            messaggiotest::prendi();
-        };
-        torna();
-        QStringList mostrati;
-        int trovati = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                tasto(Qt::Key_A, Qt::ControlModifier);
-                tasto(Qt::Key_Backspace);
-                scrivi(c.testo);
-                tasto(Qt::Key_Tab);
-                mostrati = messaggiotest::prendi();
-                return mostrati.isEmpty() && fuoco() != c.casella;
-            },
-            [&](bool trovato) {
-                if (trovato)
-                    ++trovati;
-                else
-                    testsupport::mostratidopoguasto(mostrati, false);
-                torna();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(trovati, 0);
+        testsupport::lasciaconletture(folder(), c.casella, c.testo, [&] { lascia(c.casella); });
         if (HasFailure()) return;
     }
 }

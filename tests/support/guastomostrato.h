@@ -2,9 +2,12 @@
 // fact about the data read from a lookup that did not answer.
 #pragma once
 
+#include "common/messaggio.h"
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace testsupport {
 
@@ -28,6 +31,17 @@ inline void mostratidopoguasto(const QStringList& mostrati, bool fatto) {
     }
     if (!fatto) {
         EXPECT_TRUE(errore) << "a failed call told no disk error: " << tutti;
+    }
+}
+
+// What a save reported failed after a call that met the SQLite error code showed: something,
+// the disk's error as above, and for a full disk that it is full.
+inline void salvataggionegato(int code) {
+    const QStringList mostrati = messaggiotest::prendi();
+    ASSERT_FALSE(mostrati.isEmpty()) << "a failed save told the user nothing";
+    mostratidopoguasto(mostrati, false);
+    if (code == SQLITE_FULL) {
+        EXPECT_TRUE(mostrati.contains("DISCO PIENO"));
     }
 }
 

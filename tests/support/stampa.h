@@ -4,15 +4,20 @@
 
 #include "common/messaggio.h"
 #include "common/shared.h"
+#include "common/tracciato.h"
+#include "printing/ANTEP.h"
 #include "printing/pagine.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/datafolder.h"
+#include "support/sistemafile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -71,6 +76,58 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contenuto);
         return percorso;
+    }
+
+    // A file the printout refused: one message of the exclamation style, with that text (any
+    // when empty) and title, and nothing composed. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+    void rifiutato(const QString& messaggio, const QString& titolo) {
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        const auto m = messaggiotest::mostrati()[0];
+        if (!messaggio.isEmpty()) {
+            EXPECT_EQ(m.testo, messaggio);
+        }
+        EXPECT_FALSE(m.testo.isEmpty());
+        EXPECT_EQ(m.stile, 48);
+        EXPECT_EQ(m.titolo, titolo);
+        messaggiotest::pulisci();
+        EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
+        EXPECT_FALSE(antep().superficie().anteprima());
+    }
+
+    // A file grown with copies of its last record past 40,000 bytes, so that its reads go on
+    // past the first buffer of 16 KB through lines the printout passes over.
+    static QByteArray oltreilbuffer(QByteArray contenuto) {
+        const QByteArray ultima = contenuto.right(lunghezzarecordtelematico);
+        while (contenuto.size() < 40000)
+            contenuto += ultima;
+        return contenuto;
+    }
+
+    // The file's reads failing from its first byte and past the first buffer of 16 KB: each
+    // time the printout answers `errore` and tells the disk's error with the path, and nothing
+    // reaches the printer.
+    template <class Stampa, class Esito>
+    void guastolettura(const QString& percorso, Stampa stampa, Esito errore) {
+        const std::string nome = QFile::encodeName(percorso).toStdString();
+        for (const long long da : {0LL, 16384LL}) {
+            SCOPED_TRACE(da);
+            sistemafile::guastolettura([&](const std::string& p, long long posizione) {
+                return p == nome && posizione >= da ? EIO : 0;
+            });
+            const Esito esito = stampa();
+            sistemafile::guastolettura(nullptr);
+            EXPECT_EQ(esito, errore);
+            ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+            const auto m = messaggiotest::mostrati()[0];
+            messaggiotest::pulisci();
+            EXPECT_EQ(m.testo, QStringLiteral("Impossibile leggere il file ") +
+                                   QDir::toNativeSeparators(percorso) +
+                                   QStringLiteral(": errore di lettura o scrittura sul disco"));
+            EXPECT_EQ(m.stile, 48);
+            EXPECT_EQ(m.titolo, QStringLiteral("Errore"));
+            EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
+        }
+        EXPECT_TRUE(stampati.empty());
     }
 
     // The texts placed at x, y millimetres on a page (from 1).

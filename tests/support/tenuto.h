@@ -3,6 +3,7 @@
 // lives.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <fcntl.h>
@@ -34,6 +35,14 @@ private:
 // The lock of the set of files whose first file is primo.
 inline QString bloccoinsieme(const QString& primo) {
     return primo + QStringLiteral(".insieme.lck");
+}
+
+// What the program tells of a set of files in cartella whose lock another holds, before its
+// question or its refusal goes on.
+inline QString inuso(const QString& cartella) {
+    return QStringLiteral("I dati nella cartella ") +
+           QDir::toNativeSeparators(QDir(cartella).absolutePath()) +
+           QStringLiteral(" sono in uso da un altro programma o da un'altra postazione");
 }
 
 } // namespace testsupport

@@ -364,10 +364,7 @@ TEST_F(SalvaCertificazione, ANoToWaitingEndsTheOpenAtOnce) {
     messaggiotest::pulisci();
     messaggiotest::accoda(RispostaNo);
     EXPECT_EQ(testsupport::nomemodale([&] { f.XPButton201->click(); }), QString());
-    const QString inuso = QStringLiteral("I dati nella cartella ") +
-                          QDir::toNativeSeparators(QDir(cartellasalvataggicu()).absolutePath()) +
-                          QStringLiteral(" sono in uso da un altro programma o da un'altra "
-                                         "postazione");
+    const QString inuso = testsupport::inuso(cartellasalvataggicu());
     EXPECT_EQ(messaggiotest::testi(),
               (QStringList{inuso + QStringLiteral(".\rContinuare ad attendere?"),
                            QStringLiteral("I dati salvati non possono essere letti. Operazione "

@@ -6,6 +6,7 @@
 #include "esempiocertificazione.h"
 #include "support/datafolder.h"
 #include "support/filecertificazione.h"
+#include "support/salvataggioguasto.h"
 #include "support/sistemafile.h"
 
 #include <QDir>
@@ -340,45 +341,27 @@ TEST_F(CertificazioneScrittura, AFileInPlaceIsSavedWithTheDisksWarningOneNotYetI
     ASSERT_FALSE(percorso.isEmpty());
     messaggiotest::pulisci();
     const std::string cartella = (cartelladati + QStringLiteral("CU2016")).toStdString();
-    const std::string temporanei = percorso.toStdString() + ".";
     const QString fatto =
         QStringLiteral("Operazione effettuata. Il file è stato salvato nel percorso indicato.");
-    const struct {
-        bool cartella; // the folder's sync fails, else the file's own
-        int errore;
-    } casi[] = {{true, EIO}, {true, ENOSPC}, {false, EIO}, {false, ENOSPC}};
-    for (const auto& c : casi) {
-        SCOPED_TRACE(testoerrore(c.errore).toStdString() + (c.cartella ? " cartella" : " file"));
+    for (const auto& c : testsupport::guastisalvataggio) {
+        SCOPED_TRACE(testsupport::descrizione(c));
         const QByteArray prima = leggi(percorso);
         DatiCertificazione d = esempiocu::dati();
         d.XPLV1.pop_back();
         if (prima.size() < scrivicertificazione(esempiocu::dati()).size()) d = esempiocu::dati();
         messaggiotest::accoda(RispostaSi);
-        sistemafile::guastosincronizza([&](const std::string& p, bool dellacartella) {
-            const bool colpito =
-                c.cartella ? dellacartella && p == cartella : p.rfind(temporanei, 0) == 0;
-            return colpito ? c.errore : 0;
-        });
-        const QString esito = generacertificazione(d);
-        sistemafile::guastosincronizza(nullptr);
+        const QString esito = testsupport::conguasto(c, cartella, percorso.toStdString(),
+                                                     [&] { return generacertificazione(d); });
         QStringList testi = messaggiotest::prendi();
         ASSERT_FALSE(testi.isEmpty());
         testi.removeFirst(); // the overwrite question
         if (c.cartella) {
             EXPECT_EQ(esito, percorso);
-            EXPECT_EQ(testi,
-                      QStringList({QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +
-                                       QStringLiteral(" è stato salvato, ma il disco ha "
-                                                      "segnalato un errore: controllare "
-                                                      "il disco e farne al più presto una "
-                                                      "copia di sicurezza."),
-                                   fatto}));
+            EXPECT_EQ(testi, QStringList({testsupport::salvatoconavviso(percorso), fatto}));
             EXPECT_EQ(leggi(percorso), scrivicertificazione(d));
         } else {
             EXPECT_EQ(esito, QString());
-            EXPECT_EQ(testi, QStringList({QStringLiteral("Impossibile salvare il file ") +
-                                          QDir::toNativeSeparators(percorso) +
-                                          QStringLiteral(": ") + testoerrore(c.errore)}));
+            EXPECT_EQ(testi, QStringList({testsupport::nonsalvato(percorso, c.errore)}));
             EXPECT_EQ(leggi(percorso), prima);
         }
         EXPECT_EQ(filescritti(), QStringList({"01404480202.cur"}));

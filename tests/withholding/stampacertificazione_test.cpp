@@ -155,17 +155,7 @@ TEST_F(StampaCertificazione, FilesThatAreNotCertificationsPrintNothing) {
         SCOPED_TRACE(n);
         const QString percorso = salva(c.contenuto, QStringLiteral("f%1.spe").arg(++n));
         EXPECT_EQ(stampacertificazione(percorso, ModelloCertificazione::Ordinario, true), c.esito);
-        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
-        const auto m = messaggiotest::mostrati()[0];
-        if (!c.messaggio.isEmpty()) {
-            EXPECT_EQ(m.testo, c.messaggio);
-        }
-        EXPECT_FALSE(m.testo.isEmpty());
-        EXPECT_EQ(m.stile, 48);
-        EXPECT_EQ(m.titolo, c.titolo);
-        messaggiotest::pulisci();
-        EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
-        EXPECT_FALSE(antep().superficie().anteprima());
+        ASSERT_NO_FATAL_FAILURE(rifiutato(c.messaggio, c.titolo));
     }
     EXPECT_EQ(stampacertificazione(QString(), ModelloCertificazione::Ordinario, true),
               EsitoStampaCertificazione::Nessuno);
@@ -181,32 +171,12 @@ TEST_F(StampaCertificazione, FilesThatAreNotCertificationsPrintNothing) {
 TEST_F(StampaCertificazione, AReadErrorIsToldAsTheDisksWithThePath) {
     // Past the first read of the file, which fills a buffer of 16 KB: the lines after the
     // records are read and passed over.
-    QByteArray contenuto = scrivicertificazione(esempiocu::dati());
-    const QByteArray ultima = contenuto.right(lunghezzarecordtelematico);
-    while (contenuto.size() < 40000)
-        contenuto += ultima;
-    const QString percorso = salva(contenuto, QStringLiteral("guasto.dat"));
-    const std::string nome = QFile::encodeName(percorso).toStdString();
-    for (const long long da : {0LL, 16384LL}) {
-        SCOPED_TRACE(da);
-        sistemafile::guastolettura([&](const std::string& p, long long posizione) {
-            return p == nome && posizione >= da ? EIO : 0;
-        });
-        const EsitoStampaCertificazione esito =
-            stampacertificazione(percorso, ModelloCertificazione::Ordinario, true);
-        sistemafile::guastolettura(nullptr);
-        EXPECT_EQ(esito, EsitoStampaCertificazione::Errore);
-        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
-        const auto m = messaggiotest::mostrati()[0];
-        messaggiotest::pulisci();
-        EXPECT_EQ(m.testo, QStringLiteral("Impossibile leggere il file ") +
-                               QDir::toNativeSeparators(percorso) +
-                               QStringLiteral(": errore di lettura o scrittura sul disco"));
-        EXPECT_EQ(m.stile, 48);
-        EXPECT_EQ(m.titolo, QStringLiteral("Errore"));
-        EXPECT_EQ(antep().superficie().stato(), StatoDocumento::Nessuno);
-    }
-    EXPECT_TRUE(stampati.empty());
+    const QString percorso =
+        salva(oltreilbuffer(scrivicertificazione(esempiocu::dati())), QStringLiteral("guasto.dat"));
+    guastolettura(
+        percorso,
+        [&] { return stampacertificazione(percorso, ModelloCertificazione::Ordinario, true); },
+        EsitoStampaCertificazione::Errore);
 }
 
 TEST_F(StampaCertificazione, PreviewOrPrinterAsTheBoxSays) {
