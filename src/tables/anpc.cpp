@@ -54,6 +54,12 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The box loses the focus while the dialog's base deletes it, once this window is gone: its
+// check must not run then.
+anpc::~anpc() {
+    disconnect(casella1, nullptr, this, nullptr);
+}
+
 void anpc::controlla() {
     const EsitoAnnullamentoPc esito = controllapredefinito(text1->text());
     if (esito == EsitoAnnullamentoPc::Permesso) return;

@@ -13,6 +13,7 @@ class anpc : public QDialog {
     Q_OBJECT
 public:
     explicit anpc(QWidget* parent = nullptr);
+    ~anpc() override;
 
     QLineEdit* text1;
     QPushButton* command1; // "&Elimina"
