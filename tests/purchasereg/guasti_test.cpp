@@ -57,9 +57,7 @@ TEST_F(AcquistoGuasto, AFailedReadOfARevisionIsTheDisksError) {
     ASSERT_EQ(registrata.esito, EsitoAcquisto::Registrata);
     QString numero = registrata.registrazione;
     const std::vector<size_t> righe = quanti();
-    messaggiotest::prendi();
-    int fatte = 0;
-    const int punti = faultvfs::sweepReads(
+    testsupport::revisioneconletture(
         folder(),
         [&] {
             std::optional<AcquistoLetto> letta = leggiacquisto(numero);
@@ -69,16 +67,7 @@ TEST_F(AcquistoGuasto, AFailedReadOfARevisionIsTheDisksError) {
             numero = r.registrazione;
             return true;
         },
-        [&](bool fatto) {
-            const QStringList mostrati = messaggiotest::prendi();
-            EXPECT_FALSE(mostrati.contains(registrazionemodificata))
-                << mostrati.join("|").toStdString();
-            testsupport::mostratidopoguasto(mostrati, fatto);
-            if (fatto) ++fatte;
-            EXPECT_EQ(quanti(), righe);
-        });
-    EXPECT_GT(punti, 0);
-    EXPECT_GT(fatte, 0);
+        [&] { EXPECT_EQ(quanti(), righe); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/faultvfs.h"
 #include "salesreg/revisione.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "vendite.h"
 
 #include <set>
@@ -112,27 +113,14 @@ TEST_F(FatturaGuasta, AFailedReadOfARevisionsSaveIsTheDisksError) {
     const RisultatoFattura registrata = registrafattura(esempio());
     ASSERT_EQ(registrata.esito, EsitoFattura::Registrata);
     QString numero = registrata.registrazione;
-    messaggiotest::prendi();
-    int fatte = 0;
-    const int punti = faultvfs::sweepReads(
-        folder(),
-        [&] {
-            std::optional<RegistrazioneLetta> letta = leggiregistrazione(numero);
-            if (!letta) return false;
-            const RisultatoFattura r = registrafattura(letta->fattura, &letta->revisione);
-            if (r.esito != EsitoFattura::Registrata) return false;
-            numero = r.registrazione;
-            return true;
-        },
-        [&](bool fatto) {
-            const QStringList mostrati = messaggiotest::prendi();
-            EXPECT_FALSE(mostrati.contains(registrazionemodificata))
-                << mostrati.join("|").toStdString();
-            testsupport::mostratidopoguasto(mostrati, fatto);
-            if (fatto) ++fatte;
-        });
-    EXPECT_GT(punti, 0);
-    EXPECT_GT(fatte, 0);
+    testsupport::revisioneconletture(folder(), [&] {
+        std::optional<RegistrazioneLetta> letta = leggiregistrazione(numero);
+        if (!letta) return false;
+        const RisultatoFattura r = registrafattura(letta->fattura, &letta->revisione);
+        if (r.esito != EsitoFattura::Registrata) return false;
+        numero = r.registrazione;
+        return true;
+    });
     std::set<QString> registrazioni;
     for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
         registrazioni.insert(riga.numero_registrazione);

@@ -1,6 +1,7 @@
 // A save run once with each read of the data folder failing in turn.
 #pragma once
 
+#include "common/impronta.h"
 #include "common/messaggio.h"
 #include "engine/faultvfs.h"
 #include "support/guastomostrato.h"
@@ -36,6 +37,26 @@ inline void salvaconletture(const std::string& cartella, const std::function<boo
     });
     EXPECT_GT(punti, 0);
     EXPECT_GT(fatti, 0);
+}
+
+// Runs rivedi, a revision loaded and saved again that answers whether it was saved, once with
+// each read of cartella failing: each run tells what mostratidopoguasto asks, never that the
+// registration was changed or deleted elsewhere (nobody touched it), and leaves what dopo checks.
+// Some reads must fail, and some runs be done.
+inline void revisioneconletture(const std::string& cartella, const std::function<bool()>& rivedi,
+                                const std::function<void()>& dopo = {}) {
+    messaggiotest::prendi();
+    int fatte = 0;
+    const int punti = faultvfs::sweepReads(cartella, rivedi, [&](bool fatto) {
+        const QStringList mostrati = messaggiotest::prendi();
+        EXPECT_FALSE(mostrati.contains(registrazionemodificata))
+            << mostrati.join("|").toStdString();
+        mostratidopoguasto(mostrati, fatto);
+        if (fatto) ++fatte;
+        if (dopo) dopo();
+    });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(fatte, 0);
 }
 
 } // namespace testsupport
