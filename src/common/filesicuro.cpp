@@ -399,3 +399,20 @@ QString erroreletturafile(const QString& percorso, int codice) {
            (codice != 0 ? testoerrore(codice)
                         : QStringLiteral("il file non è stato letto per intero"));
 }
+
+FileLetto leggifileutente(const QString& percorso, const QString& mostrato) {
+    FileLetto letto;
+    QFile file(percorso);
+    errno = 0;
+    const bool aperto = file.open(QIODevice::ReadOnly);
+    QByteArray dati;
+    if (aperto) dati = file.readAll();
+    const int codice = errno;
+    if (aperto && file.error() == QFileDevice::NoError) {
+        letto.dati = std::move(dati);
+        return letto;
+    }
+    letto.mancante = !aperto && codice == ENOENT;
+    letto.errore = erroreletturafile(mostrato.isEmpty() ? percorso : mostrato, codice);
+    return letto;
+}

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The tag of a save's temporaries: the workstation, the process, a mark of the system it runs
 // in and a random number, so that two saves never share a name and the program can tell the
@@ -114,3 +115,13 @@ QString avvisosalvato(const QString& percorso);
 // A failed read of the user's file as the user reads it, as a failed save is told: the path and
 // the system's reason (codice, the errno of the failed call; 0 when it gave none), in Italian.
 QString erroreletturafile(const QString& percorso, int codice);
+
+// One of the user's files read whole: its bytes, or why not.
+struct FileLetto {
+    std::optional<QByteArray> dati; // nullopt when it could not be read
+    bool mancante = false;          // not there: errore says so all the same
+    QString errore;                 // erroreletturafile's, for the user
+};
+// Reads percorso whole, naming it to the user as mostrato (percorso when empty): a file the disk
+// cannot read is not an empty one.
+FileLetto leggifileutente(const QString& percorso, const QString& mostrato = {});

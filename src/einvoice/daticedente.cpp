@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <cerrno>
 
 RigaSalvata scelta(bool StatoFattura::*m) {
     return {FormaSalvata::Scelta, m};
@@ -176,17 +175,15 @@ QString salvadaticedente(const StatoFattura& s) {
 }
 
 void caricadaticedente(StatoFattura& s) {
-    QFile file(filedaticedente());
-    if (!file.exists()) return;
-    errno = 0;
-    QByteArray dati;
-    if (file.open(QIODevice::ReadOnly)) dati = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    const QString nome = filedaticedente();
+    if (!QFile::exists(nome)) return;
+    const FileLetto letto = leggifileutente(nome);
+    if (!letto.dati) {
         // Not an invoice without seller data kept: the user must know they were not read.
-        messaggio(erroreletturafile(file.fileName(), errno), 48, QStringLiteral("Errore"));
+        messaggio(letto.errore, 48, QStringLiteral("Errore"));
         return;
     }
-    leggirighe(s, righe(), linee(dawindows1252(dati)));
+    leggirighe(s, righe(), linee(dawindows1252(*letto.dati)));
 }
 
 StatoFattura aperturafattura() {

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 namespace {
 
@@ -464,18 +463,18 @@ EsitoXml generafilexml(StatoFattura& s) {
     QByteArray allegato;
     if (s.Check750) {
         // A path naming no file is the last check; a file that cannot be read, an error.
-        QFile file(s.Text750.trimmed());
-        if (!QFileInfo(file).isFile()) {
+        const QString nome = s.Text750.trimmed();
+        if (!QFileInfo(nome).isFile()) {
             messaggio(QStringLiteral("Il file da allegare non è leggibile: ") + s.Text750.trimmed(),
                       48, QString());
             return EsitoXml::NonScritto;
         }
-        errno = 0;
-        if (file.open(QIODevice::ReadOnly)) allegato = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            messaggio(erroreletturafile(file.fileName(), errno), 48, QStringLiteral("Errore"));
+        const FileLetto letto = leggifileutente(nome);
+        if (!letto.dati) {
+            messaggio(letto.errore, 48, QStringLiteral("Errore"));
             return EsitoXml::NonScritto;
         }
+        allegato = *letto.dati;
     }
     const QString percorso = percorsofilexml(s);
     const bool foglio = QFile::exists(cartellafatture() + QLatin1Char('/') + fogliostile);

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -252,18 +251,12 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
         errore = blocco.errore();
         const QStringList salvati = percorsi(nomi);
         const auto leggi = [&](qsizetype i, bool& trovato) {
-            QFile f(blocco.file(i));
-            errno = 0;
-            trovato = f.open(QIODevice::ReadOnly);
-            QByteArray letti;
-            if (trovato) letti = f.readAll();
-            const int codice = errno;
+            const FileLetto letto = leggifileutente(blocco.file(i), salvati[i]);
+            trovato = !letto.mancante;
             // A file the disk cannot read is not a file missing: nothing is loaded.
-            if (errore.isEmpty() &&
-                (trovato ? f.error() != QFileDevice::NoError : codice != ENOENT))
-                errore = erroreletturafile(salvati[i], codice);
+            if (errore.isEmpty() && !letto.dati && !letto.mancante) errore = letto.errore;
             if (!trovato) mancanti.append(nomi[i]);
-            return linee(dawindows1252(letti));
+            return linee(dawindows1252(letto.dati.value_or(QByteArray())));
         };
         const auto righe = [&](qsizetype i, const std::vector<RigaSalvata>& r) {
             bool trovato = false;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -121,15 +120,12 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
 
 RigheEti leggieti(const QString& percorso, LayoutEtichette& l) {
     RigheEti lette;
-    QFile file(percorso);
-    errno = 0;
-    QByteArray dati;
-    if (file.open(QIODevice::ReadOnly)) dati = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        messaggio(erroreletturafile(percorso, errno), 48, QStringLiteral("Errore"));
+    const FileLetto letto = leggifileutente(percorso);
+    if (!letto.dati) {
+        messaggio(letto.errore, 48, QStringLiteral("Errore"));
         return lette;
     }
-    QStringList righe = dawindows1252(dati).split(QLatin1Char('\n'));
+    QStringList righe = dawindows1252(*letto.dati).split(QLatin1Char('\n'));
     // What follows the last line end is a line only when it holds something.
     if (!righe.isEmpty() && righe.constLast().isEmpty()) righe.removeLast();
     for (QString& riga : righe)

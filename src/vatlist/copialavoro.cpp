@@ -7,7 +7,6 @@
 #include "vatfile/comunicazione.h"
 
 #include <QFile>
-#include <cerrno>
 
 namespace {
 
@@ -131,15 +130,11 @@ QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
 
 std::optional<QStringList> leggifilecopia(const QString& nome, const QString& percorso,
                                           QString& errore) {
-    QFile f(nome);
-    errno = 0;
-    const bool aperto = f.open(QIODevice::ReadOnly);
-    QByteArray dati;
-    if (aperto) dati = f.readAll();
-    const int codice = errno;
-    if (aperto ? f.error() != QFileDevice::NoError : codice != ENOENT) {
-        errore = erroreletturafile(percorso, codice);
+    const FileLetto letto = leggifileutente(nome, percorso);
+    if (letto.mancante) return QStringList();
+    if (!letto.dati) {
+        errore = letto.errore;
         return std::nullopt;
     }
-    return aperto ? righecopia(dati) : QStringList();
+    return righecopia(*letto.dati);
 }

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -92,16 +91,12 @@ std::optional<int> posizione(const QString& riga) {
 // A file the disk cannot read, which nome names to the user, gives motivo; a missing one none.
 std::optional<QStringList> righefile(const QString& percorso, const QString& nome,
                                      QString* motivo) {
-    QFile file(percorso);
-    errno = 0;
-    const bool aperto = file.open(QIODevice::ReadOnly);
-    QByteArray tutto;
-    if (aperto) tutto = file.readAll();
-    if (const int codice = errno; !aperto || file.error() != QFileDevice::NoError) {
-        if (motivo && (aperto || codice != ENOENT)) *motivo = erroreletturafile(nome, codice);
+    const FileLetto letto = leggifileutente(percorso, nome);
+    if (!letto.dati) {
+        if (motivo && !letto.mancante) *motivo = letto.errore;
         return std::nullopt;
     }
-    QString testo = dawindows1252(tutto);
+    QString testo = dawindows1252(*letto.dati);
     testo.replace(crlf, QStringLiteral("\n"));
     QStringList righe = testo.split(QLatin1Char('\n'));
     if (!righe.isEmpty() && righe.back().isEmpty()) righe.pop_back();
