@@ -328,7 +328,7 @@ void listaperiodo(benchmark::State& state, const char* dal, const char* al, bool
     const std::vector<VocePp> atteso = vocigrezze(grezzo(), dal, al, incassi);
     for (auto _ : state) {
         const std::vector<VocePp> voci =
-            vociperiodo(QString::fromLatin1(dal), QString::fromLatin1(al), incassi);
+            vociperiodo(QString::fromLatin1(dal), QString::fromLatin1(al), incassi).value();
         benchmark::DoNotOptimize(voci.size());
         state.PauseTiming();
         check(stessevoci(voci, atteso), "period entries");

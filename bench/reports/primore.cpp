@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
             confrontati(
                 [&] {
                     return vociperiodo(QStringLiteral("20260301"), QString::fromLatin1(finoal),
-                                       incassi);
+                                       incassi)
+                        .value();
                 },
                 [&] { return vocigrezze(g, "20260301", finoal, incassi); },
                 [](const auto& voci, const auto& attese) {
