@@ -142,17 +142,18 @@ void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* 
                      std::function<void()> totali) {
     // Typed only once its box is unlocked.
     QObject::connect(importoiva, &QLineEdit::textEdited, importoiva, totali);
-    QObject::connect(
-        imponibile, &QLineEdit::textEdited, importoiva,
-        [imponibile, codiva, importoiva, totali = std::move(totali)] {
-            if (importoiva->isReadOnly() && !codiva->text().isEmpty()) {
-                const IvaRiga iva =
-                    ivadacodice(codiva->text(), valorecasella(imponibile), RegoleIva::Acquisto);
-                if (iva.esito != EsitoIva::Rifiutato)
-                    importoiva->setText(iva.iva == Importo() ? QString() : testocalcolato(iva.iva));
-            }
-            totali();
-        });
+    const auto segui = [imponibile, codiva, importoiva, totali = std::move(totali)] {
+        if (importoiva->isReadOnly()) {
+            const IvaRiga iva =
+                ivadacodice(codiva->text(), valorecasella(imponibile), RegoleIva::Acquisto);
+            // A code not known (yet) leaves the VAT shown: the box or the save refuses it.
+            if (iva.esito != EsitoIva::Rifiutato)
+                importoiva->setText(iva.iva == Importo() ? QString() : testocalcolato(iva.iva));
+        }
+        totali();
+    };
+    QObject::connect(imponibile, &QLineEdit::textEdited, importoiva, segui);
+    QObject::connect(codiva, &QLineEdit::textEdited, importoiva, segui);
 }
 
 Importo valorecasella(const QLineEdit* casella) {

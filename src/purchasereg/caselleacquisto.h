@@ -49,9 +49,10 @@ void uscitaprotocollo(QLineEdit* text7, const QLineEdit* text1, const QString& e
 // VAT. Answers how the code went (Rifiutato also while a refused box takes the focus back).
 EsitoIva uscitacodiva(QLineEdit* codiva, const QLineEdit* imponibile, QLineEdit* importoiva);
 
-// The row's VAT and then totali follow its taxable amount as the user changes it: the VAT by the
-// code already in the row, in silence (what a code says is said when its box is left); a VAT
-// typed in its unlocked box stays, and totali follow it as it is typed.
+// The row's VAT and then totali follow its taxable amount and its code at each key, so that a
+// save by its Alt key stores what is shown: in silence (what a code says is said when its box is
+// left), a code not known keeping the VAT shown; a VAT typed in its unlocked box stays, and
+// totali follow it as it is typed.
 void seguiimponibile(QLineEdit* imponibile, const QLineEdit* codiva, QLineEdit* importoiva,
                      std::function<void()> totali);
 

@@ -12,6 +12,7 @@
 #include "engine/faultvfs.h"
 #include "purchasereg/MCFA.h"
 #include "support/archivio.h"
+#include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
 #include "support/vendite.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -178,6 +180,75 @@ TEST_F(FinestraAcquisti, TheVatFollowsTheTaxableAsTypedAndIsStoredAsShown) {
     ASSERT_EQ(ia.size(), 1u);
     EXPECT_EQ(ia.begin()->second.imponibile, 1800);
     EXPECT_EQ(ia.begin()->second.iva, 396);
+}
+
+// A code typed over is the row's VAT at once in every purchase window: saved at once by its
+// Alt key or by a click held as a hand holds it, the register and the typed rows keep the
+// code with the VAT the window showed.
+TEST_F(FinestraAcquisti, ACodeTypedOverIsStoredWithTheVatShownHoweverTheSaveIsMade) {
+    const std::pair<const char*, std::function<void()>> finestre[] = {
+        {"MCFA", [this] { mostra<MCFA>(); }},
+        {"MCCA", [this] { mostra<MCCA>(); }},
+        {"MCFAW", [this] { mostra<MCFAW>(); }},
+    };
+    const struct {
+        const char* codice;
+        const char* iva;
+        double memorizzata;
+    } codici[] = {{"10", "100,00", 100}, {"E", "", 0}};
+    int numero = 0;
+    for (const auto& [nome, apri] : finestre)
+        for (const auto& c : codici)
+            for (const bool clic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << nome << " " << c.codice << " clic " << clic);
+                apri();
+                ASSERT_FALSE(HasFatalFailure());
+                const QString documento = QString::number(++numero);
+                w->text1->setText("16/12/2026");
+                w->text2->setText(documento);
+                w->text3->setText("10/12/2026");
+                w->text5->setText(fornitore);
+                w->text7->setText(QString::number(numero + 20));
+                if (w->controp[0]) w->controp[0]->setText(onorari);
+                w->imponibile[0]->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                scrivi("1.000");
+                tasto(Qt::Key_Tab);
+                ASSERT_EQ(nomefuoco(), "codiva(0)");
+                scrivi("22");
+                tasto(Qt::Key_Tab);
+                ASSERT_EQ(w->importoiva[0]->text(), "220,00");
+                w->codiva[0]->setFocus(Qt::BacktabFocusReason);
+                QApplication::processEvents();
+                tasto(Qt::Key_A, Qt::ControlModifier);
+                scrivi(QString::fromLatin1(c.codice));
+                EXPECT_EQ(w->importoiva[0]->text(), QString::fromLatin1(c.iva));
+                EXPECT_EQ(w->xxTotIva->text(), *c.iva ? QString::fromLatin1(c.iva) : "0,00");
+                messaggiotest::pulisci();
+                if (clic) {
+                    testsupport::cliccatenuto(w->command1);
+                } else {
+                    QSignalSpy premuto(w->command1, &QPushButton::clicked);
+                    tasto(Qt::Key_R, Qt::AltModifier);
+                    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+                }
+                // Leaving a rate-0 code shows its description, as it always did.
+                for (const QString& detto : messaggiotest::prendi())
+                    EXPECT_TRUE(clic && *c.codice == 'E') << detto.toStdString();
+                RecIa ia;
+                for (const auto& [chiave, riga] : tutti<RecIa>("ia"))
+                    if (riga.numero_documento == documento) ia = riga;
+                ASSERT_FALSE(ia.numero_registrazione.isEmpty());
+                EXPECT_EQ(ia.codice_iva, c.codice);
+                EXPECT_EQ(std::abs(ia.iva), c.memorizzata);
+                EXPECT_EQ(std::abs(ia.totale_documento), 1000 + c.memorizzata);
+                RecTt digitata;
+                for (const auto& [chiave, tt] : tutti<RecTt>("tt"))
+                    if (tt.numero_registrazione == ia.numero_registrazione) digitata = tt;
+                EXPECT_EQ(digitata.codice_iva, c.codice);
+                EXPECT_EQ(digitata.iva, c.iva);
+                w.reset();
+            }
 }
 
 // A VAT typed in its unlocked box: the totals follow it at each key, and the taxable typed
