@@ -13,8 +13,10 @@
 #include "common/shared.h"
 #include "documents/rimozionedocumento.h"
 #include "salesreg/contiricordati.h"
+#include "salesreg/registrazione.h"
 
 #include <QApplication>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -51,13 +53,18 @@ constexpr int16_t campopagamento = 14;
 struct Letture {
     EsitoRicerca preso;
     std::map<QString, std::optional<RecPc>> voci;
-    EsitoRicerca voce;  // the first lookup of the chart that failed, if one did
+    EsitoRicerca voce; // the first lookup of the chart that failed, if one did
+    std::array<CodiceIvaVendita, righeimporti> codice{}; // of the rows with a taxable
     bool aperto = true; // the number's archive opened (its opener reported a failure)
 
     // The first lookup that failed, told as the disk's error; false when none did.
     bool riportafallita(TipoDocumento tipo) const {
-        return !aperto || riportaricerca(preso, tipo == TipoDocumento::Proforma ? 12 : 5, 1205) ||
-               riportaricerca(voce, 1, 1206);
+        if (!aperto || riportaricerca(preso, tipo == TipoDocumento::Proforma ? 12 : 5, 1205) ||
+            riportaricerca(voce, 1, 1206))
+            return true;
+        for (const CodiceIvaVendita& c : codice)
+            if (riportaricerca(c.letto, 9, 237)) return true;
+        return false;
     }
 };
 
@@ -85,6 +92,11 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero) {
         for (const RigaVendita& r : d.righe)
             if (!r.conto.trimmed().isEmpty()) leggivoce(l, r.conto);
         if (!d.cliente.isEmpty()) leggivoce(l, d.cliente);
+        const vmx::ReadLock installazione(hciva);
+        for (size_t k = 0; k < static_cast<size_t>(RigaRitenuta); ++k)
+            if (importocasella(d.righe[k].imponibile) != Importo() &&
+                !d.righe[k].codiceiva.isEmpty())
+                l.codice[k] = codiceivavendita(d.righe[k].codiceiva);
     }
     if (registro) chiudiiv();
     if (proforme) chiudixx();
@@ -152,16 +164,28 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
         if (k < RigaRitenuta && imponibile > zero && r.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
-                           Suono::Prima, CampoDocumento::Conto, k);
+            return rifiuto(
+                testorigavendita(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
+                                 k),
+                Suono::Prima, CampoDocumento::Conto, k);
         if (k < RigaRitenuta && imponibile > zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
-                           Suono::Prima, CampoDocumento::CodiceIva, k);
+            return rifiuto(
+                testorigavendita(
+                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"), k),
+                Suono::Prima, CampoDocumento::CodiceIva, k);
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
-                           Suono::Prima, CampoDocumento::Conto, k);
+            return rifiuto(
+                testorigavendita(QStringLiteral("E' stato inserito un importo ma non il conto"), k),
+                Suono::Prima, CampoDocumento::Conto, k);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
+            return rifiuto(
+                testorigavendita(
+                    QStringLiteral("E' stato inserito un importo iva ma non il codice iva"), k),
+                Suono::Prima, CampoDocumento::CodiceIva, k);
+        // The box refuses a code with non-deductible VAT, keeping the VAT of the one before.
+        if (k < RigaRitenuta && imponibile != zero && !r.codiceiva.isEmpty() &&
+            !letture.codice[static_cast<size_t>(k)].ammesso())
+            return rifiuto(rifiutocodiceiva(r.codiceiva, letture.codice[static_cast<size_t>(k)]),
                            Suono::Prima, CampoDocumento::CodiceIva, k);
     }
     const bool incasso = d.tipo == TipoDocumento::Fattura && d.incasso;

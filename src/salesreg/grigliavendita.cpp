@@ -169,6 +169,8 @@ GrigliaVendita::GrigliaVendita(QWidget* finestra, QGridLayout* griglia, int riga
                                   {PercRA[i], "%"},
                                   {importoRA[i], "Importo"}})
             if (c) c->setAccessibleName(nomecasellavendita(r, QLatin1String(colonna)));
+        // The two welfare-fund rows share their caption.
+        if (cassa) controp[i]->setAccessibleName(nomerigavendita(r));
         if (ritenuta) {
             // The withholding row has no account or VAT of its own.
             controp[i]->hide();
@@ -356,16 +358,10 @@ bool GrigliaVendita::solocopia(size_t r) const {
     return true;
 }
 
-void GrigliaVendita::uscitaimponibile(int riga, Qt::FocusReason motivo) {
+// Tab goes on to the row's next box; a click or a caption's key goes where it is aimed, and the
+// focus moved on by a delayed call would cancel a button held down (the save's first click).
+void GrigliaVendita::uscitaimponibile() {
     calcolatotali();
-    const auto r = static_cast<size_t>(riga);
-    // Tab already goes there; a click elsewhere is taken on to the row's next box, not a move
-    // the window makes itself (cleared after a save, a refused box).
-    if ((motivo != Qt::MouseFocusReason && motivo != Qt::ShortcutFocusReason) ||
-        FuocoCasella::inritorno())
-        return;
-    QLineEdit* prossima = riga <= RigaSpese ? codiva[r] : (PercPrev[r] ? PercPrev[r] : PercRA[r]);
-    riporta(prossima);
 }
 
 void GrigliaVendita::uscitacodiva(int riga) {
@@ -409,14 +405,13 @@ bool GrigliaVendita::eventFilter(QObject* oggetto, QEvent* evento) {
     }
     if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) return false;
     if (!fuoco_.proprio(c, evento)) return false;
-    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
     for (int riga = 0; riga < righeimporti; ++riga) {
         const auto r = static_cast<size_t>(riga);
         if (c == imponibile[r]) {
             if (tipo == QEvent::FocusIn)
                 entrataimponibile(riga);
             else
-                uscitaimponibile(riga, motivo);
+                uscitaimponibile();
             return false;
         }
         if (c == codiva[r]) {

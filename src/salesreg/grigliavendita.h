@@ -85,7 +85,7 @@ protected:
 
 private:
     void entrataimponibile(int riga);
-    void uscitaimponibile(int riga, Qt::FocusReason motivo);
+    void uscitaimponibile();
     void uscitacodiva(int riga);
     void uscitaconto(int riga);
     ImportiDocumento importi() const;

@@ -53,11 +53,8 @@ EsitoRicerca vocedeltipo(const QString& nome, const char* tipo) {
     return r;
 }
 
-// Only whether the code is there: none of its fields is decoded.
-EsitoRicerca codiceivanoto(const QString& codice) {
-    RecCiva letto;
-    return {leggicampi(hciva, 1, vmx::ModeEqual, codice, {}, letto)};
-}
+// Of a VAT code the checks read its non-deductible percentage (field 3) alone.
+constexpr int16_t campoindetraibile = 3;
 
 // The values the records take, formed once.
 struct Valori {
@@ -93,7 +90,7 @@ struct Letture {
     EsitoRicerca registrato;
     EsitoRicerca cliente;
     std::array<EsitoRicerca, righeimporti> conto{};
-    std::array<EsitoRicerca, righeimporti> codice{};
+    std::array<CodiceIvaVendita, righeimporti> codice{};
     bool aperto = true; // the register's open, reported by its opener when it failed
 
     // The first lookup that failed, told as the disk's error; false when none did.
@@ -101,7 +98,7 @@ struct Letture {
         if (!aperto || riportaricerca(registrato, 5, 233) || riportaricerca(cliente, 1, 235))
             return true;
         for (size_t riga = 0; riga < righeimporti; ++riga)
-            if (riportaricerca(conto[riga], 1, 236) || riportaricerca(codice[riga], 9, 237))
+            if (riportaricerca(conto[riga], 1, 236) || riportaricerca(codice[riga].letto, 9, 237))
                 return true;
         return false;
     }
@@ -123,7 +120,7 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
             const RigaVendita& r = f.righe[riga];
             if (importocasella(r.imponibile) == Importo()) continue;
             l.conto[riga] = vocedeltipo(r.conto, "cc");
-            l.codice[riga] = codiceivanoto(r.codiceiva);
+            l.codice[riga] = codiceivavendita(r.codiceiva);
         }
     }
     chiudiiv();
@@ -193,35 +190,46 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
             // The invoice names a missing VAT code first, the credit note a missing account.
             if (senzacodice && !f.notacredito)
                 return rifiuto(
-                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                    testorigavendita(
+                        QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                        riga),
                     CampoFattura::CodiceIva, riga);
             if (!r.conto.isEmpty() && imponibile == zero)
-                return rifiuto(QStringLiteral("E' stato inserito il conto ma non l'imponibile"),
-                               CampoFattura::Imponibile, riga);
+                return rifiuto(
+                    testorigavendita(
+                        QStringLiteral("E' stato inserito il conto ma non l'imponibile"), riga),
+                    CampoFattura::Imponibile, riga);
             if (r.conto.isEmpty() && imponibile > zero)
-                return rifiuto(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
-                               CampoFattura::Conto, riga);
+                return rifiuto(
+                    testorigavendita(
+                        QStringLiteral("E' stato inserito l'imponibile ma non il conto "), riga),
+                    CampoFattura::Conto, riga);
             if (senzacodice)
                 return rifiuto(
-                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                    testorigavendita(
+                        QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
+                        riga),
                     CampoFattura::CodiceIva, riga);
         }
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo ma non il conto"),
-                           CampoFattura::Conto, riga);
+            return rifiuto(
+                testorigavendita(QStringLiteral("E' stato inserito un importo ma non il conto"),
+                                 riga),
+                CampoFattura::Conto, riga);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' stato inserito un importo iva ma non il codice iva"),
-                           CampoFattura::CodiceIva, riga);
+            return rifiuto(
+                testorigavendita(
+                    QStringLiteral("E' stato inserito un importo iva ma non il codice iva"), riga),
+                CampoFattura::CodiceIva, riga);
         // A row that makes a VAT row needs its account and code to exist when it is saved.
         if (riga < RigaRitenuta && imponibile != zero) {
             if (!letture.conto[static_cast<size_t>(riga)].trovata())
                 return rifiuto(QStringLiteral("Il conto \"") + r.conto +
                                    QStringLiteral("\" non risulta registrato nel piano dei conti"),
                                CampoFattura::Conto, riga);
-            if (!letture.codice[static_cast<size_t>(riga)].trovata())
-                return rifiuto(QStringLiteral("Il codice iva \"") + r.codiceiva +
-                                   QStringLiteral("\" non risulta registrato"),
-                               CampoFattura::CodiceIva, riga);
+            // The box refuses a code with non-deductible VAT, keeping the VAT of the one before.
+            if (const CodiceIvaVendita& c = letture.codice[static_cast<size_t>(riga)]; !c.ammesso())
+                return rifiuto(rifiutocodiceiva(r.codiceiva, c), CampoFattura::CodiceIva, riga);
         }
     }
     if (f.incasso && !f.notacredito && !f.contanti) {
@@ -395,8 +403,36 @@ QString titolorigavendita(int riga) {
     return QString::fromUtf8(titoli[riga]);
 }
 
+QString nomerigavendita(int riga) {
+    if (riga != RigaCassa1 && riga != RigaCassa2) return titolorigavendita(riga);
+    return titolorigavendita(riga) + QStringLiteral(" riga ") + QString::number(riga);
+}
+
 QString nomecasellavendita(int riga, const QString& colonna) {
-    return titolorigavendita(riga) + QLatin1Char(' ') + colonna;
+    QString nome = titolorigavendita(riga) + QLatin1Char(' ') + colonna;
+    if (riga == RigaCassa1 || riga == RigaCassa2)
+        nome += QStringLiteral(" riga ") + QString::number(riga);
+    return nome;
+}
+
+QString testorigavendita(const QString& testo, int riga) {
+    if (riga != RigaCassa1 && riga != RigaCassa2) return testo;
+    return testo.trimmed() + QStringLiteral(" (") + nomerigavendita(riga) + QLatin1Char(')');
+}
+
+CodiceIvaVendita codiceivavendita(const QString& codice) {
+    RecCiva letto;
+    CodiceIvaVendita c{{leggicampi(hciva, 1, vmx::ModeEqual, codice, {campoindetraibile}, letto)}};
+    c.indetraibile = c.letto.trovata() && letto.indetraibile > 0;
+    return c;
+}
+
+QString rifiutocodiceiva(const QString& codice, const CodiceIvaVendita& esito) {
+    if (esito.indetraibile)
+        return QStringLiteral("Il codice iva \"") + codice +
+               QStringLiteral("\" ha iva indetraibile e non può essere usato nelle vendite");
+    return QStringLiteral("Il codice iva \"") + codice +
+           QStringLiteral("\" non risulta registrato");
 }
 
 std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,

@@ -88,7 +88,22 @@ enum class CampoFattura {
 // Imponibile"), the total by its caption: as the windows name them in the messages of their
 // leave and as a save names them in its refusal.
 QString nomecasellavendita(int riga, const QString& colonna);
+// A row's caption ("Conto cassa previdenziale"); the two welfare-fund rows share it, so their
+// boxes and the refusals of their rows are named with their row ("... riga 2", "... riga 3").
 QString titolorigavendita(int riga);
+QString nomerigavendita(int riga);
+QString testorigavendita(const QString& testo, int riga);
+
+// Whether a sales row takes a VAT code as its box does: "civa" holds it and its VAT is
+// deductible. A failed read is told by letto.
+struct CodiceIvaVendita {
+    EsitoRicerca letto;
+    bool indetraibile = false;
+    bool ammesso() const { return letto.trovata() && !indetraibile; }
+};
+CodiceIvaVendita codiceivavendita(const QString& codice);
+// The save's refusal of a code not ammesso, naming it.
+QString rifiutocodiceiva(const QString& codice, const CodiceIvaVendita& esito);
 inline const QString nometotalefattura = QStringLiteral("Totale fattura");
 
 // The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and

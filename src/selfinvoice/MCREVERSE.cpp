@@ -17,7 +17,6 @@
 #include "tables/ricerca.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -251,15 +250,6 @@ void MCREVERSE::uscitanome(QLineEdit* casella, GenereNome genere) {
     FuocoCasella::riporta(casella);
 }
 
-void MCREVERSE::uscitaimponibile(int riga, Qt::FocusReason motivo) {
-    calcolatotali();
-    // Tab already goes there; a click elsewhere is taken on to the row's code.
-    if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
-        FuocoCasella::inritorno())
-        return;
-    FuocoCasella::riporta(codiva[static_cast<size_t>(riga)]);
-}
-
 void MCREVERSE::uscitacodiva(int riga) {
     const auto r = static_cast<size_t>(riga);
     const EsitoIva esito = ::uscitacodiva(codiva[r], imponibile[r], importoiva[r]);
@@ -302,7 +292,6 @@ bool MCREVERSE::eventFilter(QObject* oggetto, QEvent* evento) {
     if ((tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) || !fuoco_.proprio(oggetto, evento))
         return QWidget::eventFilter(oggetto, evento);
     const bool entra = tipo == QEvent::FocusIn;
-    const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
     if (fuocotestata(caselle(), oggetto, entra, mantienidata_))
         return QWidget::eventFilter(oggetto, evento);
     if (oggetto == text2 && entra) QTimer::singleShot(0, text2, [this] { text2->selectAll(); });
@@ -314,9 +303,9 @@ bool MCREVERSE::eventFilter(QObject* oggetto, QEvent* evento) {
                 QTimer::singleShot(0, codiva[r], [c = codiva[r]] { c->selectAll(); });
             else
                 uscitacodiva(riga);
-        } else if (!entra && oggetto == imponibile[r]) {
-            uscitaimponibile(riga, motivo);
-        } else if (!entra && oggetto == importoiva[r]) {
+        } else if (!entra && (oggetto == imponibile[r] || oggetto == importoiva[r])) {
+            // Tab goes on to the code; a click goes where it is aimed, as a button held down
+            // would be cancelled by the focus moved on after it.
             calcolatotali();
         }
     }

@@ -53,7 +53,6 @@ protected:
 private:
     CaselleAcquisto caselle() const;
     void uscitanome(QLineEdit* casella, GenereNome genere);
-    void uscitaimponibile(int riga, Qt::FocusReason motivo);
     void uscitacodiva(int riga);
     void uscitanumerovendita();
     void svuota();

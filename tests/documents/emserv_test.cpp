@@ -334,7 +334,7 @@ TEST_F(Emissione, ARefusedAmountIsNamedByItsLineOrRowAndFocused) {
         const char* testo;
         const char* nome;
     } casi[] = {{"Importo(3)", "1.5", "Importo riga 3"},
-                {"imponibile(2)", "-", "Conto cassa previdenziale Imponibile"}};
+                {"imponibile(2)", "-", "Conto cassa previdenziale Imponibile riga 2"}};
     apri();
     for (const auto& c : casi) {
         SCOPED_TRACE(c.casella);
@@ -550,7 +550,8 @@ TEST_F(Emissione, ARefusedDocumentStaysOnScreenWithTheFocusOnItsBox) {
     d->Combo66->setFocus(Qt::TabFocusReason);
     w->Command1->click();
     EXPECT_EQ(messaggiotest::prendi(),
-              QStringList{"E' stato inserito l'imponibile ma non il codice iva"});
+              QStringList{"E' stato inserito l'imponibile ma non il codice iva (Conto cassa "
+                          "previdenziale riga 2)"});
     QApplication::processEvents();
     EXPECT_EQ(nomefuoco(), "codiva(2)");
     // A row account without a base is emptied on screen as in the registration.

@@ -5,6 +5,7 @@
 #include "common/rec_param.h"
 #include "engine/faultvfs.h"
 #include "salesreg/mcfv.h"
+#include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
 #include "support/modale.h"
@@ -230,6 +231,103 @@ TEST_F(Finestra, AVatTypedByHandStaysAndTheTotalFollowsIt) {
     EXPECT_EQ(w->text6->text(), "1.278,80");
 }
 
+// Clicks held as a hand holds them, the press and the release apart, with the cursor in a
+// taxable box: "Registra" saves at its first press what the window shows, or refuses an emptied
+// withholding base at once; a click into a row's code box lands there, not in the row's next
+// box, so what is typed next goes where it was aimed.
+TEST_F(Finestra, AHeldClickActsWhereItIsAimedAtItsFirstPress) {
+    apri();
+    scrivionorari();
+    box("PercRA(4)")->setText("20");
+    box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasto(Qt::Key_Backspace);
+    testsupport::cliccatenuto(w->command1);
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"E' stata inserita la percentuale ma il campo \"Ritenuta acconto "
+                          "Imponibile\" è vuoto"});
+    EXPECT_EQ(nomefuoco(), "imponibile(4)");
+    EXPECT_EQ(box("imponibile(4)")->text(), "1.000,00"); // entered again, it offers the fees
+
+    box("controp(2)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi(cassaprev);
+    tasto(Qt::Key_Tab);
+    ASSERT_EQ(nomefuoco(), "imponibile(2)");
+    testsupport::cliccatenuto(box("codiva(2)"));
+    EXPECT_EQ(nomefuoco(), "codiva(2)");
+    scrivi("22");
+    EXPECT_EQ(box("codiva(2)")->text(), "22");
+    EXPECT_TRUE(box("PercPrev(2)")->text().isEmpty());
+    testsupport::cliccatenuto(box("PercPrev(2)"));
+    scrivi("4");
+
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("2.000");
+    EXPECT_EQ(box("importoiva(0)")->text(), "440,00");
+    EXPECT_EQ(box("importoiva(2)")->text(), "17,60");
+    testsupport::cliccatenuto(w->command1);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    const auto iv = tutti<RecIv>("iv");
+    ASSERT_EQ(iv.size(), 2u);
+    EXPECT_EQ(iv.begin()->second.imponibile, 2000);
+    EXPECT_EQ(iv.begin()->second.iva, 440);
+    EXPECT_EQ(iv.rbegin()->second.imponibile, 80);
+    EXPECT_EQ(iv.rbegin()->second.iva, 17.6);
+    EXPECT_EQ(iv.begin()->second.ritenuta, 400);
+}
+
+// A code the row's box refuses (one with non-deductible VAT, one not in the table), typed over
+// and saved at once by its Alt key: the save refuses it, naming it, with the focus on its box,
+// and stores nothing, rather than the code beside the VAT of the code before.
+TEST_F(Finestra, ACodeTheRowRefusesIsRefusedByASaveByItsKey) {
+    const std::pair<const char*, const char*> codici[] = {
+        {"2I", "Il codice iva \"2I\" ha iva indetraibile e non può essere usato nelle vendite"},
+        {"Q", "Il codice iva \"Q\" non risulta registrato"}};
+    apri();
+    scrivionorari();
+    for (const auto& [codice, detto] : codici) {
+        SCOPED_TRACE(codice);
+        box("codiva(0)")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi("10");
+        EXPECT_EQ(box("importoiva(0)")->text(), "100,00");
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi(QString::fromLatin1(codice));
+        messaggiotest::pulisci();
+        QSignalSpy premuto(w->command1, &QPushButton::clicked);
+        tasto(Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+        QApplication::processEvents();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(detto)});
+        EXPECT_EQ(nomefuoco(), "codiva(0)");
+        EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+    }
+}
+
+// The two welfare-fund rows share their caption: each box of theirs is named by its row for
+// the accessibility bus, as the refusals name them.
+TEST_F(Finestra, TheTwoWelfareFundRowsAreNamedApart) {
+    apri();
+    for (const char* colonna :
+         {"controp", "imponibile", "PercPrev", "importoPrev", "codiva", "importoiva"}) {
+        SCOPED_TRACE(colonna);
+        for (int riga : {2, 3}) {
+            const QLineEdit* c = box(QStringLiteral("%1(%2)").arg(colonna).arg(riga).toLatin1());
+            ASSERT_TRUE(c);
+            EXPECT_TRUE(c->accessibleName().startsWith("Conto cassa previdenziale"))
+                << c->accessibleName().toStdString();
+            EXPECT_TRUE(c->accessibleName().endsWith(QStringLiteral(" riga %1").arg(riga)))
+                << c->accessibleName().toStdString();
+        }
+    }
+}
+
 // The fee typed, then clicks into the percentages and "Registra" by its key: the bases follow
 // the fees at each key as the VAT does, and what is stored is what the window shows. The next
 // document of the client brings back its 20 % with an empty base, and a fee typed with nothing
@@ -319,7 +417,7 @@ TEST_F(Finestra, ARefusedAmountIsNamedByItsRowAndFocused) {
         const char* nome;
     } casi[] = {{"imponibile(0)", "1.5", "Conto ricavi Imponibile"},
                 {"imponibile(4)", "-", "Ritenuta acconto Imponibile"},
-                {"imponibile(2)", ",", "Conto cassa previdenziale Imponibile"}};
+                {"imponibile(2)", ",", "Conto cassa previdenziale Imponibile riga 2"}};
     apri();
     for (const auto& c : casi) {
         SCOPED_TRACE(c.casella);
@@ -511,7 +609,8 @@ TEST_F(Finestra, AWelfareFundRowOnlyTabbedThroughCountsAsEmpty) {
     EXPECT_EQ(box("imponibile(3)")->text(), "1.000,00");
     w->command1->click();
     EXPECT_EQ(messaggiotest::prendi(),
-              QStringList{"E' stato inserito l'imponibile ma non il codice iva"});
+              QStringList{"E' stato inserito l'imponibile ma non il codice iva (Conto cassa "
+                          "previdenziale riga 2)"});
     EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
 
     box("PercPrev(2)")->setFocus(Qt::TabFocusReason);

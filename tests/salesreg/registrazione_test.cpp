@@ -244,7 +244,8 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
         {"taxable without code", [](FatturaVendita& f) { f.righe[1].codiceiva.clear(); },
          "E' stato inserito l'imponibile ma non il codice iva", CampoFattura::CodiceIva, 1},
         {"account without taxable", [](FatturaVendita& f) { f.righe[3].conto = cassaprev; },
-         "E' stato inserito il conto ma non l'imponibile", CampoFattura::Imponibile, 3},
+         "E' stato inserito il conto ma non l'imponibile (Conto cassa previdenziale riga 3)",
+         CampoFattura::Imponibile, 3},
         {"taxable without account", [](FatturaVendita& f) { f.righe[1].conto.clear(); },
          "E' stato inserito l'imponibile ma non il conto ", CampoFattura::Conto, 1},
         {"VAT without account",
@@ -252,20 +253,27 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
              f.righe[3].iva = "5";
              f.righe[3].codiceiva = "22";
          },
-         "E' stato inserito un importo ma non il conto", CampoFattura::Conto, 3},
+         "E' stato inserito un importo ma non il conto (Conto cassa previdenziale riga 3)",
+         CampoFattura::Conto, 3},
         {"VAT without code",
          [](FatturaVendita& f) {
              f.righe[3].iva = "5";
              f.righe[3].conto = cassaprev;
              f.righe[3].imponibile = "-1";
          },
-         "E' stato inserito un importo iva ma non il codice iva", CampoFattura::CodiceIva, 3},
+         "E' stato inserito un importo iva ma non il codice iva (Conto cassa previdenziale riga "
+         "3)",
+         CampoFattura::CodiceIva, 3},
         {"an account no longer in the chart",
          [](FatturaVendita& f) { f.righe[1].conto = "Conto sparito"; },
          "Il conto \"Conto sparito\" non risulta registrato nel piano dei conti",
          CampoFattura::Conto, 1},
         {"a VAT code no longer in the table", [](FatturaVendita& f) { f.righe[1].codiceiva = "Q"; },
          "Il codice iva \"Q\" non risulta registrato", CampoFattura::CodiceIva, 1},
+        // The row's box refuses a code with non-deductible VAT; saved before it was left.
+        {"a non-deductible code", [](FatturaVendita& f) { f.righe[0].codiceiva = "2I"; },
+         "Il codice iva \"2I\" ha iva indetraibile e non può essere usato nelle vendite",
+         CampoFattura::CodiceIva, 0},
         {"bank collection without bank",
          [](FatturaVendita& f) {
              f.incasso = true;
@@ -286,7 +294,8 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
          "Il campo \"Conto rimborso spese Imponibile\" contiene un importo non valido",
          CampoFattura::Imponibile, 1},
         {"a fraction of a cent in a row's VAT", [](FatturaVendita& f) { f.righe[2].iva = "8,805"; },
-         "Il campo \"Conto cassa previdenziale Importo iva\" contiene un importo non valido",
+         "Il campo \"Conto cassa previdenziale Importo iva riga 2\" contiene un importo non "
+         "valido",
          CampoFattura::Iva, 2},
         {"a fraction of a cent in the withholding",
          [](FatturaVendita& f) { f.righe[4].importo = "200,001"; },

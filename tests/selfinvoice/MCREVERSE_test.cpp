@@ -9,6 +9,7 @@
 #include "engine/faultvfs.h"
 #include "selfinvoice/MCREVERSE.h"
 #include "support/archivio.h"
+#include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
 #include "support/vendite.h"
@@ -187,13 +188,13 @@ TEST_F(FinestraReverse, TotalsFollowTheRowsAndTheSelfInvoiceRowTakesTheirSums) {
     EXPECT_EQ(w->imponibile[5]->text(), "150,00");
     EXPECT_EQ(w->importoiva[5]->text(), "33,00");
 
-    // A taxable typed into the self-invoice row is replaced by the sum when it is left, and
-    // the focus goes on to the row's code.
+    // A taxable typed into the self-invoice row is replaced by the sum when it is left; the
+    // click that left it goes where it was aimed.
     lascia(w->imponibile[5]);
     w->imponibile[5]->setText("999");
     lascia(w->text2);
     EXPECT_EQ(w->imponibile[5]->text(), "150,00");
-    EXPECT_EQ(nomefuoco(), "codiva(5)");
+    EXPECT_EQ(nomefuoco(), "text2");
 
     // A rate-0 code shows its description and empties the row's VAT; the totals wait for the
     // next box left.
@@ -244,6 +245,67 @@ TEST_F(FinestraReverse, TheVatFollowsTheTaxableAsItIsTyped) {
     EXPECT_EQ(w->imponibile[0]->text(), "1.500,0");
     EXPECT_EQ(w->importoiva[0]->text(), "300,00");
     EXPECT_EQ(w->text6->text(), "1.800,00");
+}
+
+// A code typed over is the row's VAT at once, and "Registra" saves at its first press held as a
+// hand holds it, with the cursor still in a taxable box: in both twins the purchase row and the
+// self-invoice keep the code with the VAT the window showed.
+TEST_F(FinestraReverse, ACodeTypedOverIsStoredAsShownAndAHeldClickSavesAtOnce) {
+    int numero = 0;
+    for (const auto genere : {MCREVERSE::Genere::Reverse, MCREVERSE::Genere::Intracomunitaria})
+        for (const bool clic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(genere) << " clic " << clic);
+            apri(genere);
+            ++numero;
+            w->text1->setText("16/12/2026");
+            w->text7->setText(QString::number(numero + 20));
+            w->text2->setText(QStringLiteral("RC/%1").arg(numero));
+            w->text3->setText("10/12/2026");
+            w->text5->setText(fornitore);
+            w->controp[0]->setText(onorari);
+            w->Text2x->setText(QString::number(numero + 40));
+            w->Text5x->setText(rossi);
+            w->codiva[5]->setText("22");
+            lascia(w->imponibile[0]);
+            scrivi("1.000");
+            tasto(Qt::Key_Tab);
+            ASSERT_EQ(nomefuoco(), "codiva(0)");
+            scrivi("22");
+            tasto(Qt::Key_Tab);
+            ASSERT_EQ(w->importoiva[0]->text(), "220,00");
+            lascia(w->codiva[0]);
+            tasto(Qt::Key_A, Qt::ControlModifier);
+            scrivi("10");
+            EXPECT_EQ(w->importoiva[0]->text(), "100,00");
+            EXPECT_EQ(w->importoiva[5]->text(), "100,00");
+            messaggiotest::pulisci();
+            if (clic) {
+                // Back to the taxable, typed over, then the click.
+                lascia(w->imponibile[0]);
+                tasto(Qt::Key_A, Qt::ControlModifier);
+                scrivi("2.000");
+                EXPECT_EQ(w->importoiva[0]->text(), "200,00");
+                testsupport::cliccatenuto(w->command1);
+            } else {
+                QSignalSpy premuto(w->command1, &QPushButton::clicked);
+                tasto(Qt::Key_R, Qt::AltModifier);
+                ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
+            }
+            EXPECT_TRUE(messaggiotest::testi().isEmpty())
+                << messaggiotest::testi().join("|").toStdString();
+            const double iva = clic ? 200 : 100;
+            RecIa acquisto;
+            for (const auto& [chiave, riga] : tutti<RecIa>("ia"))
+                if (riga.numero_documento == QStringLiteral("RC/%1").arg(numero)) acquisto = riga;
+            EXPECT_EQ(acquisto.codice_iva, "10");
+            EXPECT_EQ(acquisto.iva, iva);
+            RecIv autofattura;
+            for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+                if (riga.numero_registrazione == acquisto.registrazione_collegata)
+                    autofattura = riga;
+            EXPECT_EQ(autofattura.iva, iva);
+            w.reset();
+        }
 }
 
 TEST_F(FinestraReverse, ShiftTabWalksBackThroughARowWithoutBeingSentOnToItsCode) {
