@@ -52,6 +52,8 @@ QChar caratteredicontrollo(const QString& codice) {
     return QChar(u'A' + somma % 26);
 }
 
+} // namespace
+
 bool codicefiscalecorretto(const QString& codice) {
     return codice.size() == 16 && formacorretta(codice) &&
            codice[15] == caratteredicontrollo(codice);
@@ -68,8 +70,6 @@ bool partitaivacorretta(const QString& codice) {
     }
     return codice[10] == QChar(u'0' + (10 - somma % 10) % 10);
 }
-
-} // namespace
 
 void controllacodicefiscale(QString& codice) {
     if (codice.trimmed().isEmpty()) return;

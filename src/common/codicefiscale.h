@@ -14,3 +14,8 @@ void controllacodicefiscale(QString& codice);
 // The eleven-digit VAT number, also the tax code of companies and bodies: eleven digits, not
 // all zero, with their check digit.
 void controllapartitaiva(const QString& codice);
+
+// The same checks in silence, for a text already upper-cased: the personal tax code of 16
+// characters with its check letter, the eleven digits with their check digit.
+bool codicefiscalecorretto(const QString& codice);
+bool partitaivacorretta(const QString& codice);

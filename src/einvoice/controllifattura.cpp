@@ -1,5 +1,6 @@
 // The checks of "Generazione file xml": what the exchange system would discard is refused, with
 // the first fault found, before anything is written.
+#include "common/codicefiscale.h"
 #include "common/controlli.h"
 #include "einvoice/calcoli.h"
 #include "einvoice/filexml.h"
@@ -53,19 +54,11 @@ bool datavalida(const QString& testo) {
     return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
-bool partitaivavalida(const QString& piva) {
-    static const QRegularExpression cifre(QStringLiteral("^\\d{11}$"));
-    if (!cifre.match(piva).hasMatch()) return false;
-    int somma = 0;
-    for (int i = 0; i < 10; ++i) {
-        int c = piva[i].digitValue();
-        if (i % 2 == 1) {
-            c *= 2;
-            if (c > 9) c -= 9;
-        }
-        somma += c;
-    }
-    return (10 - somma % 10) % 10 == piva[10].digitValue();
+// A tax code as the party card checks it: eleven digits with their check digit, or sixteen
+// characters with their check letter (omocodia letters and a foreign town's code included).
+bool codicefiscalevalido(const QString& testo) {
+    const QString codice = testo.trimmed().toUpper();
+    return codice.size() == 11 ? partitaivacorretta(codice) : codicefiscalecorretto(codice);
 }
 
 bool ibanvalido(const QString& testo) {
@@ -121,6 +114,14 @@ void forme(const StatoFattura& s) {
     cf(s.text1, "Il codice fiscale del cedente deve essere di 11 cifre o di 16 caratteri", Cedente);
     // The buyer's box takes 11 digits only: its refusal says that much.
     cf(s.Text200, "Il codice fiscale del committente deve essere di 11 cifre", Documento);
+    // The exchange system discards a code whose check character is wrong.
+    const auto controllo = [](const QString& t, const char* testo, int pagina) {
+        se(!t.trimmed().isEmpty() && !codicefiscalevalido(t), testo, pagina);
+    };
+    controllo(s.text1, "Il codice fiscale del cedente non è corretto", Cedente);
+    controllo(s.Text200, "Il codice fiscale del committente non è corretto", Documento);
+    se(!s.Text200a.trimmed().isEmpty() && !partitaivacorretta(s.Text200a.trimmed()),
+       "La partita IVA del committente non è valida", Documento);
     se(!provinciavalida(s.Text403), "La provincia dell'albo deve essere di 2 lettere maiuscole",
        Cedente);
     for (const auto& [t, testo] :
@@ -412,9 +413,10 @@ void controlli(const StatoFattura& s) {
     static const QRegularExpression trasmittente(QStringLiteral("^(\\d{11}|[A-Z0-9]{16})$"));
     se(!trasmittente.match(s.Text900.trimmed().toUpper()).hasMatch(),
        "Il c.f. del soggetto trasmittente deve essere di 11 cifre o di 16 caratteri", File);
+    se(!codicefiscalevalido(s.Text900), "Il c.f. del soggetto trasmittente non è corretto", File);
     se(intero(s.Text990) < 1 || intero(s.Text990) > 99999,
        "Il progressivo invio deve essere compreso tra 1 e 99999", File);
-    se(!partitaivavalida(s.text2.trimmed()), "La partita IVA del cedente non è valida", Cedente);
+    se(!partitaivacorretta(s.text2.trimmed()), "La partita IVA del cedente non è valida", Cedente);
     static const QRegularExpression destinatario(QStringLiteral("^[A-Z0-9]{6}$"));
     se(!destinatario.match(s.Text250.trimmed().toUpper()).hasMatch(),
        "Il codice destinatario deve essere di 6 caratteri, lettere o cifre", Documento);
@@ -540,6 +542,8 @@ void controlli(const StatoFattura& s) {
         if (!cella(r, 9).isEmpty() && !cf.match(cella(r, 9).toUpper()).hasMatch())
             rifiuta(riga + QStringLiteral("il c.f. del quietanzante deve essere di 16 caratteri"),
                     Pagamento);
+        if (!cella(r, 9).isEmpty() && !codicefiscalevalido(cella(r, 9)))
+            rifiuta(riga + QStringLiteral("il c.f. del quietanzante non è corretto"), Pagamento);
     }
     // Every date.
     const auto data = [](const QString& t, const QString& dove, int pagina) {

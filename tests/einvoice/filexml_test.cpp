@@ -392,6 +392,64 @@ TEST_F(FileXml, TheAddedChecks) {
     }
 }
 
+// Every tax code and VAT number the file carries is checked as the party card checks it: one
+// character changed is refused before anything is written, on the page of the box's other
+// checks; a code with omocodia letters and one of a person born abroad go through.
+TEST_F(FileXml, ATaxCodeOrVatNumberWithAWrongCheckCharacterIsRefused) {
+    using Campo = QString StatoFattura::*;
+    const struct {
+        Campo campo;
+        const char* codice;
+        const char* testo;
+        const char* forma; // a text of the wrong form, refused on the same page
+    } casi[] = {
+        {&StatoFattura::text1, "RSSMRA80A01H501V", "Il codice fiscale del cedente non è corretto",
+         "rssmra80"},
+        {&StatoFattura::text1, "01404480203", "Il codice fiscale del cedente non è corretto",
+         "rssmra80"},
+        {&StatoFattura::Text900, "01404480203", "Il c.f. del soggetto trasmittente non è corretto",
+         "abc123"},
+        {&StatoFattura::Text900, "RSSMRA80A01H5O1U",
+         "Il c.f. del soggetto trasmittente non è corretto", "abc123"},
+        {&StatoFattura::Text200, "00595000218", "Il codice fiscale del committente non è corretto",
+         "1234567"},
+        {&StatoFattura::Text200a, "00595000218", "La partita IVA del committente non è valida",
+         nullptr},
+    };
+    const StatoFattura base = s;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        s = base;
+        s.*c.campo = QString::fromLatin1(c.codice);
+        const std::optional<Rifiuto> r = controllafattura(s);
+        ASSERT_TRUE(r);
+        if (c.forma) {
+            StatoFattura forma = base;
+            forma.*c.campo = QString::fromLatin1(c.forma);
+            ASSERT_TRUE(controllafattura(forma));
+            EXPECT_EQ(r->pagina, controllafattura(forma)->pagina);
+        } else {
+            StatoFattura nessuno = base;
+            nessuno.Text200.clear();
+            nessuno.Text200a.clear();
+            EXPECT_EQ(r->pagina, controllafattura(nessuno)->pagina);
+        }
+        EXPECT_EQ(rifiuto(), QString::fromUtf8(c.testo));
+    }
+    s = base;
+    s.XPLV7[0][9] = QStringLiteral("RSSMRA80A01H501V");
+    EXPECT_EQ(rifiuto(), QStringLiteral("Pagamento 1: il c.f. del quietanzante non è corretto"));
+
+    // Omocodia letters in the number places, a foreign country's town code.
+    for (const char* valido : {"CCCFBA85D03L21VE", "THDSDA95P08Z330H"}) {
+        SCOPED_TRACE(valido);
+        s = base;
+        s.text1 = s.Text900 = s.XPLV7[0][9] = QString::fromLatin1(valido).toLower();
+        s.Text200a = QStringLiteral("00595000217");
+        scrivi();
+    }
+}
+
 TEST_F(FileXml, TheComputationChecks) {
     const auto riga0 = [](StatoFattura& x) -> QStringList& { return x.XPLV4[0]; };
     const std::pair<std::function<void(StatoFattura&)>, const char*> casi[] = {
