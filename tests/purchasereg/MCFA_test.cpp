@@ -15,6 +15,7 @@
 #include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
+#include "support/rigaiva.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -212,26 +213,14 @@ TEST_F(FinestraAcquisti, ACodeTypedOverIsStoredWithTheVatShownHoweverTheSaveIsMa
                 if (w->controp[0]) w->controp[0]->setText(onorari);
                 w->imponibile[0]->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
-                scrivi("1.000");
-                tasto(Qt::Key_Tab);
-                ASSERT_EQ(nomefuoco(), "codiva(0)");
-                scrivi("22");
-                tasto(Qt::Key_Tab);
-                ASSERT_EQ(w->importoiva[0]->text(), "220,00");
-                w->codiva[0]->setFocus(Qt::BacktabFocusReason);
-                QApplication::processEvents();
-                tasto(Qt::Key_A, Qt::ControlModifier);
+                testsupport::rigaventidue(w->imponibile[0], w->codiva[0], w->importoiva[0]);
+                ASSERT_FALSE(HasFatalFailure());
                 scrivi(QString::fromLatin1(c.codice));
                 EXPECT_EQ(w->importoiva[0]->text(), QString::fromLatin1(c.iva));
                 EXPECT_EQ(w->xxTotIva->text(), *c.iva ? QString::fromLatin1(c.iva) : "0,00");
                 messaggiotest::pulisci();
-                if (clic) {
-                    testsupport::cliccatenuto(w->command1);
-                } else {
-                    QSignalSpy premuto(w->command1, &QPushButton::clicked);
-                    tasto(Qt::Key_R, Qt::AltModifier);
-                    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
-                }
+                testsupport::premi(w->command1, Qt::Key_R, clic);
+                ASSERT_FALSE(HasFatalFailure());
                 // Leaving a rate-0 code shows its description, as it always did.
                 for (const QString& detto : messaggiotest::prendi())
                     EXPECT_TRUE(clic && *c.codice == 'E') << detto.toStdString();

@@ -300,10 +300,8 @@ TEST_F(Finestra, ACodeTheRowRefusesIsRefusedByASaveByItsKey) {
         tasto(Qt::Key_A, Qt::ControlModifier);
         scrivi(QString::fromLatin1(codice));
         messaggiotest::pulisci();
-        QSignalSpy premuto(w->command1, &QPushButton::clicked);
-        tasto(Qt::Key_R, Qt::AltModifier);
-        ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
-        QApplication::processEvents();
+        testsupport::premi(w->command1, Qt::Key_R, false);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(detto)});
         EXPECT_EQ(nomefuoco(), "codiva(0)");
         EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));

@@ -12,6 +12,7 @@
 #include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/lookupguasto.h"
+#include "support/rigaiva.h"
 #include "support/vendite.h"
 
 #include <QApplication>
@@ -267,14 +268,8 @@ TEST_F(FinestraReverse, ACodeTypedOverIsStoredAsShownAndAHeldClickSavesAtOnce) {
             w->Text5x->setText(rossi);
             w->codiva[5]->setText("22");
             lascia(w->imponibile[0]);
-            scrivi("1.000");
-            tasto(Qt::Key_Tab);
-            ASSERT_EQ(nomefuoco(), "codiva(0)");
-            scrivi("22");
-            tasto(Qt::Key_Tab);
-            ASSERT_EQ(w->importoiva[0]->text(), "220,00");
-            lascia(w->codiva[0]);
-            tasto(Qt::Key_A, Qt::ControlModifier);
+            testsupport::rigaventidue(w->imponibile[0], w->codiva[0], w->importoiva[0]);
+            ASSERT_FALSE(HasFatalFailure());
             scrivi("10");
             EXPECT_EQ(w->importoiva[0]->text(), "100,00");
             EXPECT_EQ(w->importoiva[5]->text(), "100,00");
@@ -285,12 +280,9 @@ TEST_F(FinestraReverse, ACodeTypedOverIsStoredAsShownAndAHeldClickSavesAtOnce) {
                 tasto(Qt::Key_A, Qt::ControlModifier);
                 scrivi("2.000");
                 EXPECT_EQ(w->importoiva[0]->text(), "200,00");
-                testsupport::cliccatenuto(w->command1);
-            } else {
-                QSignalSpy premuto(w->command1, &QPushButton::clicked);
-                tasto(Qt::Key_R, Qt::AltModifier);
-                ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
             }
+            testsupport::premi(w->command1, Qt::Key_R, clic);
+            ASSERT_FALSE(HasFatalFailure());
             EXPECT_TRUE(messaggiotest::testi().isEmpty())
                 << messaggiotest::testi().join("|").toStdString();
             const double iva = clic ? 200 : 100;

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -14,6 +17,19 @@ inline void cliccatenuto(QWidget* dove) {
     QApplication::processEvents();
     QApplication::processEvents();
     QTest::mouseRelease(dove, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// A save's button pressed by a held click, or by its Alt key from the box that has the focus,
+// which leaves no box: the button shows its press before it clicks, so the key waits for it.
+inline void premi(QPushButton* pulsante, Qt::Key tasto, bool clic) {
+    if (clic) {
+        cliccatenuto(pulsante);
+        return;
+    }
+    QSignalSpy premuto(pulsante, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), tasto, Qt::AltModifier);
+    ASSERT_TRUE(premuto.count() > 0 || premuto.wait());
     QApplication::processEvents();
 }
 
