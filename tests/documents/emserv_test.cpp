@@ -6,6 +6,7 @@
 #include "printing/ANTEP.h"
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
+#include "support/clic.h"
 #include "support/modale.h"
 #include "support/rifiutocasella.h"
 #include "support/tastiera.h"
@@ -324,6 +325,31 @@ TEST_F(Emissione, TheWithholdingFollowsTheFeesHoweverTheFocusMoves) {
     for (const auto& [chiave, r] : tutti<RecIv>("iv"))
         ritenute.insert(r.ritenuta);
     EXPECT_EQ(ritenute, (std::set<double>{200.0, 100.0}));
+}
+
+// With the cursor still in a row's "Imponibile", "Registra" held as a hand holds it issues the
+// document at its first press; a click into the row's code box from there lands in it.
+TEST_F(Emissione, AHeldClickActsAtItsFirstPressWhereItIsAimed) {
+    apri();
+    compila("text1", "12");
+    compila("text3", rossi);
+    compila("Des(1)", "Consulenza");
+    compila("Importo(1)", "1000");
+    compila("controp(0)", onorari);
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    testsupport::cliccatenuto(box("codiva(0)"));
+    EXPECT_EQ(nomefuoco(), "codiva(0)");
+    scrivi("22");
+    EXPECT_EQ(box("importoiva(0)")->text(), "220,00");
+    box("imponibile(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    testsupport::cliccatenuto(w->Command1);
+    EXPECT_TRUE(messaggiotest::testi().isEmpty()) << messaggiotest::testi().join("|").toStdString();
+    ASSERT_EQ(tutti<RecXx>("xx").size(), 1u);
+    const auto iv = tutti<RecIv>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv.begin()->second.iva, 220);
 }
 
 // A save by its key finds an amount no leave checked: the refusal names the box as the leave

@@ -5,6 +5,7 @@
 #include "purchasereg/autofattura.h"
 #include "purchasereg/indetraibile.h"
 #include "salesreg/ann.h"
+#include "support/clic.h"
 #include "support/modale.h"
 
 #include <QApplication>
@@ -284,6 +285,30 @@ TEST_F(RevisioniAcquisto, ARevisedInvoiceRepostsItsNonDeductibleVat) {
     EXPECT_EQ(poste[0].causale, "Iva non detraibile");
     EXPECT_EQ(poste[0].totale_documento, 244);
     EXPECT_EQ(poste[0].data_protocollo, "2026121600007");
+}
+
+// In a revision too a code typed over is the row's VAT at once: saved by its Alt key before
+// the box is left, the new registration keeps the code with the VAT shown.
+TEST_F(RevisioniAcquisto, ACodeTypedOverIsStoredWithTheVatShown) {
+    const RisultatoAcquisto r = registra(esempio());
+    elenca();
+    rivedi<MCFA2>(r.registrazione, [](MCFA2* w) {
+        w->codiva[0]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w->codiva[0]->selectAll();
+        QTest::keyClicks(w->codiva[0], QStringLiteral("10"));
+        EXPECT_EQ(w->importoiva[0]->text(), "10,00");
+        EXPECT_EQ(w->text6->text(), "171,00");
+        messaggiotest::pulisci();
+        testsupport::premi(w->command1, Qt::Key_R, false);
+        EXPECT_TRUE(messaggiotest::testi().isEmpty())
+            << messaggiotest::testi().join("|").toStdString();
+    });
+    const auto ia = tutti<RecIa>("ia");
+    ASSERT_EQ(ia.size(), 2u);
+    EXPECT_EQ(ia.begin()->second.codice_iva, "10");
+    EXPECT_EQ(ia.begin()->second.iva, 10);
+    EXPECT_EQ(ia.begin()->second.totale_documento, 171);
 }
 
 TEST_F(RevisioniAcquisto, AnotherRegistrationsProtocolIsRefused) {
