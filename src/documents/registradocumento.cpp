@@ -161,27 +161,23 @@ std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisio
         return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
     for (int k = 0; k < righeimporti; ++k) {
         const RigaVendita& r = d.righe[static_cast<size_t>(k)];
+        const auto dellariga = [k](const char* testo) {
+            return testorigavendita(QString::fromUtf8(testo), k);
+        };
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
         if (k < RigaRitenuta && imponibile > zero && r.conto.isEmpty())
-            return rifiuto(
-                testorigavendita(QStringLiteral("E' stato inserito l'imponibile ma non il conto "),
-                                 k),
-                Suono::Prima, CampoDocumento::Conto, k);
+            return rifiuto(dellariga("E' stato inserito l'imponibile ma non il conto "),
+                           Suono::Prima, CampoDocumento::Conto, k);
         if (k < RigaRitenuta && imponibile > zero && r.codiceiva.isEmpty())
-            return rifiuto(
-                testorigavendita(
-                    QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"), k),
-                Suono::Prima, CampoDocumento::CodiceIva, k);
+            return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
+                           Suono::Prima, CampoDocumento::CodiceIva, k);
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(
-                testorigavendita(QStringLiteral("E' stato inserito un importo ma non il conto"), k),
-                Suono::Prima, CampoDocumento::Conto, k);
+            return rifiuto(dellariga("E' stato inserito un importo ma non il conto"), Suono::Prima,
+                           CampoDocumento::Conto, k);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(
-                testorigavendita(
-                    QStringLiteral("E' stato inserito un importo iva ma non il codice iva"), k),
-                Suono::Prima, CampoDocumento::CodiceIva, k);
+            return rifiuto(dellariga("E' stato inserito un importo iva ma non il codice iva"),
+                           Suono::Prima, CampoDocumento::CodiceIva, k);
         // The box refuses a code with non-deductible VAT, keeping the VAT of the one before.
         if (k < RigaRitenuta && imponibile != zero && !r.codiceiva.isEmpty() &&
             !letture.codice[static_cast<size_t>(k)].ammesso())

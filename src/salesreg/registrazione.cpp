@@ -183,44 +183,33 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
     const Importo zero;
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
+        const auto dellariga = [riga](const char* testo) {
+            return testorigavendita(QString::fromUtf8(testo), riga);
+        };
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
         if (riga < RigaRitenuta) {
             const bool senzacodice = imponibile > zero && r.codiceiva.isEmpty();
             // The invoice names a missing VAT code first, the credit note a missing account.
             if (senzacodice && !f.notacredito)
-                return rifiuto(
-                    testorigavendita(
-                        QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
-                        riga),
-                    CampoFattura::CodiceIva, riga);
+                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
+                               CampoFattura::CodiceIva, riga);
             if (!r.conto.isEmpty() && imponibile == zero)
-                return rifiuto(
-                    testorigavendita(
-                        QStringLiteral("E' stato inserito il conto ma non l'imponibile"), riga),
-                    CampoFattura::Imponibile, riga);
+                return rifiuto(dellariga("E' stato inserito il conto ma non l'imponibile"),
+                               CampoFattura::Imponibile, riga);
             if (r.conto.isEmpty() && imponibile > zero)
-                return rifiuto(
-                    testorigavendita(
-                        QStringLiteral("E' stato inserito l'imponibile ma non il conto "), riga),
-                    CampoFattura::Conto, riga);
+                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il conto "),
+                               CampoFattura::Conto, riga);
             if (senzacodice)
-                return rifiuto(
-                    testorigavendita(
-                        QStringLiteral("E' stato inserito l'imponibile ma non il codice iva"),
-                        riga),
-                    CampoFattura::CodiceIva, riga);
+                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
+                               CampoFattura::CodiceIva, riga);
         }
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(
-                testorigavendita(QStringLiteral("E' stato inserito un importo ma non il conto"),
-                                 riga),
-                CampoFattura::Conto, riga);
+            return rifiuto(dellariga("E' stato inserito un importo ma non il conto"),
+                           CampoFattura::Conto, riga);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(
-                testorigavendita(
-                    QStringLiteral("E' stato inserito un importo iva ma non il codice iva"), riga),
-                CampoFattura::CodiceIva, riga);
+            return rifiuto(dellariga("E' stato inserito un importo iva ma non il codice iva"),
+                           CampoFattura::CodiceIva, riga);
         // A row that makes a VAT row needs its account and code to exist when it is saved.
         if (riga < RigaRitenuta && imponibile != zero) {
             if (!letture.conto[static_cast<size_t>(riga)].trovata())
@@ -403,20 +392,28 @@ QString titolorigavendita(int riga) {
     return QString::fromUtf8(titoli[riga]);
 }
 
+namespace {
+
+bool rigacassa(int riga) {
+    return riga == RigaCassa1 || riga == RigaCassa2;
+}
+// What tells the two welfare-fund rows apart, nothing for the others.
+QString segnoriga(int riga) {
+    return rigacassa(riga) ? QStringLiteral(" riga ") + QString::number(riga) : QString();
+}
+
+} // namespace
+
 QString nomerigavendita(int riga) {
-    if (riga != RigaCassa1 && riga != RigaCassa2) return titolorigavendita(riga);
-    return titolorigavendita(riga) + QStringLiteral(" riga ") + QString::number(riga);
+    return titolorigavendita(riga) + segnoriga(riga);
 }
 
 QString nomecasellavendita(int riga, const QString& colonna) {
-    QString nome = titolorigavendita(riga) + QLatin1Char(' ') + colonna;
-    if (riga == RigaCassa1 || riga == RigaCassa2)
-        nome += QStringLiteral(" riga ") + QString::number(riga);
-    return nome;
+    return titolorigavendita(riga) + QLatin1Char(' ') + colonna + segnoriga(riga);
 }
 
 QString testorigavendita(const QString& testo, int riga) {
-    if (riga != RigaCassa1 && riga != RigaCassa2) return testo;
+    if (!rigacassa(riga)) return testo;
     return testo.trimmed() + QStringLiteral(" (") + nomerigavendita(riga) + QLatin1Char(')');
 }
 

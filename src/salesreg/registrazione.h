@@ -87,9 +87,11 @@ enum class CampoFattura {
 // The boxes of the amount rows are named by the row's caption and their column ("Conto ricavi
 // Imponibile"), the total by its caption: as the windows name them in the messages of their
 // leave and as a save names them in its refusal.
+// The two welfare-fund rows share their caption, so their names carry their row ("Conto cassa
+// previdenziale Imponibile riga 2", "... riga 3").
 QString nomecasellavendita(int riga, const QString& colonna);
-// A row's caption ("Conto cassa previdenziale"); the two welfare-fund rows share it, so their
-// boxes and the refusals of their rows are named with their row ("... riga 2", "... riga 3").
+// A row's caption, as its label shows it; its name, which tells the fund rows apart; a refusal
+// of the row's, with the name of a fund row after it.
 QString titolorigavendita(int riga);
 QString nomerigavendita(int riga);
 QString testorigavendita(const QString& testo, int riga);
