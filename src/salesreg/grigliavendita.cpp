@@ -12,6 +12,7 @@
 #include "tables/casellanome.h"
 #include "tables/ricerca.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -50,7 +51,10 @@ void riporta(QLineEdit* casella) {
 void FuocoCasella::riporta(QWidget* casella) {
     ritorno = casella;
     QTimer::singleShot(0, casella, [casella] {
-        casella->setFocus(Qt::OtherFocusReason);
+        // The focus taken back would cancel a button the click that left the box holds down:
+        // it goes on, and its save checks the box again and refuses it with its message.
+        const auto* pulsante = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!pulsante || !pulsante->isDown()) casella->setFocus(Qt::OtherFocusReason);
         ritorno = nullptr;
     });
 }

@@ -23,7 +23,8 @@ public:
 
     // A refused box takes the focus back once the event that left it is over. Meanwhile the
     // box the focus had gone to is not left by the user: it refuses nothing (two refused boxes
-    // would otherwise take the focus from each other for ever).
+    // would otherwise take the focus from each other for ever). A button held down by the
+    // click that left the box keeps the focus, so that its press is not cancelled.
     static void riporta(QWidget* casella);
     static bool inritorno();
 

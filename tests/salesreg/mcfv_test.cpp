@@ -281,6 +281,25 @@ TEST_F(Finestra, AHeldClickActsWhereItIsAimedAtItsFirstPress) {
     EXPECT_EQ(iv.begin()->second.ritenuta, 400);
 }
 
+// A box that refuses what it holds as a held click on "Registra" leaves it: the press goes on
+// to the save, which refuses the box with its message at the first click, rather than the
+// focus taken back cancelling the press in silence.
+TEST_F(Finestra, AHeldClickLeavingARefusedBoxIsToldBySave) {
+    apri();
+    scrivionorari();
+    box("codiva(0)")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("Q");
+    messaggiotest::pulisci();
+    testsupport::cliccatenuto(w->command1);
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("Il codice iva \"Q\" non risulta registrato")});
+    QApplication::processEvents();
+    EXPECT_EQ(nomefuoco(), "codiva(0)");
+    EXPECT_EQ(quanti(), (std::vector<size_t>{0, 0, 0, 0, 0}));
+}
+
 // A code the row's box refuses (one with non-deductible VAT, one not in the table), typed over
 // and saved at once by its Alt key: the save refuses it, naming it, with the focus on its box,
 // and stores nothing, rather than the code beside the VAT of the code before.
