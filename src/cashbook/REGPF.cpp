@@ -214,7 +214,8 @@ void REGPF::registra() {
     }
     const QString chiave = chiaverigascadenza(rigascadenza(scelta));
     const FatturaScadenza fattura = controllascadenza(clienti(), chiave, importo);
-    if (fattura.esito == ControlloFattura::Fallita) return;
+    if (fattura.esito == ControlloFattura::Fallita || fattura.esito == ControlloFattura::Incerta)
+        return;
     if (fattura.esito == ControlloFattura::NonTrovata) {
         messaggio(QStringLiteral("Non è stato trovata la registrazione corrispondente nel "
                                  "registro iva. La registrazione dell'incasso/pagamento deve "

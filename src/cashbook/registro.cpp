@@ -4,6 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
+#include "common/documentoregistrazione.h"
 #include "common/errori.h"
 #include "common/impronta.h"
 #include "common/messaggio.h"
@@ -22,16 +23,17 @@ constexpr int16_t archiviopp = 40;
 constexpr int16_t archiviosd = 17;
 constexpr int16_t archiviosf = 19;
 
-// The rows of one registration, through its registration-number index; lettura fails when a
-// read did, which leaves the rows short.
+// The rows of one registration, through its registration-number index, of that document
+// alone: a row of that number and another document is another year's registration, not this
+// one. lettura fails when a read did, which leaves the rows short.
 template <typename R>
 std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString& numero,
-                                  EsitoRicerca& lettura) {
+                                  const std::string& documento, EsitoRicerca& lettura) {
     std::vector<R> righe;
     R riga;
     int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
     while (stato == 0 && riga.numero_registrazione == numero) {
-        righe.push_back(riga);
+        if (documentodi(riga) == documento) righe.push_back(riga);
         stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
     }
     lettura.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;
@@ -42,7 +44,7 @@ std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString&
 // missing year gives none. Nothing is reported.
 template <typename R>
 std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QString& numero,
-                                   EsitoRicerca& lettura) {
+                                   const std::string& documento, EsitoRicerca& lettura) {
     const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
     int32_t handle = 0;
     const QString nome = cartelladati + anno + codiceazienda + QString::fromLatin1(codice);
@@ -50,27 +52,45 @@ std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QSt
         if (stato != vmx::Missing) lettura.stato = stato;
         return {};
     }
-    auto righe = righeregistrazione<R>(handle, indice, numero, lettura);
+    auto righe = righeregistrazione<R>(handle, indice, numero, documento, lettura);
     statoarchivio = VmxClose(handle);
     return righe;
 }
 
-// This year's rows, else the previous year's; lettura fails when a read did (not reported).
+// The registration of that number and document, this year's or the previous year's; lettura
+// fails when a read did (not reported). Both years holding it is told apart by no one: incerta.
 template <typename R>
 std::vector<R> righefattura(const char* codice, int16_t indice, const QString& numero,
-                            void (*apri)(), void (*chiudi)(), int32_t& handle,
-                            EsitoRicerca& lettura) {
+                            const std::string& documento, void (*apri)(), void (*chiudi)(),
+                            int32_t& handle, EsitoRicerca& lettura, bool& incerta) {
+    incerta = false;
     if (numero.trimmed().isEmpty()) return {};
     apri();
     if (statoarchivio != 0) { // reported by the opener
         lettura.stato = statoarchivio;
         return {};
     }
-    auto righe = righeregistrazione<R>(handle, indice, numero, lettura);
+    auto righe = righeregistrazione<R>(handle, indice, numero, documento, lettura);
     chiudi();
-    if (righe.empty() && !lettura.fallita())
-        righe = righeannoprecedente<R>(codice, indice, numero, lettura);
-    return righe;
+    if (lettura.fallita()) return {};
+    auto precedenti = righeannoprecedente<R>(codice, indice, numero, documento, lettura);
+    if (lettura.fallita()) return {};
+    if (righe.empty()) return precedenti;
+    incerta = !precedenti.empty();
+    return incerta ? std::vector<R>{} : righe;
+}
+
+QString messaggioincerta(bool cliente) {
+    const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
+    return (cliente ? QStringLiteral("La fattura della scadenza risulta registrata con lo stesso "
+                                     "numero nel registro iva delle vendite dell'anno %1 e in "
+                                     "quello dell'anno %2")
+                    : QStringLiteral("La fattura della scadenza risulta registrata con lo stesso "
+                                     "numero nel registro iva degli acquisti dell'anno %1 e in "
+                                     "quello dell'anno %2"))
+               .arg(annolavoro, anno) +
+           QStringLiteral(": non si riconosce con certezza a quale appartenga. La registrazione "
+                          "dell'incasso/pagamento non è stata effettuata");
 }
 
 Importo importo(double valore) {
@@ -285,10 +305,17 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         if (!scadenza.trovata()) return f;
         numero = letturasd.scd_registrazione;
         EsitoRicerca lettura;
-        const auto righe = righefattura<RecIv>("iv", 14, numero, apriiv, chiudiiv, hiv, lettura);
+        bool incerta = false;
+        const auto righe = righefattura<RecIv>("iv", 14, numero, documentodi(letturasd), apriiv,
+                                               chiudiiv, hiv, lettura, incerta);
         if (lettura.fallita()) {
             f.esito = ControlloFattura::Fallita;
             riportaricerca(lettura, 5, 1803);
+            return f;
+        }
+        if (incerta) {
+            f.esito = ControlloFattura::Incerta;
+            messaggio(messaggioincerta(true), 48, QString());
             return f;
         }
         if (righe.empty()) return f;
@@ -323,10 +350,17 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         if (!scadenza.trovata()) return f;
         numero = letturasf.sfd_registrazione;
         EsitoRicerca lettura;
-        const auto righe = righefattura<RecIa>("ia", 15, numero, apriia, chiudiia, hia, lettura);
+        bool incerta = false;
+        const auto righe = righefattura<RecIa>("ia", 15, numero, documentodi(letturasf), apriia,
+                                               chiudiia, hia, lettura, incerta);
         if (lettura.fallita()) {
             f.esito = ControlloFattura::Fallita;
             riportaricerca(lettura, 6, 1803);
+            return f;
+        }
+        if (incerta) {
+            f.esito = ControlloFattura::Incerta;
+            messaggio(messaggioincerta(false), 48, QString());
             return f;
         }
         if (righe.empty()) return f;

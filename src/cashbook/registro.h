@@ -54,8 +54,9 @@ Movimento movimentodi(bool incasso, Importo importo, const QString& conto, const
 QString ordinamentopp(const QString& numero, const QString& data, const QString& parte);
 
 // The check of a due date against the invoice it belongs to.
-// Fallita: a read failed, and was reported.
-enum class ControlloFattura { Intera, Parziale, NonTrovata, Fallita };
+// Fallita: a read failed, and was reported. Incerta: this year's register and the previous
+// year's both hold the due date's document under its registration number (told to the user).
+enum class ControlloFattura { Intera, Parziale, NonTrovata, Fallita, Incerta };
 
 struct FatturaScadenza {
     ControlloFattura esito = ControlloFattura::NonTrovata;
@@ -64,8 +65,9 @@ struct FatturaScadenza {
     QString contoregistrazione; // the revenue or cost account of its first row
 };
 
-// Reads the due date of that key and its registration in "iv" or "ia", this year's or, when
-// missing, the previous year's. Whole when the amount is, to the cent, the invoice's total
+// Reads the due date of that key and its registration in "iv" or "ia": the rows of its number
+// and of its party and document (number and date), this year's or the previous year's, which
+// share registration numbers. Whole when the amount is, to the cent, the invoice's total
 // (less its VAT for a split-payment invoice or a reverse-charge purchase). The entry takes the
 // VAT of every row and, as paid, the document's total.
 FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, Importo importo);

@@ -50,10 +50,13 @@ int16_t leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
 } // namespace
 
 bool scadenzadellarevisione(const RevisioneAcquisto& r, const RecSf& s) {
-    if (s.sfd_forn != r.denaro.cliente) return false;
+    // Of its number and another document: the previous year's purchase, whose copy this year
+    // holds.
+    if (s.sfd_forn != r.denaro.cliente || s.sfd_num_fatt != r.numero ||
+        s.sfd_data_fatt != r.datadocumento)
+        return false;
     if (r.tipo != TipoAcquisto::SenzaConto) return s.sfd_registrazione == r.denaro.registrazione;
-    return s.sfd_registrazione.isEmpty() && s.sfd_num_fatt == r.numero &&
-           s.sfd_data_fatt == r.datadocumento;
+    return s.sfd_registrazione.isEmpty();
 }
 
 std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {

@@ -57,6 +57,6 @@ std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& revi
 // Deletes the registration in one transaction; false when nothing was deleted.
 bool eliminaacquisto(const RevisioneAcquisto& revisione);
 
-// The due dates that belong to the registration: by its number, or, for a registration by VAT
-// code only whose due dates carry none, by supplier, document number and date.
+// The due dates that belong to the registration: of its supplier, document number and date,
+// and of its number (none for a registration by VAT code only, whose due dates carry none).
 bool scadenzadellarevisione(const RevisioneAcquisto& revisione, const RecSf& scadenza);

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/documentoregistrazione.h"
 #include "common/letturacampi.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -23,12 +24,51 @@ namespace {
 
 // The fields the summary reads: of a collection or payment, of a sales row, of a purchase row;
 // each walk compares and adds them as the engine gives them, with no text of their own.
-const std::vector<int16_t> campipp{1, 6, 11, 18, 19, 20};
-enum : size_t { PpData, PpTipo, PpNetto, PpOrigine, PpNumero, PpConto };
-const std::vector<int16_t> campiiv{5, 11, 14};
-enum : size_t { IvImponibile, IvConto, IvNumero };
-const std::vector<int16_t> campiia{6, 11, 12, 14, 15, 19};
-enum : size_t { IaImponibile, IaIndetraibile, IaConto, IaDataProtocollo, IaNumero, IaCollegata };
+const std::vector<int16_t> campipp{1, 4, 5, 6, 7, 11, 18, 19, 20};
+enum : size_t {
+    PpData,
+    PpDocumento,
+    PpDataDocumento,
+    PpTipo,
+    PpParte,
+    PpNetto,
+    PpOrigine,
+    PpNumero,
+    PpConto
+};
+const std::vector<int16_t> campiiv{2, 3, 4, 5, 11, 14};
+enum : size_t { IvDocumento, IvDataDocumento, IvCliente, IvImponibile, IvConto, IvNumero };
+const std::vector<int16_t> campiia{3, 4, 5, 6, 11, 12, 14, 15, 19};
+enum : size_t {
+    IaDocumento,
+    IaDataDocumento,
+    IaFornitore,
+    IaImponibile,
+    IaIndetraibile,
+    IaConto,
+    IaDataProtocollo,
+    IaNumero,
+    IaCollegata
+};
+
+// Where a record of those fields holds the party, the document's number and its date: a
+// collection or payment belongs to the registration of its number and of its document alone,
+// as the two years' registers share numbers.
+struct CampiDocumento {
+    size_t parte, numero, data;
+};
+constexpr CampiDocumento documentopp{PpParte, PpDocumento, PpDataDocumento};
+constexpr CampiDocumento documentoiv{IvCliente, IvDocumento, IvDataDocumento};
+constexpr CampiDocumento documentoia{IaFornitore, IaDocumento, IaDataDocumento};
+
+std::string documentoriga(const vmx::Record& r, const CampiDocumento& c) {
+    return documentoregistrazione(testocampo(r, c.parte), testocampo(r, c.numero),
+                                  testocampo(r, c.data));
+}
+
+// A row that names no document, a non-deductible VAT posting kept under its invoice's number,
+// goes with the registration of that number.
+const std::string nessundocumento = documentoregistrazione({}, {}, {});
 
 Importo importocampo(const vmx::Record& r, size_t i) {
     return Importo::dadoublepari(numerocampo<double>(r, i));
@@ -58,15 +98,21 @@ private:
 };
 
 // The rows of one registration through the registration-number index (the number at
-// posizione in each row), from the first on.
+// posizione in each row), from the first on, of that document or of none; whether one of that
+// document was there (when not, the rows given are no registration's).
 template <typename F>
 bool righedellaregistrazione(Indice& indice, size_t posizione, const std::string& numero,
-                             F&& riga) {
-    return indice.scorri(numero, [&](const vmx::Record& r) {
+                             const std::string& documento, const CampiDocumento& campi, F&& riga) {
+    bool trovata = false;
+    indice.scorri(numero, [&](const vmx::Record& r) {
         if (testocampo(r, posizione) != numero) return false;
+        const std::string d = documentoriga(r, campi);
+        if (d != documento && d != nessundocumento) return true;
+        trovata = trovata || d == documento;
         riga(r);
         return true;
     });
+    return trovata;
 }
 
 // The non-deductible VAT postings of a purchase: each has a registration number of its own, the
@@ -93,13 +139,22 @@ class RegistroAnno {
 public:
     // The rows come registration by registration, in increasing order of number: those that
     // follow are the registration's, a new one unless it is the last begun (false for a number
-    // before it); a registration may add none.
-    bool righedi(const std::string& numero) {
-        if (!numeri_.empty() && numero == numeri_.back()) return true;
+    // before it); a registration may add none. It keeps the document its first row that names
+    // one names.
+    bool righedi(const std::string& numero, const vmx::Record& riga, const CampiDocumento& campi) {
+        if (!numeri_.empty() && numero == numeri_.back()) {
+            if (documenti_.back() == nessundocumento)
+                documenti_.back() = documentoriga(riga, campi);
+            return true;
+        }
         if (!numeri_.empty() && numero < numeri_.back()) return false;
         numeri_.push_back(numero);
+        documenti_.push_back(documentoriga(riga, campi));
         inizi_.push_back(static_cast<uint32_t>(righe_.size()));
         return true;
+    }
+    const std::string& documento(int64_t registrazione) const {
+        return documenti_[static_cast<size_t>(registrazione)];
     }
     size_t registrazioni() const { return numeri_.size(); }
     void riga(const std::string& conto, Importo valore) { righe_.emplace_back(conto, valore); }
@@ -122,6 +177,7 @@ public:
     }
     void svuota() {
         numeri_.clear();
+        documenti_.clear();
         inizi_.clear();
         righe_.clear();
         ultimo_ = 0;
@@ -129,6 +185,7 @@ public:
 
 private:
     std::vector<std::string> numeri_;
+    std::vector<std::string> documenti_;
     std::vector<uint32_t> inizi_; // of each registration's rows in righe_
     Righe righe_;
     mutable size_t ultimo_ = 0;
@@ -173,44 +230,51 @@ public:
         });
     }
 
-    void vendita(const std::string& numero) {
+    // The registration of that number and document: this year's, else the previous year's.
+    void vendita(const std::string& numero, const std::string& documento) {
         const bool copiate = anno_ && copiavendite();
         if (copiate) {
             const int64_t trovata = venditeanno_.trova(numero);
-            if (trovata >= 0) {
+            if (trovata >= 0 && venditeanno_.documento(trovata) == documento) {
                 accumula(venditeanno_, trovata);
                 return;
             }
         }
-        const auto trovato = vendite_.find(numero);
+        std::string chiave = numero + '\x1e' + documento;
+        const auto trovato = vendite_.find(chiave);
         if (trovato != vendite_.end()) return accumula(trovato->second);
         Righe righe;
         const auto riga = [&righe](const vmx::Record& r) {
             const std::string& conto = testocampo(r, IvConto);
             if (!conto.empty()) righe.emplace_back(conto, importocampo(r, IvImponibile));
         };
-        // A longer number is found under its first characters' registration, and adds nothing.
-        const bool trovata = copiate
-                                 ? venditeanno_.trova(std::string(primilettereutf8(numero, 8))) >= 0
-                                 : righedellaregistrazione(vendite14_, IvNumero, numero, riga);
-        if (!trovata && apriprecedente("iv", ivprecedente_))
-            righedellaregistrazione(venditeprecedenti_, IvNumero, numero, riga);
-        accumula(vendite_.emplace(numero, std::move(righe)).first->second);
+        // A number longer than the index holds is no registration's, and adds nothing.
+        const auto registrazione = [&](Indice& indice) {
+            if (righedellaregistrazione(indice, IvNumero, numero, documento, documentoiv, riga))
+                return true;
+            righe.clear();
+            return false;
+        };
+        if (!oltreindice(numero) && (copiate || !registrazione(vendite14_)) &&
+            apriprecedente("iv", ivprecedente_))
+            registrazione(venditeprecedenti_);
+        accumula(vendite_.emplace(std::move(chiave), std::move(righe)).first->second);
     }
 
     // A paid purchase counts its taxable and the non-deductible VAT posted with it.
-    void acquisto(const std::string& numero) {
+    void acquisto(const std::string& numero, const std::string& documento) {
         const bool copiati = anno_ && copiaacquisti();
         if (copiati) {
             const int64_t trovato = acquistianno_.trova(numero);
-            if (trovato >= 0) {
+            if (trovato >= 0 && acquistianno_.documento(trovato) == documento) {
                 accumula(acquistianno_, trovato);
                 if (const auto p = postazionianno_.find(trovato); p != postazionianno_.end())
                     accumula(p->second);
                 return;
             }
         }
-        const auto trovato = acquisti_.find(numero);
+        std::string chiave = numero + '\x1e' + documento;
+        const auto trovato = acquisti_.find(chiave);
         if (trovato != acquisti_.end()) return accumula(trovato->second);
         Righe righe;
         std::string dataprotocollo;
@@ -221,20 +285,28 @@ public:
                 righe.emplace_back(conto,
                                    importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
         };
-        // The postings are in the register of their invoice, last year's for last year's.
-        if (copiati ? acquistianno_.trova(std::string(primilettereutf8(numero, 8))) >= 0
-                    : righedellaregistrazione(acquisti15_, IaNumero, numero, riga)) {
+        // The postings are in the register of their invoice, last year's for last year's. A
+        // number longer than the index holds is no registration's, and adds nothing.
+        const auto conpostazioni = [&](Indice& fatture, Indice& postazioni) {
+            if (!righedellaregistrazione(fatture, IaNumero, numero, documento, documentoia, riga)) {
+                righe.clear();
+                return false;
+            }
             const std::string fattura = dataprotocollo;
-            if (!copiati) postazionicollegate(acquisti14_, fattura, numero, riga);
-        } else if (apriprecedente("ia", iaprecedente_) &&
-                   righedellaregistrazione(acquistiprecedenti_, IaNumero, numero, riga)) {
-            const std::string fattura = dataprotocollo;
-            postazionicollegate(acquistiprecedenti14_, fattura, numero, riga);
-        }
-        accumula(acquisti_.emplace(numero, std::move(righe)).first->second);
+            postazionicollegate(postazioni, fattura, numero, riga);
+            return true;
+        };
+        if (!oltreindice(numero) && (copiati || !conpostazioni(acquisti15_, acquisti14_)) &&
+            apriprecedente("ia", iaprecedente_))
+            conpostazioni(acquistiprecedenti_, acquistiprecedenti14_);
+        accumula(acquisti_.emplace(std::move(chiave), std::move(righe)).first->second);
     }
 
 private:
+    static bool oltreindice(const std::string& numero) {
+        return primilettereutf8(numero, 8).size() != numero.size();
+    }
+
     // The sales rows in the order of their registration number, each registration's rows.
     bool copiavendite() {
         if (venditecopiate_) return venditeregolari_;
@@ -243,7 +315,8 @@ private:
         std::string valore;
         VmxBOF(hiv, 14);
         while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
-            if (testocampo(r, IvNumero) != valore || !venditeanno_.righedi(valore)) {
+            if (testocampo(r, IvNumero) != valore ||
+                !venditeanno_.righedi(valore, r, documentoiv)) {
                 venditeanno_.svuota();
                 return false;
             }
@@ -274,7 +347,8 @@ private:
         std::vector<std::string> dateprotocolli;
         VmxBOF(hia, 15);
         while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore)) return false;
+            if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore, r, documentoia))
+                return false;
             dateprotocolli.resize(acquistianno_.registrazioni());
             dateprotocolli.back() = testocampo(r, IaDataProtocollo);
             const std::string& conto = testocampo(r, IaConto);
@@ -416,10 +490,10 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
             const std::string& tipo = testocampo(p, PpTipo);
             if (tipo == "c") {
                 if (aperturaiv != 0) break;
-                raccolta.vendita(numero);
+                raccolta.vendita(numero, documentoriga(p, documentopp));
             } else if (tipo == "f") {
                 if (aperturaia != 0) break;
-                raccolta.acquisto(numero);
+                raccolta.acquisto(numero, documentoriga(p, documentopp));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
 #include "common/date.h"
+#include "common/documentoregistrazione.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
@@ -27,6 +28,11 @@ QString datastampa(const QString& aaaammgg) {
 void rifiuta(const QString& testo) {
     QApplication::beep();
     messaggio(testo, 48, QString());
+}
+
+bool scadenzadellaregistrazione(const QString& numero, const std::string& documento,
+                                const RecSd& s) {
+    return s.scd_registrazione == numero && documentodi(s) == documento;
 }
 
 } // namespace
@@ -130,6 +136,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         f.splitpayment = riga.split_payment == QLatin1String("1");
         f.notacredito = riga.totale_documento < 0;
         r.cliente = riga.cliente;
+        r.documento = documentodi(riga);
         r.incasso = riga.chiave_pp;
         RecPc voce;
         const EsitoRicerca nome{leggirecord(hpc, 0, vmx::ModeEqual, riga.cliente, voce)};
@@ -163,14 +170,16 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         bool altrove = false;
         int16_t stato = leggirecord(hsd, 3, vmx::ModeEqual, r.cliente, pagata, &cliente, &chiave);
         while (stato == 0 && cliente == r.cliente && !altrove) {
-            altrove = pagata.scd_registrazione == registrazione && !pagata.scd_data_pag.isEmpty() &&
-                      pagata.scd_movimento != r.movimento;
+            altrove = scadenzadellaregistrazione(registrazione, r.documento, pagata) &&
+                      !pagata.scd_data_pag.isEmpty() && pagata.scd_movimento != r.movimento;
             if (!altrove)
                 stato = leggirecord(hsd, 3, vmx::ModeNext, QString(), pagata, &cliente, &chiave);
         }
-        r.impronta.leggi<RecSd>(hsd, 3, r.cliente, [registrazione](const RecSd& s) {
-            return s.scd_registrazione == registrazione;
-        });
+        // Checked again at the save, once the revision read here was copied away.
+        r.impronta.leggi<RecSd>(
+            hsd, 3, r.cliente, [numero = r.registrazione, documento = r.documento](const RecSd& s) {
+                return scadenzadellaregistrazione(numero, documento, s);
+            });
         chiudisd();
         if (riportaricerca({stato == vmx::NotFound ? int16_t{vmx::Ok} : stato},
                            archiviocatalogo("sd").numero, 604))
@@ -190,8 +199,9 @@ bool cancellarevisione(const Revisione& r, CopiaAnnoSuccessivo& successivo) {
     if (!cancellachiavi(hiv, chiaviindice<RecIv>(hiv, 14, numero, tutte), 5)) return false;
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
     if (!r.cliente.isEmpty()) {
-        const auto scadenze = chiaviindice<RecSd>(
-            hsd, 3, r.cliente, [&](const RecSd& s) { return s.scd_registrazione == numero; });
+        const auto scadenze = chiaviindice<RecSd>(hsd, 3, r.cliente, [&](const RecSd& s) {
+            return scadenzadellaregistrazione(numero, r.documento, s);
+        });
         if (!successivo.togli(hsd, scadenze) || !cancellachiavi(hsd, scadenze, 17)) return false;
     }
     return cancelladenaro(r);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CopiaAnnoSuccessivo;
@@ -20,6 +21,10 @@ struct Revisione {
     QString movimento;     // key of that collection's movement ("cx"), "" when none
     QString nomeincasso;   // the collection as the questions name it
     Impronta impronta;     // its rows, its collection and due dates as they were read
+    // The document its rows name (documentodi): its due dates are those of its number and of
+    // this document, as the next year holds copies of the previous year's under numbers of its
+    // own registrations too.
+    std::string documento;
 };
 
 struct RegistrazioneLetta {

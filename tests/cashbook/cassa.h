@@ -91,11 +91,12 @@ protected:
         VmxClose(h);
     }
 
+    // Of an invoice dated 10/03/2026 unless datafattura (yyyymmdd) says otherwise.
     static void scadenza(const QString& chiave, const char* numero, const char* cliente,
                          double importo, const char* data, const QString& registrazione,
-                         const char* pagata = "") {
+                         const char* pagata = "", const char* datafattura = "20260310") {
         RecSd s =
-            testsupport::scadenzacliente(numero, "20260310", cliente, importo, data, pagata, "rd");
+            testsupport::scadenzacliente(numero, datafattura, cliente, importo, data, pagata, "rd");
         s.scd_registrazione = registrazione;
         aprisd();
         ASSERT_EQ(scrivirecord(hsd, chiave, s, vmx::PutInsert), 0);

@@ -235,7 +235,7 @@ TEST_F(Registro, WholeInvoiceChecks) {
         somma += 0.1;
     decimi.totale = somma;
     registravendita(decimi, {{0.1, 0}});
-    scadenza("00000003", "90020", "90010", 1.0, "20260410", "00000008");
+    scadenza("00000003", "00012", "90010", 1.0, "20260410", "00000008");
     // A due date carried from the previous year: its registration is in last year's register.
     ASSERT_EQ(creaarchivio<RecIv>(cartelladati + "2025ABiv"), 0);
     Fattura vecchia = parcella();
@@ -243,7 +243,7 @@ TEST_F(Registro, WholeInvoiceChecks) {
     vecchia.numero = "00099";
     vecchia.data = "20/12/2025";
     registravendita(vecchia, {{1000, 220}, {40, 8.80}}, cartelladati + "2025ABiv");
-    scadenza("00000004", "00099", "90010", 1068.80, "20260120", "00000003");
+    scadenza("00000004", "00099", "90010", 1068.80, "20260120", "00000003", "", "20251220");
 
     const struct {
         const char* chiave;
@@ -271,6 +271,64 @@ TEST_F(Registro, WholeInvoiceChecks) {
     w.command1->click();
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
     EXPECT_EQ(voci().size(), 1u);
+}
+
+// Last year's register and this year's share registration numbers: a due date is its own
+// document's, this year's or last year's, whatever the other year holds under its number; the
+// same document under the same number in both years is told to no one for sure, and nothing
+// is registered from it.
+TEST_F(Registro, EachYearsRegistrationOfTheNumberIsTakenForItsOwnDocumentAlone) {
+    ASSERT_EQ(creaarchivio<RecIv>(cartelladati + "2025ABiv"), 0);
+    Fattura vecchia = parcella(); // 00012 of 10/03/2026 for client 90010, this year
+    registravendita(vecchia, {{1000, 220}, {40, 8.80}});
+    vecchia.numero = "00099";
+    vecchia.data = "20/12/2025";
+    vecchia.cliente = "90011";
+    vecchia.totale = 976;
+    registravendita(vecchia, {{800, 176}}, cartelladati + "2025ABiv");
+    scadenza("00000001", "00099", "90011", 976, "20260120", "00000005", "", "20251220");
+    scadenza("00000002", "00012", "90010", 1068.80, "20260410", "00000005");
+    // The same number, client and date, but another document in neither year.
+    scadenza("00000003", "00013", "90010", 1068.80, "20260410", "00000005");
+    const struct {
+        const char* chiave;
+        int64_t centesimi;
+        ControlloFattura esito;
+        const char* cliente;
+    } casi[] = {
+        {"00000001", 97600, ControlloFattura::Intera, "90011"},
+        {"00000002", 106880, ControlloFattura::Intera, "90010"},
+        {"00000003", 106880, ControlloFattura::NonTrovata, ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        const FatturaScadenza f =
+            controllascadenza(true, caso.chiave, Importo::dacentesimi(caso.centesimi));
+        EXPECT_EQ(f.esito, caso.esito);
+        EXPECT_EQ(f.voce.anagrafica, caso.cliente);
+    }
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    // Fee note 12 of this year in last year's register too, under its number.
+    registravendita(parcella(), {{1000, 220}, {40, 8.80}}, cartelladati + "2025ABiv");
+    EXPECT_EQ(controllascadenza(true, "00000002", Importo::dacentesimi(106880)).esito,
+              ControlloFattura::Incerta);
+    const QString incerta =
+        "La fattura della scadenza risulta registrata con lo stesso numero nel registro iva delle "
+        "vendite dell'anno 2026 e in quello dell'anno 2025: non si riconosce con certezza a quale "
+        "appartenga. La registrazione dell'incasso/pagamento non è stata effettuata";
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{incerta});
+    REGPF w;
+    w.text1->setText("Rossi & Figli");
+    w.controllaparte();
+    ASSERT_EQ(w.List1->count(), 2);
+    w.List1->setCurrentRow(0);
+    w.sceltascadenza();
+    w.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{incerta});
+    EXPECT_TRUE(voci().empty());
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_EQ(scadenze()["00000002"].scd_data_pag, "");
 }
 
 // Each read of the check of a due date's invoice fails in turn: the invoice is found whole, or

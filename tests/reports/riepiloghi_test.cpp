@@ -42,6 +42,13 @@ using testregistri::b;
 using testregistri::d;
 using testregistri::s;
 
+// The party, number and date of the document a collection or payment names.
+struct Pagato {
+    const char* parte = "";
+    const char* numero = "";
+    const char* data = "";
+};
+
 class RiepiloghiTest : public testsupport::AziendaTest {
 protected:
     void SetUp() override {
@@ -75,9 +82,15 @@ protected:
         if (QLatin1String(tipo) == QLatin1String("m")) r.mastro = QString::fromLatin1(codice);
         ASSERT_EQ(scrivirecord(hpc, QString::fromLatin1(codice), r, vmx::PutInsert), 0);
     }
+    static constexpr Pagato vendita1{"80001", "00001", "10/03/2026"};
+    static constexpr Pagato vendita90{"80001", "00090", "20/12/2025"};
+    static constexpr Pagato acquistoa1{"90001", "A1", "01/04/2026"};
     void incasso(const char* data, const char* tipo, int16_t origine, const char* registrazione,
-                 const char* conto, double netto) {
+                 const char* conto, double netto, const Pagato& documento = {}) {
         RecPp p;
+        p.anagrafica = QString::fromLatin1(documento.parte);
+        p.numero_documento = QString::fromLatin1(documento.numero);
+        p.data_documento = QString::fromLatin1(documento.data);
         p.data_registrazione = QString::fromLatin1(data);
         p.tipo = QString::fromLatin1(tipo);
         p.origine = origine;
@@ -108,7 +121,7 @@ protected:
         scrivi(
             registrata(vendita("00001", "10/03/2026", "80001", 200, "22", "22", 44, 1420, "00102"),
                        "00000001"));
-        incasso("20260315", "c", 0, "00000001", "", 1000);
+        incasso("20260315", "c", 0, "00000001", "", 1000, vendita1);
         // Registered in 2025, collected in 2026.
         const QString nome = cartelladati + "2025ABiv";
         ASSERT_EQ(creaarchivio<RecIv>(nome), 0);
@@ -121,13 +134,13 @@ protected:
                                vmx::PutInsert),
                   0);
         VmxClose(h);
-        incasso("20260120", "c", 0, "00000090", "", 800);
+        incasso("20260120", "c", 0, "00000090", "", 800, vendita90);
         RecIa fattura = registrata(acquisto("00001", "05/04/2026", "A1", "01/04/2026", "90001", 300,
                                             "2I", "22", 66, 366, "00202"),
                                    "00000002");
         scrivi(fattura);
         scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
-        incasso("20260410", "f", 0, "00000002", "", 300);
+        incasso("20260410", "f", 0, "00000002", "", 300, acquistoa1);
     }
 
     testregistri::Scrittore scrivi;
@@ -210,7 +223,7 @@ TEST_F(RiepiloghiTest, SectionRECountsTheNonDeductibleVatPostedUnderItsOwnNumber
         altra.registrazione_collegata = "00000008";
         altra.importo_indetraibile = 5;
         registra(altra, caso.annoscorso);
-        incasso(caso.pagata, "f", 0, caso.registrazione, "", 366);
+        incasso(caso.pagata, "f", 0, caso.registrazione, "", 366, {"90001", "A1", caso.data});
         const DatiQuadroRE dati = raccogliquadrore(caso.pagata, caso.pagata);
         EXPECT_EQ(dati.totali[19], Importo::dacentesimi(36600));
         // The whole year, whose registers are read in one pass each, counts every one so far.
@@ -230,9 +243,9 @@ TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments)
     // year and of last year and the purchase with its posting each paid a second time, and an
     // entry by hand on an account that is not in the chart.
     quadro();
-    incasso("20260415", "c", 0, "00000001", "", 600);
-    incasso("20260415", "c", 0, "00000090", "", 400);
-    incasso("20260420", "f", 0, "00000002", "", 183);
+    incasso("20260415", "c", 0, "00000001", "", 600, vendita1);
+    incasso("20260415", "c", 0, "00000090", "", 400, vendita90);
+    incasso("20260420", "f", 0, "00000002", "", 183, acquistoa1);
     incasso("20260420", "f", 1, "", "09999", 50);
     const DatiQuadroRE dati = raccogliquadrore("20260101", "20261231");
     const std::map<size_t, Importo> attesi{{2, Importo::dacentesimi(360000)},

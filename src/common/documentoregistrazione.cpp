@@ -1,0 +1,63 @@
+#include "common/documentoregistrazione.h"
+
+namespace {
+
+std::string_view senzaspazi(std::string_view t) {
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
+std::string testo(const QString& t) {
+    return t.toStdString();
+}
+
+} // namespace
+
+std::string documentoregistrazione(std::string_view parte, std::string_view numero,
+                                   std::string_view data) {
+    std::string d(senzaspazi(parte));
+    d += '\x1f';
+    numero = senzaspazi(numero);
+    const bool cifre = !numero.empty() && numero.find_first_not_of("0123456789") == numero.npos;
+    if (cifre)
+        while (!numero.empty() && numero.front() == '0')
+            numero.remove_prefix(1);
+    d += numero;
+    d += '\x1f';
+    data = senzaspazi(data);
+    if (data.size() == 10 && data[2] == '/' && data[5] == '/') {
+        d += data.substr(6, 4);
+        d += data.substr(3, 2);
+        d += data.substr(0, 2);
+    } else {
+        d += data;
+    }
+    return d;
+}
+
+std::string documentodi(const RecIv& r) {
+    return documentoregistrazione(testo(r.cliente), testo(r.numero_documento),
+                                  testo(r.data_documento));
+}
+
+std::string documentodi(const RecIa& r) {
+    return documentoregistrazione(testo(r.fornitore), testo(r.numero_documento),
+                                  testo(r.data_documento));
+}
+
+std::string documentodi(const RecSd& s) {
+    return documentoregistrazione(testo(s.scd_cliente), testo(s.scd_num_fatt),
+                                  testo(s.scd_data_fatt));
+}
+
+std::string documentodi(const RecSf& s) {
+    return documentoregistrazione(testo(s.sfd_forn), testo(s.sfd_num_fatt), testo(s.sfd_data_fatt));
+}
+
+std::string documentodi(const RecPp& v) {
+    return documentoregistrazione(testo(v.anagrafica), testo(v.numero_documento),
+                                  testo(v.data_documento));
+}

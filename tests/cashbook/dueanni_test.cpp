@@ -1,0 +1,430 @@
+// The books across the year's end. The working year goes on registering after the next year
+// was opened (late purchases, revisions of December's fee notes under new numbers), while the
+// next year's counter started only ten past it: the two registers come to share numbers, and
+// the copies of the rewritten due dates go into the next year under numbers that are that
+// year's own registrations of other documents. Each collection, payment, summary and revision
+// there must still take a due date back to its own registration.
+#include "cashbook/REGPF.h"
+#include "cashbook/elenchi.h"
+#include "cashbook/manuale.h"
+#include "cashbook/registro.h"
+#include "cashbook/stampe.h"
+#include "common/controlli.h"
+#include "common/quadrore.h"
+#include "purchasereg/registrazione.h"
+#include "purchasereg/revisione.h"
+#include "reports/riepilogore.h"
+#include "salesreg/registrazione.h"
+#include "salesreg/revisione.h"
+#include "support/annosuccessivo.h"
+#include "support/record.h"
+#include "support/vendite.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using testsupport::copiesuccessive;
+
+const QString verdi = QStringLiteral("Verdi Luigi");
+const QString codiceverdi = QStringLiteral("09003");
+const QString neri = QStringLiteral("Neri Carlo"); // no term: no due dates
+const QString cancelleria = QStringLiteral("Cancelleria");
+const QString rimessa = QStringLiteral("Rimessa diretta");
+
+class DueAnni : public testsupport::AziendaVendite {
+protected:
+    void SetUp() override {
+        AziendaVendite::SetUp();
+        if (HasFatalFailure()) return;
+        apricpag();
+        RecCpag t = testsupport::terminepagamento("rd", 0, 0, 0);
+        t.pag_descrizione = rimessa;
+        ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9002"), t, vmx::PutInsert), 0);
+        chiudicpag();
+        RecPc v = testsupport::vocepiano(codiceverdi, verdi, "c", "00001");
+        v.codice_fiscale = QStringLiteral("VRDLGU70A01F205X");
+        v.pagamento = rimessa;
+        ASSERT_EQ(scrivirecord(hpc, codiceverdi, v, vmx::PutInsert), 0);
+        ASSERT_EQ(scrivirecord(hpc, QStringLiteral("09004"),
+                               testsupport::vocepiano("09004", neri, "c", "00001"), vmx::PutInsert),
+                  0);
+        ASSERT_EQ(
+            scrivirecord(hpc, QStringLiteral("09104"),
+                         testsupport::vocepiano("09104", cancelleria, "cc", "00003", "c", "RE19"),
+                         vmx::PutInsert),
+            0);
+        for (const auto& [codice, pagamento, quadro] :
+             {std::tuple{codicebianchi, rimessa, QString()},
+              {codicefornitore, rimessa, QString()},
+              {codiceonorari, QString(), QStringLiteral("RE2")},
+              {codicerimborsi, QString(), QStringLiteral("RE3")}}) {
+            RecPc voce;
+            ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codice, voce), 0);
+            if (!pagamento.isEmpty()) voce.pagamento = pagamento;
+            if (!quadro.isEmpty()) voce.quadro_re = quadro;
+            ASSERT_EQ(scrivirecord(hpc, codice, voce, vmx::PutReplace), 0);
+        }
+    }
+
+    // The working year from now on, as choosing it at start does.
+    static void lavoranel(const char* anno) {
+        chiudiaziendacorrente();
+        annolavoro = QString::fromLatin1(anno);
+        mascheradata = QStringLiteral("__/__/") + annolavoro;
+        primogiornoanno = QStringLiteral("01/01/") + annolavoro;
+        apripr(0);
+        aprict(0);
+        apripc(0);
+        ASSERT_EQ(statoarchivio, 0);
+    }
+
+    // Fees at 22 %, a 20 % withholding on them: total = fees and VAT.
+    static FatturaVendita parcella(const QString& cliente, const char* numero, const char* data,
+                                   int compensi) {
+        FatturaVendita f;
+        f.dataregistrazione = f.datadocumento = QString::fromLatin1(data);
+        f.numero = QString::fromLatin1(numero);
+        f.cliente = cliente;
+        const Importo iva = Importo::dacentesimi(compensi * 22LL);
+        f.totale = testoimportocasella(Importo::dacentesimi(compensi * 100LL) + iva);
+        f.totaleiva = testoimportocasella(iva);
+        f.righe[0] = {onorari, QString::number(compensi), "22", testoimportocasella(iva), "", ""};
+        f.righe[4] = {"",   QString::number(compensi),
+                      "",   "",
+                      "20", testoimportocasella(Importo::dacentesimi(compensi * 20LL))};
+        return f;
+    }
+    static QString registra(const FatturaVendita& f, const Revisione* revisione = nullptr) {
+        const RisultatoFattura r = registrafattura(f, revisione);
+        EXPECT_EQ(r.esito, EsitoFattura::Registrata)
+            << messaggiotest::testi().join("|").toStdString();
+        return r.registrazione;
+    }
+    // Stationery at 22 %.
+    static FatturaAcquisto acquisto(const char* numero, const char* data, const char* protocollo,
+                                    int imponibile) {
+        FatturaAcquisto f;
+        f.dataregistrazione = f.datadocumento = QString::fromLatin1(data);
+        f.numero = QString::fromLatin1(numero);
+        f.fornitore = fornitore;
+        f.protocollo = QString::fromLatin1(protocollo);
+        const Importo iva = Importo::dacentesimi(imponibile * 22LL);
+        f.totale = testoimportocasella(Importo::dacentesimi(imponibile * 100LL) + iva);
+        f.righe[0] = {cancelleria, QString::number(imponibile), "22", testoimportocasella(iva)};
+        return f;
+    }
+    static QString registra(const FatturaAcquisto& f,
+                            const RevisioneAcquisto* revisione = nullptr) {
+        const RisultatoAcquisto r = registraacquisto(f, revisione);
+        EXPECT_EQ(r.esito, EsitoAcquisto::Registrata)
+            << messaggiotest::testi().join("|").toStdString();
+        return r.registrazione;
+    }
+    // Fee notes without due dates until the next registration takes that number: each takes
+    // one number and one a row.
+    static void finoal(const QString& registrazione) {
+        static int numero = 100;
+        const int32_t voluto = registrazione.toInt();
+        while (contatore("iv") + 1 < voluto) {
+            const int32_t mancano = voluto - contatore("iv") - 1;
+            ASSERT_GE(mancano, 2);
+            FatturaVendita f;
+            f.dataregistrazione = f.datadocumento = QStringLiteral("28/12/2026");
+            f.numero = QString::number(++numero);
+            f.cliente = neri;
+            f.totale = mancano == 3 ? QStringLiteral("20,00") : QStringLiteral("10,00");
+            f.totaleiva = QStringLiteral("0");
+            f.righe[0] = {onorari, "10", "E", "", "", ""};
+            if (mancano == 3) f.righe[1] = {rimborsi, "10", "E", "", "", ""};
+            registra(f);
+        }
+        ASSERT_EQ(contatore("iv") + 1, voluto);
+    }
+    // Saved again as loaded, with the totals the window computes from the rows.
+    static QString rivedi(const QString& registrazione, const FatturaVendita& totali) {
+        auto letta = leggiregistrazione(registrazione);
+        EXPECT_TRUE(letta);
+        if (!letta) return {};
+        letta->fattura.totale = totali.totale;
+        letta->fattura.totaleiva = totali.totaleiva;
+        return registra(letta->fattura, &letta->revisione);
+    }
+    static QString rivediacquisto(const QString& registrazione) {
+        const auto letto = leggiacquisto(registrazione);
+        EXPECT_TRUE(letto);
+        return letto ? registra(letto->fattura, &letto->revisione) : QString();
+    }
+
+    // The keys of this year's client due dates of that document, in due-date order.
+    static std::vector<QString> scadenzedi(const char* numero) {
+        std::vector<std::pair<QString, QString>> trovate;
+        for (const auto& [chiave, s] : tutti<RecSd>("sd"))
+            if (s.scd_num_fatt == QLatin1String(numero))
+                trovate.push_back({s.scd_scadenza, chiave});
+        std::sort(trovate.begin(), trovate.end());
+        std::vector<QString> chiavi;
+        for (const auto& t : trovate)
+            chiavi.push_back(t.second);
+        return chiavi;
+    }
+    static QString scadenzafornitore(const char* numero) {
+        for (const auto& [chiave, s] : tutti<RecSf>("sf"))
+            if (s.sfd_num_fatt == QLatin1String(numero)) return chiave;
+        return {};
+    }
+
+    // From the due dates, as the user chooses the party's first open one.
+    static void incassa(bool cliente, const QString& parte, const char* data) {
+        REGPF w;
+        if (!cliente) w.Option3->setChecked(true);
+        w.text1->setText(parte);
+        w.controllaparte();
+        ASSERT_GT(w.List1->count(), 0);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+        w.text2->setText(QString::fromLatin1(data));
+        w.command1->click();
+    }
+
+    // The year opened, then the numbers of three registrations of the next year given in the
+    // working year to revisions of its own: a whole fee note of Verdi's (5, 2.440,00) on the
+    // number of Bianchi's fee note 1 of the next year (3.660,00), Rossi's fee note 6 in three
+    // instalments on the number of his fee note 2 there, a purchase on the number of another
+    // purchase of the same supplier.
+    void dueanni() {
+        const QString a = registra(parcella(verdi, "5", "15/12/2026", 2000));
+        const QString b = registra(parcella(rossi, "6", "16/12/2026", 900));
+        const QString p = registra(acquisto("F-77", "18/12/2026", "1", 500));
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
+
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        x = registra(parcella(bianchi, "1", "10/01/2027", 3000));
+        q = registra(acquisto("F-3", "11/01/2027", "1", 100));
+        z = registra(parcella(rossi, "2", "12/01/2027", 1000));
+
+        lavoranel("2026");
+        if (HasFatalFailure()) return;
+        // A December fee note collected at once in the working year, its own year's RE.
+        FatturaVendita contanti = parcella(neri, "7", "20/12/2026", 100);
+        contanti.righe[4] = {};
+        contanti.incasso = true;
+        registra(contanti);
+        finoal(x);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(rivedi(a, parcella(verdi, "5", "15/12/2026", 2000)), x);
+        ASSERT_EQ(rivediacquisto(p), q);
+        ASSERT_EQ(rivedi(b, parcella(rossi, "6", "16/12/2026", 900)), z);
+        ASSERT_TRUE(messaggiotest::prendi().isEmpty());
+
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        // The copies carry the new numbers: each a number of another document here.
+        ASSERT_EQ(scadenzedi("00005").size(), 1u);
+        ASSERT_EQ(scadenzedi("00006").size(), 3u);
+        ASSERT_FALSE(scadenzafornitore("F-77").isEmpty());
+        EXPECT_EQ(tutti<RecSd>("sd")[scadenzedi("00005")[0]].scd_registrazione, x);
+        EXPECT_EQ(tutti<RecSd>("sd")[scadenzedi("00006")[0]].scd_registrazione, z);
+        EXPECT_EQ(tutti<RecSf>("sf")[scadenzafornitore("F-77")].sfd_registrazione, q);
+    }
+
+    QString x, q, z;
+};
+
+// The whole fee note, the instalment and the purchase carried, each checked against its own
+// registration of the working year; then collected and paid from the due dates beside the next
+// year's own fee note under the same number.
+TEST_F(DueAnni, EachCarriedDueDateIsCheckedAgainstItsOwnRegistration) {
+    dueanni();
+    if (HasFatalFailure()) return;
+    const struct {
+        bool cliente;
+        QString chiave;
+        int64_t centesimi;
+        ControlloFattura esito;
+        const char* anagrafica;
+        const char* numero;
+        const char* data;
+        int64_t atteso, netto, iva, ritenuta;
+    } casi[] = {
+        {true, scadenzedi("00005")[0], 244000, ControlloFattura::Intera, "09003", "00005",
+         "15/12/2026", 244000, 200000, 44000, 40000},
+        {true, scadenzedi("00006")[0], 36600, ControlloFattura::Parziale, "09001", "00006",
+         "16/12/2026", 109800, 90000, 19800, 18000},
+        {false, scadenzafornitore("F-77"), 61000, ControlloFattura::Intera, "09201", "F-77",
+         "18/12/2026", 61000, 50000, 11000, 0},
+        // The next year's own fee note under the first of those numbers.
+        {true, scadenzedi("00001")[0], 366000, ControlloFattura::Intera, "09002", "00001",
+         "10/01/2027", 366000, 300000, 66000, 60000},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.numero);
+        const FatturaScadenza f =
+            controllascadenza(c.cliente, c.chiave, Importo::dacentesimi(c.centesimi));
+        EXPECT_EQ(f.esito, c.esito);
+        EXPECT_EQ(f.voce.anagrafica, c.anagrafica);
+        EXPECT_EQ(f.voce.numero_documento, c.numero);
+        EXPECT_EQ(f.voce.data_documento, c.data);
+        EXPECT_EQ(f.importoatteso, Importo::dacentesimi(c.atteso));
+        EXPECT_EQ(Importo::dadouble(f.voce.importo_netto), Importo::dacentesimi(c.netto));
+        EXPECT_EQ(Importo::dadouble(f.voce.iva), Importo::dacentesimi(c.iva));
+        EXPECT_EQ(Importo::dadouble(f.voce.ritenuta), Importo::dacentesimi(c.ritenuta));
+    }
+    // The manual collection proposes the split of the whole fee note, and none for the
+    // instalment.
+    {
+        PAGINC w;
+        for (const auto& [parte, netto] : {std::pair{verdi, "2.000,00"}, {rossi, ""}}) {
+            w.text1->setText(parte);
+            w.entrataparte();
+            w.controllaparte();
+            ASSERT_GT(w.List1->count(), 0);
+            w.List1->setCurrentRow(0);
+            w.sceltascadenza();
+            EXPECT_EQ(w.xxTotImp->text(), QString::fromLatin1(netto));
+        }
+        EXPECT_EQ(w.xxRA->text(), "");
+    }
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    incassa(true, verdi, "20/01/2027");
+    incassa(true, bianchi, "25/01/2027");
+    incassa(false, fornitore, "26/01/2027");
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    // Each entry names the document it pays: Verdi's 5 of the working year under Bianchi's
+    // number of this year.
+    std::map<QString, RecPp> perdocumento;
+    for (const auto& [chiave, v] : tutti<RecPp>("pp"))
+        perdocumento[v.numero_documento] = v;
+    ASSERT_EQ(perdocumento.size(), 3u);
+    EXPECT_EQ(perdocumento["00005"].anagrafica, codiceverdi);
+    EXPECT_EQ(perdocumento["00005"].numero_registrazione, x);
+    EXPECT_DOUBLE_EQ(perdocumento["00005"].importo_pagato, 2440);
+    EXPECT_DOUBLE_EQ(perdocumento["00005"].ritenuta, 400);
+    EXPECT_EQ(perdocumento["00001"].anagrafica, codicebianchi);
+    EXPECT_EQ(perdocumento["00001"].numero_registrazione, x);
+    EXPECT_EQ(perdocumento["F-77"].anagrafica, codicefornitore);
+    EXPECT_EQ(perdocumento["F-77"].protocollo, "00001");
+    EXPECT_DOUBLE_EQ(perdocumento["F-77"].importo_pagato, 610);
+    // The cash: 2.440,00 and 3.660,00 in, 610,00 out.
+    EXPECT_DOUBLE_EQ(tutti<RecCc>("cc")[cassa].saldo, 2440 + 3660 - 610);
+
+    // The withholding suffered, by client.
+    const RitenuteSubite ritenute = ritenutesubite();
+    ASSERT_EQ(ritenute.righe.size(), 2u);
+    EXPECT_EQ(ritenute.righe[0].nome, bianchi);
+    EXPECT_EQ(ritenute.righe[0].totale, Importo::dacentesimi(60000));
+    EXPECT_EQ(ritenute.righe[1].nome, verdi);
+    EXPECT_EQ(ritenute.righe[1].totale, Importo::dacentesimi(40000));
+
+    // Section RE: the fees of both fee notes on RE2, the stationery on RE19, read in one pass
+    // for the whole year or entry by entry for a part of it; the working year's its own.
+    for (const auto& [dal, al] : {std::pair{"20270101", "20271231"}, {"20270115", "20270131"}}) {
+        SCOPED_TRACE(dal);
+        const DatiQuadroRE re = raccogliquadrore(dal, al);
+        for (size_t k = 0; k < re.totali.size(); ++k)
+            EXPECT_EQ(re.totali[k], k == 2    ? Importo::dacentesimi(500000)
+                                    : k == 19 ? Importo::dacentesimi(50000)
+                                              : Importo())
+                << k;
+    }
+    lavoranel("2026");
+    if (HasFatalFailure()) return;
+    const DatiQuadroRE re = raccogliquadrore("20260101", "20261231");
+    for (size_t k = 0; k < re.totali.size(); ++k)
+        EXPECT_EQ(re.totali[k], k == 2 ? Importo::dacentesimi(10000) : Importo()) << k;
+}
+
+// The income and payment register of the next year prints each collection with its own
+// client and document.
+TEST_F(DueAnni, TheRegisterPrintsEachCollectionWithItsOwnClient) {
+    dueanni();
+    if (HasFatalFailure()) return;
+    incassa(true, verdi, "20/01/2027");
+    incassa(true, bianchi, "25/01/2027");
+    OpzioniStampa o;
+    o.dal = "01/01/2027";
+    o.al = "31/12/2027";
+    const StampaComposta stampa = componiregistro(o);
+    QStringList righe;
+    for (const QStringList& p : stampa.pagine)
+        righe << p;
+    const auto riga = [&righe](const QString& nome) {
+        for (const QString& r : righe)
+            if (r.contains(nome)) return r;
+        return QString();
+    };
+    EXPECT_TRUE(riga(verdi).contains("2.440,00")) << riga(verdi).toStdString();
+    EXPECT_TRUE(riga(verdi).contains("400,00")) << riga(verdi).toStdString();
+    EXPECT_TRUE(riga(bianchi).contains("3.660,00")) << riga(bianchi).toStdString();
+    EXPECT_FALSE(riga(bianchi).contains("2.440,00")) << riga(bianchi).toStdString();
+}
+
+// A revision of the next year's own registration leaves alone the carried due dates that share
+// its number and party; one of the working year whose carried due date the next year collected
+// is refused there.
+TEST_F(DueAnni, RevisionsKeepToTheirOwnDueDates) {
+    dueanni();
+    if (HasFatalFailure()) return;
+    // Rossi's first instalment of fee note 6 collected here by hand, the purchase paid.
+    {
+        PAGINC w;
+        w.Check1->setChecked(true);
+        w.text1->setText(rossi);
+        w.entrataparte();
+        w.controllaparte();
+        ASSERT_GT(w.List1->count(), 0);
+        w.List1->setCurrentRow(0);
+        w.sceltascadenza();
+        ASSERT_EQ(w.Text2F->text(), "6");
+        w.xxTotImp->setText("300");
+        w.text10->setText(onorari);
+        w.controllaconto();
+        w.text2->setText("20/01/2027");
+        w.command1->click();
+    }
+    incassa(false, fornitore, "26/01/2027");
+    incassa(true, verdi, "27/01/2027");
+    ASSERT_TRUE(messaggiotest::prendi().isEmpty());
+    const auto sd = tutti<RecSd>("sd");
+    const auto sf = tutti<RecSf>("sf");
+    const auto carried = [](const auto& tutte, const auto& documento) {
+        std::map<QString, std::decay_t<decltype(tutte.begin()->second)>> di;
+        for (const auto& [chiave, s] : tutte)
+            if (documento(s)) di.emplace(chiave, s);
+        return di;
+    };
+    const auto sei = [](const RecSd& s) { return s.scd_num_fatt == "00006"; };
+    const auto f77 = [](const RecSf& s) { return s.sfd_num_fatt == "F-77"; };
+    ASSERT_EQ(carried(sd, sei).size(), 3u);
+
+    // Rossi's fee note 2 and the other purchase, revised unchanged here.
+    EXPECT_FALSE(rivedi(z, parcella(rossi, "2", "12/01/2027", 1000)).isEmpty());
+    EXPECT_FALSE(rivediacquisto(q).isEmpty());
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(carried(tutti<RecSd>("sd"), sei), carried(sd, sei));
+    EXPECT_EQ(carried(tutti<RecSf>("sf"), f77), carried(sf, f77));
+    EXPECT_EQ(scadenzedi("00002").size(), 3u);
+
+    // In the working year, Verdi's fee note, whose copy was collected there.
+    lavoranel("2026");
+    if (HasFatalFailure()) return;
+    const auto questo = tutti<RecSd>("sd");
+    const auto successivo = copiesuccessive<RecSd>();
+    auto letta = leggiregistrazione(x);
+    ASSERT_TRUE(letta);
+    letta->fattura.totale = parcella(verdi, "5", "15/12/2026", 2000).totale;
+    letta->fattura.totaleiva = parcella(verdi, "5", "15/12/2026", 2000).totaleiva;
+    EXPECT_NE(registrafattura(letta->fattura, &letta->revisione).esito, EsitoFattura::Registrata);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::pagataannosuccessivo});
+    EXPECT_EQ(tutti<RecSd>("sd"), questo);
+    EXPECT_EQ(copiesuccessive<RecSd>(), successivo);
+}
+
+} // namespace
