@@ -6,6 +6,7 @@
 #include "purchasereg/indetraibile.h"
 #include "salesreg/ann.h"
 #include "support/modale.h"
+#include "support/salvataggioguasto.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -284,6 +285,17 @@ TEST_F(RevisioniAcquisto, ARevisedInvoiceRepostsItsNonDeductibleVat) {
     EXPECT_EQ(poste[0].causale, "Iva non detraibile");
     EXPECT_EQ(poste[0].totale_documento, 244);
     EXPECT_EQ(poste[0].data_protocollo, "2026121600007");
+}
+
+// The description kept for the next posting, not saved, is told; the posting stands.
+TEST_F(RevisioniAcquisto, ADescriptionTheDiskRefusesIsTold) {
+    letturaparam.pg_test_indetraibile = 1;
+    const RisultatoAcquisto r = registra(esempio());
+    RisultatoIndetraibile p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::nonsalvatodetto(
+        cartelladati + "des.dat", [&] { p = indetraibile(r, rimborsi, "Iva indetraibile"); }));
+    EXPECT_EQ(p.esito, EsitoAcquisto::Registrata);
+    EXPECT_EQ(causaleindetraibile(), QString());
 }
 
 TEST_F(RevisioniAcquisto, AnotherRegistrationsProtocolIsRefused) {
