@@ -79,7 +79,9 @@ protected:
         if (!fatto_ && evento->type() == QEvent::Move && finestra->isWindow() &&
             !marginicornice(finestra).isNull()) {
             fatto_ = true;
-            adatta(finestra, voluta_);
+            // Maximised meanwhile, the window manager has fitted it already.
+            if (!(finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                adatta(finestra, voluta_);
         }
         return false;
     }

@@ -12,7 +12,6 @@
 #include "engine/maintenance.h"
 
 #include <QApplication>
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -55,20 +54,6 @@ QString database(const char* codice) {
         break;
     }
     return cartelladati + annolavoro + codiceazienda + QStringLiteral(".db");
-}
-
-// The system's error behind an engine status that the disk gives; 0 for the others.
-int codicedisco(int16_t stato) {
-    switch (stato) {
-    case vmx::DiskFull:
-        return ENOSPC;
-    case vmx::IoError:
-        return EIO;
-    case vmx::TooManyFiles:
-        return EMFILE;
-    default:
-        return 0;
-    }
 }
 
 // A step that failed with the disk's status on an archive that is sound all the same: the

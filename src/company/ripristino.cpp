@@ -260,10 +260,7 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
     }
     const int16_t scritto = scriviregistro(copia, registro);
     if (!vmx::stored(scritto)) {
-        fallito(scrittura, appoggio + QStringLiteral("/installazione.db"),
-                scritto == vmx::DiskFull  ? ENOSPC
-                : scritto == vmx::IoError ? EIO
-                                          : 0);
+        fallito(scrittura, appoggio + QStringLiteral("/installazione.db"), codicedisco(scritto));
         return EstrazioneFallita;
     }
     if (scritto == vmx::StoredDiskError) {

@@ -107,6 +107,7 @@ TEST_F(Uscita, TheExitClosesTheRunsArchivesAndRemembersTheCompany) {
     EXPECT_EQ(QString::fromUtf8(www()), "  Rossi, Bianchi & C. Società\r\n");
 }
 
+// The company remembered for the next start, not saved, is told as every file save is.
 TEST_F(Uscita, ACompanyNotRememberedIsTold) {
     chiudisessione();
     letturadataz.ragione_sociale = QStringLiteral("Altra");
