@@ -27,8 +27,8 @@ QStringList righericercab(const QString& chiave) {
     return righe;
 }
 
-ricercab::ricercab(QWidget* parent) : ListaRicerca("ricercab", parent) {
-    setWindowTitle(QStringLiteral("Ricerca"));
+ricercab::ricercab(QWidget* parent)
+    : ListaRicerca("ricercab", QStringLiteral("Ricerca beni ammortizzabili"), parent) {
     auto* testata =
         creaetichetta(this, "Label1", QStringLiteral("Descrizione                   "), List1);
     testata->setFont(List1->font());

@@ -58,7 +58,50 @@ protected:
     }
 };
 
+void adatta(QWidget* finestra, QSize voluta) {
+    const QScreen* schermo = finestra->screen();
+    if (!schermo) schermo = QGuiApplication::primaryScreen();
+    if (!schermo) return;
+    const QMargins margini = marginicornice(finestra);
+    const QRect cornice = nelloschermo(voluta, margini, schermo->availableGeometry());
+    finestra->resize(cornice.marginsRemoved(margini).size());
+    finestra->move(cornice.topLeft());
+}
+
+// The frame comes with the window manager's answer after the window is shown, as a move.
+class Adattamento : public QObject {
+public:
+    Adattamento(QWidget* finestra, QSize voluta) : QObject(finestra), voluta_(voluta) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        auto* finestra = static_cast<QWidget*>(oggetto);
+        if (!fatto_ && evento->type() == QEvent::Move && finestra->isWindow() &&
+            !marginicornice(finestra).isNull()) {
+            fatto_ = true;
+            // Maximised meanwhile, the window manager has fitted it already.
+            if (!(finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                adatta(finestra, voluta_);
+        }
+        return false;
+    }
+
+private:
+    QSize voluta_;
+    bool fatto_ = false;
+};
+
 } // namespace
+
+QRect nelloschermo(QSize voluta, const QMargins& margini, const QRect& schermo) {
+    const QSize cornice = voluta.grownBy(margini).boundedTo(schermo.size());
+    return {postomodale(schermo, cornice, schermo), cornice};
+}
+
+void adattaschermo(QWidget* finestra, QSize voluta) {
+    adatta(finestra, voluta);
+    finestra->installEventFilter(new Adattamento(finestra, voluta));
+}
 
 QPoint postomodale(const QRect& principale, QSize cornice, const QRect& schermo) {
     const QPoint centro = principale.center();

@@ -386,6 +386,21 @@ bool salvafile(FileSicuro& file) {
     return true;
 }
 
+bool salvafileodici(FileSicuro& file) {
+    if (salvafile(file)) return true;
+    const QString errore = file.errorString();
+    file.cancelWriting();
+    messaggio(errore, 48, QStringLiteral("Errore"));
+    return false;
+}
+
+bool salvacontenuto(const QString& percorso, const QByteArray& dati) {
+    FileSicuro file(percorso);
+    // A failed open is told by the save, which finds the file not open.
+    if (file.open(QIODevice::WriteOnly)) file.write(dati);
+    return salvafileodici(file);
+}
+
 QString avvisosalvato(const QString& percorso) {
     // In place: saving it again would only hide that the disk is failing.
     return QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso) +

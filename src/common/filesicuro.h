@@ -108,6 +108,11 @@ private:
 // warning (style 48, "Attenzione"), as for a registration stored with a disk error. True when
 // the file is saved; on false errorString() says why it is not, and the old file stays.
 bool salvafile(FileSicuro& file);
+// salvafile, and when the file is not saved the user is told why (style 48, "Errore"), as every
+// save of a file tells it. True when the file is saved.
+bool salvafileodici(FileSicuro& file);
+// A small file written whole from dati and saved through salvafileodici.
+bool salvacontenuto(const QString& percorso, const QByteArray& dati);
 
 // The disk's warning for a file saved, in place, while the disk reported an error after.
 QString avvisosalvato(const QString& percorso);

@@ -21,8 +21,10 @@ void ricercadacasella(QLineEdit* casella, const std::function<bool()>& mostra) {
     casella->setText(elencata ? risultatoricerca : prima);
 }
 
-ListaRicerca::ListaRicerca(const char* nome, QWidget* parent) : QDialog(parent) {
+ListaRicerca::ListaRicerca(const char* nome, const QString& titolo, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QString::fromLatin1(nome));
+    setWindowTitle(titolo);
     setModal(true);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

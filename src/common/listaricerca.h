@@ -34,7 +34,8 @@ public:
     bool elencata() const;
 
 protected:
-    ListaRicerca(const char* nome, QWidget* parent);
+    // titolo says what it lists, for the window manager's title bar and task list.
+    ListaRicerca(const char* nome, const QString& titolo, QWidget* parent);
     // The lines shown with the first chosen; risultatoricerca is emptied. vuota is what the
     // lookup says when there are none.
     void riempi(const QStringList& righe, const QString& vuota);

@@ -52,10 +52,12 @@ BACK1::BACK1(QWidget* parent) : QDialog(parent) {
     Dir1 = controllo<QTreeView>(this, "Dir1");
     cartelle = new QFileSystemModel(this);
     cartelle->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    // The tree starts at the user's home folder; a drive chosen in Drive1 shows its whole tree.
+    // The tree starts at the folder holding the user's home folder, the home folder one of its
+    // rows, chosen, in sight even when it holds no folders the tree shows; a drive chosen in
+    // Drive1 shows its whole tree.
     cartelle->setRootPath(QDir::homePath());
     Dir1->setModel(cartelle);
-    Dir1->setRootIndex(cartelle->index(QDir::homePath()));
+    Dir1->setRootIndex(cartelle->index(QDir::homePath()).parent());
     for (int colonna = 1; colonna < cartelle->columnCount(); ++colonna)
         Dir1->hideColumn(colonna);
     Dir1->header()->hide();
@@ -123,12 +125,17 @@ QString BACK1::cartella() const {
 void BACK1::impostacartella(const QString& percorso) {
     const QModelIndex indice = cartelle->index(percorso);
     if (!indice.isValid()) return;
-    // A folder outside the tree shown: the tree starts at its drive.
-    const QString radice = cartelle->filePath(Dir1->rootIndex());
-    const QString scelta = cartelle->filePath(indice);
-    if (!radice.isEmpty() && scelta != radice &&
-        !scelta.startsWith(radice.endsWith(QLatin1Char('/')) ? radice : radice + QLatin1Char('/')))
-        Dir1->setRootIndex(cartelle->index(unitadi(scelta)));
+    // The folder chosen is always a row of the tree: for one outside it, or its top, the tree
+    // starts at the folder's drive, or above the drive when the drive is the one chosen.
+    bool dentro = false;
+    for (QModelIndex sopra = indice.parent(); !dentro; sopra = sopra.parent()) {
+        dentro = sopra == Dir1->rootIndex();
+        if (!sopra.isValid()) break;
+    }
+    if (!dentro) {
+        const QModelIndex unita = cartelle->index(unitadi(cartelle->filePath(indice)));
+        Dir1->setRootIndex(unita == indice ? unita.parent() : unita);
+    }
     Dir1->setCurrentIndex(indice);
     Dir1->scrollTo(indice);
     Drive1->setCurrentIndex(Drive1->findText(unitadi(cartelle->filePath(indice))));

@@ -12,6 +12,20 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QWidget>
+#include <cerrno>
+
+int codicedisco(int16_t stato) {
+    switch (stato) {
+    case vmx::DiskFull:
+        return ENOSPC;
+    case vmx::IoError:
+        return EIO;
+    case vmx::TooManyFiles:
+        return EMFILE;
+    default:
+        return 0;
+    }
+}
 
 namespace {
 

@@ -21,6 +21,10 @@ constexpr int ultimoannocontabile = 2050;
 bool nomedatabase(const QString& nome);
 bool nomefileprogramma(const QString& nome);
 
+// The system's error behind an engine status that a failing disk gives (a full disk, an
+// input/output error, too many files open), for the user's message; 0 for the other statuses.
+int codicedisco(int16_t stato);
+
 struct AziendaElencata {
     QString codice;
     QString ragionesociale;

@@ -126,13 +126,9 @@ void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
     } else {
         timbri.append(dati.anno + dati.codice);
     }
-    for (const QString& timbro : timbri) {
-        FileSicuro file(cartelladati + timbro + QStringLiteral("BK.DAT"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write((dataodierna + QStringLiteral("\r\n")).toUtf8());
-            salvafile(file);
-        }
-    }
+    for (const QString& timbro : timbri)
+        salvacontenuto(cartelladati + timbro + QStringLiteral("BK.DAT"),
+                       (dataodierna + QStringLiteral("\r\n")).toUtf8());
 }
 
 bool nomevalido(const QString& nome) {
@@ -226,10 +222,13 @@ EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzament
     }
     chiudiarchiviaperti(chiusure);
     const QStringList nomi = filedabackup(dati.tutto, dati.anno, dati.codice);
-    const int risultato = scrivibackup(nomi, percorsobackup(dati.cartella, dati.nome), avanzamento);
+    const QString zip = percorsobackup(dati.cartella, dati.nome);
+    const int risultato = scrivibackup(nomi, zip, avanzamento);
     QApplication::beep();
     if (risultato == 0)
-        messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
+        messaggio(QStringLiteral("Operazione effettuata. Il backup è stato salvato nel file ") +
+                      QDir::toNativeSeparators(zip),
+                  64, QString());
     else
         messaggio(libzipdisponibile() ? QStringLiteral("Il backup non è stato effettuato")
                                       : QStringLiteral("Il backup non è stato effettuato: manca "

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/erroresistema.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_catalogo.h"
@@ -42,14 +43,35 @@ QString nome(const char* codice) {
     return nomearchivio(archiviocatalogo(codice), cartelladati, annolavoro, codiceazienda);
 }
 
+// The database file that holds the archive.
+QString database(const char* codice) {
+    switch (archiviocatalogo(codice).ambito) {
+    case AmbitoArchivio::Installazione:
+        return cartelladati + QStringLiteral("installazione.db");
+    case AmbitoArchivio::Azienda:
+        return cartelladati + codiceazienda + QStringLiteral(".db");
+    case AmbitoArchivio::AnnoAzienda:
+        break;
+    }
+    return cartelladati + annolavoro + codiceazienda + QStringLiteral(".db");
+}
+
+// A step that failed with the disk's status on an archive that is sound all the same: the
+// disk's error, not the archive's.
+bool guastodisco(int16_t stato, const QString& file) {
+    const StrumentoIndici& strumento = strumentoindici();
+    return codicedisco(stato) != 0 && strumento.integro && strumento.integro(file);
+}
+
 QString riga(int16_t stato, const QString& file) {
     return stato == 0 ? QStringLiteral("OK archivio ") + file
                       : QStringLiteral("ERRORE ") + QString::number(stato) +
                             QStringLiteral("  su archivio ") + file;
 }
 
-// One archive: its line, and how many failures it counts.
-int ricostruisci(const char* codice, bool completo, bool mappaprima, QStringList& righe) {
+// One archive: its line, and how many failures it counts (guasti those of the disk).
+int ricostruisci(const char* codice, bool completo, bool mappaprima, QStringList& righe,
+                 int& guasti) {
     StrumentoIndici& strumento = strumentoindici();
     const QString file = nome(codice);
     QString messaggio;
@@ -66,6 +88,14 @@ int ricostruisci(const char* codice, bool completo, bool mappaprima, QStringList
     if (completo && messaggio != finearchivio) {
         linea = QStringLiteral("ERRORE su archivio ") + file + QLatin1Char(' ') + messaggio;
         ++errori;
+    }
+    if (statoarchivio != 0 && guastodisco(statoarchivio, file)) {
+        linea = QStringLiteral("ERRORE su archivio ") + file +
+                QStringLiteral(" indici non ricostruiti per un errore del disco sul file ") +
+                database(codice) + QStringLiteral(": ") + testoerrore(codicedisco(statoarchivio)) +
+                QStringLiteral("; l'archivio è integro");
+        errori = 1;
+        ++guasti;
     }
     righe.append(linea);
     return errori;
@@ -99,23 +129,30 @@ int16_t VTRebuild(const QString& archivio, QString& messaggio) {
 }
 
 StrumentoIndici& strumentoindici() {
-    static StrumentoIndici strumento{VTMakeMap, VTRebuild};
+    static StrumentoIndici strumento{VTMakeMap, VTRebuild, [](const QString& archivio) {
+                                         std::string messaggio;
+                                         return VmxCheck(archivio.toStdString(), messaggio) == 0;
+                                     }};
     return strumento;
 }
 
-bool ricostruiscipc() {
+int16_t ricostruiscipc() {
     const QString temppc = nomeannoazienda(QStringLiteral("temppc"));
+    // An earlier copy left in place would turn this one's records into duplicates.
     statoarchivio = VmxKill(temppc.toStdString());
+    if (statoarchivio == vmx::Missing) statoarchivio = 0;
+    erroriarchivio(OpCancellazioneArchivi, 1, 867);
+    if (statoarchivio != 0) return statoarchivio;
     statoarchivio = creaarchivio<RecPc>(temppc);
     erroriarchivio(OpCreazione, 1, 867);
-    if (statoarchivio != 0) return false;
+    if (statoarchivio != 0) return statoarchivio;
     int32_t copia = 0;
     statoarchivio = apriarchivio(temppc, copia, passwordarchivio);
     erroriarchivio(OpApertura, 1, 951);
-    if (statoarchivio != 0) return false;
+    if (statoarchivio != 0) return statoarchivio;
     apripc(3710);
-    bool completa = statoarchivio == 0;
-    if (completa) {
+    int16_t fallito = statoarchivio;
+    if (fallito == 0) {
         VmxBOF(hpc, 0);
         QString chiave;
         int16_t lettura;
@@ -125,26 +162,29 @@ bool ricostruiscipc() {
             scritturapc = letturapc;
             statoarchivio = scrivirecord(copia, chiave, scritturapc, vmx::PutInsert);
             erroriarchivio(OpRegistrazione, 1, 952);
-            if (statoarchivio != 0) break;
+            if (statoarchivio != 0) {
+                fallito = statoarchivio;
+                break;
+            }
         }
-        if (lettura != 0 && lettura != vmx::NotFound) {
+        if (fallito == 0 && lettura != vmx::NotFound) {
             statoarchivio = lettura;
             erroriarchivio(OpLettura, 1, 953);
+            fallito = lettura;
         }
-        completa = lettura == vmx::NotFound;
     }
     statoarchivio = VmxClose(copia);
     erroriarchivio(OpChiusura, 1, 954);
-    completa = completa && statoarchivio == 0;
+    if (fallito == 0) fallito = statoarchivio;
     if (apertearchivio("pc") > 0) {
         chiudipc(955);
-        completa = completa && statoarchivio == 0;
+        if (fallito == 0) fallito = statoarchivio;
     }
-    if (!completa) return false;
+    if (fallito != 0) return fallito;
     statoarchivio =
         VmxReplace(nomeannoazienda(QStringLiteral("pc")).toStdString(), temppc.toStdString());
     erroriarchivio(OpRegistrazione, 1, 956);
-    return statoarchivio == 0;
+    return statoarchivio;
 }
 
 EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>& mostrariga) {
@@ -166,7 +206,7 @@ EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>&
     }
     if (!chiudiarchiviaperti(chiusure)) ++esito.errori;
     const auto lavora = [&](const char* codice, bool mappaprima) {
-        esito.errori += ricostruisci(codice, completo, mappaprima, esito.righe);
+        esito.errori += ricostruisci(codice, completo, mappaprima, esito.righe, esito.guastidisco);
         if (mostrariga) mostrariga(esito.righe.back());
     };
     if (completo)
@@ -175,11 +215,20 @@ EsitoRicostruzione ricostruisciindici(const std::function<void(const QString&)>&
     else
         for (const char* codice : ridotta)
             lavora(codice, false);
-    if (!ricostruiscipc()) ++esito.errori;
+    if (const int16_t pc = ricostruiscipc(); pc != 0) {
+        ++esito.errori;
+        if (guastodisco(pc, nome("pc"))) ++esito.guastidisco;
+    }
     QApplication::restoreOverrideCursor();
     if (esito.errori == 0) {
         messaggio(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64,
                   QStringLiteral("Tarvo"));
+    } else if (esito.errori == esito.guastidisco) {
+        QApplication::beep();
+        messaggio(QStringLiteral("La ricostruzione degli indici non è stata completata per un "
+                                 "errore del disco; gli archivi sono integri. Controllare il "
+                                 "disco e rilanciare la ricostruzione degli indici."),
+                  48, QStringLiteral("Attenzione"));
     } else {
         QApplication::beep();
         messaggio(QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la "

@@ -262,12 +262,15 @@ void preparamanuale(const QString& cartellaprogramma) {
     // finds half a manual, nor none while the new one is moved in.
     QFile sorgente(origine.filePath());
     FileSicuro copia(destinazione.filePath());
-    if (!sorgente.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly)) return;
-    while (!sorgente.atEnd()) {
-        const QByteArray parte = sorgente.read(1 << 20);
-        if (parte.isEmpty() || copia.write(parte) != parte.size()) return;
-    }
-    salvafile(copia);
+    if (!sorgente.open(QIODevice::ReadOnly)) return;
+    // A write that fails fails the save, which tells it.
+    if (copia.open(QIODevice::WriteOnly))
+        while (!sorgente.atEnd()) {
+            const QByteArray parte = sorgente.read(1 << 20);
+            if (parte.isEmpty()) return;
+            if (copia.write(parte) != parte.size()) break;
+        }
+    salvafileodici(copia);
 }
 
 void preparalettorepdf() {

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/erroresistema.h"
 #include "common/errori.h"
 #include "common/filesicuro.h"
 #include "common/messaggio.h"
@@ -17,8 +18,10 @@
 #include <QFile>
 #include <QSet>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +37,27 @@ const QString cartellaappoggio = QStringLiteral("ripristino.tmp");
 QByteArray locale(const QString& percorso) {
     return QFile::encodeName(percorso);
 }
+
+// What the disk refused, for the message of a restore it stopped: the step, the file and the
+// system's error.
+struct Guasto {
+    QString passo; // "nella scrittura del file", ...
+    QString percorso;
+    int codice = 0; // 0 when the system gave none
+};
+std::optional<Guasto> guasto;
+
+// Keeps the first step that failed (what undoing it meets after does not replace it); answers
+// false, for the caller to return.
+bool fallito(const QString& passo, const QString& percorso, int codice) {
+    if (!guasto) guasto = Guasto{passo, percorso, codice};
+    return false;
+}
+
+const QString scrittura = QStringLiteral("nella scrittura del file");
+const QString spostamento = QStringLiteral("nello spostamento del file");
+const QString sincronizzazione = QStringLiteral("nella scrittura sul disco della cartella");
+const QString creazione = QStringLiteral("nella creazione della cartella");
 
 bool sposta(const QString& da, const QString& a) {
     return std::rename(locale(da).constData(), locale(a).constData()) == 0;
@@ -78,6 +102,17 @@ bool sincronizza(const QString& cartella) {
     return sincronizzacartella(cartella) == 0;
 }
 
+// sincronizza, a failure kept as the restore's.
+bool sincronizzaodici(const QString& cartella) {
+    const int errore = sincronizzacartella(cartella);
+    return errore == 0 || fallito(sincronizzazione, cartella, errore);
+}
+
+bool creacartella(const QString& cartella) {
+    errno = 0;
+    return QDir().mkpath(cartella) || fallito(creazione, cartella, errno);
+}
+
 // Each entry is written only up to the size it declares, and must reach it: a stream that
 // runs longer or shorter is refused as soon as it shows. The declared sizes are measured
 // against the free space and the limit before anything is written: every entry, whatever its
@@ -102,10 +137,14 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         zip_file_t* voce = zip_fopen_index(z, i, 0);
         if (!voce) return zip_error_code_zip(zip_get_error(z));
         QFile uscita(cartella + QLatin1Char('/') + QString::fromUtf8(zip_get_name(z, i, 0)));
-        if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The system's error taken before the entry's close can change it.
+        const auto nonscritto = [&] {
+            fallito(scrittura, uscita.fileName(), errno);
             zip_fclose(voce);
             return EstrazioneFallita;
-        }
+        };
+        errno = 0;
+        if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nonscritto();
         char blocco[65536];
         zip_int64_t letti;
         zip_uint64_t scritti = 0;
@@ -115,10 +154,8 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
                 zip_fclose(voce);
                 return DimensioneErrata;
             }
-            if (uscita.write(blocco, letti) != letti) {
-                zip_fclose(voce);
-                return EstrazioneFallita;
-            }
+            errno = 0;
+            if (uscita.write(blocco, letti) != letti) return nonscritto();
             fatto += static_cast<zip_uint64_t>(letti);
             if (avanzamento && totale > 0) avanzamento(static_cast<int>(fatto * 90 / totale));
         }
@@ -128,7 +165,11 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         if (chiusura != 0) return chiusura;
         if (scritti != dimensioni[i]) return DimensioneErrata;
         // On disk before the journal lets them replace anything.
-        if (!uscita.flush() || ::fsync(uscita.handle()) != 0) return EstrazioneFallita;
+        errno = 0;
+        if (!uscita.flush() || ::fsync(uscita.handle()) != 0) {
+            fallito(scrittura, uscita.fileName(), errno);
+            return EstrazioneFallita;
+        }
     }
     return RipristinoRiuscito;
 }
@@ -218,7 +259,10 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
         registro = attuale;
     }
     const int16_t scritto = scriviregistro(copia, registro);
-    if (!vmx::stored(scritto)) return EstrazioneFallita;
+    if (!vmx::stored(scritto)) {
+        fallito(scrittura, appoggio + QStringLiteral("/installazione.db"), codicedisco(scritto));
+        return EstrazioneFallita;
+    }
     if (scritto == vmx::StoredDiskError) {
         statoarchivio = scritto;
         avvisoarchivio(OpRegistrazione, archiviocatalogo("dataz").numero, posizioneregistro);
@@ -241,7 +285,8 @@ bool scrivigiornale(const QString& appoggio, const QStringList& nomi) {
         (QStringList{testagiornale} + nomi + QStringList{finegiornale}).join(QLatin1Char('\n')) +
         QLatin1Char('\n');
     // On the disk, not only in place: no name moves on the word of a journal a power cut takes.
-    return file.open(QIODevice::WriteOnly) && file.write(testo.toUtf8()) >= 0 && file.commit();
+    return (file.open(QIODevice::WriteOnly) && file.write(testo.toUtf8()) >= 0 && file.commit()) ||
+           fallito(scrittura, giornale(appoggio), file.codice());
 }
 
 // False when the journal is not one this program wrote: nothing is then moved on its word.
@@ -263,7 +308,10 @@ bool leggigiornale(const QString& appoggio, QStringList& nomi) {
 }
 
 bool cancellagiornale(const QString& appoggio) {
-    return QFile::remove(giornale(appoggio)) && sincronizza(appoggio);
+    errno = 0;
+    if (!QFile::remove(giornale(appoggio)))
+        return fallito(QStringLiteral("nella cancellazione del file"), giornale(appoggio), errno);
+    return sincronizzaodici(appoggio);
 }
 
 // Each name's moves are: the old file and its journal into "precedenti", the new file from the
@@ -302,7 +350,7 @@ bool annullaspostamenti(const QStringList& nomi, const QString& appoggio) {
 // after the last, lets a crash among the moves be undone at the next start.
 int mettiinposto(const QStringList& nomi, const QString& appoggio) {
     const QString precedenti = appoggio + QStringLiteral("/precedenti/");
-    if (!QDir().mkpath(precedenti) || !sincronizza(appoggio)) return SostituzioneFallita;
+    if (!creacartella(precedenti) || !sincronizzaodici(appoggio)) return SostituzioneFallita;
     if (!scrivigiornale(appoggio, nomi)) {
         QFile::remove(giornale(appoggio));
         return SostituzioneFallita;
@@ -310,7 +358,8 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
     int fatti = 0;
     auto spostaregistrato = [&](const QString& da, const QString& a) {
         if (ripristinotest::interruzione) ripristinotest::interruzione(fatti);
-        if (!sposta(da, a)) return false;
+        errno = 0;
+        if (!sposta(da, a)) return fallito(spostamento, da, errno);
         ++fatti;
         return true;
     };
@@ -323,8 +372,10 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
     };
     for (const QString& nome : nomi) {
         const QString posto = cartelladati + nome;
-        if (ripristinotest::guastospostamento && ripristinotest::guastospostamento(nome))
+        if (ripristinotest::guastospostamento && ripristinotest::guastospostamento(nome)) {
+            fallito(spostamento, posto, EIO);
             return annulla();
+        }
         if (QFile::exists(posto) && !spostaregistrato(posto, precedenti + nome)) return annulla();
         // A journal left beside the old file must not be played back onto the new one.
         const QString giornaledb = posto + QStringLiteral("-journal");
@@ -337,7 +388,7 @@ int mettiinposto(const QStringList& nomi, const QString& appoggio) {
     // The data folder on the disk is the commit. The copies aside are not synced after it: a
     // power cut that kept them but not the journal's removal could leave a new file both in
     // place and still staged, with the old one aside, which the undoing refuses to resolve.
-    if (!sincronizza(cartelladati) || !cancellagiornale(appoggio)) return annulla();
+    if (!sincronizzaodici(cartelladati) || !cancellagiornale(appoggio)) return annulla();
     return RipristinoRiuscito;
 }
 
@@ -345,7 +396,7 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
                          const std::function<void(int)>& avanzamento) {
     QStringList nomi;
     if (int r = leggivoci(z, nomi); r != 0) return r;
-    if (!QDir().mkpath(appoggio)) return EstrazioneFallita;
+    if (!creacartella(appoggio)) return EstrazioneFallita;
     if (int r = estrai(z, appoggio, avanzamento); r != 0) return r;
     for (const QString& nome : nomi) {
         std::string esito;
@@ -366,6 +417,14 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
 // The refusals a number alone would not explain.
 QString spiegazione(int risultato) {
     switch (risultato) {
+    case EstrazioneFallita:
+    case SostituzioneFallita:
+        if (!guasto) return QString();
+        return QStringLiteral(": errore ") + guasto->passo + QLatin1Char(' ') +
+               QDir::toNativeSeparators(guasto->percorso) +
+               (guasto->codice != 0 ? QStringLiteral(": ") + testoerrore(guasto->codice)
+                                    : QString()) +
+               QStringLiteral("; gli archivi non sono stati modificati");
     case DimensioneErrata:
         return QStringLiteral(": un file del backup non ha la dimensione dichiarata, il file di "
                               "backup è danneggiato");
@@ -409,6 +468,7 @@ bool annullaripristinointerrotto() {
 
 int ripristinazip(const QString& zip, bool conelenco, const std::function<void(int)>& avanzamento) {
     // The staging folder of an unfinished swap holds the only copy of the files it replaced.
+    guasto.reset();
     if (!annullaripristinointerrotto()) return RipristinoInterrotto;
     int errore = 0;
     zip_t* z = zip_open(locale(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errore);

@@ -50,7 +50,8 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
                                    const std::function<void(int)>& avanzamento);
 
 namespace ripristinotest {
-// When set, asked before each file is moved into place; true makes that move fail.
+// When set, asked before each file is moved into place; true makes that move fail, as the
+// disk would (EIO).
 inline std::function<bool(const QString& nome)> guastospostamento;
 // When set, called before each rename of the swap and once after the last, with the number of
 // renames done; a test throws from it to leave the folder as a crash at that point would.

@@ -153,10 +153,15 @@ QString domandacopiavariata(const CopiaAnnoSuccessivo::Variata& copia, double im
 // Before a deletion's transaction: the user says whether the copy the next year changed goes
 // too. False when the copy is not told for sure (told) or an archive step failed (reported).
 template <typename R>
-bool chiedieliminazione(int32_t handle, const QString& chiave, CopiaAnnoSuccessivo& copia) {
+bool chiedieliminazione(const ArchivioScadenze& a, const QString& chiave,
+                        CopiaAnnoSuccessivo& copia) {
+    const int32_t handle = *a.handle;
     R r;
-    // A due date no longer there is the transaction's to tell.
-    if (leggirecord(handle, 0, vmx::ModeEqual, chiave, r) != 0) return true;
+    // A due date no longer there is the transaction's to tell; a read that failed tells nothing
+    // of it, and is the disk's error.
+    const EsitoRicerca letta{leggirecord(handle, 0, vmx::ModeEqual, chiave, r)};
+    if (riportaricerca(letta, a.numero, 601)) return false;
+    if (!letta.trovata()) return true;
     const StatoCopia stato = copia.cerca(handle, chiave, r);
     if (stato == StatoCopia::Errore) return false;
     if (stato != StatoCopia::Aperta || !copia.variata()) return true;
@@ -186,8 +191,12 @@ EsitoVariazione varia(const ArchivioScadenze& a, R& lettura, R& scrittura, const
     std::optional<CopiaAnnoSuccessivo::Variata> vista;
     bool sovrascrivi = false;
     bool interrotta = copia.apertura() == StatoCopia::Errore;
-    if (!interrotta && leggirecord(*a.handle, 0, vmx::ModeEqual, riga.chiave, lettura) == 0 &&
-        std::get<5>(R::campi(lettura)) == riga.pagamento) {
+    // A read that failed tells nothing of what to ask: the disk's error, and no change.
+    const EsitoRicerca letta{interrotta
+                                 ? int16_t{vmx::NotFound}
+                                 : leggirecord(*a.handle, 0, vmx::ModeEqual, riga.chiave, lettura)};
+    interrotta = interrotta || riportaricerca(letta, a.numero, posizione);
+    if (!interrotta && letta.trovata() && std::get<5>(R::campi(lettura)) == riga.pagamento) {
         const StatoCopia stato = copia.cerca(*a.handle, riga.chiave, lettura);
         interrotta = stato == StatoCopia::Errore; // told or reported
         if (stato == StatoCopia::Aperta && copia.variata()) {
@@ -380,14 +389,16 @@ bool eliminascadenza(TipoScadenza tipo, const QString& chiave) {
     CopiaAnnoSuccessivo copia(cliente);
     // Asked before the transaction, so that no question holds the archives.
     if (copia.apertura() != StatoCopia::Errore &&
-        (cliente ? chiedieliminazione<RecSd>(*a.handle, chiave, copia)
-                 : chiedieliminazione<RecSf>(*a.handle, chiave, copia))) {
+        (cliente ? chiedieliminazione<RecSd>(a, chiave, copia)
+                 : chiedieliminazione<RecSf>(a, chiave, copia))) {
         vmx::Transaction transazione(copia.ambiti({*a.handle}));
         statoarchivio = transazione.status();
+        erroriarchivio(OpCancellazione, a.numero, 601);
         if (statoarchivio == 0 && copia.togli(*a.handle, {chiave})) {
             statoarchivio = cancellarecord(*a.handle, chiave);
             if (statoarchivio == 0) statoarchivio = transazione.commit();
-            avvisoarchivio(OpCancellazione, a.numero, 601);
+            // A due date deleted elsewhere meanwhile is the window's to tell.
+            if (statoarchivio != vmx::NotFound) erroriarchivio(OpCancellazione, a.numero, 601);
             eliminata = statoarchivio == 0;
         }
     }

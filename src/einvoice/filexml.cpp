@@ -9,7 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -464,7 +465,15 @@ EsitoXml generafilexml(StatoFattura& s) {
     if (s.Check750) {
         // A path naming no file is the last check; a file that cannot be read, an error.
         const QString nome = s.Text750.trimmed();
-        if (!QFileInfo(nome).isFile()) {
+        // A look at the file the disk fails tells nothing of the file: the disk's error.
+        struct stat info;
+        errno = 0;
+        const bool visto = ::stat(QFile::encodeName(nome).constData(), &info) == 0;
+        if (const int codice = errno; !visto && codice != ENOENT && codice != ENOTDIR) {
+            messaggio(erroreletturafile(nome, codice), 48, QStringLiteral("Errore"));
+            return EsitoXml::NonScritto;
+        }
+        if (!visto || !S_ISREG(info.st_mode)) {
             messaggio(QStringLiteral("Il file da allegare non è leggibile: ") + s.Text750.trimmed(),
                       48, QString());
             return EsitoXml::NonScritto;

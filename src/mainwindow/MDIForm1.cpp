@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/collocazione.h"
 #include "common/errori.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -230,7 +231,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
     creamenu();
     preparamenupopup();
-    resize(1024, 720);
+    // The status bar must not stand under a panel of the desktop.
+    adattaschermo(this, QSize(1024, 720));
 }
 
 MDIForm1::~MDIForm1() {

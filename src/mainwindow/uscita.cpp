@@ -84,11 +84,8 @@ void chiudisessione() {
     chiudipc(88);
     chiudipr(89);
     // A folder that cannot be written leaves the file as it was.
-    FileSicuro file(cartelladati + QStringLiteral("www"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(letturadataz.ragione_sociale.toUtf8() + "\r\n");
-        salvafile(file);
-    }
+    salvacontenuto(cartelladati + QStringLiteral("www"),
+                   letturadataz.ragione_sociale.toUtf8() + "\r\n");
     QApplication::restoreOverrideCursor();
 }
 

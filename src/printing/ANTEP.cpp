@@ -1,6 +1,7 @@
 #include "printing/ANTEP.h"
 
 #include "common/archivi.h"
+#include "common/collocazione.h"
 #include "common/guida.h"
 #include "common/rec_param.h"
 #include "printing/disegno.h"
@@ -8,13 +9,11 @@
 #include "printing/uscita.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,10 +200,8 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
 }
 
 void ANTEP::carica() {
-    const QScreen* schermo = QGuiApplication::primaryScreen();
-    const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(area.width(), 1000), std::min(area.height(), 760));
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    // Its frame too inside the screen's area: the scroll bar at the bottom stays in sight.
+    adattaschermo(this, QSize(1000, 760));
 
     static const QColor sfondi[] = {QColor(215, 240, 247), QColor(189, 211, 255),
                                     QColor(224, 224, 224)};

@@ -36,10 +36,7 @@ RisultatoIndetraibile rifiuto(const QString& testo, CampoIndetraibile campo) {
 
 void scrivicausale(const QString& causale) {
     // The posting stands whether or not the description can be kept.
-    FileSicuro file(cartelladati + filecausale);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-    file.write((causale + QLatin1Char('\n')).toUtf8());
-    salvafile(file);
+    salvacontenuto(cartelladati + filecausale, (causale + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace

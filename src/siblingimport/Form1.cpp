@@ -93,6 +93,9 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
     tutto->addLayout(bottoni);
 
     connect(Command10, &QPushButton::clicked, this, &FormSibling::sfoglia);
+    connect(text250, &QLineEdit::editingFinished, this, [this] {
+        if (text250->text() != letta_) leggicartella();
+    });
     connect(Combo8, &QComboBox::activated, this, &FormSibling::anniorigine);
     connect(Combo6, &QComboBox::activated, this, &FormSibling::annidestinazione);
     connect(Command1, &QPushButton::clicked, this, &FormSibling::importaanagrafiche);
@@ -120,7 +123,7 @@ FormSibling::~FormSibling() {
 }
 
 QString FormSibling::radice() const {
-    QString r = text250->text();
+    QString r = letta_;
     if (!r.endsWith(QLatin1Char('/'))) r += QLatin1Char('/');
     return r;
 }
@@ -132,8 +135,15 @@ void FormSibling::sfoglia() {
     // A cancelled picker changes nothing: the folder and both lists stay as they were.
     if (picker.exec() != QDialog::Accepted || cartellascelta.isEmpty()) return;
     text250->setText(cartellascelta);
+    leggicartella();
+}
+
+void FormSibling::leggicartella() {
+    using namespace importa;
+    letta_ = text250->text();
     Combo8->clear();
     Combo2->clear();
+    if (letta_.trimmed().isEmpty()) return;
     int32_t hdatazorigine = 0;
     // A folder of no company lists nothing and says so: another can be chosen.
     const bool elencate = elencaaziendecartella(

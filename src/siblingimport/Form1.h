@@ -24,6 +24,9 @@ public:
     QComboBox *Combo8 = nullptr, *Combo2 = nullptr, *Combo6 = nullptr, *Combo7 = nullptr;
 
     void sfoglia();
+    // The folder in the box read as the one chosen, its companies listed: after "Sfoglia", and
+    // when a folder typed or pasted there is confirmed (Enter, or leaving the box).
+    void leggicartella();
     void anniorigine();
     void annidestinazione();
     void importaanagrafiche();
@@ -37,4 +40,5 @@ protected:
 
 private:
     QString radice() const; // the sibling folder, ending with "/"
+    QString letta_;         // the box's text whose companies the list holds
 };

@@ -195,8 +195,24 @@ QString ricercavuota(GenereNome genere, const QString& testo) {
         testo);
 }
 
+QString titoloricerca(GenereNome genere) {
+    switch (genere) {
+    case GenereNome::Clienti:
+        return QStringLiteral("Ricerca clienti");
+    case GenereNome::Fornitori:
+        return QStringLiteral("Ricerca fornitori");
+    case GenereNome::Conti:
+        return QStringLiteral("Ricerca conti");
+    case GenereNome::MastriConti:
+        return QStringLiteral("Ricerca mastri e conti");
+    case GenereNome::Tutti:
+        break;
+    }
+    return QStringLiteral("Ricerca conti, clienti e fornitori");
+}
+
 Ricerca::Ricerca(GenereNome genere, const char* nome, QWidget* parent)
-    : ListaRicerca(nome, parent) {
+    : ListaRicerca(nome, titoloricerca(genere), parent) {
     preparafinestra(this);
     // The lines are read from the typed text, which the reading may move on.
     const QString testo = chiavericerca;

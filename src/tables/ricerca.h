@@ -49,6 +49,8 @@ bool nellindice(const IndiceGenere& indice, const QString& chiavetrovata, const 
 // Only names and kinds are read: the read buffer letturapc is left as it was.
 QStringList righericerca(GenereNome genere, const QString& chiave);
 
+// The title of the list of the kind.
+QString titoloricerca(GenereNome genere);
 // What the list of the kind says when it has nothing to show for the typed text.
 QString ricercavuota(GenereNome genere, const QString& testo);
 

@@ -343,8 +343,10 @@ void costruisci(Anno& anno) {
                                            w->command1->click();
                                            w->Command2->click();
                                        });
-    nessunmessaggio(QStringLiteral("backup"), {QStringLiteral("Operazione effettuata")});
     const QString zip = percorsobackup(cartella, nomezip);
+    nessunmessaggio(
+        QStringLiteral("backup"),
+        {QStringLiteral("Operazione effettuata. Il backup è stato salvato nel file ") + zip});
     chiuditutto();
     const QString ripristinata = nuovacartella();
     cartelladati = ripristinata;

@@ -397,6 +397,7 @@ TEST_F(FinestreBeni, LookupListsFromTheTypedText) {
     f.text17->setFocus();
     f.text17->setText("Sc");
     auto attesa = testsupport::quandomodale<ricercab>([](ricercab* r) {
+        EXPECT_EQ(r->windowTitle(), "Ricerca beni ammortizzabili");
         ASSERT_EQ(r->List1->count(), 3);
         r->List1->setCurrentRow(1);
         QTest::keyClick(r->List1, Qt::Key_Return);

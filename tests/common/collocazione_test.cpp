@@ -33,6 +33,32 @@ TEST(Collocazione, TheFrameIsCentredOnTheMainWindowAndKeptInsideTheScreen) {
               QPoint(1024, 169));
 }
 
+// A window of its own lies with its frame inside the screen's available area, which a panel of
+// the desktop makes smaller than the screen: a panel of 40 px at the bottom or at the top of a
+// screen 768 px high, a title bar of 24 px.
+TEST(Collocazione, AWindowOfItsOwnLiesWithItsFrameInsideTheAvailableArea) {
+    const QMargins cornice(1, 24, 1, 1);
+    const struct {
+        const char* caso;
+        QSize voluta;
+        QRect area;
+        QRect atteso;
+    } casi[] = {
+        {"main window, panel at the bottom", {1024, 720}, {0, 0, 1366, 728}, {169, 0, 1026, 728}},
+        {"main window, narrow screen", {1024, 720}, {0, 0, 1024, 728}, {0, 0, 1024, 728}},
+        {"preview, panel at the top", {1000, 760}, {0, 40, 1366, 728}, {181, 40, 1002, 728}},
+        {"small enough", {600, 400}, {0, 0, 1024, 728}, {210, 151, 602, 425}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QRect r = nelloschermo(c.voluta, cornice, c.area);
+        EXPECT_EQ(r, c.atteso);
+        EXPECT_TRUE(c.area.contains(r));
+    }
+    // With no frame given yet (before the window manager's), the window alone fits.
+    EXPECT_EQ(nelloschermo({1024, 720}, {}, {0, 0, 1024, 728}), QRect(0, 3, 1024, 720));
+}
+
 } // namespace
 
 namespace {

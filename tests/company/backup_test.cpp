@@ -13,6 +13,7 @@
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
+#include "support/salvataggioguasto.h"
 #include "support/senzalibreria.h"
 #include "support/sistemafile.h"
 
@@ -66,6 +67,11 @@ protected:
         return v;
     }
     static QStringList testi() { return messaggiotest::testi(); }
+    // The message of a backup done, naming the zip written.
+    QString fatto() const {
+        return QStringLiteral("Operazione effettuata. Il backup è stato salvato nel file ") +
+               QString::fromStdString(zip());
+    }
     void archiviaperti() {
         for (const char* c : {"dataz", "civa", "ct", "pc", "pr"})
             EXPECT_EQ(apertearchivio(c), 1) << c;
@@ -77,7 +83,7 @@ TEST_F(Backup, OneCompanyYearTakesEveryArchiveOfTheYearAndOfTheCompany) {
     riempiarchivi(anno, codice, "registrato");
     scrivifile(path("2026AB--.isx"), "log\r\n");
     EXPECT_EQ(effettuabackup(dati(false), nullptr), EsitoBackup::Effettuato);
-    EXPECT_EQ(testi(), QStringList({"Operazione effettuata"}));
+    EXPECT_EQ(testi(), QStringList({fatto()}));
     EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
     EXPECT_EQ(ordinati(vocizip(zip())),
               (std::vector<std::string>{"2026AB--.isx", "2026AB.db", "AB.db"}));
@@ -245,10 +251,21 @@ TEST_F(Backup, AZipInPlaceIsMadeWithTheDisksWarningOneNotYetIsNot) {
                                                   "segnalato un errore: controllare il "
                                                   "disco e farne al più presto una "
                                                   "copia di sicurezza."),
-                               QStringLiteral("Operazione effettuata")}));
+                               fatto()}));
         EXPECT_NE(leggifile(zip()), precedente);
         EXPECT_EQ(leggifile(path("2026ABBK.DAT")), dataodierna.toStdString() + "\r\n");
     }
+}
+
+// The date of the backup, a file like any other, not saved is told; the backup stays made.
+TEST_F(Backup, AStampTheDiskRefusesIsTold) {
+    ASSERT_EQ(effettuabackup(dati(false), nullptr), EsitoBackup::Effettuato);
+    dataodierna = QStringLiteral("17/12/2026");
+    EsitoBackup esito = EsitoBackup::Fallito;
+    ASSERT_NO_FATAL_FAILURE(testsupport::nonsalvatodetto(
+        cartelladati + "2026ABBK.DAT", [&] { esito = effettuabackup(dati(false), nullptr); }));
+    EXPECT_EQ(esito, EsitoBackup::Effettuato);
+    archiviaperti();
 }
 
 // The check after zipping reads the zip on disk, not what was meant to go in it: a zip damaged

@@ -88,7 +88,8 @@ TEST_F(OperazioniCatalogo, TheIndexRebuildsGoThroughTheirArchives) {
                              ricostruiti.push_back(nome);
                              messaggio = QStringLiteral("-EOF-,");
                              return int16_t{0};
-                         }};
+                         },
+                         {}};
     struct Caso {
         const char* versione;
         OperazioneCatalogo operazione;

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,7 @@ TEST_F(Finestre, VALL2ClosesAfterACleanRebuildAndStaysOpenWithErrors) {
         m = QStringLiteral("-EOF-,");
         return a.endsWith("2026ABiv") ? int16_t{14} : int16_t{0};
     };
+    strumentoindici().integro = nullptr; // the failure is the archive's
     VALL2 errato;
     errato.show();
     errato.List1->addItem(QStringLiteral("vecchia riga"));
@@ -144,10 +146,6 @@ TEST_F(Finestre, BACK1OpensOnTheCurrentCompanyAndMakesTheBackup) {
     EXPECT_TRUE(finestra.Check3->isChecked());
     EXPECT_TRUE(finestra.check2->isChecked());
     EXPECT_EQ(finestra.Label5->buddy(), finestra.text1);
-    // The folder tree starts at the home folder, not at the root of the file system.
-    auto* cartelle = qobject_cast<QFileSystemModel*>(finestra.Dir1->model());
-    ASSERT_NE(cartelle, nullptr);
-    EXPECT_EQ(cartelle->filePath(finestra.Dir1->rootIndex()), QDir::homePath());
     EXPECT_EQ(finestra.cartella(), QDir::homePath());
 
     finestra.Check3->click();
@@ -168,7 +166,8 @@ TEST_F(Finestre, BACK1OpensOnTheCurrentCompanyAndMakesTheBackup) {
     EXPECT_EQ(finestra.cartella(), cartelladati + "salvataggi");
     finestra.text1->setText(QStringLiteral("Copia"));
     finestra.command1->click();
-    EXPECT_EQ(testi(), QStringList({"Operazione effettuata"}));
+    EXPECT_EQ(testi(), QStringList({"Operazione effettuata. Il backup è stato salvato nel file " +
+                                    cartelladati + "salvataggi/Copia.zip"}));
     EXPECT_TRUE(finestra.isVisible()); // ready for another one
     EXPECT_EQ(finestra.ProgressBar1->value(), 0);
     EXPECT_FALSE(vocizip(path("salvataggi/Copia.zip")).empty());
@@ -178,6 +177,34 @@ TEST_F(Finestre, BACK1OpensOnTheCurrentCompanyAndMakesTheBackup) {
     finestra.command1->click();
     EXPECT_EQ(messaggiotest::mostrati().size(), 1u);
     EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "Errore");
+}
+
+// The folder the zip goes to is a row of the tree, chosen, wherever it is: the home folder
+// (shown by the folder holding it, not at the root of the file system), even one that holds
+// only hidden folders; a folder outside the tree; the drive's root.
+TEST_F(Finestre, BACK1ShowsTheFolderTheZipGoesTo) {
+    const QString casa = cartelladati + "casa";
+    ASSERT_TRUE(QDir().mkpath(casa + "/.nascosta"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", casa.toUtf8());
+    BACK1 finestra;
+    qputenv("HOME", home);
+    finestra.show();
+    auto* cartelle = qobject_cast<QFileSystemModel*>(finestra.Dir1->model());
+    ASSERT_NE(cartelle, nullptr);
+    EXPECT_EQ(cartelle->filePath(finestra.Dir1->rootIndex()), QFileInfo(casa).path());
+    for (const QString& scelta : {casa, QDir::tempPath(), QDir::rootPath(), casa}) {
+        SCOPED_TRACE(scelta.toStdString());
+        if (finestra.cartella() != scelta) finestra.impostacartella(scelta);
+        const QModelIndex corrente = finestra.Dir1->currentIndex();
+        EXPECT_EQ(finestra.cartella(), scelta);
+        // A row: the tree's top is one of the folders above it, never the folder itself.
+        QModelIndex sopra = corrente.parent();
+        while (sopra.isValid() && sopra != finestra.Dir1->rootIndex())
+            sopra = sopra.parent();
+        EXPECT_EQ(sopra, finestra.Dir1->rootIndex());
+        EXPECT_NE(corrente, finestra.Dir1->rootIndex());
+    }
 }
 
 TEST_F(Finestre, BACK2ChoosesTheZipAndClosesAfterTheRestore) {

@@ -1,6 +1,7 @@
 // Index rebuild: the lines of each archive, the closing message and the chart's copy.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/erroresistema.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -24,6 +25,9 @@ const QString successo = QStringLiteral("La ricostruzione degli indici è stata 
 const QString avviso = QStringLiteral("Ci sono errori negli archivi. Rilanciare di nuovo la "
                                       "ricostruzione degli indici e verificare se il problema si "
                                       "risolve.");
+const QString avvisodisco = QStringLiteral(
+    "La ricostruzione degli indici non è stata completata per un errore del disco; gli archivi "
+    "sono integri. Controllare il disco e rilanciare la ricostruzione degli indici.");
 
 class Indici : public testsupport::AziendaTest {
 protected:
@@ -192,7 +196,8 @@ TEST_F(Indici, TheLineOfAnArchiveFollowsTheToolsAnswers) {
                                      c.risposte[std::min(prossima++, c.risposte.size() - 1)];
                                  m = QString::fromLatin1(r.messaggio);
                                  return r.stato;
-                             }};
+                             },
+                             {}}; // no check after: every failure is the archive's
         messaggiotest::pulisci();
         const EsitoRicostruzione esito = ricostruisciindici();
         ASSERT_EQ(esito.righe.size(), 19);
@@ -227,6 +232,49 @@ TEST_F(Indici, ARebuildStoredWithADiskWarningIsDone) {
     archiviaperti();
 }
 
+// A rebuild the disk stops at any sync tells the disk's error, with the file and the reason, and
+// never blames the archives, which stay sound.
+TEST_F(Indici, ARebuildTheDiskStopsBlamesTheDiskNotTheArchives) {
+    riempipiano(5);
+    int fermate = 0;
+    for (const int errore : {EIO, ENOSPC}) {
+        // Every sync with the one error, every seventh with the other.
+        for (int k = 1;; k += errore == EIO ? 1 : 7) {
+            SCOPED_TRACE(testoerrore(errore).toStdString() + " at sync " + std::to_string(k));
+            messaggiotest::pulisci();
+            int sincronie = 0;
+            sistemafile::guastosincronizza(
+                [&](const std::string&, bool) { return ++sincronie == k ? errore : 0; });
+            const EsitoRicostruzione esito = ricostruisciindici();
+            sistemafile::guastosincronizza({});
+            if (sincronie < k) break;
+            const QStringList mostrati = testi();
+            EXPECT_FALSE(mostrati.contains(avviso)) << mostrati.join(" | ").toStdString();
+            for (const QString& r : esito.righe) {
+                if (!r.startsWith("ERRORE")) continue;
+                EXPECT_TRUE(r.contains(" indici non ricostruiti per un errore del disco sul file " +
+                                       cartelladati))
+                    << r.toStdString();
+                // The engine tells a disk error, full or not, and no more.
+                const QString integro = QStringLiteral("; l'archivio è integro");
+                EXPECT_TRUE(r.endsWith(": " + testoerrore(errore) + integro) ||
+                            r.endsWith(": " + testoerrore(EIO) + integro))
+                    << r.toStdString();
+            }
+            if (esito.errori > 0) {
+                ++fermate;
+                EXPECT_TRUE(mostrati.contains(avvisodisco)) << mostrati.join(" | ").toStdString();
+            }
+            archiviaperti();
+            for (const char* file : {"2026AB.db", "AB.db", "installazione.db"}) {
+                std::string controllo;
+                EXPECT_EQ(VmxCheckDatabase(path(file), controllo), 0) << file << controllo;
+            }
+        }
+    }
+    EXPECT_GT(fermate, 10);
+}
+
 TEST_F(Indici, TheReducedRebuildLooksAtTheStatusAlone) {
     versionewindows = QStringLiteral("Vista");
     ASSERT_EQ(VmxKill(path("2026ABcc")), 0);
@@ -240,7 +288,8 @@ TEST_F(Indici, TheReducedRebuildLooksAtTheStatusAlone) {
                              ricostruiti.append(a);
                              m = "qualcosa";
                              return int16_t{0};
-                         }};
+                         },
+                         {}};
     messaggiotest::pulisci();
     const EsitoRicostruzione esito = ricostruisciindici();
     QStringList attesi;

@@ -8,6 +8,7 @@
 #include "company/installazione.h"
 #include "support/archivio.h"
 #include "support/datafolder.h"
+#include "support/salvataggioguasto.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -271,6 +272,18 @@ TEST_F(Installazione, TheManualOfTheProgramFolderReachesTheDataFolder) {
     EXPECT_EQ(leggifile(cartelladati + nome), "nuovo");
     // Nothing of the copy is left beside it.
     EXPECT_EQ(QDir(cartelladati).entryList({nome + ".*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(Installazione, AManualTheDiskRefusesIsTold) {
+    const messaggiotest::Ambito messaggi;
+    const QString programma = cartelladati + "programma/";
+    ASSERT_TRUE(QDir().mkpath(programma));
+    const QString nome = "manualeTarvo9professionisti.pdf";
+    scrivifile(programma + nome, "nuovo");
+    scrivifile(cartelladati + nome, "vecchio");
+    ASSERT_TRUE(datamodifica(cartelladati + nome, QDateTime::currentDateTime().addDays(-1)));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::nonsalvatodetto(cartelladati + nome, [&] { preparamanuale(programma); }));
 }
 
 TEST_F(Installazione, TheFirstStartWritesTheReaderFoundIntoTheParameters) {

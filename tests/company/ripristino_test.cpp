@@ -2,6 +2,7 @@
 // of companies, and all-or-nothing replacement.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/erroresistema.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
@@ -273,8 +274,60 @@ TEST_F(Ripristino, AFailedMovePutsEveryFileBack) {
     ripristinotest::guastospostamento = [&](const QString&) { return ++spostati == 3; };
     EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
     EXPECT_EQ(spostati, 3);
-    EXPECT_EQ(messaggiotest::mostrati().back().testo, "Il ripristino non è stato effettuato 106");
+    const QString testo = messaggiotest::mostrati().back().testo;
+    EXPECT_TRUE(testo.startsWith("Il ripristino non è stato effettuato 106: errore nello "
+                                 "spostamento del file " +
+                                 cartelladati))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(": errore di lettura o scrittura sul disco; gli archivi non sono "
+                               "stati modificati"))
+        << testo.toStdString();
     rifiutato(prima, "third move");
+}
+
+// A restore the disk stops at any sync, of a file copied aside or of a folder as the files move
+// into place, leaves the archives as they were and says so with its number, the file or folder
+// and the system's reason; one the disk lets finish is done.
+TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
+    salva(true);
+    int fatti = 0, fermati = 0;
+    for (const int errore : {EIO, ENOSPC}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(testoerrore(errore).toStdString() + " at sync " + std::to_string(k));
+            riempiarchivi(anno, codice, "cambiato " + std::to_string(k));
+            const Cartella prima = cartella();
+            int sincronie = 0;
+            sistemafile::guastosincronizza(
+                [&](const std::string&, bool) { return ++sincronie == k ? errore : 0; });
+            const EsitoRipristino esito = ripristina(true);
+            sistemafile::guastosincronizza({});
+            if (sincronie < k) break;
+            if (esito == EsitoRipristino::Effettuato) {
+                ++fatti;
+                continue;
+            }
+            const QString testo = messaggiotest::mostrati().back().testo;
+            EXPECT_EQ(messaggiotest::mostrati().back().stile, 48);
+            EXPECT_EQ(cartella(), prima);
+            EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
+            archiviaperti();
+            const bool numero = testo.startsWith("Il ripristino non è stato effettuato 102: ") ||
+                                testo.startsWith("Il ripristino non è stato effettuato 106: ");
+            EXPECT_TRUE(numero) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(": errore nel")) << testo.toStdString();
+            EXPECT_TRUE(testo.contains(" " + cartelladati)) << testo.toStdString();
+            // The register written through the engine, which tells a disk error and no more.
+            const bool registro = testo.contains("ripristino.tmp/installazione.db:");
+            EXPECT_TRUE(testo.endsWith(": " + testoerrore(errore) +
+                                       "; gli archivi non sono stati modificati") ||
+                        (registro && testo.endsWith(": " + testoerrore(EIO) +
+                                                    "; gli archivi non sono stati modificati")))
+                << testo.toStdString();
+            ++fermati;
+        }
+    }
+    EXPECT_GT(fatti, 0);
+    EXPECT_GT(fermati, 10);
 }
 
 TEST_F(Ripristino, ADatabaseStillOpenIsNotReplaced) {

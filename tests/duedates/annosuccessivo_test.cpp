@@ -4,6 +4,7 @@
 #include "duedates/scadenzario.h"
 #include "support/annosuccessivo.h"
 #include "support/archivio.h"
+#include "support/lettureguaste.h"
 
 #include <algorithm>
 #include <functional>
@@ -409,6 +410,38 @@ TEST_F(RateAnnoSuccessivo, ACopyChangedWhileTheQuestionIsShownRefusesTheChange) 
     EXPECT_EQ(tuttesd(), primaquesto);
     const auto dopo = copie<RecSd>();
     EXPECT_EQ(cambiatealtrove(dopo), 1);
+}
+
+// A change or a deletion of an instalment whose copy the next year changed, with each read of
+// the data folder failing in turn: a failed read is the disk's error, never taken for the copy
+// changed by another workstation nor for a copy to delete by hand.
+TEST_F(RateAnnoSuccessivo, AFailedReadIsTheDisksErrorNotAnotherWorkstationsChange) {
+    variata(rate[1], 2000, "20270131");
+    if (HasFatalFailure()) return;
+    const RecSd seconda = tuttesd().at("00000002");
+    const QString amano = testsupport::copiavariata("2.000,00", "31/01/2027");
+    const auto nessunconsiglio = [&] {
+        EXPECT_FALSE(messaggiotest::testi().contains(amano))
+            << messaggiotest::testi().join(" | ").toStdString();
+    };
+    testsupport::revisioneconletture(cartelladati.toStdString(), [&] {
+        messaggiotest::accoda(RispostaNo);
+        const EsitoVariazione esito =
+            variascadenza(TipoScadenza::Clienti, riga("00000002"), 2100, "20270228");
+        EXPECT_NE(esito, EsitoVariazione::CopiaCambiata);
+        return esito == EsitoVariazione::Variata;
+    });
+    testsupport::revisioneconletture(
+        cartelladati.toStdString(),
+        [&] {
+            messaggiotest::accoda(RispostaNo);
+            const bool eliminata = eliminascadenza(TipoScadenza::Clienti, "00000002");
+            nessunconsiglio();
+            return eliminata;
+        },
+        [&] {
+            if (!tuttesd().count("00000002")) sd("00000002", seconda);
+        });
 }
 
 // Where the next year changed the instalments so that the copy is not told for sure, a change

@@ -645,6 +645,31 @@ TEST_F(FileXml, AFailedWriteLeavesTheOlderFileAndTheSellerData) {
     ASSERT_TRUE(QDir(cartella).rename(cartella + QStringLiteral("x"), cartella));
 }
 
+// The attachment's status the disk cannot give is the disk's error, not a file that is not there.
+TEST_F(FileXml, AnAttachmentTheDiskCannotLookAtIsToldAsTheDisksError) {
+    const QByteArray vecchio = scrivi();
+    messaggiotest::pulisci();
+    const QString allegato = cartelladati + QStringLiteral("allegato.pdf");
+    QFile f(allegato);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    s.Text201 = QStringLiteral("Altro comune");
+    s.Text750 = allegato;
+    sistemafile::guastostato(
+        [&](const std::string& p) { return p == allegato.toStdString() ? EIO : 0; });
+    const EsitoXml esito = generafilexml(s);
+    sistemafile::guastostato({});
+    EXPECT_EQ(esito, EsitoXml::NonScritto);
+    const auto m = messaggiotest::mostrati();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].titolo, QStringLiteral("Errore"));
+    EXPECT_EQ(m[0].testo, QStringLiteral("Impossibile leggere il file ") +
+                              QDir::toNativeSeparators(allegato) +
+                              QStringLiteral(": errore di lettura o scrittura sul disco"));
+    EXPECT_EQ(leggi(esempio::percorsoatteso()), vecchio);
+}
+
 // The disk failing once the file is in place (the folder's sync after the rename) leaves it
 // saved, with the disk's warning; failing before (the file's own sync) leaves the older file,
 // told not saved. The seller data file in its own folder is saved either way the file is.

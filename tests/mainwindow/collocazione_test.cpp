@@ -73,6 +73,15 @@ TEST_F(CollocazioneModali, OnASmallMainWindowInACornerEachModalWindowIsCentredOn
     }
 }
 
+// The main window opens at its size, or smaller, with its frame inside the screen's available
+// area, so that its status bar is in sight.
+TEST_F(CollocazioneModali, TheMainWindowOpensInsideTheScreen) {
+    EXPECT_TRUE(schermo().contains(principale->frameGeometry()))
+        << testing::PrintToString(principale->frameGeometry());
+    const QSize cornice = principale->frameGeometry().size() - principale->size();
+    EXPECT_EQ(principale->size(), QSize(1024, 720).boundedTo(schermo().size() - cornice));
+}
+
 // The cancellation of cash movements closes with Esc, as its "Annulla" does.
 TEST_F(CollocazioneModali, EscClosesTheCashMovementsCancellation) {
     bool chiusa = false;

@@ -11,6 +11,7 @@
 #include "mainwindow/uscita.h"
 #include "support/azienda.h"
 #include "support/modale.h"
+#include "support/salvataggioguasto.h"
 
 #include <QDialog>
 #include <QDir>
@@ -104,6 +105,13 @@ TEST_F(Uscita, TheExitClosesTheRunsArchivesAndRemembersTheCompany) {
     letturadataz.ragione_sociale = QStringLiteral("  Rossi, Bianchi & C. Società");
     chiudisessione();
     EXPECT_EQ(QString::fromUtf8(www()), "  Rossi, Bianchi & C. Società\r\n");
+}
+
+// The company remembered for the next start, not saved, is told as every file save is.
+TEST_F(Uscita, ACompanyNotRememberedIsTold) {
+    chiudisessione();
+    letturadataz.ragione_sociale = QStringLiteral("Altra");
+    ASSERT_NO_FATAL_FAILURE(testsupport::nonsalvatodetto(cartelladati + "www", chiudisessione));
 }
 
 TEST_F(Uscita, WithOtherWindowsOpenTheExitAsksFirst) {

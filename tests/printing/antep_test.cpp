@@ -9,8 +9,10 @@
 #include "support/dialoghitest.h"
 #include "support/modale.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -84,6 +86,18 @@ TEST_F(AntepTest, LoadsHiddenWithTheParameterZoom) {
     letturaparam.pg_zoom = QStringLiteral("abc");
     EXPECT_EQ(antep().VSPrinter->zoom(), 80.0);
     EXPECT_EQ(antep().Label3->text(), QStringLiteral("80"));
+}
+
+// Shown, the preview's frame lies inside the screen's available area, its scroll bars in sight.
+TEST_F(AntepTest, ThePreviewOpensInsideTheScreen) {
+    ANTEP& finestra = composta();
+    finestra.show();
+    QApplication::processEvents();
+    const QRect area = finestra.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(finestra.frameGeometry()));
+    const QSize cornice = finestra.frameGeometry().size() - finestra.size();
+    EXPECT_EQ(finestra.size(), QSize(1000, 760).boundedTo(area.size() - cornice));
+    finestra.hide();
 }
 
 TEST_F(AntepTest, PagesAreCountedAndBrowsed) {

@@ -7,6 +7,7 @@
 #include "salesreg/ann.h"
 #include "support/clic.h"
 #include "support/modale.h"
+#include "support/salvataggioguasto.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -309,6 +310,17 @@ TEST_F(RevisioniAcquisto, ACodeTypedOverIsStoredWithTheVatShown) {
     EXPECT_EQ(ia.begin()->second.codice_iva, "10");
     EXPECT_EQ(ia.begin()->second.iva, 10);
     EXPECT_EQ(ia.begin()->second.totale_documento, 171);
+}
+
+// The description kept for the next posting, not saved, is told; the posting stands.
+TEST_F(RevisioniAcquisto, ADescriptionTheDiskRefusesIsTold) {
+    letturaparam.pg_test_indetraibile = 1;
+    const RisultatoAcquisto r = registra(esempio());
+    RisultatoIndetraibile p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::nonsalvatodetto(
+        cartelladati + "des.dat", [&] { p = indetraibile(r, rimborsi, "Iva indetraibile"); }));
+    EXPECT_EQ(p.esito, EsitoAcquisto::Registrata);
+    EXPECT_EQ(causaleindetraibile(), QString());
 }
 
 TEST_F(RevisioniAcquisto, AnotherRegistrationsProtocolIsRefused) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
@@ -368,6 +369,35 @@ TEST_F(CopiaSibling, ASourceFolderOfNoCompanySaysSoAndAnotherCanBeChosen) {
     EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
     EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
     EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+}
+
+// A folder typed or pasted into the box and confirmed is read as one the picker chose: its
+// companies listed, and the import made from it; another confirmed after it takes its place.
+TEST_F(CopiaSibling, AFolderTypedAndConfirmedIsReadAsOneChosen) {
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    QTest::keyClicks(f.text250, origine);
+    QTest::keyClick(f.text250, Qt::Key_Return);
+    EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+    EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+    f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Studio AB")));
+    f.annidestinazione();
+    f.importaanagrafiche();
+    EXPECT_EQ(testi(), QStringList{terminata});
+    EXPECT_EQ(piano(cartella, anno, QStringLiteral("AB")).size(), 2u);
+
+    const QString vuota = cartella + QStringLiteral("vuota");
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    importa::messaggitest::pulisci();
+    f.text250->selectAll();
+    f.text250->insert(vuota);
+    QTest::keyClick(f.text250, Qt::Key_Return);
+    ASSERT_EQ(testi().size(), 1) << testi().join(u'|').toStdString();
+    EXPECT_TRUE(testi()[0].startsWith(QStringLiteral("Nella cartella ") +
+                                      QDir::toNativeSeparators(vuota + QLatin1Char('/'))));
+    EXPECT_EQ(f.Combo8->count(), 0);
+    EXPECT_EQ(f.Combo2->count(), 0);
 }
 
 // The bus reads the folder box and each of the four lists by its own caption (the two years

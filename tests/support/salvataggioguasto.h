@@ -8,6 +8,7 @@
 #include "support/sistemafile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -66,6 +67,29 @@ inline void avvisato(const std::vector<messaggiotest::Mostrato>& mostrati,
 inline QString nonsalvato(const QString& percorso, int errore) {
     return QStringLiteral("Impossibile salvare il file ") + QDir::toNativeSeparators(percorso) +
            QStringLiteral(": ") + testoerrore(errore);
+}
+
+// Runs salva, a save of the file percorso among its other work, with the sync of the file's
+// temporary failing (EIO): the user is told that the file is not saved and why, and it stays as
+// it was. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+template <class Salva> void nonsalvatodetto(const QString& percorso, Salva salva) {
+    QFile file(percorso);
+    const QByteArray prima = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    messaggiotest::pulisci();
+    conguasto({false, EIO}, std::string(), percorso.toStdString(), [&] {
+        salva();
+        return 0;
+    });
+    bool detto = false;
+    for (const messaggiotest::Mostrato& m : messaggiotest::mostrati())
+        if (m.testo == nonsalvato(percorso, EIO)) {
+            detto = true;
+            EXPECT_EQ(m.stile, 48);
+        }
+    EXPECT_TRUE(detto) << messaggiotest::testi().join(QStringLiteral(" | ")).toStdString();
+    QFile dopo(percorso);
+    EXPECT_EQ(dopo.open(QIODevice::ReadOnly) ? dopo.readAll() : QByteArray(), prima);
 }
 
 } // namespace testsupport

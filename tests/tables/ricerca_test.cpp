@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -99,6 +101,20 @@ TEST_F(Ricerche, AmpersandsAreDoubledAndAnsweredSingle) {
     EXPECT_EQ(righe, QStringList({"A&&B", "C&&&&D"}));
     EXPECT_EQ(rispostaricerca(righe[0]), "A&B");
     EXPECT_EQ(rispostaricerca(righe[1]), "C&&D");
+}
+
+// Each list's title says what it lists, where a window manager shows it.
+TEST_F(Ricerche, EachListIsTitledForWhatItLists) {
+    const std::pair<std::unique_ptr<Ricerca>, const char*> casi[] = {
+        {std::make_unique<ricerca1>(), "Ricerca conti, clienti e fornitori"},
+        {std::make_unique<ricerca2>(), "Ricerca clienti"},
+        {std::make_unique<ricerca3>(), "Ricerca fornitori"},
+        {std::make_unique<ricerca5>(), "Ricerca conti"},
+        {std::make_unique<ricerca9>(), "Ricerca mastri e conti"},
+    };
+    for (const auto& [lista, titolo] : casi)
+        EXPECT_EQ(lista->windowTitle(), QString::fromUtf8(titolo))
+            << lista->objectName().toStdString();
 }
 
 TEST_F(Ricerche, WindowAnswers) {
