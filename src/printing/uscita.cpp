@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -67,12 +68,11 @@ Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
         if (accetta && !*accetta) return Invio::NonAccetta;
     }
     if (!stampasu(stampante, documento)) return Invio::Rifiutato;
+    if (!coda)
+        return QFile::exists(stampante.outputFileName()) ? Invio::Accettato : Invio::Rifiutato;
     // The engine ends a job the spooler refused as one printed.
-    if (coda) {
-        const std::optional<bool> accettato = cups::ultimolavoroaccettato();
-        if (accettato && !*accettato) return Invio::Rifiutato;
-    }
-    return Invio::Accettato;
+    const std::optional<bool> accettato = cups::ultimolavoroaccettato();
+    return accettato && !*accettato ? Invio::Rifiutato : Invio::Accettato;
 }
 
 QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo) {
