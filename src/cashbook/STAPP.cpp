@@ -128,7 +128,10 @@ void StampaRegistro::stampa() {
         Clessidra clessidra;
         composta = registro_ ? componiregistro(o) : componinonpagate(o);
     }
-    stampapagine(windowTitle(), composta.pagine, Check2->isChecked(), int16_t{1}); // landscape
+    // Read before the print, whose preview and messages the window may be closed under.
+    const bool definitiva = Check1 && Check1->isChecked();
+    const bool uscito =
+        stampapagine(windowTitle(), composta.pagine, Check2->isChecked(), int16_t{1}); // landscape
     // After the preview is closed: the document is complete.
-    if (Check1 && Check1->isChecked()) registraregia9(composta.ultimoprogressivo);
+    if (definitiva && definitivadaregistrare(uscito)) registraregia9(composta.ultimoprogressivo);
 }

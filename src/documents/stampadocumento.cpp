@@ -28,7 +28,8 @@ bool stampadocumento(const QString& chiave, const QString& tipo, int copie, bool
     documentoinmemoria = 0;
     for (int copia = 0; copia < copie; ++copia) {
         mostraanteprima = anteprima ? 1 : 0;
-        antep().stampamodulo();
+        // A copy that went nowhere has been told: the next ones would go the same way.
+        if (!antep().stampamodulo()) return false;
     }
     return true;
 }

@@ -11,7 +11,7 @@
 // Prints the document stored under chiave (eight digits) copie times, each copy read again;
 // tipo is the kind the print takes ("fv", "nc", "fp", "bv"). With anteprima each copy is shown
 // in the preview first. An empty key, or one "xx" does not hold: beep, a message, nothing
-// printed, false.
+// printed, false. A copy refused or gone nowhere (told) ends the print, false.
 bool stampadocumento(const QString& chiave, const QString& tipo, int copie, bool anteprima = false);
 
 // Shows the document in the preview as the window holds it, not stored: it can be looked at,

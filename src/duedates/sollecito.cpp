@@ -224,9 +224,12 @@ void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
     const Solleciti solleciti = componisolleciti(generale, nome, limite, testo);
     QApplication::restoreOverrideCursor();
     const int righe = righefoglio(std::nullopt, false);
+    // A letter that went nowhere has been told: the next ones would go the same way.
     for (size_t i = 0; i < solleciti.lettere.size(); ++i)
-        stampapagine(titolo, foglisollecito(solleciti.destinatari[i], solleciti.lettere[i], righe),
-                     anteprima);
+        if (!stampapagine(titolo,
+                          foglisollecito(solleciti.destinatari[i], solleciti.lettere[i], righe),
+                          anteprima))
+            break;
     if (generale && solleciti.lettere.empty() && !solleciti.letturafallita)
         messaggio(QStringLiteral("Non ci sono scadenze."), 64, QStringLiteral("Tarvo"));
     salvatestosollecito(testo);

@@ -63,7 +63,7 @@ Solleciti componisolleciti(bool generale, const QString& nome, const QString& li
 bool salvatestosollecito(const TestoSollecito& testo);
 
 // "OK" of the window: the letters, each previewed or printed as its own document on sheets
-// that hold their lines at the font's own pitch, the message when in general mode none was due,
-// then the text saved.
+// that hold their lines at the font's own pitch (the letters after one that went nowhere not
+// tried), the message when in general mode none was due, then the text saved.
 void stampasolleciti(const QString& titolo, bool generale, const QString& nome,
                      const QString& limite, const TestoSollecito& testo, bool anteprima);

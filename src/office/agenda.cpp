@@ -87,7 +87,7 @@ void componigiorno(Superficie& s, const QDate& data, const QString& html) {
     s.impostaorientamento(letturaparam.pg_orientamento);
     s.impostacarattere(caratterestampa, dimensionecarattere);
     s.impostaanteprima(false);
-    s.iniziadocumento();
+    s.iniziadocumento(QStringLiteral("Agenda del ") + data.toString(QStringLiteral("dd/MM/yyyy")));
     ModificaCarattere grassetto;
     grassetto.grassetto = true;
     s.impostacarattere(grassetto);

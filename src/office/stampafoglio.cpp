@@ -25,7 +25,7 @@ void componifoglio(const QTableWidget& foglio, const ImpostazioniStampa& stampa,
     const int righe = ultimarigausata(foglio), colonne = ultimacolonnausata(foglio);
     s.impostaorientamento(stampa.orizzontale ? 1 : 0);
     s.impostaanteprima(false);
-    s.iniziadocumento();
+    s.iniziadocumento(foglio.window()->windowTitle());
     s.impostacarattere(QStringLiteral("Arial"), dimensione);
     const int16_t o = stampa.orizzontale ? 1 : 0;
     const double altezzacarta = o == 1 ? larghezzaa4() : altezzaa4();

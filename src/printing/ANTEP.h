@@ -78,11 +78,12 @@ public:
     void bloccauscite();
 
     // An issued document through its print layout, from tipodocumento, chiavedocumento,
-    // mostraanteprima and documentoinmemoria (antepmodulo.cpp). Callers use antep().
-    void stampamodulo();
+    // mostraanteprima and documentoinmemoria (antepmodulo.cpp). Callers use antep(). False when
+    // it was refused or went nowhere (told).
+    bool stampamodulo();
     // Draws the loaded layout with the prepared document values, then the preview or the
-    // printer.
-    void Stampamodulo2x();
+    // printer; answers as stampamodulo.
+    bool Stampamodulo2x();
     ModuloCaricato modulocaricato;
     ContestoCodici contestocodici;
     // Unloads the window: it closes, and the next use of the surface finds a new one.

@@ -734,7 +734,10 @@ void REGVISUAL::inseriscirighecentrali() {
 
 void REGVISUAL::anteprima(bool riempi) {
     leggicorpo();
-    disegnaanteprima(VS, anteprimamodulo(immagine, codici, riempi, immaginetenuta_));
+    // Its print is named after the layout; one not yet named, after the window.
+    const QString nome = Combo5->currentText().trimmed();
+    disegnaanteprima(VS, nome.isEmpty() ? windowTitle() : nome,
+                     anteprimamodulo(immagine, codici, riempi, immaginetenuta_));
     vistaVS->aggiorna();
 }
 

@@ -34,13 +34,13 @@ bool leggicliente() {
 
 } // namespace
 
-void ANTEP::stampamodulo() {
+bool ANTEP::stampamodulo() {
     contestocodici = ContestoCodici{};
     contestocodici.chiavedocumento = chiavedocumento;
     contestocodici.tipodocumento = tipodocumento;
     if (!tipodocumentonoto(tipodocumento)) {
         messaggio(QStringLiteral("Tipo di documento non previsto"), 48, QString());
-        return;
+        return false;
     }
 
     if (documentoinmemoria == 0) {
@@ -49,7 +49,7 @@ void ANTEP::stampamodulo() {
         const bool letto = statoarchivio == 0;
         erroriarchivio(OpLettura, 12, posizionedocumento);
         chiudixx();
-        if (!letto) return;
+        if (!letto) return false;
         if (!leggicliente()) erroriarchivio(OpLettura, 1, posizionecliente);
     }
     const QString nomemodulo = letturaxx.modulo;
@@ -59,14 +59,14 @@ void ANTEP::stampamodulo() {
     }
     if (chiavemodulo(nomemodulo).isEmpty()) {
         messaggio(QStringLiteral("Il modulo di stampa non risulta selezionato"), 48, QString());
-        return;
+        return false;
     }
 
     aprimodulo2();
     if (!leggimodulo(nomemodulo, modulocaricato)) {
         messaggio(QStringLiteral("Il modulo di stampa non è registrato"), 48, QString());
         chiudimodulo2();
-        return;
+        return false;
     }
     chiudimodulo2();
 
@@ -74,31 +74,32 @@ void ANTEP::stampamodulo() {
         messaggio(QStringLiteral("Non è stato trovato nel piano dei conti il nominativo "
                                  "corrispondente"),
                   48, QStringLiteral("Errore"));
-        return;
+        return false;
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     preparadocumento(contestocodici, letturaxx);
-    Stampamodulo2x();
+    return Stampamodulo2x();
 }
 
-void ANTEP::Stampamodulo2x() {
+bool ANTEP::Stampamodulo2x() {
     // Rows are what the document lines are spread over: without them there are no pages.
     if (modulocaricato.corpo.righe <= 0) {
         QApplication::restoreOverrideCursor();
         messaggio(QStringLiteral("Il modulo di stampa non ha righe centrali"), 48, QString());
-        return;
+        return false;
     }
     Superficie& s = superficie_;
     s.impostaanteprima(mostraanteprima == 1);
     s.impostamargini(Margine::Sinistro, marginesinistro);
     s.impostamargini(Margine::Alto, marginealto);
     s.impostaorientamento(letturaparam.pg_orientamento);
-    s.iniziadocumento();
+    s.iniziadocumento(nomestampadocumento(contestocodici));
     s.impostacarattere(caratterestampa, dimensionecarattere);
     disegnamodulo(s, impaginamodulo(modulocaricato, contestocodici));
     QApplication::restoreOverrideCursor();
-    s.chiudidocumento();
+    const bool uscito = s.chiudidocumento();
     // Last: the modal show unloads this window.
     if (mostraanteprima == 1) mostraantep();
+    return uscito;
 }

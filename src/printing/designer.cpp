@@ -379,9 +379,9 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
     return pagina;
 }
 
-void disegnaanteprima(Superficie& superficie, const PaginaStampata& pagina) {
+void disegnaanteprima(Superficie& superficie, const QString& titolo, const PaginaStampata& pagina) {
     superficie.impostaanteprima(true);
-    superficie.iniziadocumento();
+    superficie.iniziadocumento(titolo);
     disegnamodulo(superficie, {pagina});
     superficie.chiudidocumento();
 }

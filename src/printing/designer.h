@@ -147,5 +147,5 @@ inline std::function<int16_t(const QString& chiave)> guasto;
 // A picture that cannot be read gives the one held from the last successful read.
 PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodici& codici,
                                bool riempi, QImage& immaginetenuta);
-// A new document on the surface with the page alone.
-void disegnaanteprima(Superficie& superficie, const PaginaStampata& pagina);
+// A new document on the surface with the page alone, named titolo for the printer's queue.
+void disegnaanteprima(Superficie& superficie, const QString& titolo, const PaginaStampata& pagina);

@@ -112,5 +112,8 @@ bool stampasu(QPrinter& stampante, const Documento& documento) {
     if (documento.pagine.empty()) return false;
     stampante.setFullPage(true);
     stampante.setPageLayout(disposizionepagina(documento));
-    return disegnatutto(stampante, documento);
+    if (!disegnatutto(stampante, documento)) return false;
+    // The end of the painting is not the job's: the engine may have given it up.
+    const QPrinter::PrinterState stato = stampante.printerState();
+    return stato != QPrinter::Error && stato != QPrinter::Aborted;
 }

@@ -20,5 +20,6 @@ QPageLayout disposizionepagina(const Documento& documento);
 // Every page into a PDF file; false when the file cannot be written.
 bool scrivipdf(const QString& percorso, const Documento& documento);
 
-// Every page onto a printer as it is set up (printer name or output file).
+// Every page onto a printer as it is set up (printer name or output file); false when the
+// printer could not be opened or the job failed as far as Qt tells.
 bool stampasu(QPrinter& stampante, const Documento& documento);

@@ -97,13 +97,13 @@ QString conteggiomodello(const QString& valore, int larghezza) {
     return (n == 0 ? QString() : QString::number(n)).rightJustified(larghezza, QLatin1Char(' '));
 }
 
-void iniziamodello(Superficie& superficie, bool anteprima) {
+void iniziamodello(Superficie& superficie, const QString& titolo, bool anteprima) {
     if (anteprima) superficie.impostaanteprima(true);
     superficie.impostadisposizionefissa();
     superficie.impostaorientamento(0);
     for (const Margine m : {Margine::Sinistro, Margine::Alto, Margine::Destro, Margine::Basso})
         superficie.impostamargini(m, 0.0);
-    superficie.iniziadocumento();
+    superficie.iniziadocumento(titolo);
     superficie.impostacarattere(QStringLiteral("COURIER NEW"), 9.0);
 }
 

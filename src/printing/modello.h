@@ -28,9 +28,9 @@ QString importomodello(const QString& valore, int larghezza);
 // The same as plain digits, for counts.
 QString conteggiomodello(const QString& valore, int larghezza);
 
-// Starts a document over form pages: preview as asked, a fixed layout (nothing moves), portrait,
-// margins 0, "COURIER NEW" 9 points.
-void iniziamodello(Superficie& superficie, bool anteprima);
+// Starts a document over form pages, named titolo for the printer's queue and the PDF: preview
+// as asked, a fixed layout (nothing moves), portrait, margins 0, "COURIER NEW" 9 points.
+void iniziamodello(Superficie& superficie, const QString& titolo, bool anteprima);
 // The form's page picture at the page's top-left corner, at 77% of its own size.
 void disegnapaginamodello(Superficie& superficie, const QImage& pagina);
 // A text at x, y millimetres from the page's corner.

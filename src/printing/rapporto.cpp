@@ -1,6 +1,7 @@
 #include "printing/rapporto.h"
 
 #include "common/archivi.h"
+#include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
@@ -177,7 +178,7 @@ void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprim
     superficie.impostacarattere(carattere);
 }
 
-void componipagine(Superficie& superficie, const QString& titolo,
+bool componipagine(Superficie& superficie, const QString& titolo,
                    const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento, Fogli fogli) {
     if (fogli == Fogli::PaginaIntera) superficie.impostarighefoglio(lineepaginapiulunga(pagine));
@@ -187,18 +188,20 @@ void componipagine(Superficie& superficie, const QString& titolo,
         for (const QString& linea : pagine[i])
             superficie.scrivitesto(linea);
     }
-    superficie.chiudidocumento();
+    return superficie.chiudidocumento();
 }
 
-void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
+bool stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento, Fogli fogli) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    componipagine(antep().superficie(), titolo, pagine, anteprima, orientamento, fogli);
+    const bool uscito =
+        componipagine(antep().superficie(), titolo, pagine, anteprima, orientamento, fogli);
     QApplication::restoreOverrideCursor();
     if (anteprima)
         mostraantep();
     else
         antep().superficie().impostaanteprima(false);
+    return uscito;
 }
 
 namespace {
@@ -210,12 +213,22 @@ std::vector<QStringList> pagineschema(const SchemaRapporto& schema, const QStrin
 
 } // namespace
 
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+bool componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima) {
-    componipagine(superficie, schema.nomestampa, pagineschema(schema, corpo), anteprima,
-                  schema.orientamento);
+    return componipagine(superficie, schema.nomestampa, pagineschema(schema, corpo), anteprima,
+                         schema.orientamento);
 }
 
-void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
-    stampapagine(schema.nomestampa, pagineschema(schema, corpo), anteprima, schema.orientamento);
+bool stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima) {
+    return stampapagine(schema.nomestampa, pagineschema(schema, corpo), anteprima,
+                        schema.orientamento);
+}
+
+bool definitivadaregistrare(bool uscito) {
+    if (uscito) return true;
+    // A settlement tells it under its hourglass.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    messaggio(QStringLiteral("La stampa definitiva non è stata registrata."), 48, QString());
+    QApplication::restoreOverrideCursor();
+    return false;
 }

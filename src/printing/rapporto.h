@@ -146,23 +146,30 @@ void iniziarapporto(Superficie& superficie, const QString& titolo, bool anteprim
 
 // Pages already composed as lines, after iniziarapporto (a page after the first on a new page),
 // then the end of the document (which then goes to the printer unless anteprima). titolo names
-// the print job: the title of the window that prints.
-void componipagine(Superficie& superficie, const QString& titolo,
+// the print job: the title of the window that prints. The answer of chiudidocumento: false when
+// the document went nowhere.
+bool componipagine(Superficie& superficie, const QString& titolo,
                    const std::vector<QStringList>& pagine, bool anteprima,
                    std::optional<int16_t> orientamento = std::nullopt,
                    Fogli fogli = Fogli::PaginaIntera);
 
 // componipagine on the preview window's surface with the hourglass pointer; then the preview
-// window shown modally, or the preview flag switched off after direct printing.
-void stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
+// window shown modally, or the preview flag switched off after direct printing. True when the
+// pages were shown in the preview or went out; a failure has been told to the user.
+bool stampapagine(const QString& titolo, const std::vector<QStringList>& pagine, bool anteprima,
                   std::optional<int16_t> orientamento = std::nullopt,
                   Fogli fogli = Fogli::PaginaIntera);
 
 // Sets the page up from the print settings, composes the pages and ends the document (which
-// then goes to the printer unless anteprima).
-void componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
+// then goes to the printer unless anteprima), answering as componipagine.
+bool componirapporto(Superficie& superficie, const SchemaRapporto& schema, const QStringList& corpo,
                      bool anteprima);
 
 // The whole report on the preview window's surface with the hourglass pointer; then the
 // preview window shown modally, or the preview flag switched off after direct printing.
-void stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima);
+// Answers as stampapagine.
+bool stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool anteprima);
+
+// A definitive print records what it printed only when its document went out or was shown in
+// the preview: uscito as given, and when false the user told that nothing was recorded.
+bool definitivadaregistrare(bool uscito);

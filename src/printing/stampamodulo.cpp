@@ -171,6 +171,15 @@ bool tipodocumentonoto(const QString& tipo) {
            tipo == QLatin1String("fp") || tipo == QLatin1String("bv");
 }
 
+QString nomestampadocumento(const ContestoCodici& c) {
+    QString nome = nometipodocumento(c.tipodocumento);
+    if (!c.numerodocumento.trimmed().isEmpty())
+        nome += QStringLiteral(" n. ") + c.numerodocumento.trimmed();
+    if (!QString(c.datadocumento).remove(QLatin1Char('/')).trimmed().isEmpty())
+        nome += QStringLiteral(" del ") + c.datadocumento.trimmed();
+    return nome;
+}
+
 void preparadocumento(ContestoCodici& c, const RecXx& xx) {
     // Invoices and credit notes of the separate series are "2" and four digits; the series is
     // the document's own mark, so a main-series number from 20000 up keeps its first digit.

@@ -81,6 +81,10 @@ bool tipodocumentonoto(const QString& tipo);
 // and its totals, for the kind in contesto.tipodocumento.
 void preparadocumento(ContestoCodici& contesto, const RecXx& documento);
 
+// The print job's name of the document prepared in the context: its kind, number and date
+// ("Fattura/parcella n. 00012 del 05/03/2026").
+QString nomestampadocumento(const ContestoCodici& contesto);
+
 // The highest document line with a text or an amount; 0 when there is none.
 int righedocumento(const RecXx& documento);
 

@@ -133,13 +133,13 @@ void Superficie::nuovapagina() {
     y_ = alto();
 }
 
-void Superficie::chiudidocumento() {
-    if (stato_ != StatoDocumento::InComposizione) return;
+bool Superficie::chiudidocumento() {
+    if (stato_ != StatoDocumento::InComposizione) return false;
     if (tabella_) chiuditabella();
     if (rigalarga_) ridisponi();
     stato_ = StatoDocumento::Composto;
     if (avviso_) avviso_();
-    if (!anteprima_) stampadocumento();
+    return anteprima_ || stampadocumento();
 }
 
 void Superficie::abbandonadocumento() {

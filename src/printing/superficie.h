@@ -107,7 +107,9 @@ public:
     // The document, named titolo for the printer's queue and the PDF.
     void iniziadocumento(const QString& titolo = QString());
     void nuovapagina();
-    void chiudidocumento();
+    // Ends the document, which then goes to the printer unless it is for the preview: true when
+    // it is for the preview or went out (stampadocumento), false when nothing was in composition.
+    bool chiudidocumento();
     // Drops a document in composition: nothing is printed or kept.
     void abbandonadocumento();
     // The next document places every text where it is asked: it is never laid out again nor
@@ -124,7 +126,8 @@ public:
     // The most lines of the current font that a page holds between the top and bottom margins
     // set, in the orientation set: as close as they may stand, or at the font's own pitch.
     int righemassime(bool stretti = true) const;
-    // The composed document to the current printer (with none, to a PDF file the user names).
+    // The composed document to the current printer (with none, to a PDF file the user names):
+    // true when the printer took it or the file was written; a failure is told to the user.
     bool stampadocumento();
     // The system's printer dialog; true when the user confirmed a printer.
     bool sceltastampante();

@@ -2,12 +2,16 @@
 
 #include "common/dialoghi.h"
 #include "common/messaggio.h"
+#include "printing/cups.h"
 #include "printing/disegno.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
 namespace uscita {
 
@@ -16,9 +20,7 @@ namespace {
 Servizi predefiniti() {
     Servizi s;
     s.stampanti = [] { return QPrinterInfo::availablePrinterNames(); };
-    s.invia = [](QPrinter& stampante, const Documento& documento) {
-        return stampasu(stampante, documento);
-    };
+    s.invia = inviaastampante;
     return s;
 }
 
@@ -32,7 +34,73 @@ std::unique_ptr<QPrinter>& stampantedellesessione() {
     return stampante;
 }
 
+// A message or a dialog over a report composed under the hourglass.
+class Freccia {
+public:
+    Freccia() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~Freccia() { QApplication::restoreOverrideCursor(); }
+    Freccia(const Freccia&) = delete;
+    Freccia& operator=(const Freccia&) = delete;
+};
+
+void avvisopdf(const QString& percorso) {
+    messaggio(QStringLiteral("Impossibile creare il file PDF ") +
+                  QDir::toNativeSeparators(percorso),
+              48, QString());
+}
+
+QString tralevirgolette(const QString& testo) {
+    return QLatin1Char('"') + testo + QLatin1Char('"');
+}
+
 } // namespace
+
+Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
+    const bool coda = stampante.outputFormat() == QPrinter::NativeFormat;
+    if (coda) {
+        // Qt prints to a removed, stopped or closed queue without a word: ask before the job.
+        const QString nome = stampante.printerName();
+        const QPrinterInfo info = QPrinterInfo::printerInfo(nome);
+        if (nome.isEmpty() || info.isNull()) return Invio::NonInstallata;
+        if (info.state() == QPrinter::Error || info.state() == QPrinter::Aborted)
+            return Invio::Ferma;
+        const std::optional<bool> accetta = cups::accettalavori(nome);
+        if (accetta && !*accetta) return Invio::NonAccetta;
+    }
+    if (!stampasu(stampante, documento)) return Invio::Rifiutato;
+    if (!coda)
+        return QFile::exists(stampante.outputFileName()) ? Invio::Accettato : Invio::Rifiutato;
+    // The engine ends a job the spooler refused as one printed.
+    const std::optional<bool> accettato = cups::ultimolavoroaccettato();
+    return accettato && !*accettato ? Invio::Rifiutato : Invio::Accettato;
+}
+
+QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo) {
+    const QString chi = stampante.isEmpty()
+                            ? QStringLiteral("La stampante")
+                            : QStringLiteral("La stampante ") + tralevirgolette(stampante);
+    QString motivo;
+    switch (invio) {
+    case Invio::NonInstallata:
+        motivo = stampante.isEmpty() ? QStringLiteral("Nessuna stampante predefinita")
+                                     : chi + QStringLiteral(" non è installata");
+        break;
+    case Invio::Ferma:
+        motivo = chi + QStringLiteral(" è ferma o in errore");
+        break;
+    case Invio::NonAccetta:
+        motivo = chi + QStringLiteral(" non accetta stampe");
+        break;
+    case Invio::Accettato:
+    case Invio::Rifiutato:
+        motivo = chi + QStringLiteral(" non ha accettato la stampa");
+        break;
+    }
+    const QString documento = titolo.isEmpty()
+                                  ? QStringLiteral("il documento")
+                                  : QStringLiteral("il documento ") + tralevirgolette(titolo);
+    return motivo + QStringLiteral(": ") + documento + QStringLiteral(" non è stato stampato.");
+}
 
 Servizi& servizi() {
     return attuali();
@@ -55,10 +123,23 @@ bool stampa(const Documento& documento, QWidget* genitore) {
         stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
     // The job's name in the queue; a PDF printer names its file after it.
     stampante.setDocName(documento.titolo);
-    if (sufile || !servizi().stampanti().isEmpty()) return servizi().invia(stampante, documento);
-    const QString percorso = nomepdf(genitore);
-    if (percorso.isEmpty()) return false;
-    return salvapdfconavviso(percorso, documento);
+    if (!sufile && servizi().stampanti().isEmpty()) {
+        const Freccia freccia;
+        messaggio(QStringLiteral("Nessuna stampante installata: il documento sarà salvato come "
+                                 "file PDF."),
+                  64, QString());
+        const QString percorso = nomepdf(genitore);
+        if (percorso.isEmpty()) return false;
+        return salvapdfconavviso(percorso, documento);
+    }
+    const Invio invio = servizi().invia(stampante, documento);
+    if (invio == Invio::Accettato) return true;
+    const Freccia freccia;
+    if (sufile)
+        avvisopdf(stampante.outputFileName());
+    else
+        messaggio(avvisoinvio(invio, stampante.printerName(), documento.titolo), 48, QString());
+    return false;
 }
 
 bool sceltastampante() {
@@ -72,9 +153,7 @@ QString nomepdf(QWidget* genitore) {
 
 bool salvapdfconavviso(const QString& percorso, const Documento& documento) {
     if (scrivipdf(percorso, documento)) return true;
-    messaggio(QStringLiteral("Impossibile creare il file PDF ") +
-                  QDir::toNativeSeparators(percorso),
-              48, QString());
+    avvisopdf(percorso);
     return false;
 }
 

@@ -14,11 +14,20 @@ class QWidget;
 
 namespace uscita {
 
+// The printer's answer to a job: taken, or why not.
+enum class Invio {
+    Accettato,
+    NonInstallata, // no such printer (removed since it was chosen), or none chosen
+    Ferma,         // stopped or in error
+    NonAccetta,    // its queue refuses jobs
+    Rifiutato      // it could not be opened, the job failed or the queue refused it
+};
+
 struct Servizi {
     // Names of the installed printers.
     std::function<QStringList()> stampanti;
-    // Sends the document to the printer as it is set up.
-    std::function<bool(QPrinter&, const Documento&)> invia;
+    // Sends the document to the printer as it is set up, checked first where it can be.
+    std::function<Invio(QPrinter&, const Documento&)> invia;
 };
 
 // The services in use; tests replace members and call ripristina afterwards.
@@ -29,8 +38,16 @@ void ripristina();
 QPrinter& stampantecorrente();
 
 // The document to the current printer, the job named by its title. With no printer installed
-// (and none chosen to print to a file) the user is offered the PDF output instead.
+// (and none chosen to print to a file) the user is told so and offered the PDF output instead.
+// True when the printer took the job or the PDF was written; a failure is told to the user, a
+// cancelled file dialog is not.
 bool stampa(const Documento& documento, QWidget* genitore = nullptr);
+
+// The default sending: the printer checked, the pages painted, the spooler's answer read.
+Invio inviaastampante(QPrinter& stampante, const Documento& documento);
+
+// What the user is told of a job the printer did not take: which printer, why, the document.
+QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo);
 
 // The printer dialog; a confirmed printer becomes the current one.
 bool sceltastampante();

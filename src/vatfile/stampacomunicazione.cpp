@@ -184,7 +184,7 @@ EsitoStampa componicomunicazione(Superficie& s, const QString& percorso, bool an
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
         return EsitoStampa::NonValido;
     }
-    iniziamodello(s, anteprima);
+    iniziamodello(s, QStringLiteral("Comunicazione Operazioni IVA"), anteprima);
     disegnapaginamodello(s, paginacomunicazione(1));
     s.nuovapagina();
     if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), anteprima);

@@ -588,8 +588,8 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
         [&](int righe) { return impaginaregistro(opzioni, registro, righe).pagine; }, righepagina);
     for (const QString& s : registro.salti)
         messaggio(s, 64, QStringLiteral("Tarvo"));
-    stampapagine(opzioni.nomestampa, pagine, anteprima);
-    if (definitiva) {
+    const bool uscito = stampapagine(opzioni.nomestampa, pagine, anteprima);
+    if (definitiva && definitivadaregistrare(uscito)) {
         const QString chiave = !vendite            ? QStringLiteral("regia1")
                                : opzioni.sezionale ? QStringLiteral("regiv2")
                                                    : QStringLiteral("regiv1");
@@ -598,7 +598,7 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
                                   : QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
         scriviprogresso(chiave, registro.ultimoprogressivo, testo, vendite ? 804 : 834);
     }
-    return true;
+    return uscito;
 }
 
 } // namespace

@@ -41,6 +41,7 @@ QString importoregistro(double importo);
 
 // The whole print of a window: the page-number check ("Il numero di pagina iniziale non può
 // essere zero"), the register composed, the gaps told, the preview or the printer, then for a
-// definitive print its progress counter. False when nothing was printed.
+// definitive print its progress counter, recorded only when the pages were shown in the
+// preview or went out. False when nothing was printed.
 bool stamparegistrovendite(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva);
 bool stamparegistroacquisti(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva);

@@ -152,12 +152,12 @@ QStringList righeliquidazioneannuale(const Liquidazione& l, const SceltaLiquidaz
     return Righe(l, opzioni, true).componi(titolo, scelta);
 }
 
-void componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
+bool componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
                          bool anteprima) {
     iniziarapporto(superficie, titolo, anteprima);
     for (const QString& riga : righe)
         superficie.scrivitesto(riga);
-    superficie.chiudidocumento();
+    return superficie.chiudidocumento();
 }
 
 Liquidazione eseguiliquidazione(const SceltaLiquidazione& scelta,
@@ -169,8 +169,9 @@ Liquidazione eseguiliquidazione(const SceltaLiquidazione& scelta,
         const bool annuale = scelta.periodo == PeriodoIva::Anno;
         const QStringList righe = annuale ? righeliquidazioneannuale(l, scelta, opzioni)
                                           : righeliquidazione(l, scelta, opzioni);
-        componiliquidazione(antep().superficie(), opzioni.nomestampa, righe, opzioni.anteprima);
-        if (scelta.definitiva && !annuale) scriviliquidazione(l);
+        const bool uscito =
+            componiliquidazione(antep().superficie(), opzioni.nomestampa, righe, opzioni.anteprima);
+        if (scelta.definitiva && !annuale && definitivadaregistrare(uscito)) scriviliquidazione(l);
     }
     if (opzioni.anteprima)
         mostraantep();

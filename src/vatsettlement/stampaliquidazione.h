@@ -30,12 +30,13 @@ QStringList righeliquidazioneannuale(const Liquidazione& l, const SceltaLiquidaz
                                      const OpzioniStampaLiquidazione& opzioni);
 
 // Page set-up from the print settings, one line each, the end of the document (which goes to
-// the printer unless anteprima).
-void componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
+// the printer unless anteprima): false when it went nowhere.
+bool componiliquidazione(Superficie& superficie, const QString& titolo, const QStringList& righe,
                          bool anteprima);
 
 // A whole run from a window: compute, compose on the preview window's surface, then the final
-// write of a periodic settlement when chosen, then the preview shown or the document printed.
+// write of a periodic settlement when chosen and the document is for the preview or went out,
+// then the preview shown.
 // Answers the settlement computed.
 Liquidazione eseguiliquidazione(const SceltaLiquidazione& scelta,
                                 const OpzioniStampaLiquidazione& opzioni);

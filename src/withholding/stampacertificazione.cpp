@@ -176,7 +176,7 @@ EsitoStampaCertificazione stampacertificazione(const QString& percorso,
         messaggio(QStringLiteral("Il file non è valido"), 48, QString());
         return EsitoStampaCertificazione::NonValido;
     }
-    iniziamodello(s, anteprima);
+    iniziamodello(s, QStringLiteral("Certificazione Unica"), anteprima);
     if (!leggirigatelematica(file, riga)) return errore(s, finelettura(file), anteprima);
     if (!riga.startsWith(QLatin1Char('B'))) {
         abbandona(s, anteprima);

@@ -42,7 +42,7 @@ void catturastampe() {
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
     uscita::servizi().invia = [](QPrinter&, const Documento& d) {
         stampati.push_back(testsupport::testidocumento(d));
-        return true;
+        return uscita::Invio::Accettato;
     };
 }
 

@@ -647,3 +647,46 @@ TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
 }
 
 } // namespace
+
+#include "printing/uscita.h"
+#include "support/uscitafallita.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// The register's definitive numbering moves on when its pages went out, never when they went
+// nowhere.
+TEST_F(Elenchi, ADefinitivePrintThatWentNowhereKeepsTheNumbering) {
+    const auto stampa = [] {
+        STAPP w;
+        w.text1->setText("01/03/2026");
+        w.Text2->setText("31/03/2026");
+        w.Check1->setChecked(true);
+        w.Check2->setChecked(false);
+        w.command1->click();
+    };
+    ASSERT_TRUE(registraregia9(3));
+    for (const testsupport::UscitaFallita modo : testsupport::uscitefallite) {
+        SCOPED_TRACE(testsupport::nomeuscita(modo));
+        testsupport::UscitaNonRiuscita fallita(modo);
+        stampa();
+        EXPECT_EQ(leggiregia9(), 3);
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_FALSE(detti.isEmpty());
+        EXPECT_EQ(detti.back(), "La stampa definitiva non è stata registrata.");
+    }
+    int stampati = 0;
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [&](QPrinter&, const Documento&) {
+        ++stampati;
+        return uscita::Invio::Accettato;
+    };
+    stampa();
+    uscita::ripristina();
+    EXPECT_EQ(stampati, 1);
+    EXPECT_EQ(leggiregia9(), 6); // three entries of March after number 3
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+}
+
+} // namespace

@@ -34,7 +34,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             stampati.push_back(static_cast<int>(d.pagine.size()));
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {
@@ -654,6 +654,25 @@ TEST_F(Emissione, AMissingDocumentBeepsAndPrintsNothing) {
                   QStringList{"Il documento da stampare non risulta registrato"});
     }
     EXPECT_TRUE(stampati.empty());
+}
+
+// Copies to a printer that does not take the first: told once, the others not sent.
+TEST_F(Emissione, CopiesStopAtTheFirstThatWentNowhere) {
+    DatiDocumento d = parcella();
+    const RisultatoDocumento r = registradocumento(d);
+    ASSERT_EQ(r.esito, EsitoDocumento::Registrato);
+    for (const uscita::Invio invio : {uscita::Invio::Accettato, uscita::Invio::NonAccetta}) {
+        SCOPED_TRACE(static_cast<int>(invio));
+        stampati.clear();
+        uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
+            stampati.push_back(static_cast<int>(d.pagine.size()));
+            return invio;
+        };
+        const bool presa = invio == uscita::Invio::Accettato;
+        EXPECT_EQ(stampadocumento(r.chiave, "fv", 3), presa);
+        EXPECT_EQ(stampati.size(), presa ? 3u : 1u);
+        EXPECT_EQ(messaggiotest::prendi().size(), presa ? 0 : 1);
+    }
 }
 
 } // namespace

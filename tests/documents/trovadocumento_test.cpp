@@ -148,7 +148,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento&) {
             stampati.push_back(chiavedocumento);
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {

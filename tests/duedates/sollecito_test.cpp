@@ -134,6 +134,23 @@ TEST_F(Sollecito, EveryClientWithOpenDueDatesGetsALetterInNameOrder) {
     EXPECT_EQ(uno.lettere[0].mid(uno.lettere[0].size() - 3), tabella({}));
 }
 
+// Straight to a printer that does not take the first letter: told once, the others not sent.
+TEST_F(Sollecito, LettersStopAtTheFirstThatWentNowhere) {
+    for (const uscita::Invio invio : {uscita::Invio::Accettato, uscita::Invio::Rifiutato}) {
+        SCOPED_TRACE(static_cast<int>(invio));
+        int inviate = 0;
+        uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+        uscita::servizi().invia = [&](QPrinter&, const Documento&) {
+            ++inviate;
+            return invio;
+        };
+        stampasolleciti(QStringLiteral("Sollecito"), true, QString(), "20261231", testo(), false);
+        const bool presa = invio == uscita::Invio::Accettato;
+        EXPECT_EQ(inviate, presa ? 2 : 1);
+        EXPECT_EQ(messaggiotest::prendi().size(), presa ? 0 : 1);
+    }
+}
+
 TEST_F(Sollecito, EveryOpenDueDateIsListedUnderTheTotal) {
     // Amounts of their own, so that a row left out or counted twice changes the sum.
     moltesd(335, [](int i) {

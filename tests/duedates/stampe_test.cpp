@@ -234,7 +234,7 @@ TEST_F(Stampe, WindowChecksTheDatesAndDispatches) {
     uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
     uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
         stampate.push_back(static_cast<int>(d.pagine.size()));
-        return true;
+        return uscita::Invio::Accettato;
     };
     f.Check1->setChecked(false);
     f.Option1->click();

@@ -130,7 +130,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Prova")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             inviati.push_back(d);
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {

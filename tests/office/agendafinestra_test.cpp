@@ -323,7 +323,7 @@ TEST_F(AgendaFinestra, PrintsTheDayShownStraightToThePrinter) {
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Prova")}; };
     uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
         inviati.push_back(d);
-        return true;
+        return uscita::Invio::Accettato;
     };
     pagina(QDate(2026, 3, 5), QStringLiteral("Riunione"));
     apri("05/03/2026");

@@ -545,7 +545,7 @@ TEST_F(FileFoglio, GridTogglesAndPrintSendsEveryPage) {
     uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
     uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
         inviati.push_back(d);
-        return true;
+        return uscita::Invio::Accettato;
     };
     dialoghi.stampanti.push_back(false);
     f->comando("p4");

@@ -398,7 +398,7 @@ TEST_F(FileOstili, DatesShowAsDatesAndGoBackAsNumbersWithTheirFormat) {
     uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
     uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
         inviati.push_back(d);
-        return true;
+        return uscita::Invio::Accettato;
     };
     dialoghi.stampanti.push_back(true);
     f->comando("p4");

@@ -44,7 +44,7 @@ protected:
         uscita::servizi().invia = [this](QPrinter& stampante, const Documento& d) {
             stampati.push_back(d);
             nomistampa << stampante.docName();
-            return true;
+            return uscita::Invio::Accettato;
         };
         messaggiotest::pulisci();
     }

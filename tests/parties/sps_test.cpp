@@ -67,7 +67,7 @@ protected:
         uscita::servizi().invia = [this](QPrinter& stampante, const Documento& d) {
             stampate.push_back(static_cast<int>(d.pagine.size()));
             nomi << stampante.docName();
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {
@@ -361,7 +361,7 @@ TEST_F(StampaParametricaTest, AListingTooWideForPortraitPrintsLandscape) {
     uscita::servizi().invia = [&](QPrinter&, const Documento& d) {
         messaggiallastampa = messaggiotest::mostrati().size();
         stampate.push_back(static_cast<int>(d.pagine.size()));
-        return true;
+        return uscita::Invio::Accettato;
     };
     // 10 mm of margin: 157 characters across portrait at 6 points, 225 landscape.
     const struct {

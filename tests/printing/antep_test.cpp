@@ -36,7 +36,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             stampati.push_back(static_cast<int>(d.pagine.size()));
-            return true;
+            return uscita::Invio::Accettato;
         };
         scelte.rispostastampante = [this](const testsupport::DialogoChiesto&) {
             return confermastampante;

@@ -28,6 +28,8 @@ TEST_F(StampaModulo, ADocumentFromTheArchivePrintsThroughItsLayout) {
     antep().stampamodulo();
     EXPECT_TRUE(messaggiotest::mostrati().empty()) << mostrati().join("|").toStdString();
     EXPECT_EQ(stampati, std::vector<int>{3});
+    // The queue lists the job by the document's kind, number and date.
+    EXPECT_EQ(nomistampa, QStringList{"Fattura/parcella n. 00012 del 15/03/2026"});
     const auto pagine = testi();
     ASSERT_EQ(pagine.size(), 3u);
     for (int p = 0; p < 3; ++p) {

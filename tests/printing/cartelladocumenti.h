@@ -17,7 +17,9 @@
 #include "support/cartellaazienda.h"
 #include "support/record.h"
 
+#include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // A test text is fixed text, or a code when it looks like one ("[010]").
@@ -140,9 +142,10 @@ protected:
         ASSERT_EQ(scrivirecord(hpc, cliente, c, vmx::PutInsert), 0);
 
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
-        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+        uscita::servizi().invia = [this](QPrinter& stampante, const Documento& d) {
             stampati.push_back(static_cast<int>(d.pagine.size()));
-            return true;
+            nomistampa << stampante.docName();
+            return uscita::Invio::Accettato;
         };
     }
 
@@ -212,5 +215,6 @@ protected:
     }
 
     std::vector<int> stampati;
+    QStringList nomistampa; // the jobs' names in the printer's queue
     messaggiotest::Ambito gancio;
 };

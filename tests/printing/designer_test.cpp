@@ -519,7 +519,7 @@ protected:
     QStringList testi(bool riempi) {
         Superficie s;
         QImage tenuta;
-        disegnaanteprima(s, anteprimamodulo(m, codici, riempi, tenuta));
+        disegnaanteprima(s, QStringLiteral("Prova"), anteprimamodulo(m, codici, riempi, tenuta));
         QStringList t;
         EXPECT_EQ(s.numeropagine(), 1);
         for (const TestoPagina& r : s.testipagina(1))

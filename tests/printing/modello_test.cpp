@@ -66,7 +66,7 @@ TEST(Modello, AFormPageKeepsEveryTextWhereItWasPlaced) {
     s.impostamargini(Margine::Sinistro, QStringLiteral("20mm"));
     s.impostamargini(Margine::Alto, QStringLiteral("20mm"));
     s.impostaorientamento(1);
-    iniziamodello(s, true);
+    iniziamodello(s, QStringLiteral("Prova"), true);
     const QImage pagina = paginasegnaposto(QStringLiteral("Quadro FE"));
     disegnapaginamodello(s, pagina);
     scrivimm(s, 40, 10, QStringLiteral("MRTNTN23M02D969P"));
@@ -112,7 +112,7 @@ TEST(Modello, AFormPageKeepsEveryTextWhereItWasPlaced) {
 
 TEST(Modello, AnAbandonedDocumentLeavesNothing) {
     Superficie s;
-    iniziamodello(s, true);
+    iniziamodello(s, QStringLiteral("Prova"), true);
     scrivimm(s, 10, 10, QStringLiteral("x"));
     s.abbandonadocumento();
     EXPECT_EQ(s.stato(), StatoDocumento::Nessuno);

@@ -120,7 +120,7 @@ TEST_F(PdfTest, APrintCarriesTheReportsTitleAsItsName) {
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
     uscita::servizi().invia = [&](QPrinter& stampante, const Documento&) {
         nomi << stampante.docName();
-        return true;
+        return uscita::Invio::Accettato;
     };
     const struct {
         const char* titolo;
@@ -236,15 +236,20 @@ TEST_F(PdfTest, WithoutAPrinterPrintingOffersThePdf) {
     uscita::servizi().stampanti = [] { return QStringList(); };
     testsupport::DialoghiTest scelte;
     scelte.rispostafile = [&](const testsupport::DialogoChiesto&) { return risposta; };
-    uscita::servizi().invia = [&](QPrinter&, const Documento&) { return ++inviati > 0; };
+    uscita::servizi().invia = [&](QPrinter&, const Documento&) {
+        ++inviati;
+        return uscita::Invio::Accettato;
+    };
 
     // Without the preview the document goes out when it ends.
-    componirapporto(superficie, schema, corpo, false);
+    EXPECT_TRUE(componirapporto(superficie, schema, corpo, false));
     EXPECT_TRUE(QFile::exists(risposta));
     EXPECT_EQ(inviati, 0);
-    risposta.clear(); // cancelled: nothing written, nothing said
+    messaggiotest::pulisci();
+    risposta.clear(); // cancelled: nothing written, only why the dialog came said
     EXPECT_FALSE(superficie.stampadocumento());
-    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+    EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
 
     uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
     EXPECT_TRUE(superficie.stampadocumento());

@@ -59,7 +59,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& documento) {
             stampate.push_back(static_cast<int>(documento.pagine.size()));
-            return true;
+            return uscita::Invio::Accettato;
         };
         voce("00100", "Ricavi", "m", "", "r");
         voce("00101", "Compensi professionali", "cc", "00100", "r", "RE2");

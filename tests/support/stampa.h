@@ -58,7 +58,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             stampati.push_back(d);
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {

@@ -162,7 +162,7 @@ TEST_F(StampaPc, WindowPrintsOrPreviews) {
     uscita::servizi().invia = [&](QPrinter& stampante, const Documento& d) {
         stampate.push_back(static_cast<int>(d.pagine.size()));
         nomi << stampante.docName();
-        return true;
+        return uscita::Invio::Accettato;
     };
     STPC finestra;
     finestra.show();

@@ -48,7 +48,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             stampati.push_back(d);
-            return true;
+            return uscita::Invio::Accettato;
         };
         f = std::make_unique<ELENCO>();
         f->show();

@@ -12,6 +12,7 @@
 #include "support/modale.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
+#include "support/uscitafallita.h"
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIV.h"
 #include "vatregisters/progresso.h"
@@ -54,7 +55,7 @@ protected:
         uscita::servizi().invia = [this](QPrinter& stampante, const Documento& documento) {
             stampate.push_back(static_cast<int>(documento.pagine.size()));
             nomi << stampante.docName();
-            return true;
+            return uscita::Invio::Accettato;
         };
         conto("80001", "Rossi Mario", "c");
         conto("80002", "Enti Pubblici Spa", "c");
@@ -535,6 +536,44 @@ TEST_F(RegistriTest, ADefinitivePrintOnlyPreviewedStillRecordsItsMonth) {
     const ProgressoRegistro p = leggiprogresso("regia1", 0);
     EXPECT_EQ(p.valore, 58);
     EXPECT_EQ(p.testo, "04");
+}
+
+// Straight to the printer, the progress moves only when the pages went out.
+TEST_F(RegistriTest, ADefinitivePrintThatWentNowhereKeepsTheProgress) {
+    scrivi(vendita("00041", "05/03/2026", "80001", 1000, "22", "22", 220, 1220));
+    scrivi(
+        acquisto("00061", "06/03/2026", "A/15", "01/03/2026", "90001", 500, "22", "22", 110, 610));
+    for (const bool vendite : {true, false}) {
+        SCOPED_TRACE(vendite ? "vendite" : "acquisti");
+        const QString chiave = vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1");
+        ASSERT_TRUE(scriviprogresso(chiave, 40, QStringLiteral("02"), 0));
+        OpzioniRegistro o = mese(3);
+        o.nomestampa = vendite ? QStringLiteral("Stampa registro iva vendite")
+                               : QStringLiteral("Stampa registro iva acquisti");
+        o.progressivo = 41;
+        const auto stampa = [&] {
+            return vendite ? stamparegistrovendite(o, false, true)
+                           : stamparegistroacquisti(o, false, true);
+        };
+        for (const testsupport::UscitaFallita modo : testsupport::uscitefallite) {
+            SCOPED_TRACE(testsupport::nomeuscita(modo));
+            const testsupport::UscitaNonRiuscita fallita(modo);
+            EXPECT_FALSE(stampa());
+            const ProgressoRegistro p = leggiprogresso(chiave, 0);
+            EXPECT_EQ(p.valore, 40);
+            EXPECT_EQ(p.testo, "02");
+            const QStringList detti = messaggiotest::prendi();
+            ASSERT_FALSE(detti.isEmpty());
+            EXPECT_EQ(detti.back(), "La stampa definitiva non è stata registrata.");
+        }
+        nomi.clear();
+        EXPECT_TRUE(stampa());
+        EXPECT_EQ(nomi, QStringList{o.nomestampa});
+        const ProgressoRegistro p = leggiprogresso(chiave, 0);
+        EXPECT_EQ(p.valore, 41);
+        EXPECT_EQ(p.testo, "03");
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
 }
 
 } // namespace

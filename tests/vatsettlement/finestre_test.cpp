@@ -30,7 +30,7 @@ protected:
         uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
         uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
             stampati.push_back(testsupport::testidocumento(d));
-            return true;
+            return uscita::Invio::Accettato;
         };
     }
     void TearDown() override {
@@ -318,6 +318,41 @@ TEST_F(FinestreLiquidazione, CarriedBalanceIsReplacedAfterTheQuestion) {
     messaggiotest::accoda(RispostaSi);
     g.command1->click();
     EXPECT_EQ(saldi(), elementi({{2, -12.5}, {3, 40}, {13, 13}}));
+}
+
+} // namespace
+
+#include "support/uscitafallita.h"
+#include "vatsettlement/stampaliquidazione.h"
+
+namespace {
+
+// The balances of a definitive settlement are written when its document went out, never when it
+// went nowhere.
+TEST_F(FinestreLiquidazione, ADefinitiveSettlementThatWentNowhereWritesNoBalance) {
+    scrivisaldi(elementi({{2, 100.00}, {3, 50.00}}));
+    esempiomarzo();
+    SceltaLiquidazione scelta;
+    scelta.mese = 3;
+    scelta.definitiva = true;
+    OpzioniStampaLiquidazione opzioni;
+    opzioni.nomestampa = QStringLiteral("Liquidazione Iva");
+    for (const testsupport::UscitaFallita modo : testsupport::uscitefallite) {
+        SCOPED_TRACE(testsupport::nomeuscita(modo));
+        testsupport::UscitaNonRiuscita fallita(modo);
+        eseguiliquidazione(scelta, opzioni);
+        EXPECT_EQ(saldi().saldo3, 50.00);
+        EXPECT_EQ(saldi().saldo2, 100.00);
+        const QStringList detti = messaggiotest::prendi();
+        ASSERT_FALSE(detti.isEmpty());
+        EXPECT_EQ(detti.back(), "La stampa definitiva non è stata registrata.");
+    }
+    EXPECT_TRUE(stampati.empty());
+    eseguiliquidazione(scelta, opzioni);
+    EXPECT_EQ(stampati.size(), 1u);
+    EXPECT_EQ(saldi().saldo3, 0.0);
+    EXPECT_EQ(saldi().saldo2, 100.00);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// Where a document goes and what the user is told when it goes nowhere: a printer that does not
+// take the job, no printer at all, a printer set to a file that cannot be written.
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "printing/ANTEP.h"
+#include "printing/rapporto.h"
+#include "printing/superficie.h"
+#include "printing/uscita.h"
+#include "support/dialoghitest.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using uscita::Invio;
+
+class UscitaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cartella.isValid());
+        marginesinistro = QStringLiteral("15mm");
+        marginealto = QStringLiteral("20mm");
+        caratterestampa = QStringLiteral("Courier New");
+        dimensionecarattere = 10;
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [this](QPrinter&, const Documento& d) {
+            inviati << d.titolo;
+            return risposta;
+        };
+    }
+    void TearDown() override { uscita::ripristina(); }
+    QString percorso(const char* nome) const { return cartella.filePath(QLatin1String(nome)); }
+
+    messaggiotest::Ambito gancio;
+    QTemporaryDir cartella;
+    Superficie superficie;
+    Invio risposta = Invio::Accettato;
+    QStringList inviati; // the titles of the documents handed to the printer
+};
+
+TEST_F(UscitaTest, TheMessageNamesThePrinterWhyAndTheDocument) {
+    const struct {
+        Invio invio;
+        const char* stampante;
+        const char* titolo;
+        const char* atteso;
+    } casi[] = {
+        {Invio::NonInstallata, "Ufficio", "Stampa registro iva vendite",
+         "La stampante \"Ufficio\" non è installata: il documento \"Stampa registro iva "
+         "vendite\" non è stato stampato."},
+        {Invio::NonInstallata, "", "Stampa Piano dei Conti",
+         "Nessuna stampante predefinita: il documento \"Stampa Piano dei Conti\" non è stato "
+         "stampato."},
+        {Invio::Ferma, "Ufficio", "Etichette",
+         "La stampante \"Ufficio\" è ferma o in errore: il documento \"Etichette\" non è stato "
+         "stampato."},
+        {Invio::NonAccetta, "PDF", "",
+         "La stampante \"PDF\" non accetta stampe: il documento non è stato stampato."},
+        {Invio::Rifiutato, "Ufficio", "Liquidazione IVA",
+         "La stampante \"Ufficio\" non ha accettato la stampa: il documento \"Liquidazione IVA\" "
+         "non è stato stampato."},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(uscita::avvisoinvio(c.invio, QString::fromUtf8(c.stampante),
+                                      QString::fromUtf8(c.titolo)),
+                  QString::fromUtf8(c.atteso));
+}
+
+// Straight to the printer, the answer comes back through the document's end, the page list and
+// the preview window's surface; only the preview answers without sending.
+TEST_F(UscitaTest, AJobNotTakenIsToldOnceAndAnsweredToTheCaller) {
+    const QString titolo = QStringLiteral("Stampa Piano dei Conti");
+    for (const Invio invio : {Invio::Accettato, Invio::NonInstallata, Invio::Ferma,
+                              Invio::NonAccetta, Invio::Rifiutato}) {
+        SCOPED_TRACE(static_cast<int>(invio));
+        risposta = invio;
+        const bool presa = invio == Invio::Accettato;
+        const QStringList avviso =
+            presa ? QStringList()
+                  : QStringList{uscita::avvisoinvio(
+                        invio, uscita::stampantecorrente().printerName(), titolo)};
+        inviati.clear();
+        EXPECT_EQ(componipagine(superficie, titolo, {{"riga"}}, false), presa);
+        EXPECT_EQ(stampapagine(titolo, {{"riga"}}, false), presa);
+        superficie.iniziadocumento(titolo);
+        superficie.scrivitesto(QStringLiteral("Rossi"));
+        EXPECT_EQ(superficie.chiudidocumento(), presa);
+        EXPECT_EQ(inviati, QStringList(3, titolo));
+        ASSERT_EQ(messaggiotest::mostrati().size(), avviso.size() * 3);
+        for (const auto& m : messaggiotest::mostrati()) {
+            EXPECT_EQ(m.testo, avviso.value(0));
+            EXPECT_EQ(m.stile, 48);
+        }
+        messaggiotest::pulisci();
+    }
+    risposta = Invio::Rifiutato;
+    inviati.clear();
+    EXPECT_TRUE(componipagine(superficie, titolo, {{"riga"}}, true));
+    EXPECT_TRUE(inviati.isEmpty());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+    // Nothing in composition: nothing to send, nothing claimed.
+    EXPECT_FALSE(superficie.chiudidocumento());
+}
+
+// With no printer the user learns why a file dialog opens before it does; a cancelled one is the
+// user's own choice and is not told, but answered as nothing printed.
+TEST_F(UscitaTest, WithoutAPrinterTheUserIsToldBeforeTheFileDialog) {
+    uscita::servizi().stampanti = [] { return QStringList(); };
+    testsupport::DialoghiTest scelte;
+    QString nome = percorso("senza-stampante.pdf");
+    std::vector<size_t> messaggiprima;
+    scelte.rispostafile = [&](const testsupport::DialogoChiesto&) {
+        messaggiprima.push_back(messaggiotest::mostrati().size());
+        return nome;
+    };
+    const QString avviso =
+        QStringLiteral("Nessuna stampante installata: il documento sarà salvato come file PDF.");
+    for (const bool annullato : {false, true}) {
+        SCOPED_TRACE(annullato);
+        if (annullato) nome.clear();
+        messaggiprima.clear();
+        EXPECT_EQ(componipagine(superficie, QStringLiteral("Prova"), {{"riga"}}, false),
+                  !annullato);
+        EXPECT_EQ(messaggiprima, std::vector<size_t>{1});
+        ASSERT_EQ(messaggiotest::mostrati().size(), 1u);
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, avviso);
+        EXPECT_EQ(messaggiotest::mostrati()[0].stile, 64);
+        messaggiotest::pulisci();
+    }
+    EXPECT_TRUE(QFile::exists(percorso("senza-stampante.pdf")));
+    EXPECT_TRUE(inviati.isEmpty());
+}
+
+// The printer dialog's "print to file": the real sending writes the file, or tells the path it
+// could not write and claims nothing.
+TEST_F(UscitaTest, APrinterSetToAFileAnswersWhetherTheFileIsThere) {
+    uscita::ripristina();
+    for (const char* nome : {"su-file.pdf", "manca/su-file.pdf"}) {
+        SCOPED_TRACE(nome);
+        const QString file = percorso(nome);
+        QPrinter& stampante = uscita::stampantecorrente();
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(file);
+        const bool scrivibile = !file.contains(QLatin1String("manca"));
+        EXPECT_EQ(componipagine(superficie, QStringLiteral("Prova"), {{"riga"}}, false),
+                  scrivibile);
+        EXPECT_EQ(QFile::exists(file), scrivibile);
+        EXPECT_EQ(messaggiotest::testi(),
+                  scrivibile
+                      ? QStringList()
+                      : QStringList{QStringLiteral("Impossibile creare il file PDF ") + file});
+        messaggiotest::pulisci();
+    }
+}
+
+} // namespace
