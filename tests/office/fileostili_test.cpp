@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
@@ -523,7 +524,8 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         {"utf8.xlsx", libro(righe, {{stringhe, "<sst><si><t>caff\xC3\x28</t></si></sst>"}}),
          guasto},
         {"xml.xlsx", libro(righe, {{stringhe, testi.left(testi.size() / 2)}}), guasto},
-        {"entita.xlsx", libro(righe, {{stringhe, espansione}}), guasto},
+        {"entita.xlsx", libro(righe, {{stringhe, espansione}}),
+         guasto + ": dichiara un tipo di documento, che nessuna cartella di lavoro ha"},
         {"stili.xlsx", libro(righe, {{stringhe, testi}, {"xl/styles.xml", "<styleSheet><fonts>"}}),
          "xl/styles.xml è danneggiato"},
         {"pagina.xlsx", libro(righe.left(righe.size() / 2), {{stringhe, testi}}),
@@ -626,3 +628,109 @@ TEST_F(FileOstili, OnlyTheFormulaValuesInsideTheSheetAreKept) {
 }
 
 } // namespace
+
+// What a part of a workbook holds is bounded by the part's own size: no entity expanded, no
+// cell text longer than a cell holds, no shared text taken for an index that names none. Each
+// refused naming the part or the cell.
+TEST_F(FileOstili, APartsContentIsBoundedAndANameThatIsNoneRefused) {
+    QByteArray testi = "<sst>";
+    for (int i = 0; i < 3; ++i)
+        testi += "<si><t>testo " + QByteArray::number(i) + "</t></si>";
+    const QByteArray lungo(massimotestocella + 1, 'x');
+    testi += "<si><t>" + lungo + "</t></si><si><t>" + lungo.chopped(1) + "</t></si></sst>";
+    const Membro stringhe{"xl/sharedStrings.xml", testi};
+    const auto condivisa = [&](const QByteArray& cella, const QByteArray& indice) {
+        return libro(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="3"><c r=")" + cella +
+                         R"(" t="s"><v>)" + indice + "</v></c></row>",
+                     {stringhe});
+    };
+    const QByteArray entita = QByteArray(R"(<!DOCTYPE worksheet [<!ENTITY a ")") +
+                              QByteArray(4000, 'a') + R"(">]>)" +
+                              pagina(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" +
+                                     QByteArray("&a;").repeated(1000) + "</t></is></c></row>");
+    const QByteArray esterna =
+        R"(<!DOCTYPE worksheet [<!ENTITY p SYSTEM "file:///etc/hostname">]>)" +
+        pagina(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>[&p;]</t></is></c></row>)");
+    const QString pagina1 = "xl/worksheets/sheet1.xml";
+    const QString indice = pagina1 + " è danneggiato: la cella B3 rimanda al testo condiviso "
+                                     "\"%1\", che il file non ha";
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        QString motivo; // after "Il file <nome> non può essere aperto: "
+    };
+    const Caso casi[] = {
+        {"entita.xlsx", archiviozip({{"xl/workbook.xml", cartella}, {pagina1.toUtf8(), entita}}),
+         pagina1 + " è danneggiato: dichiara un tipo di documento, che nessuna cartella di "
+                   "lavoro ha"},
+        {"dtd.xlsx",
+         libro(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+               {{"xl/sharedStrings.xml", "<!DOCTYPE sst>" + testi}}),
+         "xl/sharedStrings.xml è danneggiato: dichiara un tipo di documento, che nessuna "
+         "cartella di lavoro ha"},
+        {"esterna.xlsx", archiviozip({{"xl/workbook.xml", cartella}, {pagina1.toUtf8(), esterna}}),
+         pagina1 + " è danneggiato: dichiara un tipo di documento, che nessuna cartella di "
+                   "lavoro ha"},
+        {"nondichiarata.xlsx",
+         archiviozip({{"xl/workbook.xml", cartella},
+                      {pagina1.toUtf8(), esterna.mid(esterna.indexOf("]>") + 2)}}),
+         pagina1 + " è danneggiato"},
+        {"lettera.xlsx", condivisa("B3", "x"), indice.arg("x")},
+        {"grande.xlsx", condivisa("B3", "4294967296"), indice.arg("4294967296")},
+        {"negativo.xlsx", condivisa("B3", "-1"), indice.arg("-1")},
+        {"oltre.xlsx", condivisa("B3", "5"), indice.arg("5")},
+        {"lungo.xlsx", condivisa("C3", "3"),
+         "la cella C3 di " + pagina1 +
+             " ha un testo di 32.768 caratteri, oltre i 32.767 di una "
+             "cella"},
+        {"inline.xlsx",
+         libro(R"(<row r="2"><c r="D2" t="inlineStr"><is><t>)" + lungo + "</t></is></c></row>"),
+         "la cella D2 di " + pagina1 +
+             " ha un testo di 32.768 caratteri, oltre i 32.767 di una "
+             "cella"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
+                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
+                      .toStdString());
+        invariato();
+    }
+    // The last index, a text as long as a cell holds, and the texts the part escapes itself.
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("sano.xlsx",
+                          libro(R"(<row r="1"><c r="A1" t="s"><v>2</v></c>)"
+                                R"(<c r="B1" t="s"><v> 4</v></c>)"
+                                R"(<c r="C1" t="inlineStr"><is><t>a &amp; b &#233;</t></is></c>)"
+                                "</row>",
+                                {stringhe}))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "testo 2");
+    EXPECT_EQ(f->F1Book1->item(0, 1)->data(Qt::EditRole).toString().size(), massimotestocella);
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 3), "a & b é");
+}
+
+// Every row of a sheet as tall as the file says, the last row of what a sheet may hold among
+// them.
+TEST_F(FileOstili, EveryRowTakesTheHeightTheFileGivesIt) {
+    constexpr int righe = 380000;
+    QByteArray dati;
+    dati.reserve(righe * 48);
+    for (int r = 1; r < righe; ++r)
+        dati += "<row r=\"" + QByteArray::number(r) + "\" ht=\"" +
+                QByteArray::number(15 + r % 3 * 15) + "\" customHeight=\"1\"/>";
+    dati += "<row r=\"" + QByteArray::number(righe) +
+            R"(" ht="45" customHeight="1"><c r="A380000"><v>1</v></c></row>)";
+    f->modificato = false;
+    ASSERT_EQ(apri(scrivi("alte.xlsx", libro(dati))), QStringList{});
+    const QTableWidget& t = *f->F1Book1;
+    ASSERT_EQ(t.rowCount(), righe);
+    const int normale = t.verticalHeader()->defaultSectionSize();
+    for (const int r : {1, 2, 3, 190000, righe - 1, righe})
+        EXPECT_EQ(t.rowHeight(r - 1), normale * (1 + r % 3)) << r;
+    // A smaller sheet after it: every height back to the usual one.
+    ASSERT_EQ(apri(scrivi("bassa.xlsx", libro(R"(<row r="3"><c r="A3"><v>1</v></c></row>)"))),
+              QStringList{});
+    for (const int r : {1, 2, 3, righe})
+        EXPECT_EQ(t.rowHeight(r - 1), normale) << r;
+}
