@@ -144,6 +144,13 @@ TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
                                   [](QByteArray& dati) { dati.truncate(12288); }),
          QStringLiteral("Il file troncato.mdb non può essere aperto: non vi si legge alcuna "
                         "tabella, è danneggiato o troncato")},
+        // a byte of the system catalogue, which libmdb then reads as eight tables without a name
+        {false,
+         campioneaccess::cambiato(
+             cartella, QStringLiteral("catalogo.mdb"),
+             [](QByteArray& dati) { campioneaccess::cambia(dati, 4195, 0, ' '); }),
+         QStringLiteral("Il file catalogo.mdb non può essere aperto: non vi si legge alcuna "
+                        "tabella, è danneggiato o troncato")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file.toStdString());
@@ -656,6 +663,7 @@ protected:
         qunsetenv("TARVO_CONFERMA");
         qunsetenv("TARVO_POI");
         impostatempoavvio(0);
+        impostatempoletturaxls(0);
         tempiaccess = {};
         Lettore::TearDown();
     }
@@ -800,6 +808,41 @@ TEST_F(LettoreFinto, TheReadersWordThatItStartedIsOneZeroByte) {
     } catch (const ErroreSorgente& e) {
         EXPECT_EQ(e.testo(), QStringLiteral("Il file finto.xls non può essere aperto: ") + tardi);
     }
+}
+
+// A reader that says it has started and then gives no answer: the file is slow to read, in the
+// words of a database that does not answer, for every kind of read of a workbook.
+TEST_F(LettoreFinto, AReaderThatStartsAndThenSaysNothingIsTheFilesSlowness) {
+    qputenv("TARVO_CONFERMA", "00");
+    impostatempoletturaxls(1000);
+    const QString libro = cartella + QStringLiteral("lento.xls");
+    scrivi(libro, QByteArray(512, '\0'));
+    const QString lento = QStringLiteral("Il file lento.xls non ha risposto entro 1 secondo.");
+    const CellaXls niente = [](const LetturaXls&, int, int, QVariant) {};
+    EXPECT_EQ(leggifoglioxls(libro, 0, niente).rifiuto(libro), lento);
+    EXPECT_EQ(leggifoglioxls(libro, QStringLiteral("Foglio1"), niente).rifiuto(libro), lento);
+    const auto leggi = [&](bool conelenco) {
+        try {
+            const auto sorgente = aprisorgente(true, libro);
+            if (conelenco) sorgente->tabelle();
+            sorgente->leggi(QStringLiteral("Foglio1"));
+            return QStringLiteral("read");
+        } catch (const ErroreSorgente& e) {
+            return e.testo();
+        }
+    };
+    EXPECT_EQ(leggi(true), lento);
+    // The list of sheets answered, the sheet not.
+    {
+        QFile elenco(cartella + QStringLiteral("xls-aperto"));
+        ASSERT_TRUE(elenco.open(QIODevice::WriteOnly));
+        LetturaXls l;
+        l.fogli = QStringList{QStringLiteral("Foglio1")};
+        RispostaXls r(elenco.handle());
+        r.testa(l);
+        ASSERT_TRUE(r.fine(LetturaXls::Letto));
+    }
+    EXPECT_EQ(leggi(true), lento);
 }
 
 // Its time counts from its start on: a start that takes longer than the time for the file (a
