@@ -201,6 +201,55 @@ TEST_F(Lettore, ASheetWhoseRecordsAreOutOfStepIsRefused) {
     }
 }
 
+// What the library would take as it stands, in the compound file's header or in a record it
+// reads a text or a run of cells from: refused by both programs, never left to the library,
+// which answers one way or another from one open to the next; by any path the same.
+TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
+    const importa::messaggitest::Ambito ambito;
+    const QString sano =
+        QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string());
+    const struct {
+        const char* caso;
+        qint64 dove;
+        QByteArray era, diventa;
+    } casi[] = {
+        {"the small sectors' size", 0x20, "\x06", "\x07"},
+        {"the small streams' bound", 0x39, "\x10", "\x20"},
+        {"the byte order", 0x1C, "\xFE", "\xFF"},
+        {"a sector size not its version's", 0x1A, "\x03", "\x04"},
+        // freexl reads the text past the record
+        {"a number format's length", 966, QByteArray(1, '\0'), "\x07"},
+        {"a sheet's name longer than its record", 1431, "\x07", "\x40"},
+        // freexl ends on it
+        {"a sheet's name of no characters", 1431, "\x07", QByteArray(1, '\0')},
+        // freexl names it "": the import would list it so
+        {"a sheet's name that begins with a null", 1433, "C", QByteArray(1, '\0')},
+    };
+    const QString nonxls =
+        QStringLiteral("Il file guasto.xls non è una cartella di lavoro Excel leggibile.");
+    const QString prima = QDir::currentPath();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString libro = cartella + QStringLiteral("guasto.xls");
+        QFile::remove(libro);
+        ASSERT_TRUE(QFile::copy(sano, libro));
+        QFile file(libro);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.readAll().mid(c.dove, c.era.size()), c.era);
+        file.close();
+        ASSERT_TRUE(testsupport::sovrascrivi(libro, c.dove, c.diventa));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        ASSERT_TRUE(QDir::setCurrent(cartella));
+        for (const QString& percorso : {libro, QStringLiteral("guasto.xls")}) {
+            const LetturaXls l =
+                leggifoglioxls(percorso, 0, [](const LetturaXls&, int, int, QVariant) {});
+            EXPECT_EQ(l.rifiuto(percorso), nonxls) << percorso.toStdString();
+        }
+        ASSERT_TRUE(QDir::setCurrent(prima));
+    }
+}
+
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
 // answering with what lies beyond or not, read after read: refused, every time. Shared strings
 // that go on over many records, texts cut between them, are read whole.
