@@ -208,10 +208,20 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
     const importa::messaggitest::Ambito ambito;
     const QString sano =
         QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string());
+    // Runs of empty cells with a format and of numbers, which xlwt writes as one record each.
+    const QString serie = cartella + QStringLiteral("serie.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral(
+            "import sys, xlwt\n"
+            "w = xlwt.Workbook(); s = w.add_sheet('F'); g = xlwt.easyxf('font: bold on')\n"
+            "for c in range(3): s.write(1, c, None, g); s.write(2, c, c + 1)\n"
+            "w.save(sys.argv[1])\n"),
+        {serie}));
     const struct {
         const char* caso;
         qint64 dove;
         QByteArray era, diventa;
+        bool inserie = false;
     } casi[] = {
         {"the small sectors' size", 0x20, "\x06", "\x07"},
         {"the small streams' bound", 0x39, "\x10", "\x20"},
@@ -224,6 +234,11 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
         {"a sheet's name of no characters", 1431, "\x07", QByteArray(1, '\0')},
         // freexl names it "": the import would list it so
         {"a sheet's name that begins with a null", 1433, "C", QByteArray(1, '\0')},
+        // a shared text's cell become a text cell of its own, whose length is the text's index
+        {"a text cell longer than its record", 2345, QByteArray("\xFD\x00", 2), "\x04\x02"},
+        {"a run of empty cells past its record", 1813, "\x02", "\x05", true},
+        {"a run of numbers past its record", 1861, "\x02", "\x05", true},
+        {"a run of numbers ending before it begins", 1861, "\x02", QByteArray(1, '\0'), true},
     };
     const QString nonxls =
         QStringLiteral("Il file guasto.xls non è una cartella di lavoro Excel leggibile.");
@@ -232,7 +247,7 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
         SCOPED_TRACE(c.caso);
         const QString libro = cartella + QStringLiteral("guasto.xls");
         QFile::remove(libro);
-        ASSERT_TRUE(QFile::copy(sano, libro));
+        ASSERT_TRUE(QFile::copy(c.inserie ? serie : sano, libro));
         QFile file(libro);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_EQ(file.readAll().mid(c.dove, c.era.size()), c.era);
@@ -248,6 +263,9 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
         }
         ASSERT_TRUE(QDir::setCurrent(prima));
     }
+    // The runs as written are read.
+    const TabellaSorgente t = aprisorgente(true, serie)->leggi(QStringLiteral("F"));
+    EXPECT_EQ(t.righe, (QList<QStringList>{{"", "", ""}, {"1", "2", "3"}}));
 }
 
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
