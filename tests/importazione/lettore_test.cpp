@@ -459,6 +459,29 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         {"a column's definition",
          [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
          QStringLiteral("Orders")},
+        // The row 11020 | OTTIK | 2 | … | Germany of Orders, whose bytes libmdb otherwise
+        // takes as they come:
+        // its count of variable columns lowered: ShipRegion to ShipCountry given as empty
+        {"a row's count of variable columns",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110435, '\x07', '\x03'); },
+         QStringLiteral("Orders")},
+        // its count of columns lowered: ShipVia and Freight given as empty
+        {"a row's column count lowered",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110325, '\x0E', '\x0C'); },
+         QStringLiteral("Orders")},
+        // where CustomerID ends moved on, still in order: "OTTIKOtti" for "OTTIK"
+        {"a text longer than its column",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110433, '\x32', '\x36'); },
+         QStringLiteral("Orders")},
+        // where CustomerID begins moved back, into Freight
+        {"a text that begins among the fixed values",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110434, '\x2D', '\x29'); },
+         QStringLiteral("Orders")},
+        // where CustomerID begins moved on: "TIK" for "OTTIK"
+        {"a text that begins after the fixed values end",
+         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110434, '\x2D', '\x2F'); },
+         QStringLiteral("Orders")},
+
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
