@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <array>
 #include <sys/resource.h>
@@ -733,4 +736,49 @@ TEST_F(FileOstili, EveryRowTakesTheHeightTheFileGivesIt) {
               QStringList{});
     for (const int r : {1, 2, 3, righe})
         EXPECT_EQ(t.rowHeight(r - 1), normale) << r;
+}
+// The style the sheet paints with, which notes the longest text it is given to lay out.
+class Misura : public QProxyStyle {
+public:
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p,
+                     const QWidget* w) const override {
+        if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o);
+            v && e == CE_ItemViewItem)
+            piulungo = std::max(piulungo, v->text.size());
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    mutable qsizetype piulungo = 0;
+};
+
+// A sheet of the longest texts a cell holds is painted without laying each out whole, and
+// shows them as it would: their start, cut where the cell ends.
+TEST_F(FileOstili, ACellPaintsNoMoreOfItsTextThanItShows) {
+    const QByteArray testo = QByteArray("inizio ") + QByteArray(massimotestocella - 7, 'x');
+    QByteArray righe;
+    for (int r = 1; r <= 100; ++r) {
+        righe += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < 10; ++c)
+            righe += R"(<c t="s"><v>0</v></c>)";
+        righe += "</row>";
+    }
+    righe += R"(<row r="101"><c t="s"><v>1</v></c></row>)";
+    f->modificato = false;
+    ASSERT_EQ(
+        apri(scrivi("lunghi.xlsx", libro(righe, {{"xl/sharedStrings.xml",
+                                                  "<sst><si><t>" + testo + "</t></si><si><t>" +
+                                                      testo.left(400) + "</t></si></sst>"}}))),
+        QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    Misura misura;
+    t.setStyle(&misura);
+    t.resize(1200, 900);
+    t.viewport()->grab();
+    EXPECT_GT(misura.piulungo, 0);
+    EXPECT_LE(misura.piulungo, t.columnWidth(0) * t.rowHeight(0)); // no more than its pixels
+    // The whole text of the first cell shows as its first 400 characters do.
+    t.scrollToItem(t.item(100, 0));
+    const QImage corto = t.viewport()->grab(t.visualItemRect(t.item(100, 0))).toImage();
+    t.scrollToTop();
+    EXPECT_EQ(t.viewport()->grab(t.visualItemRect(t.item(0, 0))).toImage(), corto);
+    t.setStyle(nullptr);
 }
