@@ -398,6 +398,24 @@ bool testodentro(const QByteArray& dati, qint64 p, int conta, bool biff8) {
     return p + 1 + caratteri * larghezza <= dati.size();
 }
 
+// The length of a record of a kind whose fields stand where they are: a start, the code page,
+// the date system, a cell format, a sheet's grid; 0 for any other kind.
+qint64 lunghezzaminima(quint16 tipo, bool biff8) {
+    switch (tipo) {
+    case 0x0809:
+        return 8;
+    case 0x0042:
+    case 0x0022:
+        return 2;
+    case 0x00E0:
+        return biff8 ? 20 : 16;
+    case 0x0200:
+        return biff8 ? 14 : 10;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 bool LibroXls::recordsani() const {
@@ -425,7 +443,8 @@ bool LibroXls::recordsani() const {
             break;
         }
         default:
-            break;
+            // Records of a length of their own, whose fields the library takes where they are.
+            sano = dati.size() >= lunghezzaminima(tipo, biff8_);
         }
         if (!sano) return false;
     }

@@ -43,8 +43,9 @@ public:
     bool foglisani() const;
     // Whether every record of the stream that the library reads a text or a run of cells from
     // holds what it declares (a number format's text, a sheet's name, a text cell, the cells
-    // of a run), and every sheet has a name: the library reads past the record as far as the
-    // record says.
+    // of a run), every sheet has a name, and every record of a length of its own (a start, a
+    // cell format, a sheet's grid …) has it at least: the library reads past the record as far
+    // as the record says, or as its kind is long.
     bool recordsani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
     // fall inside its first righe rows and colonne columns.

@@ -234,6 +234,9 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
         {"a sheet's name of no characters", 1431, "\x07", QByteArray(1, '\0')},
         // freexl names it "": the import would list it so
         {"a sheet's name that begins with a null", 1433, "C", QByteArray(1, '\0')},
+        // a record of 2 bytes become a sheet's grid, which takes 14
+        {"a sheet's grid shorter than its kind", 2035, QByteArray("\x0D\x00", 2),
+         QByteArray("\x00\x02", 2)},
         // a shared text's cell become a text cell of its own, whose length is the text's index
         {"a text cell longer than its record", 2345, QByteArray("\xFD\x00", 2), "\x04\x02"},
         {"a run of empty cells past its record", 1813, "\x02", "\x05", true},
