@@ -493,13 +493,16 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
     const int normale = foglio.verticalHeader()->defaultSectionSize();
     const int larghezza = foglio.horizontalHeader()->defaultSectionSize();
+    // A header that repaints finds each section's place anew for every size set, which grows
+    // with the square of the rows: the sizes are set with the headers still, then shown once.
+    QHeaderView* const testate[] = {foglio.horizontalHeader(), foglio.verticalHeader()};
+    bool aggiornate[2];
+    for (int i = 0; i < 2; ++i) {
+        aggiornate[i] = testate[i]->updatesEnabled();
+        testate[i]->setUpdatesEnabled(false);
+    }
     for (int c = 0; c < foglio.columnCount(); ++c)
         if (foglio.columnWidth(c) != larghezza) foglio.setColumnWidth(c, larghezza);
-    // A header that repaints finds each row's place anew for every height set, which grows with
-    // the square of the rows: the heights are set with it still, then shown once.
-    QHeaderView& testata = *foglio.verticalHeader();
-    const bool aggiornata = testata.updatesEnabled();
-    testata.setUpdatesEnabled(false);
     for (int r = 0; r < foglio.rowCount(); ++r)
         if (foglio.rowHeight(r) != normale) foglio.setRowHeight(r, normale);
     // The grid takes its size once rather than a row at a time.
@@ -545,7 +548,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         if (r < 1 || r > foglio.rowCount()) continue;
         foglio.setRowHeight(r - 1, static_cast<int>(std::lround(h * normale / 15.0)));
     }
-    testata.setUpdatesEnabled(aggiornata);
+    for (int i = 0; i < 2; ++i)
+        testate[i]->setUpdatesEnabled(aggiornate[i]);
 }
 
 namespace {
