@@ -127,6 +127,13 @@ QByteArray libro(const QByteArray& righe, std::vector<Membro> altri = {}) {
     return archiviozip(membri);
 }
 
+// A file written for Apri to refuse, and why.
+struct Rifiutato {
+    const char* nome;
+    QByteArray dati;
+    QString motivo; // after "Il file <nome> non può essere aperto: "
+};
+
 class FileOstili : public testsupport::DataFolderTest {
 protected:
     void SetUp() override {
@@ -166,6 +173,16 @@ protected:
         EXPECT_EQ(f->text1->text(), "Mio");
         EXPECT_TRUE(f->modificato);
     }
+    // Each file refused in its words, the sheet left as it was.
+    void rifiutati(const std::vector<Rifiutato>& casi) {
+        for (const Rifiutato& c : casi) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
+                      (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
+                          .toStdString());
+            invariato();
+        }
+    }
     QString cartelladati;
     Foglio* f = nullptr;
     messaggiotest::Ambito hook;
@@ -186,12 +203,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
         colonna += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
     colonna += R"(<row r="1048576"><c><v>1</v></c></row>)";
     const QString bomba = "xl/worksheets/sheet1.xml decompresso supera 64 MB";
-    struct Caso {
-        const char* nome;
-        QByteArray dati;
-        QString motivo; // after "Il file <nome> non può essere aperto: "
-    };
-    const Caso casi[] = {
+    const std::vector<Rifiutato> casi = {
         {"lontane.xlsx",
          libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
                R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
@@ -217,13 +229,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
          "xl/sharedStrings.xml decompresso supera 64 MB"},
         {"celle.xlsx", libro(moltecelle), "il foglio ha più di 1.000.000 celle"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
-                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
-                      .toStdString());
-        invariato();
-    }
+    rifiutati(casi);
 
     // Widths given again and again for every column cost no more than one each.
     QByteArray larghezze = "<worksheet><cols>";
@@ -515,12 +521,7 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
         R"(]><sst><si><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t></si></sst>)";
     const QString guasto = "xl/sharedStrings.xml è danneggiato";
-    struct Caso {
-        const char* nome;
-        QByteArray dati;
-        QString motivo; // after "Il file <nome> non può essere aperto: "
-    };
-    const Caso casi[] = {
+    const std::vector<Rifiutato> casi = {
         {"crc.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Crc}}), guasto},
         {"compressi.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Compressi}}), guasto},
         {"tagliato.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Tagliati}}), guasto},
@@ -534,13 +535,7 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         {"pagina.xlsx", libro(righe.left(righe.size() / 2), {{stringhe, testi}}),
          "xl/worksheets/sheet1.xml è danneggiato"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
-                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
-                      .toStdString());
-        invariato();
-    }
+    rifiutati(casi);
 }
 
 TEST_F(FileOstili, OnlyARegularFileIsOpenedAndAFailureSaysWhy) {
@@ -657,12 +652,7 @@ TEST_F(FileOstili, APartsContentIsBoundedAndANameThatIsNoneRefused) {
     const QString pagina1 = "xl/worksheets/sheet1.xml";
     const QString indice = pagina1 + " è danneggiato: la cella B3 rimanda al testo condiviso "
                                      "\"%1\", che il file non ha";
-    struct Caso {
-        const char* nome;
-        QByteArray dati;
-        QString motivo; // after "Il file <nome> non può essere aperto: "
-    };
-    const Caso casi[] = {
+    const std::vector<Rifiutato> casi = {
         {"entita.xlsx", archiviozip({{"xl/workbook.xml", cartella}, {pagina1.toUtf8(), entita}}),
          pagina1 + " è danneggiato: dichiara un tipo di documento, che nessuna cartella di "
                    "lavoro ha"},
@@ -692,13 +682,7 @@ TEST_F(FileOstili, APartsContentIsBoundedAndANameThatIsNoneRefused) {
              " ha un testo di 32.768 caratteri, oltre i 32.767 di una "
              "cella"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
-                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
-                      .toStdString());
-        invariato();
-    }
+    rifiutati(casi);
     // The last index, a text as long as a cell holds, and the texts the part escapes itself.
     f->modificato = false;
     EXPECT_EQ(apri(scrivi("sano.xlsx",
