@@ -426,6 +426,7 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
 }
 
 TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
+    using campioneaccess::byte;
     const importa::messaggitest::Ambito ambito;
     const struct {
         const char* caso;
@@ -440,49 +441,33 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         {"a bit of Order Details", campioneaccess::perdeduerighe, QStringLiteral("Order Details")},
         // the column count of the row 10295 | 56 | 30,40 | 4 | 0, which libmdb gives as five
         // empty cells
-        {"a row's column count",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 856888, '\x05', '\x45'); },
-         QStringLiteral("Order Details")},
+        {"a row's column count", byte(856888, '\x05', '\x45'), QStringLiteral("Order Details")},
         // where a row of Orders says its variable values end, moved into its null mask: libmdb
         // gives its ShipCountry with the row's own bytes after it
-        {"the end of a row's values",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
-         QStringLiteral("Orders")},
+        {"the end of a row's values", byte(819189, '\x8E', '\x98'), QStringLiteral("Orders")},
         // a bit of a row of Orders' null mask: its CustomerID, whose five characters are still
         // between its offsets, given as empty
-        {"a variable column null with a value",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113230, '\xFF', '\xFD'); },
+        {"a variable column null with a value", byte(1113230, '\xFF', '\xFD'),
          QStringLiteral("Orders")},
         // where a row of Orders says its ShipName ends, moved past the values after it: libmdb
         // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
-        {"an offset that runs backwards",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113000, '\x44', '\x64'); },
-         QStringLiteral("Orders")},
+        {"an offset that runs backwards", byte(1113000, '\x44', '\x64'), QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
-        {"a column's definition",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
-         QStringLiteral("Orders")},
+        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders")},
         // The row 11020 | OTTIK | 2 | … | Germany of Orders, whose bytes libmdb otherwise
         // takes as they come:
         // its count of variable columns lowered: ShipRegion to ShipCountry given as empty
-        {"a row's count of variable columns",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110435, '\x07', '\x03'); },
+        {"a row's count of variable columns", byte(1110435, '\x07', '\x03'),
          QStringLiteral("Orders")},
         // its count of columns lowered: ShipVia and Freight given as empty
-        {"a row's column count lowered",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110325, '\x0E', '\x0C'); },
-         QStringLiteral("Orders")},
+        {"a row's column count lowered", byte(1110325, '\x0E', '\x0C'), QStringLiteral("Orders")},
         // where CustomerID ends moved on, still in order: "OTTIKOtti" for "OTTIK"
-        {"a text longer than its column",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110433, '\x32', '\x36'); },
-         QStringLiteral("Orders")},
+        {"a text longer than its column", byte(1110433, '\x32', '\x36'), QStringLiteral("Orders")},
         // where CustomerID begins moved back, into Freight
-        {"a text that begins among the fixed values",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110434, '\x2D', '\x29'); },
+        {"a text that begins among the fixed values", byte(1110434, '\x2D', '\x29'),
          QStringLiteral("Orders")},
         // where CustomerID begins moved on: "TIK" for "OTTIK"
-        {"a text that begins after the fixed values end",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1110434, '\x2D', '\x2F'); },
+        {"a text that begins after the fixed values end", byte(1110434, '\x2D', '\x2F'),
          QStringLiteral("Orders")},
 
     };
