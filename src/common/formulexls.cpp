@@ -421,14 +421,20 @@ qint64 lunghezzaminima(quint16 tipo, bool biff8) {
 bool LibroXls::recordsani() const {
     quint16 tipo = 0;
     QByteArray dati;
+    // The globals and the sheets after them, each from its start to its end (a chart inside one
+    // with its own): what the stream holds past them is no record.
+    int dentro = 0;
     for (qint64 p = 0; (p = record(d_, p, &tipo, &dati)) >= 0;) {
+        if (tipo == 0x0809) ++dentro;
+        if (dentro == 0) break;
+        if (tipo == 0x000A) --dentro;
         bool sano = true;
         switch (tipo) {
         case 0x041E: // a number format: its index, then its text
             sano = testodentro(dati, 2, biff8_ ? 2 : 1, biff8_);
             break;
         case 0x0085: // a sheet: where it begins, its kind, then its name
-            sano = testodentro(dati, 6, 1, biff8_) && dati.size() > 6 && dati[6] != 0;
+            sano = testodentro(dati, 6, 1, biff8_) && dati[6] != 0;
             break;
         case 0x0204: // a text cell: row, column, format, then its text
             sano = testodentro(dati, 6, 2, biff8_);
