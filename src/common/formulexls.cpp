@@ -31,10 +31,14 @@ public:
     std::optional<QByteArray> flusso(const QString& nome1, const QString& nome2) {
         static const char firma[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
         if (d_.size() < 512 || std::memcmp(d_.constData(), firma, 8) != 0) return std::nullopt;
-        const quint16 spostamento = u16(d_, 0x1E);
-        if (spostamento != 9 && spostamento != 12) return std::nullopt;
+        // The header's fields hold the one value each that every compound file has (its sector
+        // size by its version): the library that reads the cells takes them as they are.
+        const quint16 spostamento = u16(d_, 0x1E), versione = u16(d_, 0x1A);
+        if (!(spostamento == 9 && versione == 3) && !(spostamento == 12 && versione == 4))
+            return std::nullopt;
         settore_ = 1 << spostamento;
-        if (u16(d_, 0x20) != 6) return std::nullopt;
+        if (u16(d_, 0x1C) != 0xFFFE || u16(d_, 0x20) != 6 || u32(d_, 0x38) != 4096)
+            return std::nullopt;
         const qint64 settori = (d_.size() - 1) / settore_; // after the header's own
         // The allocation table's sectors: 109 in the header, the rest in a chain of their own.
         std::vector<quint32> tavola;
@@ -59,7 +63,7 @@ public:
 
         const auto cartella = catena(fat_, u32(d_, 0x30), -1, false);
         if (!cartella) return std::nullopt;
-        const quint32 soglia = u32(d_, 0x38);
+        constexpr quint32 soglia = 4096; // a stream smaller than this is a small one
         for (qint64 voce = 0; (voce + 1) * 128 <= cartella->size(); ++voce) {
             const QByteArray e = cartella->mid(voce * 128, 128);
             const int lunghezza = std::min<int>(u16(e, 64), 64);
@@ -376,6 +380,79 @@ bool LibroXls::foglisani() const {
                 return false;
             }
         }
+    }
+    return true;
+}
+
+namespace {
+
+// Whether the text at p of a record's data, its count of characters in conta bytes, then (in
+// BIFF8) a byte that says their width, lies inside the record.
+bool testodentro(const QByteArray& dati, qint64 p, int conta, bool biff8) {
+    if (p + conta > dati.size()) return false;
+    const qint64 caratteri = conta == 1 ? static_cast<quint8>(dati[p]) : u16(dati, p);
+    p += conta;
+    if (!biff8) return p + caratteri <= dati.size();
+    if (p + 1 > dati.size()) return false;
+    const qint64 larghezza = static_cast<quint8>(dati[p]) & 1 ? 2 : 1;
+    return p + 1 + caratteri * larghezza <= dati.size();
+}
+
+// The length of a record of a kind whose fields stand where they are: a start, the code page,
+// the date system, a cell format, a sheet's grid; 0 for any other kind.
+qint64 lunghezzaminima(quint16 tipo, bool biff8) {
+    switch (tipo) {
+    case 0x0809:
+        return 8;
+    case 0x0042:
+    case 0x0022:
+        return 2;
+    case 0x00E0:
+        return biff8 ? 20 : 16;
+    case 0x0200:
+        return biff8 ? 14 : 10;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool LibroXls::recordsani() const {
+    quint16 tipo = 0;
+    QByteArray dati;
+    // The globals and the sheets after them, each from its start to its end (a chart inside one
+    // with its own): what the stream holds past them is no record.
+    int dentro = 0;
+    for (qint64 p = 0; (p = record(d_, p, &tipo, &dati)) >= 0;) {
+        if (tipo == 0x0809) ++dentro;
+        if (dentro == 0) break;
+        if (tipo == 0x000A) --dentro;
+        bool sano = true;
+        switch (tipo) {
+        case 0x041E: // a number format: its index, then its text
+            sano = testodentro(dati, 2, biff8_ ? 2 : 1, biff8_);
+            break;
+        case 0x0085: // a sheet: where it begins, its kind, then its name
+            sano = testodentro(dati, 6, 1, biff8_) && dati[6] != 0;
+            break;
+        case 0x0204: // a text cell: row, column, format, then its text
+            sano = testodentro(dati, 6, 2, biff8_);
+            break;
+        case 0x00BD: // numbers of a row: row, first column, 6 bytes a column, last column
+        case 0x00BE: // empty cells with a format: the same, 2 bytes a column
+        {
+            const qint64 ciascuna = tipo == 0x00BD ? 6 : 2;
+            const qint64 colonne = u16(dati, dati.size() - 2) - u16(dati, 2) + 1;
+            sano =
+                dati.size() >= 6 + ciascuna && colonne > 0 && 6 + colonne * ciascuna == dati.size();
+            break;
+        }
+        default:
+            // Records of a length of their own, whose fields the library takes where they are.
+            sano = dati.size() >= lunghezzaminima(tipo, biff8_);
+        }
+        if (!sano) return false;
     }
     return true;
 }

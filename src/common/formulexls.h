@@ -41,6 +41,12 @@ public:
     // record's length that is not its own puts every record after it out of step, and freexl
     // then reads none of the sheet's cells, or other ones, without a word.
     bool foglisani() const;
+    // Whether every record of the stream that the library reads a text or a run of cells from
+    // holds what it declares (a number format's text, a sheet's name, a text cell, the cells
+    // of a run), every sheet has a name, and every record of a length of its own (a start, a
+    // cell format, a sheet's grid …) has it at least: the library reads past the record as far
+    // as the record says, or as its kind is long.
+    bool recordsani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
     // fall inside its first righe rows and colonne columns.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;

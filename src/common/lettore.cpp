@@ -369,12 +369,13 @@ void LettoreAperto::chiudi() {
 std::optional<EsitoLettore>
 LettoreAperto::chiedi(const QByteArray& richiesta,
                       const std::function<qsizetype(QByteArrayView)>& consuma,
-                      const std::function<bool()>& fatto) {
+                      const std::function<bool()>& fatto, bool* scaduto) {
+    if (scaduto) *scaduto = false;
     if (!avviato_) return std::nullopt;
     EsitoLettore esito;
     const bool chiesto = richiesta.isNull() || (!richiesta.contains('\n') &&
                                                 scrivitutto(avviato_->ingresso, richiesta + '\n'));
-    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito) ||
+    if (!chiesto || !ricevi(*avviato_, limiti_, consuma, fatto, esito, scaduto) ||
         dettoaltro(avviato_->ingresso)) {
         chiudi();
         rifornisciappresso();

@@ -52,10 +52,10 @@ public:
     LettoreAperto& operator=(const LettoreAperto&) = delete;
 
     // The answer to richiesta (a null one: the answer the reader gives as it starts), taken
-    // by consuma until fatto says it is whole.
+    // by consuma until fatto says it is whole; scaduto as for nellettore.
     std::optional<EsitoLettore> chiedi(const QByteArray& richiesta,
                                        const std::function<qsizetype(QByteArrayView)>& consuma,
-                                       const std::function<bool()>& fatto);
+                                       const std::function<bool()>& fatto, bool* scaduto = nullptr);
     bool vivo() const { return avviato_ != nullptr; }
     void chiudi();
 

@@ -5,8 +5,10 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +17,8 @@
 namespace {
 
 // A workbook that takes longer than this is one the library does not come out of.
-constexpr int tempolettura = 30000;
+constexpr int tempoletturausuale = 30000;
+std::atomic<int> tempolettura = tempoletturausuale;
 
 QString inmigliaia(qint64 n) {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
@@ -94,9 +97,12 @@ private:
 
 LetturaXls nellettorexls(const QList<QByteArray>& argomenti, const CellaXls* cella) {
     Decodifica d(cella);
-    const auto esito =
-        nellettore(argomenti, {tempolettura}, [&d](QByteArrayView b) { return d.consuma(b); });
-    return d.lettura(esito && esito->uscita.isEmpty());
+    bool scaduto = false;
+    const auto esito = nellettore(
+        argomenti, {tempolettura}, [&d](QByteArrayView b) { return d.consuma(b); }, &scaduto);
+    LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
+    l.scaduto = scaduto && l.esito == LetturaXls::Illeggibile;
+    return l;
 }
 
 } // namespace
@@ -131,7 +137,16 @@ QString LetturaXls::motivo() const {
 
 QString LetturaXls::rifiuto(const QString& percorso) const {
     if (esito == Oltre || esito == TroppeCelle) return rifiutofile(percorso, motivo());
+    // The library that does not come out of the file is the file's slowness, as for a database.
+    if (scaduto)
+        return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() +
+               QStringLiteral(" non ha risposto entro ") + secondi((tempolettura + 999) / 1000) +
+               QStringLiteral(".");
     return nonletto(percorso, "una cartella di lavoro Excel");
+}
+
+void impostatempoletturaxls(int millisecondi) {
+    tempolettura = millisecondi > 0 ? millisecondi : tempoletturausuale;
 }
 
 int apriordinario(const QString& percorso, QString* rifiuto) {
@@ -185,9 +200,12 @@ LetturaXls CartellaXls::foglio(const QString& nome, const CellaXls& cella) {
 
 LetturaXls CartellaXls::chiedi(const QByteArray& richiesta, const CellaXls* cella) {
     Decodifica d(cella);
+    bool scaduto = false;
     const auto esito = lettore_->chiedi(
-        richiesta, [&d](QByteArrayView b) { return d.consuma(b); }, [&d] { return d.finito(); });
-    const LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
+        richiesta, [&d](QByteArrayView b) { return d.consuma(b); }, [&d] { return d.finito(); },
+        &scaduto);
+    LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
+    l.scaduto = scaduto && l.esito == LetturaXls::Illeggibile;
     // An answer that did not come whole leaves the reader in no known state.
     if (l.esito == LetturaXls::Illeggibile) lettore_->chiudi();
     return l;

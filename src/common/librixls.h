@@ -35,12 +35,17 @@ struct LetturaXls {
     QStringList fogli;             // every sheet's name, in the workbook's order
     QString nome, avviso;          // the sheet read, what the user should know of its formulas
     qint64 celle = 0;              // how many of its cells hold something
+    // Illeggibile because the reader, started, gave no whole answer in its time.
+    bool scaduto = false;
     // For Oltre and TroppeCelle: why, as motivooltre says it.
     QString motivo() const;
     // What the user is told of the file at percorso when the reading ended other than Letto,
     // in the same words by both programs.
     QString rifiuto(const QString& percorso) const;
 };
+
+// Tests: the time a reader has for a workbook once started (0: the program's).
+void impostatempoletturaxls(int millisecondi);
 
 // The file opened for reading when it is a regular one; -1, with the refusal in rifiuto (its
 // path and the reason), when it cannot be opened or is anything else: a pipe or a device would

@@ -342,6 +342,15 @@ void pagamento(Scrittore& w, const StatoFattura& s) {
     w.linea("</DatiPagamento>");
 }
 
+// The largest file of an invoice the exchange system takes.
+constexpr qint64 massimofilesdi = 5LL * 1024 * 1024;
+
+// The bytes an attachment of n bytes takes in the file as base64, 57 bytes to a line of 76
+// characters and its end.
+qint64 lunghezzabase64(qint64 n) {
+    return (n + 2) / 3 * 4 + (n + 56) / 57 * 2;
+}
+
 // The base64 text of the attachment appended to the file, 76 characters a line: encoded a
 // block of whole lines at a time (57 bytes give 76 characters), straight into the file.
 void base64(QByteArray& file, const QByteArray& allegato) {
@@ -461,6 +470,8 @@ EsitoXml generafilexml(StatoFattura& s) {
         messaggio(r->testo, 48, QString());
         return EsitoXml::NonScritto;
     }
+    const QString percorso = percorsofilexml(s);
+    const bool foglio = QFile::exists(cartellafatture() + QLatin1Char('/') + fogliostile);
     QByteArray allegato;
     if (s.Check750) {
         // A path naming no file is the last check; a file that cannot be read, an error.
@@ -478,15 +489,27 @@ EsitoXml generafilexml(StatoFattura& s) {
                       48, QString());
             return EsitoXml::NonScritto;
         }
-        const FileLetto letto = leggifileutente(nome);
+        // An invoice the exchange system would discard for its size is refused before the file
+        // is read, and again once read, for a file that grew in between.
+        const qint64 senza = scrivifattura(s, {}, foglio).size();
+        const auto troppo = [&](qint64 dimensione) {
+            if (senza + lunghezzabase64(dimensione) <= massimofilesdi) return false;
+            messaggio(QStringLiteral("Il file da allegare è troppo grande: con esso il file della "
+                                     "fattura supera i 5 MB che il Sistema di Interscambio "
+                                     "accetta: ") +
+                          nome,
+                      48, QString());
+            return true;
+        };
+        if (troppo(QFileInfo(nome).size())) return EsitoXml::NonScritto;
+        FileLetto letto = leggifileutente(nome);
         if (!letto.dati) {
             messaggio(letto.errore, 48, QStringLiteral("Errore"));
             return EsitoXml::NonScritto;
         }
-        allegato = *letto.dati;
+        if (troppo(letto.dati->size())) return EsitoXml::NonScritto;
+        allegato = std::move(*letto.dati);
     }
-    const QString percorso = percorsofilexml(s);
-    const bool foglio = QFile::exists(cartellafatture() + QLatin1Char('/') + fogliostile);
     std::vector<QString> origini;
     const QByteArray file = scrivifattura(s, allegato, foglio, &origini);
     // Whatever the schema refuses is refused here, named by where it comes from.

@@ -2,6 +2,8 @@
 
 #include "einvoice/schemi.h"
 
+#include <QByteArrayView>
+#include <algorithm>
 #include <cstring>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -40,6 +42,24 @@ void primoerrore(void* dati, xmlErrorPtr e) {
     *errore = trovato;
 }
 
+// The file given to the parser a block at a time: its size is never held in an int.
+struct Lettura {
+    QByteArrayView file;
+    qsizetype letti = 0;
+};
+
+int leggiblocco(void* contesto, char* buffer, int spazio) {
+    auto* l = static_cast<Lettura*>(contesto);
+    const qsizetype n = std::min<qsizetype>(spazio, l->file.size() - l->letti);
+    std::memcpy(buffer, l->file.data() + l->letti, static_cast<size_t>(n));
+    l->letti += n;
+    return static_cast<int>(n);
+}
+
+int chiudi(void*) {
+    return 0;
+}
+
 struct LiberaSchema {
     void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
 };
@@ -70,8 +90,9 @@ std::optional<ErroreSchema> controllaschema(const QByteArray& file) {
     if (!s) return ErroreSchema{0, QStringLiteral("schema"), QString()};
     std::optional<ErroreSchema> errore;
     xmlSetStructuredErrorFunc(&errore, primoerrore);
-    xmlDocPtr documento = xmlReadMemory(file.constData(), static_cast<int>(file.size()),
-                                        "fattura.xml", nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    Lettura lettura{file};
+    xmlDocPtr documento = xmlReadIO(leggiblocco, chiudi, &lettura, "fattura.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_HUGE);
     if (documento) {
         xmlSchemaValidCtxtPtr contesto = xmlSchemaNewValidCtxt(s);
         xmlSchemaSetValidStructuredErrors(contesto, primoerrore, &errore);

@@ -41,10 +41,11 @@ public:
     TabellaSorgente leggi(const QString& tabella) override {
         TabellaSorgente letta;
         // The workbook kept open while the file is as it was; afresh otherwise, and once more
-        // afresh when the reader kept failed, so that the refusal says what the file is.
+        // afresh when the reader kept failed, so that the refusal says what the file is; not
+        // when it ran out of its time, which a second reader would only wait through again.
         LetturaXls l;
         if (cartella_ && stato() == comera_) l = leggifoglio(tabella, &letta);
-        if (l.esito == LetturaXls::Illeggibile) {
+        if (l.esito == LetturaXls::Illeggibile && !l.scaduto) {
             cartella_.reset();
             l = leggifoglio(tabella, &letta);
         }

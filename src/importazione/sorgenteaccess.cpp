@@ -4,6 +4,8 @@
 #include "common/rispostaaccess.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +17,19 @@ bool paginecomplete(const QString& percorso) {
     if (testata.size() < 0x15) return false;
     const qint64 pagina = testata.at(0x14) == 0 ? 2048 : 4096;
     return file.size() >= 2 * pagina && file.size() % pagina == 0;
+}
+
+// A table's name as a catalogue holds one: some text, none of it a control, a character the
+// reader could not decode or one no character set assigns.
+bool nomeleggibile(const QString& nome) {
+    if (nome.trimmed().isEmpty()) return false;
+    for (const char32_t c : nome.toUcs4()) {
+        const QChar::Category categoria = QChar::category(c);
+        if (c == QChar::ReplacementCharacter || categoria == QChar::Other_Control ||
+            categoria == QChar::Other_NotAssigned || categoria == QChar::Other_Surrogate)
+            return false;
+    }
+    return true;
 }
 
 class SorgenteAccess : public SorgenteImportazione {
@@ -36,8 +51,9 @@ public:
             throw ErroreSorgente(nonletto(percorso, "un database Access"));
         auto tabelle = leggitabelle(esito->uscita);
         if (!tabelle) throw ErroreSorgente(rifiuto);
-        // A database cut short or damaged in its catalogue reads as one without tables.
-        if (tabelle->isEmpty())
+        // A database cut short or damaged in its catalogue reads as one without tables, or with
+        // tables whose names are blank or no text: none of them could be chosen and read.
+        if (tabelle->isEmpty() || !std::all_of(tabelle->cbegin(), tabelle->cend(), nomeleggibile))
             throw ErroreSorgente(rifiutofile(percorso, QStringLiteral("non vi si legge alcuna "
                                                                       "tabella, è danneggiato o "
                                                                       "troncato")));

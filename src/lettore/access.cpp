@@ -59,6 +59,29 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
     if (colonne > massime) return false;
     const long dati = inizio + (jet3 ? 1 : 2);
     const long maschera = inizio + static_cast<long>(lunghezza) - (colonne + 7) / 8;
+    // libmdb takes as many fixed values as the row's count of columns less its count of
+    // variable ones, and the variable ones whose place is within that count, and gives the rest
+    // as empty: a count lowered by a damaged byte empties columns in silence. Every column the
+    // row holds must be among those it counts, and no count past what the definition has.
+    const int variabili = t->num_var_cols == 0 ? 0
+                          : jet3               ? mdb_get_byte(mdb->pg_buf, maschera - 1)
+                                               : mdb_get_int16(mdb->pg_buf, maschera - 2);
+    if (variabili > static_cast<int>(t->num_var_cols) || variabili > colonne) return false;
+    int fisse = 0;
+    long finefisse = dati; // where the fixed values end, and the variable ones begin
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        if (col->row_col_num >= colonne) continue; // added since the row was written
+        if (!col->is_fixed) {
+            if (static_cast<int>(col->var_col_num) >= variabili) return false;
+            continue;
+        }
+        // A yes/no column is its bit of the null mask alone.
+        if (col->col_type == MDB_BOOL) continue;
+        ++fisse;
+        finefisse = std::max(finefisse, dati + col->fixed_offset + col->col_size);
+    }
+    if (fisse > colonne - variabili) return false;
     for (guint c = 0; c < t->num_cols; ++c) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         // A yes/no column is its bit of the null mask, with nothing in the row.
@@ -72,9 +95,19 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
     // it begins.
     std::vector<MdbField> campi(std::max<size_t>(t->num_cols, MDB_MAX_COLS));
     if (mdb_crack_row(t, inizio, lunghezza, campi.data()) == 0) return false;
+    // Nor a text longer than its column takes, nor one that begins among the fixed values, nor
+    // (with no column deleted, whose place would still be in the row) one that does not begin
+    // where they end.
+    const bool senzacancellate = static_cast<int>(t->num_cols) == massime;
     for (guint c = 0; c < t->num_cols; ++c) {
         const MdbField& campo = campi[c];
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         if (!campo.is_fixed && (campo.siz < 0 || (campo.is_null && campo.siz > 0))) return false;
+        if (!campo.is_fixed && campo.value &&
+            (campo.start < finefisse ||
+             (senzacancellate && col->var_col_num == 0 && campo.start != finefisse) ||
+             (col->col_type == MDB_TEXT && campo.siz > col->col_size + (jet3 ? 0 : 2))))
+            return false;
     }
     return true;
 }

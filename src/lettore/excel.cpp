@@ -136,7 +136,9 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                 r.fine(LetturaXls::Oltre);
                 return false;
             }
-    if ((a.libro && (!a.libro->testisani() || !a.libro->foglisani())) ||
+    // A file the walk cannot read whole is never given to freexl, which would read what its
+    // fields say as they are, and answer one way or another from one open to the next.
+    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani() ||
         freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
         r.testa(l);
         r.fine(LetturaXls::NonXls);
@@ -144,17 +146,20 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     }
     unsigned int fogli = 0;
     if (freexl_get_info(a.xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
+    // A sheet without a name freexl gives is one that neither program can read.
+    bool nominati = true;
     for (unsigned int i = 0; i < fogli && i < 65536; ++i) {
         const char* n = nullptr;
-        l.fogli << (freexl_get_worksheet_name(a.xls, static_cast<unsigned short>(i), &n) ==
-                                FREEXL_OK &&
-                            n
-                        ? QString::fromUtf8(n)
-                        : QString());
+        nominati =
+            nominati &&
+            freexl_get_worksheet_name(a.xls, static_cast<unsigned short>(i), &n) == FREEXL_OK &&
+            n && *n;
+        l.fogli << (nominati ? QString::fromUtf8(n) : QString());
     }
     // A workbook has a sheet at least: one that freexl opens and counts none in is no workbook
     // it can read, for the import's list of sheets as for the spreadsheet's first sheet.
-    if (l.fogli.isEmpty()) {
+    if (l.fogli.isEmpty() || !nominati) {
+        l.fogli.clear();
         r.testa(l);
         r.fine(LetturaXls::NonXls);
         return false;

@@ -103,6 +103,16 @@ public:
         }
         p->restore();
     }
+    // No more of a text is laid out than the cell can show, a character a pixel across each of
+    // its lines at most: a cell may hold 32,767 of them, and a sheet of such cells laid out
+    // whole at every paint would take seconds to scroll. What shows is the text's start however
+    // it is aligned, as when it is cut where the cell ends.
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (o->rect.isEmpty()) return;
+        const qsizetype righe = o->rect.height() / std::max(1, o->fontMetrics.height()) + 1;
+        o->text.truncate(std::max<qsizetype>(1, o->rect.width()) * righe);
+    }
     // Every cell is typed as text, whatever it holds now: a number cell takes a formula or a
     // word as well.
     QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem&,

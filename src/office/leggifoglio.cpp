@@ -3,11 +3,13 @@
 #include "common/lettore.h"
 #include "common/zipdinamico.h"
 #include "office/formato.h"
+#include "office/formula.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableWidget>
 #include <QXmlStreamReader>
 #include <unistd.h>
@@ -20,6 +22,23 @@ namespace {
 
 QString danneggiato(const QString& membro) {
     return QStringLiteral("%1 è danneggiato").arg(membro);
+}
+
+// The next token of a part. No program writes a document type declaration into a workbook, and
+// its entities would expand past any bound the part's own size sets: the part is refused at it.
+QXmlStreamReader::TokenType avanza(QXmlStreamReader& x) {
+    const auto t = x.readNext();
+    if (t == QXmlStreamReader::DTD)
+        x.raiseError(QStringLiteral("dichiara un tipo di documento, che nessuna cartella di lavoro "
+                                    "ha"));
+    return t;
+}
+
+// Why the part nome, whose reading x stopped, is refused.
+QString motivoxml(const QXmlStreamReader& x, const QString& nome) {
+    if (x.error() == QXmlStreamReader::CustomError)
+        return danneggiato(nome) + QStringLiteral(": ") + x.errorString();
+    return danneggiato(nome);
 }
 
 // One member of the zip archive, or nothing when the archive has none. A member that is there
@@ -141,13 +160,13 @@ struct Stili {
     std::vector<Stile> celle;
 };
 
-std::optional<Stili> leggistili(const QByteArray& xml) {
+std::optional<Stili> leggistili(const QByteArray& xml, const QString& nome, QString* motivo) {
     Stili s;
     QXmlStreamReader x(xml);
     enum { Niente, Caratteri, Riempimenti, Bordi_, Celle } sezione = Niente;
     int lato = -1;
     while (!x.atEnd()) {
-        x.readNext();
+        avanza(x);
         const auto n = x.name();
         if (x.isEndElement()) {
             if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
@@ -222,22 +241,29 @@ std::optional<Stili> leggistili(const QByteArray& xml) {
             }
         }
     }
-    if (x.hasError()) return std::nullopt;
+    if (x.hasError()) {
+        *motivo = motivoxml(x, nome);
+        return std::nullopt;
+    }
     return s;
 }
 
 // Nothing when the XML is broken: a text cut at its first bad byte is no text of the file's.
-std::optional<QStringList> leggistringhe(const QByteArray& xml) {
+std::optional<QStringList> leggistringhe(const QByteArray& xml, const QString& nome,
+                                         QString* motivo) {
     QStringList stringhe;
     QXmlStreamReader x(xml);
     QString corrente;
     while (!x.atEnd()) {
-        x.readNext();
+        avanza(x);
         if (x.isStartElement() && x.name() == u"si") corrente.clear();
         if (x.isStartElement() && x.name() == u"t") corrente += x.readElementText();
         if (x.isEndElement() && x.name() == u"si") stringhe << corrente;
     }
-    if (x.hasError()) return std::nullopt;
+    if (x.hasError()) {
+        *motivo = motivoxml(x, nome);
+        return std::nullopt;
+    }
     return stringhe;
 }
 
@@ -255,6 +281,10 @@ QString testopagina(const QString& codici) {
     return t;
 }
 
+QString nomecella(const CellaLetta& c) {
+    return letterecolonna(c.colonna) + QString::number(c.riga);
+}
+
 bool posizione(const QString& ref, int* riga, int* colonna) {
     qsizetype i = 0;
     while (i < ref.size() && ref[i].isLetter())
@@ -270,7 +300,7 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
 // is kept.
 void estensione(QXmlStreamReader& x, int riga, int colonna, qint64* righe, qint64* colonne) {
     while (!x.atEnd()) {
-        x.readNext();
+        avanza(x);
         if (!x.isStartElement()) continue;
         const auto n = x.name();
         if (n == u"row") {
@@ -316,7 +346,7 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
         return true;
     };
     while (!x.atEnd()) {
-        x.readNext();
+        avanza(x);
         const auto n = x.name();
         if (x.isStartElement()) {
             if (n == u"col") {
@@ -414,9 +444,19 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
 
             if (!formula.isEmpty()) {
                 cella.valore = QStringLiteral("=") + formulaitaliana(formula);
-            } else if (tipo == u"s") {
-                const int i = valore.toInt();
-                if (i >= 0 && i < stringhe.size()) cella.valore = stringhe[i];
+            } else if (tipo == u"s" && !valore.isEmpty()) {
+                // An index that is no number, or past the texts, would show another cell's
+                // text or none.
+                bool ok = false;
+                const qsizetype i = valore.trimmed().toLongLong(&ok);
+                if (!ok || i < 0 || i >= stringhe.size()) {
+                    *rifiutato = danneggiato(nome) +
+                                 QStringLiteral(": la cella %1 rimanda al testo condiviso \"%2\", "
+                                                "che il file non ha")
+                                     .arg(nomecella(cella), valore.left(20));
+                    return false;
+                }
+                cella.valore = stringhe[i];
             } else if (tipo == u"inlineStr" || tipo == u"str" || tipo == u"e") {
                 cella.valore = valore;
             } else if (tipo == u"b") {
@@ -426,11 +466,21 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
                 const double d = valore.toDouble(&ok);
                 cella.valore = ok ? QVariant(d) : QVariant(valore);
             }
+            if (cella.valore.typeId() == QMetaType::QString &&
+                cella.valore.toString().size() > massimotestocella) {
+                *rifiutato = QStringLiteral("la cella %1 di %2 ha un testo di %3 caratteri, oltre "
+                                            "i 32.767 di una cella")
+                                 .arg(nomecella(cella), nome,
+                                      QLocale(QLocale::Italian, QLocale::Italy)
+                                          .toString(cella.valore.toString().size()));
+                return false;
+            }
             f->celle.push_back(std::move(cella));
         }
     }
     for (size_t c = 1; c < larghezze.size(); ++c)
         if (larghezze[c] >= 0) f->larghezze[static_cast<int>(c)] = larghezze[c];
+    if (x.hasError()) *rifiutato = motivoxml(x, nome);
     return !x.hasError();
 }
 
@@ -443,6 +493,14 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         std::max(1.0, QFontMetricsF(foglio.font()).horizontalAdvance(QLatin1Char('0')));
     const int normale = foglio.verticalHeader()->defaultSectionSize();
     const int larghezza = foglio.horizontalHeader()->defaultSectionSize();
+    // A header that repaints finds each section's place anew for every size set, which grows
+    // with the square of the rows: the sizes are set with the headers still, then shown once.
+    QHeaderView* const testate[] = {foglio.horizontalHeader(), foglio.verticalHeader()};
+    bool aggiornate[2];
+    for (int i = 0; i < 2; ++i) {
+        aggiornate[i] = testate[i]->updatesEnabled();
+        testate[i]->setUpdatesEnabled(false);
+    }
     for (int c = 0; c < foglio.columnCount(); ++c)
         if (foglio.columnWidth(c) != larghezza) foglio.setColumnWidth(c, larghezza);
     for (int r = 0; r < foglio.rowCount(); ++r)
@@ -490,6 +548,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         if (r < 1 || r > foglio.rowCount()) continue;
         foglio.setRowHeight(r - 1, static_cast<int>(std::lround(h * normale / 15.0)));
     }
+    for (int i = 0; i < 2; ++i)
+        testate[i]->setUpdatesEnabled(aggiornate[i]);
 }
 
 namespace {
@@ -522,7 +582,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         QString id;
         QXmlStreamReader x(*cartella);
         while (!x.atEnd() && id.isEmpty()) {
-            x.readNext();
+            avanza(x);
             if (x.isStartElement() && x.name() == u"sheet") {
                 f.nome = attributo(x, "name");
                 for (const auto& a : x.attributes())
@@ -530,7 +590,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
             }
         }
         if (x.hasError()) {
-            motivo = danneggiato(nomecartella);
+            motivo = motivoxml(x, nomecartella);
             break;
         }
         QString pagina = QStringLiteral("xl/worksheets/sheet1.xml");
@@ -539,7 +599,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         if (const auto rel = membro(archivio, nomerelazioni, &motivo)) {
             QXmlStreamReader r(*rel);
             while (!r.atEnd()) {
-                r.readNext();
+                avanza(r);
                 if (r.isStartElement() && r.name() == u"Relationship" && attributo(r, "Id") == id) {
                     const QString bersaglio = attributo(r, "Target");
                     pagina = QDir::cleanPath(bersaglio.startsWith(u'/')
@@ -548,7 +608,7 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
                     indicata = true;
                 }
             }
-            if (r.hasError()) motivo = danneggiato(nomerelazioni);
+            if (r.hasError()) motivo = motivoxml(r, nomerelazioni);
         }
         if (!motivo.isEmpty()) break;
         // A sheet's place is a member of the archive, never a path out of it.
@@ -572,16 +632,11 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         if (!motivo.isEmpty()) break;
         const auto stili = membro(archivio, nomestili, &motivo);
         if (!motivo.isEmpty()) break;
-        const auto testi = stringhe ? leggistringhe(*stringhe) : QStringList();
-        if (!testi) {
-            motivo = danneggiato(nomestringhe);
-            break;
-        }
-        const auto formati = stili ? leggistili(*stili) : Stili{};
-        if (!formati) {
-            motivo = danneggiato(nomestili);
-            break;
-        }
+        const auto testi =
+            stringhe ? leggistringhe(*stringhe, nomestringhe, &motivo) : QStringList();
+        if (!testi) break;
+        const auto formati = stili ? leggistili(*stili, nomestili, &motivo) : Stili{};
+        if (!formati) break;
         riuscito = leggipagina(*dati, pagina, *testi, *formati, &f, &motivo);
         if (!riuscito && motivo.isEmpty()) motivo = danneggiato(pagina);
     } while (false);

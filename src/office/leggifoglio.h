@@ -39,6 +39,8 @@ struct FoglioLetto {
 // What a workbook may hold to be opened: a member of the zip archive up to massimomembro bytes
 // once inflated, and a sheet within the bounds of librixls.h (massimecelle, massimagriglia).
 inline constexpr qint64 massimomembro = 64 * 1024 * 1024;
+// The most characters a cell of a workbook holds: a longer text is no workbook's.
+inline constexpr qsizetype massimotestocella = 32767;
 
 // False, foglio untouched, for a file that cannot be read as a workbook; rifiuto then says why
 // in a message for the user that names the file: not a regular file or not readable, a

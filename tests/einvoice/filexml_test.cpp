@@ -276,6 +276,41 @@ TEST_F(FileXml, ALargeBinaryAttachmentDecodesBack) {
     EXPECT_EQ(QByteArray::fromBase64(QByteArray(testo).replace("\r\n", "")), dati);
 }
 
+// The exchange system discards a file over 5 MB: an attachment that takes the invoice past it
+// is refused before it is read, however large, and one that keeps it within is written.
+TEST_F(FileXml, AnAttachmentThatTakesTheFilePastFiveMegabytesIsRefusedUnread) {
+    QFile f(cartelladati + QStringLiteral("allegato.bin"));
+    const auto dimensione = [&](qint64 n) {
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_TRUE(f.resize(n)); // sparse: no disk taken
+        f.close();
+    };
+    s.Text750 = f.fileName();
+    dimensione(0);
+    const qint64 senza = scrivi().size();
+    // The most bytes that keep it within: 57 a line of 76 characters and its end, the last
+    // line shorter.
+    constexpr qint64 limite = 5LL * 1024 * 1024;
+    const auto base64 = [](qint64 n) { return (n + 2) / 3 * 4 + (n + 56) / 57 * 2; };
+    qint64 entro = (limite - senza) / 78 * 57;
+    while (senza + base64(entro + 1) <= limite)
+        ++entro;
+    dimensione(entro);
+    const qint64 scritto = scrivi().size();
+    EXPECT_EQ(scritto, senza + base64(entro));
+    EXPECT_GT(scritto, limite - 6);
+    const QString troppo =
+        QStringLiteral("Il file da allegare è troppo grande: con esso il file della fattura "
+                       "supera i 5 MB che il Sistema di Interscambio accetta: ") +
+        f.fileName();
+    for (const qint64 n : {entro + 1, 6LL * 1024 * 1024, 3LL * 1024 * 1024 * 1024}) {
+        SCOPED_TRACE(n);
+        dimensione(n);
+        EXPECT_EQ(rifiuto(), troppo);
+    }
+}
+
 TEST_F(FileXml, ThePartsTenChecksInOrder) {
     // Each state breaks its check and every later one; the message is the check's own.
     const std::pair<std::function<void(StatoFattura&)>, const char*> casi[] = {

@@ -34,6 +34,11 @@ inline void cambia(QByteArray& dati, qsizetype posizione, char prima, char dopo)
     dati[posizione] = dopo;
 }
 
+// The change of the byte at posizione from prima to dopo.
+inline std::function<void(QByteArray&)> byte(qsizetype posizione, char prima, char dopo) {
+    return [=](QByteArray& dati) { cambia(dati, posizione, prima, dopo); };
+}
+
 // One bit of a data page of "Order Details": libmdb gives 2,153 of its 2,155 rows, and warns of
 // nothing.
 inline void perdeduerighe(QByteArray& dati) {

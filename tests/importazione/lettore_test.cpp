@@ -144,6 +144,13 @@ TEST_F(Lettore, AFileWithNothingReadableInItIsRefusedAtConnect) {
                                   [](QByteArray& dati) { dati.truncate(12288); }),
          QStringLiteral("Il file troncato.mdb non può essere aperto: non vi si legge alcuna "
                         "tabella, è danneggiato o troncato")},
+        // a byte of the system catalogue, which libmdb then reads as eight tables without a name
+        {false,
+         campioneaccess::cambiato(
+             cartella, QStringLiteral("catalogo.mdb"),
+             [](QByteArray& dati) { campioneaccess::cambia(dati, 4195, 0, ' '); }),
+         QStringLiteral("Il file catalogo.mdb non può essere aperto: non vi si legge alcuna "
+                        "tabella, è danneggiato o troncato")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file.toStdString());
@@ -192,6 +199,76 @@ TEST_F(Lettore, ASheetWhoseRecordsAreOutOfStepIsRefused) {
         const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
         EXPECT_EQ(l.rifiuto(libro), nonxls);
     }
+}
+
+// What the library would take as it stands, in the compound file's header or in a record it
+// reads a text or a run of cells from: refused by both programs, never left to the library,
+// which answers one way or another from one open to the next; by any path the same.
+TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
+    const importa::messaggitest::Ambito ambito;
+    const QString sano =
+        QString::fromStdString((testsupport::oraclesDir() / "excel" / "clienti.xls").string());
+    // Runs of empty cells with a format and of numbers, which xlwt writes as one record each.
+    const QString serie = cartella + QStringLiteral("serie.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral(
+            "import sys, xlwt\n"
+            "w = xlwt.Workbook(); s = w.add_sheet('F'); g = xlwt.easyxf('font: bold on')\n"
+            "for c in range(3): s.write(1, c, None, g); s.write(2, c, c + 1)\n"
+            "w.save(sys.argv[1])\n"),
+        {serie}));
+    const struct {
+        const char* caso;
+        qint64 dove;
+        QByteArray era, diventa;
+        bool inserie = false;
+    } casi[] = {
+        {"the small sectors' size", 0x20, "\x06", "\x07"},
+        {"the small streams' bound", 0x39, "\x10", "\x20"},
+        {"the byte order", 0x1C, "\xFE", "\xFF"},
+        {"a sector size not its version's", 0x1A, "\x03", "\x04"},
+        // freexl reads the text past the record
+        {"a number format's length", 966, QByteArray(1, '\0'), "\x07"},
+        {"a sheet's name longer than its record", 1431, "\x07", "\x40"},
+        // freexl ends on it
+        {"a sheet's name of no characters", 1431, "\x07", QByteArray(1, '\0')},
+        // freexl names it "": the import would list it so
+        {"a sheet's name that begins with a null", 1433, "C", QByteArray(1, '\0')},
+        // a record of 2 bytes become a sheet's grid, which takes 14
+        {"a sheet's grid shorter than its kind", 2035, QByteArray("\x0D\x00", 2),
+         QByteArray("\x00\x02", 2)},
+        // a shared text's cell become a text cell of its own, whose length is the text's index
+        {"a text cell longer than its record", 2345, QByteArray("\xFD\x00", 2), "\x04\x02"},
+        {"a run of empty cells past its record", 1813, "\x02", "\x05", true},
+        {"a run of numbers past its record", 1861, "\x02", "\x05", true},
+        {"a run of numbers ending before it begins", 1861, "\x02", QByteArray(1, '\0'), true},
+    };
+    const QString nonxls =
+        QStringLiteral("Il file guasto.xls non è una cartella di lavoro Excel leggibile.");
+    const QString prima = QDir::currentPath();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString libro = cartella + QStringLiteral("guasto.xls");
+        QFile::remove(libro);
+        ASSERT_TRUE(QFile::copy(c.inserie ? serie : sano, libro));
+        QFile file(libro);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.readAll().mid(c.dove, c.era.size()), c.era);
+        file.close();
+        ASSERT_TRUE(testsupport::sovrascrivi(libro, c.dove, c.diventa));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        ASSERT_TRUE(QDir::setCurrent(cartella));
+        for (const QString& percorso : {libro, QStringLiteral("guasto.xls")}) {
+            const LetturaXls l =
+                leggifoglioxls(percorso, 0, [](const LetturaXls&, int, int, QVariant) {});
+            EXPECT_EQ(l.rifiuto(percorso), nonxls) << percorso.toStdString();
+        }
+        ASSERT_TRUE(QDir::setCurrent(prima));
+    }
+    // The runs as written are read.
+    const TabellaSorgente t = aprisorgente(true, serie)->leggi(QStringLiteral("F"));
+    EXPECT_EQ(t.righe, (QList<QStringList>{{"", "", ""}, {"1", "2", "3"}}));
 }
 
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
@@ -349,6 +426,7 @@ TEST_F(Lettore, ASheetChosenAfterTheKeptReaderDiedIsReadAfresh) {
 }
 
 TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
+    using campioneaccess::byte;
     const importa::messaggitest::Ambito ambito;
     const struct {
         const char* caso;
@@ -363,28 +441,35 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         {"a bit of Order Details", campioneaccess::perdeduerighe, QStringLiteral("Order Details")},
         // the column count of the row 10295 | 56 | 30,40 | 4 | 0, which libmdb gives as five
         // empty cells
-        {"a row's column count",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 856888, '\x05', '\x45'); },
-         QStringLiteral("Order Details")},
+        {"a row's column count", byte(856888, '\x05', '\x45'), QStringLiteral("Order Details")},
         // where a row of Orders says its variable values end, moved into its null mask: libmdb
         // gives its ShipCountry with the row's own bytes after it
-        {"the end of a row's values",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 819189, '\x8E', '\x98'); },
-         QStringLiteral("Orders")},
+        {"the end of a row's values", byte(819189, '\x8E', '\x98'), QStringLiteral("Orders")},
         // a bit of a row of Orders' null mask: its CustomerID, whose five characters are still
         // between its offsets, given as empty
-        {"a variable column null with a value",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113230, '\xFF', '\xFD'); },
+        {"a variable column null with a value", byte(1113230, '\xFF', '\xFD'),
          QStringLiteral("Orders")},
         // where a row of Orders says its ShipName ends, moved past the values after it: libmdb
         // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
-        {"an offset that runs backwards",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 1113000, '\x44', '\x64'); },
-         QStringLiteral("Orders")},
+        {"an offset that runs backwards", byte(1113000, '\x44', '\x64'), QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
-        {"a column's definition",
-         [](QByteArray& dati) { campioneaccess::cambia(dati, 919888, '\x06', '\x26'); },
+        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders")},
+        // The row 11020 | OTTIK | 2 | … | Germany of Orders, whose bytes libmdb otherwise
+        // takes as they come:
+        // its count of variable columns lowered: ShipRegion to ShipCountry given as empty
+        {"a row's count of variable columns", byte(1110435, '\x07', '\x03'),
          QStringLiteral("Orders")},
+        // its count of columns lowered: ShipVia and Freight given as empty
+        {"a row's column count lowered", byte(1110325, '\x0E', '\x0C'), QStringLiteral("Orders")},
+        // where CustomerID ends moved on, still in order: "OTTIKOtti" for "OTTIK"
+        {"a text longer than its column", byte(1110433, '\x32', '\x36'), QStringLiteral("Orders")},
+        // where CustomerID begins moved back, into Freight
+        {"a text that begins among the fixed values", byte(1110434, '\x2D', '\x29'),
+         QStringLiteral("Orders")},
+        // where CustomerID begins moved on: "TIK" for "OTTIK"
+        {"a text that begins after the fixed values end", byte(1110434, '\x2D', '\x2F'),
+         QStringLiteral("Orders")},
+
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -656,6 +741,7 @@ protected:
         qunsetenv("TARVO_CONFERMA");
         qunsetenv("TARVO_POI");
         impostatempoavvio(0);
+        impostatempoletturaxls(0);
         tempiaccess = {};
         Lettore::TearDown();
     }
@@ -800,6 +886,41 @@ TEST_F(LettoreFinto, TheReadersWordThatItStartedIsOneZeroByte) {
     } catch (const ErroreSorgente& e) {
         EXPECT_EQ(e.testo(), QStringLiteral("Il file finto.xls non può essere aperto: ") + tardi);
     }
+}
+
+// A reader that says it has started and then gives no answer: the file is slow to read, in the
+// words of a database that does not answer, for every kind of read of a workbook.
+TEST_F(LettoreFinto, AReaderThatStartsAndThenSaysNothingIsTheFilesSlowness) {
+    qputenv("TARVO_CONFERMA", "00");
+    impostatempoletturaxls(1000);
+    const QString libro = cartella + QStringLiteral("lento.xls");
+    scrivi(libro, QByteArray(512, '\0'));
+    const QString lento = QStringLiteral("Il file lento.xls non ha risposto entro 1 secondo.");
+    const CellaXls niente = [](const LetturaXls&, int, int, QVariant) {};
+    EXPECT_EQ(leggifoglioxls(libro, 0, niente).rifiuto(libro), lento);
+    EXPECT_EQ(leggifoglioxls(libro, QStringLiteral("Foglio1"), niente).rifiuto(libro), lento);
+    const auto leggi = [&](bool conelenco) {
+        try {
+            const auto sorgente = aprisorgente(true, libro);
+            if (conelenco) sorgente->tabelle();
+            sorgente->leggi(QStringLiteral("Foglio1"));
+            return QStringLiteral("read");
+        } catch (const ErroreSorgente& e) {
+            return e.testo();
+        }
+    };
+    EXPECT_EQ(leggi(true), lento);
+    // The list of sheets answered, the sheet not.
+    {
+        QFile elenco(cartella + QStringLiteral("xls-aperto"));
+        ASSERT_TRUE(elenco.open(QIODevice::WriteOnly));
+        LetturaXls l;
+        l.fogli = QStringList{QStringLiteral("Foglio1")};
+        RispostaXls r(elenco.handle());
+        r.testa(l);
+        ASSERT_TRUE(r.fine(LetturaXls::Letto));
+    }
+    EXPECT_EQ(leggi(true), lento);
 }
 
 // Its time counts from its start on: a start that takes longer than the time for the file (a

@@ -13,8 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <array>
 #include <sys/resource.h>
@@ -123,6 +127,13 @@ QByteArray libro(const QByteArray& righe, std::vector<Membro> altri = {}) {
     return archiviozip(membri);
 }
 
+// A file written for Apri to refuse, and why.
+struct Rifiutato {
+    const char* nome;
+    QByteArray dati;
+    QString motivo; // after "Il file <nome> non può essere aperto: "
+};
+
 class FileOstili : public testsupport::DataFolderTest {
 protected:
     void SetUp() override {
@@ -162,6 +173,16 @@ protected:
         EXPECT_EQ(f->text1->text(), "Mio");
         EXPECT_TRUE(f->modificato);
     }
+    // Each file refused in its words, the sheet left as it was.
+    void rifiutati(const std::vector<Rifiutato>& casi) {
+        for (const Rifiutato& c : casi) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
+                      (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
+                          .toStdString());
+            invariato();
+        }
+    }
     QString cartelladati;
     Foglio* f = nullptr;
     messaggiotest::Ambito hook;
@@ -182,12 +203,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
         colonna += "<row r=\"" + QByteArray::number(r) + "\"><c><v>1</v></c></row>";
     colonna += R"(<row r="1048576"><c><v>1</v></c></row>)";
     const QString bomba = "xl/worksheets/sheet1.xml decompresso supera 64 MB";
-    struct Caso {
-        const char* nome;
-        QByteArray dati;
-        QString motivo; // after "Il file <nome> non può essere aperto: "
-    };
-    const Caso casi[] = {
+    const std::vector<Rifiutato> casi = {
         {"lontane.xlsx",
          libro(R"(<row r="1"><c r="XFD1"><v>1</v></c></row>)"
                R"(<row r="1048576"><c r="A1048576"><v>2</v></c></row>)"),
@@ -213,13 +229,7 @@ TEST_F(FileOstili, WorkbooksBeyondWhatTheSheetHoldsAreRefusedAtOnce) {
          "xl/sharedStrings.xml decompresso supera 64 MB"},
         {"celle.xlsx", libro(moltecelle), "il foglio ha più di 1.000.000 celle"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
-                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
-                      .toStdString());
-        invariato();
-    }
+    rifiutati(casi);
 
     // Widths given again and again for every column cost no more than one each.
     QByteArray larghezze = "<worksheet><cols>";
@@ -511,31 +521,21 @@ TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
         R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">)"
         R"(]><sst><si><t>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</t></si></sst>)";
     const QString guasto = "xl/sharedStrings.xml è danneggiato";
-    struct Caso {
-        const char* nome;
-        QByteArray dati;
-        QString motivo; // after "Il file <nome> non può essere aperto: "
-    };
-    const Caso casi[] = {
+    const std::vector<Rifiutato> casi = {
         {"crc.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Crc}}), guasto},
         {"compressi.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Compressi}}), guasto},
         {"tagliato.xlsx", libro(righe, {{stringhe, testi, -1, Membro::Tagliati}}), guasto},
         {"utf8.xlsx", libro(righe, {{stringhe, "<sst><si><t>caff\xC3\x28</t></si></sst>"}}),
          guasto},
         {"xml.xlsx", libro(righe, {{stringhe, testi.left(testi.size() / 2)}}), guasto},
-        {"entita.xlsx", libro(righe, {{stringhe, espansione}}), guasto},
+        {"entita.xlsx", libro(righe, {{stringhe, espansione}}),
+         guasto + ": dichiara un tipo di documento, che nessuna cartella di lavoro ha"},
         {"stili.xlsx", libro(righe, {{stringhe, testi}, {"xl/styles.xml", "<styleSheet><fonts>"}}),
          "xl/styles.xml è danneggiato"},
         {"pagina.xlsx", libro(righe.left(righe.size() / 2), {{stringhe, testi}}),
          "xl/worksheets/sheet1.xml è danneggiato"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(),
-                  (QStringLiteral("Il file %1 non può essere aperto: ").arg(c.nome) + c.motivo)
-                      .toStdString());
-        invariato();
-    }
+    rifiutati(casi);
 }
 
 TEST_F(FileOstili, OnlyARegularFileIsOpenedAndAFailureSaysWhy) {
@@ -626,3 +626,143 @@ TEST_F(FileOstili, OnlyTheFormulaValuesInsideTheSheetAreKept) {
 }
 
 } // namespace
+
+// What a part of a workbook holds is bounded by the part's own size: no entity expanded, no
+// cell text longer than a cell holds, no shared text taken for an index that names none. Each
+// refused naming the part or the cell.
+TEST_F(FileOstili, APartsContentIsBoundedAndANameThatIsNoneRefused) {
+    QByteArray testi = "<sst>";
+    for (int i = 0; i < 3; ++i)
+        testi += "<si><t>testo " + QByteArray::number(i) + "</t></si>";
+    const QByteArray lungo(massimotestocella + 1, 'x');
+    testi += "<si><t>" + lungo + "</t></si><si><t>" + lungo.chopped(1) + "</t></si></sst>";
+    const Membro stringhe{"xl/sharedStrings.xml", testi};
+    const auto condivisa = [&](const QByteArray& cella, const QByteArray& indice) {
+        return libro(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="3"><c r=")" + cella +
+                         R"(" t="s"><v>)" + indice + "</v></c></row>",
+                     {stringhe});
+    };
+    const QByteArray entita = QByteArray(R"(<!DOCTYPE worksheet [<!ENTITY a ")") +
+                              QByteArray(4000, 'a') + R"(">]>)" +
+                              pagina(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" +
+                                     QByteArray("&a;").repeated(1000) + "</t></is></c></row>");
+    const QByteArray esterna =
+        R"(<!DOCTYPE worksheet [<!ENTITY p SYSTEM "file:///etc/hostname">]>)" +
+        pagina(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>[&p;]</t></is></c></row>)");
+    const QString pagina1 = "xl/worksheets/sheet1.xml";
+    const QString indice = pagina1 + " è danneggiato: la cella B3 rimanda al testo condiviso "
+                                     "\"%1\", che il file non ha";
+    const std::vector<Rifiutato> casi = {
+        {"entita.xlsx", archiviozip({{"xl/workbook.xml", cartella}, {pagina1.toUtf8(), entita}}),
+         pagina1 + " è danneggiato: dichiara un tipo di documento, che nessuna cartella di "
+                   "lavoro ha"},
+        {"dtd.xlsx",
+         libro(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+               {{"xl/sharedStrings.xml", "<!DOCTYPE sst>" + testi}}),
+         "xl/sharedStrings.xml è danneggiato: dichiara un tipo di documento, che nessuna "
+         "cartella di lavoro ha"},
+        {"esterna.xlsx", archiviozip({{"xl/workbook.xml", cartella}, {pagina1.toUtf8(), esterna}}),
+         pagina1 + " è danneggiato: dichiara un tipo di documento, che nessuna cartella di "
+                   "lavoro ha"},
+        {"nondichiarata.xlsx",
+         archiviozip({{"xl/workbook.xml", cartella},
+                      {pagina1.toUtf8(), esterna.mid(esterna.indexOf("]>") + 2)}}),
+         pagina1 + " è danneggiato"},
+        {"lettera.xlsx", condivisa("B3", "x"), indice.arg("x")},
+        {"grande.xlsx", condivisa("B3", "4294967296"), indice.arg("4294967296")},
+        {"negativo.xlsx", condivisa("B3", "-1"), indice.arg("-1")},
+        {"oltre.xlsx", condivisa("B3", "5"), indice.arg("5")},
+        {"lungo.xlsx", condivisa("C3", "3"),
+         "la cella C3 di " + pagina1 +
+             " ha un testo di 32.768 caratteri, oltre i 32.767 di una "
+             "cella"},
+        {"inline.xlsx",
+         libro(R"(<row r="2"><c r="D2" t="inlineStr"><is><t>)" + lungo + "</t></is></c></row>"),
+         "la cella D2 di " + pagina1 +
+             " ha un testo di 32.768 caratteri, oltre i 32.767 di una "
+             "cella"},
+    };
+    rifiutati(casi);
+    // The last index, a text as long as a cell holds, and the texts the part escapes itself.
+    f->modificato = false;
+    EXPECT_EQ(apri(scrivi("sano.xlsx",
+                          libro(R"(<row r="1"><c r="A1" t="s"><v>2</v></c>)"
+                                R"(<c r="B1" t="s"><v> 4</v></c>)"
+                                R"(<c r="C1" t="inlineStr"><is><t>a &amp; b &#233;</t></is></c>)"
+                                "</row>",
+                                {stringhe}))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "testo 2");
+    EXPECT_EQ(f->F1Book1->item(0, 1)->data(Qt::EditRole).toString().size(), massimotestocella);
+    EXPECT_EQ(testomostrato(*f->F1Book1, 1, 3), "a & b é");
+}
+
+// Every row of a sheet as tall as the file says, the last row of what a sheet may hold among
+// them.
+TEST_F(FileOstili, EveryRowTakesTheHeightTheFileGivesIt) {
+    constexpr int righe = 380000;
+    QByteArray dati;
+    dati.reserve(righe * 48);
+    for (int r = 1; r < righe; ++r)
+        dati += "<row r=\"" + QByteArray::number(r) + "\" ht=\"" +
+                QByteArray::number(15 + r % 3 * 15) + "\" customHeight=\"1\"/>";
+    dati += "<row r=\"" + QByteArray::number(righe) +
+            R"(" ht="45" customHeight="1"><c r="A380000"><v>1</v></c></row>)";
+    f->modificato = false;
+    ASSERT_EQ(apri(scrivi("alte.xlsx", libro(dati))), QStringList{});
+    const QTableWidget& t = *f->F1Book1;
+    ASSERT_EQ(t.rowCount(), righe);
+    const int normale = t.verticalHeader()->defaultSectionSize();
+    for (const int r : {1, 2, 3, 190000, righe - 1, righe})
+        EXPECT_EQ(t.rowHeight(r - 1), normale * (1 + r % 3)) << r;
+    // A smaller sheet after it: every height back to the usual one.
+    ASSERT_EQ(apri(scrivi("bassa.xlsx", libro(R"(<row r="3"><c r="A3"><v>1</v></c></row>)"))),
+              QStringList{});
+    for (const int r : {1, 2, 3, righe})
+        EXPECT_EQ(t.rowHeight(r - 1), normale) << r;
+}
+// The style the sheet paints with, which notes the longest text it is given to lay out.
+class Misura : public QProxyStyle {
+public:
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p,
+                     const QWidget* w) const override {
+        if (const auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o);
+            v && e == CE_ItemViewItem)
+            piulungo = std::max(piulungo, v->text.size());
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    mutable qsizetype piulungo = 0;
+};
+
+// A sheet of the longest texts a cell holds is painted without laying each out whole, and
+// shows them as it would: their start, cut where the cell ends.
+TEST_F(FileOstili, ACellPaintsNoMoreOfItsTextThanItShows) {
+    const QByteArray testo = QByteArray("inizio ") + QByteArray(massimotestocella - 7, 'x');
+    QByteArray righe;
+    for (int r = 1; r <= 100; ++r) {
+        righe += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < 10; ++c)
+            righe += R"(<c t="s"><v>0</v></c>)";
+        righe += "</row>";
+    }
+    righe += R"(<row r="101"><c t="s"><v>1</v></c></row>)";
+    f->modificato = false;
+    ASSERT_EQ(
+        apri(scrivi("lunghi.xlsx", libro(righe, {{"xl/sharedStrings.xml",
+                                                  "<sst><si><t>" + testo + "</t></si><si><t>" +
+                                                      testo.left(400) + "</t></si></sst>"}}))),
+        QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    Misura misura;
+    t.setStyle(&misura);
+    t.resize(1200, 900);
+    t.viewport()->grab();
+    EXPECT_GT(misura.piulungo, 0);
+    EXPECT_LE(misura.piulungo, t.columnWidth(0) * t.rowHeight(0)); // no more than its pixels
+    // The whole text of the first cell shows as its first 400 characters do.
+    t.scrollToItem(t.item(100, 0));
+    const QImage corto = t.viewport()->grab(t.visualItemRect(t.item(100, 0))).toImage();
+    t.scrollToTop();
+    EXPECT_EQ(t.viewport()->grab(t.visualItemRect(t.item(0, 0))).toImage(), corto);
+    t.setStyle(nullptr);
+}
