@@ -501,7 +501,7 @@ EsitoXml generafilexml(StatoFattura& s) {
                       48, QString());
             return true;
         };
-        if (troppo(QFileInfo(nome).size())) return EsitoXml::NonScritto;
+        if (troppo(info.st_size)) return EsitoXml::NonScritto;
         FileLetto letto = leggifileutente(nome);
         if (!letto.dati) {
             messaggio(letto.errore, 48, QStringLiteral("Errore"));
