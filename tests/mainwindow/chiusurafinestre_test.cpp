@@ -1,0 +1,139 @@
+// Child windows closed while their own code runs, as a fast typist does it: "Annulla" with a
+// name not in the chart, "Annulla" pressed while a refusal, a date's message or a lookup's
+// message is up. Each ends with the window closed and the program running.
+#include "common/messaggio.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/finestre.h"
+#include "mainwindow/principale.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ChiusuraFinestre : public testsupport::PrincipaleTest {
+protected:
+    // The window opened from the main window, active, its box chosen holding the focus.
+    QPointer<QWidget> apri(const char* nome, const char* casella = nullptr) {
+        EXPECT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
+        QPointer<QWidget> w = finestraaperta(QString::fromLatin1(nome));
+        if (!w) return w;
+        principale->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+        if (casella) {
+            QLineEdit* c = box(w, casella);
+            c->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_TRUE(c->hasFocus());
+        }
+        return w;
+    }
+    static QLineEdit* box(QWidget* w, const char* nome) {
+        auto* c = w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    static QPushButton* pulsante(QWidget* w, const char* nome) {
+        auto* p = w->findChild<QPushButton*>(QString::fromLatin1(nome));
+        EXPECT_NE(p, nullptr) << nome;
+        return p;
+    }
+    // "Annulla" pressed by its key while a message is up: the focus stays where it is.
+    static std::function<void()> annullamentre(QWidget* w) {
+        return [b = QPointer<QPushButton>(pulsante(w, "Command2"))] {
+            ASSERT_TRUE(b);
+            b->click();
+        };
+    }
+    void chiusa(const QPointer<QWidget>& w, const char* nome) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(finestraaperta(QString::fromLatin1(nome)), nullptr);
+        EXPECT_TRUE(principale->isVisible());
+    }
+};
+
+// A name not in the chart in the name box, then "Annulla" by a click (which takes the focus
+// out and the refused name puts it back) or by its key (the focus stays in the box).
+TEST_F(ChiusuraFinestre, AnUnknownNameThenAnnullaClosesTheWindow) {
+    const struct {
+        const char* finestra;
+        const char* casella;
+    } casi[] = {{"REGXX", "text10"}, {"REGPF", "text1"}, {"PAGINC", "text1"}, {"PAGMAN", "text1"}};
+    for (const auto& caso : casi)
+        for (const bool clic : {true, false}) {
+            SCOPED_TRACE(std::string(caso.finestra) + (clic ? " click" : " key"));
+            QPointer<QWidget> w = apri(caso.finestra, caso.casella);
+            ASSERT_TRUE(w);
+            QTest::keyClicks(box(w, caso.casella), QStringLiteral("Canc"));
+            QPushButton* annulla = pulsante(w, "Command2");
+            if (clic)
+                QTest::mouseClick(annulla, Qt::LeftButton);
+            else
+                annulla->click();
+            chiusa(w, caso.finestra);
+            messaggiotest::pulisci();
+        }
+}
+
+// "Registra" refuses with its message, and "Annulla" pressed meanwhile closes the window: back
+// from the message nothing is saved and the window goes.
+TEST_F(ChiusuraFinestre, RegistraRefusedWhileAnnullaIsPressedClosesTheWindow) {
+    const struct {
+        const char* finestra;
+        const char* messaggio;
+    } casi[] = {
+        {"REGPF", "Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da registrare."},
+        {"MCCA", "NON E' STATO INSERITO IL FORNITORE"},
+        {"mcCV", "NON E' STATO INSERITO IL CLIENTE"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        QPointer<QWidget> w = apri(caso.finestra);
+        ASSERT_TRUE(w);
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaOk, annullamentre(w));
+        QTest::mouseClick(pulsante(w, "command1"), Qt::LeftButton);
+        ASSERT_FALSE(messaggiotest::mostrati().empty());
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
+        chiusa(w, caso.finestra);
+    }
+}
+
+// An invalid date left by Tab, and "Annulla" pressed while its message is up.
+TEST_F(ChiusuraFinestre, AnInvalidDateLeftAsTheWindowClosesEndsWithTheWindowClosed) {
+    for (const char* finestra : {"PAGINC", "PAGMAN"}) {
+        SCOPED_TRACE(finestra);
+        QPointer<QWidget> w = apri(finestra, "text3");
+        ASSERT_TRUE(w);
+        QTest::keyClicks(box(w, "text3"), QStringLiteral("32132026"));
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaOk, annullamentre(w));
+        QTest::keyClick(box(w, "text3"), Qt::Key_Tab);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+        chiusa(w, finestra);
+    }
+}
+
+// A supplier not in the chart, F5, and "Annulla" pressed while the lookup's message is up.
+TEST_F(ChiusuraFinestre, ALookupTypedAheadOfTheClosingEndsWithTheWindowClosed) {
+    QPointer<QWidget> w = apri("MCFA", "text5");
+    ASSERT_TRUE(w);
+    QTest::keyClicks(box(w, "text5"), QStringLiteral("Zzz"));
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaOk, annullamentre(w));
+    QTest::keyClick(box(w, "text5"), Qt::Key_F5);
+    const QStringList testi = messaggiotest::prendi();
+    ASSERT_EQ(testi.size(), 1);
+    EXPECT_TRUE(testi[0].startsWith("In ordine alfabetico dopo \"Zzz\" non c'è nessun fornitore"))
+        << testi[0].toStdString();
+    chiusa(w, "MCFA");
+}
+
+} // namespace
