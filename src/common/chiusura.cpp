@@ -63,7 +63,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override {
-        custodisci();
         // The window hides within the close, and the focus leaves its boxes then.
         setProperty(segno, true);
         QMdiSubWindow::closeEvent(evento);
@@ -126,6 +125,8 @@ bool inchiusura(const QWidget* w) {
 }
 
 QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
+    // Also a frame deleted without a close (the program's end) deletes its boxes as closing.
+    custodisci();
     auto* cornice = new CorniceFinestra;
     cornice->setWidget(finestra);
     cornice->setAttribute(Qt::WA_DeleteOnClose);

@@ -43,8 +43,8 @@ protected:
         return p;
     }
     // "Annulla" pressed by its key while a message is up: the focus stays where it is.
-    static std::function<void()> annullamentre(QWidget* w) {
-        return [b = QPointer<QPushButton>(pulsante(w, "Command2"))] {
+    static std::function<void()> annullamentre(QWidget* w, const char* annulla = "Command2") {
+        return [b = QPointer<QPushButton>(pulsante(w, annulla))] {
             ASSERT_TRUE(b);
             b->click();
         };
@@ -92,6 +92,7 @@ TEST_F(ChiusuraFinestre, RegistraRefusedWhileAnnullaIsPressedClosesTheWindow) {
         {"REGPF", "Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da registrare."},
         {"MCCA", "NON E' STATO INSERITO IL FORNITORE"},
         {"mcCV", "NON E' STATO INSERITO IL CLIENTE"},
+        {"NUMERAZ", "Non è stato inserito il numero iniziale"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.finestra);
@@ -108,14 +109,22 @@ TEST_F(ChiusuraFinestre, RegistraRefusedWhileAnnullaIsPressedClosesTheWindow) {
 
 // An invalid date left by Tab, and "Annulla" pressed while its message is up.
 TEST_F(ChiusuraFinestre, AnInvalidDateLeftAsTheWindowClosesEndsWithTheWindowClosed) {
-    for (const char* finestra : {"PAGINC", "PAGMAN"}) {
+    const struct {
+        const char* finestra;
+        const char* casella;
+        const char* annulla;
+    } casi[] = {{"PAGINC", "text3", "Command2"},
+                {"PAGMAN", "text3", "Command2"},
+                {"MCFAW", "text3", "Command2"},
+                {"VARSCA", "text3", "command3"}};
+    for (const auto& [finestra, casella, annulla] : casi) {
         SCOPED_TRACE(finestra);
-        QPointer<QWidget> w = apri(finestra, "text3");
+        QPointer<QWidget> w = apri(finestra, casella);
         ASSERT_TRUE(w);
-        QTest::keyClicks(box(w, "text3"), QStringLiteral("32132026"));
+        QTest::keyClicks(box(w, casella), QStringLiteral("32132026"));
         messaggiotest::pulisci();
-        messaggiotest::accoda(RispostaOk, annullamentre(w));
-        QTest::keyClick(box(w, "text3"), Qt::Key_Tab);
+        messaggiotest::accoda(RispostaOk, annullamentre(w, annulla));
+        QTest::keyClick(box(w, casella), Qt::Key_Tab);
         EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
         chiusa(w, finestra);
     }
