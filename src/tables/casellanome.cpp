@@ -2,7 +2,6 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
-#include "common/chiusura.h"
 #include "common/rec_conti.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
@@ -136,7 +135,7 @@ void CasellaNome::apriricerca() {
     const QPointer<CasellaNome> guardia(this);
     ricercadacasella(casella_, [this] { return mostraricerca(genere_, casella_->window()); });
     // The window may have been closed while the lookup was up.
-    if (!guardia || !viva() || inchiusura(casella_)) return;
+    if (!guardia || !viva()) return;
     emit ricercafatta();
     if (convalidaimmediata_) emit uscita();
 }
