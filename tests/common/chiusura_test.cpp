@@ -6,6 +6,7 @@
 #include "common/controllodata.h"
 #include "common/messaggio.h"
 #include "common/stato.h"
+#include "support/areafigli.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,17 +26,7 @@ namespace {
 // "Annulla".
 class Chiusura : public ::testing::Test {
 protected:
-    void SetUp() override {
-        area = std::make_unique<QMdiArea>();
-        area->resize(800, 600);
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        area.reset();
-    }
+    void SetUp() override { ASSERT_TRUE(figli.attiva()); }
 
     void apri() {
         finestra = new QWidget;
@@ -50,7 +41,7 @@ protected:
         righe->addWidget(annulla);
         QObject::connect(annulla, &QPushButton::clicked, finestra,
                          [w = finestra] { chiudifinestrafiglia(w); });
-        incornicia(area.get(), finestra)->show();
+        incornicia(figli.area(), finestra)->show();
         guardia = finestra;
     }
     void entra(QLineEdit* casella) {
@@ -67,16 +58,12 @@ protected:
     }
     // The window closed and deleted, once the events have run.
     void chiusa() {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        // A close from the test's own code (no event loop running) is owed to the outermost loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(guardia.isNull());
-        EXPECT_TRUE(area->subWindowList().isEmpty());
+        EXPECT_TRUE(testsupport::eliminata(guardia));
+        EXPECT_TRUE(figli.area()->subWindowList().isEmpty());
     }
 
     messaggiotest::Ambito gancio;
-    std::unique_ptr<QMdiArea> area;
+    testsupport::AreaFigli figli;
     QWidget* finestra = nullptr;
     QLineEdit* prima = nullptr;
     QLineEdit* seconda = nullptr;

@@ -5,6 +5,7 @@
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
+#include "support/areafigli.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -50,10 +51,7 @@ protected:
         };
     }
     void chiusa(const QPointer<QWidget>& w, const char* nome) {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(testsupport::eliminata(w));
         EXPECT_EQ(finestraaperta(QString::fromLatin1(nome)), nullptr);
         EXPECT_TRUE(principale->isVisible());
     }

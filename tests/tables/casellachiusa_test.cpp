@@ -4,6 +4,7 @@
 #include "cartellatabelle.h"
 #include "common/chiusura.h"
 #include "common/stato.h"
+#include "support/areafigli.h"
 #include "tables/casellanome.h"
 
 #include <QApplication>
@@ -23,16 +24,7 @@ protected:
     void SetUp() override {
         CartellaTabelle::SetUp();
         voce(QStringLiteral("00100"), QStringLiteral("Alfa Srl"), QStringLiteral("f"));
-        area = std::make_unique<QMdiArea>();
-        area->resize(800, 600);
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        area.reset();
-        CartellaTabelle::TearDown();
+        ASSERT_TRUE(figli.attiva());
     }
 
     // A window with a supplier box, another box and "Annulla", its name box counting what it
@@ -51,7 +43,7 @@ protected:
         uscite = ricerche = 0;
         QObject::connect(nome, &CasellaNome::uscita, [this] { ++uscite; });
         QObject::connect(nome, &CasellaNome::ricercafatta, [this] { ++ricerche; });
-        cornice = incornicia(area.get(), finestra);
+        cornice = incornicia(figli.area(), finestra);
         cornice->show();
         guardia = finestra;
         casella->setFocus(Qt::TabFocusReason);
@@ -60,15 +52,11 @@ protected:
         QTest::keyClicks(casella, testo);
     }
     void chiusa() {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        // A close from the test's own code (no event loop running) is owed to the outermost loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(guardia.isNull());
-        EXPECT_TRUE(area->subWindowList().isEmpty());
+        EXPECT_TRUE(testsupport::eliminata(guardia));
+        EXPECT_TRUE(figli.area()->subWindowList().isEmpty());
     }
 
-    std::unique_ptr<QMdiArea> area;
+    testsupport::AreaFigli figli;
     QWidget* finestra = nullptr;
     QMdiSubWindow* cornice = nullptr;
     QLineEdit* casella = nullptr;
