@@ -110,21 +110,29 @@ protected:
 };
 
 // The focus leaves a box while its window closes ("Annulla" by its key, the focus still in the
-// box), and Tab is typed after: no leave check runs, whichever way the window wrote it.
+// box, and Tab typed after), or as its frame is deleted without a close (the program's end): no
+// leave check runs, whichever way the window wrote it.
 TEST_F(Chiusura, NoLeaveCheckRunsForAClosingWindow) {
-    apri();
-    int uscite = 0, finite = 0;
-    allauscita(prima, [&uscite] { ++uscite; });
-    QObject::connect(prima, &QLineEdit::editingFinished, [&finite] { ++finite; });
-    UsciteContate propria;
-    prima->installEventFilter(&propria);
-    entra(prima);
-    annulla->click();
-    QTest::keyClick(prima, Qt::Key_Tab);
-    chiusa();
-    EXPECT_EQ(uscite, 0);
-    EXPECT_EQ(finite, 0);
-    EXPECT_EQ(propria.volte, 0);
+    for (const bool elimina : {false, true}) {
+        SCOPED_TRACE(elimina ? "frame deleted" : "Annulla, then Tab");
+        apri();
+        int uscite = 0, finite = 0;
+        allauscita(prima, [&uscite] { ++uscite; });
+        QObject::connect(prima, &QLineEdit::editingFinished, [&finite] { ++finite; });
+        UsciteContate propria;
+        prima->installEventFilter(&propria);
+        entra(prima);
+        if (elimina) {
+            delete figli.area()->subWindowList().value(0);
+        } else {
+            annulla->click();
+            QTest::keyClick(prima, Qt::Key_Tab);
+        }
+        chiusa();
+        EXPECT_EQ(uscite, 0);
+        EXPECT_EQ(finite, 0);
+        EXPECT_EQ(propria.volte, 0);
+    }
 }
 
 // A date refused on leaving, and "Annulla" clicked while its message is up: back from the
