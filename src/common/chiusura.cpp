@@ -144,6 +144,13 @@ bool chiudisenzacornice(QWidget* finestra) {
     return chiusa;
 }
 
+void eliminafinestra(QWidget* finestra) {
+    if (!finestra) return;
+    custodisci();
+    finestra->setProperty(segno, true);
+    delete finestra;
+}
+
 AttesaAnnidata::AttesaAnnidata() {
     ++attese;
 }

@@ -21,6 +21,9 @@ QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra);
 // leaving its boxes as it hides included). False when the window refused to close.
 bool chiudisenzacornice(QWidget* finestra);
 
+// Deletes a window no longer shown (a modal one once its run is over) as a closing one.
+void eliminafinestra(QWidget* finestra);
+
 // The span of a nested loop the program opens itself (a message, a lookup): the frames closed
 // meanwhile go as soon as it ends, once the code that opened it has returned.
 class AttesaAnnidata {

@@ -322,7 +322,7 @@ bool mostramodale(QWidget* w) {
         collocamodale(dialogo);
         dialogo->exec();
     }
-    delete finestra.data();
+    eliminafinestra(finestra.data());
     return dialogo != nullptr;
 }
 

@@ -135,6 +135,21 @@ TEST_F(Chiusura, NoLeaveCheckRunsForAClosingWindow) {
     }
 }
 
+// A modal window deleted once its run is over, the focus still in a box.
+TEST_F(Chiusura, AModalWindowDeletedAfterItsRunRunsNoLeaveCheck) {
+    auto* dialogo = new QWidget;
+    auto* casella = new QLineEdit(dialogo);
+    new QLineEdit(dialogo);
+    UsciteContate propria;
+    casella->installEventFilter(&propria);
+    dialogo->show();
+    dialogo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo));
+    entra(casella);
+    eliminafinestra(dialogo);
+    EXPECT_EQ(propria.volte, 0);
+}
+
 // A date refused on leaving, and "Annulla" clicked while its message is up: back from the
 // message the check puts the focus back into a box that still exists; the window goes after.
 // "Annulla" first and Tab right after: no message at all.
