@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,16 +88,24 @@ TEST_F(ChiusuraFinestre, RegistraRefusedWhileAnnullaIsPressedClosesTheWindow) {
     const struct {
         const char* finestra;
         const char* messaggio;
+        std::vector<std::pair<const char*, const char*>> caselle; // typed before
     } casi[] = {
-        {"REGPF", "Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da registrare."},
-        {"MCCA", "NON E' STATO INSERITO IL FORNITORE"},
-        {"mcCV", "NON E' STATO INSERITO IL CLIENTE"},
-        {"NUMERAZ", "Non è stato inserito il numero iniziale"},
+        {"REGPF",
+         "Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da registrare.",
+         {}},
+        {"MCCA", "NON E' STATO INSERITO IL FORNITORE", {}},
+        {"mcCV", "NON E' STATO INSERITO IL CLIENTE", {}},
+        {"NUMERAZ", "Non è stato inserito il numero iniziale", {}},
+        {"DIMISBENE",
+         "La data inserita non è valida",
+         {{"text17", "Bene"}, {"text4", "32/13/2026"}}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.finestra);
         QPointer<QWidget> w = apri(caso.finestra);
         ASSERT_TRUE(w);
+        for (const auto& [nome, testo] : caso.caselle)
+            box(w, nome)->setText(QString::fromUtf8(testo));
         messaggiotest::pulisci();
         messaggiotest::accoda(RispostaOk, annullamentre(w));
         QTest::mouseClick(pulsante(w, "command1"), Qt::LeftButton);
