@@ -121,10 +121,10 @@ TEST_F(ChiusuraFinestre, AnInvalidDateLeftAsTheWindowClosesEndsWithTheWindowClos
         const char* finestra;
         const char* casella;
         const char* annulla;
-    } casi[] = {{"PAGINC", "text3", "Command2"},
-                {"PAGMAN", "text3", "Command2"},
-                {"MCFAW", "text3", "Command2"},
-                {"VARSCA", "text3", "command3"}};
+    } casi[] = {{"PAGINC", "text3", "Command2"},   {"PAGMAN", "text3", "Command2"},
+                {"MCFAW", "text3", "Command2"},    {"VARSCA", "text3", "command3"},
+                {"REGSCA", "text3", "Command2"},   {"REGMOVCC", "Text1", "Command2"},
+                {"REGMVCC2", "Text1", "Command2"}, {"STSCAD", "text1", "Command2"}};
     for (const auto& [finestra, casella, annulla] : casi) {
         SCOPED_TRACE(finestra);
         QPointer<QWidget> w = apri(finestra, casella);
