@@ -1,5 +1,7 @@
 #include "common/allauscita.h"
 
+#include "common/chiusura.h"
+
 #include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
@@ -9,6 +11,10 @@ FiltroControllo::FiltroControllo(QWidget* controllo) : QObject(controllo) {
     // A widget's destroyed() comes before its children are deleted.
     for (QObject* o = controllo; o; o = o->parent())
         connect(o, &QObject::destroyed, this, [this] { viva_ = false; });
+}
+
+bool FiltroControllo::viva() const {
+    return viva_ && !inchiusura(static_cast<const QWidget*>(parent()));
 }
 
 namespace {

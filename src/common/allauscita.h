@@ -8,15 +8,16 @@
 class QWidget;
 
 // The base of the event filters a control carries for its window: viva() turns false once the
-// control or a widget it sits in starts being destroyed. A window's destructor deletes its
-// controls after its own members are gone, and the focus the deleted control had leaves it
-// then; an action of the window run at that point would work on freed memory.
+// control or a widget it sits in starts being destroyed, and while its window is closing. A
+// window's destructor deletes its controls after its own members are gone, and the focus the
+// deleted control had leaves it then; an action of the window run at that point would work on
+// freed memory.
 class FiltroControllo : public QObject {
 public:
     explicit FiltroControllo(QWidget* controllo);
 
 protected:
-    bool viva() const { return viva_; }
+    bool viva() const;
 
 private:
     bool viva_ = true;

@@ -1,11 +1,13 @@
 #include "common/listaricerca.h"
 
+#include "common/chiusura.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 QString rispostaricerca(const QString& riga) {
@@ -14,11 +16,17 @@ QString rispostaricerca(const QString& riga) {
 }
 
 void ricercadacasella(QLineEdit* casella, const std::function<bool()>& mostra) {
+    if (inchiusura(casella)) return;
+    const QPointer<QLineEdit> guardia(casella);
     const QString prima = casella->text();
     chiavericerca = prima;
     casella->clear();
-    const bool elencata = mostra();
-    casella->setText(elencata ? risultatoricerca : prima);
+    bool elencata = false;
+    {
+        const AttesaAnnidata attesa;
+        elencata = mostra();
+    }
+    if (guardia) guardia->setText(elencata ? risultatoricerca : prima);
 }
 
 ListaRicerca::ListaRicerca(const char* nome, const QString& titolo, QWidget* parent)

@@ -25,7 +25,9 @@ using PresentatoreMessaggio = std::function<void()>;
 void impostapresentatoremessaggio(PresentatoreMessaggio presentatore);
 
 // Test hook: while active, messaggio shows no window; it records every message and answers
-// from the queue (0 once the queue is empty).
+// from the queue (0 once the queue is empty). An answer may come with what the user does while
+// the message is up (keys typed ahead, a click on the window behind): it runs from an event
+// loop of the message's own, as the message's window runs it.
 namespace messaggiotest {
 
 struct Mostrato {
@@ -36,7 +38,7 @@ struct Mostrato {
 
 void attiva();
 void disattiva();
-void accoda(int16_t risposta);
+void accoda(int16_t risposta, std::function<void()> mentre = {});
 const std::vector<Mostrato>& mostrati();
 void pulisci();
 // The texts of the messages shown; prendi also forgets them.

@@ -1,5 +1,7 @@
 #include "common/stato.h"
 
+#include "common/chiusura.h"
+
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -67,7 +69,7 @@ void chiudifinestrafiglia(QWidget* finestra) {
     if (auto* contenitore = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         contenitore->close();
     else
-        finestra->close();
+        chiudisenzacornice(finestra);
 }
 
 void impostariapertura(ApritoreFinestre a) {

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/collocazione.h"
 #include "common/errori.h"
 #include "common/menupopup.h"
@@ -226,8 +227,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     impostaaggiornamentoazienda([this] { mostraazienda(); });
     impostaapplicazioneparametri([this] { applicaparametri(); });
     // The spreadsheet, also when it is loaded hidden for an export, lives in the frame.
-    impostaospitefoglio(
-        [this](Foglio* foglio) { area->addSubWindow(foglio)->setAttribute(Qt::WA_DeleteOnClose); });
+    impostaospitefoglio([this](Foglio* foglio) { incornicia(area, foglio); });
 
     creamenu();
     preparamenupopup();

@@ -15,6 +15,7 @@
 #include "cashbook/STAPP.h"
 #include "cashbook/VISPP.h"
 #include "cashbook/manuale.h"
+#include "common/chiusura.h"
 #include "common/collocazione.h"
 #include "common/stato.h"
 #include "company/APANNO.h"
@@ -321,7 +322,7 @@ bool mostramodale(QWidget* w) {
         collocamodale(dialogo);
         dialogo->exec();
     }
-    delete finestra.data();
+    eliminafinestra(finestra.data());
     return dialogo != nullptr;
 }
 
@@ -370,7 +371,10 @@ FabbricaFinestra impostafabbrica(const QString& nome, FabbricaFinestra nuova) {
 
 QWidget* finestraaperta(const QString& nome) {
     const auto trovata = aperte().find(nome);
-    return trovata == aperte().end() ? nullptr : trovata->second.data();
+    if (trovata == aperte().end()) return nullptr;
+    // One closed but not yet deleted is no longer open: it is hidden, its frame about to go.
+    QWidget* w = trovata->second.data();
+    return w && !inchiusura(w) ? w : nullptr;
 }
 
 int riaprifinestrafiglia(const QString& nome, QMdiArea* area, QWidget* principale) {
@@ -401,8 +405,7 @@ int mostrafinestra(const QString& nome, QMdiArea* area, QWidget* principale) {
     if (area && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         // The frame keeps the size the window gave itself.
         const QSize voluta = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
-        QMdiSubWindow* cornice = area->addSubWindow(w);
-        cornice->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* cornice = incornicia(area, w);
         avanti(w);
         if (voluta.isValid())
             cornice->resize(cornice->size() + (voluta - w->size()).expandedTo(QSize(0, 0)));

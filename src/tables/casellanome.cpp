@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -126,18 +127,21 @@ bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere
 }
 
 CasellaNome::CasellaNome(QLineEdit* casella, GenereNome genere)
-    : QObject(casella), casella_(casella), genere_(genere) {
+    : FiltroControllo(casella), casella_(casella), genere_(genere) {
     casella->installEventFilter(this);
 }
 
 void CasellaNome::apriricerca() {
+    const QPointer<CasellaNome> guardia(this);
     ricercadacasella(casella_, [this] { return mostraricerca(genere_, casella_->window()); });
+    // The window may have been closed while the lookup was up.
+    if (!guardia || !viva()) return;
     emit ricercafatta();
     if (convalidaimmediata_) emit uscita();
 }
 
 bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto != casella_) return false;
+    if (oggetto != casella_ || !viva()) return false;
     switch (evento->type()) {
     case QEvent::FocusIn: {
         // Coming back from another window (the lookup, a message) is no new entry.

@@ -3,6 +3,7 @@
 // with the parameter "Completamento automatico descrizioni", completes the name while typing.
 #pragma once
 
+#include "common/allauscita.h"
 #include "tables/ricerca.h"
 
 #include <QObject>
@@ -27,7 +28,9 @@ struct TestoCasella {
 bool completadescrizione(TestoCasella& casella, int carattere, GenereNome genere,
                          bool indicetiponome = false);
 
-class CasellaNome : public QObject {
+// Once the box or its window is being deleted, the box does nothing more: it loses the focus
+// then without a leave (uscita), as the window's own slots are gone.
+class CasellaNome : public FiltroControllo {
     Q_OBJECT
 public:
     CasellaNome(QLineEdit* casella, GenereNome genere);

@@ -1,0 +1,160 @@
+#include "common/chiusura.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr char segno[] = "inchiusura";
+
+int attese = 0;
+
+int livello() {
+    return QThread::currentThread()->loopLevel();
+}
+
+// Drops, for a closing window, what would run its code again: the focus leaving or reaching
+// its boxes, and the keys typed ahead. An application filter sees them before the windows'
+// own filters and handlers, whichever way those are written.
+class Custode : public QObject {
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            return oggetto->isWidgetType() && inchiusura(static_cast<QWidget*>(oggetto));
+        default:
+            return false;
+        }
+    }
+};
+
+void custodisci() {
+    static QPointer<Custode> custode;
+    if (custode || !qApp) return;
+    custode = new Custode;
+    custode->setParent(qApp);
+    qApp->installEventFilter(custode);
+}
+
+class CorniceFinestra : public QMdiSubWindow {
+public:
+    // Before the event loop runs, a window belongs to the loop that will.
+    CorniceFinestra() : casa_(std::max(livello(), 1)) {}
+    // The frame's base deletes the window and its boxes: they lose the focus as closing ones.
+    ~CorniceFinestra() override { setProperty(segno, true); }
+
+    bool eliminabile() const {
+        return attese == 0 && !QApplication::activeModalWidget() &&
+               !QApplication::activePopupWidget() && livello() <= casa_;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override {
+        // The window hides within the close, and the focus leaves its boxes then.
+        setProperty(segno, true);
+        QMdiSubWindow::closeEvent(evento);
+        if (!evento->isAccepted()) setProperty(segno, QVariant());
+    }
+    bool event(QEvent* evento) override;
+
+private:
+    int casa_;
+};
+
+std::vector<QPointer<CorniceFinestra>>& pendenti() {
+    static std::vector<QPointer<CorniceFinestra>> cornici;
+    return cornici;
+}
+
+// The deletion goes as a new deferred delete, from where the loop that owes it is back: it is
+// carried out once the code now running has returned.
+void eliminachiuse() {
+    auto& cornici = pendenti();
+    for (auto it = cornici.begin(); it != cornici.end();) {
+        if (*it && !(*it)->eliminabile()) {
+            ++it;
+            continue;
+        }
+        if (*it) QCoreApplication::postEvent(it->data(), new QDeferredDeleteEvent);
+        it = cornici.erase(it);
+    }
+}
+
+// A loop the program does not open itself (a print dialog, a menu) ends unseen: the loop the
+// frame lives in tells when it waits again.
+void ascoltaattesa() {
+    static QPointer<QAbstractEventDispatcher> ascoltato;
+    QAbstractEventDispatcher* smistatore = QAbstractEventDispatcher::instance();
+    if (!smistatore || smistatore == ascoltato) return;
+    ascoltato = smistatore;
+    QObject::connect(smistatore, &QAbstractEventDispatcher::aboutToBlock, smistatore, [] {
+        if (!pendenti().empty()) eliminachiuse();
+    });
+}
+
+bool CorniceFinestra::event(QEvent* evento) {
+    if (evento->type() == QEvent::DeferredDelete && !eliminabile()) {
+        auto& cornici = pendenti();
+        if (std::find(cornici.begin(), cornici.end(), this) == cornici.end())
+            cornici.emplace_back(this);
+        ascoltaattesa();
+        return true;
+    }
+    return QMdiSubWindow::event(evento);
+}
+
+} // namespace
+
+bool inchiusura(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->property(segno).toBool()) return true;
+    return false;
+}
+
+QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
+    // Also a frame deleted without a close (the program's end) deletes its boxes as closing.
+    custodisci();
+    auto* cornice = new CorniceFinestra;
+    cornice->setWidget(finestra);
+    cornice->setAttribute(Qt::WA_DeleteOnClose);
+    area->addSubWindow(cornice);
+    return cornice;
+}
+
+bool chiudisenzacornice(QWidget* finestra) {
+    custodisci();
+    const QPointer<QWidget> guardia(finestra);
+    const bool eliminata = finestra->testAttribute(Qt::WA_DeleteOnClose);
+    finestra->setProperty(segno, true);
+    const bool chiusa = finestra->close();
+    if (guardia && !(chiusa && eliminata)) guardia->setProperty(segno, QVariant());
+    return chiusa;
+}
+
+void eliminafinestra(QWidget* finestra) {
+    if (!finestra) return;
+    custodisci();
+    finestra->setProperty(segno, true);
+    delete finestra;
+}
+
+AttesaAnnidata::AttesaAnnidata() {
+    ++attese;
+}
+
+AttesaAnnidata::~AttesaAnnidata() {
+    if (--attese == 0 && !pendenti().empty()) eliminachiuse();
+}

@@ -1,0 +1,156 @@
+// Child windows closed while their own code runs, as a fast typist does it: "Annulla" with a
+// name not in the chart, "Annulla" pressed while a refusal, a date's message or a lookup's
+// message is up. Each ends with the window closed and the program running.
+#include "common/messaggio.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/finestre.h"
+#include "mainwindow/principale.h"
+#include "support/areafigli.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class ChiusuraFinestre : public testsupport::PrincipaleTest {
+protected:
+    // The window opened from the main window, active, its box chosen holding the focus.
+    QPointer<QWidget> apri(const char* nome, const char* casella = nullptr) {
+        EXPECT_EQ(mostrafinestra(QString::fromLatin1(nome), principale->area, principale.get()), 0);
+        QPointer<QWidget> w = finestraaperta(QString::fromLatin1(nome));
+        if (!w) return w;
+        principale->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+        if (casella) {
+            QLineEdit* c = box(w, casella);
+            c->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_TRUE(c->hasFocus());
+        }
+        return w;
+    }
+    static QLineEdit* box(QWidget* w, const char* nome) {
+        auto* c = w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    static QPushButton* pulsante(QWidget* w, const char* nome) {
+        auto* p = w->findChild<QPushButton*>(QString::fromLatin1(nome));
+        EXPECT_NE(p, nullptr) << nome;
+        return p;
+    }
+    // "Annulla" pressed by its key while a message is up: the focus stays where it is.
+    static std::function<void()> annullamentre(QWidget* w, const char* annulla = "Command2") {
+        return [b = QPointer<QPushButton>(pulsante(w, annulla))] {
+            ASSERT_TRUE(b);
+            b->click();
+        };
+    }
+    void chiusa(const QPointer<QWidget>& w, const char* nome) {
+        EXPECT_TRUE(testsupport::eliminata(w));
+        EXPECT_EQ(finestraaperta(QString::fromLatin1(nome)), nullptr);
+        EXPECT_TRUE(principale->isVisible());
+    }
+};
+
+// A name not in the chart in the name box, then "Annulla" by a click (which takes the focus
+// out and the refused name puts it back) or by its key (the focus stays in the box).
+TEST_F(ChiusuraFinestre, AnUnknownNameThenAnnullaClosesTheWindow) {
+    const struct {
+        const char* finestra;
+        const char* casella;
+    } casi[] = {{"REGXX", "text10"}, {"REGPF", "text1"}, {"PAGINC", "text1"}, {"PAGMAN", "text1"}};
+    for (const auto& caso : casi)
+        for (const bool clic : {true, false}) {
+            SCOPED_TRACE(std::string(caso.finestra) + (clic ? " click" : " key"));
+            QPointer<QWidget> w = apri(caso.finestra, caso.casella);
+            ASSERT_TRUE(w);
+            QTest::keyClicks(box(w, caso.casella), QStringLiteral("Canc"));
+            QPushButton* annulla = pulsante(w, "Command2");
+            if (clic)
+                QTest::mouseClick(annulla, Qt::LeftButton);
+            else
+                annulla->click();
+            chiusa(w, caso.finestra);
+            messaggiotest::pulisci();
+        }
+}
+
+// "Registra" refuses with its message, and "Annulla" pressed meanwhile closes the window: back
+// from the message nothing is saved and the window goes.
+TEST_F(ChiusuraFinestre, RegistraRefusedWhileAnnullaIsPressedClosesTheWindow) {
+    const struct {
+        const char* finestra;
+        const char* messaggio;
+        std::vector<std::pair<const char*, const char*>> caselle; // typed before
+    } casi[] = {
+        {"REGPF",
+         "Nessuna scadenza selezionata: scegliere dall'elenco la scadenza da registrare.",
+         {}},
+        {"MCCA", "NON E' STATO INSERITO IL FORNITORE", {}},
+        {"mcCV", "NON E' STATO INSERITO IL CLIENTE", {}},
+        {"NUMERAZ", "Non è stato inserito il numero iniziale", {}},
+        {"DIMISBENE",
+         "La data inserita non è valida",
+         {{"text17", "Bene"}, {"text4", "32/13/2026"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        QPointer<QWidget> w = apri(caso.finestra);
+        ASSERT_TRUE(w);
+        for (const auto& [nome, testo] : caso.caselle)
+            box(w, nome)->setText(QString::fromUtf8(testo));
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaOk, annullamentre(w));
+        QTest::mouseClick(pulsante(w, "command1"), Qt::LeftButton);
+        ASSERT_FALSE(messaggiotest::mostrati().empty());
+        EXPECT_EQ(messaggiotest::mostrati()[0].testo, QString::fromUtf8(caso.messaggio));
+        chiusa(w, caso.finestra);
+    }
+}
+
+// An invalid date left by Tab, and "Annulla" pressed while its message is up.
+TEST_F(ChiusuraFinestre, AnInvalidDateLeftAsTheWindowClosesEndsWithTheWindowClosed) {
+    const struct {
+        const char* finestra;
+        const char* casella;
+        const char* annulla;
+    } casi[] = {{"PAGINC", "text3", "Command2"},   {"PAGMAN", "text3", "Command2"},
+                {"MCFAW", "text3", "Command2"},    {"VARSCA", "text3", "command3"},
+                {"REGSCA", "text3", "Command2"},   {"REGMOVCC", "Text1", "Command2"},
+                {"REGMVCC2", "Text1", "Command2"}, {"STSCAD", "text1", "Command2"}};
+    for (const auto& [finestra, casella, annulla] : casi) {
+        SCOPED_TRACE(finestra);
+        QPointer<QWidget> w = apri(finestra, casella);
+        ASSERT_TRUE(w);
+        QTest::keyClicks(box(w, casella), QStringLiteral("32132026"));
+        messaggiotest::pulisci();
+        messaggiotest::accoda(RispostaOk, annullamentre(w, annulla));
+        QTest::keyClick(box(w, casella), Qt::Key_Tab);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+        chiusa(w, finestra);
+    }
+}
+
+// A supplier not in the chart, F5, and "Annulla" pressed while the lookup's message is up.
+TEST_F(ChiusuraFinestre, ALookupTypedAheadOfTheClosingEndsWithTheWindowClosed) {
+    QPointer<QWidget> w = apri("MCFA", "text5");
+    ASSERT_TRUE(w);
+    QTest::keyClicks(box(w, "text5"), QStringLiteral("Zzz"));
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaOk, annullamentre(w));
+    QTest::keyClick(box(w, "text5"), Qt::Key_F5);
+    const QStringList testi = messaggiotest::prendi();
+    ASSERT_EQ(testi.size(), 1);
+    EXPECT_TRUE(testi[0].startsWith("In ordine alfabetico dopo \"Zzz\" non c'è nessun fornitore"))
+        << testi[0].toStdString();
+    chiusa(w, "MCFA");
+}
+
+} // namespace
