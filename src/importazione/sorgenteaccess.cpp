@@ -4,6 +4,7 @@
 #include "common/rispostaaccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
