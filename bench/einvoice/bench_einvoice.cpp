@@ -84,7 +84,7 @@ void Fattura(benchmark::State& state) {
     const StatoFattura base = fattura(cartella.allegato());
     for (auto _ : state) {
         StatoFattura s = base;
-        if (!generafilexml(s)) state.SkipWithError("file non scritto");
+        if (generafilexml(s) != EsitoXml::Scritto) state.SkipWithError("file non scritto");
         messaggiotest::pulisci();
     }
 }

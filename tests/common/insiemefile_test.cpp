@@ -266,10 +266,15 @@ public:
         if (pipe(a) != 0 || pipe(b) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            const BloccoInsieme blocco(percorsi, BloccoInsieme::Uso::Scrittura);
-            char c = blocco.errore().isEmpty() ? 'h' : 'x';
-            if (write(a[1], &c, 1) != 1 || read(b[0], &c, 1) < 0) _exit(1);
-            _exit(0);
+            char c = 0;
+            {
+                const BloccoInsieme blocco(percorsi, BloccoInsieme::Uso::Scrittura);
+                c = blocco.errore().isEmpty() ? 'h' : 'x';
+                if (write(a[1], &c, 1) != 1 || read(b[0], &c, 1) < 0) _exit(1);
+            }
+            // Said once the lock is let go, so that the test never waits for it by the clock.
+            c = 'l';
+            _exit(write(a[1], &c, 1) == 1 ? 0 : 1);
         }
         dalfiglio_ = a[0];
         alfiglio_ = b[1];
@@ -285,12 +290,15 @@ public:
         close(dalfiglio_);
     }
     bool tenuto() const { return tenuto_; }
+    // Returns once the lock is free.
     void rilascia() {
         if (alfiglio_ < 0) return;
-        const char c = 'r';
+        char c = 'r';
         if (write(alfiglio_, &c, 1) != 1) ADD_FAILURE() << "the holder has gone";
         close(alfiglio_);
         alfiglio_ = -1;
+        if (tenuto_ && (read(dalfiglio_, &c, 1) != 1 || c != 'l'))
+            ADD_FAILURE() << "the holder did not let the lock go";
     }
 
 private:

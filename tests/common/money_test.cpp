@@ -233,6 +233,7 @@ TEST_F(FormatoItaliano, Parse) {
         {"1234.56", std::nullopt}, // a decimal point would be misread as grouping
         {"1.23", std::nullopt},
         {"1.2345", std::nullopt},
+        {"1.23.456", std::nullopt}, // a short group inside, not only at the end
         {"1234.567", std::nullopt},
         {".123", std::nullopt},
         {"0.123", std::nullopt}, // no grouping starts with 0

@@ -186,6 +186,8 @@ TEST_F(CodiceFiscale, TaxCodeLayout) {
         {"RSSMRA80A017501U", false, "a digit for the town letter"},
         {"RSSMRA80A01H5O1I", false, "O in the town number: not an omocodia letter"},
         {"RSSMRA80A01HW01D", false, "W in the town number: not an omocodia letter"},
+        {"RSSMRA80A01H50BU", false, "B in the town number's last place: not an omocodia letter"},
+        {"RSSMRA80A01H50MM", true, "M in the town number's last place: an omocodia letter"},
         {"RSSMRA80F01H501G", false, "F is no month"},
         {"RSSMRA80A00H501V", false, "day 0"},
         {"RSSMRA80A31H501X", true, "day 31"},

@@ -501,8 +501,19 @@ TEST_F(FileXml, TheComputationChecks) {
          "sconto/maggiorazione (900,00)"},
         {[](StatoFattura& x) { x.XPLV6[0][4] = QStringLiteral("198,00"); },
          "Riga riepilogo 1: l'imposta 198,00 non corrisponde a imponibile × aliquota (206,36)"},
+        {[&](StatoFattura& x) { riga0(x)[5] = QStringLiteral("900,02"); },
+         "Riga fattura 1: l'importo 900,02 non corrisponde a quantità × prezzo unitario con "
+         "sconto/maggiorazione (900,00)"},
+        {[](StatoFattura& x) {
+             x.XPLV6[0][3] = QStringLiteral("936,50");
+             x.XPLV6[0][4] = QStringLiteral("206,03");
+         },
+         "Riga riepilogo 1: l'imponibile con aliquota 22,00 è 986,50, ma righe fattura e "
+         "contributi cassa fanno 988,00: ricaricare il riepilogo"},
         {[&](StatoFattura& x) { riga0(x)[6] = QStringLiteral("0,22"); },
          "Riga fattura 1: l'aliquota IVA va indicata in percentuale (22,00, non 0,22)"},
+        {[&](StatoFattura& x) { riga0(x)[6] = QStringLiteral("0,50"); },
+         "Riga fattura 1: l'aliquota IVA va indicata in percentuale (50,00, non 0,50)"},
         {[&](StatoFattura& x) { riga0(x)[6] = QStringLiteral("0,00"); },
          "Riga fattura 1: con aliquota IVA 0 si deve indicare la natura"},
         {[](StatoFattura& x) { x.Combo7 = indicedi(nature(), "N4"); },
@@ -567,7 +578,8 @@ TEST_F(FileXml, TheComputationChecks) {
         s = base;
         modifica(s);
         messaggiotest::pulisci();
-        EXPECT_EQ(rifiuto(), QString::fromUtf8(testo));
+        const QString r = rifiuto();
+        EXPECT_EQ(r, QString::fromUtf8(testo)) << r.toStdString();
     }
     // At the tolerances the file is written.
     const std::pair<const char*, std::function<void(StatoFattura&)>> accettati[] = {
@@ -578,6 +590,9 @@ TEST_F(FileXml, TheComputationChecks) {
          }},
         {"tax a cent off", [](StatoFattura& x) { x.XPLV6[0][4] = QStringLiteral("206,37"); }},
         {"amount a cent off", [](StatoFattura& x) { x.XPLV4[0][5] = QStringLiteral("900,01"); }},
+        // A digit of an even place doubled past 9 counts its digits' sum (the tenth, 9: 1 + 8).
+        {"a seller VAT number with a high digit in an even place",
+         [](StatoFattura& x) { x.text2 = QStringLiteral("00618280499"); }},
         {"a credit note of the day of its invoice",
          [](StatoFattura& x) {
              x.Combo4 = indicedi(tipidocumento(), "Nota di credito");

@@ -532,31 +532,23 @@ TEST_F(Lettore, EveryTableOfTheSoundSampleReadsAsItAlwaysHas) {
     }
 }
 
-// The program that started the reader killed while the reader reads a table of mdb: whether
-// the reader ended with it. dopocatalogo runs once the program has read the catalogue, before
-// it asks for the table; the kill waits until fermo says the reader is where it must be found.
-bool finiscecolgenitore(const QString& mdb, const std::function<void()>& dopocatalogo,
-                        const std::function<bool(pid_t)>& fermo) {
+// The program that started the reader killed while its reader is held at a known point:
+// whether the reader ended with it. dopopronto runs once the program is ready to read, before it
+// is told to; trova waits for the reader to be where it must be found and answers its pid.
+bool finiscecolgenitore(const QStringList& argomenti, const std::function<void()>& dopopronto,
+                        const std::function<pid_t(QProcess&, pid_t)>& trova) {
     // Orphans come to this process, which can then wait for them.
     EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     QProcess genitore;
-    genitore.start(QStringLiteral(TARVO_GENITORE), {mdb, QStringLiteral("Order Details")});
+    genitore.start(QStringLiteral(TARVO_GENITORE), argomenti);
     EXPECT_TRUE(genitore.waitForStarted());
     const pid_t pid = static_cast<pid_t>(genitore.processId());
-    // The catalogue read and its reader gone: the next child is the table's reader.
     EXPECT_TRUE(genitore.waitForReadyRead(30000)) << genitore.readAllStandardError().toStdString();
     EXPECT_EQ(genitore.readLine(), "pronto\n");
-    dopocatalogo();
+    dopopronto();
     genitore.write("\n");
     EXPECT_TRUE(genitore.waitForBytesWritten());
-    pid_t lettore = 0;
-    for (QDeadlineTimer limite(30000); lettore == 0 && !limite.hasExpired();) {
-        const auto figli = figlidi(pid);
-        if (!figli.empty() && fermo(figli.front()))
-            lettore = figli.front();
-        else
-            QThread::msleep(1);
-    }
+    const pid_t lettore = trova(genitore, pid);
     EXPECT_NE(lettore, 0) << genitore.readAllStandardError().toStdString();
     kill(pid, SIGSTOP);
     kill(pid, SIGKILL);
@@ -575,10 +567,30 @@ bool finiscecolgenitore(const QString& mdb, const std::function<void()>& dopocat
 }
 
 // The program that started the reader killed while the reader writes its answer, which the
-// program no longer reads: the reader must not wait on it for ever.
+// program no longer reads: the reader must not wait on it for ever. The answer (some megabytes
+// of cells) is more than its pipe holds, so the reader is still writing once the program has
+// taken its first cell and stopped.
 TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedIt) {
+    const QString file = cartella + QStringLiteral("grande.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(QStringLiteral("import sys, xlwt\n"
+                                                       "w = xlwt.Workbook(); s = w.add_sheet('F')\n"
+                                                       "for r in range(3000):\n"
+                                                       "    for c in range(10):\n"
+                                                       "        s.write(r, c, 'x' * 100)\n"
+                                                       "w.save(sys.argv[1])\n"),
+                                        {file}));
+    const auto allaprimacella = [](QProcess& genitore, pid_t pid) -> pid_t {
+        while (!genitore.canReadLine())
+            if (!genitore.waitForReadyRead(60000)) return 0;
+        if (genitore.readLine() != "risponde\n") return 0;
+        const auto figli = figlidi(pid);
+        if (figli.size() != 1) return 0;
+        // Not yet waited for, and not ended: its answer cannot have gone whole.
+        EXPECT_NE(statodi(figli.front()).value(0), "Z");
+        return figli.front();
+    };
     EXPECT_TRUE(finiscecolgenitore(
-        campione(), [] {}, [](pid_t) { return true; }));
+        {file}, [] {}, allaprimacella));
 }
 
 // Killed while the reader writes nothing, held inside the library (here opening a file that
@@ -600,7 +612,15 @@ TEST_F(Lettore, TheReaderEndsWithTheProgramThatStartedItWhileItReads) {
         return chiamata.readAll().split(' ').value(0) == QByteArray::number(SYS_openat) &&
                statodi(lettore).value(0) == "S";
     };
-    EXPECT_TRUE(finiscecolgenitore(file, inattesa, nellapertura));
+    // Asleep there until the test ends it: found whenever it is looked for.
+    const auto fermo = [&](QProcess&, pid_t pid) -> pid_t {
+        for (QDeadlineTimer limite(30000); !limite.hasExpired(); QThread::msleep(1)) {
+            const auto figli = figlidi(pid);
+            if (!figli.empty() && nellapertura(figli.front())) return figli.front();
+        }
+        return 0;
+    };
+    EXPECT_TRUE(finiscecolgenitore({file, QStringLiteral("Order Details")}, inattesa, fermo));
 }
 
 // The reader is a process of its own: a file the program holds open does not reach it, and the

@@ -400,6 +400,33 @@ TEST_F(Finestra, TheWithholdingReachedByAClickIsStoredAsShown) {
                               {"00012", {80.0, 400.0, 2137.6}}, {"00013", {20.0, 100.0, 534.4}}}));
 }
 
+// A base typed by hand (800 of 1.000 of fees) stands when its percentage is typed after it:
+// only an empty base takes the fees.
+TEST_F(Finestra, ABaseTypedByHandStaysWhenItsPercentageIsTypedAfterIt) {
+    apri();
+    scrivionorari();
+    box("controp(2)")->setText(cassaprev);
+    box("codiva(2)")->setText("22");
+    const struct {
+        const char *base, *percentuale, *valore, *importo, *atteso;
+    } casi[] = {
+        {"imponibile(2)", "PercPrev(2)", "4", "importoPrev(2)", "32,00"},
+        {"imponibile(4)", "PercRA(4)", "20", "importoRA(4)", "160,00"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.base);
+        box(c.base)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        scrivi("800");
+        box(c.percentuale)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        scrivi(QString::fromLatin1(c.valore));
+        EXPECT_EQ(box(c.base)->text(), "800,00");
+        EXPECT_EQ(box(c.importo)->text(), c.atteso);
+    }
+}
+
 // A percentage whose base the user emptied is refused by the save, naming the box, rather than
 // stored as no withholding; the base typed then is stored.
 TEST_F(Finestra, APercentageWithItsBaseEmptiedIsNotStoredAsNoWithholding) {

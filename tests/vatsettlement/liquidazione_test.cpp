@@ -86,6 +86,24 @@ TEST_F(Liquidazioni, ProRataDeductsItsShare) {
     EXPECT_EQ(l.detraibile, euro(176));
     EXPECT_EQ(l.saldo, euro(-164));
     EXPECT_FALSE(l.dascrivere.has_value()); // not final
+
+    // In whole euros the share is too.
+    s.percentualeprorata = 83;
+    s.arrotondaeuro = true;
+    const Liquidazione arrotondata = calcola(s);
+    EXPECT_EQ(arrotondata.detraibile, euro(183)); // 220 × 83 % = 182,60
+    EXPECT_EQ(arrotondata.saldo, euro(100 + 183 - 440));
+}
+
+// A credit note alone under an exempt code still makes its class: a negative total.
+TEST_F(Liquidazioni, AnExemptCreditNoteCountsInTheExemptTotals) {
+    acquisto("06", "E", -30.00, 0.0);
+    vendita("06", "E", -40.00, 0.0);
+    const Liquidazione l = calcola(mese(6));
+    EXPECT_EQ(slot(l.acquistiesente), std::vector<int>{4});
+    EXPECT_EQ(l.acquistiesente.imponibile, euro(-30));
+    EXPECT_EQ(slot(l.venditeesente), std::vector<int>{4});
+    EXPECT_EQ(l.venditeesente.imponibile, euro(-40));
 }
 
 TEST_F(Liquidazioni, SmallDebitOfFebruaryIsCarriedIntoMarch) {

@@ -111,6 +111,19 @@ TEST(CertificazioneFile, TheWorkedFileByteByByte) {
     EXPECT_EQ(colonne(f, 7, 61, 1897), blanchi(1837));
 }
 
+// Every amount column of a recipient's row goes into its record H, the last one too.
+TEST(CertificazioneFile, EachAmountColumnHasItsElement) {
+    DatiCertificazione d = esempiocu::dati();
+    for (int c = 23; c <= 42; ++c)
+        d.XPLV1[0][c] = QStringLiteral("%1,00").arg(c);
+    const std::vector<QByteArray> h = elementi(scrivi(d), 4);
+    ASSERT_EQ(h.size(), 21u);
+    EXPECT_EQ(h[0], el("AU001001", "A" + blanchi(15)));
+    EXPECT_EQ(h[1], el("AU001004", blanchi(11) + "23,00"));
+    EXPECT_EQ(h[10], el("AU001013", blanchi(11) + "32,00"));
+    EXPECT_EQ(h[20], el("AU001023", blanchi(11) + "42,00"));
+}
+
 TEST(CertificazioneFile, CancellationReplacementAndIntermediary) {
     DatiCertificazione d = esempiocu::dati();
     d.Option10 = false, d.Option12 = true;
@@ -270,8 +283,15 @@ TEST_F(CertificazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) 
     }
     EXPECT_EQ(visti.removeDuplicates(), 0);
     EXPECT_EQ(filescritti(), QStringList());
-    // A replacement needs no protocol.
+    // A cancellation names the one recipient it cancels: none is refused as two are.
     DatiCertificazione d = esempiocu::dati();
+    annulla(d);
+    d.XPLV1.clear();
+    EXPECT_EQ(controllacertificazione(d),
+              "In caso di annullamento deve essere inserito un solo mominativo corrispondente "
+              "alla certificazione da annullare");
+    // A replacement needs no protocol.
+    d = esempiocu::dati();
     d.Option10 = false, d.Option11 = true;
     EXPECT_EQ(controllacertificazione(d), QString());
 }
