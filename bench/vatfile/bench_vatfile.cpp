@@ -154,7 +154,7 @@ void StampaBase(benchmark::State& state) {
     }
     for (auto _ : state) {
         Superficie s;
-        iniziamodello(s, true);
+        iniziamodello(s, QStringLiteral("Comunicazione Operazioni IVA"), true);
         for (size_t i = 0; i < pagine.size(); ++i) {
             if (i > 0) s.nuovapagina();
             disegnapaginamodello(s, pagine[i].first);
