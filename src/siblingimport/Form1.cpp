@@ -94,6 +94,9 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
 
     connect(Command10, &QPushButton::clicked, this, &FormSibling::sfoglia);
     connect(text250, &QLineEdit::editingFinished, this, [this] {
+        // Left for "Sfoglia" or "Termina", a half-typed folder is no folder confirmed.
+        const QWidget* verso = QApplication::focusWidget();
+        if (verso == Command10 || verso == Command2) return;
         if (text250->text() != letta_) leggicartella();
     });
     connect(Combo8, &QComboBox::activated, this, &FormSibling::anniorigine);

@@ -400,6 +400,29 @@ TEST_F(CopiaSibling, AFolderTypedAndConfirmedIsReadAsOneChosen) {
     EXPECT_EQ(f.Combo2->count(), 0);
 }
 
+// A folder half typed and left for "Sfoglia" is not read: the picker opens with no message, and
+// the folder it chooses is the one read.
+TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
+    const importa::messaggitest::Ambito ambito;
+    FormSibling f(cartella);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.text250->setFocus();
+    QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+    QString mostrato;
+    FormSibling::primadiscegliere = [&](SCANN2* p) {
+        mostrato = testi().join(u'|');
+        QTimer::singleShot(0, p, [p, this] {
+            EXPECT_TRUE(p->apricartella(origine));
+            p->Command1->click();
+        });
+    };
+    QTest::mouseClick(f.Command10, Qt::LeftButton);
+    EXPECT_TRUE(mostrato.isEmpty()) << mostrato.toStdString();
+    EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+    EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+}
+
 // The bus reads the folder box and each of the four lists by its own caption (the two years
 // alike), whatever the lists hold.
 TEST_F(CopiaSibling, EveryBoxIsReadByItsOwnCaption) {
