@@ -57,10 +57,7 @@ protected:
         };
     }
     // The window closed and deleted, once the events have run.
-    void chiusa() {
-        EXPECT_TRUE(testsupport::eliminata(guardia));
-        EXPECT_TRUE(figli.area()->subWindowList().isEmpty());
-    }
+    void chiusa() { EXPECT_TRUE(figli.chiusa(guardia)); }
 
     messaggiotest::Ambito gancio;
     testsupport::AreaFigli figli;

@@ -10,6 +10,15 @@
 
 namespace testsupport {
 
+// Runs the events, and the deferred deletions that a close from the test's own code (no event
+// loop running) owes to the outermost loop: whether the window is gone then.
+inline bool eliminata(const QPointer<QWidget>& finestra) {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return finestra.isNull();
+}
+
 class AreaFigli {
 public:
     AreaFigli() {
@@ -23,18 +32,13 @@ public:
 
     QMdiArea* area() { return &area_; }
     bool attiva() { return QTest::qWaitForWindowActive(&area_); }
+    // The window deleted, once the events have run, and no frame left in the area.
+    bool chiusa(const QPointer<QWidget>& finestra) {
+        return eliminata(finestra) && area_.subWindowList().isEmpty();
+    }
 
 private:
     QMdiArea area_;
 };
-
-// Runs the events, and the deferred deletions that a close from the test's own code (no event
-// loop running) owes to the outermost loop: whether the window is gone then.
-inline bool eliminata(const QPointer<QWidget>& finestra) {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return finestra.isNull();
-}
 
 } // namespace testsupport

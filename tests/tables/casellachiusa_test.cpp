@@ -51,10 +51,7 @@ protected:
         ASSERT_TRUE(casella->hasFocus());
         QTest::keyClicks(casella, testo);
     }
-    void chiusa() {
-        EXPECT_TRUE(testsupport::eliminata(guardia));
-        EXPECT_TRUE(figli.area()->subWindowList().isEmpty());
-    }
+    void chiusa() { EXPECT_TRUE(figli.chiusa(guardia)); }
 
     testsupport::AreaFigli figli;
     QWidget* finestra = nullptr;
