@@ -177,9 +177,12 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
     // A lookup of a few fields reads the record that follows with it, in the same statement,
     // for the next-read that a walk makes next; a whole record's lookup decodes only its own,
     // and so does any lookup of a write transaction: there the reads are a save's lookups,
-    // each of one record, between writes that drop what was read ahead.
-    const size_t limit =
-        elementsOf(archive, selection) <= kFewElements && !archive.scope->writing() ? 2 : 1;
+    // each of one record, between writes that drop what was read ahead. So does a lookup of a
+    // primary key, unique: a report's lookups of names and parties by code, one record each.
+    const size_t limit = key.number != 0 && elementsOf(archive, selection) <= kFewElements &&
+                                 !archive.scope->writing()
+                             ? 2
+                             : 1;
     const Read kind = limit > 1 ? Read::AtLeast : Read::Equal;
     sqlite3_stmt* equal = nullptr;
     if (int16_t s = archive.statement(kind, key, selection, equal); s != Ok) return s;
