@@ -254,9 +254,8 @@ private:
         return true;
     }
 
-    // Each purchase's rows by registration number, then each posting, in the order of the
-    // date and protocol it is filed under, added to the purchase it names whose last row is
-    // filed under the same.
+    // Each purchase's rows by registration number; the postings, met in the same pass, are then
+    // added to the purchase they name whose last row is filed under the same date and protocol.
     bool copiaacquisti() {
         if (acquisticopiati_) return acquistiregolari_;
         acquisticopiati_ = true;
@@ -272,27 +271,32 @@ private:
         std::string valore;
         // Of each purchase, the date and protocol its last row is filed under.
         std::vector<std::string> dateprotocolli;
+        struct Postazione {
+            std::string dataprotocollo, fattura, conto;
+            Importo valore;
+        };
+        std::vector<Postazione> postazioni;
         VmxBOF(hia, 15);
         while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
             if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore)) return false;
+            const std::string& dataprotocollo = testocampo(r, IaDataProtocollo);
+            // Longer than the date-and-protocol index holds: filed under its first characters.
+            if (primilettereutf8(dataprotocollo, 13).size() != dataprotocollo.size()) return false;
             dateprotocolli.resize(acquistianno_.registrazioni());
-            dateprotocolli.back() = testocampo(r, IaDataProtocollo);
+            dateprotocolli.back() = dataprotocollo;
             const std::string& conto = testocampo(r, IaConto);
-            if (!conto.empty())
-                acquistianno_.riga(conto,
-                                   importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
-        }
-        VmxBOF(hia, 14);
-        while (leggivalori(hia, 14, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaDataProtocollo) != valore) return false;
+            if (conto.empty()) continue;
+            const Importo somma = importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile);
+            acquistianno_.riga(conto, somma);
+            // A row with no date and protocol is filed under none, and names no purchase.
             const std::string& collegata = testocampo(r, IaCollegata);
-            const std::string& conto = testocampo(r, IaConto);
-            if (collegata.empty() || conto.empty() || testocampo(r, IaNumero) == collegata)
-                continue;
-            const int64_t fattura = acquistianno_.trova(collegata);
-            if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == valore)
-                postazionianno_[fattura].emplace_back(conto, importocampo(r, IaImponibile) +
-                                                                 importocampo(r, IaIndetraibile));
+            if (!collegata.empty() && !dataprotocollo.empty() && valore != collegata)
+                postazioni.push_back({dataprotocollo, collegata, conto, somma});
+        }
+        for (const Postazione& p : postazioni) {
+            const int64_t fattura = acquistianno_.trova(p.fattura);
+            if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == p.dataprotocollo)
+                postazionianno_[fattura].emplace_back(p.conto, p.valore);
         }
         return true;
     }
