@@ -277,4 +277,21 @@ int16_t readRange(Archive& archive, const KeyLayout& key, const std::string& fro
     return status;
 }
 
+int16_t readAll(Archive& archive, Selection& selection,
+                const std::function<void(const Record&)>& row) {
+    const KeyLayout* primary = archive.key(0);
+    sqlite3_stmt* statement = nullptr;
+    if (int16_t s = archive.statement(Read::All, *primary, selection, statement); s != Ok) return s;
+    StatementUse use(statement);
+    // One record's values, their room kept from row to row.
+    Record record;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (int16_t s = readFields(statement, 3, archive, selection.fields, record); s != Ok)
+            return s;
+        row(record);
+    }
+    return rc == SQLITE_DONE ? Ok : archive.scope->status(rc);
+}
+
 } // namespace vmx::detail

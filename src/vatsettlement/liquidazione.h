@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,11 +78,17 @@ bool meseinperiodo(const std::vector<QString>& mesi, const QString& mese);
 // Hands each row of a VAT register whose month is in the period to riga, with the fields
 // listed as the engine gives them (leggivalori; field 1, the month, among them when there are
 // months): a month's rows through the month key, so that a month costs its own rows; the whole
-// register for the year, or where the register has no month key yet. statoarchivio is left at
-// what ended the walk (1 at its end).
+// register for the year, in the order it is stored, as totals need none (riga reads no register
+// meanwhile), or where the register has no month key yet. statoarchivio is left at what ended
+// the walk (1 at its end).
 template <typename F>
 void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
                    const std::vector<int16_t>& campi, F&& riga) {
+    if (mesi.empty()) {
+        statoarchivio = VmxScan(handle, campi, std::ref(riga));
+        if (statoarchivio == 0) statoarchivio = 1;
+        return;
+    }
     vmx::Record r;
     const auto posizione =
         static_cast<size_t>(std::find(campi.begin(), campi.end(), 1) - campi.begin());
@@ -94,8 +101,7 @@ void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
         VmxBOF(handle, 0);
         while ((statoarchivio = leggivalori(handle, 0, vmx::ModeNext, std::string(), campi, r)) ==
                0)
-            if (mesi.empty() || meseinperiodo(mesi, QString::fromStdString(mesedellariga())))
-                riga(r);
+            if (meseinperiodo(mesi, QString::fromStdString(mesedellariga()))) riga(r);
         return;
     }
     // The key holds more characters than a month has: a month's entries are the rows whose
