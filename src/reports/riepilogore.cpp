@@ -234,28 +234,53 @@ public:
         accumula(acquisti_.emplace(numero, std::move(righe)).first->second);
     }
 
+    // Whether the run is over the whole year, its registers then read whole before the entries.
+    bool intero() {
+        if (!anno_) return false;
+        copiavendite();
+        copiaacquisti();
+        return true;
+    }
+
 private:
+    // The registrations' rows as a register stores them, then in the order of their number (the
+    // order of its index: equal numbers as stored), so that a whole register is one read rather
+    // than a walk of its index. False for a number longer than the index holds.
+    template <typename Riga> static bool perordine(std::vector<Riga>& righe, bool regolari) {
+        const auto prima = [](const Riga& a, const Riga& b) { return a.numero < b.numero; };
+        if (regolari && !std::is_sorted(righe.begin(), righe.end(), prima))
+            std::stable_sort(righe.begin(), righe.end(), prima);
+        return regolari;
+    }
+
     // The sales rows in the order of their registration number, each registration's rows.
     bool copiavendite() {
         if (venditecopiate_) return venditeregolari_;
         venditecopiate_ = true;
-        vmx::Record r;
-        std::string valore;
-        VmxBOF(hiv, 14);
-        while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
-            if (testocampo(r, IvNumero) != valore || !venditeanno_.righedi(valore)) {
-                venditeanno_.svuota();
-                return false;
-            }
-            const std::string& conto = testocampo(r, IvConto);
-            if (!conto.empty()) venditeanno_.riga(conto, importocampo(r, IvImponibile));
+        struct Riga {
+            std::string numero, conto;
+            Importo valore;
+        };
+        std::vector<Riga> righe;
+        bool regolari = true;
+        const int16_t stato = VmxScan(hiv, campiiv, [&](const vmx::Record& r) {
+            // A row with no number is in no registration's index.
+            const std::string& numero = testocampo(r, IvNumero);
+            if (numero.empty()) return;
+            regolari = regolari && primilettereutf8(numero, 8).size() == numero.size();
+            righe.push_back({numero, testocampo(r, IvConto), importocampo(r, IvImponibile)});
+        });
+        if (!perordine(righe, stato == 0 && regolari)) return false;
+        for (const Riga& r : righe) {
+            venditeanno_.righedi(r.numero);
+            if (!r.conto.empty()) venditeanno_.riga(r.conto, r.valore);
         }
         venditeregolari_ = true;
         return true;
     }
 
-    // Each purchase's rows by registration number; the postings, met in the same pass, are then
-    // added to the purchase they name whose last row is filed under the same date and protocol.
+    // Each purchase's rows by registration number; then each posting added to the purchase it
+    // names whose last row is filed under the same date and protocol.
     bool copiaacquisti() {
         if (acquisticopiati_) return acquistiregolari_;
         acquisticopiati_ = true;
@@ -267,34 +292,37 @@ private:
         return acquistiregolari_;
     }
     bool copiaacquistianno() {
-        vmx::Record r;
-        std::string valore;
-        // Of each purchase, the date and protocol its last row is filed under.
-        std::vector<std::string> dateprotocolli;
-        struct Postazione {
-            std::string dataprotocollo, fattura, conto;
+        struct Riga {
+            std::string numero, dataprotocollo, conto, collegata;
             Importo valore;
         };
-        std::vector<Postazione> postazioni;
-        VmxBOF(hia, 15);
-        while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore)) return false;
-            const std::string& dataprotocollo = testocampo(r, IaDataProtocollo);
-            // Longer than the date-and-protocol index holds: filed under its first characters.
-            if (primilettereutf8(dataprotocollo, 13).size() != dataprotocollo.size()) return false;
+        std::vector<Riga> righe, postazioni;
+        bool regolari = true;
+        const int16_t stato = VmxScan(hia, campiia, [&](const vmx::Record& r) {
+            Riga riga{testocampo(r, IaNumero), testocampo(r, IaDataProtocollo),
+                      testocampo(r, IaConto), testocampo(r, IaCollegata),
+                      importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile)};
+            // Longer than the number's or the date-and-protocol's index holds.
+            regolari =
+                regolari && primilettereutf8(riga.numero, 8).size() == riga.numero.size() &&
+                primilettereutf8(riga.dataprotocollo, 13).size() == riga.dataprotocollo.size();
+            // A posting names its invoice; one with no date and protocol is filed under none.
+            if (!riga.collegata.empty() && !riga.conto.empty() && !riga.dataprotocollo.empty() &&
+                riga.numero != riga.collegata)
+                postazioni.push_back(riga);
+            if (!riga.numero.empty()) righe.push_back(std::move(riga));
+        });
+        if (!perordine(righe, stato == 0 && regolari)) return false;
+        // Of each purchase, the date and protocol its last row is filed under.
+        std::vector<std::string> dateprotocolli;
+        for (const Riga& r : righe) {
+            acquistianno_.righedi(r.numero);
             dateprotocolli.resize(acquistianno_.registrazioni());
-            dateprotocolli.back() = dataprotocollo;
-            const std::string& conto = testocampo(r, IaConto);
-            if (conto.empty()) continue;
-            const Importo somma = importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile);
-            acquistianno_.riga(conto, somma);
-            // A row with no date and protocol is filed under none, and names no purchase.
-            const std::string& collegata = testocampo(r, IaCollegata);
-            if (!collegata.empty() && !dataprotocollo.empty() && valore != collegata)
-                postazioni.push_back({dataprotocollo, collegata, conto, somma});
+            dateprotocolli.back() = r.dataprotocollo;
+            if (!r.conto.empty()) acquistianno_.riga(r.conto, r.valore);
         }
-        for (const Postazione& p : postazioni) {
-            const int64_t fattura = acquistianno_.trova(p.fattura);
+        for (const Riga& p : postazioni) {
+            const int64_t fattura = acquistianno_.trova(p.collegata);
             if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == p.dataprotocollo)
                 postazionianno_[fattura].emplace_back(p.conto, p.valore);
         }
@@ -395,35 +423,46 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
         vmx::Snapshot lettura(hpp);
         Raccolta raccolta(dati, dal <= annolavoro + QStringLiteral("0101") &&
                                     al >= annolavoro + QStringLiteral("1231"));
-        // The range through the date index; an open start takes the undated entries too.
-        const int16_t chiave = dal.isEmpty() ? 0 : 1;
         const std::string da = dal.toStdString(), a = al.toStdString();
-        vmx::Record p;
-        const auto successiva = [&] {
-            return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
-        };
-        statoarchivio =
-            chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
-        if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
-        for (; statoarchivio == 0; statoarchivio = successiva()) {
+        // What an entry adds; false stops the summary at an entry whose register did not open.
+        const auto voce = [&](const vmx::Record& p) {
             const std::string& data = testocampo(p, PpData);
-            if (chiave == 1 && data > a) break;
-            if (data < da || data > a) continue;
+            if (data < da || data > a) return true;
             const int16_t origine = numerocampo<int16_t>(p, PpOrigine);
             if (origine == 1 || origine == 2) {
                 const std::string& conto = testocampo(p, PpConto);
                 if (!conto.empty()) raccolta.accumula(conto, importocampo(p, PpNetto));
-                continue;
+                return true;
             }
             const std::string& numero = testocampo(p, PpNumero);
-            if (origine != 0 || numero.empty()) continue;
+            if (origine != 0 || numero.empty()) return true;
             const std::string& tipo = testocampo(p, PpTipo);
             if (tipo == "c") {
-                if (aperturaiv != 0) break;
+                if (aperturaiv != 0) return false;
                 raccolta.vendita(numero);
             } else if (tipo == "f") {
-                if (aperturaia != 0) break;
+                if (aperturaia != 0) return false;
                 raccolta.acquisto(numero);
+            }
+            return true;
+        };
+        if (aperturaiv == 0 && aperturaia == 0 && raccolta.intero()) {
+            // The whole year's sums need no order: every entry as the register stores it.
+            statoarchivio = VmxScan(hpp, campipp, [&](const vmx::Record& p) { voce(p); });
+            if (statoarchivio == 0) statoarchivio = vmx::NotFound;
+        } else {
+            // The range through the date index; an open start takes the undated entries too.
+            const int16_t chiave = dal.isEmpty() ? 0 : 1;
+            vmx::Record p;
+            const auto successiva = [&] {
+                return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
+            };
+            statoarchivio =
+                chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
+            if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
+            for (; statoarchivio == 0; statoarchivio = successiva()) {
+                if (chiave == 1 && testocampo(p, PpData) > a) break;
+                if (!voce(p)) break;
             }
         }
     }
