@@ -243,14 +243,24 @@ public:
     }
 
 private:
-    // The registrations' rows as a register stores them, then in the order of their number (the
-    // order of its index: equal numbers as stored), so that a whole register is one read rather
-    // than a walk of its index. False for a number longer than the index holds.
-    template <typename Riga> static bool perordine(std::vector<Riga>& righe, bool regolari) {
-        const auto prima = [](const Riga& a, const Riga& b) { return a.numero < b.numero; };
-        if (regolari && !std::is_sorted(righe.begin(), righe.end(), prima))
-            std::stable_sort(righe.begin(), righe.end(), prima);
-        return regolari;
+    // A register's rows handed to aggiungi in the order of their number, the order of its index
+    // (equal numbers as stored), from one read of the rows as the register stores them (leggi
+    // hands each to the function it is given): straight through while they come in that order,
+    // as aggiungi answers; otherwise, after svuota, read again and put in order in memory.
+    template <typename Riga, typename L, typename A, typename S>
+    static int16_t perordine(L&& leggi, A&& aggiungi, S&& svuota) {
+        bool ordinate = true;
+        int16_t stato = leggi([&](Riga&& r) { ordinate = ordinate && aggiungi(r); });
+        if (stato != 0 || ordinate) return stato;
+        svuota();
+        std::vector<Riga> righe;
+        stato = leggi([&](Riga&& r) { righe.push_back(std::move(r)); });
+        if (stato != 0) return stato;
+        std::stable_sort(righe.begin(), righe.end(),
+                         [](const Riga& x, const Riga& y) { return x.numero < y.numero; });
+        for (const Riga& r : righe)
+            aggiungi(r);
+        return stato;
     }
 
     // The sales rows in the order of their registration number, each registration's rows.
@@ -261,19 +271,25 @@ private:
             std::string numero, conto;
             Importo valore;
         };
-        std::vector<Riga> righe;
         bool regolari = true;
-        const int16_t stato = VmxScan(hiv, campiiv, [&](const vmx::Record& r) {
-            // A row with no number is in no registration's index.
-            const std::string& numero = testocampo(r, IvNumero);
-            if (numero.empty()) return;
-            regolari = regolari && primilettereutf8(numero, 8).size() == numero.size();
-            righe.push_back({numero, testocampo(r, IvConto), importocampo(r, IvImponibile)});
-        });
-        if (!perordine(righe, stato == 0 && regolari)) return false;
-        for (const Riga& r : righe) {
-            venditeanno_.righedi(r.numero);
+        const auto leggi = [&](const auto& riga) {
+            return VmxScan(hiv, campiiv, [&](const vmx::Record& r) {
+                // A row with no number is in no registration's index.
+                const std::string& numero = testocampo(r, IvNumero);
+                if (numero.empty()) return;
+                regolari = regolari && primilettereutf8(numero, 8).size() == numero.size();
+                riga(Riga{numero, testocampo(r, IvConto), importocampo(r, IvImponibile)});
+            });
+        };
+        const auto aggiungi = [this](const Riga& r) {
+            if (!venditeanno_.righedi(r.numero)) return false;
             if (!r.conto.empty()) venditeanno_.riga(r.conto, r.valore);
+            return true;
+        };
+        const int16_t stato = perordine<Riga>(leggi, aggiungi, [this] { venditeanno_.svuota(); });
+        if (stato != 0 || !regolari) {
+            venditeanno_.svuota();
+            return false;
         }
         venditeregolari_ = true;
         return true;
@@ -293,36 +309,52 @@ private:
     }
     bool copiaacquistianno() {
         struct Riga {
-            std::string numero, dataprotocollo, conto, collegata;
+            std::string numero, dataprotocollo, conto;
             Importo valore;
         };
-        std::vector<Riga> righe, postazioni;
-        bool regolari = true;
-        const int16_t stato = VmxScan(hia, campiia, [&](const vmx::Record& r) {
-            Riga riga{testocampo(r, IaNumero), testocampo(r, IaDataProtocollo),
-                      testocampo(r, IaConto), testocampo(r, IaCollegata),
-                      importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile)};
-            // Longer than the number's or the date-and-protocol's index holds.
-            regolari =
-                regolari && primilettereutf8(riga.numero, 8).size() == riga.numero.size() &&
-                primilettereutf8(riga.dataprotocollo, 13).size() == riga.dataprotocollo.size();
-            // A posting names its invoice; one with no date and protocol is filed under none.
-            if (!riga.collegata.empty() && !riga.conto.empty() && !riga.dataprotocollo.empty() &&
-                riga.numero != riga.collegata)
-                postazioni.push_back(riga);
-            if (!riga.numero.empty()) righe.push_back(std::move(riga));
-        });
-        if (!perordine(righe, stato == 0 && regolari)) return false;
+        struct Postazione {
+            std::string fattura, dataprotocollo, conto;
+            Importo valore;
+        };
+        std::vector<Postazione> postazioni;
         // Of each purchase, the date and protocol its last row is filed under.
         std::vector<std::string> dateprotocolli;
-        for (const Riga& r : righe) {
-            acquistianno_.righedi(r.numero);
+        bool regolari = true;
+        const auto leggi = [&](const auto& riga) {
+            return VmxScan(hia, campiia, [&](const vmx::Record& r) {
+                Riga letta{testocampo(r, IaNumero), testocampo(r, IaDataProtocollo),
+                           testocampo(r, IaConto),
+                           importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile)};
+                // Longer than the number's or the date-and-protocol's index holds.
+                regolari = regolari &&
+                           primilettereutf8(letta.numero, 8).size() == letta.numero.size() &&
+                           primilettereutf8(letta.dataprotocollo, 13).size() ==
+                               letta.dataprotocollo.size();
+                // A posting names its invoice; one with no date and protocol is filed under
+                // none.
+                const std::string& collegata = testocampo(r, IaCollegata);
+                if (!collegata.empty() && !letta.conto.empty() && !letta.dataprotocollo.empty() &&
+                    letta.numero != collegata)
+                    postazioni.push_back(
+                        {collegata, letta.dataprotocollo, letta.conto, letta.valore});
+                if (!letta.numero.empty()) riga(std::move(letta));
+            });
+        };
+        const auto aggiungi = [&](const Riga& r) {
+            if (!acquistianno_.righedi(r.numero)) return false;
             dateprotocolli.resize(acquistianno_.registrazioni());
             dateprotocolli.back() = r.dataprotocollo;
             if (!r.conto.empty()) acquistianno_.riga(r.conto, r.valore);
-        }
-        for (const Riga& p : postazioni) {
-            const int64_t fattura = acquistianno_.trova(p.collegata);
+            return true;
+        };
+        const auto svuota = [&] {
+            acquistianno_.svuota();
+            dateprotocolli.clear();
+            postazioni.clear();
+        };
+        if (perordine<Riga>(leggi, aggiungi, svuota) != 0 || !regolari) return false;
+        for (const Postazione& p : postazioni) {
+            const int64_t fattura = acquistianno_.trova(p.fattura);
             if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == p.dataprotocollo)
                 postazionianno_[fattura].emplace_back(p.conto, p.valore);
         }
