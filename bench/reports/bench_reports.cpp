@@ -9,6 +9,7 @@
 //   - BM_RegistroCassa / BM_RegistroCassaGrezzo: the cash book printout's composition, each
 //     entry with its party's name and address, the year's totals;
 //   - BM_LiquidazioneMese / BM_LiquidazioneMeseGrezzo: the settlement of March;
+//   - BM_LiquidazioneAnno / BM_LiquidazioneAnnoGrezzo: the settlement of the year;
 //   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
 //   - BM_RegistroAcquistiMese / BM_RegistroAcquistiMeseGrezzo: the purchase register of March;
 //   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
@@ -231,20 +232,27 @@ struct Mese {
     Importo imponibilevendite, ivavendite, splitiva, imponibileacquisti, ivaacquisti;
 };
 
-Mese mesegrezzo() {
+// The settlement's totals of March, or of the year (every row, as the year's settlement counts
+// a split payment with no code too).
+Mese mesegrezzo(bool annuale = false) {
     Grezzo& g = grezzo();
     Mese m;
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(g.prepara("SELECT f5, f8, f17, f6 FROM iv WHERE i13 >= '202603' AND i13 < "
-                          "'202604' AND f6 <> ''"),
+    perogniriga(g.prepara(annuale
+                              ? "SELECT f5, f8, f17, f6 FROM iv"
+                              : "SELECT f5, f8, f17, f6 FROM iv WHERE i13 >= '202603' AND i13 < "
+                                "'202604' AND f6 <> ''"),
                 [&](sqlite3_stmt* r) {
-                    m.imponibilevendite += Importo::dadouble(sqlite3_column_double(r, 0));
-                    m.ivavendite += Importo::dadouble(sqlite3_column_double(r, 1));
                     if (testo(r, 2) == u"1")
                         m.splitiva += Importo::dadouble(sqlite3_column_double(r, 1));
+                    if (testo(r, 3).isEmpty()) return;
+                    m.imponibilevendite += Importo::dadouble(sqlite3_column_double(r, 0));
+                    m.ivavendite += Importo::dadouble(sqlite3_column_double(r, 1));
                 });
-    perogniriga(g.prepara("SELECT f6, f9 FROM ia WHERE i14 >= '202603' AND i14 < '202604' AND "
-                          "f7 <> ''"),
+    perogniriga(g.prepara(annuale
+                              ? "SELECT f6, f9 FROM ia WHERE f7 <> ''"
+                              : "SELECT f6, f9 FROM ia WHERE i14 >= '202603' AND i14 < '202604' "
+                                "AND f7 <> ''"),
                 [&](sqlite3_stmt* r) {
                     m.imponibileacquisti += Importo::dadouble(sqlite3_column_double(r, 0));
                     m.ivaacquisti += Importo::dadouble(sqlite3_column_double(r, 1));
@@ -253,11 +261,12 @@ Mese mesegrezzo() {
     return m;
 }
 
-void BM_LiquidazioneMese(benchmark::State& state) {
+// The settlement of March, or of the year, against the baseline's totals.
+void liquidazione(benchmark::State& state, bool annuale) {
     anno();
-    const Mese atteso = mesegrezzo();
+    const Mese atteso = mesegrezzo(annuale);
     SceltaLiquidazione scelta;
-    scelta.periodo = PeriodoIva::Mese;
+    scelta.periodo = annuale ? PeriodoIva::Anno : PeriodoIva::Mese;
     scelta.mese = 3;
     for (auto _ : state) {
         const Liquidazione l = calcolaliquidazione(scelta, 25.82);
@@ -271,9 +280,24 @@ void BM_LiquidazioneMese(benchmark::State& state) {
     }
 }
 
+void BM_LiquidazioneMese(benchmark::State& state) {
+    liquidazione(state, false);
+}
+
 void BM_LiquidazioneMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
         const Mese m = mesegrezzo();
+        benchmark::DoNotOptimize(m.ivavendite);
+    }
+}
+
+void BM_LiquidazioneAnno(benchmark::State& state) {
+    liquidazione(state, true);
+}
+
+void BM_LiquidazioneAnnoGrezzo(benchmark::State& state) {
+    for (auto _ : state) {
+        const Mese m = mesegrezzo(true);
         benchmark::DoNotOptimize(m.ivavendite);
     }
 }
@@ -367,6 +391,8 @@ BENCHMARK(BM_RegistroCassa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroCassaGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidazioneMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiquidazioneMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidazioneAnno)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidazioneAnnoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroAcquistiMese)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,17 @@ inline constexpr auto lettori = lettorimembri<R>(
 
 } // namespace campirecord
 
+// The buffer made of a read's values of the listed fields (numbered from 1), the others empty.
+template <typename R>
+void assegnacampi(const vmx::Record& record, const std::vector<int16_t>& campi, R& buffer) {
+    buffer = R{};
+    const auto& lettori = campirecord::lettori<R>;
+    for (size_t i = 0; i < campi.size() && i < record.size(); ++i) {
+        const auto numero = static_cast<size_t>(campi[i]);
+        if (numero >= 1 && numero <= lettori.size()) lettori[numero - 1](record[i], buffer);
+    }
+}
+
 // As leggirecord, but the buffer gets only the listed fields (numbered from 1), the others
 // empty; an empty list reads the found keys alone. Answers the engine status; on any other
 // than 0 the buffer and the found keys stay as they were.
@@ -46,12 +57,7 @@ int16_t leggicampi(int32_t handle, int16_t chiave, int16_t modo, const QString& 
     if (stato != 0) return stato;
     if (chiavetrovata) *chiavetrovata = QString::fromStdString(trovata);
     if (chiaveprimaria) *chiaveprimaria = QString::fromStdString(primaria);
-    buffer = R{};
-    const auto& lettori = campirecord::lettori<R>;
-    for (size_t i = 0; i < campi.size() && i < record.size(); ++i) {
-        const auto numero = static_cast<size_t>(campi[i]);
-        if (numero >= 1 && numero <= lettori.size()) lettori[numero - 1](record[i], buffer);
-    }
+    assegnacampi(record, campi, buffer);
     return stato;
 }
 

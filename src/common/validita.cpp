@@ -21,14 +21,29 @@ bool importovalido(const QString& testo) {
     return true;
 }
 
+namespace {
+
+// The refusal of a field's text, its caption asked for only then; nullopt when it can be saved.
+template <typename N> std::optional<QString> refuso(const QString& testo, bool importo, N&& nome) {
+    if (!testovalido(testo)) return messaggiotestononvalido(nome());
+    if (importo && !importovalido(testo)) return messaggioimportononvalido(nome());
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<CampoNonValido> campononvalido(const std::vector<CampoSalvato>& campi) {
-    size_t indice = 0;
-    for (const CampoSalvato& c : campi) {
-        if (!testovalido(c.testo)) return CampoNonValido{indice, messaggiotestononvalido(c.nome)};
-        if (c.importo && !importovalido(c.testo))
-            return CampoNonValido{indice, messaggioimportononvalido(c.nome)};
-        ++indice;
-    }
+    for (size_t i = 0; i < campi.size(); ++i)
+        if (auto m = refuso(campi[i].testo, campi[i].importo, [&] { return campi[i].nome; }))
+            return CampoNonValido{i, std::move(*m)};
+    return std::nullopt;
+}
+
+std::optional<CampoNonValido> campononvalido(const std::vector<TestoSalvato>& campi,
+                                             const std::function<QString(size_t)>& nome) {
+    for (size_t i = 0; i < campi.size(); ++i)
+        if (auto m = refuso(*campi[i].testo, campi[i].importo, [&] { return nome(i); }))
+            return CampoNonValido{i, std::move(*m)};
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "common/money.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,16 @@ struct CampoNonValido {
     QString messaggio;
 };
 std::optional<CampoNonValido> campononvalido(const std::vector<CampoSalvato>& campi);
+
+// A field whose caption is made only when it is refused: a save that checks a hundred boxes
+// and refuses none names none of them.
+struct TestoSalvato {
+    const QString* testo;
+    bool importo = false;
+};
+// As above; nome(i) is the caption of the field at position i.
+std::optional<CampoNonValido> campononvalido(const std::vector<TestoSalvato>& campi,
+                                             const std::function<QString(size_t)>& nome);
 
 QString messaggiotestononvalido(const QString& campo);
 QString messaggioimportononvalido(const QString& campo);

@@ -122,16 +122,22 @@ CampoDocumento campodocumento(CampoFattura campo) {
 // The texts and amounts the archives could not keep as typed, whatever reached the function,
 // named as their boxes are.
 std::optional<RisultatoDocumento> controllacampi(const DatiDocumento& d) {
-    std::vector<CampoSalvato> campi{{QStringLiteral("Cliente"), d.cliente, false}};
-    for (int n = 1; n <= lineedocumento; ++n) {
-        const LineaTesto& l = d.linee[static_cast<size_t>(n - 1)];
-        campi.push_back({nomecasellalinea(QStringLiteral("Descrizione"), n), l.descrizione, false});
-        campi.push_back({nomecasellalinea(QStringLiteral("Importo"), n), l.importo, true});
+    std::vector<TestoSalvato> campi{{&d.cliente}};
+    campi.reserve(1 + 2 * lineedocumento + 3 * righeimporti + 2);
+    for (const LineaTesto& l : d.linee) {
+        campi.push_back({&l.descrizione});
+        campi.push_back({&l.importo, true});
     }
     const size_t finelinee = campi.size();
-    for (const CampoSalvato& c : importivendita(d.righe, d.totale, d.totaleiva))
-        campi.push_back(c);
-    const auto campo = campononvalido(campi);
+    const std::vector<TestoSalvato> importi = importivendita(d.righe, d.totale, d.totaleiva);
+    campi.insert(campi.end(), importi.begin(), importi.end());
+    const auto campo = campononvalido(campi, [finelinee](size_t i) {
+        if (i == 0) return QStringLiteral("Cliente");
+        if (i >= finelinee) return nomeimportovendita(i - finelinee);
+        return nomecasellalinea(i % 2 == 1 ? QStringLiteral("Descrizione")
+                                           : QStringLiteral("Importo"),
+                                static_cast<int>((i + 1) / 2));
+    });
     if (!campo) return std::nullopt;
     if (campo->indice == 0) return rifiuto(campo->messaggio, Suono::Prima, CampoDocumento::Cliente);
     if (campo->indice < finelinee)

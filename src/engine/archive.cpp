@@ -282,7 +282,7 @@ int16_t Archive::statement(Read kind, const KeyLayout& key, Selection& selection
     if (kind == Read::Locate) {
         sql = "SELECT " + c + " FROM " + table(*scope, code) + " WHERE id = ?2";
     } else {
-        const bool given = keyNotReadBack(kind, key);
+        const bool given = keyNotReadBack(kind, key) || kind == Read::All;
         sql = given ? "SELECT id, NULL, NULL" : "SELECT id, k, " + c;
         for (int i : selection.fields)
             sql += ", " + fieldColumn(static_cast<size_t>(i));

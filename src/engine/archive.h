@@ -46,6 +46,7 @@ enum class Read {
     GreaterBelow, // greater than ?1 and less than ?4
     SameBefore,
     Less,
+    All, // every record, in the order the table stores them
     Locate,
     Count
 };

@@ -177,9 +177,12 @@ int16_t readEqual(Archive& archive, const KeyLayout& key, Selection& selection,
     // A lookup of a few fields reads the record that follows with it, in the same statement,
     // for the next-read that a walk makes next; a whole record's lookup decodes only its own,
     // and so does any lookup of a write transaction: there the reads are a save's lookups,
-    // each of one record, between writes that drop what was read ahead.
-    const size_t limit =
-        elementsOf(archive, selection) <= kFewElements && !archive.scope->writing() ? 2 : 1;
+    // each of one record, between writes that drop what was read ahead. So does a lookup of a
+    // primary key, unique: a report's lookups of names and parties by code, one record each.
+    const size_t limit = key.number != 0 && elementsOf(archive, selection) <= kFewElements &&
+                                 !archive.scope->writing()
+                             ? 2
+                             : 1;
     const Read kind = limit > 1 ? Read::AtLeast : Read::Equal;
     sqlite3_stmt* equal = nullptr;
     if (int16_t s = archive.statement(kind, key, selection, equal); s != Ok) return s;
@@ -272,6 +275,23 @@ int16_t readRange(Archive& archive, const KeyLayout& key, const std::string& fro
     const int16_t status = collect(archive, archive.whole(), statement, kNoLimit, rows);
     if (status != Ok) rows.clear();
     return status;
+}
+
+int16_t readAll(Archive& archive, Selection& selection,
+                const std::function<void(const Record&)>& row) {
+    const KeyLayout* primary = archive.key(0);
+    sqlite3_stmt* statement = nullptr;
+    if (int16_t s = archive.statement(Read::All, *primary, selection, statement); s != Ok) return s;
+    StatementUse use(statement);
+    // One record's values, their room kept from row to row.
+    Record record;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (int16_t s = readFields(statement, 3, archive, selection.fields, record); s != Ok)
+            return s;
+        row(record);
+    }
+    return rc == SQLITE_DONE ? Ok : archive.scope->status(rc);
 }
 
 } // namespace vmx::detail

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,9 @@ int16_t readStep(Archive& archive, const KeyLayout& key, Selection& selection, i
 int16_t readRange(Archive& archive, const KeyLayout& key, const std::string& from,
                   const std::string& to, int field, const std::string& equals,
                   std::vector<Row>& rows);
+
+// The selection's fields of every record, in the order the table stores them, each handed to row.
+int16_t readAll(Archive& archive, Selection& selection,
+                const std::function<void(const Record&)>& row);
 
 } // namespace vmx::detail

@@ -250,6 +250,17 @@ int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const 
     return Ok;
 }
 
+int16_t VmxScan(int32_t handle, const std::vector<int16_t>& fields,
+                const std::function<void(const vmx::Record&)>& row) {
+    Handle* h = findHandle(handle);
+    if (!h) return BadHandle;
+    if (int16_t s = h->scope->writable(); s != Ok) return s;
+    if (int16_t s = verify(*h); s != Ok) return s;
+    Selection* selection = nullptr;
+    if (h->archive->selection(fields, selection) != Ok) return BadArgument;
+    return readAll(*h->archive, *selection, row);
+}
+
 int16_t VmxWalkUpTo(int32_t handle, int16_t key, const std::string& prefix) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;

@@ -46,6 +46,7 @@
 #include "engine/value.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,12 @@ int16_t VmxWalkUpTo(int32_t handle, int16_t key, const std::string& prefix);
 // any status but 0 entries is left empty.
 int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const std::string& to,
                     int16_t field, const std::string& equals, std::vector<vmx::Entry>& entries);
+// The listed fields (as VmxGetFields lists them) of every record, in the order the archive
+// stores them, which no key gives: for a total over a whole archive, which needs no order. One
+// read of one state of the scope, each record handed to row in turn; row must not read the same
+// archive meanwhile. The position does not move.
+int16_t VmxScan(int32_t handle, const std::vector<int16_t>& fields,
+                const std::function<void(const vmx::Record&)>& row);
 
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
                int16_t mode);

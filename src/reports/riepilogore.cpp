@@ -141,15 +141,14 @@ public:
     // follow are the registration's, a new one unless it is the last begun (false for a number
     // before it); a registration may add none. It keeps the document its first row that names
     // one names.
-    bool righedi(const std::string& numero, const vmx::Record& riga, const CampiDocumento& campi) {
+    bool righedi(const std::string& numero, const std::string& documento) {
         if (!numeri_.empty() && numero == numeri_.back()) {
-            if (documenti_.back() == nessundocumento)
-                documenti_.back() = documentoriga(riga, campi);
+            if (documenti_.back() == nessundocumento) documenti_.back() = documento;
             return true;
         }
         if (!numeri_.empty() && numero < numeri_.back()) return false;
         numeri_.push_back(numero);
-        documenti_.push_back(documentoriga(riga, campi));
+        documenti_.push_back(documento);
         inizi_.push_back(static_cast<uint32_t>(righe_.size()));
         return true;
     }
@@ -302,34 +301,74 @@ public:
         accumula(acquisti_.emplace(std::move(chiave), std::move(righe)).first->second);
     }
 
+    // Whether the run is over the whole year, its registers then read whole before the entries.
+    bool intero() {
+        if (!anno_) return false;
+        copiavendite();
+        copiaacquisti();
+        return true;
+    }
+
 private:
     static bool oltreindice(const std::string& numero) {
         return primilettereutf8(numero, 8).size() != numero.size();
+    }
+
+    // A register's rows handed to aggiungi in the order of their number, the order of its index
+    // (equal numbers as stored), from one read of the rows as the register stores them (leggi
+    // hands each to the function it is given): straight through while they come in that order,
+    // as aggiungi answers; otherwise, after svuota, read again and put in order in memory.
+    template <typename Riga, typename L, typename A, typename S>
+    static int16_t perordine(L&& leggi, A&& aggiungi, S&& svuota) {
+        bool ordinate = true;
+        int16_t stato = leggi([&](Riga&& r) { ordinate = ordinate && aggiungi(r); });
+        if (stato != 0 || ordinate) return stato;
+        svuota();
+        std::vector<Riga> righe;
+        stato = leggi([&](Riga&& r) { righe.push_back(std::move(r)); });
+        if (stato != 0) return stato;
+        std::stable_sort(righe.begin(), righe.end(),
+                         [](const Riga& x, const Riga& y) { return x.numero < y.numero; });
+        for (const Riga& r : righe)
+            aggiungi(r);
+        return stato;
     }
 
     // The sales rows in the order of their registration number, each registration's rows.
     bool copiavendite() {
         if (venditecopiate_) return venditeregolari_;
         venditecopiate_ = true;
-        vmx::Record r;
-        std::string valore;
-        VmxBOF(hiv, 14);
-        while (leggivalori(hiv, 14, vmx::ModeNext, std::string(), campiiv, r, &valore) == 0) {
-            if (testocampo(r, IvNumero) != valore ||
-                !venditeanno_.righedi(valore, r, documentoiv)) {
-                venditeanno_.svuota();
-                return false;
-            }
-            const std::string& conto = testocampo(r, IvConto);
-            if (!conto.empty()) venditeanno_.riga(conto, importocampo(r, IvImponibile));
+        struct Riga {
+            std::string numero, documento, conto;
+            Importo valore;
+        };
+        bool regolari = true;
+        const auto leggi = [&](const auto& riga) {
+            return VmxScan(hiv, campiiv, [&](const vmx::Record& r) {
+                // A row with no number is in no registration's index.
+                const std::string& numero = testocampo(r, IvNumero);
+                if (numero.empty()) return;
+                regolari = regolari && !oltreindice(numero);
+                riga(Riga{numero, documentoriga(r, documentoiv), testocampo(r, IvConto),
+                          importocampo(r, IvImponibile)});
+            });
+        };
+        const auto aggiungi = [this](const Riga& r) {
+            if (!venditeanno_.righedi(r.numero, r.documento)) return false;
+            if (!r.conto.empty()) venditeanno_.riga(r.conto, r.valore);
+            return true;
+        };
+        const int16_t stato = perordine<Riga>(leggi, aggiungi, [this] { venditeanno_.svuota(); });
+        if (stato != 0 || !regolari) {
+            venditeanno_.svuota();
+            return false;
         }
         venditeregolari_ = true;
         return true;
     }
 
-    // Each purchase's rows by registration number, then each posting, in the order of the
-    // date and protocol it is filed under, added to the purchase it names whose last row is
-    // filed under the same.
+    // Each purchase's rows by registration number; then each posting added to the purchase it
+    // names whose last row is filed under the same date and protocol.
     bool copiaacquisti() {
         if (acquisticopiati_) return acquistiregolari_;
         acquisticopiati_ = true;
@@ -341,32 +380,54 @@ private:
         return acquistiregolari_;
     }
     bool copiaacquistianno() {
-        vmx::Record r;
-        std::string valore;
+        struct Riga {
+            std::string numero, documento, dataprotocollo, conto;
+            Importo valore;
+        };
+        struct Postazione {
+            std::string fattura, dataprotocollo, conto;
+            Importo valore;
+        };
+        std::vector<Postazione> postazioni;
         // Of each purchase, the date and protocol its last row is filed under.
         std::vector<std::string> dateprotocolli;
-        VmxBOF(hia, 15);
-        while (leggivalori(hia, 15, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaNumero) != valore || !acquistianno_.righedi(valore, r, documentoia))
-                return false;
+        bool regolari = true;
+        const auto leggi = [&](const auto& riga) {
+            return VmxScan(hia, campiia, [&](const vmx::Record& r) {
+                Riga letta{testocampo(r, IaNumero), documentoriga(r, documentoia),
+                           testocampo(r, IaDataProtocollo), testocampo(r, IaConto),
+                           importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile)};
+                // Longer than the number's or the date-and-protocol's index holds.
+                regolari = regolari && !oltreindice(letta.numero) &&
+                           primilettereutf8(letta.dataprotocollo, 13).size() ==
+                               letta.dataprotocollo.size();
+                // A posting names its invoice; one with no date and protocol is filed under
+                // none.
+                const std::string& collegata = testocampo(r, IaCollegata);
+                if (!collegata.empty() && !letta.conto.empty() && !letta.dataprotocollo.empty() &&
+                    letta.numero != collegata)
+                    postazioni.push_back(
+                        {collegata, letta.dataprotocollo, letta.conto, letta.valore});
+                if (!letta.numero.empty()) riga(std::move(letta));
+            });
+        };
+        const auto aggiungi = [&](const Riga& r) {
+            if (!acquistianno_.righedi(r.numero, r.documento)) return false;
             dateprotocolli.resize(acquistianno_.registrazioni());
-            dateprotocolli.back() = testocampo(r, IaDataProtocollo);
-            const std::string& conto = testocampo(r, IaConto);
-            if (!conto.empty())
-                acquistianno_.riga(conto,
-                                   importocampo(r, IaImponibile) + importocampo(r, IaIndetraibile));
-        }
-        VmxBOF(hia, 14);
-        while (leggivalori(hia, 14, vmx::ModeNext, std::string(), campiia, r, &valore) == 0) {
-            if (testocampo(r, IaDataProtocollo) != valore) return false;
-            const std::string& collegata = testocampo(r, IaCollegata);
-            const std::string& conto = testocampo(r, IaConto);
-            if (collegata.empty() || conto.empty() || testocampo(r, IaNumero) == collegata)
-                continue;
-            const int64_t fattura = acquistianno_.trova(collegata);
-            if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == valore)
-                postazionianno_[fattura].emplace_back(conto, importocampo(r, IaImponibile) +
-                                                                 importocampo(r, IaIndetraibile));
+            dateprotocolli.back() = r.dataprotocollo;
+            if (!r.conto.empty()) acquistianno_.riga(r.conto, r.valore);
+            return true;
+        };
+        const auto svuota = [&] {
+            acquistianno_.svuota();
+            dateprotocolli.clear();
+            postazioni.clear();
+        };
+        if (perordine<Riga>(leggi, aggiungi, svuota) != 0 || !regolari) return false;
+        for (const Postazione& p : postazioni) {
+            const int64_t fattura = acquistianno_.trova(p.fattura);
+            if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == p.dataprotocollo)
+                postazionianno_[fattura].emplace_back(p.conto, p.valore);
         }
         return true;
     }
@@ -465,35 +526,46 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
         vmx::Snapshot lettura(hpp);
         Raccolta raccolta(dati, dal <= annolavoro + QStringLiteral("0101") &&
                                     al >= annolavoro + QStringLiteral("1231"));
-        // The range through the date index; an open start takes the undated entries too.
-        const int16_t chiave = dal.isEmpty() ? 0 : 1;
         const std::string da = dal.toStdString(), a = al.toStdString();
-        vmx::Record p;
-        const auto successiva = [&] {
-            return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
-        };
-        statoarchivio =
-            chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
-        if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
-        for (; statoarchivio == 0; statoarchivio = successiva()) {
+        // What an entry adds; false stops the summary at an entry whose register did not open.
+        const auto voce = [&](const vmx::Record& p) {
             const std::string& data = testocampo(p, PpData);
-            if (chiave == 1 && data > a) break;
-            if (data < da || data > a) continue;
+            if (data < da || data > a) return true;
             const int16_t origine = numerocampo<int16_t>(p, PpOrigine);
             if (origine == 1 || origine == 2) {
                 const std::string& conto = testocampo(p, PpConto);
                 if (!conto.empty()) raccolta.accumula(conto, importocampo(p, PpNetto));
-                continue;
+                return true;
             }
             const std::string& numero = testocampo(p, PpNumero);
-            if (origine != 0 || numero.empty()) continue;
+            if (origine != 0 || numero.empty()) return true;
             const std::string& tipo = testocampo(p, PpTipo);
             if (tipo == "c") {
-                if (aperturaiv != 0) break;
+                if (aperturaiv != 0) return false;
                 raccolta.vendita(numero, documentoriga(p, documentopp));
             } else if (tipo == "f") {
-                if (aperturaia != 0) break;
+                if (aperturaia != 0) return false;
                 raccolta.acquisto(numero, documentoriga(p, documentopp));
+            }
+            return true;
+        };
+        if (aperturaiv == 0 && aperturaia == 0 && raccolta.intero()) {
+            // The whole year's sums need no order: every entry as the register stores it.
+            statoarchivio = VmxScan(hpp, campipp, [&](const vmx::Record& p) { voce(p); });
+            if (statoarchivio == 0) statoarchivio = vmx::NotFound;
+        } else {
+            // The range through the date index; an open start takes the undated entries too.
+            const int16_t chiave = dal.isEmpty() ? 0 : 1;
+            vmx::Record p;
+            const auto successiva = [&] {
+                return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
+            };
+            statoarchivio =
+                chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
+            if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
+            for (; statoarchivio == 0; statoarchivio = successiva()) {
+                if (chiave == 1 && testocampo(p, PpData) > a) break;
+                if (!voce(p)) break;
             }
         }
     }

@@ -131,7 +131,8 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
 std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
                                           QString& codicebanca, const Revisione* revisione) {
     // Only whole cents within the money range are saved, whatever reached the function.
-    if (const auto campo = campononvalido(importivendita(f.righe, f.totale, f.totaleiva))) {
+    if (const auto campo =
+            campononvalido(importivendita(f.righe, f.totale, f.totaleiva), nomeimportovendita)) {
         const auto [casella, riga] = campoimportovendita(campo->indice);
         return rifiuto(campo->messaggio, casella, riga);
     }
@@ -432,19 +433,25 @@ QString rifiutocodiceiva(const QString& codice, const CodiceIvaVendita& esito) {
            QStringLiteral("\" non risulta registrato");
 }
 
-std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
+std::vector<TestoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
                                          const QString& totale, const QString& totaleiva) {
-    std::vector<CampoSalvato> campi;
-    for (int riga = 0; riga < righeimporti; ++riga) {
-        const RigaVendita& r = righe[static_cast<size_t>(riga)];
-        campi.push_back(
-            {nomecasellavendita(riga, QStringLiteral("Imponibile")), r.imponibile, true});
-        campi.push_back({nomecasellavendita(riga, QStringLiteral("Importo iva")), r.iva, true});
-        campi.push_back({nomecasellavendita(riga, QStringLiteral("Importo")), r.importo, true});
+    std::vector<TestoSalvato> campi;
+    campi.reserve(3 * righeimporti + 2);
+    for (const RigaVendita& r : righe) {
+        campi.push_back({&r.imponibile, true});
+        campi.push_back({&r.iva, true});
+        campi.push_back({&r.importo, true});
     }
-    campi.push_back({nometotalefattura, totale, true});
-    campi.push_back({QStringLiteral("Totale iva"), totaleiva, true});
+    campi.push_back({&totale, true});
+    campi.push_back({&totaleiva, true});
     return campi;
+}
+
+QString nomeimportovendita(size_t indice) {
+    static const char* const colonne[] = {"Imponibile", "Importo iva", "Importo"};
+    const auto riga = static_cast<int>(indice / 3);
+    if (riga < righeimporti) return nomecasellavendita(riga, QLatin1String(colonne[indice % 3]));
+    return indice == 3 * righeimporti ? nometotalefattura : QStringLiteral("Totale iva");
 }
 
 std::pair<CampoFattura, int> campoimportovendita(size_t indice) {

@@ -109,10 +109,11 @@ QString rifiutocodiceiva(const QString& codice, const CodiceIvaVendita& esito);
 inline const QString nometotalefattura = QStringLiteral("Totale fattura");
 
 // The amounts of the five rows (taxable, VAT, amount: three fields a row, row after row) and
-// then the total and the VAT total, as the save checks them before writing, each named as its
-// box is.
-std::vector<CampoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
+// then the total and the VAT total, as the save checks them before writing; the field at indice
+// is named nomeimportovendita(indice), as its box is.
+std::vector<TestoSalvato> importivendita(const std::array<RigaVendita, righeimporti>& righe,
                                          const QString& totale, const QString& totaleiva);
+QString nomeimportovendita(size_t indice);
 // The box of importivendita's field at indice, and its row: the VAT total, which no box shows,
 // is Nessuno.
 std::pair<CampoFattura, int> campoimportovendita(size_t indice);

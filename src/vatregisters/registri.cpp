@@ -12,6 +12,7 @@
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "common/slotiva.h"
 #include "common/valore.h"
 #include "printing/rapporto.h"
 #include "vatregisters/progresso.h"
@@ -20,6 +21,9 @@
 #include <QStringBuilder>
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,37 +45,39 @@ using Aliquote = std::array<Aliquota, 25>;
 
 Aliquote leggialiquote(int16_t primaposizione) {
     Aliquote slot;
-    std::array<int16_t, 25> stati{};
-    {
-        // The 25 reads under one lock; their failures are told after it.
-        const vmx::Snapshot lettura(hciva);
-        for (int i = 0; i < 25; ++i) {
-            const QString chiave =
-                i == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-            stati[i] = leggirecord(hciva, 0, vmx::ModeEqual, chiave, letturaciva);
-            if (stati[i] != 0 || letturaciva.codice.isEmpty()) continue;
-            slot[i].codice = letturaciva.codice;
-            slot[i].aliquota = letturaciva.aliquota;
-            slot[i].indetraibile = letturaciva.indetraibile;
-            slot[i].descrizione = letturaciva.descrizione;
+    const std::array<SlotIva, 25> letti = leggislotiva();
+    for (size_t i = 0; i < letti.size(); ++i) {
+        const RecCiva& r = letti[i].voce;
+        if (letti[i].stato == 0 && !r.codice.isEmpty()) {
+            slot[i].codice = r.codice;
+            slot[i].aliquota = r.aliquota;
+            slot[i].indetraibile = r.indetraibile;
+            slot[i].descrizione = r.descrizione;
         }
-    }
-    for (int i = 0; i < 25; ++i) {
-        statoarchivio = stati[i];
-        erroriarchivio(OpLettura, 9, static_cast<int16_t>(primaposizione + i));
+        statoarchivio = letti[i].stato;
+        erroriarchivio(OpLettura, 9, static_cast<int16_t>(primaposizione + static_cast<int>(i)));
     }
     return slot;
 }
 
-// The row's amounts go to the first slot of its code: each row counts once.
+// The first slot of the code, -1 for none: each row counts once.
+int slotaliquota(const Aliquote& slot, const QString& codice) {
+    if (codice.isEmpty()) return -1;
+    for (size_t i = 0; i < slot.size(); ++i)
+        if (!slot[i].codice.isEmpty() && slot[i].codice.compare(codice, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The row's amounts go to the first slot of its code.
+void sommaaliquota(Aliquote& slot, int indice, double imponibile, double iva) {
+    if (indice < 0) return;
+    Aliquota& a = slot[static_cast<size_t>(indice)];
+    a.imponibile += Importo::dadouble(imponibile);
+    a.iva += Importo::dadouble(iva);
+}
 void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, double iva) {
-    if (codice.isEmpty()) return;
-    for (Aliquota& a : slot)
-        if (!a.codice.isEmpty() && a.codice.compare(codice, Qt::CaseInsensitive) == 0) {
-            a.imponibile += Importo::dadouble(imponibile);
-            a.iva += Importo::dadouble(iva);
-            return;
-        }
+    sommaaliquota(slot, slotaliquota(slot, codice), imponibile, iva);
 }
 
 // One print reads each client or supplier and each VAT code once: a register names the same
@@ -157,10 +163,16 @@ struct Periodo {
     const OpzioniRegistro& opzioni;
     QString dal, al; // yyyymmdd
     QString mese = QStringLiteral("%1").arg(opzioni.mese, 2, 10, QLatin1Char('0'));
+    std::string meseutf8 = mese.toStdString();
     bool contiene(const QString& mesedellariga, const QString& data) const {
         if (!opzioni.periodo) return mesedellariga == mese;
         const QString d = dataaaaammgg(data);
         return d >= dal && d <= al;
+    }
+    // The same of the values as the engine gives them.
+    bool contiene(const std::string& mesedellariga, const std::string& data) const {
+        if (!opzioni.periodo) return mesedellariga == meseutf8;
+        return contiene(QString(), QString::fromStdString(data));
     }
 };
 
@@ -169,8 +181,13 @@ struct Periodo {
 struct Tratto {
     QString inizio; // "" from the first row
     QString fine;   // the last value's leading characters, "" for no end
+    std::string fineutf8 = fine.toStdString();
     bool oltre(const QString& chiave) const {
         return !fine.isEmpty() && chiave.left(fine.size()) > fine;
+    }
+    // The same of a key value as the engine gives it; the dates that end a stretch are digits.
+    bool oltre(const std::string& chiave) const {
+        return !fineutf8.empty() && chiave.compare(0, fineutf8.size(), fineutf8) > 0;
     }
 };
 
@@ -181,19 +198,26 @@ Tratto trattoperiodo(const OpzioniRegistro& opzioni, const QString& dal, const Q
     return {mese, mese};
 }
 
-// The first row of the stretch, into r; then ModeNext goes on.
+// The first row of the stretch, read by leggi(modo, valore); then ModeNext goes on.
+template <typename L>
+int16_t primadeltratto(int32_t handle, int16_t chiave, const Tratto& tratto, L&& leggi) {
+    if (tratto.inizio.isEmpty()) {
+        VmxBOF(handle, chiave);
+        return leggi(vmx::ModeNext, QString());
+    }
+    // The walk stops at the first row past the stretch: nothing further is read ahead.
+    VmxWalkUpTo(handle, chiave, tratto.fineutf8);
+    const int16_t stato = leggi(vmx::ModeEqual, tratto.inizio);
+    return stato == vmx::NotFound ? leggi(vmx::ModeNext, QString()) : stato;
+}
+
+// The same into r.
 template <typename R>
 int16_t primadeltratto(int32_t handle, int16_t chiave, const Tratto& tratto,
                        const std::vector<int16_t>& campi, R& r) {
-    if (tratto.inizio.isEmpty()) {
-        VmxBOF(handle, chiave);
-        return leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r);
-    }
-    // The walk stops at the first row past the stretch: nothing further is read ahead.
-    VmxWalkUpTo(handle, chiave, tratto.fine.toStdString());
-    const int16_t stato = leggicampi(handle, chiave, vmx::ModeEqual, tratto.inizio, campi, r);
-    return stato == vmx::NotFound ? leggicampi(handle, chiave, vmx::ModeNext, QString(), campi, r)
-                                  : stato;
+    return primadeltratto(handle, chiave, tratto, [&](int16_t modo, const QString& valore) {
+        return leggicampi(handle, chiave, modo, valore, campi, r);
+    });
 }
 
 QString salto(const char* testo, double precedente, double numero) {
@@ -479,45 +503,79 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
     apriia();
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
-    const std::vector<int16_t> campi{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 20};
-    RecIa r;
-    for (statoarchivio = primadeltratto(hia, 14, tratto, campi, r);
-         statoarchivio == 0 && !tratto.oltre(r.data_protocollo);
-         statoarchivio = leggicampi(hia, 14, vmx::ModeNext, QString(), campi, r)) {
-        if (!periodo.contiene(r.mese, r.data_registrazione)) continue;
+    // What the entry lines and the totals show, as the engine gives it: only what is printed
+    // becomes text. The date and protocol is the walk's key value.
+    const std::vector<int16_t> campi{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 20};
+    enum : size_t {
+        IaMese,
+        IaProtocollo,
+        IaDocumento,
+        IaDataDocumento,
+        IaFornitore,
+        IaImponibile,
+        IaCodice,
+        IaAliquota,
+        IaIva,
+        IaRegistrazione,
+        IaIndetraibile,
+        IaCausale,
+        IaTotale
+    };
+    vmx::Record r;
+    std::string dataprotocollo;
+    const auto leggi = [&](int16_t modo, const QString& valore) {
+        return leggivalori(hia, 14, modo, valore.toStdString(), campi, r, &dataprotocollo);
+    };
+    const auto testo = [&r](size_t i) { return QString::fromStdString(testocampo(r, i)); };
+    const auto numero = [&r](size_t i) { return numerocampo<double>(r, i); };
+    // Of each code met, its description and its slot, found once.
+    std::unordered_map<std::string, std::pair<QString, int>> codici;
+    for (statoarchivio = primadeltratto(hia, 14, tratto, leggi);
+         statoarchivio == 0 && !tratto.oltre(dataprotocollo);
+         statoarchivio = leggi(vmx::ModeNext, QString())) {
+        if (!periodo.contiene(testocampo(r, IaMese), testocampo(r, IaRegistrazione))) continue;
 
-        const QString nome = nomi.conto(r.fornitore, r.causale);
-        const QString imponibile = importovuoto(r.imponibile);
-        const QString iva = importovuoto(r.iva);
-        const QString totale = importoregistro(r.totale_documento);
-        const QString registrazione = importovuoto(r.importo_indetraibile);
-        const double numeroprotocollo = valoretesto(r.protocollo);
+        const std::string& fornitore = testocampo(r, IaFornitore);
+        const QString nome =
+            fornitore.empty() ? testo(IaCausale) : nomi.conto(testo(IaFornitore), QString());
+        const QString imponibile = importovuoto(numero(IaImponibile));
+        const QString iva = importovuoto(numero(IaIva));
+        const QString totale = importoregistro(numero(IaTotale));
+        const QString registrazione = importovuoto(numero(IaIndetraibile));
+        const QString numeroprotocollo = testo(IaProtocollo);
+        const double valoreprotocollo = valoretesto(numeroprotocollo);
         const QString protocollo =
-            numeroprotocollo == 0.0 ? QString() : testovalore(numeroprotocollo);
-        const QString aliquota = aliquotatesto(r.aliquota);
+            valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo);
+        const QString aliquota = aliquotatesto(testo(IaAliquota));
         QString descrizione;
-        if (!r.codice_iva.isEmpty()) {
-            descrizione = nomi.iva(r.codice_iva, 833);
-            sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
+        if (const std::string& codice = testocampo(r, IaCodice); !codice.empty()) {
+            auto letto = codici.find(codice);
+            if (letto == codici.end()) {
+                const QString c = QString::fromStdString(codice);
+                letto = codici.emplace(codice, std::pair(nomi.iva(c, 833), slotaliquota(slot, c)))
+                            .first;
+            }
+            descrizione = letto->second.first;
+            sommaaliquota(slot, letto->second.second, numero(IaImponibile), numero(IaIva));
         }
         ++corsa.progressivo;
         const QString importi = imponibile.rightJustified(10) % QStringLiteral("  ") %
                                 aliquota.leftJustified(4) % iva.rightJustified(10);
         const QString coda =
             QLatin1Char(' ') % colonnasinistra(descrizione, 15) % registrazione.rightJustified(10);
-        const bool propria = r.importo_indetraibile != 0.0;
+        const bool propria = numero(IaIndetraibile) != 0.0;
         QString prima, seconda, continuazione;
-        if (corsa.continua(r.protocollo, propria)) {
+        if (corsa.continua(numeroprotocollo, propria)) {
             continuazione = Lettura::continuazione(importi, coda);
         } else {
-            prima = corsa.numeroprogressivo() % QLatin1Char(' ') % r.data_registrazione %
-                    protocollo.rightJustified(6) % blanchi(4) % r.data_documento %
-                    QStringLiteral("  ") % r.numero_documento;
+            prima = corsa.numeroprogressivo() % QLatin1Char(' ') % testo(IaRegistrazione) %
+                    protocollo.rightJustified(6) % blanchi(4) % testo(IaDataDocumento) %
+                    QStringLiteral("  ") % testo(IaDocumento);
             seconda =
                 blanchi(6) % colonnasinistra(nome, 30) % importi % totale.rightJustified(10) % coda;
         }
 
-        corsa.voce(r.protocollo, propria, prima, seconda, continuazione);
+        corsa.voce(numeroprotocollo, propria, prima, seconda, continuazione);
     }
     corsa.fine();
     letto.totalisoli = opzioni.totaliseparati;

@@ -7,9 +7,12 @@
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "common/slotiva.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,20 +43,42 @@ Importo valore(double d) {
     return Importo::dadouble(d);
 }
 
-// The upper-cased slot codes, so that each row compares without converting them again.
-std::array<QString, 25> codicimaiuscoli(const TabellaCodiciIva& codici) {
-    std::array<QString, 25> m;
-    for (int i = 0; i < 25; ++i)
-        m[i] = codici[i].codice.toUpper();
-    return m;
+// The slot of each code as a row holds it: the first slot of the code, without regard to case,
+// found once a run (a code entered in two slots counts once), -1 for none or no code.
+class SlotCodici {
+public:
+    explicit SlotCodici(const TabellaCodiciIva& codici) {
+        for (size_t i = 0; i < codici.size(); ++i)
+            maiuscoli_[i] = codici[i].codice.toUpper();
+    }
+    int slot(const std::string& codice) {
+        if (codice.empty()) return -1;
+        for (const auto& [letto, slot] : trovati_)
+            if (letto == codice) return slot;
+        const QString c = QString::fromStdString(codice).toUpper();
+        int trovato = -1;
+        for (int i = 0; i < 25 && trovato < 0; ++i)
+            if (!maiuscoli_[static_cast<size_t>(i)].isEmpty() &&
+                maiuscoli_[static_cast<size_t>(i)] == c)
+                trovato = i;
+        trovati_.emplace_back(codice, trovato);
+        return trovato;
+    }
+
+private:
+    std::array<QString, 25> maiuscoli_;
+    // A register uses a handful of codes.
+    std::vector<std::pair<std::string, int>> trovati_;
+};
+
+// The fields of a walk of the period, and the month (field 1) last when there are months.
+std::vector<int16_t> campiperiodo(std::vector<int16_t> campi, const std::vector<QString>& mesi) {
+    if (!mesi.empty()) campi.push_back(1);
+    return campi;
 }
 
-// The first slot of the code: a code entered in two slots counts once.
-int slotcodice(const std::array<QString, 25>& maiuscoli, const QString& codice) {
-    const QString c = codice.toUpper();
-    for (int i = 0; i < 25; ++i)
-        if (!maiuscoli[i].isEmpty() && maiuscoli[i] == c) return i;
-    return -1;
+Importo importocampo(const vmx::Record& r, size_t i) {
+    return Importo::dadouble(numerocampo<double>(r, i));
 }
 
 bool contato(Importo imponibile, Importo iva) {
@@ -67,10 +92,6 @@ void aggiungi(ClasseIva& classe, int slot, Importo imponibile, Importo iva) {
 }
 
 } // namespace
-
-QString chiaveslotiva(int slot) {
-    return slot == 0 ? QStringLiteral("0") : QString::asprintf("%02d", slot);
-}
 
 PosizioniCodici posizioniperiodiche() {
     PosizioniCodici p{};
@@ -89,21 +110,12 @@ PosizioniCodici posizioniannuali() {
 
 TabellaCodiciIva leggicodiciiva(const PosizioniCodici& posizioni) {
     TabellaCodiciIva tabella;
-    std::array<int16_t, 25> stati{};
-    {
-        // The 25 reads under one lock; their failures are told after it.
-        const vmx::Snapshot lettura(hciva);
-        for (int i = 0; i < 25; ++i) {
-            RecCiva r;
-            stati[i] = leggirecord(hciva, 0, vmx::ModeEqual, chiaveslotiva(i), r);
-            if (stati[i] == 0 && !r.codice.isEmpty()) {
-                letturaciva = r;
-                tabella[i] = {r.codice, r.aliquota, r.indetraibile, r.descrizione};
-            }
-        }
-    }
-    for (int i = 0; i < 25; ++i) {
-        statoarchivio = stati[i];
+    const std::array<SlotIva, 25> slot = leggislotiva();
+    for (size_t i = 0; i < slot.size(); ++i) {
+        const RecCiva& r = slot[i].voce;
+        if (slot[i].stato == 0 && !r.codice.isEmpty())
+            tabella[i] = {r.codice, r.aliquota, r.indetraibile, r.descrizione};
+        statoarchivio = slot[i].stato;
         erroriarchivio(OpLettura, archiviociva, posizioni[i]);
     }
     return tabella;
@@ -209,14 +221,14 @@ Importo centesimiinsu(Importo importo) {
 
 TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<QString>& mesi) {
     TotaliRegistro t;
-    const auto maiuscoli = codicimaiuscoli(codici);
+    SlotCodici slot(codici);
     // Of each row only what the totals need.
-    righeperiodo<RecIa>(hia, mesi, {1, 6, 7, 9}, [&](const RecIa& r) {
-        if (r.codice_iva.isEmpty()) return;
-        const int slot = slotcodice(maiuscoli, r.codice_iva);
-        if (slot < 0) return;
-        t.imponibile[slot] += valore(r.imponibile);
-        t.iva[slot] += valore(r.iva);
+    enum : size_t { Imponibile, Codice, Iva };
+    valoriperiodo(hia, mesi, campiperiodo({6, 7, 9}, mesi), [&](const vmx::Record& r) {
+        const int s = slot.slot(testocampo(r, Codice));
+        if (s < 0) return;
+        t.imponibile[s] += importocampo(r, Imponibile);
+        t.iva[s] += importocampo(r, Iva);
     });
     return t;
 }
@@ -224,17 +236,19 @@ TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<Q
 TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QString>& mesi,
                             bool splitsenzacodice) {
     TotaliRegistro t;
-    const auto maiuscoli = codicimaiuscoli(codici);
-    righeperiodo<RecIv>(hiv, mesi, {1, 5, 6, 8, 17}, [&](const RecIv& r) {
-        if (r.codice_iva.isEmpty() && !splitsenzacodice) return;
-        if (r.split_payment == QLatin1String("1")) {
-            t.splitimponibile += valore(r.imponibile);
-            t.splitiva += valore(r.iva);
+    SlotCodici slot(codici);
+    enum : size_t { Imponibile, Codice, Iva, Split };
+    valoriperiodo(hiv, mesi, campiperiodo({5, 6, 8, 17}, mesi), [&](const vmx::Record& r) {
+        const std::string& codice = testocampo(r, Codice);
+        if (codice.empty() && !splitsenzacodice) return;
+        if (testocampo(r, Split) == "1") {
+            t.splitimponibile += importocampo(r, Imponibile);
+            t.splitiva += importocampo(r, Iva);
         }
-        const int slot = r.codice_iva.isEmpty() ? -1 : slotcodice(maiuscoli, r.codice_iva);
-        if (slot < 0) return;
-        t.imponibile[slot] += valore(r.imponibile);
-        t.iva[slot] += valore(r.iva);
+        const int s = slot.slot(codice);
+        if (s < 0) return;
+        t.imponibile[s] += importocampo(r, Imponibile);
+        t.iva[s] += importocampo(r, Iva);
     });
     return t;
 }

@@ -8,10 +8,13 @@
 #include "common/letturacampi.h"
 #include "common/money.h"
 #include "common/shared.h"
+#include "common/slotiva.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,9 +28,6 @@ struct CodiceIva {
     QString descrizione;
 };
 using TabellaCodiciIva = std::array<CodiceIva, 25>;
-
-// The key of slot 0..24 in "civa": "0", then "01".."24".
-QString chiaveslotiva(int slot);
 
 // Reads the slots from "civa" (hciva, kept open for the run); each read reported as operation 5
 // on archive 9 at its position.
@@ -76,31 +76,58 @@ std::vector<QString> mesiperiodo(const SceltaLiquidazione& scelta);
 bool meseinperiodo(const std::vector<QString>& mesi, const QString& mese);
 
 // Hands each row of a VAT register whose month is in the period to riga, with the fields
-// listed (field 1, the month, among them): a month's rows through the month key, so that a
-// month costs its own rows; the whole register for the year, or where the register has no
-// month key yet. statoarchivio is left at what ended the walk (1 at its end).
-template <typename R, typename F>
-void righeperiodo(int32_t handle, const std::vector<QString>& mesi,
-                  const std::vector<int16_t>& campi, F&& riga) {
-    R r;
+// listed as the engine gives them (leggivalori; field 1, the month, among them when there are
+// months): a month's rows through the month key, so that a month costs its own rows; the whole
+// register for the year, in the order it is stored, as totals need none (riga reads no register
+// meanwhile), or where the register has no month key yet. statoarchivio is left at what ended
+// the walk (1 at its end).
+template <typename F>
+void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
+                   const std::vector<int16_t>& campi, F&& riga) {
+    if (mesi.empty()) {
+        statoarchivio = VmxScan(handle, campi, std::ref(riga));
+        if (statoarchivio == 0) statoarchivio = 1;
+        return;
+    }
+    vmx::Record r;
+    const auto posizione =
+        static_cast<size_t>(std::find(campi.begin(), campi.end(), 1) - campi.begin());
+    static const std::string nessuno;
+    const auto mesedellariga = [&]() -> const std::string& {
+        return posizione < r.size() ? testocampo(r, posizione) : nessuno;
+    };
     const bool permese = !mesi.empty() && VmxBOF(handle, vmx::KeyMonth) == 0;
     if (!permese) {
         VmxBOF(handle, 0);
-        while ((statoarchivio = leggicampi(handle, 0, vmx::ModeNext, QString(), campi, r)) == 0)
-            if (meseinperiodo(mesi, r.mese)) riga(r);
+        while ((statoarchivio = leggivalori(handle, 0, vmx::ModeNext, std::string(), campi, r)) ==
+               0)
+            if (meseinperiodo(mesi, QString::fromStdString(mesedellariga()))) riga(r);
         return;
     }
     // The key holds more characters than a month has: a month's entries are the rows whose
     // field is that month.
     for (const QString& mese : mesi) {
-        statoarchivio = leggicampi(handle, vmx::KeyMonth, vmx::ModeEqual, mese, campi, r);
-        while (statoarchivio == 0 && r.mese == mese) {
+        const std::string valore = mese.toStdString();
+        statoarchivio = leggivalori(handle, vmx::KeyMonth, vmx::ModeEqual, valore, campi, r);
+        while (statoarchivio == 0 && mesedellariga() == valore) {
             riga(r);
-            statoarchivio = leggicampi(handle, vmx::KeyMonth, vmx::ModeNext, QString(), campi, r);
+            statoarchivio =
+                leggivalori(handle, vmx::KeyMonth, vmx::ModeNext, std::string(), campi, r);
         }
         if (statoarchivio > 1) return;
     }
     statoarchivio = 1;
+}
+
+// The same with each row made a record of type R, the other fields empty.
+template <typename R, typename F>
+void righeperiodo(int32_t handle, const std::vector<QString>& mesi,
+                  const std::vector<int16_t>& campi, F&& riga) {
+    R r;
+    valoriperiodo(handle, mesi, campi, [&](const vmx::Record& valori) {
+        assegnacampi(valori, campi, r);
+        riga(r);
+    });
 }
 
 struct TotaleCodice {

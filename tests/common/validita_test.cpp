@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,26 @@ TEST(Validita, OnlyWholeCentsWithinTheRangeAndValidTextPass) {
     ASSERT_TRUE(importo);
     EXPECT_EQ(importo->indice, 1u);
     EXPECT_EQ(importo->messaggio, "Il campo \"Totale\" contiene un importo non valido");
+}
+
+// A save of a hundred boxes names the one it refuses, and only that one.
+TEST(Validita, OnlyTheRefusedFieldIsNamed) {
+    const QString importo = "12,50", frazione = "1,005", testo = "x" + surrogato;
+    std::vector<size_t> nominati;
+    const auto nome = [&nominati](size_t i) {
+        nominati.push_back(i);
+        return QStringLiteral("Casella %1").arg(i);
+    };
+    EXPECT_FALSE(campononvalido({{&importo, true}, {&frazione}}, nome));
+    const auto refuso =
+        campononvalido({{&importo, true}, {&frazione}, {&frazione, true}, {&testo}}, nome);
+    ASSERT_TRUE(refuso);
+    EXPECT_EQ(refuso->indice, 2u);
+    EXPECT_EQ(refuso->messaggio, "Il campo \"Casella 2\" contiene un importo non valido");
+    const auto carattere = campononvalido({{&importo, true}, {&testo, true}}, nome);
+    ASSERT_TRUE(carattere);
+    EXPECT_EQ(carattere->messaggio, "Il campo \"Casella 1\" contiene un carattere non valido");
+    EXPECT_EQ(nominati, (std::vector<size_t>{2, 1}));
 }
 
 TEST(Validita, ATextBoxRefusesALoneSurrogateAsItIsTyped) {

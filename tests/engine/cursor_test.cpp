@@ -1,9 +1,10 @@
 // Keyed reads: positions after a miss, both directions, index entries and their order, the
-// chart's kind-then-name key, cursors that outlive other handles' writes, range reads, and walks
-// told where they end.
+// chart's kind-then-name key, cursors that outlive other handles' writes, range reads, scans, and
+// walks told where they end.
 #include "engine_fixture.h"
 #include "faultvfs.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 #include <tuple>
 #include <unistd.h>
@@ -346,6 +347,59 @@ TEST_F(Cursors, ARangeReadsOneValueSpanAndPassesOverTheOtherSide) {
     std::vector<vmx::Entry> entries{{"stale", "stale", {}}};
     EXPECT_EQ(VmxGetRange(h + 100, 1, "", "Z", 0, "", entries), vmx::BadHandle);
     EXPECT_TRUE(entries.empty());
+}
+
+namespace {
+
+// The records a scan hands over, in the order given: texts joined by "/", amounts as numbers.
+Keys scanned(int32_t h, const std::vector<int16_t>& fields, int16_t expected = vmx::Ok) {
+    Keys seen;
+    EXPECT_EQ(VmxScan(h, fields,
+                      [&](const vmx::Record& r) {
+                          std::string line;
+                          for (const vmx::Field& f : r) {
+                              if (!line.empty()) line += '/';
+                              if (const auto* t = std::get_if<std::string>(&f))
+                                  line += *t;
+                              else
+                                  line += std::to_string(static_cast<int>(std::get<double>(f)));
+                          }
+                          seen.push_back(line);
+                      }),
+              expected);
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+} // namespace
+
+TEST_F(Cursors, AScanHandsEveryRecordsListedFieldsOnce) {
+    // Field 1 a name indexed on 4 characters, field 2 a side, field 3 an amount.
+    int32_t h = make("2015ABsc", 8, "x4$,$,#");
+    const auto add = [&](const std::string& key, const std::string& name, double amount) {
+        ASSERT_EQ(VmxPut(h, key, vmx::Record{name, key, amount}, vmx::PutInsert), vmx::Ok);
+    };
+    add("7", "ROSSI", 7);
+    add("2", "BIANCHI", 2);
+    add("4", "", 4); // no entry in the name index: a scan still meets it
+    EXPECT_EQ(scanned(h, {3, 1}), (Keys{"2/BIANCHI", "4/", "7/ROSSI"}));
+    EXPECT_EQ(scanned(h, {2}), (Keys{"2", "4", "7"}));
+
+    // The position does not move.
+    EXPECT_EQ(get(h, 1, vmx::ModeEqual, "BIANCHI").primary, "2");
+    EXPECT_EQ(scanned(h, {1}), (Keys{"", "BIANCHI", "ROSSI"}));
+    EXPECT_EQ(get(h, 1, vmx::ModeNext).primary, "7");
+
+    // Inside a transaction it sees its writes, and none once rolled back.
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    add("8", "ALBA", 8);
+    ASSERT_EQ(VmxDelete(h, "7"), vmx::Ok);
+    EXPECT_EQ(scanned(h, {2}), (Keys{"2", "4", "8"}));
+    ASSERT_EQ(VmxRollback(h), vmx::Ok);
+    EXPECT_EQ(scanned(h, {2}), (Keys{"2", "4", "7"}));
+
+    EXPECT_EQ(scanned(h, {4}, vmx::BadArgument), Keys{});
+    EXPECT_EQ(scanned(h + 100, {1}, vmx::BadHandle), Keys{});
 }
 
 namespace {

@@ -270,6 +270,43 @@ TEST_F(RiepiloghiTest, SectionRECountsARegistrationAgainForEachOfItsInstalments)
     EXPECT_EQ(parte.totali[19], Importo::dacentesimi(73200));
 }
 
+TEST_F(RiepiloghiTest, SectionREOfTheYearFindsRegistrationsStoredOutOfTheirNumberOrder) {
+    // A revision stores a registration again after later ones, and a posting may be stored
+    // before its invoice: the year's registers, read as stored, count what a range of days
+    // short of the year counts looking each registration up.
+    const struct {
+        const char *documento, *registrazione;
+        double imponibile;
+    } vendite[] = {
+        {"00005", "00000005", 500}, {"00001", "00000001", 100}, {"00003", "00000003", 300}};
+    for (const auto& v : vendite) {
+        scrivi(registrata(vendita(v.documento, "10/03/2026", "80001", v.imponibile, "22", "22", 0,
+                                  v.imponibile, "00101"),
+                          v.registrazione));
+        incasso("20260315", "c", 0, v.registrazione, "", v.imponibile,
+                {"80001", v.documento, "10/03/2026"});
+    }
+    RecIa fattura = registrata(acquisto("00002", "05/04/2026", "A1", "01/04/2026", "90001", 300,
+                                        "2I", "22", 66, 366, "00202"),
+                               "00000002");
+    RecIa posta = testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202");
+    posta.numero_registrazione = "00000004";
+    posta.registrazione_collegata = "00000002";
+    scrivi(posta);
+    scrivi(registrata(acquisto("00006", "06/04/2026", "A2", "01/04/2026", "90001", 200, "2I", "22",
+                               44, 244, "00202"),
+                      "00000006"));
+    scrivi(fattura);
+    incasso("20260410", "f", 0, "00000002", "", 366, {"90001", "A1", "01/04/2026"});
+    incasso("20260410", "f", 0, "00000006", "", 244, {"90001", "A2", "01/04/2026"});
+
+    const DatiQuadroRE anno = raccogliquadrore("20260101", "20261231");
+    EXPECT_EQ(anno.totali[2], Importo::dacentesimi(90000));
+    EXPECT_EQ(anno.totali[19], Importo::dacentesimi(56600)); // 300 + its posting 66 + 200
+    const DatiQuadroRE parte = raccogliquadrore("20260101", "20261230");
+    EXPECT_EQ(anno.totali, parte.totali);
+}
+
 TEST_F(RiepiloghiTest, SectionREWithAnOpenStartCountsTheUndatedEntriesToo) {
     // By hand on "Affitti passivi" (RE9): one with no date and one of last year, beside the
     // 500,00 of February.
