@@ -316,12 +316,8 @@ TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
             EXPECT_TRUE(numero) << testo.toStdString();
             EXPECT_TRUE(testo.contains(": errore nel")) << testo.toStdString();
             EXPECT_TRUE(testo.contains(" " + cartelladati)) << testo.toStdString();
-            // The register written through the engine, which tells a disk error and no more.
-            const bool registro = testo.contains("ripristino.tmp/installazione.db:");
             EXPECT_TRUE(testo.endsWith(": " + testoerrore(errore) +
-                                       "; gli archivi non sono stati modificati") ||
-                        (registro && testo.endsWith(": " + testoerrore(EIO) +
-                                                    "; gli archivi non sono stati modificati")))
+                                       "; gli archivi non sono stati modificati"))
                 << testo.toStdString();
             ++fermati;
         }
