@@ -36,16 +36,14 @@ struct Failure {
 };
 thread_local Failure lastFailure;
 
-// A file call's answer, its system error kept when it failed: for an I/O error the one the
-// layer below stored in the file; 0 for any other failure (a full disk told as such, a lock
-// taken elsewhere), for which the file's may be an older one. A short read is no failure:
-// SQLite reads past the end and fills with zeros.
+// A file call's answer, the system error of an I/O error kept: the one the layer below stored
+// in the file. The other failures (a full disk told as such, a lock taken elsewhere) leave the
+// file's an older one. A short read is no failure: SQLite reads past the end and fills with
+// zeros.
 int noted(const sqlite3_io_methods* methods, sqlite3_file* file, int rc) {
-    if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) return rc;
+    if ((rc & 0xff) != SQLITE_IOERR || rc == SQLITE_IOERR_SHORT_READ) return rc;
     int error = 0;
-    if ((rc & 0xff) != SQLITE_IOERR ||
-        methods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
-        error = 0;
+    if (methods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) error = 0;
     lastFailure = {rc, error};
     return rc;
 }
@@ -285,7 +283,7 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
 // A removal's error, or its folder's sync's, is the call's just made.
 int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
     const int rc = under(vfs)->xDelete(under(vfs), name, syncDirectory);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_DELETE_NOENT) lastFailure = {rc, errno};
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) lastFailure = {rc, errno};
     return rc;
 }
 int layerAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {

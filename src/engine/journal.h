@@ -20,9 +20,9 @@ namespace vmx::detail {
 // default); nullptr, and so the default itself, when it cannot be registered.
 const char* journalLayer();
 
-// The system's error of the last file call through the layer that failed on this thread, when
-// it answered rc (which SQLite hands on as it is); 0 when it answered another code or that
-// failure was not the system's.
+// The system's error of the last file call through the layer that failed with an I/O error on
+// this thread, when that error was rc (SQLite hands it on as it is); 0 for another code or when
+// the system gave none.
 int lastSystemError(int rc);
 
 } // namespace vmx::detail
