@@ -201,38 +201,11 @@ const sqlite3_io_methods* original(sqlite3_file* file) {
     return reinterpret_cast<const Methods*>(file->pMethods)->under;
 }
 
-int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+// A call through the original table, its failure kept.
+template <auto Method, typename... Arguments>
+int watchedCall(sqlite3_file* file, Arguments... arguments) {
     const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xRead(file, buffer, amount, offset));
-}
-int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xWrite(file, buffer, amount, offset));
-}
-int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xTruncate(file, size));
-}
-int fileSync(sqlite3_file* file, int flags) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xSync(file, flags));
-}
-int fileSize(sqlite3_file* file, sqlite3_int64* size) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xFileSize(file, size));
-}
-
-int fileLock(sqlite3_file* file, int level) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xLock(file, level));
-}
-int fileUnlock(sqlite3_file* file, int level) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xUnlock(file, level));
-}
-int fileReserved(sqlite3_file* file, int* out) {
-    const sqlite3_io_methods* m = original(file);
-    return noted(m, file, m->xCheckReservedLock(file, out));
+    return noted(m, file, (m->*Method)(file, arguments...));
 }
 
 // One copy for each table of the layer below, made once and never freed: files still open at
@@ -246,14 +219,15 @@ const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
         copy = std::make_unique<Methods>();
         copy->methods = *methods;
         copy->under = methods;
-        copy->methods.xRead = fileRead;
-        copy->methods.xWrite = fileWrite;
-        copy->methods.xTruncate = fileTruncate;
-        copy->methods.xSync = fileSync;
-        copy->methods.xFileSize = fileSize;
-        copy->methods.xLock = fileLock;
-        copy->methods.xUnlock = fileUnlock;
-        copy->methods.xCheckReservedLock = fileReserved;
+        using M = sqlite3_io_methods;
+        copy->methods.xRead = watchedCall<&M::xRead, void*, int, sqlite3_int64>;
+        copy->methods.xWrite = watchedCall<&M::xWrite, const void*, int, sqlite3_int64>;
+        copy->methods.xTruncate = watchedCall<&M::xTruncate, sqlite3_int64>;
+        copy->methods.xSync = watchedCall<&M::xSync, int>;
+        copy->methods.xFileSize = watchedCall<&M::xFileSize, sqlite3_int64*>;
+        copy->methods.xLock = watchedCall<&M::xLock, int>;
+        copy->methods.xUnlock = watchedCall<&M::xUnlock, int>;
+        copy->methods.xCheckReservedLock = watchedCall<&M::xCheckReservedLock, int*>;
     }
     return &copy->methods;
 }
