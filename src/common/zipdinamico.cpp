@@ -33,8 +33,20 @@ int zip_close(zip_t* a) {
 void zip_discard(zip_t* a) {
     TARVO_INOLTRA(libzip, zip_discard, , a);
 }
+int zip_error_code_system(const zip_error_t* a) {
+    TARVO_INOLTRA(libzip, zip_error_code_system, 0, a);
+}
 int zip_error_code_zip(const zip_error_t* a) {
     TARVO_INOLTRA(libzip, zip_error_code_zip, ZIP_ER_INTERNAL, a);
+}
+void zip_error_fini(zip_error_t* a) {
+    TARVO_INOLTRA(libzip, zip_error_fini, , a);
+}
+void zip_error_init(zip_error_t* a) {
+    TARVO_INOLTRA(libzip, zip_error_init, , a);
+}
+int zip_error_system_type(const zip_error_t* a) {
+    TARVO_INOLTRA(libzip, zip_error_system_type, ZIP_ET_NONE, a);
 }
 int zip_fclose(zip_file_t* a) {
     TARVO_INOLTRA(libzip, zip_fclose, -1, a);
@@ -67,12 +79,18 @@ const char* zip_get_name(zip_t* a, zip_uint64_t b, zip_flags_t c) {
 zip_int64_t zip_get_num_entries(zip_t* a, zip_flags_t b) {
     TARVO_INOLTRA(libzip, zip_get_num_entries, -1, a, b);
 }
+zip_t* zip_open_from_source(zip_source_t* a, int b, zip_error_t* c) {
+    TARVO_INOLTRA(libzip, zip_open_from_source, nullptr, a, b, c);
+}
 int zip_register_progress_callback_with_state(zip_t* a, double b, zip_progress_callback c,
                                               void (*d)(void*), void* e) {
     TARVO_INOLTRA(libzip, zip_register_progress_callback_with_state, -1, a, b, c, d, e);
 }
 zip_source_t* zip_source_file(zip_t* a, const char* b, zip_uint64_t c, zip_int64_t d) {
     TARVO_INOLTRA(libzip, zip_source_file, nullptr, a, b, c, d);
+}
+zip_source_t* zip_source_file_create(const char* a, zip_uint64_t b, zip_int64_t c, zip_error_t* d) {
+    TARVO_INOLTRA(libzip, zip_source_file_create, nullptr, a, b, c, d);
 }
 void zip_source_free(zip_source_t* a) {
     TARVO_INOLTRA(libzip, zip_source_free, , a);

@@ -45,19 +45,38 @@ struct Guasto {
     QString percorso;
     int codice = 0; // 0 when the system gave none
 };
-std::optional<Guasto> guasto;
+// The first step that failed, and the first of undoing the moves, which is not why the
+// restore stopped but why its files could not all go back.
+std::optional<Guasto> guasto, guastoannullamento;
 
-// Keeps the first step that failed (what undoing it meets after does not replace it); answers
+// Keeps the first failure only (what undoing it meets after does not replace it); answers
 // false, for the caller to return.
-bool fallito(const QString& passo, const QString& percorso, int codice) {
-    if (!guasto) guasto = Guasto{passo, percorso, codice};
+bool annota(std::optional<Guasto>& dove, const QString& passo, const QString& percorso,
+            int codice) {
+    if (!dove) dove = Guasto{passo, percorso, codice};
     return false;
+}
+bool fallito(const QString& passo, const QString& percorso, int codice) {
+    return annota(guasto, passo, percorso, codice);
 }
 
 const QString scrittura = QStringLiteral("nella scrittura del file");
 const QString spostamento = QStringLiteral("nello spostamento del file");
 const QString sincronizzazione = QStringLiteral("nella scrittura sul disco della cartella");
 const QString creazione = QStringLiteral("nella creazione della cartella");
+const QString lettura = QStringLiteral("nella lettura del file di backup");
+
+QString filezip; // the backup being restored
+
+// A failure of the zip library, kept with the backup's name and the system's error when it was
+// the system's; answers the library's number.
+int erroredizip(const zip_error_t* errore) {
+    const int codice = errore ? zip_error_code_zip(errore) : 0;
+    fallito(lettura, filezip,
+            errore && zip_error_system_type(errore) == ZIP_ET_SYS ? zip_error_code_system(errore)
+                                                                  : 0);
+    return codice != 0 ? codice : ZIP_ER_INTERNAL;
+}
 
 bool sposta(const QString& da, const QString& a) {
     return std::rename(locale(da).constData(), locale(a).constData()) == 0;
@@ -98,11 +117,7 @@ qint64 spaziolibero(const QString& cartella) {
     return disco.isValid() ? disco.bytesAvailable() : -1;
 }
 
-bool sincronizza(const QString& cartella) {
-    return sincronizzacartella(cartella) == 0;
-}
-
-// sincronizza, a failure kept as the restore's.
+// A folder's sync, a failure kept as the restore's.
 bool sincronizzaodici(const QString& cartella) {
     const int errore = sincronizzacartella(cartella);
     return errore == 0 || fallito(sincronizzazione, cartella, errore);
@@ -135,7 +150,7 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
         return SpazioInsufficiente;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(quante); ++i) {
         zip_file_t* voce = zip_fopen_index(z, i, 0);
-        if (!voce) return zip_error_code_zip(zip_get_error(z));
+        if (!voce) return erroredizip(zip_get_error(z));
         QFile uscita(cartella + QLatin1Char('/') + QString::fromUtf8(zip_get_name(z, i, 0)));
         // The system's error taken before the entry's close can change it.
         const auto nonscritto = [&] {
@@ -159,10 +174,13 @@ int estrai(zip_t* z, const QString& cartella, const std::function<void(int)>& av
             fatto += static_cast<zip_uint64_t>(letti);
             if (avanzamento && totale > 0) avanzamento(static_cast<int>(fatto * 90 / totale));
         }
-        const int errore = letti < 0 ? zip_error_code_zip(zip_file_get_error(voce)) : 0;
+        const int errore = letti < 0 ? erroredizip(zip_file_get_error(voce)) : 0;
         const int chiusura = zip_fclose(voce);
         if (errore != 0) return errore;
-        if (chiusura != 0) return chiusura;
+        if (chiusura != 0) {
+            fallito(lettura, filezip, 0); // the entry's check at its end: no system error
+            return chiusura;
+        }
         if (scritti != dimensioni[i]) return DimensioneErrata;
         // On disk before the journal lets them replace anything.
         errno = 0;
@@ -320,25 +338,33 @@ bool cancellagiornale(const QString& appoggio) {
 // short and run again.
 bool annullaspostamenti(const QStringList& nomi, const QString& appoggio) {
     const QString precedenti = appoggio + QStringLiteral("/precedenti/");
+    const auto rimetti = [](const QString& da, const QString& a) {
+        errno = 0;
+        return sposta(da, a) || annota(guastoannullamento, spostamento, da, errno);
+    };
+    const auto sincronizza = [](const QString& cartella) {
+        const int errore = sincronizzacartella(cartella);
+        return errore == 0 || annota(guastoannullamento, sincronizzazione, cartella, errore);
+    };
     bool riuscito = true;
     for (auto nome = nomi.rbegin(); nome != nomi.rend(); ++nome) {
         const QString posto = cartelladati + *nome;
         const QString nuovo = appoggio + QLatin1Char('/') + *nome;
         const QString vecchio = precedenti + *nome;
         const QString giornalevecchio = vecchio + QStringLiteral("-journal");
-        if (!QFile::exists(nuovo) && QFile::exists(posto) && !sposta(posto, nuovo)) {
+        if (!QFile::exists(nuovo) && QFile::exists(posto) && !rimetti(posto, nuovo)) {
             riuscito = false;
             continue;
         }
         if (QFile::exists(vecchio)) {
             // Never over a file in the place: that would be one neither old nor staged.
-            if (QFile::exists(posto) || !sposta(vecchio, posto)) {
+            if (QFile::exists(posto) || !rimetti(vecchio, posto)) {
                 riuscito = false;
                 continue;
             }
         }
         if (QFile::exists(giornalevecchio) &&
-            !sposta(giornalevecchio, posto + QStringLiteral("-journal")))
+            !rimetti(giornalevecchio, posto + QStringLiteral("-journal")))
             riuscito = false;
     }
     return sincronizza(cartelladati) && sincronizza(appoggio) &&
@@ -414,17 +440,60 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
     return r;
 }
 
+// The zip library's errors a backup file can give, in words.
+QString erroreletturazip(int codice) {
+    switch (codice) {
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("il backup è diviso su più file");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("i dati di un file del backup sono danneggiati");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("il file non esiste");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("memoria insufficiente");
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("il backup è compresso o protetto in un modo che il programma non "
+                              "legge");
+    case ZIP_ER_EOF:
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS:
+        return QStringLiteral("non è un file di backup o è danneggiato");
+    default:
+        return QString();
+    }
+}
+
+// "errore <step> <file>: <reason>", the reason left out when there is none.
+QString detto(const Guasto& g, const QString& altrimenti = QString()) {
+    const QString motivo = g.codice != 0 ? testoerrore(g.codice) : altrimenti;
+    return QStringLiteral("errore ") + g.passo + QLatin1Char(' ') +
+           QDir::toNativeSeparators(g.percorso) +
+           (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo);
+}
+
+// " (<failure>)", or nothing.
+QString traparentesi(const std::optional<Guasto>& g) {
+    return g ? QStringLiteral(" (") + detto(*g) + QLatin1Char(')') : QString();
+}
+
+const QString invariati = QStringLiteral("; gli archivi non sono stati modificati");
+
 // The refusals a number alone would not explain.
 QString spiegazione(int risultato) {
+    if (risultato > 0 && risultato < VoceNonAmmessa)
+        return guasto
+                   ? QStringLiteral(": ") + detto(*guasto, erroreletturazip(risultato)) + invariati
+                   : QString();
     switch (risultato) {
     case EstrazioneFallita:
     case SostituzioneFallita:
         if (!guasto) return QString();
-        return QStringLiteral(": errore ") + guasto->passo + QLatin1Char(' ') +
-               QDir::toNativeSeparators(guasto->percorso) +
-               (guasto->codice != 0 ? QStringLiteral(": ") + testoerrore(guasto->codice)
-                                    : QString()) +
-               QStringLiteral("; gli archivi non sono stati modificati");
+        return QStringLiteral(": ") + detto(*guasto) + invariati;
     case DimensioneErrata:
         return QStringLiteral(": un file del backup non ha la dimensione dichiarata, il file di "
                               "backup è danneggiato");
@@ -438,14 +507,16 @@ QString spiegazione(int risultato) {
                               "non è valido");
     case RipristinoInterrotto:
         return QStringLiteral(": un ripristino precedente è stato interrotto e non è stato "
-                              "possibile rimettere al loro posto i file che sostituiva, che sono "
-                              "conservati nella cartella ") +
-               cartellaappoggio + QStringLiteral(" della cartella dei dati");
+                              "possibile rimettere al loro posto i file che sostituiva") +
+               traparentesi(guastoannullamento ? guastoannullamento : guasto) +
+               QStringLiteral(", che sono conservati nella cartella ") + cartellaappoggio +
+               QStringLiteral(" della cartella dei dati");
     case SostituzioneIncompleta:
-        return QStringLiteral(": alcuni file sono già stati sostituiti e non è stato possibile "
-                              "rimettere al loro posto quelli che sostituivano, che sono "
-                              "conservati nella cartella ") +
-               cartellaappoggio +
+        return QStringLiteral(": alcuni file sono già stati sostituiti") + traparentesi(guasto) +
+               QStringLiteral(" e non è stato possibile rimettere al loro posto quelli che "
+                              "sostituivano") +
+               traparentesi(guastoannullamento) +
+               QStringLiteral(", che sono conservati nella cartella ") + cartellaappoggio +
                QStringLiteral(" della cartella dei dati e saranno rimessi al loro posto al "
                               "prossimo avvio del programma");
     default:
@@ -469,10 +540,20 @@ bool annullaripristinointerrotto() {
 int ripristinazip(const QString& zip, bool conelenco, const std::function<void(int)>& avanzamento) {
     // The staging folder of an unfinished swap holds the only copy of the files it replaced.
     guasto.reset();
+    guastoannullamento.reset();
+    filezip = zip;
     if (!annullaripristinointerrotto()) return RipristinoInterrotto;
-    int errore = 0;
-    zip_t* z = zip_open(locale(zip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errore);
-    if (!z) return errore != 0 ? errore : ZIP_ER_OPEN;
+    // Opened from a source, for the error of a failed open with the system's part.
+    zip_error_t errore{};
+    zip_error_init(&errore);
+    zip_t* z = nullptr;
+    if (zip_source_t* sorgente = zip_source_file_create(locale(zip).constData(), 0, 0, &errore)) {
+        z = zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore);
+        if (!z) zip_source_free(sorgente);
+    }
+    const int apertura = z ? 0 : erroredizip(&errore);
+    zip_error_fini(&errore);
+    if (!z) return apertura;
     const QString appoggio = cartelladati + cartellaappoggio;
     QDir(appoggio).removeRecursively();
     const int risultato = ripristinadacartella(z, appoggio, conelenco, avanzamento);

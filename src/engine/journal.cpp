@@ -1,8 +1,10 @@
 #include "engine/journal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sqlite3.h>
 #include <string>
@@ -25,6 +27,25 @@ struct Layer {
 
 sqlite3_vfs* under(sqlite3_vfs* vfs) {
     return static_cast<Layer*>(vfs->pAppData)->under;
+}
+
+// The last failed call's answer and its system error.
+struct Failure {
+    int rc = SQLITE_OK;
+    int error = 0;
+};
+thread_local Failure lastFailure;
+
+// A file call's answer, the system error of an I/O error kept: the one the layer below stored
+// in the file. The other failures (a full disk told as such, a lock taken elsewhere) leave the
+// file's an older one. A short read is no failure: SQLite reads past the end and fills with
+// zeros.
+int noted(const sqlite3_io_methods* methods, sqlite3_file* file, int rc) {
+    if ((rc & 0xff) != SQLITE_IOERR || rc == SQLITE_IOERR_SHORT_READ) return rc;
+    int error = 0;
+    if (methods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) error = 0;
+    lastFailure = {rc, error};
+    return rc;
 }
 
 // A rollback journal open through the layer: the writes not yet handed to the file are one
@@ -51,8 +72,9 @@ int flush(Journal& j) {
     int rc = SQLITE_OK;
     for (size_t done = 0; done < j.pending.size() && rc == SQLITE_OK; done += kChunk) {
         const size_t size = std::min(kChunk, j.pending.size() - done);
-        rc = j.real->pMethods->xWrite(j.real, j.pending.data() + done, static_cast<int>(size),
-                                      j.start + static_cast<sqlite3_int64>(done));
+        rc = noted(j.real->pMethods, j.real,
+                   j.real->pMethods->xWrite(j.real, j.pending.data() + done, static_cast<int>(size),
+                                            j.start + static_cast<sqlite3_int64>(done)));
     }
     j.pending.clear();
     j.failed = rc;
@@ -75,7 +97,7 @@ int journalClose(sqlite3_file* file) {
 int journalRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xRead(j.real, buffer, amount, offset);
+    return noted(j.real->pMethods, j.real, j.real->pMethods->xRead(j.real, buffer, amount, offset));
 }
 
 int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -94,7 +116,8 @@ int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int
     } catch (const std::bad_alloc&) {
         // Nothing to gather into: what was gathered goes first, then this write as it is.
         if (int rc = flush(j); rc != SQLITE_OK) return rc;
-        return j.real->pMethods->xWrite(j.real, buffer, amount, offset);
+        return noted(j.real->pMethods, j.real,
+                     j.real->pMethods->xWrite(j.real, buffer, amount, offset));
     }
     return j.pending.size() >= kChunk ? flush(j) : SQLITE_OK;
 }
@@ -102,19 +125,19 @@ int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int
 int journalTruncate(sqlite3_file* file, sqlite3_int64 size) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xTruncate(j.real, size);
+    return noted(j.real->pMethods, j.real, j.real->pMethods->xTruncate(j.real, size));
 }
 
 int journalSync(sqlite3_file* file, int flags) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xSync(j.real, flags);
+    return noted(j.real->pMethods, j.real, j.real->pMethods->xSync(j.real, flags));
 }
 
 int journalFileSize(sqlite3_file* file, sqlite3_int64* size) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
-    return j.real->pMethods->xFileSize(j.real, size);
+    return noted(j.real->pMethods, j.real, j.real->pMethods->xFileSize(j.real, size));
 }
 
 int journalLock(sqlite3_file* file, int level) {
@@ -167,12 +190,56 @@ const sqlite3_io_methods journalMethods = [] {
     return m;
 }();
 
-// Every file but a transaction's journal is the underlying layer's own, in the same memory.
+// Every other file is the underlying layer's own, in the same memory, with its methods but for
+// the calls whose failures the layer keeps: a copy of the table, the original beside it.
+struct Methods {
+    sqlite3_io_methods methods; // first: the file's pMethods points here
+    const sqlite3_io_methods* under = nullptr;
+};
+
+const sqlite3_io_methods* original(sqlite3_file* file) {
+    return reinterpret_cast<const Methods*>(file->pMethods)->under;
+}
+
+// A call through the original table, its failure kept.
+template <auto Method, typename... Arguments>
+int watchedCall(sqlite3_file* file, Arguments... arguments) {
+    const sqlite3_io_methods* m = original(file);
+    return noted(m, file, (m->*Method)(file, arguments...));
+}
+
+// One copy for each table of the layer below, made once and never freed: files still open at
+// the exit, closed by other static destructors, go on calling through it.
+const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
+    static auto* const guard = new std::mutex;
+    static auto* const copies = new std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>>;
+    const std::lock_guard<std::mutex> lock(*guard);
+    auto& copy = (*copies)[methods];
+    if (!copy) {
+        copy = std::make_unique<Methods>();
+        copy->methods = *methods;
+        copy->under = methods;
+        using M = sqlite3_io_methods;
+        copy->methods.xRead = watchedCall<&M::xRead, void*, int, sqlite3_int64>;
+        copy->methods.xWrite = watchedCall<&M::xWrite, const void*, int, sqlite3_int64>;
+        copy->methods.xTruncate = watchedCall<&M::xTruncate, sqlite3_int64>;
+        copy->methods.xSync = watchedCall<&M::xSync, int>;
+        copy->methods.xFileSize = watchedCall<&M::xFileSize, sqlite3_int64*>;
+        copy->methods.xLock = watchedCall<&M::xLock, int>;
+        copy->methods.xUnlock = watchedCall<&M::xUnlock, int>;
+        copy->methods.xCheckReservedLock = watchedCall<&M::xCheckReservedLock, int*>;
+    }
+    return &copy->methods;
+}
+
 int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
               int* outFlags) {
     sqlite3_vfs* below = under(vfs);
-    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL))
-        return below->xOpen(below, name, file, flags, outFlags);
+    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+        const int rc = below->xOpen(below, name, file, flags, outFlags);
+        if (file->pMethods) file->pMethods = watched(file->pMethods);
+        return rc;
+    }
     auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
     real->pMethods = nullptr;
     const int rc = below->xOpen(below, name, real, flags, outFlags);
@@ -187,8 +254,11 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
     return SQLITE_OK;
 }
 
+// A removal's error, or its folder's sync's, is the call's just made.
 int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    return under(vfs)->xDelete(under(vfs), name, syncDirectory);
+    const int rc = under(vfs)->xDelete(under(vfs), name, syncDirectory);
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) lastFailure = {rc, errno};
+    return rc;
 }
 int layerAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     return under(vfs)->xAccess(under(vfs), name, flags, out);
@@ -225,6 +295,10 @@ int layerCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
 }
 
 } // namespace
+
+int lastSystemError(int rc) {
+    return lastFailure.rc == rc ? lastFailure.error : 0;
+}
 
 const char* journalLayer() {
     static std::map<sqlite3_vfs*, std::unique_ptr<Layer>> layers; // by the layer below

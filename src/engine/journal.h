@@ -8,6 +8,10 @@
 // counts on a journal write it has not synced (a power cut loses those just the same), and it
 // changes the database file only after the journal is synced. A process that dies before the
 // sync leaves a journal that holds less, over a database file it has not touched.
+//
+// Every file of the layer also keeps the system's error of a call that fails: SQLite answers a
+// failed sync, say, as an I/O error whatever the disk said, and sqlite3_system_errno does not
+// follow a failed commit.
 #pragma once
 
 namespace vmx::detail {
@@ -15,5 +19,10 @@ namespace vmx::detail {
 // The name of the layer over the default one of now (registered at the first call for that
 // default); nullptr, and so the default itself, when it cannot be registered.
 const char* journalLayer();
+
+// The system's error of the last file call through the layer that failed with an I/O error on
+// this thread, when that error was rc (SQLite hands it on as it is); 0 for another code or when
+// the system gave none.
+int lastSystemError(int rc);
 
 } // namespace vmx::detail

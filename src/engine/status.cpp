@@ -1,5 +1,6 @@
 #include "engine/status.h"
 
+#include "engine/journal.h"
 #include "engine/vmx.h"
 
 #include <cerrno>
@@ -49,7 +50,9 @@ Status statusOf(int rc, sqlite3* db) {
     case SQLITE_CANTOPEN:
         if (rc == SQLITE_IOERR_NOMEM) return OutOfMemory;
         if (db) {
-            Status status = statusOfErrno(sqlite3_system_errno(db));
+            // The file layer's first: SQLite keeps none for a failed commit (a sync, say).
+            Status status = statusOfErrno(lastSystemError(rc));
+            if (status == Ok) status = statusOfErrno(sqlite3_system_errno(db));
             if (status != Ok) return status;
         }
         return IoError;

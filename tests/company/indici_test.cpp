@@ -255,10 +255,7 @@ TEST_F(Indici, ARebuildTheDiskStopsBlamesTheDiskNotTheArchives) {
                 EXPECT_TRUE(r.contains(" indici non ricostruiti per un errore del disco sul file " +
                                        cartelladati))
                     << r.toStdString();
-                // The engine tells a disk error, full or not, and no more.
-                const QString integro = QStringLiteral("; l'archivio è integro");
-                EXPECT_TRUE(r.endsWith(": " + testoerrore(errore) + integro) ||
-                            r.endsWith(": " + testoerrore(EIO) + integro))
+                EXPECT_TRUE(r.endsWith(": " + testoerrore(errore) + "; l'archivio è integro"))
                     << r.toStdString();
             }
             if (esito.errori > 0) {

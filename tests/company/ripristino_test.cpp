@@ -316,12 +316,8 @@ TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
             EXPECT_TRUE(numero) << testo.toStdString();
             EXPECT_TRUE(testo.contains(": errore nel")) << testo.toStdString();
             EXPECT_TRUE(testo.contains(" " + cartelladati)) << testo.toStdString();
-            // The register written through the engine, which tells a disk error and no more.
-            const bool registro = testo.contains("ripristino.tmp/installazione.db:");
             EXPECT_TRUE(testo.endsWith(": " + testoerrore(errore) +
-                                       "; gli archivi non sono stati modificati") ||
-                        (registro && testo.endsWith(": " + testoerrore(EIO) +
-                                                    "; gli archivi non sono stati modificati")))
+                                       "; gli archivi non sono stati modificati"))
                 << testo.toStdString();
             ++fermati;
         }
@@ -437,7 +433,9 @@ TEST_F(Ripristino, SizesThatLieOrDoNotFitAreRefusedBeforeWriting) {
              creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "poco"}});
              dichiaradimensione(zip().toStdString(), "2026AB--.isx", 5000);
          },
-         ZIP_ER_INCONS, ""},
+         ZIP_ER_INCONS,
+         "errore nella lettura del file di backup " + zip().toStdString() +
+             ": non è un file di backup o è danneggiato; gli archivi non sono stati modificati"},
         {"declares more than any year",
          [&] {
              creazip(zip().toStdString(), {{"2026AB.db", anno2026}, {"2026AB--.isx", "x"}});
@@ -470,11 +468,8 @@ TEST_F(Ripristino, SizesThatLieOrDoNotFitAreRefusedBeforeWriting) {
         EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito) << c.nome;
         const QString testo = messaggiotest::mostrati().back().testo;
         const QString numero = "Il ripristino non è stato effettuato " + QString::number(c.numero);
-        if (c.spiegazione.empty())
-            EXPECT_EQ(testo, numero) << c.nome;
-        else
-            EXPECT_TRUE(testo.startsWith(numero + ": " + QString::fromStdString(c.spiegazione)))
-                << c.nome << ": " << testo.toStdString();
+        EXPECT_TRUE(testo.startsWith(numero + ": " + QString::fromStdString(c.spiegazione)))
+            << c.nome << ": " << testo.toStdString();
         rifiutato(prima, c.nome);
         ripristinotest::dimensionemassima = nullptr;
         ripristinotest::spaziolibero = nullptr;
@@ -512,11 +507,32 @@ TEST_F(Ripristino, AFailedMoveThatCannotBeUndoneSaysSoAndTheNextStartPutsItBack)
         [&](const std::string&, const std::string&) { return spostati >= 3 ? EIO : 0; });
     EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
     sistemafile::guastorinomina(nullptr);
+    // Why the restore stopped, and why its files could not go back.
     const QString testo = messaggiotest::mostrati().back().testo;
+    const QString motivo = ": " + testoerrore(EIO) + ")";
     EXPECT_TRUE(testo.startsWith("Il ripristino non è stato effettuato 111: alcuni file sono già "
-                                 "stati sostituiti"))
+                                 "stati sostituiti (errore nello spostamento del file " +
+                                 cartelladati))
         << testo.toStdString();
-    EXPECT_TRUE(testo.contains("ripristino.tmp")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(motivo +
+                               " e non è stato possibile rimettere al loro posto quelli "
+                               "che sostituivano (errore nello spostamento del file " +
+                               cartelladati))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(motivo + ", che sono conservati nella cartella ripristino.tmp"))
+        << testo.toStdString();
+    // The next restore, which undoes them first, meets the disk's refusal again.
+    sistemafile::guastorinomina([](const std::string&, const std::string&) { return EIO; });
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+    sistemafile::guastorinomina(nullptr);
+    const QString dopo = messaggiotest::mostrati().back().testo;
+    EXPECT_TRUE(dopo.startsWith("Il ripristino non è stato effettuato 110: un ripristino "
+                                "precedente è stato interrotto e non è stato possibile rimettere "
+                                "al loro posto i file che sostituiva (errore nello spostamento "
+                                "del file " +
+                                cartelladati))
+        << dopo.toStdString();
+    EXPECT_TRUE(dopo.contains(motivo + ", che sono conservati")) << dopo.toStdString();
     EXPECT_TRUE(QFile::exists(cartelladati + "ripristino.tmp/giornale"));
     ASSERT_TRUE(chiudiarchiviaperti({0, 0, 0, 0, 0}));
     EXPECT_NE(differenze(cartella(), prima), Nessuna{});
@@ -524,6 +540,45 @@ TEST_F(Ripristino, AFailedMoveThatCannotBeUndoneSaysSoAndTheNextStartPutsItBack)
     EXPECT_EQ(differenze(cartella(), prima), Nessuna{});
     EXPECT_FALSE(QDir(cartelladati + "ripristino.tmp").exists());
     riapriarchiviaperti({0, 0, 0, 0, 0});
+}
+
+// A backup the zip library cannot open or read is named, with the system's reason when the
+// library met a system error and its own in words otherwise, beside the library's number.
+TEST_F(Ripristino, ABackupTheZipLibraryCannotReadIsNamedWithTheReason) {
+    salva(true);
+    const std::string buono = leggifile(zip().toStdString());
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    const QString file = "errore nella lettura del file di backup " + zip() + ": ";
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        int numero;
+        QString motivo;
+    };
+    const Caso casi[] = {
+        {"missing", [&] { QFile::remove(zip()); }, ZIP_ER_NOENT, "il file non esiste"},
+        {"its status unreadable",
+         [&] {
+             sistemafile::guastostato([&](const std::string& percorso) {
+                 return percorso == zip().toStdString() ? EIO : 0;
+             });
+         },
+         ZIP_ER_READ, testoerrore(EIO)},
+        {"not a zip", [&] { scrivifile(zip().toStdString(), std::string(4096, 'x')); },
+         ZIP_ER_NOZIP, "non è un file di backup o è danneggiato"},
+    };
+    for (const Caso& c : casi) {
+        scrivifile(zip().toStdString(), buono);
+        c.prepara();
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito) << c.nome;
+        sistemafile::guastostato({});
+        EXPECT_EQ(messaggiotest::mostrati().back().testo,
+                  "Il ripristino non è stato effettuato " + QString::number(c.numero) + ": " +
+                      file + c.motivo + "; gli archivi non sono stati modificati")
+            << c.nome;
+        rifiutato(prima, c.nome);
+    }
 }
 
 // A crash among the moves into place, after k of them: the next start, or the next restore

@@ -6,6 +6,7 @@
 #include "support/sistemafile.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <sqlite3.h>
 #include <utility>
@@ -166,6 +167,50 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
     EXPECT_EQ(number(), 99);
     EXPECT_EQ(get(iv, 0, vmx::ModeEqual, "00000099").status, vmx::NotFound);
     EXPECT_EQ(walk(iv, 0).size(), static_cast<size_t>(fatte));
+}
+
+// A commit the disk refuses, at the sync of its journal or of the database file, tells the
+// system's reason: a full disk or quota as a full disk, any other error as such, never one
+// carried over from the commit before.
+TEST_F(Faults, ACommitTheDiskRefusesTellsTheSystemsReason) {
+    struct Caso {
+        const char* file; // whose first sync fails
+        int errore;
+        int16_t stato;
+    };
+    const Caso casi[] = {
+        {"2015AB.db-journal", ENOSPC, vmx::DiskFull},
+        {"2015AB.db-journal", EIO, vmx::IoError},
+        {"2015AB.db-journal", EDQUOT, vmx::DiskFull},
+        {"2015AB.db", ENOSPC, vmx::DiskFull},
+        {"2015AB.db", EIO, vmx::IoError},
+    };
+    int fatte = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.errore));
+        bool colpito = false;
+        sistemafile::guastosincronizza([&](const std::string& percorso, bool cartella) {
+            if (colpito || cartella || std::filesystem::path(percorso).filename() != c.file)
+                return 0;
+            colpito = true;
+            return c.errore;
+        });
+        int16_t stato = -1;
+        {
+            vmx::Transaction t({pr});
+            ASSERT_EQ(VmxPut(pr, "iv", counter(fatte + 1), vmx::PutReplace), vmx::Ok);
+            ASSERT_EQ(VmxPut(iv, std::to_string(10000001 + fatte), {std::string("00001"), 1.0},
+                             vmx::PutInsert),
+                      vmx::Ok);
+            stato = t.commit();
+        }
+        sistemafile::guastosincronizza({});
+        EXPECT_TRUE(colpito);
+        EXPECT_EQ(stato, c.stato);
+        registrate(fatte, {pr});
+        ASSERT_TRUE(registra({pr}));
+        ++fatte;
+    }
 }
 
 // Removing the last archive of a database file is stored when only the folder sync of its

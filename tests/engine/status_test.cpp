@@ -103,7 +103,7 @@ TEST_F(Statuses, AWriteThatCannotReachTheDiskChangesNothing) {
         parent.send(static_cast<char>(status));
         parent.send(static_cast<char>(written - 1));
     });
-    EXPECT_EQ(child.receive(), vmx::IoError);
+    EXPECT_EQ(child.receive(), vmx::DiskFull); // a file that may not grow tells a full disk
     char written = child.receive();
     EXPECT_EQ(child.wait(), 0);
     EXPECT_GT(written, 3);
