@@ -126,9 +126,11 @@ void timbrabackup(const QStringList& nomi, const DatiBackup& dati) {
     } else {
         timbri.append(dati.anno + dati.codice);
     }
+    // A disk that refuses one stamp is told once, not once for each company-year.
     for (const QString& timbro : timbri)
-        salvacontenuto(cartelladati + timbro + QStringLiteral("BK.DAT"),
-                       (dataodierna + QStringLiteral("\r\n")).toUtf8());
+        if (!salvacontenuto(cartelladati + timbro + QStringLiteral("BK.DAT"),
+                            (dataodierna + QStringLiteral("\r\n")).toUtf8()))
+            break;
 }
 
 bool nomevalido(const QString& nome) {

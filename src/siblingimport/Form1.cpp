@@ -93,11 +93,16 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
     tutto->addLayout(bottoni);
 
     connect(Command10, &QPushButton::clicked, this, &FormSibling::sfoglia);
-    connect(text250, &QLineEdit::editingFinished, this, [this] {
-        // Left for "Sfoglia" or "Termina", a half-typed folder is no folder confirmed.
-        const QWidget* verso = QApplication::focusWidget();
-        if (verso == Command10 || verso == Command2) return;
+    const auto confermata = [this] {
         if (text250->text() != letta_) leggicartella();
+    };
+    connect(text250, &QLineEdit::returnPressed, this, confermata);
+    connect(text250, &QLineEdit::editingFinished, this, [this, confermata] {
+        // Left for "Sfoglia" or "Termina", by click or by key (the picker or the question then
+        // takes the focus), or for another program, a half-typed folder is no folder confirmed.
+        const QWidget* verso = QApplication::focusWidget();
+        if (!isActiveWindow() || verso == Command10 || verso == Command2) return;
+        confermata();
     });
     connect(Combo8, &QComboBox::activated, this, &FormSibling::anniorigine);
     connect(Combo6, &QComboBox::activated, this, &FormSibling::annidestinazione);

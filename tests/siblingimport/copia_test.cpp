@@ -7,6 +7,7 @@
 #include "siblingimport/Form1.h"
 #include "siblingimport/SCANN2.h"
 #include "support/accessibile.h"
+#include "support/clic.h"
 #include "support/datafolder.h"
 
 #include <QComboBox>
@@ -400,27 +401,32 @@ TEST_F(CopiaSibling, AFolderTypedAndConfirmedIsReadAsOneChosen) {
     EXPECT_EQ(f.Combo2->count(), 0);
 }
 
-// A folder half typed and left for "Sfoglia" is not read: the picker opens with no message, and
-// the folder it chooses is the one read.
+// A folder half typed and left for "Sfoglia", by a click or by its key (the focus then goes to
+// the picker), is not read: the picker opens with no message, and the folder it chooses is the
+// one read.
 TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
-    const importa::messaggitest::Ambito ambito;
-    FormSibling f(cartella);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.text250->setFocus();
-    QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
-    QString mostrato;
-    FormSibling::primadiscegliere = [&](SCANN2* p) {
-        mostrato = testi().join(u'|');
-        QTimer::singleShot(0, p, [p, this] {
-            EXPECT_TRUE(p->apricartella(origine));
-            p->Command1->click();
-        });
-    };
-    QTest::mouseClick(f.Command10, Qt::LeftButton);
-    EXPECT_TRUE(mostrato.isEmpty()) << mostrato.toStdString();
-    EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
-    EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    for (const bool tasto : {false, true}) {
+        SCOPED_TRACE(tasto ? "Alt+S" : "click");
+        const importa::messaggitest::Ambito ambito;
+        FormSibling f(cartella);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.text250->setFocus();
+        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+        QString mostrato;
+        FormSibling::primadiscegliere = [&](SCANN2* p) {
+            mostrato = testi().join(u'|');
+            QTimer::singleShot(0, p, [p, this, &mostrato] {
+                mostrato += testi().join(u'|');
+                EXPECT_TRUE(p->apricartella(origine));
+                p->Command1->click();
+            });
+        };
+        testsupport::premi(f.Command10, Qt::Key_S, !tasto);
+        EXPECT_TRUE(mostrato.isEmpty()) << mostrato.toStdString();
+        EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+        EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    }
 }
 
 // The bus reads the folder box and each of the four lists by its own caption (the two years
