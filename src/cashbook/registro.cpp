@@ -40,12 +40,17 @@ std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString&
     return righe;
 }
 
+// The year before the working one, as its archives are named.
+QString annoprecedente() {
+    return QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
+}
+
 // The rows in the previous year's register of the same company, on a handle of its own; a
 // missing year gives none. Nothing is reported.
 template <typename R>
 std::vector<R> righeannoprecedente(const char* codice, int16_t indice, const QString& numero,
                                    const std::string& documento, EsitoRicerca& lettura) {
-    const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
+    const QString anno = annoprecedente();
     int32_t handle = 0;
     const QString nome = cartelladati + anno + codiceazienda + QString::fromLatin1(codice);
     if (const int16_t stato = apriarchivio(nome, handle, passwordarchivio); stato != 0) {
@@ -81,7 +86,7 @@ std::vector<R> righefattura(const char* codice, int16_t indice, const QString& n
 }
 
 QString messaggioincerta(bool cliente) {
-    const QString anno = QString::number(annolavoro.toInt() - 1).rightJustified(4, u'0');
+    const QString anno = annoprecedente();
     return (cliente ? QStringLiteral("La fattura della scadenza risulta registrata con lo stesso "
                                      "numero nel registro iva delle vendite dell'anno %1 e in "
                                      "quello dell'anno %2")

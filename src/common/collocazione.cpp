@@ -76,9 +76,11 @@ public:
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         auto* finestra = static_cast<QWidget*>(oggetto);
-        if (!fatto_ && evento->type() == QEvent::Move && finestra->isWindow() &&
+        if (evento->type() == QEvent::Move && finestra->isWindow() &&
             !marginicornice(finestra).isNull()) {
-            fatto_ = true;
+            // Fitted once: the window's later events no longer pass through here.
+            finestra->removeEventFilter(this);
+            deleteLater();
             // Maximised meanwhile, the window manager has fitted it already.
             if (!(finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 adatta(finestra, voluta_);
@@ -88,7 +90,6 @@ protected:
 
 private:
     QSize voluta_;
-    bool fatto_ = false;
 };
 
 } // namespace

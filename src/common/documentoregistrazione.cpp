@@ -56,8 +56,3 @@ std::string documentodi(const RecSd& s) {
 std::string documentodi(const RecSf& s) {
     return documentoregistrazione(testo(s.sfd_forn), testo(s.sfd_num_fatt), testo(s.sfd_data_fatt));
 }
-
-std::string documentodi(const RecPp& v) {
-    return documentoregistrazione(testo(v.anagrafica), testo(v.numero_documento),
-                                  testo(v.data_documento));
-}

@@ -22,4 +22,3 @@ std::string documentodi(const RecIv& riga);
 std::string documentodi(const RecIa& riga);
 std::string documentodi(const RecSd& scadenza);
 std::string documentodi(const RecSf& scadenza);
-std::string documentodi(const RecPp& voce);

@@ -65,7 +65,7 @@ IvaRiga ivadacodice(const QString& codice, Importo base, RegoleIva regole) {
     if (const int16_t stato = leggirecord(hciva, 1, vmx::ModeEqual, codice, letta); stato != 0)
         return {EsitoIva::Rifiutato, Importo(), 0.0, 0, stato};
     letturaciva = letta;
-    if (letta.indetraibile > 0 && regole == RegoleIva::Vendita)
+    if (regole == RegoleIva::Vendita && rifiutatonellevendite(letta.indetraibile))
         return {EsitoIva::Rifiutato, Importo(), letta.aliquota, letta.indetraibile};
     if (letta.aliquota == 0.0) return {EsitoIva::AliquotaZero, Importo(), 0.0, letta.indetraibile};
     return {EsitoIva::Calcolata, importopercentuale(base, letta.aliquota), letta.aliquota,

@@ -81,6 +81,10 @@ struct IvaRiga {
 // The sales rows refuse a non-deductible code; the purchase rows take it, with its full VAT
 // (the non-deductible share is posted apart).
 enum class RegoleIva { Vendita, Acquisto };
+// Whether the sales rows refuse a code of this non-deductible share.
+constexpr bool rifiutatonellevendite(int16_t indetraibile) {
+    return indetraibile > 0;
+}
 IvaRiga ivadacodice(const QString& codice, Importo base, RegoleIva regole = RegoleIva::Vendita);
 
 // The totals of a purchase document's rows: taxable, VAT and their sum.

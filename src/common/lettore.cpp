@@ -427,6 +427,11 @@ QString secondi(int n) {
     return n == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(n);
 }
 
+QString nonrisposto(const QString& percorso, int n) {
+    return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() +
+           QStringLiteral(" non ha risposto entro ") + secondi(n) + QStringLiteral(".");
+}
+
 QString rifiutofile(const QString& percorso, const QString& motivo) {
     return QStringLiteral("Il file %1 non può essere aperto: %2")
         .arg(QFileInfo(percorso).fileName(), motivo);

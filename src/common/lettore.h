@@ -85,6 +85,8 @@ QString rifiutofile(const QString& percorso, const QString& motivo);
 QString motivolettore();
 // "1 secondo", "20 secondi": a time limit as the user reads it.
 QString secondi(int n);
+// "Il file <name> non ha risposto entro <n> secondi.": a reader that said nothing in its time.
+QString nonrisposto(const QString& percorso, int secondi);
 // What the user reads of a file that this thread's last read did not read: the reader that
 // could not start, or else nonleggibile.
 QString nonletto(const QString& percorso, const char* tipo);

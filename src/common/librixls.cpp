@@ -5,7 +5,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
 #include <atomic>
@@ -138,10 +137,7 @@ QString LetturaXls::motivo() const {
 QString LetturaXls::rifiuto(const QString& percorso) const {
     if (esito == Oltre || esito == TroppeCelle) return rifiutofile(percorso, motivo());
     // The library that does not come out of the file is the file's slowness, as for a database.
-    if (scaduto)
-        return QStringLiteral("Il file ") + QFileInfo(percorso).fileName() +
-               QStringLiteral(" non ha risposto entro ") + secondi((tempolettura + 999) / 1000) +
-               QStringLiteral(".");
+    if (scaduto) return nonrisposto(percorso, (tempolettura + 999) / 1000);
     return nonletto(percorso, "una cartella di lavoro Excel");
 }
 

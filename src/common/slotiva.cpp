@@ -1,6 +1,8 @@
 #include "common/slotiva.h"
 
 #include "common/archivi.h"
+#include "common/errori.h"
+#include "common/shared.h"
 #include "engine/vmx.h"
 
 #include <string>
@@ -23,18 +25,43 @@ int slotdellachiave(const std::string& chiave) {
 
 } // namespace
 
-std::array<SlotIva, 25> leggislotiva() {
-    std::array<SlotIva, 25> slot;
+PosizioniSlot posizionidal(int16_t prima) {
+    PosizioniSlot p{};
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = static_cast<int16_t>(prima + static_cast<int>(i));
+    return p;
+}
+
+std::array<std::optional<RecCiva>, 25> leggislotiva(const PosizioniSlot& posizioni) {
     // Every key from "0" to "24" that the table holds: the slots and the few that are none.
     std::vector<vmx::Entry> voci;
     const int16_t stato = VmxGetRange(hciva, 0, "0", "24", 0, std::string(), voci);
-    for (SlotIva& s : slot)
-        s.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;
+    std::array<int16_t, 25> stati;
+    stati.fill(stato == 0 ? int16_t{vmx::NotFound} : stato);
+    std::array<std::optional<RecCiva>, 25> slot;
     for (const vmx::Entry& voce : voci) {
         const int i = slotdellachiave(voce.primary);
         if (i < 0) continue;
-        slot[static_cast<size_t>(i)] = {0, RecCiva::fromRecord(voce.record)};
-        letturaciva = slot[static_cast<size_t>(i)].voce;
+        const auto s = static_cast<size_t>(i);
+        stati[s] = 0;
+        letturaciva = RecCiva::fromRecord(voce.record);
+        if (!letturaciva.codice.isEmpty()) slot[s] = letturaciva;
+    }
+    for (size_t i = 0; i < slot.size(); ++i) {
+        statoarchivio = stati[i];
+        erroriarchivio(OpLettura, 9, posizioni[i]);
     }
     return slot;
+}
+
+int SlotCodici::slot(const std::string& codice) {
+    if (codice.empty()) return -1;
+    for (const auto& [letto, slot] : trovati_)
+        if (letto == codice) return slot;
+    const QString c = QString::fromStdString(codice).toUpper();
+    int trovato = -1;
+    for (size_t i = 0; i < maiuscoli_.size() && trovato < 0; ++i)
+        if (!maiuscoli_[i].isEmpty() && maiuscoli_[i] == c) trovato = static_cast<int>(i);
+    trovati_.emplace_back(codice, trovato);
+    return trovato;
 }

@@ -7,16 +7,38 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The key of slot 0..24.
 QString chiaveslotiva(int slot);
 
-// A slot as read: the status of its read (1 when the table holds no such key) and its record.
-struct SlotIva {
-    int16_t stato = 0;
-    RecCiva voce;
-};
+// Where each slot's read is reported, for erroriarchivio.
+using PosizioniSlot = std::array<int16_t, 25>;
+// prima, prima + 1, … prima + 24.
+PosizioniSlot posizionidal(int16_t prima);
 
-// The slots through hciva, in one read of one state of the table: a read that fails gives every
-// slot its status. letturaciva is left with the last slot found, as the slots' own reads leave it.
-std::array<SlotIva, 25> leggislotiva();
+// The slots through hciva, in one read of one state of the table: a slot with a code, nullopt
+// for a free slot or a failed read. Each slot's status is reported at its position, as a read of
+// its own would report it (a read that fails gives every slot its status); letturaciva is left
+// with the last slot found.
+std::array<std::optional<RecCiva>, 25> leggislotiva(const PosizioniSlot& posizioni);
+
+// The slot of each code as a row holds it: the first slot of the code, without regard to case,
+// found once a run (a code entered in two slots counts once), -1 for none or no code.
+class SlotCodici {
+public:
+    // From the slots as read, each with its code ("" for a free one).
+    template <typename Slot> explicit SlotCodici(const std::array<Slot, 25>& slot) {
+        for (size_t i = 0; i < slot.size(); ++i)
+            maiuscoli_[i] = slot[i].codice.toUpper();
+    }
+    int slot(const std::string& codice);
+
+private:
+    std::array<QString, 25> maiuscoli_;
+    // A register uses a handful of codes.
+    std::vector<std::pair<std::string, int>> trovati_;
+};

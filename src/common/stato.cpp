@@ -65,6 +65,14 @@ Clessidra::~Clessidra() {
     QApplication::restoreOverrideCursor();
 }
 
+Freccia::Freccia() {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+Freccia::~Freccia() {
+    QApplication::restoreOverrideCursor();
+}
+
 void chiudifinestrafiglia(QWidget* finestra) {
     if (auto* contenitore = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()))
         contenitore->close();

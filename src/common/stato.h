@@ -35,6 +35,15 @@ public:
     Clessidra& operator=(const Clessidra&) = delete;
 };
 
+// The arrow for a message or a dialog over work done under the hourglass, for its scope.
+class Freccia {
+public:
+    Freccia();
+    ~Freccia();
+    Freccia(const Freccia&) = delete;
+    Freccia& operator=(const Freccia&) = delete;
+};
+
 // Closes a child window with the frame that holds it (or the window itself when it has none).
 void chiudifinestrafiglia(QWidget* finestra);
 

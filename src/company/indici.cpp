@@ -129,10 +129,8 @@ int16_t VTRebuild(const QString& archivio, QString& messaggio) {
 }
 
 StrumentoIndici& strumentoindici() {
-    static StrumentoIndici strumento{VTMakeMap, VTRebuild, [](const QString& archivio) {
-                                         std::string messaggio;
-                                         return VmxCheck(archivio.toStdString(), messaggio) == 0;
-                                     }};
+    static StrumentoIndici strumento{
+        VTMakeMap, VTRebuild, [](const QString& archivio) { return VTMakeMap(archivio) == 0; }};
     return strumento;
 }
 

@@ -4,7 +4,6 @@
 #include "common/rispostaaccess.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -42,10 +41,7 @@ public:
         const int tempo = tempiaccess.catalogo;
         const auto esito = nellettore({QByteArrayLiteral("mdb-tabelle"), file_}, {tempo * 1000},
                                       nullptr, &scaduto);
-        if (scaduto)
-            throw ErroreSorgente(QStringLiteral("Il file ") + QFileInfo(percorso).fileName() +
-                                 QStringLiteral(" non ha risposto entro ") + secondi(tempo) +
-                                 QStringLiteral("."));
+        if (scaduto) throw ErroreSorgente(nonrisposto(percorso, tempo));
         // A warning while reading the catalogue is a page that was not there or not sound.
         if (!esito || esito->avvisi > 0)
             throw ErroreSorgente(nonletto(percorso, "un database Access"));

@@ -5,6 +5,7 @@
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "common/stato.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 
@@ -227,8 +228,7 @@ bool stamparapporto(const SchemaRapporto& schema, const QStringList& corpo, bool
 bool definitivadaregistrare(bool uscito) {
     if (uscito) return true;
     // A settlement tells it under its hourglass.
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const Freccia freccia;
     messaggio(QStringLiteral("La stampa definitiva non è stata registrata."), 48, QString());
-    QApplication::restoreOverrideCursor();
     return false;
 }

@@ -2,10 +2,10 @@
 
 #include "common/dialoghi.h"
 #include "common/messaggio.h"
+#include "common/stato.h"
 #include "printing/cups.h"
 #include "printing/disegno.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -33,15 +33,6 @@ std::unique_ptr<QPrinter>& stampantedellesessione() {
     static std::unique_ptr<QPrinter> stampante;
     return stampante;
 }
-
-// A message or a dialog over a report composed under the hourglass.
-class Freccia {
-public:
-    Freccia() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~Freccia() { QApplication::restoreOverrideCursor(); }
-    Freccia(const Freccia&) = delete;
-    Freccia& operator=(const Freccia&) = delete;
-};
 
 void avvisopdf(const QString& percorso) {
     messaggio(QStringLiteral("Impossibile creare il file PDF ") +

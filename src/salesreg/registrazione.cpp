@@ -421,7 +421,7 @@ QString testorigavendita(const QString& testo, int riga) {
 CodiceIvaVendita codiceivavendita(const QString& codice) {
     RecCiva letto;
     CodiceIvaVendita c{{leggicampi(hciva, 1, vmx::ModeEqual, codice, {campoindetraibile}, letto)}};
-    c.indetraibile = c.letto.trovata() && letto.indetraibile > 0;
+    c.indetraibile = c.letto.trovata() && rifiutatonellevendite(letto.indetraibile);
     return c;
 }
 

@@ -141,8 +141,13 @@ void CasellaNome::apriricerca() {
 }
 
 bool CasellaNome::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto != casella_ || !viva()) return false;
-    switch (evento->type()) {
+    if (oggetto != casella_) return false;
+    const QEvent::Type tipo = evento->type();
+    // Paints and timers pass untouched; a closing window's box acts on nothing.
+    if ((tipo == QEvent::FocusIn || tipo == QEvent::FocusOut || tipo == QEvent::KeyPress) &&
+        !viva())
+        return false;
+    switch (tipo) {
     case QEvent::FocusIn: {
         // Coming back from another window (the lookup, a message) is no new entry.
         if (altrafinestra_ && trafinestre(evento)) {

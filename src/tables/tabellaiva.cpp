@@ -9,20 +9,8 @@
 
 #include <QLocale>
 
-QString chiaverigaiva(int riga) {
-    return riga == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(riga, 2, 10, QChar('0'));
-}
-
 std::array<std::optional<RecCiva>, righetabellaiva> leggitabellaiva(int16_t posizionebase) {
-    std::array<std::optional<RecCiva>, righetabellaiva> righe;
-    for (int riga = 0; riga < righetabellaiva; ++riga) {
-        RecCiva letta;
-        statoarchivio = leggirecord(hciva, 0, vmx::ModeEqual, chiaverigaiva(riga), letta);
-        erroriarchivio(OpLettura, 9, static_cast<int16_t>(posizionebase + riga));
-        if (statoarchivio == 0) letturaciva = letta;
-        if (statoarchivio == 0 && !letta.codice.isEmpty()) righe[riga] = letta;
-    }
-    return righe;
+    return leggislotiva(posizionidal(posizionebase));
 }
 
 QString codiceivaripetuto(const std::array<QString, righetabellaiva>& codici) {
@@ -55,7 +43,7 @@ bool registratabellaiva(const std::array<RecCiva, righetabellaiva>& righe) {
     for (int riga = 0; riuscito && riga < righetabellaiva; ++riga) {
         scritturaciva = righe[riga];
         statoarchivio =
-            scrivirecord(hciva, chiaverigaiva(riga), scritturaciva, vmx::PutInsertOrReplace);
+            scrivirecord(hciva, chiaveslotiva(riga), scritturaciva, vmx::PutInsertOrReplace);
         erroriarchivio(OpRegistrazione, 9, static_cast<int16_t>(139 + riga));
         riuscito = statoarchivio == 0;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/rec_installazione.h"
+#include "common/slotiva.h"
 
 #include <QString>
 #include <array>
@@ -10,8 +11,6 @@
 #include <optional>
 
 constexpr int righetabellaiva = 25;
-
-QString chiaverigaiva(int riga);
 
 // The rows as stored; a row whose code is empty, or whose read failed (reported at
 // posizionebase + row), is nullopt and shows blank.

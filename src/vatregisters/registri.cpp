@@ -45,28 +45,15 @@ using Aliquote = std::array<Aliquota, 25>;
 
 Aliquote leggialiquote(int16_t primaposizione) {
     Aliquote slot;
-    const std::array<SlotIva, 25> letti = leggislotiva();
-    for (size_t i = 0; i < letti.size(); ++i) {
-        const RecCiva& r = letti[i].voce;
-        if (letti[i].stato == 0 && !r.codice.isEmpty()) {
-            slot[i].codice = r.codice;
-            slot[i].aliquota = r.aliquota;
-            slot[i].indetraibile = r.indetraibile;
-            slot[i].descrizione = r.descrizione;
+    const auto letti = leggislotiva(posizionidal(primaposizione));
+    for (size_t i = 0; i < letti.size(); ++i)
+        if (const auto& r = letti[i]) {
+            slot[i].codice = r->codice;
+            slot[i].aliquota = r->aliquota;
+            slot[i].indetraibile = r->indetraibile;
+            slot[i].descrizione = r->descrizione;
         }
-        statoarchivio = letti[i].stato;
-        erroriarchivio(OpLettura, 9, static_cast<int16_t>(primaposizione + static_cast<int>(i)));
-    }
     return slot;
-}
-
-// The first slot of the code, -1 for none: each row counts once.
-int slotaliquota(const Aliquote& slot, const QString& codice) {
-    if (codice.isEmpty()) return -1;
-    for (size_t i = 0; i < slot.size(); ++i)
-        if (!slot[i].codice.isEmpty() && slot[i].codice.compare(codice, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
 }
 
 // The row's amounts go to the first slot of its code.
@@ -75,9 +62,6 @@ void sommaaliquota(Aliquote& slot, int indice, double imponibile, double iva) {
     Aliquota& a = slot[static_cast<size_t>(indice)];
     a.imponibile += Importo::dadouble(imponibile);
     a.iva += Importo::dadouble(iva);
-}
-void sommaaliquota(Aliquote& slot, const QString& codice, double imponibile, double iva) {
-    sommaaliquota(slot, slotaliquota(slot, codice), imponibile, iva);
 }
 
 // One print reads each client or supplier and each VAT code once: a register names the same
@@ -374,6 +358,7 @@ namespace {
 
 RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     Aliquote slot = leggialiquote(777);
+    SlotCodici slotcodici(slot);
     Nomi nomi;
     RegistroLetto letto;
     letto.regola = rigarapporto(97);
@@ -420,7 +405,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
         QString nota;
         if (!r.codice_iva.isEmpty()) {
             nota = nomi.iva(r.codice_iva, 803);
-            sommaaliquota(slot, r.codice_iva, r.imponibile, r.iva);
+            sommaaliquota(slot, slotcodici.slot(r.codice_iva.toStdString()), r.imponibile, r.iva);
         }
         if (r.split_payment == QLatin1String("1")) {
             splitimponibile += Importo::dadouble(r.imponibile);
@@ -487,6 +472,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
 
 RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
     Aliquote slot = leggialiquote(807);
+    SlotCodici slotcodici(slot);
     Nomi nomi;
     RegistroLetto letto;
     letto.regola = rigarapporto(98);
@@ -552,7 +538,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
             auto letto = codici.find(codice);
             if (letto == codici.end()) {
                 const QString c = QString::fromStdString(codice);
-                letto = codici.emplace(codice, std::pair(nomi.iva(c, 833), slotaliquota(slot, c)))
+                letto = codici.emplace(codice, std::pair(nomi.iva(c, 833), slotcodici.slot(codice)))
                             .first;
             }
             descrizione = letto->second.first;

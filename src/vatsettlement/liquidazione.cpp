@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int16_t archiviociva = 9;
 constexpr int16_t archiviosi = 11;
 
 constexpr double RecSi::*elementi[13] = {&RecSi::saldo1,
@@ -42,34 +41,6 @@ int64_t pavimento(int64_t a, int64_t b) {
 Importo valore(double d) {
     return Importo::dadouble(d);
 }
-
-// The slot of each code as a row holds it: the first slot of the code, without regard to case,
-// found once a run (a code entered in two slots counts once), -1 for none or no code.
-class SlotCodici {
-public:
-    explicit SlotCodici(const TabellaCodiciIva& codici) {
-        for (size_t i = 0; i < codici.size(); ++i)
-            maiuscoli_[i] = codici[i].codice.toUpper();
-    }
-    int slot(const std::string& codice) {
-        if (codice.empty()) return -1;
-        for (const auto& [letto, slot] : trovati_)
-            if (letto == codice) return slot;
-        const QString c = QString::fromStdString(codice).toUpper();
-        int trovato = -1;
-        for (int i = 0; i < 25 && trovato < 0; ++i)
-            if (!maiuscoli_[static_cast<size_t>(i)].isEmpty() &&
-                maiuscoli_[static_cast<size_t>(i)] == c)
-                trovato = i;
-        trovati_.emplace_back(codice, trovato);
-        return trovato;
-    }
-
-private:
-    std::array<QString, 25> maiuscoli_;
-    // A register uses a handful of codes.
-    std::vector<std::pair<std::string, int>> trovati_;
-};
 
 // The fields of a walk of the period, and the month (field 1) last when there are months.
 std::vector<int16_t> campiperiodo(std::vector<int16_t> campi, const std::vector<QString>& mesi) {
@@ -110,14 +81,10 @@ PosizioniCodici posizioniannuali() {
 
 TabellaCodiciIva leggicodiciiva(const PosizioniCodici& posizioni) {
     TabellaCodiciIva tabella;
-    const std::array<SlotIva, 25> slot = leggislotiva();
-    for (size_t i = 0; i < slot.size(); ++i) {
-        const RecCiva& r = slot[i].voce;
-        if (slot[i].stato == 0 && !r.codice.isEmpty())
-            tabella[i] = {r.codice, r.aliquota, r.indetraibile, r.descrizione};
-        statoarchivio = slot[i].stato;
-        erroriarchivio(OpLettura, archiviociva, posizioni[i]);
-    }
+    const auto slot = leggislotiva(posizioni);
+    for (size_t i = 0; i < slot.size(); ++i)
+        if (const auto& r = slot[i])
+            tabella[i] = {r->codice, r->aliquota, r->indetraibile, r->descrizione};
     return tabella;
 }
 

@@ -96,7 +96,7 @@ void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
     const auto mesedellariga = [&]() -> const std::string& {
         return posizione < r.size() ? testocampo(r, posizione) : nessuno;
     };
-    const bool permese = !mesi.empty() && VmxBOF(handle, vmx::KeyMonth) == 0;
+    const bool permese = VmxBOF(handle, vmx::KeyMonth) == 0;
     if (!permese) {
         VmxBOF(handle, 0);
         while ((statoarchivio = leggivalori(handle, 0, vmx::ModeNext, std::string(), campi, r)) ==

@@ -21,11 +21,11 @@ protected:
     static void riga(int numero, const QString& codice, double aliquota, int16_t indetraibile,
                      const QString& descrizione) {
         RecCiva r{codice, aliquota, indetraibile, descrizione};
-        ASSERT_EQ(scrivirecord(hciva, chiaverigaiva(numero), r, vmx::PutInsertOrReplace), 0);
+        ASSERT_EQ(scrivirecord(hciva, chiaveslotiva(numero), r, vmx::PutInsertOrReplace), 0);
     }
     static std::optional<RecCiva> leggiriga(int numero) {
         RecCiva r;
-        if (leggirecord(hciva, 0, vmx::ModeEqual, chiaverigaiva(numero), r) != 0)
+        if (leggirecord(hciva, 0, vmx::ModeEqual, chiaveslotiva(numero), r) != 0)
             return std::nullopt;
         return r;
     }
@@ -39,9 +39,9 @@ protected:
 };
 
 TEST_F(TabellaIva, RowKeys) {
-    EXPECT_EQ(chiaverigaiva(0), "0");
-    EXPECT_EQ(chiaverigaiva(1), "01");
-    EXPECT_EQ(chiaverigaiva(24), "24");
+    EXPECT_EQ(chiaveslotiva(0), "0");
+    EXPECT_EQ(chiaveslotiva(1), "01");
+    EXPECT_EQ(chiaveslotiva(24), "24");
 }
 
 TEST_F(TabellaIva, RepeatedCodes) {
