@@ -245,7 +245,7 @@ Mese mesegrezzo(bool annuale = false) {
                 [&](sqlite3_stmt* r) {
                     if (testo(r, 2) == u"1")
                         m.splitiva += Importo::dadouble(sqlite3_column_double(r, 1));
-                    if (testo(r, 3).isEmpty()) return;
+                    if (annuale && sqlite3_column_bytes(r, 3) == 0) return;
                     m.imponibilevendite += Importo::dadouble(sqlite3_column_double(r, 0));
                     m.ivavendite += Importo::dadouble(sqlite3_column_double(r, 1));
                 });
