@@ -81,10 +81,11 @@ public:
 
     bool finito() const { return finito_ || guasto_; }
 
-    // Illeggibile unless the answer came whole.
-    LetturaXls lettura(bool intera) const {
-        if (!intera || guasto_ || !finito_) return {};
-        return l_;
+    // Illeggibile unless the answer came whole; one cut short by the reader's time, so told.
+    LetturaXls lettura(bool intera, bool scaduto) const {
+        LetturaXls l = intera && !guasto_ && finito_ ? l_ : LetturaXls{};
+        l.scaduto = scaduto && l.esito == LetturaXls::Illeggibile;
+        return l;
     }
 
 private:
@@ -99,9 +100,7 @@ LetturaXls nellettorexls(const QList<QByteArray>& argomenti, const CellaXls* cel
     bool scaduto = false;
     const auto esito = nellettore(
         argomenti, {tempolettura}, [&d](QByteArrayView b) { return d.consuma(b); }, &scaduto);
-    LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
-    l.scaduto = scaduto && l.esito == LetturaXls::Illeggibile;
-    return l;
+    return d.lettura(esito && esito->uscita.isEmpty(), scaduto);
 }
 
 } // namespace
@@ -200,8 +199,7 @@ LetturaXls CartellaXls::chiedi(const QByteArray& richiesta, const CellaXls* cell
     const auto esito = lettore_->chiedi(
         richiesta, [&d](QByteArrayView b) { return d.consuma(b); }, [&d] { return d.finito(); },
         &scaduto);
-    LetturaXls l = d.lettura(esito && esito->uscita.isEmpty());
-    l.scaduto = scaduto && l.esito == LetturaXls::Illeggibile;
+    LetturaXls l = d.lettura(esito && esito->uscita.isEmpty(), scaduto);
     // An answer that did not come whole leaves the reader in no known state.
     if (l.esito == LetturaXls::Illeggibile) lettore_->chiudi();
     return l;

@@ -117,10 +117,10 @@ qint64 spaziolibero(const QString& cartella) {
     return disco.isValid() ? disco.bytesAvailable() : -1;
 }
 
-// A folder's sync, a failure kept as the restore's.
-bool sincronizzaodici(const QString& cartella) {
+// A folder's sync, a failure kept as the restore's (or as its undoing's).
+bool sincronizzaodici(const QString& cartella, std::optional<Guasto>& dove = guasto) {
     const int errore = sincronizzacartella(cartella);
-    return errore == 0 || fallito(sincronizzazione, cartella, errore);
+    return errore == 0 || annota(dove, sincronizzazione, cartella, errore);
 }
 
 bool creacartella(const QString& cartella) {
@@ -343,8 +343,7 @@ bool annullaspostamenti(const QStringList& nomi, const QString& appoggio) {
         return sposta(da, a) || annota(guastoannullamento, spostamento, da, errno);
     };
     const auto sincronizza = [](const QString& cartella) {
-        const int errore = sincronizzacartella(cartella);
-        return errore == 0 || annota(guastoannullamento, sincronizzazione, cartella, errore);
+        return sincronizzaodici(cartella, guastoannullamento);
     };
     bool riuscito = true;
     for (auto nome = nomi.rbegin(); nome != nomi.rend(); ++nome) {
