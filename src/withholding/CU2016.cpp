@@ -147,7 +147,7 @@ const char* const guida[] = {
     "direttamente dal PDF.",
     "",
     "ANNULLAMENTO CERTIFICAZIONE:",
-    "In caso di annullamento deve essere inserito un solo mominativo corrispondente alla "
+    "In caso di annullamento deve essere inserito un solo nominativo corrispondente alla "
     "certificazione",
     "da annullare. Deve essere generato un file per ogni certificazione da annullare.",
 };
