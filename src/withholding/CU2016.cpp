@@ -3,6 +3,7 @@
 #include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/caselladata.h"
+#include "common/codicefiscale.h"
 #include "common/controlli.h"
 #include "common/impaginazione.h"
 #include "common/menupopup.h"
