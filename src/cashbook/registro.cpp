@@ -33,7 +33,7 @@ std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString&
     R riga;
     int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
     while (stato == 0 && riga.numero_registrazione == numero) {
-        if (documentodi(riga) == documento) righe.push_back(riga);
+        if (dellaregistrazione(riga, numero, documento)) righe.push_back(riga);
         stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
     }
     lettura.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;

@@ -22,3 +22,27 @@ std::string documentodi(const RecIv& riga);
 std::string documentodi(const RecIa& riga);
 std::string documentodi(const RecSd& scadenza);
 std::string documentodi(const RecSf& scadenza);
+
+// The registration number a VAT row or a due date carries: "" in a due date typed by hand, or
+// of a purchase registered by VAT code only.
+inline const QString& registrazionedi(const RecIv& r) {
+    return r.numero_registrazione;
+}
+inline const QString& registrazionedi(const RecIa& r) {
+    return r.numero_registrazione;
+}
+inline const QString& registrazionedi(const RecSd& s) {
+    return s.scd_registrazione;
+}
+inline const QString& registrazionedi(const RecSf& s) {
+    return s.sfd_registrazione;
+}
+
+// Whether a VAT row or a due date is of the registration of that number ("" for one whose due
+// dates carry none) and of that document (documentodi of its rows): another year's
+// registration under the same number, or a due date of another document, is not.
+template <typename R>
+bool dellaregistrazione(const R& record, const QString& registrazione,
+                        const std::string& documento) {
+    return registrazionedi(record) == registrazione && documentodi(record) == documento;
+}
