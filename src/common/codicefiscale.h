@@ -1,7 +1,7 @@
 // Checks of the Italian tax identifiers, run as the user leaves their box (so a code stored
-// before is shown as it is). They only warn: nothing is stopped, nothing is returned. Callers
-// send a text of 11 characters to controllapartitaiva and any other text to
-// controllacodicefiscale.
+// before is shown as it is). They only warn: nothing is stopped, nothing is returned. A text of
+// 11 characters goes to controllapartitaiva and any other text to controllacodicefiscale
+// (controllacodicelasciato).
 #pragma once
 
 #include <QString>

@@ -198,7 +198,7 @@ TEST_F(CodiceFiscale, VatNumberEdgeCases) {
         {"           ", kNonCorretto64},  // blanks are not empty here
         {"10000000108", kNessuno},        // sum 2: check digit 8
         {"10000000100", kNonCorretto64},
-        {"01000000107", kNessuno},       // twice 1 in an even position: 2, check digit 7
+        {"01000000107", kNessuno},       // twice 1 in an even position counts 2, sum 3: check 7
         {"10000000075", kNonCorretto64}, // twice 7 = 14 counts 1 + 4 (adding 14 would give 5)
         {"10000000074", kNessuno},       // so the check digit is 4
         {"90100000190", kNessuno},       // 9 + 1 + 1 + (2*9 = 18 -> 9) = 20: check digit 0
