@@ -33,7 +33,7 @@ std::vector<R> righeregistrazione(int32_t handle, int16_t indice, const QString&
     R riga;
     int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
     while (stato == 0 && riga.numero_registrazione == numero) {
-        if (documentodi(riga) == documento) righe.push_back(riga);
+        if (dellaregistrazione(riga, numero, documento)) righe.push_back(riga);
         stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
     }
     lettura.stato = stato == 0 ? int16_t{vmx::NotFound} : stato;
@@ -80,22 +80,23 @@ std::vector<R> righefattura(const char* codice, int16_t indice, const QString& n
     if (lettura.fallita()) return {};
     auto precedenti = righeannoprecedente<R>(codice, indice, numero, documento, lettura);
     if (lettura.fallita()) return {};
-    if (righe.empty()) return precedenti;
-    incerta = !precedenti.empty();
-    return incerta ? std::vector<R>{} : righe;
+    switch (annoregistrazione(!righe.empty(), !precedenti.empty())) {
+    case AnnoRegistrazione::Lavoro:
+        return righe;
+    case AnnoRegistrazione::Precedente:
+        return precedenti;
+    case AnnoRegistrazione::Incerto:
+        incerta = true;
+        return {};
+    case AnnoRegistrazione::Nessuno:
+        break;
+    }
+    return {};
 }
 
 QString messaggioincerta(bool cliente) {
-    const QString anno = annoprecedente();
-    return (cliente ? QStringLiteral("La fattura della scadenza risulta registrata con lo stesso "
-                                     "numero nel registro iva delle vendite dell'anno %1 e in "
-                                     "quello dell'anno %2")
-                    : QStringLiteral("La fattura della scadenza risulta registrata con lo stesso "
-                                     "numero nel registro iva degli acquisti dell'anno %1 e in "
-                                     "quello dell'anno %2"))
-               .arg(annolavoro, anno) +
-           QStringLiteral(": non si riconosce con certezza a quale appartenga. La registrazione "
-                          "dell'incasso/pagamento non è stata effettuata");
+    return documentoincerto(QStringLiteral("La fattura della scadenza"), cliente) +
+           QStringLiteral(" La registrazione dell'incasso/pagamento non è stata effettuata");
 }
 
 Importo importo(double valore) {

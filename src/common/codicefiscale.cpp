@@ -60,9 +60,16 @@ bool codicefiscalecorretto(const QString& codice) {
 }
 
 bool partitaivacorretta(const QString& codice) {
-    if (codice.size() != 11 || codice == QLatin1String("00000000000")) return false;
+    if (codice.size() != 11) return false;
     for (const QChar c : codice)
         if (!cifra(c)) return false;
+    if (codice.first(7) == QLatin1String("0000000")) return false;
+    // The office that issued the number: the provinces' 001-100, 120 and 121, 888 and 999
+    // for numbers given by the agency itself.
+    const int ufficio = codice.mid(7, 3).toInt();
+    if (!((ufficio >= 1 && ufficio <= 100) || ufficio == 120 || ufficio == 121 || ufficio == 888 ||
+          ufficio == 999))
+        return false;
     int somma = 0;
     for (int i = 0; i < 10; ++i) {
         const int n = codice[i].unicode() - u'0';
@@ -88,4 +95,13 @@ void controllapartitaiva(const QString& codice) {
     if (codice.isEmpty()) return;
     if (!partitaivacorretta(codice))
         messaggio(QStringLiteral("Il codice fiscale non è corretto"), 64, QString());
+}
+
+void controllacodicelasciato(const QString& codice) {
+    if (codice.size() == 11) {
+        controllapartitaiva(codice);
+        return;
+    }
+    QString copia = codice;
+    controllacodicefiscale(copia);
 }

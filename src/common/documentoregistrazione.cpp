@@ -1,5 +1,7 @@
 #include "common/documentoregistrazione.h"
 
+#include "common/shared.h"
+
 namespace {
 
 std::string_view senzaspazi(std::string_view t) {
@@ -55,4 +57,22 @@ std::string documentodi(const RecSd& s) {
 
 std::string documentodi(const RecSf& s) {
     return documentoregistrazione(testo(s.sfd_forn), testo(s.sfd_num_fatt), testo(s.sfd_data_fatt));
+}
+
+AnnoRegistrazione annoregistrazione(bool nellavoro, bool nelprecedente) {
+    if (nellavoro && nelprecedente) return AnnoRegistrazione::Incerto;
+    if (nellavoro) return AnnoRegistrazione::Lavoro;
+    return nelprecedente ? AnnoRegistrazione::Precedente : AnnoRegistrazione::Nessuno;
+}
+
+QString documentoincerto(const QString& documento, bool vendite) {
+    const QString precedente =
+        QString::number(annolavoro.toInt() - 1).rightJustified(4, QLatin1Char('0'));
+    return documento +
+           (vendite ? QStringLiteral(" risulta registrata con lo stesso numero nel registro iva "
+                                     "delle vendite dell'anno %1 e in quello dell'anno %2")
+                    : QStringLiteral(" risulta registrata con lo stesso numero nel registro iva "
+                                     "degli acquisti dell'anno %1 e in quello dell'anno %2"))
+               .arg(annolavoro, precedente) +
+           QStringLiteral(": non si riconosce con certezza a quale appartenga.");
 }

@@ -1,5 +1,7 @@
 #include "company/APRIAZ.h"
 
+#include "common/allauscita.h"
+#include "common/codicefiscale.h"
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -51,6 +53,8 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
     principale->addLayout(griglia);
     principale->addLayout(pulsanti);
 
+    // The company's own number is checked as the cards check theirs: a warning, nothing stopped.
+    allauscita(text4, [this] { controllacodicelasciato(text4->text()); });
     connect(command1, &QPushButton::clicked, this, &APRIAZ::conferma);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,7 @@
 #include "company/REGDATI.h"
 
+#include "common/allauscita.h"
+#include "common/codicefiscale.h"
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/datiaziendali.h"
@@ -43,6 +45,8 @@ REGDATI::REGDATI(QWidget* parent) : QWidget(parent) {
     colonna->addLayout(griglia);
     colonna->addLayout(pulsanti);
 
+    // The company's own number is checked as the cards check theirs: a warning, nothing stopped.
+    allauscita(text4, [this] { controllacodicelasciato(text4->text()); });
     connect(command1, &QPushButton::clicked, this, &REGDATI::salva);
     connect(Command2, &QPushButton::clicked, this, &REGDATI::chiudi);
 

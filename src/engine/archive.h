@@ -82,6 +82,8 @@ struct Archive {
     // A transaction of its scope rolled back since it was loaded (it may have made or changed
     // the archive): the next open checks it at once.
     bool checkAtOpen = false;
+    // A VmxScan of it is handing out its records (checked in debug builds).
+    bool scanning = false;
 
     Archive() = default;
     Archive(const Archive&) = delete;

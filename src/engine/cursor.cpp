@@ -283,6 +283,11 @@ int16_t readAll(Archive& archive, Selection& selection,
     sqlite3_stmt* statement = nullptr;
     if (int16_t s = archive.statement(Read::All, *primary, selection, statement); s != Ok) return s;
     StatementUse use(statement);
+    archive.scanning = true;
+    struct Ended {
+        bool& scanning;
+        ~Ended() { scanning = false; }
+    } ended{archive.scanning};
     // One record's values, their room kept from row to row.
     Record record;
     int rc;

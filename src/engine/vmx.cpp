@@ -8,6 +8,7 @@
 #include "engine/names.h"
 #include "engine/scope.h"
 
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -49,6 +50,12 @@ void removeIfEmpty(Scope& scope) {
         unlink((scope.path + ".lck").c_str());
     }
     scope.exec("ROLLBACK");
+}
+
+// A scan steps one of its archive's statements until the last record is handed out: a read of
+// that archive meanwhile may reset the statement or load the archive afresh under it.
+void notScanning([[maybe_unused]] const Handle& h) {
+    assert(!h.archive->scanning && "an archive read while a VmxScan of it hands out its records");
 }
 
 } // namespace
@@ -196,6 +203,7 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
                std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    notScanning(*h);
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
@@ -214,6 +222,7 @@ int16_t VmxGetFields(int32_t handle, int16_t key, int16_t mode, const std::strin
                      std::string& foundPrimary, vmx::Record& record) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    notScanning(*h);
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
@@ -228,6 +237,7 @@ int16_t VmxGetRange(int32_t handle, int16_t key, const std::string& from, const 
     entries.clear();
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    notScanning(*h);
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     const Archive& archive = *h->archive;
@@ -254,6 +264,7 @@ int16_t VmxScan(int32_t handle, const std::vector<int16_t>& fields,
                 const std::function<void(const vmx::Record&)>& row) {
     Handle* h = findHandle(handle);
     if (!h) return BadHandle;
+    notScanning(*h);
     if (int16_t s = h->scope->writable(); s != Ok) return s;
     if (int16_t s = verify(*h); s != Ok) return s;
     Selection* selection = nullptr;

@@ -88,10 +88,7 @@ bool caratterecifra(int carattere) {
 
 void controllacodicefiscalecasella(QString& testo) {
     testo = testo.toUpper();
-    if (testo.size() == 11)
-        controllapartitaiva(testo);
-    else
-        controllacodicefiscale(testo);
+    controllacodicelasciato(testo);
 }
 
 bool nomegiaregistrato(const QString& nome) {

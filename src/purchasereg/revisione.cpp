@@ -4,7 +4,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
-#include "common/date.h"
+#include "common/documentoregistrazione.h"
 #include "common/errori.h"
 #include "common/importi.h"
 #include "common/money.h"
@@ -37,8 +37,7 @@ int16_t leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
     if (totale < Importo()) totale = Importo() - totale;
     f.totale = formattaimporto(totale).remove(QLatin1Char('.'));
     r.tipo = f.tipo;
-    r.numero = riga.numero_documento;
-    r.datadocumento = dataaaaammgg(riga.data_documento);
+    r.denaro.documento = documentodi(riga);
     r.denaro.cliente = riga.fornitore;
     r.denaro.incasso = riga.chiave_pp;
     RecPc voce;
@@ -50,13 +49,9 @@ int16_t leggiintestazione(const RecIa& riga, AcquistoLetto& letta) {
 } // namespace
 
 bool scadenzadellarevisione(const RevisioneAcquisto& r, const RecSf& s) {
-    // Of its number and another document: the previous year's purchase, whose copy this year
-    // holds.
-    if (s.sfd_forn != r.denaro.cliente || s.sfd_num_fatt != r.numero ||
-        s.sfd_data_fatt != r.datadocumento)
-        return false;
-    if (r.tipo != TipoAcquisto::SenzaConto) return s.sfd_registrazione == r.denaro.registrazione;
-    return s.sfd_registrazione.isEmpty();
+    return dellaregistrazione(
+        s, r.tipo == TipoAcquisto::SenzaConto ? QString() : r.denaro.registrazione,
+        r.denaro.documento);
 }
 
 std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
@@ -149,8 +144,7 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
         chiavi.denaro.cliente = r.denaro.cliente;
         chiavi.denaro.registrazione = r.denaro.registrazione;
         chiavi.tipo = r.tipo;
-        chiavi.numero = r.numero;
-        chiavi.datadocumento = r.datadocumento;
+        chiavi.denaro.documento = r.denaro.documento;
         r.denaro.impronta.leggi<RecSf>(hsf, 3, r.denaro.cliente, [chiavi](const RecSf& s) {
             return scadenzadellarevisione(chiavi, s);
         });

@@ -17,11 +17,10 @@
 
 struct RevisioneAcquisto {
     // The registration number, the supplier's code ("cliente"), the payment ("incasso") and its
-    // movement; in its impronta the rows, postings, self-invoice, due dates and payment read.
+    // movement, the document its rows name; in its impronta the rows, postings, self-invoice,
+    // due dates and payment read.
     Revisione denaro;
     TipoAcquisto tipo = TipoAcquisto::Fattura;
-    QString numero;        // the document number, as stored
-    QString datadocumento; // yyyymmdd
     // The keys of the non-deductible VAT postings that name this registration.
     std::vector<QString> indetraibili;
     RecIa indetraibile; // the first of them: its account and description go to the new one
@@ -57,6 +56,6 @@ std::vector<ArchiviAperti::Passo> archivirevisione(const RevisioneAcquisto& revi
 // Deletes the registration in one transaction; false when nothing was deleted.
 bool eliminaacquisto(const RevisioneAcquisto& revisione);
 
-// The due dates that belong to the registration: of its supplier, document number and date,
-// and of its number (none for a registration by VAT code only, whose due dates carry none).
+// The due dates that belong to the registration: of its document (dellaregistrazione) and of
+// its number (none for a registration by VAT code only, whose due dates carry none).
 bool scadenzadellarevisione(const RevisioneAcquisto& revisione, const RecSf& scadenza);

@@ -3,6 +3,7 @@
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
+#include "common/messaggio.h"
 #include "common/shared.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -46,6 +47,10 @@ void riepRE::stampariepilogore() {
     const DatiQuadroRE dati =
         raccogliquadrore(dataaaaammgg(text1->text()), dataaaaammgg(text2->text()));
     QApplication::restoreOverrideCursor();
+    if (dati.incerto) {
+        messaggio(messaggioincerto(*dati.incerto), 48, QString());
+        return;
+    }
     const TestataQuadroRE testata{Text3->text(), text1->text(), text2->text()};
     const bool dettaglio = Check2->isChecked();
     stampapagine(

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/date.h"
 #include "common/documentoregistrazione.h"
 #include "common/letturacampi.h"
 #include "common/rec_cassa.h"
@@ -13,8 +14,10 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -235,7 +238,7 @@ public:
         if (copiate) {
             const int64_t trovata = venditeanno_.trova(numero);
             if (trovata >= 0 && venditeanno_.documento(trovata) == documento) {
-                accumula(venditeanno_, trovata);
+                if (!ancheprecedente(true, numero, documento)) accumula(venditeanno_, trovata);
                 return;
             }
         }
@@ -254,9 +257,13 @@ public:
             righe.clear();
             return false;
         };
-        if (!oltreindice(numero) && (copiate || !registrazione(vendite14_)) &&
-            apriprecedente("iv", ivprecedente_))
-            registrazione(venditeprecedenti_);
+        if (!oltreindice(numero)) {
+            if (!copiate && registrazione(vendite14_)) {
+                if (ancheprecedente(true, numero, documento)) righe.clear();
+            } else if (apriprecedente("iv", ivprecedente_)) {
+                registrazione(venditeprecedenti_);
+            }
+        }
         accumula(vendite_.emplace(std::move(chiave), std::move(righe)).first->second);
     }
 
@@ -266,6 +273,7 @@ public:
         if (copiati) {
             const int64_t trovato = acquistianno_.trova(numero);
             if (trovato >= 0 && acquistianno_.documento(trovato) == documento) {
+                if (ancheprecedente(false, numero, documento)) return;
                 accumula(acquistianno_, trovato);
                 if (const auto p = postazionianno_.find(trovato); p != postazionianno_.end())
                     accumula(p->second);
@@ -295,9 +303,13 @@ public:
             postazionicollegate(postazioni, fattura, numero, riga);
             return true;
         };
-        if (!oltreindice(numero) && (copiati || !conpostazioni(acquisti15_, acquisti14_)) &&
-            apriprecedente("ia", iaprecedente_))
-            conpostazioni(acquistiprecedenti_, acquistiprecedenti14_);
+        if (!oltreindice(numero)) {
+            if (!copiati && conpostazioni(acquisti15_, acquisti14_)) {
+                if (ancheprecedente(false, numero, documento)) righe.clear();
+            } else if (apriprecedente("ia", iaprecedente_)) {
+                conpostazioni(acquistiprecedenti_, acquistiprecedenti14_);
+            }
+        }
         accumula(acquisti_.emplace(std::move(chiave), std::move(righe)).first->second);
     }
 
@@ -454,6 +466,49 @@ private:
         destinazioni_.emplace(conto, d);
         return d;
     }
+    // Whether the previous year's register holds the number with that document too, beside the
+    // registration of this year's (annoregistrazione): the first such document is kept to be
+    // told, as the summary is then not made. Only a number up to the last that register gave
+    // can be there, so most registrations need no look.
+    bool ancheprecedente(bool vendita, const std::string& numero, const std::string& documento) {
+        int32_t& handle = vendita ? ivprecedente_ : iaprecedente_;
+        if (!apriprecedente(vendita ? "iv" : "ia", handle)) return false;
+        std::optional<std::string>& ultimo = vendita ? ultimavendita_ : ultimoacquisto_;
+        if (!ultimo) ultimo = ultimonumero(handle, vendita ? 14 : 15, vendita ? campiiv : campiia);
+        if (numero > *ultimo) return false;
+        const bool precedente = righedellaregistrazione(
+            vendita ? venditeprecedenti_ : acquistiprecedenti_,
+            vendita ? size_t{IvNumero} : size_t{IaNumero}, numero, documento,
+            vendita ? documentoiv : documentoia, [](const vmx::Record&) {});
+        if (annoregistrazione(true, precedente) != AnnoRegistrazione::Incerto) return false;
+        if (!dati_.incerto) dati_.incerto = documentoincertodi(vendita, documento);
+        return true;
+    }
+    // The highest number of a register's registration-number index, "" for none; above every
+    // number when it could not be read, so that none is passed over.
+    static std::string ultimonumero(int32_t handle, int16_t chiave,
+                                    const std::vector<int16_t>& campi) {
+        vmx::Record r;
+        std::string trovata;
+        int16_t stato =
+            leggivalori(handle, chiave, vmx::ModeEqual, std::string(8, '9'), campi, r, &trovata);
+        if (stato == vmx::NotFound)
+            stato =
+                leggivalori(handle, chiave, vmx::ModePrevious, std::string(), campi, r, &trovata);
+        if (stato == 0) return trovata;
+        return stato == vmx::NotFound ? std::string() : std::string(1, '\x7f');
+    }
+    // The number and date of a document as documentoregistrazione folded them.
+    static DocumentoIncerto documentoincertodi(bool vendita, const std::string& documento) {
+        const QStringList parti = QString::fromStdString(documento).split(QChar(0x1f));
+        DocumentoIncerto d;
+        d.vendita = vendita;
+        d.numero = parti.value(1);
+        d.data = parti.value(2);
+        if (d.data.size() == 8) d.data = dataconbarre(dataggmmaaaa(d.data));
+        return d;
+    }
+
     bool apriprecedente(const char* codice, int32_t& handle) {
         if (handle != 0) return true;
         if (tentato_.contains(QLatin1String(codice))) return false;
@@ -478,6 +533,7 @@ private:
     QSet<QString> tentato_;
     int32_t ivprecedente_ = 0;
     int32_t iaprecedente_ = 0;
+    std::optional<std::string> ultimavendita_, ultimoacquisto_; // of the previous year's
     Indice vendite14_;
     Indice acquisti15_, acquisti14_;
     Indice venditeprecedenti_;
@@ -645,4 +701,11 @@ std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQ
          colonnasinistra(QStringLiteral("RE21  Reddito o perdita"), colonnatotale) +
              importo(compensi - spese, colonnaimporto)});
     return pagine.pagine();
+}
+
+QString messaggioincerto(const DocumentoIncerto& d) {
+    QString documento = QStringLiteral("La fattura n. ") + d.numero;
+    if (!d.data.isEmpty()) documento += QStringLiteral(" del ") + d.data;
+    return documentoincerto(documento, d.vendita) +
+           QStringLiteral(" Il riepilogo non è stato effettuato");
 }

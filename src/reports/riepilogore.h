@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 struct ContoQuadroRE {
@@ -17,10 +18,22 @@ struct ContoQuadroRE {
     Importo somma;
 };
 
-struct DatiQuadroRE {
-    std::vector<ContoQuadroRE> conti; // the accounts "cc" with a line, in name order
-    std::array<Importo, 20> totali{}; // by slot of codiciquadrore
+// A document that both years' registers hold under the number a collection or payment names
+// (annoregistrazione): the summary is then not made, and the user is told which.
+struct DocumentoIncerto {
+    bool vendita = true; // of the sales registers, else of the purchase ones
+    QString numero;      // the document's number and its date dd/mm/yyyy
+    QString data;
 };
+
+struct DatiQuadroRE {
+    std::vector<ContoQuadroRE> conti;        // the accounts "cc" with a line, in name order
+    std::array<Importo, 20> totali{};        // by slot of codiciquadrore
+    std::optional<DocumentoIncerto> incerto; // the first one met
+};
+
+// What the window tells instead of the summary for such a document.
+QString messaggioincerto(const DocumentoIncerto& documento);
 
 // dal and al as yyyymmdd, both included. A collection or payment of a document registered the
 // year before (its due date carried into this year) reads that document's rows from the

@@ -30,11 +30,6 @@ void rifiuta(const QString& testo) {
     messaggio(testo, 48, QString());
 }
 
-bool scadenzadellaregistrazione(const QString& numero, const std::string& documento,
-                                const RecSd& s) {
-    return s.scd_registrazione == numero && documentodi(s) == documento;
-}
-
 } // namespace
 
 bool cancellachiavi(int32_t handle, const std::vector<QString>& chiavi, int16_t archivio) {
@@ -170,7 +165,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         bool altrove = false;
         int16_t stato = leggirecord(hsd, 3, vmx::ModeEqual, r.cliente, pagata, &cliente, &chiave);
         while (stato == 0 && cliente == r.cliente && !altrove) {
-            altrove = scadenzadellaregistrazione(registrazione, r.documento, pagata) &&
+            altrove = dellaregistrazione(pagata, registrazione, r.documento) &&
                       !pagata.scd_data_pag.isEmpty() && pagata.scd_movimento != r.movimento;
             if (!altrove)
                 stato = leggirecord(hsd, 3, vmx::ModeNext, QString(), pagata, &cliente, &chiave);
@@ -178,7 +173,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         // Checked again at the save, once the revision read here was copied away.
         r.impronta.leggi<RecSd>(
             hsd, 3, r.cliente, [numero = r.registrazione, documento = r.documento](const RecSd& s) {
-                return scadenzadellaregistrazione(numero, documento, s);
+                return dellaregistrazione(s, numero, documento);
             });
         chiudisd();
         if (riportaricerca({stato == vmx::NotFound ? int16_t{vmx::Ok} : stato},
@@ -200,7 +195,7 @@ bool cancellarevisione(const Revisione& r, CopiaAnnoSuccessivo& successivo) {
     if (!cancellachiavi(htt, chiaviindice<RecTt>(htt, 1, numero, tutte), 25)) return false;
     if (!r.cliente.isEmpty()) {
         const auto scadenze = chiaviindice<RecSd>(hsd, 3, r.cliente, [&](const RecSd& s) {
-            return scadenzadellaregistrazione(numero, r.documento, s);
+            return dellaregistrazione(s, numero, r.documento);
         });
         if (!successivo.togli(hsd, scadenze) || !cancellachiavi(hsd, scadenze, 17)) return false;
     }

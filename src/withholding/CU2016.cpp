@@ -3,6 +3,7 @@
 #include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/caselladata.h"
+#include "common/codicefiscale.h"
 #include "common/controlli.h"
 #include "common/impaginazione.h"
 #include "common/menupopup.h"
@@ -147,7 +148,7 @@ const char* const guida[] = {
     "direttamente dal PDF.",
     "",
     "ANNULLAMENTO CERTIFICAZIONE:",
-    "In caso di annullamento deve essere inserito un solo mominativo corrispondente alla "
+    "In caso di annullamento deve essere inserito un solo nominativo corrispondente alla "
     "certificazione",
     "da annullare. Deve essere generato un file per ogni certificazione da annullare.",
 };

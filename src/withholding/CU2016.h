@@ -96,7 +96,3 @@ private:
 
 // The text a window's row gives to the file and the saved entries, cell by cell.
 QStringList cellecertificazione(const QTreeWidgetItem* riga);
-
-// A tax-code box left: 11 characters go to the VAT-number check, others to the tax-code check
-// (an empty box to none); warnings only, the text stays as it is.
-void controllacodicelasciato(const QString& testo);

@@ -35,16 +35,6 @@ void sceglivoce(QComboBox* combo, const QString& cella) {
 
 } // namespace
 
-void controllacodicelasciato(const QString& testo) {
-    if (testo.isEmpty()) return;
-    if (testo.size() == 11) {
-        controllapartitaiva(testo);
-    } else {
-        QString copia = testo;
-        controllacodicefiscale(copia);
-    }
-}
-
 QStringList cellecertificazione(const QTreeWidgetItem* riga) {
     QStringList celle;
     for (int c = 0; c < colonnecertificazione; ++c)

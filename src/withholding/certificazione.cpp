@@ -250,7 +250,7 @@ QString controllacertificazione(const DatiCertificazione& d) {
         return QStringLiteral("Non è stato inserito nessun dato certificazione");
     if (d.Option12) {
         if (d.XPLV1.size() != 1)
-            return QStringLiteral("In caso di annullamento deve essere inserito un solo mominativo "
+            return QStringLiteral("In caso di annullamento deve essere inserito un solo nominativo "
                                   "corrispondente alla certificazione da annullare");
         if (d.Text650.isEmpty())
             return QStringLiteral(

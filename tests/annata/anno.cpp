@@ -61,7 +61,7 @@ void creaazienda() {
                                             scrivi(w->text1, ragione);
                                             scrivi(w->text2, QStringLiteral("Via Roma 1"));
                                             scrivi(w->text3, QStringLiteral("Milano"));
-                                            scrivi(w->text4, QStringLiteral("01234567897"));
+                                            scrivi(w->text4, QStringLiteral("01234560017"));
                                             scrivi(w->text5, QStringLiteral("2025"));
                                             w->command1->click();
                                         });

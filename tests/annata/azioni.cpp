@@ -189,7 +189,7 @@ void registraparte(bool cliente, const DatiParte& d) {
 void contidicembre() {
     for (const QString& c : {onorari, rimborsi, contributo})
         contopiano(c, QStringLiteral("00003"));
-    registraparte(true, {nome(Cliente::Alfa), QStringLiteral("01234567897"), QString(),
+    registraparte(true, {nome(Cliente::Alfa), QStringLiteral("01234560017"), QString(),
                          QStringLiteral("RD 30 gg")});
 }
 
@@ -197,12 +197,12 @@ void contidicembre() {
 void anagrafichegennaio() {
     registraparte(true, {nome(Cliente::Verdi), QString(), QStringLiteral("RSSMRA80A01H501U"),
                          QStringLiteral("RD 30 gg")});
-    registraparte(true, {nome(Cliente::Comune), QString(), QStringLiteral("80012345676"),
+    registraparte(true, {nome(Cliente::Comune), QString(), QStringLiteral("80012340016"),
                          QStringLiteral("RD 30 gg")});
     registraparte(true, {nome(Cliente::Beta), QStringLiteral("09876543217"), QString(),
                          QStringLiteral("RB 30-60-90")});
     // The studio itself, to whom its self-invoices are made out.
-    registraparte(true, {studio, QStringLiteral("01234567897"), QString(), QString()});
+    registraparte(true, {studio, QStringLiteral("01234560017"), QString(), QString()});
     for (Fornitore f :
          {Fornitore::Carta, Fornitore::Telefonia, Fornitore::Informatica, Fornitore::Edile})
         registraparte(false, {nome(f), QString(), QString(), QStringLiteral("RD 30 gg")});

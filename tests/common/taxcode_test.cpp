@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 
 namespace {
@@ -68,16 +67,6 @@ std::vector<Vettore> leggivettori(const char* file) {
     return vettori;
 }
 
-// Vectors the public suites reject for the office-code rules of VAT numbers, which this
-// program does not check: the check digit fits, so no message is expected.
-const std::map<QString, const char*> kSoloCarattereDiControllo = {
-    {"12345678903", "office code 890"},         {"12345671783", "office code 178"},
-    {"00000000133", "first seven digits zero"}, {"00007016322", "office code 632"},
-    {"00015206543", "office code 654"},         {"00224546291", "office code 629"},
-    {"00322088352", "office code 835"},         {"38388669632", "office code 963"},
-    {"62394317077", "office code 707"},         {"95317556041", "office code 604"},
-};
-
 // The message an invalid vector must give, by the length the callers route on.
 Atteso perinvalido(const QString& numero, bool soloiva) {
     if (soloiva || numero.size() == 11) return kNonCorretto64;
@@ -85,8 +74,7 @@ Atteso perinvalido(const QString& numero, bool soloiva) {
 }
 
 Atteso atteso(const Vettore& v, bool soloiva) {
-    if (v.valido || kSoloCarattereDiControllo.count(v.numero)) return kNessuno;
-    return perinvalido(v.numero, soloiva);
+    return v.valido ? kNessuno : perinvalido(v.numero, soloiva);
 }
 
 class CodiceFiscale : public ::testing::Test {
@@ -119,19 +107,6 @@ TEST_F(CodiceFiscale, VatNumberVectors) {
         messaggiotest::pulisci();
         controllapartitaiva(v.numero);
         verifica(mostrato(), atteso(v, true), v.numero);
-    }
-}
-
-// Every exception above is a vector of the files, so none of them hides a stale entry.
-TEST_F(CodiceFiscale, ExceptionsAreOracleVectors) {
-    auto tutti = leggivettori("codice_fiscale_vectors.tsv");
-    const auto iva = leggivettori("partita_iva_vectors.tsv");
-    tutti.insert(tutti.end(), iva.begin(), iva.end());
-    for (const auto& [numero, motivo] : kSoloCarattereDiControllo) {
-        const bool presente = std::any_of(tutti.begin(), tutti.end(), [&](const Vettore& v) {
-            return v.numero == numero && !v.valido;
-        });
-        EXPECT_TRUE(presente) << numero.toStdString() << " (" << motivo << ")";
     }
 }
 
@@ -216,30 +191,54 @@ TEST_F(CodiceFiscale, VatNumberEdgeCases) {
     const Caso casi[] = {
         {"", kNessuno},
         {"00000000000", kNonCorretto64}, // its check digit would fit
-        {"12345678903", kNessuno},
-        {"12345678901", kNonCorretto64},
-        {"1234567890", kNonCorretto64},   // 10 characters
-        {"123456789031", kNonCorretto64}, // 12 characters
+        {"12345670785", kNessuno},
+        {"12345670786", kNonCorretto64},
+        {"1234567078", kNonCorretto64},   // 10 characters
+        {"123456707851", kNonCorretto64}, // 12 characters
         {"           ", kNonCorretto64},  // blanks are not empty here
-        {"10000000009", kNessuno},        // sum 1: check digit 9
-        {"10000000000", kNonCorretto64},
-        {"01000000008", kNessuno},       // twice 1 in an even position: 2, check digit 8
-        {"00000007006", kNonCorretto64}, // twice 7 = 14 counts 1 + 4 (adding 14 would give 6)
-        {"00000007005", kNessuno},       // so the check digit is 5
-        {"00000000190", kNessuno},       // 1 + (2*9 = 18 -> 9) = 10: check digit 0
-        {"0000000019X", kNonCorretto64},
+        {"10000000108", kNessuno},        // sum 2: check digit 8
+        {"10000000100", kNonCorretto64},
+        {"01000000107", kNessuno},       // twice 1 in an even position counts 2, sum 3: check 7
+        {"10000000075", kNonCorretto64}, // twice 7 = 14 counts 1 + 4 (adding 14 would give 5)
+        {"10000000074", kNessuno},       // so the check digit is 4
+        {"90100000190", kNessuno},       // 9 + 1 + 1 + (2*9 = 18 -> 9) = 20: check digit 0
+        {"9010000019X", kNonCorretto64},
         // A letter is refused, not counted as 0 (the check digit would fit every one).
-        {"X2345678903", kNonCorretto64},
-        {"0X000000190", kNonCorretto64},
-        {"A0000000190", kNonCorretto64},
+        {"A9100000190", kNonCorretto64},
+        {"091X0000190", kNonCorretto64},
+        {"09100Z00190", kNonCorretto64},
         {"ABCDEFGHIJ0", kNonCorretto64},
-        {QStringLiteral("0\u0661000000190"), kNonCorretto64}, // an Arabic-Indic one
-        {"1234567890 ", kNonCorretto64},
+        {QStringLiteral("0910\u0660000190"), kNonCorretto64}, // an Arabic-Indic zero
+        {"0910000019 ", kNonCorretto64},
     };
     for (const auto& c : casi) {
         messaggiotest::pulisci();
         const QString codice = c.codice;
         controllapartitaiva(codice);
         verifica(mostrato(), c.atteso, c.codice);
+    }
+}
+
+// Numbers the agency never issues, each with the check digit its first ten digits give: the
+// first seven all zero, or an office code (the eighth to tenth digits) outside 001-100, 120,
+// 121, 888 and 999.
+TEST_F(CodiceFiscale, VatNumbersOfNoIssuingOffice) {
+    const struct {
+        const char* codice;
+        bool valido;
+    } casi[] = {
+        {"00000000018", false}, {"00000010017", true}, // the first seven digits
+        {"01234560009", false}, {"01234560017", true},  {"01234561007", true},
+        {"01234561015", false}, {"01234561197", false}, {"01234561205", true},
+        {"01234561213", true},  {"01234561221", false}, {"01234561502", false},
+        {"01234568879", false}, {"01234568887", true},  {"01234568895", false},
+        {"01234569984", false}, {"01234569992", true},
+    };
+    for (const auto& c : casi) {
+        const QString codice = QString::fromLatin1(c.codice);
+        EXPECT_EQ(partitaivacorretta(codice), c.valido) << c.codice;
+        messaggiotest::pulisci();
+        controllapartitaiva(codice);
+        verifica(mostrato(), c.valido ? kNessuno : kNonCorretto64, codice);
     }
 }

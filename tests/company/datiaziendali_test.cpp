@@ -3,11 +3,13 @@
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
+#include "company/APRIAZ.h"
 #include "company/REGDATI.h"
 #include "company/datiaziendali.h"
 #include "company/finestraprincipale.h"
 #include "support/azienda.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -140,6 +142,50 @@ TEST_F(DatiAziendali, TheWindowShowsTheCompanyAndSavesOnOK) {
     EXPECT_EQ(slot(codice).citta, "Bergamo");
     EXPECT_EQ(slot(codice).password, "cifrata");
     EXPECT_EQ(mostrato, QStringList{ragionesociale});
+}
+
+// The company's own VAT number or tax code, checked as its box is left as the cards check
+// theirs, in the company data and in a new company's window: a warning, the text as typed.
+TEST_F(DatiAziendali, TheCompanysNumberIsCheckedAsItsBoxIsLeft) {
+    const QString noncorretto = QStringLiteral("Il codice fiscale non è corretto");
+    const struct {
+        const char* testo;
+        const QString* messaggio; // nullptr for none
+        int stile;
+    } casi[] = {
+        {"02468100280", nullptr, 0},       {"02468100285", &noncorretto, 64}, // its check digit
+        {"01234561502", &noncorretto, 64},                                    // no office 150
+        {"00000000018", &noncorretto, 64}, // the first seven digits zero
+        {"RSSMRA80A01H501U", nullptr, 0},  {"RSSMRA80A01H501X", &noncorretto, 48}, {"", nullptr, 0},
+    };
+    const auto lascia = [&](auto& finestra) {
+        finestra.show();
+        QApplication::setActiveWindow(&finestra);
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(caso.testo);
+            finestra.text4->setText(QString::fromLatin1(caso.testo));
+            finestra.text4->setFocus(Qt::TabFocusReason);
+            messaggiotest::pulisci();
+            finestra.text1->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(finestra.text4->text(), QString::fromLatin1(caso.testo));
+            const auto& mostrati = messaggiotest::mostrati();
+            if (!caso.messaggio) {
+                EXPECT_TRUE(mostrati.empty());
+                continue;
+            }
+            ASSERT_EQ(mostrati.size(), 1u);
+            EXPECT_EQ(mostrati[0].testo, *caso.messaggio);
+            EXPECT_EQ(mostrati[0].stile, caso.stile);
+        }
+    };
+    {
+        SCOPED_TRACE("REGDATI");
+        REGDATI finestra;
+        lascia(finestra);
+    }
+    SCOPED_TRACE("APRIAZ");
+    APRIAZ finestra;
+    lascia(finestra);
 }
 
 } // namespace

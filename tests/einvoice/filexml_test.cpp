@@ -348,6 +348,8 @@ TEST_F(FileXml, TheAddedChecks) {
          "Il progressivo invio deve essere compreso tra 1 e 99999"},
         {[](StatoFattura& x) { x.text2 = QStringLiteral("01404480203"); },
          "La partita IVA del cedente non è valida"},
+        {[](StatoFattura& x) { x.text2 = QStringLiteral("01234561015"); },
+         "La partita IVA del cedente non è valida"}, // no office 101
         {[](StatoFattura& x) { x.Text250 = QStringLiteral("UFAB-D"); },
          "Il codice destinatario deve essere di 6 caratteri, lettere o cifre"},
         {[](StatoFattura& x) { x.Text210 = QStringLiteral("31/02/2024"); },
@@ -450,6 +452,11 @@ TEST_F(FileXml, ATaxCodeOrVatNumberWithAWrongCheckCharacterIsRefused) {
          "1234567"},
         {&StatoFattura::Text200a, "00595000218", "La partita IVA del committente non è valida",
          nullptr},
+        // Check digits that fit numbers the agency never issues: no office 150, seven zeros.
+        {&StatoFattura::Text200a, "01234561502", "La partita IVA del committente non è valida",
+         nullptr},
+        {&StatoFattura::text1, "00000000018", "Il codice fiscale del cedente non è corretto",
+         "rssmra80"},
     };
     const StatoFattura base = s;
     for (const auto& c : casi) {

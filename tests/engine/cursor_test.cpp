@@ -5,6 +5,7 @@
 #include "faultvfs.h"
 
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 #include <tuple>
 #include <unistd.h>
@@ -401,6 +402,36 @@ TEST_F(Cursors, AScanHandsEveryRecordsListedFieldsOnce) {
     EXPECT_EQ(scanned(h, {4}, vmx::BadArgument), Keys{});
     EXPECT_EQ(scanned(h + 100, {1}, vmx::BadHandle), Keys{});
 }
+
+#ifndef NDEBUG
+using CursorsDeathTest = Cursors;
+
+// A scan hands out its records from a statement it steps to the end: its archive read meanwhile,
+// through the scan's handle or another, stops a debug build there. Another archive of the scope
+// may be read, and the archive again once the scan is over.
+TEST_F(CursorsDeathTest, AReadOfTheArchiveAScanIsHandingOutStopsADebugBuild) {
+    int32_t h = make("2015ABsc", 8, "x4$,$,#");
+    ASSERT_EQ(
+        VmxPut(h, "7", vmx::Record{std::string("ROSSI"), std::string("7"), 7.0}, vmx::PutInsert),
+        vmx::Ok);
+    const int32_t other = open("2015ABsc");
+    const int32_t names = make("2015ABnm", 8, "x4$,$");
+    const auto inside = [h](const std::function<void()>& read) {
+        VmxScan(h, {1}, [&](const vmx::Record&) { read(); });
+    };
+    const char* const why = "VmxScan";
+    std::vector<vmx::Entry> entries;
+    EXPECT_DEATH(inside([&] { get(h, 1, vmx::ModeEqual, "ROSSI"); }), why);
+    EXPECT_DEATH(inside([&] { get(other, 0, vmx::ModeEqual, "7"); }), why);
+    EXPECT_DEATH(inside([&] { VmxGetRange(other, 1, "A", "Z", 0, "", entries); }), why);
+    EXPECT_DEATH(inside([&] { VmxScan(other, {2}, [](const vmx::Record&) {}); }), why);
+
+    int16_t status = -1;
+    inside([&] { status = get(names, 1, vmx::ModeEqual, "ROSSI").status; });
+    EXPECT_EQ(status, vmx::NotFound);
+    EXPECT_EQ(get(other, 1, vmx::ModeEqual, "ROSSI").primary, "7");
+}
+#endif
 
 namespace {
 

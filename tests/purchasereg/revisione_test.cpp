@@ -403,6 +403,64 @@ TEST_F(RevisioniAcquisto, AnInvoiceByVatCodeOnlyTakesItsDueDatesByNumberAndDate)
     EXPECT_EQ(sf.begin()->second, vecchia);
 }
 
+// A due date names its document as whoever wrote it did: a number of digits with or without
+// its leading zeros, the date as yyyymmdd or dd/mm/yyyy. The revision takes every one of its
+// document and number, and leaves another document's or registration's.
+TEST_F(RevisioniAcquisto, ItsDueDatesAreFoundWhicheverFormTheirDocumentTakes) {
+    FatturaAcquisto f = esempio();
+    f.numero = QStringLiteral("0015");
+    const RisultatoAcquisto r = registra(f);
+    const auto registrata = tutti<RecSf>("sf");
+    ASSERT_FALSE(registrata.empty());
+    const QString altra = QStringLiteral("00000099");
+    const struct {
+        const char* numero;
+        const char* data;
+        const QString* registrazione;
+        const QString* fornitore;
+        bool sua;
+    } casi[] = {
+        {"0015", "20261210", &r.registrazione, &codicefornitore, true},
+        {"15", "20261210", &r.registrazione, &codicefornitore, true},
+        {"00015", "10/12/2026", &r.registrazione, &codicefornitore, true},
+        {"0015", "10/12/2026", &r.registrazione, &codicefornitore, true},
+        {"16", "20261210", &r.registrazione, &codicefornitore, false},
+        {"A15", "20261210", &r.registrazione, &codicefornitore, false},
+        {"0015", "11/12/2026", &r.registrazione, &codicefornitore, false},
+        {"0015", "20261210", &altra, &codicefornitore, false},
+        {"0015", "20261210", &r.registrazione, &codicerossi, false},
+    };
+    std::map<QString, RecSf> aggiunte;
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        RecSf s = testsupport::scadenzafornitore(casi[i].numero, casi[i].data, "", 10, "20270110",
+                                                 "", "rd");
+        s.sfd_forn = *casi[i].fornitore;
+        s.sfd_forn_scadenza = s.sfd_forn + s.sfd_scadenza;
+        s.sfd_registrazione = *casi[i].registrazione;
+        const QString chiave = QStringLiteral("9000000%1").arg(i);
+        scadenza(chiave, s);
+        aggiunte.emplace(chiave, s);
+    }
+    const auto letta = leggiacquisto(r.registrazione);
+    ASSERT_TRUE(letta);
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(
+            scadenzadellarevisione(letta->revisione, aggiunte[QStringLiteral("9000000%1").arg(i)]),
+            casi[i].sua);
+    }
+
+    // Deleting the purchase takes its own with it, whatever their form, and nothing else.
+    ASSERT_TRUE(eliminaacquisto(letta->revisione));
+    QStringList rimaste, attese;
+    for (const auto& [chiave, s] : tutti<RecSf>("sf"))
+        rimaste << chiave;
+    for (size_t i = 0; i < std::size(casi); ++i)
+        if (!casi[i].sua) attese << QStringLiteral("9000000%1").arg(i);
+    EXPECT_EQ(rimaste, attese);
+    EXPECT_TRUE(tutti<RecIa>("ia").empty());
+}
+
 TEST_F(RevisioniAcquisto, MoneyThatCannotBeTakenBackRefusesTheRevision) {
     const struct {
         const char* caso;

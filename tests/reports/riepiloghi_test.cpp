@@ -363,6 +363,71 @@ TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
     EXPECT_EQ(pagine[1].last(), s("RE21  Reddito o perdita", 72) + d("0,00", 14));
 }
 
+// The previous year's registers holding a collected document under the number this year's
+// registration of it has: neither is counted for sure, so the summary is not made, for the whole
+// year as for a part of it, and the window says which document instead of printing. Last
+// year's registrations of the number for another document, or of numbers it never reached,
+// change nothing.
+TEST_F(RiepiloghiTest, SectionREIsNotMadeOfADocumentBothYearsHoldUnderItsNumber) {
+    quadro();
+    const QString iv = cartelladati + "2025ABiv", ia = cartelladati + "2025ABia";
+    ASSERT_EQ(creaarchivio<RecIa>(ia), 0);
+    const auto scrivinel = [](const QString& nome, const QString& chiave, const auto& riga) {
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(nome, h, passwordarchivio), 0);
+        EXPECT_EQ(scrivirecord(h, chiave, riga, vmx::PutInsert), 0);
+        VmxClose(h);
+    };
+    // Under this year's numbers, of other documents: nothing uncertain.
+    scrivinel(iv, " 2",
+              registrata(vendita("00002", "10/03/2026", "80001", 5, "22", "22", 1.1, 6.1, "00101"),
+                         "00000001"));
+    scrivinel(ia, " 1",
+              registrata(acquisto("00001", "05/04/2026", "A2", "01/04/2026", "90001", 5, "22", "22",
+                                  1.1, 6.1, "00202"),
+                         "00000002"));
+    const auto totali = [](const char* dal, const char* al) {
+        const DatiQuadroRE dati = raccogliquadrore(dal, al);
+        EXPECT_FALSE(dati.incerto);
+        return dati.totali;
+    };
+    const auto anno = totali("20260101", "20261231");
+    EXPECT_EQ(anno[2], Importo::dacentesimi(180000));
+    EXPECT_EQ(anno[19], Importo::dacentesimi(36600));
+
+    const auto incerto = [](const char* dal, const char* al, bool vendita) {
+        SCOPED_TRACE(std::string(dal) + (vendita ? " vendita" : " acquisto"));
+        const DatiQuadroRE dati = raccogliquadrore(dal, al);
+        ASSERT_TRUE(dati.incerto);
+        EXPECT_EQ(dati.incerto->vendita, vendita);
+        EXPECT_EQ(dati.incerto->numero, vendita ? "1" : "A1");
+        EXPECT_EQ(dati.incerto->data, vendita ? "10/03/2026" : "01/04/2026");
+    };
+    // The same invoice A1 of 01/04/2026 in last year's purchase register, then the same fee
+    // note 1 of 10/03/2026 in its sales register, which the summary of the year meets first.
+    scrivinel(ia, " 2",
+              registrata(acquisto("00002", "05/04/2026", "A1", "01/04/2026", "90001", 5, "22", "22",
+                                  1.1, 6.1, "00202"),
+                         "00000002"));
+    incerto("20260101", "20261231", false);
+    incerto("20260401", "20260430", false);
+    EXPECT_EQ(totali("20260301", "20260331")[2], Importo::dacentesimi(100000));
+    scrivinel(iv, " 3",
+              registrata(vendita("1", "10/03/2026", "80001", 5, "22", "22", 1.1, 6.1, "00101"),
+                         "00000001"));
+    incerto("20260101", "20261231", true);
+    incerto("20260301", "20260331", true);
+
+    riepRE finestra;
+    finestra.command1->click();
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{"La fattura n. 1 del 10/03/2026 risulta registrata con lo stesso "
+                          "numero nel registro iva delle vendite dell'anno 2026 e in quello "
+                          "dell'anno 2025: non si riconosce con certezza a quale appartenga. Il "
+                          "riepilogo non è stato effettuato"});
+    EXPECT_TRUE(stampate.empty());
+}
+
 TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
     riepRE finestra;
     EXPECT_EQ(finestra.text1->text(), "01/01/2026");

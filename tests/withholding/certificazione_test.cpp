@@ -257,7 +257,7 @@ TEST_F(CertificazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) 
          "Non è stata inserita la data della certificazione"},
         {[](auto& d) { d.XPLV1.clear(); }, "Non è stato inserito nessun dato certificazione"},
         {[&](auto& d) { annulla(d), d.XPLV1.push_back(esempiocu::bianchi()); },
-         "In caso di annullamento deve essere inserito un solo mominativo corrispondente alla "
+         "In caso di annullamento deve essere inserito un solo nominativo corrispondente alla "
          "certificazione da annullare"},
         {[&](auto& d) { annulla(d), d.Text650.clear(); },
          "In caso di annullamento certificazione deve essere inserito il protocollo"},
@@ -288,7 +288,7 @@ TEST_F(CertificazioneScrittura, EachCheckRefusesWithItsMessageAndWritesNothing) 
     annulla(d);
     d.XPLV1.clear();
     EXPECT_EQ(controllacertificazione(d),
-              "In caso di annullamento deve essere inserito un solo mominativo corrispondente "
+              "In caso di annullamento deve essere inserito un solo nominativo corrispondente "
               "alla certificazione da annullare");
     // A replacement needs no protocol.
     d = esempiocu::dati();

@@ -383,6 +383,7 @@ TEST_F(FinestraCU, TheRowsTaxCodeIsCheckedAsItIsLeft) {
         {"00618280499", "", 0},
         {"RSSMRA8AA01H501U", "Il codice fiscale non è corretto", 48},
         {"ABCDEFGHIJ0", "Il codice fiscale non è corretto", 64},
+        {"01234561502", "Il codice fiscale non è corretto", 64}, // no office 150
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);
