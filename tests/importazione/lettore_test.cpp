@@ -469,6 +469,22 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // where CustomerID begins moved on: "TIK" for "OTTIK"
         {"a text that begins after the fixed values end", byte(1110434, '\x2D', '\x2F'),
          QStringLiteral("Orders")},
+        // Orders' definition counting 13 columns for its 14: libmdb takes the last column's
+        // definition for the names, every heading blank, and drops ShipCountry
+        {"a definition's column count lowered", byte(919577, '\x0E', '\x0D'),
+         QStringLiteral("Orders")},
+        // the first row of Order Details counting 4 columns, Discount's bytes still in it:
+        // Discount given as empty
+        {"a fixed column dropped by a row's column count", byte(856040, '\x05', '\x04'),
+         QStringLiteral("Order Details")},
+        // a row of Products counting 9 columns: its Discontinued, a yes that is its bit of the
+        // null mask alone, given as no
+        {"a yes/no column dropped by a row's column count", byte(1167046, '\x0A', '\x09'),
+         QStringLiteral("Products")},
+        // the null mask's bit of OrderID, of the primary key, in that row of Order Details:
+        // given as empty
+        {"a column of the primary key null", byte(856063, '\x1F', '\x1E'),
+         QStringLiteral("Order Details")},
 
     };
     for (const auto& c : casi) {
@@ -491,6 +507,18 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         EXPECT_TRUE(testi().isEmpty());
         EXPECT_EQ(f.Grid1->rowCount(), 91);
     }
+}
+
+// A page of the catalogue whose count of rows reads 0: libmdb lists four of the eight tables,
+// without a word. Refused at Connetti, as a catalogue that cannot be read.
+TEST_F(Lettore, ACatalogueThatLosesTablesIsRefusedAtConnect) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"),
+                                                  campioneaccess::byte(45064, '\x1F', '\0'));
+    EXPECT_EQ(connetti(false, file),
+              QStringList{QStringLiteral("Il file catalogo.mdb non è un database Access "
+                                         "leggibile.")});
+    EXPECT_TRUE(tabelle.isEmpty());
 }
 
 // A digest of every cell of t, its header first.
