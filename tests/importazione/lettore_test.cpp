@@ -6,6 +6,7 @@
 #include "common/rispostaaccess.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
+#include "importazione/basejet4.h"
 #include "importazione/campione.h"
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
@@ -519,6 +520,84 @@ TEST_F(Lettore, ACatalogueThatLosesTablesIsRefusedAtConnect) {
               QStringList{QStringLiteral("Il file catalogo.mdb non è un database Access "
                                          "leggibile.")});
     EXPECT_TRUE(tabelle.isEmpty());
+}
+
+// Tables of an Access 2000 database, whose definitions number their columns a second time from
+// 1: read as made, and refused naming the table where libmdb would lose values in silence.
+TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
+    using namespace basejet4;
+    const auto testo = [](const char* t) { return std::optional<QString>(QString::fromUtf8(t)); };
+    std::vector<Colonna> nove;
+    Riga valori;
+    for (char c = 'A'; c <= 'I'; ++c) {
+        nove.push_back({QString(QLatin1Char(c)), Lungo});
+        valori.push_back(QString::number(c - 'A' + 1));
+    }
+    const std::vector<Tabella> tabelle = {
+        {QStringLiteral("Clienti"),
+         {{QStringLiteral("Codice"), Lungo},
+          {QStringLiteral("Nome"), Testo},
+          {QStringLiteral("Fido"), Lungo},
+          {QStringLiteral("Città"), Testo}},
+         {{testo("1"), testo("Rossi"), testo("10"), testo("Forlì")},
+          {testo("2"), testo("Bianchi"), std::nullopt, testo("Cesena")}},
+         0},
+        {QStringLiteral("Valori"), nove, {valori}},
+    };
+    std::vector<Posto> posti;
+    const QByteArray sano = database(tabelle, &posti);
+    const auto scritto = [&](const QString& nome, const QByteArray& dati) {
+        const QString file = cartella + nome;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(dati), dati.size());
+        return file;
+    };
+    {
+        const auto sorgente = aprisorgente(false, scritto(QStringLiteral("sano.mdb"), sano));
+        ASSERT_EQ(sorgente->tabelle(), (QStringList{"Clienti", "Valori"}));
+        const TabellaSorgente clienti = sorgente->leggi(QStringLiteral("Clienti"));
+        EXPECT_EQ(clienti.intestazioni, (QStringList{"Codice", "Nome", "Fido", "Città"}));
+        EXPECT_EQ(clienti.righe, (QList<QStringList>{{"1", "Rossi", "10", "Forlì"},
+                                                     {"2", "Bianchi", "", "Cesena"}}));
+        EXPECT_EQ(sorgente->leggi(QStringLiteral("Valori")).righe,
+                  (QList<QStringList>{{"1", "2", "3", "4", "5", "6", "7", "8", "9"}}));
+    }
+    const auto [inizio, lunghezza] = posti[0].righe[0];
+    const struct {
+        const char* caso;
+        qsizetype posizione;
+        char prima, dopo;
+        QString tabella;
+    } casi[] = {
+        // the first row's count of variable columns, 2 lowered to 1: its Città, the last
+        // column, given as empty
+        {"a row's count of variable columns", inizio + lunghezza - 3, '\x02', '\x01',
+         QStringLiteral("Clienti")},
+        // the count of Valori's columns, 9 lowered to 8 in its row, which still holds I's four
+        // bytes and a null mask of two: libmdb reads the mask's second byte for it, and gives B
+        // to H as empty
+        {"a fixed value dropped by a row's column count", posti[1].righe[0].first, '\x09', '\x08',
+         QStringLiteral("Valori")},
+        // Valori's definition counting 8 columns for its 9: I's definition read as the names
+        {"a definition's column count lowered", posti[1].definizione + 45, '\x09', '\x08',
+         QStringLiteral("Valori")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QByteArray dati = sano;
+        campioneaccess::cambia(dati, c.posizione, c.prima, c.dopo);
+        const auto sorgente = aprisorgente(false, scritto(QStringLiteral("danneggiato.mdb"), dati));
+        try {
+            sorgente->leggi(c.tabella);
+            ADD_FAILURE() << "read";
+        } catch (const ErroreSorgente& e) {
+            EXPECT_EQ(e.testo(), QStringLiteral("Impossibile leggere la tabella %1: alcune sue "
+                                                "righe sono in una parte del file danneggiata e "
+                                                "non si possono leggere.")
+                                     .arg(c.tabella));
+        }
+    }
 }
 
 // A digest of every cell of t, its header first.
