@@ -54,8 +54,11 @@ bool definizionesana(MdbTableDef* t, int massime) {
 }
 
 // The columns of t that its primary key holds, by their place among its columns; nullopt when
-// the definitions of its indexes cannot be read.
+// the definitions of its indexes cannot be read. libmdb takes one for each its count says,
+// following the definition's pages wherever they lead: a count no table has (Access keeps a few
+// dozen at most, its relationships' included) is damage.
 std::optional<std::vector<bool>> chiaveprimaria(MdbTableDef* t) {
+    if (t->num_idxs > 1000) return std::nullopt;
     mdb_read_indices(t);
     if (!t->indices) return std::nullopt;
     std::vector<bool> chiave(t->num_cols);
@@ -174,7 +177,7 @@ class Database {
 public:
     explicit Database(const QByteArray& percorso)
         : mdb_(mdb_open(percorso.constData(), MDB_NOFLAGS)) {
-        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_ANY)) throw std::runtime_error("catalogo");
+        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_TABLE)) throw std::runtime_error("catalogo");
         mdb_set_date_fmt(mdb_, "%d/%m/%Y");
     }
     ~Database() {
@@ -196,9 +199,13 @@ public:
             if (!letta) throw std::runtime_error("tabella");
             nomi << nome;
         }
-        // One in which no table is read at all is told as such by the program that asked.
-        if (!nomi.isEmpty() && mdb_->num_catalog != righecatalogo(mdb_))
-            avvisa("MSysObjects", "catalog rows");
+        // One in which no table is read at all is told as such by the program that asked. Read
+        // again for its objects of every kind, which its definition counts.
+        if (!nomi.isEmpty()) {
+            const guint32 righe = righecatalogo(mdb_);
+            if (!mdb_read_catalog(mdb_, MDB_ANY) || mdb_->num_catalog != righe)
+                avvisa("MSysObjects", "catalog rows");
+        }
         return nomi;
     }
 
