@@ -563,30 +563,39 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
         EXPECT_EQ(sorgente->leggi(QStringLiteral("Valori")).righe,
                   (QList<QStringList>{{"1", "2", "3", "4", "5", "6", "7", "8", "9"}}));
     }
+    using campioneaccess::byte;
     const auto [inizio, lunghezza] = posti[0].righe[0];
+    const int clienti = posti[0].definizione;
     const struct {
         const char* caso;
-        qsizetype posizione;
-        char prima, dopo;
+        std::function<void(QByteArray&)> cambia;
         QString tabella;
     } casi[] = {
         // the first row's count of variable columns, 2 lowered to 1: its Città, the last
         // column, given as empty
-        {"a row's count of variable columns", inizio + lunghezza - 3, '\x02', '\x01',
+        {"a row's count of variable columns", byte(inizio + lunghezza - 3, '\x02', '\x01'),
          QStringLiteral("Clienti")},
         // the count of Valori's columns, 9 lowered to 8 in its row, which still holds I's four
         // bytes and a null mask of two: libmdb reads the mask's second byte for it, and gives B
         // to H as empty
-        {"a fixed value dropped by a row's column count", posti[1].righe[0].first, '\x09', '\x08',
-         QStringLiteral("Valori")},
+        {"a fixed value dropped by a row's column count",
+         byte(posti[1].righe[0].first, '\x09', '\x08'), QStringLiteral("Valori")},
         // Valori's definition counting 8 columns for its 9: I's definition read as the names
-        {"a definition's column count lowered", posti[1].definizione + 45, '\x09', '\x08',
+        {"a definition's column count lowered", byte(posti[1].definizione + 45, '\x09', '\x08'),
          QStringLiteral("Valori")},
+        // Clienti's definition counting 2,130,706,433 indexes for its one, and going on on
+        // its own page: libmdb takes index after index until the reader's memory is spent
+        {"a count of indexes past any table's",
+         [=](QByteArray& dati) {
+             campioneaccess::cambia(dati, clienti + 50, '\0', '\x7F');
+             campioneaccess::cambia(dati, clienti + 4, '\0', static_cast<char>(clienti / pagina));
+         },
+         QStringLiteral("Clienti")},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         QByteArray dati = sano;
-        campioneaccess::cambia(dati, c.posizione, c.prima, c.dopo);
+        c.cambia(dati);
         const auto sorgente = aprisorgente(false, scritto(QStringLiteral("danneggiato.mdb"), dati));
         try {
             sorgente->leggi(c.tabella);
