@@ -404,6 +404,26 @@ TEST_F(Salvataggi, AFileTheProgramDidNotWriteIsRefusedBeforeItIsRead) {
         ASSERT_TRUE(rimesso.open(QIODevice::WriteOnly));
         rimesso.write(salvato);
     }
+    // One that grows past the bound while it is read (another's write) is not read half.
+    const QString cresce = dati(QStringLiteral("SP5000007.dat"));
+    const std::string daaccrescere = cresce.toStdString();
+    const QByteArray primadicrescere = leggi(cresce);
+    sistemafile::guastolettura([&](const std::string& percorso, long long posizione) {
+        if (percorso == daaccrescere && posizione == 0) QFile(cresce).resize(massimofiledati + 1);
+        return 0;
+    });
+    messaggiotest::pulisci();
+    StatoFattura cresciuto;
+    EXPECT_FALSE(leggidatifattura(cresciuto, chiavefattura(s)).has_value());
+    sistemafile::guastolettura({});
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("I dati salvati non possono essere caricati. "
+                                         "Impossibile leggere il file ") +
+                          QDir::toNativeSeparators(cresce) + grande});
+    QFile rimesso(cresce);
+    ASSERT_TRUE(rimesso.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rimesso.write(primadicrescere);
+    rimesso.close();
     // The seller data file, read as the window opens, the same way.
     ASSERT_EQ(mkfifo(QFile::encodeName(filedaticedente()).constData(), 0600), 0);
     messaggiotest::pulisci();
