@@ -415,6 +415,54 @@ QString erroreletturafile(const QString& percorso, int codice) {
                         : QStringLiteral("il file non è stato letto per intero"));
 }
 
+FileLetto leggifileproprio(const QString& percorso, qint64 massimo, const QString& mostrato) {
+    FileLetto letto;
+    const QString nome = mostrato.isEmpty() ? percorso : mostrato;
+    const auto rifiuto = [&](const QString& motivo) {
+        letto.errore = QStringLiteral("Impossibile leggere il file ") +
+                       QDir::toNativeSeparators(nome) + QStringLiteral(": ") + motivo;
+        return letto;
+    };
+    const QString grande = QStringLiteral("supera i %1 MB, non è un file salvato dal programma")
+                               .arg(massimo / (1024 * 1024));
+    // Not blocking, so that a pipe or a device there answers at once, to be refused for what
+    // it is.
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int codice = errno;
+        letto.mancante = codice == ENOENT;
+        letto.errore = erroreletturafile(nome, codice);
+        return letto;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        letto.errore = erroreletturafile(nome, 0);
+        return letto;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        letto.errore = erroreletturafile(nome, errno);
+        return letto;
+    }
+    if (!S_ISREG(info.st_mode)) return rifiuto(QStringLiteral("non è un file ordinario"));
+    if (info.st_size > massimo) return rifiuto(grande);
+    errno = 0;
+    QByteArray dati = file.read(info.st_size + 1);
+    // Grown since it was looked at: the rest, up to a byte past the bound.
+    if (file.error() == QFileDevice::NoError && dati.size() > info.st_size &&
+        dati.size() <= massimo)
+        dati += file.read(massimo + 1 - dati.size());
+    if (file.error() != QFileDevice::NoError) {
+        letto.errore = erroreletturafile(nome, errno);
+        return letto;
+    }
+    if (dati.size() > massimo) return rifiuto(grande);
+    letto.dati = std::move(dati);
+    return letto;
+}
+
 FileLetto leggifileutente(const QString& percorso, const QString& mostrato) {
     FileLetto letto;
     QFile file(percorso);

@@ -130,3 +130,8 @@ struct FileLetto {
 // Reads percorso whole, naming it to the user as mostrato (percorso when empty): a file the disk
 // cannot read is not an empty one.
 FileLetto leggifileutente(const QString& percorso, const QString& mostrato = {});
+// One of the program's own files read whole as leggifileutente reads it, refused before it is
+// read when it is not a regular file (a pipe there would hold the read until a writer came) or
+// holds more than massimo bytes, far more than the program writes there: what stands in its
+// place was not written by the program.
+FileLetto leggifileproprio(const QString& percorso, qint64 massimo, const QString& mostrato = {});

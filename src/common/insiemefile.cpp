@@ -170,8 +170,9 @@ QString BloccoInsieme::prendi(const QString& lck, Uso uso) {
     const int errore = errno;
     if (descrittore_ < 0 && uso == Uso::Lettura) {
         // A folder that cannot be written (a read-only share) is read under a shared lock,
-        // or unguarded where no save ever made the lock file.
-        descrittore_ = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        // or unguarded where no save ever made the lock file; not blocking, as a pipe there
+        // would hold the read-only open until a writer came.
+        descrittore_ = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         tipo = F_RDLCK;
         if (descrittore_ < 0) return {};
     }

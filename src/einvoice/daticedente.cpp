@@ -177,7 +177,7 @@ QString salvadaticedente(const StatoFattura& s) {
 void caricadaticedente(StatoFattura& s) {
     const QString nome = filedaticedente();
     if (!QFile::exists(nome)) return;
-    const FileLetto letto = leggifileutente(nome);
+    const FileLetto letto = leggifileproprio(nome, massimofiledati);
     if (!letto.dati) {
         // Not an invoice without seller data kept: the user must know they were not read.
         messaggio(letto.errore, 48, QStringLiteral("Errore"));

@@ -12,6 +12,10 @@
 // The stylesheet the installation puts in the data folder, copied beside the invoice files.
 inline const QString fogliostile = QStringLiteral("fatturapa_v1.2.xsl");
 
+// The most one of the files the invoice keeps in its "Dati" folder is read at: a line of the
+// longest texts takes some kilobytes, so what holds more is not one the program wrote.
+inline constexpr qint64 massimofiledati = 64LL * 1024 * 1024;
+
 // The data folder's "FatturePA/" and the company and year: where the invoice files go.
 QString cartellafatture();
 // Its "Dati" folder's seller data file.

@@ -251,7 +251,7 @@ std::optional<QStringList> leggidatifattura(StatoFattura& destinazione, const QS
         errore = blocco.errore();
         const QStringList salvati = percorsi(nomi);
         const auto leggi = [&](qsizetype i, bool& trovato) {
-            const FileLetto letto = leggifileutente(blocco.file(i), salvati[i]);
+            const FileLetto letto = leggifileproprio(blocco.file(i), massimofiledati, salvati[i]);
             trovato = !letto.mancante;
             // A file the disk cannot read is not a file missing: nothing is loaded.
             if (errore.isEmpty() && !letto.dati && !letto.mancante) errore = letto.errore;

@@ -3,9 +3,11 @@
 #include "common/rispostaaccess.h"
 
 #include <QList>
+#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <mdbtools.h>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,15 +23,23 @@ void avvisa(const char* tabella, const char* guasto) {
 
 // The columns of t, with massime the columns its rows may hold (those deleted since
 // included): each its own bit of the rows' null mask and, when variable, its own entry of
-// their offsets, within what a row holds.
+// their offsets, within what a row holds; and each its own name. The names follow the
+// columns' definitions, so that a count of columns lower than the definitions there takes the
+// last of them as names, which come out blank or as bytes that are no name.
 bool definizionesana(MdbTableDef* t, int massime) {
     if (t->num_cols == 0 || static_cast<int>(t->num_cols) > massime ||
         static_cast<int>(t->num_var_cols) > massime)
         return false;
     std::vector<bool> bit(static_cast<size_t>(massime)), posto(static_cast<size_t>(massime));
+    QList<QString> nomi;
     unsigned int variabili = 0;
     for (guint c = 0; c < t->num_cols; ++c) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        const QString nome = QString::fromUtf8(col->name);
+        if (nome.trimmed().isEmpty() || nomi.contains(nome, Qt::CaseInsensitive) ||
+            std::any_of(nome.cbegin(), nome.cend(), [](QChar q) { return q < u' '; }))
+            return false;
+        nomi << nome;
         if (col->col_num < 0 || col->col_num >= massime || bit[static_cast<size_t>(col->col_num)])
             return false;
         bit[static_cast<size_t>(col->col_num)] = true;
@@ -43,10 +53,30 @@ bool definizionesana(MdbTableDef* t, int massime) {
     return variabili <= t->num_var_cols;
 }
 
+// The columns of t that its primary key holds, by their place among its columns; nullopt when
+// the definitions of its indexes cannot be read. libmdb takes one for each its count says,
+// following the definition's pages wherever they lead: a count no table has (Access keeps a few
+// dozen at most, its relationships' included) is damage.
+std::optional<std::vector<bool>> chiaveprimaria(MdbTableDef* t) {
+    if (t->num_idxs > 1000) return std::nullopt;
+    mdb_read_indices(t);
+    if (!t->indices) return std::nullopt;
+    std::vector<bool> chiave(t->num_cols);
+    for (guint i = 0; i < t->indices->len; ++i) {
+        const auto* indice = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, i));
+        if (indice->index_type != 1) continue; // a primary key
+        for (unsigned int k = 0; k < indice->num_keys && k < MDB_MAX_IDX_COLS; ++k)
+            if (indice->key_col_num[k] >= 1 &&
+                indice->key_col_num[k] <= static_cast<int>(t->num_cols))
+                chiave[static_cast<size_t>(indice->key_col_num[k] - 1)] = true;
+    }
+    return chiave;
+}
+
 // The row that mdb_fetch_row has just taken from the page it holds: no more columns than the
-// definition's rows may hold, and every value libmdb took inside the row, ahead of its null
-// mask.
-bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
+// definition's rows may hold, every value libmdb took inside the row, ahead of its null mask,
+// and no column of the primary key (chiave) null.
+bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<bool>& chiave) {
     int inizio = 0;
     size_t lunghezza = 0;
     if (t->cur_row == 0 ||
@@ -54,15 +84,20 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
         return false;
     inizio &= 0x1fff; // its flags off
     const bool jet3 = IS_JET3(mdb);
+    // The counts of columns, the row's first bytes, and of variable ones, before its null mask.
+    const long conteggio = jet3 ? 1 : 2;
+    if (static_cast<long>(lunghezza) < conteggio) return false;
     const int colonne =
         jet3 ? mdb_get_byte(mdb->pg_buf, inizio) : mdb_get_int16(mdb->pg_buf, inizio);
     if (colonne > massime) return false;
-    const long dati = inizio + (jet3 ? 1 : 2);
+    const long dati = inizio + conteggio;
     const long maschera = inizio + static_cast<long>(lunghezza) - (colonne + 7) / 8;
+    if (maschera - (t->num_var_cols == 0 ? 0 : conteggio) < dati) return false;
     // libmdb takes as many fixed values as the row's count of columns less its count of
     // variable ones, and the variable ones whose place is within that count, and gives the rest
     // as empty: a count lowered by a damaged byte empties columns in silence. Every column the
-    // row holds must be among those it counts, and no count past what the definition has.
+    // row holds (numbered as its null mask is, deleted ones counted) must be among those it
+    // counts, and no count past what the definition has.
     const int variabili = t->num_var_cols == 0 ? 0
                           : jet3               ? mdb_get_byte(mdb->pg_buf, maschera - 1)
                                                : mdb_get_int16(mdb->pg_buf, maschera - 2);
@@ -71,17 +106,23 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
     long finefisse = dati; // where the fixed values end, and the variable ones begin
     for (guint c = 0; c < t->num_cols; ++c) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-        if (col->row_col_num >= colonne) continue; // added since the row was written
+        if (col->col_num >= colonne) continue; // added since the row was written
         if (!col->is_fixed) {
             if (static_cast<int>(col->var_col_num) >= variabili) return false;
             continue;
         }
-        // A yes/no column is its bit of the null mask alone.
-        if (col->col_type == MDB_BOOL) continue;
+        // libmdb counts a yes/no column among the fixed ones, though it is its bit of the null
+        // mask alone.
         ++fisse;
-        finefisse = std::max(finefisse, dati + col->fixed_offset + col->col_size);
+        if (col->col_type != MDB_BOOL)
+            finefisse = std::max(finefisse, dati + col->fixed_offset + col->col_size);
     }
     if (fisse > colonne - variabili) return false;
+    // The null mask's bits past the row's columns are clear: one set is a column's (a yes/no
+    // column's value) that a lowered count drops.
+    for (int b = colonne; b < (colonne + 7) / 8 * 8; ++b)
+        if (mdb_get_byte(mdb->pg_buf, static_cast<int>(maschera) + b / 8) & (1 << (b % 8)))
+            return false;
     for (guint c = 0; c < t->num_cols; ++c) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         // A yes/no column is its bit of the null mask, with nothing in the row.
@@ -90,15 +131,19 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
             col->cur_value_start + static_cast<long>(col->cur_value_len) > maschera)
             return false;
     }
+    // With no column deleted, whose place would still be in the row, a row without variable
+    // columns ends its fixed values at its null mask: one that holds more holds the value of a
+    // fixed column its count drops.
+    const bool senzacancellate = static_cast<int>(t->num_cols) == massime;
+    if (senzacancellate && t->num_var_cols == 0 && maschera != finefisse) return false;
     // libmdb gives a variable column as empty when the null mask says so, or when its offsets
     // run backwards: one that is null holds nothing between its offsets, and none ends before
     // it begins.
     std::vector<MdbField> campi(std::max<size_t>(t->num_cols, MDB_MAX_COLS));
     if (mdb_crack_row(t, inizio, lunghezza, campi.data()) == 0) return false;
     // Nor a text longer than its column takes, nor one that begins among the fixed values, nor
-    // (with no column deleted, whose place would still be in the row) one that does not begin
-    // where they end.
-    const bool senzacancellate = static_cast<int>(t->num_cols) == massime;
+    // (with no column deleted) one that does not begin where they end; nor a column of the
+    // primary key, which Access never leaves empty, null in a row that holds it.
     for (guint c = 0; c < t->num_cols; ++c) {
         const MdbField& campo = campi[c];
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
@@ -108,8 +153,23 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime) {
              (senzacancellate && col->var_col_num == 0 && campo.start != finefisse) ||
              (col->col_type == MDB_TEXT && campo.siz > col->col_size + (jet3 ? 0 : 2))))
             return false;
+        if (chiave[c] && col->col_type != MDB_BOOL && col->col_num < colonne && campo.is_null)
+            return false;
     }
     return true;
+}
+
+// The rows of the catalogue, its objects of every kind, that its definition says it holds: a
+// page of it whose count of rows reads lower loses tables in silence.
+guint32 righecatalogo(MdbHandle* mdb) {
+    MdbCatalogEntry voce{};
+    voce.mdb = mdb;
+    voce.object_type = MDB_TABLE;
+    voce.table_pg = 2; // where every database keeps its catalogue's definition
+    MdbTableDef* t = mdb_read_table(&voce);
+    const guint32 righe = t ? t->num_rows : 0;
+    mdb_free_tabledef(t);
+    return righe;
 }
 
 // The database opened with its catalogue.
@@ -139,6 +199,13 @@ public:
             if (!letta) throw std::runtime_error("tabella");
             nomi << nome;
         }
+        // One in which no table is read at all is told as such by the program that asked. Read
+        // again for its objects of every kind, which its definition counts.
+        if (!nomi.isEmpty()) {
+            const guint32 righe = righecatalogo(mdb_);
+            if (!mdb_read_catalog(mdb_, MDB_ANY) || mdb_->num_catalog != righe)
+                avvisa("MSysObjects", "catalog rows");
+        }
         return nomi;
     }
 
@@ -166,14 +233,15 @@ public:
                             &lunghezze[static_cast<size_t>(c)]);
         }
         *dichiarate = t->num_rows;
-        if (!definizionesana(t, massime)) {
+        const auto chiave = definizionesana(t, massime) ? chiaveprimaria(t) : std::nullopt;
+        if (!chiave) {
             avvisa(nome.constData(), "column definitions");
             mdb_free_tabledef(t);
             return;
         }
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
-            if (!rigasana(mdb_, t, massime)) {
+            if (!rigasana(mdb_, t, massime, *chiave)) {
                 avvisa(nome.constData(), "row layout");
                 break;
             }

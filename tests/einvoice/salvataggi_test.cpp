@@ -2,6 +2,7 @@
 #include "common/insiemefile.h"
 #include "common/shared.h"
 #include "einvoice/FATTELETTR.h"
+#include "einvoice/daticedente.h"
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/filexml.h"
 #include "einvoice/salvataggi.h"
@@ -20,7 +21,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -353,6 +356,85 @@ TEST_F(Salvataggi, AFileTheDiskCannotReadRefusesTheLoad) {
                               QStringLiteral(": errore di lettura o scrittura sul disco")});
         EXPECT_TRUE(letto.XPLV6.empty());
     }
+}
+
+// What stands in the folder in the place of a saved file, not written by the program: refused
+// by its kind or its size before it is read, named with the reason, and nothing loaded. A pipe
+// would hold the load until a writer came; a file of gigabytes would be all the memory has.
+TEST_F(Salvataggi, AFileTheProgramDidNotWriteIsRefusedBeforeItIsRead) {
+    ASSERT_TRUE(salvadatifattura(s));
+    const QString nonordinario = QStringLiteral(": non è un file ordinario");
+    const QString grande = QStringLiteral(": supera i 64 MB, non è un file salvato dal programma");
+    const struct {
+        const char* caso;
+        QString nome;
+        std::function<void(const QString&)> metti;
+        QString motivo;
+    } casi[] = {
+        {"a pipe", QStringLiteral("SP1000007.dat"),
+         [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         nonordinario},
+        {"a folder", QStringLiteral("SPG1000007.spg"),
+         [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, nonordinario},
+        // sparse: a byte past the bound, and no disk taken
+        {"a file past the bound", QStringLiteral("SP10000007.dat"),
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(massimofiledati + 1));
+         },
+         grande},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString percorso = dati(c.nome);
+        const QByteArray salvato = leggi(percorso);
+        ASSERT_TRUE(QFile::remove(percorso));
+        c.metti(percorso);
+        messaggiotest::pulisci();
+        StatoFattura letto;
+        EXPECT_FALSE(leggidatifattura(letto, chiavefattura(s)).has_value());
+        EXPECT_EQ(messaggiotest::prendi(),
+                  QStringList{QStringLiteral("I dati salvati non possono essere caricati. "
+                                             "Impossibile leggere il file ") +
+                              QDir::toNativeSeparators(percorso) + c.motivo});
+        EXPECT_TRUE(letto.XPLV6.empty());
+        ASSERT_TRUE(QFile::remove(percorso) || QDir().rmdir(percorso));
+        QFile rimesso(percorso);
+        ASSERT_TRUE(rimesso.open(QIODevice::WriteOnly));
+        rimesso.write(salvato);
+    }
+    // One that grows past the bound while it is read (another's write) is not read half.
+    const QString cresce = dati(QStringLiteral("SP5000007.dat"));
+    const std::string daaccrescere = cresce.toStdString();
+    const QByteArray primadicrescere = leggi(cresce);
+    sistemafile::guastolettura([&](const std::string& percorso, long long posizione) {
+        if (percorso == daaccrescere && posizione == 0) QFile(cresce).resize(massimofiledati + 1);
+        return 0;
+    });
+    messaggiotest::pulisci();
+    StatoFattura cresciuto;
+    EXPECT_FALSE(leggidatifattura(cresciuto, chiavefattura(s)).has_value());
+    sistemafile::guastolettura({});
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("I dati salvati non possono essere caricati. "
+                                         "Impossibile leggere il file ") +
+                          QDir::toNativeSeparators(cresce) + grande});
+    QFile rimesso(cresce);
+    ASSERT_TRUE(rimesso.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rimesso.write(primadicrescere);
+    rimesso.close();
+    // The seller data file, read as the window opens, the same way.
+    ASSERT_EQ(mkfifo(QFile::encodeName(filedaticedente()).constData(), 0600), 0);
+    messaggiotest::pulisci();
+    EXPECT_TRUE(aperturafattura().Text401.isEmpty());
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("Impossibile leggere il file ") +
+                          QDir::toNativeSeparators(filedaticedente()) + nonordinario});
+    // The files as the program wrote them load again.
+    StatoFattura letto;
+    EXPECT_TRUE(leggidatifattura(letto, chiavefattura(s)).has_value());
+    EXPECT_EQ(letto.XPLV4, s.XPLV4);
 }
 
 TEST_F(Salvataggi, ARefusedLoadShowsItsMessageWithoutHoldingTheFiles) {

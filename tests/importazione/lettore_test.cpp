@@ -6,6 +6,7 @@
 #include "common/rispostaaccess.h"
 #include "importarchivi/messaggi.h"
 #include "importazione/Form1.h"
+#include "importazione/basejet4.h"
 #include "importazione/campione.h"
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
@@ -469,6 +470,22 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // where CustomerID begins moved on: "TIK" for "OTTIK"
         {"a text that begins after the fixed values end", byte(1110434, '\x2D', '\x2F'),
          QStringLiteral("Orders")},
+        // Orders' definition counting 13 columns for its 14: libmdb takes the last column's
+        // definition for the names, every heading blank, and drops ShipCountry
+        {"a definition's column count lowered", byte(919577, '\x0E', '\x0D'),
+         QStringLiteral("Orders")},
+        // the first row of Order Details counting 4 columns, Discount's bytes still in it:
+        // Discount given as empty
+        {"a fixed column dropped by a row's column count", byte(856040, '\x05', '\x04'),
+         QStringLiteral("Order Details")},
+        // a row of Products counting 9 columns: its Discontinued, a yes that is its bit of the
+        // null mask alone, given as no
+        {"a yes/no column dropped by a row's column count", byte(1167046, '\x0A', '\x09'),
+         QStringLiteral("Products")},
+        // the null mask's bit of OrderID, of the primary key, in that row of Order Details:
+        // given as empty
+        {"a column of the primary key null", byte(856063, '\x1F', '\x1E'),
+         QStringLiteral("Order Details")},
 
     };
     for (const auto& c : casi) {
@@ -490,6 +507,105 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         f.sceglitabella();
         EXPECT_TRUE(testi().isEmpty());
         EXPECT_EQ(f.Grid1->rowCount(), 91);
+    }
+}
+
+// A page of the catalogue whose count of rows reads 0: libmdb lists four of the eight tables,
+// without a word. Refused at Connetti, as a catalogue that cannot be read.
+TEST_F(Lettore, ACatalogueThatLosesTablesIsRefusedAtConnect) {
+    const importa::messaggitest::Ambito ambito;
+    const QString file = campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"),
+                                                  campioneaccess::byte(45064, '\x1F', '\0'));
+    EXPECT_EQ(connetti(false, file),
+              QStringList{QStringLiteral("Il file catalogo.mdb non è un database Access "
+                                         "leggibile.")});
+    EXPECT_TRUE(tabelle.isEmpty());
+}
+
+// Tables of an Access 2000 database, whose definitions number their columns a second time from
+// 1: read as made, and refused naming the table where libmdb would lose values in silence.
+TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
+    using namespace basejet4;
+    const auto testo = [](const char* t) { return std::optional<QString>(QString::fromUtf8(t)); };
+    std::vector<Colonna> nove;
+    Riga valori;
+    for (char c = 'A'; c <= 'I'; ++c) {
+        nove.push_back({QString(QLatin1Char(c)), Lungo});
+        valori.push_back(QString::number(c - 'A' + 1));
+    }
+    const std::vector<Tabella> tabelle = {
+        {QStringLiteral("Clienti"),
+         {{QStringLiteral("Codice"), Lungo},
+          {QStringLiteral("Nome"), Testo},
+          {QStringLiteral("Fido"), Lungo},
+          {QStringLiteral("Città"), Testo}},
+         {{testo("1"), testo("Rossi"), testo("10"), testo("Forlì")},
+          {testo("2"), testo("Bianchi"), std::nullopt, testo("Cesena")}},
+         0},
+        {QStringLiteral("Valori"), nove, {valori}},
+    };
+    std::vector<Posto> posti;
+    const QByteArray sano = database(tabelle, &posti);
+    const auto scritto = [&](const QString& nome, const QByteArray& dati) {
+        const QString file = cartella + nome;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(dati), dati.size());
+        return file;
+    };
+    {
+        const auto sorgente = aprisorgente(false, scritto(QStringLiteral("sano.mdb"), sano));
+        ASSERT_EQ(sorgente->tabelle(), (QStringList{"Clienti", "Valori"}));
+        const TabellaSorgente clienti = sorgente->leggi(QStringLiteral("Clienti"));
+        EXPECT_EQ(clienti.intestazioni, (QStringList{"Codice", "Nome", "Fido", "Città"}));
+        EXPECT_EQ(clienti.righe, (QList<QStringList>{{"1", "Rossi", "10", "Forlì"},
+                                                     {"2", "Bianchi", "", "Cesena"}}));
+        EXPECT_EQ(sorgente->leggi(QStringLiteral("Valori")).righe,
+                  (QList<QStringList>{{"1", "2", "3", "4", "5", "6", "7", "8", "9"}}));
+    }
+    using campioneaccess::byte;
+    const auto [inizio, lunghezza] = posti[0].righe[0];
+    const int clienti = posti[0].definizione;
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> cambia;
+        QString tabella;
+    } casi[] = {
+        // the first row's count of variable columns, 2 lowered to 1: its Città, the last
+        // column, given as empty
+        {"a row's count of variable columns", byte(inizio + lunghezza - 3, '\x02', '\x01'),
+         QStringLiteral("Clienti")},
+        // the count of Valori's columns, 9 lowered to 8 in its row, which still holds I's four
+        // bytes and a null mask of two: libmdb reads the mask's second byte for it, and gives B
+        // to H as empty
+        {"a fixed value dropped by a row's column count",
+         byte(posti[1].righe[0].first, '\x09', '\x08'), QStringLiteral("Valori")},
+        // Valori's definition counting 8 columns for its 9: I's definition read as the names
+        {"a definition's column count lowered", byte(posti[1].definizione + 45, '\x09', '\x08'),
+         QStringLiteral("Valori")},
+        // Clienti's definition counting 2,130,706,433 indexes for its one, and going on on
+        // its own page: libmdb takes index after index until the reader's memory is spent
+        {"a count of indexes past any table's",
+         [=](QByteArray& dati) {
+             campioneaccess::cambia(dati, clienti + 50, '\0', '\x7F');
+             campioneaccess::cambia(dati, clienti + 4, '\0', static_cast<char>(clienti / pagina));
+         },
+         QStringLiteral("Clienti")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QByteArray dati = sano;
+        c.cambia(dati);
+        const auto sorgente = aprisorgente(false, scritto(QStringLiteral("danneggiato.mdb"), dati));
+        try {
+            sorgente->leggi(c.tabella);
+            ADD_FAILURE() << "read";
+        } catch (const ErroreSorgente& e) {
+            EXPECT_EQ(e.testo(), QStringLiteral("Impossibile leggere la tabella %1: alcune sue "
+                                                "righe sono in una parte del file danneggiata e "
+                                                "non si possono leggere.")
+                                     .arg(c.tabella));
+        }
     }
 }
 
