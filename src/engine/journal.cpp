@@ -31,12 +31,18 @@ sqlite3_vfs* under(sqlite3_vfs* vfs) {
     return static_cast<Layer*>(vfs->pAppData)->under;
 }
 
-// The last failed call's answer and its system error.
+// The last failed call's answer and its system error, and how many have failed.
 struct Failure {
     int rc = SQLITE_OK;
     int error = 0;
 };
 thread_local Failure lastFailure;
+thread_local unsigned failures = 0;
+
+void failed(int rc, int error) {
+    lastFailure = {rc, error};
+    ++failures;
+}
 
 // A file call's answer, the system error of an I/O error kept: the one the layer below stored
 // in the file. The other failures (a full disk told as such, a lock taken elsewhere) leave the
@@ -46,7 +52,7 @@ int noted(const sqlite3_io_methods* methods, sqlite3_file* file, int rc) {
     if ((rc & 0xff) != SQLITE_IOERR || rc == SQLITE_IOERR_SHORT_READ) return rc;
     int error = 0;
     if (methods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) error = 0;
-    lastFailure = {rc, error};
+    failed(rc, error);
     return rc;
 }
 
@@ -78,7 +84,7 @@ void noteCreations() {
 
 // A failed open's answer, its system error kept: the creation's when it was to create.
 int openFailed(int rc) {
-    lastFailure = {rc, creationError != 0 ? creationError : errno};
+    failed(rc, creationError != 0 ? creationError : errno);
     return rc;
 }
 
@@ -189,7 +195,7 @@ int journalSync(sqlite3_file* file, int flags) {
     // half written. Told as its own sync's failure, which rolls the transaction back, not as the
     // folder sync that ends a commit, which the engine takes as stored.
     if (const int error = syncFolderOf(j.created.c_str()); error != 0) {
-        lastFailure = {SQLITE_IOERR_FSYNC, error};
+        failed(SQLITE_IOERR_FSYNC, error);
         return SQLITE_IOERR_FSYNC;
     }
     j.created.clear();
@@ -324,11 +330,11 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
 // opened for it fails the sync rather than pass for synced, as SQLite's default takes it.
 int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
     int rc = under(vfs)->xDelete(under(vfs), name, 0);
-    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) lastFailure = {rc, errno};
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) failed(rc, errno);
     if (rc != SQLITE_OK || !(syncDirectory & 1)) return rc;
     if (const int error = syncFolderOf(name); error != 0) {
         rc = SQLITE_IOERR_DIR_FSYNC;
-        lastFailure = {rc, error};
+        failed(rc, error);
     }
     return rc;
 }
@@ -370,6 +376,14 @@ int layerCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
 
 int lastSystemError(int rc) {
     return lastFailure.rc == rc ? lastFailure.error : 0;
+}
+
+unsigned failedCalls() {
+    return failures;
+}
+
+int lastFailedError() {
+    return lastFailure.error;
 }
 
 const char* journalLayer() {

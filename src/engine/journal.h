@@ -32,4 +32,10 @@ const char* journalLayer();
 // the system gave none.
 int lastSystemError(int rc);
 
+// How many file calls through the layer have failed on this thread (I/O errors, opens, folder
+// syncs; not a lock another connection holds): a step that saw the count grow met the disk's
+// refusal. The system's error of the last of them, 0 when the system gave none.
+unsigned failedCalls();
+int lastFailedError();
+
 } // namespace vmx::detail
