@@ -606,8 +606,8 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
     else if (risultato != RipristinoInterrotto && !libzipdisponibile())
         // Without the library the zip fails to open as a bad one would: its number would blame
         // the backup file.
-        messaggio(QStringLiteral("Il ripristino non è stato effettuato: manca la libreria libzip, "
-                                 "che legge i file di backup"),
+        messaggio(QStringLiteral("Il ripristino non è stato effettuato: ") +
+                      senzalibzip(QStringLiteral("legge i file di backup")),
                   48, QString());
     else
         messaggio(QStringLiteral("Il ripristino non è stato effettuato ") +
