@@ -279,7 +279,7 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
     const int16_t letto = leggiregistro(nomeinstallazione(QStringLiteral("dataz")), attuale);
     // A folder without a register of its own takes the zip's as it is.
     if (letto == vmx::Missing) return RipristinoRiuscito;
-    // The register in place, already checked by its own opening: the disk's error.
+    // The register in place is not the backup's: failing to read it is the disk's error.
     if (letto != 0)
         return illeggibile(letturaarchivio, cartelladati + QStringLiteral("installazione.db"),
                            letto);
