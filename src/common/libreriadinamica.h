@@ -8,6 +8,8 @@
 // the macro, which the callers already handle as a failed open or save.
 #pragma once
 
+#include <string>
+
 class LibreriaDinamica {
 public:
     // `nome` is the library's soname, as the build found it.
@@ -17,6 +19,13 @@ public:
     template <typename Funzione> Funzione* cerca(const char* funzione) const {
         return reinterpret_cast<Funzione*>(simbolo(funzione));
     }
+
+    // Why the library could not be loaded, in the loader's words (the file and the reason);
+    // empty when it is loaded.
+    std::string motivo() const;
+    // Whether it could not be loaded because no file of its name is found: not when one is
+    // found that cannot be read or is no library, nor when a library it needs is missing.
+    bool assente() const;
 
 private:
     void* simbolo(const char* funzione) const;

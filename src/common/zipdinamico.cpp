@@ -15,6 +15,14 @@ bool libzipdisponibile() {
     return libzip.cerca<decltype(::zip_open)>("zip_open") != nullptr;
 }
 
+QString senzalibzip(const QString& uso) {
+    const std::string motivo = libzip.motivo();
+    if (motivo.empty() || libzip.assente())
+        return QStringLiteral("manca la libreria libzip, che ") + uso;
+    return QStringLiteral("non è stato possibile caricare la libreria libzip, che ") + uso +
+           QStringLiteral(": ") + QString::fromLocal8Bit(motivo.c_str());
+}
+
 zip_t* zip_open(const char* a, int b, int* c) {
     static auto* const funzione = libzip.cerca<decltype(::zip_open)>("zip_open");
     if (funzione) return funzione(a, b, c);

@@ -233,9 +233,8 @@ EsitoBackup effettuabackup(const DatiBackup& dati, const Avanzamento& avanzament
                   64, QString());
     else
         messaggio(libzipdisponibile() ? QStringLiteral("Il backup non è stato effettuato")
-                                      : QStringLiteral("Il backup non è stato effettuato: manca "
-                                                       "la libreria libzip, che scrive i file "
-                                                       "di backup"),
+                                      : QStringLiteral("Il backup non è stato effettuato: ") +
+                                            senzalibzip(QStringLiteral("scrive i file di backup")),
                   48, QString());
     if (avanzamento) avanzamento(0);
     riapriarchiviaperti(aperture);

@@ -65,6 +65,18 @@ const QString spostamento = QStringLiteral("nello spostamento del file");
 const QString sincronizzazione = QStringLiteral("nella scrittura sul disco della cartella");
 const QString creazione = QStringLiteral("nella creazione della cartella");
 const QString lettura = QStringLiteral("nella lettura del file di backup");
+const QString letturaarchivio = QStringLiteral("nella lettura del file");
+const QString controllo = QStringLiteral("nel controllo del file");
+
+// A database the disk would not let be read or checked: its path and the system's reason
+// (errore, or the one the engine's status gives).
+int illeggibile(const QString& passo, const QString& percorso, int16_t stato, int errore = 0) {
+    if (errore == 0) errore = codicedisco(stato);
+    if (errore == 0 && stato == vmx::Missing) errore = ENOENT;
+    if (errore == 0 && stato == vmx::Busy) errore = EBUSY;
+    fallito(passo, percorso, errore);
+    return LetturaFallita;
+}
 
 QString filezip; // the backup being restored
 
@@ -267,11 +279,17 @@ int preparaelenco(const QString& appoggio, bool conelenco) {
     const int16_t letto = leggiregistro(nomeinstallazione(QStringLiteral("dataz")), attuale);
     // A folder without a register of its own takes the zip's as it is.
     if (letto == vmx::Missing) return RipristinoRiuscito;
-    if (letto != 0) return ArchivioDanneggiato;
+    // The register in place is not the backup's: failing to read it is the disk's error.
+    if (letto != 0)
+        return illeggibile(letturaarchivio, cartelladati + QStringLiteral("installazione.db"),
+                           letto);
     const QString copia = appoggio + QStringLiteral("/dataz");
     if (conelenco) {
+        // The zip's copy passed its check: failing now, it is the disk that fails.
         const int16_t stato = leggiregistro(copia, registro);
-        if (stato != 0 && stato != vmx::Missing) return ArchivioDanneggiato;
+        if (stato != 0 && stato != vmx::Missing)
+            return illeggibile(letturaarchivio, appoggio + QStringLiteral("/installazione.db"),
+                               stato);
         if (!mantieniaziende(attuale, registro)) return ElencoNonSostituito;
     } else {
         registro = attuale;
@@ -424,10 +442,16 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
     if (!creacartella(appoggio)) return EstrazioneFallita;
     if (int r = estrai(z, appoggio, avanzamento); r != 0) return r;
     for (const QString& nome : nomi) {
+        if (!nomedatabase(nome)) continue;
+        const QString copia = appoggio + QLatin1Char('/') + nome;
         std::string esito;
-        if (nomedatabase(nome) &&
-            VmxCheckDatabase(locale(appoggio + QLatin1Char('/') + nome).toStdString(), esito) != 0)
-            return ArchivioDanneggiato;
+        vmx::CheckFailure motivo;
+        const int16_t stato = VmxCheckDatabase(locale(copia).toStdString(), esito, &motivo);
+        if (stato == 0) continue;
+        // Only what the check found in the file blames the backup; a read the disk refused
+        // does not.
+        if (motivo.damaged) return ArchivioDanneggiato;
+        return illeggibile(controllo, copia, stato, motivo.systemError);
     }
     if (nomi.contains(QStringLiteral("installazione.db")))
         if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
@@ -491,6 +515,7 @@ QString spiegazione(int risultato) {
     switch (risultato) {
     case EstrazioneFallita:
     case SostituzioneFallita:
+    case LetturaFallita:
         if (!guasto) return QString();
         return QStringLiteral(": ") + detto(*guasto) + invariati;
     case DimensioneErrata:
@@ -581,8 +606,8 @@ EsitoRipristino effettuaripristino(const QString& zip, bool conelenco,
     else if (risultato != RipristinoInterrotto && !libzipdisponibile())
         // Without the library the zip fails to open as a bad one would: its number would blame
         // the backup file.
-        messaggio(QStringLiteral("Il ripristino non è stato effettuato: manca la libreria libzip, "
-                                 "che legge i file di backup"),
+        messaggio(QStringLiteral("Il ripristino non è stato effettuato: ") +
+                      senzalibzip(QStringLiteral("legge i file di backup")),
                   48, QString());
     else
         messaggio(QStringLiteral("Il ripristino non è stato effettuato ") +

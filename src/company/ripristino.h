@@ -20,6 +20,9 @@ enum RisultatoRipristino : int {
     RipristinoInterrotto = 110, // an earlier interrupted restore could not be undone
     // The moves failed and could not all be undone: the journal stays for the next start
     SostituzioneIncompleta = 111,
+    // A database, staged or in place, could not be read or checked for the disk's error: the
+    // backup says nothing by it
+    LetturaFallita = 112,
 };
 
 // No company-year with its company and the installation comes near this: a zip declaring more

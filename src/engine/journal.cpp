@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 namespace vmx::detail {
 
@@ -29,12 +31,18 @@ sqlite3_vfs* under(sqlite3_vfs* vfs) {
     return static_cast<Layer*>(vfs->pAppData)->under;
 }
 
-// The last failed call's answer and its system error.
+// The last failed call's answer and its system error, and how many have failed.
 struct Failure {
     int rc = SQLITE_OK;
     int error = 0;
 };
 thread_local Failure lastFailure;
+thread_local unsigned failures = 0;
+
+void failed(int rc, int error) {
+    lastFailure = {rc, error};
+    ++failures;
+}
 
 // A file call's answer, the system error of an I/O error kept: the one the layer below stored
 // in the file. The other failures (a full disk told as such, a lock taken elsewhere) leave the
@@ -44,8 +52,55 @@ int noted(const sqlite3_io_methods* methods, sqlite3_file* file, int rc) {
     if ((rc & 0xff) != SQLITE_IOERR || rc == SQLITE_IOERR_SHORT_READ) return rc;
     int error = 0;
     if (methods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK) error = 0;
-    lastFailure = {rc, error};
+    failed(rc, error);
     return rc;
+}
+
+// The errno of the last open on this thread that was to create its file. When such an open
+// fails SQLite tries the file again read-only, and the system's last error is then that one's
+// (the file is not there): a journal a full disk could not create would read as one not found.
+thread_local int creationError = 0;
+
+using OpenCall = int (*)(const char*, int, int);
+OpenCall systemOpen = nullptr;
+
+int openNoted(const char* path, int flags, int mode) {
+    const int fd = systemOpen(path, flags, mode);
+    if (fd < 0 && (flags & O_CREAT)) creationError = errno;
+    return fd;
+}
+
+// SQLite's system layer opens through openNoted from now on, for every connection.
+void noteCreations() {
+    sqlite3_vfs* system = sqlite3_vfs_find("unix");
+    if (systemOpen || !system || system->iVersion < 3 || !system->xSetSystemCall) return;
+    const auto current = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
+    if (!current) return;
+    systemOpen = current;
+    if (system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(openNoted)) !=
+        SQLITE_OK)
+        systemOpen = nullptr;
+}
+
+// A failed open's answer, its system error kept: the creation's when it was to create.
+int openFailed(int rc) {
+    failed(rc, creationError != 0 ? creationError : errno);
+    return rc;
+}
+
+// The system's error of an fsync of the folder that holds the file at path; 0 when it went
+// through. SQLite's own folder sync is an fdatasync, which a filesystem may answer before the
+// folder's entries (a journal's name, its removal) are on disk: an fdatasync promises a file's
+// data, and of its metadata only what reading the data needs.
+int syncFolderOf(const char* path) {
+    const std::string file(path);
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash ? slash : 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    const int error = ::fsync(fd) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    ::close(fd);
+    return error;
 }
 
 // A rollback journal open through the layer: the writes not yet handed to the file are one
@@ -59,6 +114,9 @@ struct Journal {
     // done: a journal that lost them must fail every later call, or a rollback would find it
     // short and leave the connection's cache with the changes it was to undo.
     int failed = SQLITE_OK;
+    // The journal made by this open: its name goes on disk with its folder's sync after its
+    // first sync, before SQLite writes the database on its word. Empty once done.
+    std::string created;
 };
 
 constexpr size_t kRealOffset = (sizeof(Journal) + 7) / 8 * 8;
@@ -131,7 +189,17 @@ int journalTruncate(sqlite3_file* file, sqlite3_int64 size) {
 int journalSync(sqlite3_file* file, int flags) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
-    return noted(j.real->pMethods, j.real, j.real->pMethods->xSync(j.real, flags));
+    const int rc = noted(j.real->pMethods, j.real, j.real->pMethods->xSync(j.real, flags));
+    if (rc != SQLITE_OK || j.created.empty()) return rc;
+    // A journal whose name a power cut can take undoes nothing: the database would be left
+    // half written. Told as its own sync's failure, which rolls the transaction back, not as the
+    // folder sync that ends a commit, which the engine takes as stored.
+    if (const int error = syncFolderOf(j.created.c_str()); error != 0) {
+        failed(SQLITE_IOERR_FSYNC, error);
+        return SQLITE_IOERR_FSYNC;
+    }
+    j.created.clear();
+    return SQLITE_OK;
 }
 
 int journalFileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -235,29 +303,39 @@ const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
 int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
               int* outFlags) {
     sqlite3_vfs* below = under(vfs);
-    if (!(flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+    creationError = 0;
+    if (!(flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL))) {
         const int rc = below->xOpen(below, name, file, flags, outFlags);
         if (file->pMethods) file->pMethods = watched(file->pMethods);
-        return rc;
+        return rc == SQLITE_OK ? rc : openFailed(rc);
     }
     auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
     real->pMethods = nullptr;
     const int rc = below->xOpen(below, name, real, flags, outFlags);
     if (rc != SQLITE_OK) {
         file->pMethods = nullptr;
-        return rc;
+        return openFailed(rc);
     }
     auto* j = new (file) Journal{};
     j->base.pMethods = &journalMethods;
     j->real = real;
     j->pending.swap(spare);
+    if ((flags & SQLITE_OPEN_CREATE) && name) j->created = name;
     return SQLITE_OK;
 }
 
-// A removal's error, or its folder's sync's, is the call's just made.
+// A removal's error, or its folder's sync's, is the call's just made. The removal of a journal
+// is what commits its transaction (or a spanning one's, for a super-journal): asked with the
+// folder's sync, the answer waits for an fsync of the folder, and a folder that cannot be
+// opened for it fails the sync rather than pass for synced, as SQLite's default takes it.
 int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    const int rc = under(vfs)->xDelete(under(vfs), name, syncDirectory);
-    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) lastFailure = {rc, errno};
+    int rc = under(vfs)->xDelete(under(vfs), name, 0);
+    if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) failed(rc, errno);
+    if (rc != SQLITE_OK || !(syncDirectory & 1)) return rc;
+    if (const int error = syncFolderOf(name); error != 0) {
+        rc = SQLITE_IOERR_DIR_FSYNC;
+        failed(rc, error);
+    }
     return rc;
 }
 int layerAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
@@ -300,10 +378,19 @@ int lastSystemError(int rc) {
     return lastFailure.rc == rc ? lastFailure.error : 0;
 }
 
+unsigned failedCalls() {
+    return failures;
+}
+
+int lastFailedError() {
+    return lastFailure.error;
+}
+
 const char* journalLayer() {
     static std::map<sqlite3_vfs*, std::unique_ptr<Layer>> layers; // by the layer below
     sqlite3_vfs* below = sqlite3_vfs_find(nullptr);
     if (!below) return nullptr;
+    noteCreations();
     for (const auto& [over, layer] : layers)
         if (over == below || &layer->vfs == below) return layer->name.c_str();
     auto layer = std::make_unique<Layer>();

@@ -9,9 +9,16 @@
 // changes the database file only after the journal is synced. A process that dies before the
 // sync leaves a journal that holds less, over a database file it has not touched.
 //
+// The folder syncs that make a journal count are the layer's own, fsyncs: after a journal's (or
+// a super-journal's) first sync, so that its name is on disk before the database is written on
+// its word, and after its removal, which commits, before the commit answers. SQLite's are
+// fdatasyncs, which a filesystem may answer with the folder's entries not yet on disk, and it
+// takes a folder it cannot open as synced.
+//
 // Every file of the layer also keeps the system's error of a call that fails: SQLite answers a
 // failed sync, say, as an I/O error whatever the disk said, and sqlite3_system_errno does not
-// follow a failed commit.
+// follow a failed commit. A file that could not be created keeps the creation's error, which
+// SQLite's try again read-only would replace by a file not found.
 #pragma once
 
 namespace vmx::detail {
@@ -24,5 +31,11 @@ const char* journalLayer();
 // this thread, when that error was rc (SQLite hands it on as it is); 0 for another code or when
 // the system gave none.
 int lastSystemError(int rc);
+
+// How many file calls through the layer have failed on this thread (I/O errors, opens, folder
+// syncs; not a lock another connection holds): a step that saw the count grow met the disk's
+// refusal. The system's error of the last of them, 0 when the system gave none.
+unsigned failedCalls();
+int lastFailedError();
 
 } // namespace vmx::detail

@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/codec.h"
+#include "engine/journal.h"
 #include "engine/names.h"
 #include "engine/scope.h"
 #include "engine/status.h"
@@ -432,8 +433,22 @@ int16_t checkDatabase(const std::string& path, std::string& message, bool readTh
 
 } // namespace
 
-int16_t VmxCheckDatabase(const std::string& path, std::string& message) {
-    return checkDatabase(path, message, true);
+int16_t VmxCheckDatabase(const std::string& path, std::string& message,
+                         vmx::CheckFailure* failure) {
+    const unsigned before = failedCalls();
+    const int16_t status = checkDatabase(path, message, true);
+    if (failure) {
+        *failure = {};
+        if (status != Ok && failedCalls() != before) {
+            failure->systemError = lastFailedError();
+        } else if (status != Ok) {
+            // Without a refused file call the answer is the file's: a full disk, a lack of
+            // memory or files, a lock held elsewhere say nothing of it.
+            failure->damaged = status != DiskFull && status != OutOfMemory &&
+                               status != TooManyFiles && status != Busy && status != Missing;
+        }
+    }
+    return status;
 }
 
 int16_t VmxVerifyDatabase(const std::string& path, std::string& message) {

@@ -33,9 +33,20 @@ bool VmxScopeInUse(const std::string& path);
 // consistent state, while other connections and processes may be writing to it.
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target);
 
+// What a check that failed met: the file found damaged (not a database, its own check, its
+// catalogue, an archive's layout, records or indexes), or a file call the disk refused, with
+// the system's error (0 when the system gave none), which says nothing of the file.
+namespace vmx {
+struct CheckFailure {
+    bool damaged = false;
+    int systemError = 0;
+};
+} // namespace vmx
+
 // Checks a whole database file: the database's check, its catalogue, and every archive of it
-// as VmxCheck does.
-int16_t VmxCheckDatabase(const std::string& path, std::string& message);
+// as VmxCheck does. With failure, what a failed check met.
+int16_t VmxCheckDatabase(const std::string& path, std::string& message,
+                         vmx::CheckFailure* failure = nullptr);
 
 // What a copy of a database needs to restore: it opens, passes SQLite's own integrity check and
 // every archive of its catalogue loads its layout. Unlike VmxCheckDatabase it does not read the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 
 using namespace manutenzione;
 
@@ -236,18 +237,37 @@ TEST_F(Indici, ARebuildStoredWithADiskWarningIsDone) {
 // never blames the archives, which stay sound.
 TEST_F(Indici, ARebuildTheDiskStopsBlamesTheDiskNotTheArchives) {
     riempipiano(5);
+    struct Caso {
+        const char* dove;
+        int errore;
+        int passo;      // every point, or every seventh
+        bool creazione; // a journal's creation fails, not a sync
+    };
+    const Caso casi[] = {
+        {"sync", EIO, 1, false},
+        {"sync", ENOSPC, 7, false},
+        {"journal's creation", ENOSPC, 1, true},
+    };
     int fermate = 0;
-    for (const int errore : {EIO, ENOSPC}) {
-        // Every sync with the one error, every seventh with the other.
-        for (int k = 1;; k += errore == EIO ? 1 : 7) {
-            SCOPED_TRACE(testoerrore(errore).toStdString() + " at sync " + std::to_string(k));
+    for (const Caso& c : casi) {
+        const int errore = c.errore;
+        for (int k = 1;; k += c.passo) {
+            SCOPED_TRACE(testoerrore(errore).toStdString() + " at " + c.dove + " " +
+                         std::to_string(k));
             messaggiotest::pulisci();
-            int sincronie = 0;
-            sistemafile::guastosincronizza(
-                [&](const std::string&, bool) { return ++sincronie == k ? errore : 0; });
+            int colpi = 0;
+            if (c.creazione)
+                sistemafile::guastoapertura([&](const std::string& percorso, int opzioni) {
+                    const bool giornale = (opzioni & O_CREAT) && percorso.ends_with("-journal");
+                    return giornale && ++colpi == k ? errore : 0;
+                });
+            else
+                sistemafile::guastosincronizza(
+                    [&](const std::string&, bool) { return ++colpi == k ? errore : 0; });
             const EsitoRicostruzione esito = ricostruisciindici();
             sistemafile::guastosincronizza({});
-            if (sincronie < k) break;
+            sistemafile::guastoapertura({});
+            if (colpi < k) break;
             const QStringList mostrati = testi();
             EXPECT_FALSE(mostrati.contains(avviso)) << mostrati.join(" | ").toStdString();
             for (const QString& r : esito.righe) {

@@ -12,6 +12,7 @@
 #include "company/cancellazione.h"
 #include "company/nuovaazienda.h"
 #include "company/ripristino.h"
+#include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
@@ -21,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sqlite3.h>
 #include <zip.h>
 
 using namespace manutenzione;
@@ -324,6 +328,77 @@ TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
     }
     EXPECT_GT(fatti, 0);
     EXPECT_GT(fermati, 10);
+}
+
+// The disk's errors while the staged databases are checked, their register read or written (a
+// read refused, a journal a full disk cannot create) are the disk's and not a damaged backup:
+// the restore names the file and the system's reason and changes nothing; only the check's own
+// finding in a file blames the backup (103).
+TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
+    salva(true);
+    const std::string appoggio =
+        std::filesystem::canonical(cartelladati.toStdString()).string() + "/ripristino.tmp/";
+    const auto inappoggio = [&](const std::string& file) { return file.rfind(appoggio, 0) == 0; };
+    struct Caso {
+        const char* nome;
+        int errore;
+        // Makes the kth call of its kind on a staged file fail, counting them in colpi.
+        std::function<void(int k, int& colpi)> arma;
+        std::function<void()> disarma;
+    };
+    const Caso casi[] = {
+        {"read", EIO,
+         [&](int k, int& colpi) {
+             faultvfs::observeFiles([&, k](faultvfs::Call call, const std::string& file) {
+                 const bool fallisce =
+                     call == faultvfs::Call::Read && inappoggio(file) && ++colpi == k;
+                 return fallisce ? SQLITE_IOERR_READ : SQLITE_OK;
+             });
+         },
+         [] { faultvfs::observeFiles({}); }},
+        {"journal's creation", ENOSPC,
+         [&](int k, int& colpi) {
+             sistemafile::guastoapertura([&, k](const std::string& file, int opzioni) {
+                 const bool giornale =
+                     (opzioni & O_CREAT) && inappoggio(file) && file.ends_with("-journal");
+                 return giornale && ++colpi == k ? ENOSPC : 0;
+             });
+         },
+         [] { sistemafile::guastoapertura({}); }},
+    };
+    for (const Caso& c : casi) {
+        riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);
+        const Cartella prima = cartella();
+        int fermati = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(k));
+            int colpi = 0;
+            c.arma(k, colpi);
+            const EsitoRipristino esito = ripristina(true);
+            c.disarma();
+            if (colpi < k) {
+                EXPECT_EQ(esito, EsitoRipristino::Effettuato);
+                break;
+            }
+            ASSERT_EQ(esito, EsitoRipristino::Fallito);
+            const QString testo = messaggiotest::mostrati().back().testo;
+            const QString copie = cartelladati + "ripristino.tmp/";
+            const QString inizio = "Il ripristino non è stato effettuato ";
+            const bool letto =
+                testo.startsWith(inizio + "112: errore nel controllo del file " + copie) ||
+                testo.startsWith(inizio + "112: errore nella lettura del file " + copie +
+                                 "installazione.db:");
+            const bool scritto = testo.startsWith(inizio + "102: errore nella scrittura del file " +
+                                                  copie + "installazione.db:");
+            EXPECT_TRUE(letto || scritto) << testo.toStdString();
+            EXPECT_TRUE(testo.endsWith(".db: " + testoerrore(c.errore) +
+                                       "; gli archivi non sono stati modificati"))
+                << testo.toStdString();
+            rifiutato(prima, c.nome);
+            ++fermati;
+        }
+        EXPECT_GT(fermati, 0) << c.nome;
+    }
 }
 
 TEST_F(Ripristino, ADatabaseStillOpenIsNotReplaced) {

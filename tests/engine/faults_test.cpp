@@ -6,8 +6,10 @@
 #include "support/sistemafile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <utility>
 
@@ -52,6 +54,23 @@ protected:
         EXPECT_EQ(number(), done);
         for (int32_t h : scopes)
             EXPECT_EQ(walk(h == pr ? iv : h, 0).size(), static_cast<size_t>(done));
+    }
+
+    // A fault for guastoapertura: the first open of the folder after a file of it whose name
+    // begins with prefix was made and removed fails with error, once.
+    sistemafile::GuastoApertura apertacartella(const std::string& prefix, int error, bool* hit) {
+        *hit = false;
+        auto made = std::make_shared<std::string>();
+        return [=, this](const std::string& p, int flags) {
+            const std::filesystem::path file(p);
+            if ((flags & O_CREAT) && file.filename().string().rfind(prefix, 0) == 0) *made = p;
+            std::error_code e;
+            if (*hit || made->empty() || std::filesystem::exists(*made) || !(flags & O_DIRECTORY) ||
+                !std::filesystem::equivalent(file, folder(), e))
+                return 0;
+            *hit = true;
+            return error;
+        };
     }
 
     void sweepover(const std::vector<int32_t>& scopes) {
@@ -106,11 +125,13 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
         bool dueanni;
         const char* rimosso; // the removal whose folder sync fails
         int errore;
+        bool apertura; // the folder's open for its sync fails, not the sync
     };
     const Caso casi[] = {
-        {"one year", false, "2015AB.db-journal", EIO},
-        {"one year, disk full", false, "2015AB.db-journal", ENOSPC},
-        {"two years", true, "2015AB.db-mj", EIO},
+        {"one year", false, "2015AB.db-journal", EIO, false},
+        {"one year, disk full", false, "2015AB.db-journal", ENOSPC, false},
+        {"two years", true, "2015AB.db-mj", EIO, false},
+        {"one year, the folder not opened", false, "2015AB.db-journal", EMFILE, true},
     };
     const int32_t altro = make("2016ABxx", 8, "$");
     int fatte = 0;
@@ -119,8 +140,11 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
         std::vector<int32_t> ambiti{pr};
         if (c.dueanni) ambiti.push_back(altro);
         bool colpito = false;
-        sistemafile::guastosincronizza(
-            sistemafile::dopolarimozione(folder(), c.rimosso, c.errore, &colpito));
+        if (c.apertura)
+            sistemafile::guastoapertura(apertacartella(c.rimosso, c.errore, &colpito));
+        else
+            sistemafile::guastosincronizza(
+                sistemafile::dopolarimozione(folder(), c.rimosso, c.errore, &colpito));
         int16_t stato = -1;
         {
             vmx::Transaction t(ambiti);
@@ -133,6 +157,7 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
             stato = t.commit();
         }
         sistemafile::guastosincronizza({});
+        sistemafile::guastoapertura({});
         EXPECT_TRUE(colpito);
         EXPECT_EQ(stato, vmx::StoredDiskError);
         ++fatte;
@@ -169,19 +194,22 @@ TEST_F(Faults, ACommitWhoseLastFolderSyncFailsAnswersItStored) {
     EXPECT_EQ(walk(iv, 0).size(), static_cast<size_t>(fatte));
 }
 
-// A commit the disk refuses, at the sync of its journal or of the database file, tells the
-// system's reason: a full disk or quota as a full disk, any other error as such, never one
-// carried over from the commit before.
+// A commit the disk refuses, at the sync of its journal, of the folder that must hold the
+// journal's name before the database is written, or of the database file, tells the system's
+// reason: a full disk or quota as a full disk, any other error as such, never one carried over
+// from the commit before. Nothing of it is stored.
 TEST_F(Faults, ACommitTheDiskRefusesTellsTheSystemsReason) {
     struct Caso {
         const char* file; // whose first sync fails
         int errore;
         int16_t stato;
+        bool cartella = false; // its folder's syncs fail instead, while it is there
     };
     const Caso casi[] = {
         {"2015AB.db-journal", ENOSPC, vmx::DiskFull},
         {"2015AB.db-journal", EIO, vmx::IoError},
         {"2015AB.db-journal", EDQUOT, vmx::DiskFull},
+        {"2015AB.db-journal", EIO, vmx::IoError, true},
         {"2015AB.db", ENOSPC, vmx::DiskFull},
         {"2015AB.db", EIO, vmx::IoError},
     };
@@ -190,8 +218,12 @@ TEST_F(Faults, ACommitTheDiskRefusesTellsTheSystemsReason) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.errore));
         bool colpito = false;
         sistemafile::guastosincronizza([&](const std::string& percorso, bool cartella) {
-            if (colpito || cartella || std::filesystem::path(percorso).filename() != c.file)
+            if (c.cartella) {
+                if (!cartella || !exists(c.file)) return 0;
+            } else if (colpito || cartella ||
+                       std::filesystem::path(percorso).filename() != c.file) {
                 return 0;
+            }
             colpito = true;
             return c.errore;
         });

@@ -21,12 +21,15 @@ struct Armed {
 Armed armed;
 
 Observer observer;
+FileObserver fileObserver;
 
-// The answer of a call about to be made: the observer's, or the armed code when it is the one
+// The answer of a call about to be made: the observers', or the armed code when it is the one
 // chosen.
-int check(Call call, bool journal = false) {
+int check(Call call, bool journal = false, const char* path = nullptr) {
     if (observer)
         if (int rc = observer(call, journal); rc != SQLITE_OK) return rc;
+    if (fileObserver)
+        if (int rc = fileObserver(call, path ? path : ""); rc != SQLITE_OK) return rc;
     if (armed.nth == 0 || call != armed.call) return SQLITE_OK;
     if (++armed.seen[static_cast<size_t>(call)] != armed.nth) return SQLITE_OK;
     armed.fired = true;
@@ -37,6 +40,7 @@ struct Faulty {
     sqlite3_file base;
     sqlite3_file* real;
     bool journal;
+    const char* name; // SQLite keeps it until the file's close
 };
 
 sqlite3_file* realOf(sqlite3_file* f) {
@@ -45,35 +49,38 @@ sqlite3_file* realOf(sqlite3_file* f) {
 bool journalOf(sqlite3_file* f) {
     return reinterpret_cast<Faulty*>(f)->journal;
 }
+const char* nameOf(sqlite3_file* f) {
+    return reinterpret_cast<Faulty*>(f)->name;
+}
 int faultyClose(sqlite3_file* f) {
     return realOf(f)->pMethods->xClose(realOf(f));
 }
 int faultyRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    if (int rc = check(Call::Read, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Read, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xRead(realOf(f), b, n, o);
 }
 int faultyWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    if (int rc = check(Call::Write, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Write, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
 }
 int faultyTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    if (int rc = check(Call::Truncate, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Truncate, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 int faultySync(sqlite3_file* f, int flags) {
-    if (int rc = check(Call::Sync, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Sync, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
 int faultyFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    if (int rc = check(Call::FileSize, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::FileSize, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xFileSize(realOf(f), size);
 }
 int faultyLock(sqlite3_file* f, int level) {
-    if (int rc = check(Call::Lock, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Lock, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xLock(realOf(f), level);
 }
 int faultyUnlock(sqlite3_file* f, int level) {
-    if (int rc = check(Call::Unlock, journalOf(f)); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Unlock, journalOf(f), nameOf(f)); rc != SQLITE_OK) return rc;
     return realOf(f)->pMethods->xUnlock(realOf(f), level);
 }
 int faultyReserved(sqlite3_file* f, int* out) {
@@ -114,16 +121,17 @@ const sqlite3_io_methods* faultyMethods() {
 int faultyOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<Faulty*>(f);
     file->base.pMethods = nullptr;
-    if (int rc = check(Call::Open); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Open, false, name); rc != SQLITE_OK) return rc;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    file->name = name;
     const int rc = below->xOpen(below, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? faultyMethods() : nullptr;
     return rc;
 }
 
 int faultyDelete(sqlite3_vfs*, const char* name, int syncDirectory) {
-    if (int rc = check(Call::Delete); rc != SQLITE_OK) return rc;
+    if (int rc = check(Call::Delete, false, name); rc != SQLITE_OK) return rc;
     return below->xDelete(below, name, syncDirectory);
 }
 
@@ -209,6 +217,10 @@ bool fired() {
 
 void observe(Observer o) {
     observer = std::move(o);
+}
+
+void observeFiles(FileObserver o) {
+    fileObserver = std::move(o);
 }
 
 Snapshot snapshot(const std::string& folder) {

@@ -30,6 +30,10 @@ bool fired();
 // removal: false); its answer, when not SQLITE_OK, is the call's. Empty: none.
 using Observer = std::function<int(Call call, bool journal)>;
 void observe(Observer observer);
+// As observe, with the path of the file the call is on as SQLite named it ("" for one without
+// a name; for an open or a removal, the path opened or removed), after the observer.
+using FileObserver = std::function<int(Call call, const std::string& path)>;
+void observeFiles(FileObserver observer);
 
 // The state of every database of a folder: its integrity check and its rows, table by table.
 struct Snapshot {

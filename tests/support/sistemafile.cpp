@@ -24,6 +24,8 @@ GuastoRinomina guasto;
 GuastoSincronizza guastosync;
 GuastoStato guastostat;
 GuastoLettura guastolett;
+GuastoApertura guastoaper;
+bool entratefdatasync = true;
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -150,8 +152,8 @@ std::string percorsodi(int fd) {
     return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
-// After a sync of fd went through: what it made survive a power cut.
-void sincronizzato(int fd) {
+// After a sync of fd went through (an fdatasync when solodati): what it made survive a power cut.
+void sincronizzato(int fd, bool solodati) {
     if (sorvegliata.cartella.empty() || dentro) return;
     dentro = true;
     struct stat info {};
@@ -159,7 +161,7 @@ void sincronizzato(int fd) {
     if (fstat(fd, &info) == 0) {
         const std::string percorso = percorsodi(fd);
         const bool dentroalbero = percorso.rfind(sorvegliata.cartella + "/", 0) == 0;
-        if (S_ISDIR(info.st_mode) &&
+        if (S_ISDIR(info.st_mode) && (!solodati || entratefdatasync) &&
             (percorso == sorvegliata.cartella || (sorvegliata.albero && dentroalbero))) {
             sorvegliata.cartelle[info.st_ino] = elenco(percorso);
             std::erase_if(sorvegliata.avanti,
@@ -288,6 +290,14 @@ void guastolettura(GuastoLettura g) {
     guastolett = std::move(g);
 }
 
+void guastoapertura(GuastoApertura g) {
+    guastoaper = std::move(g);
+}
+
+void entrateconfdatasync(bool valgono) {
+    entratefdatasync = valgono;
+}
+
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
                                   int errore, bool* colpito) {
     *colpito = false;
@@ -361,7 +371,7 @@ extern "C" int fsync(int fd) {
         return -1;
     }
     const int r = chiamata(fd);
-    if (r == 0) sistemafile::sincronizzato(fd);
+    if (r == 0) sistemafile::sincronizzato(fd, false);
     return r;
 }
 
@@ -372,7 +382,7 @@ extern "C" int fdatasync(int fd) {
         return -1;
     }
     const int r = chiamata(fd);
-    if (r == 0) sistemafile::sincronizzato(fd);
+    if (r == 0) sistemafile::sincronizzato(fd, true);
     return r;
 }
 
@@ -393,6 +403,40 @@ extern "C" ssize_t read(int fd, void* dati, size_t quanti) {
     static const auto chiamata = sistemafile::reale<ssize_t (*)(int, void*, size_t)>("read");
     return sistemafile::letturaguasta(fd) ? -1 : chiamata(fd, dati, quanti);
 }
+
+namespace sistemafile {
+namespace {
+
+// Whether an open with these flags is to fail: then errno is set.
+bool aperturaguasta(const char* percorso, int opzioni) {
+    if (!guastoaper || dentro) return false;
+    dentro = true;
+    const int e = guastoaper(percorso, opzioni);
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
+} // namespace
+} // namespace sistemafile
+
+// Both names of the C library's open: the mode follows only when a file may be created.
+#define TARVO_APERTURA(nome)                                                                       \
+    extern "C" int nome(const char* percorso, int opzioni, ...) {                                  \
+        static const auto chiamata = sistemafile::reale<int (*)(const char*, int, ...)>(#nome);    \
+        mode_t modo = 0;                                                                           \
+        if (opzioni & (O_CREAT | O_TMPFILE)) {                                                     \
+            va_list argomenti;                                                                     \
+            va_start(argomenti, opzioni);                                                          \
+            modo = static_cast<mode_t>(va_arg(argomenti, int));                                    \
+            va_end(argomenti);                                                                     \
+        }                                                                                          \
+        if (sistemafile::aperturaguasta(percorso, opzioni)) return -1;                             \
+        return chiamata(percorso, opzioni, modo);                                                  \
+    }
+TARVO_APERTURA(open)
+TARVO_APERTURA(open64)
+#undef TARVO_APERTURA
 
 // Each look at a status by path, under every name the C library gives it.
 #define TARVO_STATO(nome, tipo)                                                                    \

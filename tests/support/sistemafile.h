@@ -35,6 +35,12 @@ void guastosincronizza(GuastoSincronizza guasto);
 GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string& prefisso,
                                   int errore, bool* colpito);
 
+// Called before each open with the path as given and its flags (O_CREAT, O_DIRECTORY ...); an
+// answer other than 0 is the errno the open fails with, the call not made. Empty: every open
+// goes through.
+using GuastoApertura = std::function<int(const std::string& percorso, int opzioni)>;
+void guastoapertura(GuastoApertura guasto);
+
 // Called before each look at a file's status by its path (stat, lstat, fstatat, statx: Qt's
 // and the program's) with that path as given; an answer other than 0 is the errno the look
 // fails with. Empty: every look goes through.
@@ -62,6 +68,10 @@ using Immagine = std::map<std::string, std::string>;
 // From now on the folder is followed, its files only or its subfolders too, each folder's
 // entries surviving as at its own last sync; what is in it now counts as on disk.
 void sorveglia(const std::string& cartella, bool sottocartelle = false);
+// Whether an fdatasync of a followed folder makes its entries survive, as it does on most
+// filesystems (true, the default); false follows one that keeps them only on an fsync, as an
+// fdatasync promises a file's data and of its metadata only what reading the data needs.
+void entrateconfdatasync(bool valgono);
 // Stops following; answers the images taken, the first that of the start.
 std::vector<Immagine> smetti();
 // What a power cut now would leave.
