@@ -65,6 +65,8 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
 
     text17->setText(nomeanagrafica);
     nomeanagrafica.clear();
+    // The window begins with the account to change: its name, not the form's first box.
+    text17->setFocus();
 }
 
 bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -1,0 +1,126 @@
+// Where the keys go when a window opens from the menu: into the box its code gives the focus to,
+// never the tab strip, the frame or nothing.
+#include "common/messaggio.h"
+#include "common/shared.h"
+#include "mainwindow/finestre.h"
+#include "mainwindow/principale.h"
+#include "support/modale.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class FuocoApertura : public testsupport::PrincipaleTest {
+protected:
+    void SetUp() override {
+        PrincipaleTest::SetUp();
+        principale->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    }
+};
+
+// Whether a control of the window takes the focus by Tab (a view may have none).
+bool hacontrolli(QWidget* finestra) {
+    for (QWidget* w : finestra->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !qobject_cast<QTabBar*>(w->focusProxy() ? w->focusProxy() : w) &&
+            !qobject_cast<QTabBar*>(w->parentWidget()))
+            return true;
+    return false;
+}
+
+// What is wrong with the focus a window opened with; "" when it is in one of its controls that
+// takes keys, or the window has none.
+std::string fuocosbagliato(QWidget* finestra) {
+    if (!hacontrolli(finestra)) return {};
+    QWidget* fuoco = QApplication::focusWidget();
+    if (!fuoco) return "nothing has the focus";
+    if (fuoco != finestra && !finestra->isAncestorOf(fuoco))
+        return "the focus is outside the window, on " + fuoco->objectName().toStdString() + " (" +
+               fuoco->metaObject()->className() + ")";
+    if (qobject_cast<QTabBar*>(fuoco)) return "the focus is on a tab strip";
+    if (qobject_cast<QMdiSubWindow*>(fuoco) || fuoco == finestra)
+        return "the focus is on the frame";
+    return {};
+}
+
+// Every window of the registry, opened as the menus open it, in a small main window (where the
+// larger windows scroll), the smallest one in use and a large one: its frame or its dialog gets
+// the focus inside, in a control, not on a tab strip or the frame itself.
+TEST_F(FuocoApertura, EveryWindowOpensWithTheFocusInsideItInAControl) {
+    QStringList sbagliate;
+    for (const QSize misura : {QSize(800, 560), QSize(1024, 720), QSize(1600, 1000)}) {
+        principale->resize(misura);
+        QApplication::processEvents();
+        const QString dove = QStringLiteral(" (%1x%2): ").arg(misura.width()).arg(misura.height());
+        for (const QString& nome : nomifinestre()) {
+            const VoceFinestra* voce = cercafinestra(nome);
+            ASSERT_NE(voce, nullptr);
+            messaggiotest::pulisci();
+            chiavericerca = QStringLiteral("00000999");
+            // The main window is active again once a modal window has gone, as the system
+            // makes it.
+            principale->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+            std::string sbaglio;
+            if (voce->apertura == Apertura::Modale) {
+                const auto attesa = testsupport::quandomodale<QDialog>(
+                    [&sbaglio](QDialog* d) {
+                        QApplication::processEvents();
+                        sbaglio = fuocosbagliato(d);
+                        d->done(QDialog::Rejected);
+                    },
+                    testsupport::Modale::Facoltativa);
+                mostrafinestra(nome, principale->area, principale.get());
+            } else if (mostrafinestra(nome, principale->area, principale.get()) == 0) {
+                QApplication::processEvents();
+                QWidget* w = finestraaperta(nome);
+                auto* cornice = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+                if (cornice && cornice->isVisible()) sbaglio = fuocosbagliato(w);
+                chiudifiglie();
+            }
+            if (!sbaglio.empty()) sbagliate << nome + dove + QString::fromStdString(sbaglio);
+        }
+    }
+    messaggiotest::pulisci();
+    EXPECT_TRUE(sbagliate.isEmpty()) << sbagliate.join(QLatin1Char('\n')).toStdString();
+}
+
+// The client and supplier cards and their change windows, from their menu items: the name
+// typed at once is in the box the window begins with ("Ragione sociale", the account to
+// change), and on the cards Tab goes on to the second name line.
+TEST_F(FuocoApertura, TheCardsOpenInTheirNameFromTheMenu) {
+    const struct {
+        const char* chiave;
+        const char* casella;
+        const char* dopo; // where Tab goes, nullptr where leaving loads an account
+    } casi[] = {{"g2", "text1", "text2"},
+                {"h2", "text1", "text2"},
+                {"g3", "text17", nullptr},
+                {"h3", "text17", nullptr}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.chiave);
+        principale->Menu1->findChild<QAction*>(QString::fromLatin1(caso.chiave))->trigger();
+        QApplication::processEvents();
+        auto* nome = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(nome, nullptr);
+        EXPECT_EQ(nome->objectName(), caso.casella);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rossi Mario"));
+        EXPECT_EQ(nome->text(), "Rossi Mario");
+        if (caso.dopo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.dopo);
+        }
+        chiudifiglie();
+    }
+}
+
+} // namespace
