@@ -1,10 +1,14 @@
 // Where the keys go when a window opens from the menu: into the box its code gives the focus to,
 // never the tab strip, the frame or nothing.
+#include "common/accesso.h"
+#include "common/archivi.h"
 #include "common/messaggio.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
 #include "support/modale.h"
+#include "support/record.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -119,6 +123,66 @@ TEST_F(FuocoApertura, TheCardsOpenInTheirNameFromTheMenu) {
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.dopo);
         }
+        chiudifiglie();
+    }
+}
+
+// A name that is no account left in "Conto ricavi", then "Piano conti > Registrazione" from the
+// menu: the chart's window comes to the front and keeps what is typed, the document window's
+// box keeps its name. Back in the document window by a click, the refused box takes the focus
+// again and refuses its name again when left. An account's name is no refusal: the box clicked
+// keeps the focus.
+TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
+    const RecPc conto =
+        testsupport::vocepiano(QStringLiteral("09101"), QStringLiteral("Onorari"),
+                               QStringLiteral("cc"), QStringLiteral("00003"), QStringLiteral("r"));
+    ASSERT_EQ(scrivirecord(hpc, QStringLiteral("09101"), conto, vmx::PutInsert), 0);
+    for (const bool rifiutato : {true, false}) {
+        SCOPED_TRACE(rifiutato ? "no account" : "an account");
+        const QString nome = rifiutato ? QStringLiteral("OnoProva") : QStringLiteral("Onorari");
+        principale->Menu1->findChild<QAction*>(QStringLiteral("q1"))->trigger();
+        QApplication::processEvents();
+        QWidget* emissione = finestraaperta(QStringLiteral("EMSERV"));
+        ASSERT_NE(emissione, nullptr);
+        auto* ricavi = emissione->findChild<QLineEdit*>(QStringLiteral("controp(0)"));
+        auto* descrizione = emissione->findChild<QLineEdit*>(QStringLiteral("Des(1)"));
+        ASSERT_TRUE(ricavi && descrizione);
+        QTest::mouseClick(ricavi, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(ricavi->hasFocus());
+        QTest::keyClicks(ricavi, nome);
+
+        principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QWidget* piano = finestraaperta(QStringLiteral("RPC"));
+        ASSERT_NE(piano, nullptr);
+        ASSERT_NE(principale->area->activeSubWindow(), nullptr);
+        EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+        // The click aimed at the chart's name box, and the typing, land there.
+        auto* scritta = piano->findChild<QLineEdit*>(QStringLiteral("text1"));
+        ASSERT_NE(scritta, nullptr);
+        QTest::mouseClick(scritta, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Prova fronte"));
+        QApplication::processEvents();
+        EXPECT_TRUE(scritta->hasFocus());
+        EXPECT_EQ(scritta->text(), QStringLiteral("Prova fronte"));
+        EXPECT_EQ(ricavi->text(), nome);
+
+        QTest::mouseClick(descrizione, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(principale->area->activeSubWindow()->widget(), emissione);
+        EXPECT_EQ(QApplication::focusWidget(), rifiutato ? ricavi : descrizione);
+        if (rifiutato) {
+            QTest::keyClick(ricavi, Qt::Key_Tab);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), ricavi);
+        }
+        messaggiotest::pulisci();
         chiudifiglie();
     }
 }
