@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char segno[] = "inchiusura";
+constexpr char eliminazione[] = "ineliminazione";
 
 int attese = 0;
 
@@ -56,7 +57,7 @@ public:
     explicit CorniceFinestra(QWidget* genitore)
         : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {}
     // The frame's base deletes the window and its boxes: they lose the focus as closing ones.
-    ~CorniceFinestra() override { setProperty(segno, true); }
+    ~CorniceFinestra() override { setProperty(eliminazione, true); }
 
     bool eliminabile() const {
         return attese == 0 && !QApplication::activeModalWidget() &&
@@ -139,8 +140,14 @@ QWidget* primocontrollo(QWidget* finestra) {
 } // namespace
 
 bool inchiusura(const QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (w->property(segno).toBool()) return true;
+    // A dialog the closing window's code runs is a window of its own: its keys answer it, and
+    // only the deletion of the window it stands over reaches it.
+    bool propria = true;
+    for (; w; w = w->parentWidget()) {
+        if (w->property(eliminazione).toBool()) return true;
+        if (propria && w->property(segno).toBool()) return true;
+        if (w->isWindow()) propria = false;
+    }
     return false;
 }
 
@@ -174,7 +181,7 @@ bool chiudisenzacornice(QWidget* finestra) {
 void eliminafinestra(QWidget* finestra) {
     if (!finestra) return;
     custodisci();
-    finestra->setProperty(segno, true);
+    finestra->setProperty(eliminazione, true);
     delete finestra;
 }
 

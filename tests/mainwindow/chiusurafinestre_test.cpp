@@ -2,14 +2,18 @@
 // name not in the chart, "Annulla" pressed while a refusal, a date's message or a lookup's
 // message is up. Each ends with the window closed and the program running.
 #include "common/messaggio.h"
+#include "documents/VISSH2.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
 #include "support/areafigli.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +155,58 @@ TEST_F(ChiusuraFinestre, ALookupTypedAheadOfTheClosingEndsWithTheWindowClosed) {
     EXPECT_TRUE(testi[0].startsWith("In ordine alfabetico dopo \"Zzz\" non c'è nessun fornitore"))
         << testi[0].toStdString();
     chiusa(w, "MCFA");
+}
+
+// "Carica schema" in the issue window, and the window closed by its frame's close button while
+// its "Nome schema documento" dialog is up: the dialog still answers its keys, F1 there says
+// once for each press that the manual is missing (none for one typed while that message is
+// up), Esc ends it, the window is gone then and its
+// menu item opens a new one.
+TEST_F(ChiusuraFinestre, F1InTheDialogOfAClosedWindowSaysOnceAndTheWindowOpensAgain) {
+    QAction* emissione = principale->Menu1->findChild<QAction*>(QStringLiteral("q1"));
+    ASSERT_NE(emissione, nullptr);
+    emissione->trigger();
+    const QPointer<QWidget> w = finestraaperta(QStringLiteral("EMSERV"));
+    ASSERT_TRUE(w);
+    const QPointer<QMdiSubWindow> cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(cornice);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    QStringList detti;
+    bool vivadietro = false;
+    const auto attesa = testsupport::quandomodale<VISSH2>([&](VISSH2* d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        cornice->close();
+        QApplication::processEvents();
+        vivadietro = w && !cornice->isVisible();
+        // The first message is answered after F1 is typed again while it is up.
+        messaggiotest::accoda(RispostaOk,
+                              [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); });
+        for (int volta = 0; volta < 2; ++volta) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            QApplication::processEvents();
+        }
+        detti = messaggiotest::prendi();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(pulsante(w, "Command56"), Qt::LeftButton);
+    EXPECT_TRUE(attesa->vista());
+    EXPECT_TRUE(vivadietro);
+    ASSERT_EQ(detti.size(), 2);
+    for (const QString& detto : detti)
+        EXPECT_TRUE(detto.startsWith(QStringLiteral("Il manuale non è stato trovato")))
+            << detto.toStdString();
+    // Gone once the program waits again.
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.isNull(); }));
+    EXPECT_TRUE(principale->area->subWindowList().isEmpty());
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    emissione->trigger();
+    QWidget* nuova = finestraaperta(QStringLiteral("EMSERV"));
+    ASSERT_NE(nuova, nullptr);
+    EXPECT_TRUE(nuova->isVisible());
+    EXPECT_EQ(principale->area->activeSubWindow()->widget(), nuova);
 }
 
 } // namespace
