@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -426,6 +427,46 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
         EXPECT_TRUE(mostrato.isEmpty()) << mostrato.toStdString();
         EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
         EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    }
+}
+
+// A folder typed and left by Tab is confirmed whatever comes next: on to "Sfoglia", on to the
+// company list, or back to "Termina". One of no company is refused there with its message.
+TEST_F(CopiaSibling, AFolderTypedAndLeftByTabIsRead) {
+    const QString vuota = cartella + QStringLiteral("vuota");
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    const struct {
+        const char* come;
+        std::vector<Qt::Key> tasti;
+        const char* verso;
+    } casi[] = {{"Tab", {Qt::Key_Tab}, "Command10"},
+                {"Tab Tab", {Qt::Key_Tab, Qt::Key_Tab}, "Combo8"},
+                {"Shift+Tab", {Qt::Key_Backtab}, "Command2"}};
+    for (const auto& caso : casi) {
+        for (const bool aziende : {true, false}) {
+            SCOPED_TRACE(std::string(caso.come) + (aziende ? ", companies" : ", no company"));
+            const importa::messaggitest::Ambito ambito;
+            FormSibling f(cartella);
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.text250->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(f.text250, aziende ? origine : vuota);
+            for (const Qt::Key tasto : caso.tasti)
+                QTest::keyClick(QApplication::focusWidget(), tasto);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.verso);
+            if (aziende) {
+                EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+                EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+                EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+            } else {
+                ASSERT_EQ(testi().size(), 1) << testi().join(u'|').toStdString();
+                EXPECT_TRUE(
+                    testi()[0].startsWith(QStringLiteral("Nella cartella ") +
+                                          QDir::toNativeSeparators(vuota + QLatin1Char('/'))));
+                EXPECT_EQ(f.Combo8->count(), 0);
+            }
+        }
     }
 }
 
