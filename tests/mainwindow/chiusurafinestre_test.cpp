@@ -6,6 +6,7 @@
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
+#include "office/Foglio.h"
 #include "support/areafigli.h"
 #include "support/modale.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <utility>
 #include <vector>
@@ -207,6 +209,54 @@ TEST_F(ChiusuraFinestre, F1InTheDialogOfAClosedWindowSaysOnceAndTheWindowOpensAg
     ASSERT_NE(nuova, nullptr);
     EXPECT_TRUE(nuova->isVisible());
     EXPECT_EQ(principale->area->activeSubWindow()->widget(), nuova);
+}
+
+// The spreadsheet edited, and its frame's close button: "No" to "Uscire senza registrare il
+// foglio" keeps the window as it was, open, its keys typed into its cells, its frame closing
+// again later; "Sì" then closes it.
+TEST_F(ChiusuraFinestre, ASheetWhoseCloseIsRefusedStaysWhollyUsable) {
+    ASSERT_EQ(mostrafinestra(QStringLiteral("Foglio"), principale->area, principale.get()), 0);
+    const QPointer<Foglio> foglio = qobject_cast<Foglio*>(finestraaperta(QStringLiteral("Foglio")));
+    ASSERT_TRUE(foglio);
+    const QPointer<QMdiSubWindow> cornice = qobject_cast<QMdiSubWindow*>(foglio->parentWidget());
+    ASSERT_TRUE(cornice);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    QTableWidget* celle = foglio->F1Book1;
+    const auto scrivi = [celle](int colonna, const QString& testo) {
+        celle->setFocus(Qt::MouseFocusReason);
+        celle->setCurrentCell(0, colonna);
+        // The first key opens the cell's editor, which takes the next ones.
+        for (const QChar c : testo)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    scrivi(0, QStringLiteral("12"));
+    ASSERT_NE(celle->item(0, 0), nullptr);
+    EXPECT_EQ(celle->item(0, 0)->text(), QStringLiteral("12"));
+    ASSERT_TRUE(foglio->modificato);
+
+    messaggiotest::accoda(RispostaNo);
+    cornice->close();
+    QApplication::processEvents();
+    const QStringList detti = messaggiotest::prendi();
+    ASSERT_EQ(detti.size(), 1);
+    EXPECT_TRUE(detti[0].startsWith(QStringLiteral("Uscire senza registrare il foglio")));
+    EXPECT_EQ(finestraaperta(QStringLiteral("Foglio")), foglio.data());
+    EXPECT_TRUE(cornice->isVisible());
+    scrivi(1, QStringLiteral("34"));
+    ASSERT_NE(celle->item(0, 1), nullptr);
+    EXPECT_EQ(celle->item(0, 1)->text(), QStringLiteral("34"));
+    EXPECT_TRUE(foglio->isAncestorOf(QApplication::focusWidget()));
+    // Chosen again from the menu, the open sheet comes to the front.
+    ASSERT_EQ(mostrafinestra(QStringLiteral("Foglio"), principale->area, principale.get()), 0);
+    EXPECT_EQ(principale->area->subWindowList().size(), 1);
+
+    messaggiotest::accoda(RispostaSi);
+    cornice->close();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    chiusa(QPointer<QWidget>(foglio.data()), "Foglio");
 }
 
 } // namespace
