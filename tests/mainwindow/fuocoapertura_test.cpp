@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -129,17 +130,19 @@ TEST_F(FuocoApertura, TheCardsOpenInTheirNameFromTheMenu) {
 
 // A name that is no account left in "Conto ricavi", then "Piano conti > Registrazione" from the
 // menu: the chart's window comes to the front and keeps what is typed, the document window's
-// box keeps its name. Back in the document window by a click, the refused box takes the focus
-// again and refuses its name again when left. An account's name is no refusal: the box clicked
-// keeps the focus.
+// box keeps its name (a part of a name as much as another name). Back in the document window by
+// a click, the refused box takes the focus again and refuses its name again when left. An
+// account's name is no refusal: the box clicked keeps the focus.
 TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
     const RecPc conto =
         testsupport::vocepiano(QStringLiteral("09101"), QStringLiteral("Onorari"),
                                QStringLiteral("cc"), QStringLiteral("00003"), QStringLiteral("r"));
     ASSERT_EQ(scrivirecord(hpc, QStringLiteral("09101"), conto, vmx::PutInsert), 0);
-    for (const bool rifiutato : {true, false}) {
-        SCOPED_TRACE(rifiutato ? "no account" : "an account");
-        const QString nome = rifiutato ? QStringLiteral("OnoProva") : QStringLiteral("Onorari");
+    const std::pair<const char*, bool> casi[] = {
+        {"OnoProva", true}, {"Ono", true}, {"Onorari", false}};
+    for (const auto& [scritto, rifiutato] : casi) {
+        SCOPED_TRACE(scritto);
+        const QString nome = QString::fromLatin1(scritto);
         principale->Menu1->findChild<QAction*>(QStringLiteral("q1"))->trigger();
         QApplication::processEvents();
         QWidget* emissione = finestraaperta(QStringLiteral("EMSERV"));
