@@ -430,6 +430,23 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
     }
 }
 
+// A folder half typed and left for "Termina", by a click or by its key, is not read: only the
+// question is asked, and "No" leaves the lists empty.
+TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForTerminaIsNotRead) {
+    for (const bool tasto : {false, true}) {
+        SCOPED_TRACE(tasto ? "Alt+T" : "click");
+        const importa::messaggitest::Ambito ambito;
+        FormSibling f(cartella);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.text250->setFocus();
+        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+        testsupport::premi(f.Command2, Qt::Key_T, !tasto);
+        EXPECT_EQ(testi(), QStringList{QStringLiteral("Uscire dal programma?")});
+        EXPECT_EQ(f.Combo8->count(), 0);
+    }
+}
+
 // A folder typed and left by Tab is confirmed whatever comes next: on to "Sfoglia", on to the
 // company list, or back to "Termina". One of no company is refused there with its message.
 TEST_F(CopiaSibling, AFolderTypedAndLeftByTabIsRead) {
