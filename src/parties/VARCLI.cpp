@@ -1,5 +1,6 @@
 #include "parties/VARCLI.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -88,7 +89,7 @@ void VariazioneAnagrafica::carica() {
     const auto caricato = leggianagrafica(text17->text(), scheda->parte());
     if (!caricato) {
         QApplication::beep();
-        QTimer::singleShot(0, text17, [c = text17] { c->setFocus(); });
+        rimettifuoco(text17);
         return;
     }
     codicecaricato = caricato->codice;
