@@ -75,7 +75,11 @@ bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
         static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
         (oggetto == scheda->text14 || oggetto == scheda->Text203))
-        QTimer::singleShot(0, command1, [b = command1] { b->setFocus(); });
+        QTimer::singleShot(0, command1, [this] {
+            // Left for another window (one opened from the menu), the focus stays there.
+            QWidget* fuoco = QApplication::focusWidget();
+            if (!fuoco || finestradi(fuoco) == this) command1->setFocus();
+        });
     return false;
 }
 

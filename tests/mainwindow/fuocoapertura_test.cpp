@@ -190,4 +190,26 @@ TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
     }
 }
 
+// The supplier change window moves the focus on to "Registra" when its last boxes are left, but
+// not when they are left for a window opened from the menu: that one stays in front.
+TEST_F(FuocoApertura, TheChangeWindowMovesNoFocusFromAWindowOpenedFromTheMenu) {
+    principale->Menu1->findChild<QAction*>(QStringLiteral("h3"))->trigger();
+    QApplication::processEvents();
+    QWidget* variazione = finestraaperta(QStringLiteral("varforn"));
+    ASSERT_NE(variazione, nullptr);
+    auto* fax = variazione->findChild<QLineEdit*>(QStringLiteral("text14"));
+    ASSERT_NE(fax, nullptr);
+    QTest::mouseClick(fax, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(fax->hasFocus());
+    principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QWidget* piano = finestraaperta(QStringLiteral("RPC"));
+    ASSERT_NE(piano, nullptr);
+    EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+}
+
 } // namespace
