@@ -212,4 +212,40 @@ TEST_F(FuocoApertura, TheChangeWindowMovesNoFocusFromAWindowOpenedFromTheMenu) {
     EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
 }
 
+// A name that is no account of the box's kind, left in the box of each kind of window for a
+// window opened from the menu ("Piano conti > Registrazione"): that window comes to the front
+// with the focus.
+TEST_F(FuocoApertura, NoRefusedBoxTakesTheFocusFromAWindowOpenedFromTheMenu) {
+    const struct {
+        const char* chiave;
+        const char* finestra;
+        const char* casella;
+    } casi[] = {{"f5y", "REGPF", "text1"}, {"f5ya", "REGXX", "text10"}, {"c1", "STASCHE", "text1"},
+                {"d2", "VARPC", "text7"},  {"f1", "REGSCA", "text1"},   {"g1", "VISCLI", "text1"},
+                {"g3", "VARCLI", "text17"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        principale->Menu1->findChild<QAction*>(QString::fromLatin1(caso.chiave))->trigger();
+        QApplication::processEvents();
+        QWidget* finestra = finestraaperta(QString::fromLatin1(caso.finestra));
+        ASSERT_NE(finestra, nullptr);
+        auto* casella = finestra->findChild<QLineEdit*>(QString::fromLatin1(caso.casella));
+        ASSERT_NE(casella, nullptr);
+        QTest::mouseClick(casella, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(casella->hasFocus());
+        QTest::keyClicks(casella, QStringLiteral("Nessuno"));
+        principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QWidget* piano = finestraaperta(QStringLiteral("RPC"));
+        ASSERT_NE(piano, nullptr);
+        EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+        messaggiotest::pulisci();
+        chiudifiglie();
+    }
+}
+
 } // namespace
