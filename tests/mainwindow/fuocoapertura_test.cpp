@@ -1,5 +1,6 @@
 // Where the keys go when a window opens from the menu: into the box its code gives the focus to,
-// never the tab strip, the frame or nothing.
+// never the tab strip, the frame or nothing; and they stay there, whatever a box of another
+// window refused as the focus left it.
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
