@@ -30,6 +30,34 @@ protected:
         principale->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
     }
+    void menu(const char* chiave) {
+        principale->Menu1->findChild<QAction*>(QString::fromLatin1(chiave))->trigger();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // The window opened by its menu item, its box clicked into and typed in.
+    void scrivi(const char* chiave, const char* nome, const char* box, const QString& testo,
+                QWidget*& finestra, QLineEdit*& casella) {
+        menu(chiave);
+        finestra = finestraaperta(QString::fromLatin1(nome));
+        ASSERT_NE(finestra, nullptr);
+        casella = finestra->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(casella, nullptr);
+        QTest::mouseClick(casella, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(casella->hasFocus());
+        QTest::keyClicks(casella, testo);
+    }
+    // "Piano conti > Registrazione" from the menu: its window in front, with the focus.
+    void pianodavanti(QWidget*& piano) {
+        menu("d1");
+        piano = finestraaperta(QStringLiteral("RPC"));
+        ASSERT_NE(piano, nullptr);
+        ASSERT_NE(principale->area->activeSubWindow(), nullptr);
+        EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+    }
 };
 
 // Whether a control of the window takes the focus by Tab (a view may have none).
@@ -143,28 +171,14 @@ TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
         {"OnoProva", true}, {"Ono", true}, {"Onorari", false}};
     for (const auto& [scritto, rifiutato] : casi) {
         SCOPED_TRACE(scritto);
-        const QString nome = QString::fromLatin1(scritto);
-        principale->Menu1->findChild<QAction*>(QStringLiteral("q1"))->trigger();
-        QApplication::processEvents();
-        QWidget* emissione = finestraaperta(QStringLiteral("EMSERV"));
-        ASSERT_NE(emissione, nullptr);
-        auto* ricavi = emissione->findChild<QLineEdit*>(QStringLiteral("controp(0)"));
+        QWidget* emissione = nullptr;
+        QLineEdit* ricavi = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            scrivi("q1", "EMSERV", "controp(0)", QString::fromLatin1(scritto), emissione, ricavi));
         auto* descrizione = emissione->findChild<QLineEdit*>(QStringLiteral("Des(1)"));
-        ASSERT_TRUE(ricavi && descrizione);
-        QTest::mouseClick(ricavi, Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_TRUE(ricavi->hasFocus());
-        QTest::keyClicks(ricavi, nome);
-
-        principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QWidget* piano = finestraaperta(QStringLiteral("RPC"));
-        ASSERT_NE(piano, nullptr);
-        ASSERT_NE(principale->area->activeSubWindow(), nullptr);
-        EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_NE(descrizione, nullptr);
+        QWidget* piano = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pianodavanti(piano));
         // The click aimed at the chart's name box, and the typing, land there.
         auto* scritta = piano->findChild<QLineEdit*>(QStringLiteral("text1"));
         ASSERT_NE(scritta, nullptr);
@@ -173,7 +187,7 @@ TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
         QApplication::processEvents();
         EXPECT_TRUE(scritta->hasFocus());
         EXPECT_EQ(scritta->text(), QStringLiteral("Prova fronte"));
-        EXPECT_EQ(ricavi->text(), nome);
+        EXPECT_EQ(ricavi->text(), QString::fromLatin1(scritto));
 
         QTest::mouseClick(descrizione, Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
@@ -191,59 +205,26 @@ TEST_F(FuocoApertura, ARefusedAccountKeepsNoWindowOpenedFromTheMenuBehindIt) {
     }
 }
 
-// The supplier change window moves the focus on to "Registra" when its last boxes are left, but
-// not when they are left for a window opened from the menu: that one stays in front.
-TEST_F(FuocoApertura, TheChangeWindowMovesNoFocusFromAWindowOpenedFromTheMenu) {
-    principale->Menu1->findChild<QAction*>(QStringLiteral("h3"))->trigger();
-    QApplication::processEvents();
-    QWidget* variazione = finestraaperta(QStringLiteral("varforn"));
-    ASSERT_NE(variazione, nullptr);
-    auto* fax = variazione->findChild<QLineEdit*>(QStringLiteral("text14"));
-    ASSERT_NE(fax, nullptr);
-    QTest::mouseClick(fax, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(fax->hasFocus());
-    principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    QWidget* piano = finestraaperta(QStringLiteral("RPC"));
-    ASSERT_NE(piano, nullptr);
-    EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
-}
-
 // A name that is no account of the box's kind, left in the box of each kind of window for a
-// window opened from the menu ("Piano conti > Registrazione"): that window comes to the front
+// window opened from the menu ("Piano conti > Registrazione"), and a box of the supplier change
+// window whose leaving moves the focus on to "Registra": the window opened comes to the front
 // with the focus.
-TEST_F(FuocoApertura, NoRefusedBoxTakesTheFocusFromAWindowOpenedFromTheMenu) {
+TEST_F(FuocoApertura, NoBoxLeftTakesTheFocusFromAWindowOpenedFromTheMenu) {
     const struct {
         const char* chiave;
         const char* finestra;
         const char* casella;
-    } casi[] = {{"f5y", "REGPF", "text1"}, {"f5ya", "REGXX", "text10"}, {"c1", "STASCHE", "text1"},
-                {"d2", "VARPC", "text7"},  {"f1", "REGSCA", "text1"},   {"g1", "VISCLI", "text1"},
-                {"g3", "VARCLI", "text17"}};
+    } casi[] = {{"f5y", "REGPF", "text1"},  {"f5ya", "REGXX", "text10"}, {"c1", "STASCHE", "text1"},
+                {"d2", "VARPC", "text7"},   {"f1", "REGSCA", "text1"},   {"g1", "VISCLI", "text1"},
+                {"g3", "VARCLI", "text17"}, {"h3", "varforn", "text14"}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.finestra);
-        principale->Menu1->findChild<QAction*>(QString::fromLatin1(caso.chiave))->trigger();
-        QApplication::processEvents();
-        QWidget* finestra = finestraaperta(QString::fromLatin1(caso.finestra));
-        ASSERT_NE(finestra, nullptr);
-        auto* casella = finestra->findChild<QLineEdit*>(QString::fromLatin1(caso.casella));
-        ASSERT_NE(casella, nullptr);
-        QTest::mouseClick(casella, Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_TRUE(casella->hasFocus());
-        QTest::keyClicks(casella, QStringLiteral("Nessuno"));
-        principale->Menu1->findChild<QAction*>(QStringLiteral("d1"))->trigger();
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QWidget* piano = finestraaperta(QStringLiteral("RPC"));
-        ASSERT_NE(piano, nullptr);
-        EXPECT_EQ(principale->area->activeSubWindow()->widget(), piano);
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_TRUE(piano->isAncestorOf(QApplication::focusWidget()));
+        QWidget* finestra = nullptr;
+        QLineEdit* casella = nullptr;
+        ASSERT_NO_FATAL_FAILURE(scrivi(caso.chiave, caso.finestra, caso.casella,
+                                       QStringLiteral("Nessuno"), finestra, casella));
+        QWidget* piano = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pianodavanti(piano));
         messaggiotest::pulisci();
         chiudifiglie();
     }

@@ -87,6 +87,13 @@ protected:
         f.sfoglia();
     }
 
+    // The window shown and active, the source folder typed but for its last letters.
+    void mezzacartella(FormSibling& f) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.text250->setFocus();
+        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+    }
     void prepara(FormSibling& f) {
         scegli(f, origine);
         f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Studio AB")));
@@ -410,10 +417,7 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
         SCOPED_TRACE(tasto ? "Alt+S" : "click");
         const importa::messaggitest::Ambito ambito;
         FormSibling f(cartella);
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.text250->setFocus();
-        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+        ASSERT_NO_FATAL_FAILURE(mezzacartella(f));
         QString mostrato;
         FormSibling::primadiscegliere = [&](SCANN2* p) {
             mostrato = testi().join(u'|');
@@ -437,10 +441,7 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForTerminaIsNotRead) {
         SCOPED_TRACE(tasto ? "Alt+T" : "click");
         const importa::messaggitest::Ambito ambito;
         FormSibling f(cartella);
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.text250->setFocus();
-        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+        ASSERT_NO_FATAL_FAILURE(mezzacartella(f));
         testsupport::premi(f.Command2, Qt::Key_T, !tasto);
         EXPECT_EQ(testi(), QStringList{QStringLiteral("Uscire dal programma?")});
         EXPECT_EQ(f.Combo8->count(), 0);
