@@ -14,8 +14,6 @@ class QWidget;
 // to another window (a message, the lookup) and back is neither.
 void suentrata(QWidget* controllo, std::function<void()> f);
 void suuscita(QWidget* controllo, std::function<void()> f);
-// The focus goes back to the control once the event that left it is over.
-void rimettifuoco(QWidget* controllo);
 
 // The description box of an asset window: the F5 hint on entry, F5 opens ricercab at the
 // box's text and puts the answer into the box, then dopo runs when given.

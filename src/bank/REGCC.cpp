@@ -183,7 +183,7 @@ void SchedaConto::controlladescrizione() {
         return;
     if (!contoregistrato(testo)) return;
     messaggio(QStringLiteral("Conto corrente già registrato"), 48, QString());
-    rimettifocus(Text1);
+    rimettifuoco(Text1);
 }
 
 void SchedaConto::registra() {

@@ -2,6 +2,7 @@
 
 #include "bank/caselle.h"
 #include "bank/movimentibanca.h"
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -31,7 +32,7 @@ Importo importocasella(const QLineEdit* casella) {
 bool controllacasella(QLineEdit* casella) {
     QString testo = testodatabanca(casella);
     if (controlladata(testo)) return true;
-    rimettifocus(casella);
+    rimettifuoco(casella);
     return false;
 }
 

@@ -156,9 +156,3 @@ void riempigrigliamovimenti(QTableWidget* griglia, const std::vector<RigaMovimen
     }
     if (!righe.empty()) griglia->setCurrentCell(0, 0);
 }
-
-void rimettifocus(QWidget* casella) {
-    QTimer::singleShot(0, casella, [c = QPointer<QWidget>(casella)] {
-        if (c) c->setFocus();
-    });
-}

@@ -38,6 +38,3 @@ QTableWidget* creagrigliamovimenti(QWidget* genitore, bool riferimento);
 // Fills it; the movements of one day show their date once.
 void riempigrigliamovimenti(QTableWidget* griglia, const std::vector<RigaMovimento>& righe,
                             bool riferimento);
-
-// Where a window's box that has refused its text gets the focus back, after the event.
-void rimettifocus(QWidget* casella);

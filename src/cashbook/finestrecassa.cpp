@@ -1,6 +1,7 @@
 #include "cashbook/finestrecassa.h"
 
 #include "cashbook/scadenzeaperte.h"
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/money.h"
@@ -58,7 +59,7 @@ QString accettavoce(QLineEdit* casella, const QString& tipo) {
     const VocePiano voce = vocepernome(casella->text());
     if (voce.codice.isEmpty() || voce.tipo != tipo) {
         QApplication::beep();
-        casella->setFocus();
+        rimettifuoco(casella);
         return {};
     }
     return voce.codice;

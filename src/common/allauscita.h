@@ -27,5 +27,8 @@ private:
 // message, a lookup list or a popup menu and back is no leaving.
 void allauscita(QWidget* controllo, std::function<void()> azione);
 
-// The focus goes back to the control once the event that took it away is over.
-void rimettifuoco(QWidget* controllo);
+// The focus goes back to the control once the event that took it away is over. Where it went
+// to another window meanwhile (one the user opened from the menu), that window keeps it: the
+// control takes it back once its own window is used again, and its leaving checks it anew.
+// riporta, when given, gives the focus back in place of setFocus.
+void rimettifuoco(QWidget* controllo, std::function<void(QWidget*)> riporta = {});

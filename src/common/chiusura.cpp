@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabBar>
 #include <QThread>
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr char segno[] = "inchiusura";
+constexpr char eliminazione[] = "ineliminazione";
 
 int attese = 0;
 
@@ -52,9 +54,10 @@ void custodisci() {
 class CorniceFinestra : public QMdiSubWindow {
 public:
     // Before the event loop runs, a window belongs to the loop that will.
-    CorniceFinestra() : casa_(std::max(livello(), 1)) {}
+    explicit CorniceFinestra(QWidget* genitore)
+        : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {}
     // The frame's base deletes the window and its boxes: they lose the focus as closing ones.
-    ~CorniceFinestra() override { setProperty(segno, true); }
+    ~CorniceFinestra() override { setProperty(eliminazione, true); }
 
     bool eliminabile() const {
         return attese == 0 && !QApplication::activeModalWidget() &&
@@ -116,21 +119,52 @@ bool CorniceFinestra::event(QEvent* evento) {
     return QMdiSubWindow::event(evento);
 }
 
+bool intabulatore(QWidget* w) {
+    while (w->focusProxy())
+        w = w->focusProxy();
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<QTabBar*>(w)) return true;
+    return false;
+}
+
+// Where a window's code gives the focus to none of its controls, the keys go to the first that
+// Tab reaches, past the tab strips: a name typed at once is in the first box.
+QWidget* primocontrollo(QWidget* finestra) {
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain())
+        if (finestra->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(finestra) && !intabulatore(w))
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 bool inchiusura(const QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (w->property(segno).toBool()) return true;
+    // A dialog the closing window's code runs is a window of its own: its keys answer it, and
+    // only the deletion of the window it stands over reaches it.
+    bool propria = true;
+    for (; w; w = w->parentWidget()) {
+        if (w->property(eliminazione).toBool()) return true;
+        if (propria && w->property(segno).toBool()) return true;
+        if (w->isWindow()) propria = false;
+    }
     return false;
 }
 
 QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
     // Also a frame deleted without a close (the program's end) deletes its boxes as closing.
     custodisci();
-    auto* cornice = new CorniceFinestra;
+    // The window's reparenting forgets the box its code gave the focus to: the frame passes it
+    // on, as the area does for a window it frames itself.
+    QWidget* fuoco = finestra->focusWidget();
+    if (!fuoco) fuoco = primocontrollo(finestra);
+    // Made in the area, as the area makes its own frames: the window's controls follow the frame
+    // in the focus chain.
+    auto* cornice = new CorniceFinestra(area->viewport());
     cornice->setWidget(finestra);
     cornice->setAttribute(Qt::WA_DeleteOnClose);
     area->addSubWindow(cornice);
+    if (fuoco && (fuoco == finestra || finestra->isAncestorOf(fuoco))) fuoco->setFocus();
     return cornice;
 }
 
@@ -147,7 +181,7 @@ bool chiudisenzacornice(QWidget* finestra) {
 void eliminafinestra(QWidget* finestra) {
     if (!finestra) return;
     custodisci();
-    finestra->setProperty(segno, true);
+    finestra->setProperty(eliminazione, true);
     delete finestra;
 }
 

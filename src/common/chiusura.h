@@ -10,7 +10,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-// True when w or a widget it sits in is closing or being deleted.
+// True when w or a widget it sits in is closing or being deleted. A dialog over a closing window
+// (one its code runs) is a window of its own: it is not closing until that window is deleted.
 bool inchiusura(const QWidget* w);
 
 // Puts a child window into a frame of the main window's area; the frame is deleted once closed,

@@ -134,14 +134,22 @@ QString testolettoremancante() {
 }
 
 void apriguida(const QString& nome) {
+    // F1 typed again while the message that the manual cannot be opened is up says it once.
+    static bool detto = false;
+    if (detto) return;
+    const auto avvisa = [](const QString& testo) {
+        detto = true;
+        messaggio(testo, 48, QString());
+        detto = false;
+    };
     const QString manuale = cartelladati + QStringLiteral("manualeTarvo9professionisti.pdf");
     if (!QFileInfo(manuale).isFile()) {
-        messaggio(QStringLiteral("Il manuale non è stato trovato: ") + manuale, 48, QString());
+        avvisa(QStringLiteral("Il manuale non è stato trovato: ") + manuale);
         return;
     }
     const QString lettore = letturaparam.pg_percorso_acrobat;
     if (lettore.isEmpty() || !QFileInfo(lettore).isFile()) {
-        messaggio(testolettoremancante(), 48, QString());
+        avvisa(testolettoremancante());
         return;
     }
     // No shell: the path reaches the reader as one argument, blanks and quotes included. A

@@ -65,12 +65,6 @@ bool CasellaDataScadenza::eventFilter(QObject* oggetto, QEvent* evento) {
     }
 }
 
-void rimettifuoco(QLineEdit* casella) {
-    QTimer::singleShot(0, casella, [c = QPointer<QLineEdit>(casella)] {
-        if (c) c->setFocus();
-    });
-}
-
 void controllanomeparte(QLineEdit* casella, TipoScadenza tipo) {
     if (casella->text().isEmpty() || contoditipo(casella->text(), tipo)) return;
     QApplication::beep();

@@ -3,6 +3,7 @@
 // another window (a message, a lookup) and comes back is neither an entry nor a leaving.
 #pragma once
 
+#include "common/allauscita.h"
 #include "duedates/scadenzario.h"
 
 #include <QObject>
@@ -34,9 +35,6 @@ private:
     std::function<void()> entrata_;
     std::function<void()> uscita_;
 };
-
-// Puts the focus back into a box once the event that left it is over.
-void rimettifuoco(QLineEdit* casella);
 
 // Leaving a party's name box: a name that is not an account of the kind beeps and keeps the
 // focus in the box, without a message; an empty box passes.

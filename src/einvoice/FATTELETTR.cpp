@@ -1,5 +1,6 @@
 #include "einvoice/FATTELETTR.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/dialoghi.h"
@@ -27,7 +28,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -244,8 +244,8 @@ void FATTELETTR::rifocalizza(QWidget* w) {
     // not left by the user: it refuses nothing, so that two refused boxes never take the focus
     // from each other.
     ritorno_ = w;
-    QTimer::singleShot(0, w, [this, w] {
-        w->setFocus(Qt::OtherFocusReason);
+    rimettifuoco(w, [this](QWidget* c) {
+        c->setFocus(Qt::OtherFocusReason);
         ritorno_ = nullptr;
     });
 }

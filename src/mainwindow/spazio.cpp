@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -13,6 +14,8 @@
 #include <algorithm>
 
 void rendiscorrevole(QWidget* finestra) {
+    // The controls move into the scrolled page, which forgets the one given the focus.
+    const QPointer<QWidget> fuoco = finestra->focusWidget();
     auto* contenuto = new QWidget;
     contenuto->setObjectName(QStringLiteral("contenuto"));
     if (QLayout* disposizione = finestra->layout()) {
@@ -38,6 +41,7 @@ void rendiscorrevole(QWidget* finestra) {
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->addWidget(scorrimento);
     scorrimento->show();
+    if (fuoco && finestra->isAncestorOf(fuoco)) fuoco->setFocus();
 }
 
 void adattadialogo(QWidget* dialogo) {

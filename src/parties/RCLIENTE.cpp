@@ -1,5 +1,6 @@
 #include "parties/RCLIENTE.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +48,7 @@ bool RegistrazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
         const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
             nomegiaregistrato(scheda->text1->text()))
-            QTimer::singleShot(0, scheda->text1, [c = scheda->text1] { c->setFocus(); });
+            rimettifuoco(scheda->text1);
     }
     return false;
 }

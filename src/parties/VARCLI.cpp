@@ -1,5 +1,6 @@
 #include "parties/VARCLI.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -65,6 +66,8 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
 
     text17->setText(nomeanagrafica);
     nomeanagrafica.clear();
+    // The window begins with the account to change: its name, not the form's first box.
+    text17->setFocus();
 }
 
 bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -72,7 +75,11 @@ bool VariazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {
         static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason &&
         (oggetto == scheda->text14 || oggetto == scheda->Text203))
-        QTimer::singleShot(0, command1, [b = command1] { b->setFocus(); });
+        QTimer::singleShot(0, command1, [this] {
+            // Left for another window (one opened from the menu), the focus stays there.
+            QWidget* fuoco = QApplication::focusWidget();
+            if (!fuoco || finestradi(fuoco) == this) command1->setFocus();
+        });
     return false;
 }
 
@@ -86,7 +93,7 @@ void VariazioneAnagrafica::carica() {
     const auto caricato = leggianagrafica(text17->text(), scheda->parte());
     if (!caricato) {
         QApplication::beep();
-        QTimer::singleShot(0, text17, [c = text17] { c->setFocus(); });
+        rimettifuoco(text17);
         return;
     }
     codicecaricato = caricato->codice;

@@ -1,6 +1,7 @@
 #include "parties/VISCLI.h"
 
 #include "common/accesso.h"
+#include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/date.h"
@@ -325,7 +326,7 @@ SchedaParte::SchedaParte(Parte parte, const char* nome, const QString& titolo,
 
 void SchedaParte::rifiuta() {
     QApplication::beep();
-    QTimer::singleShot(0, text1, [c = text1] { c->setFocus(); });
+    rimettifuoco(text1);
 }
 
 bool SchedaParte::leggiconto(RecPc& conto, QString& codice) {

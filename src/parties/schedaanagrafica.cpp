@@ -1,5 +1,6 @@
 #include "parties/schedaanagrafica.h"
 
+#include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/caselladata.h"
 #include "common/controllodata.h"
@@ -25,7 +26,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -375,8 +375,7 @@ void SchedaAnagrafica::uscitadatanascita() {
         return;
     }
     QString data = Text201->displayText();
-    if (!controlladatanascita(data))
-        QTimer::singleShot(0, Text201, [c = Text201] { c->setFocus(); });
+    if (!controlladatanascita(data)) rimettifuoco(Text201);
 }
 
 bool SchedaAnagrafica::focusNextPrevChild(bool avanti) {

@@ -1,5 +1,6 @@
 #include "reports/STASCHE.h"
 
+#include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/date.h"
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 STASCHE::STASCHE(QWidget* parent) : QWidget(parent) {
@@ -47,7 +47,7 @@ STASCHE::STASCHE(QWidget* parent) : QWidget(parent) {
     connect(casella1_, &CasellaNome::uscita, this, [this] {
         if (text1->text().isEmpty() || contoscheda(text1->text())) return;
         QApplication::beep();
-        QTimer::singleShot(0, text1, [this] { text1->setFocus(); });
+        rimettifuoco(text1);
     });
     connect(command1, &QPushButton::clicked, this, &STASCHE::stampascheda);
     connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });

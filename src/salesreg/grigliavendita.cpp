@@ -1,6 +1,7 @@
 #include "salesreg/grigliavendita.h"
 
 #include "common/accesso.h"
+#include "common/allauscita.h"
 #include "common/archivi.h"
 #include "common/controlli.h"
 #include "common/errori.h"
@@ -49,12 +50,13 @@ void riporta(QLineEdit* casella) {
 } // namespace
 
 void FuocoCasella::riporta(QWidget* casella) {
-    ritorno = casella;
-    QTimer::singleShot(0, casella, [casella] {
+    rimettifuoco(casella, [](QWidget* c) {
         // The focus taken back would cancel a button the click that left the box holds down:
         // it goes on, and its save checks the box again and refuses it with its message.
         const auto* pulsante = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (!pulsante || !pulsante->isDown()) casella->setFocus(Qt::OtherFocusReason);
+        if (pulsante && pulsante->isDown()) return;
+        ritorno = c;
+        c->setFocus(Qt::OtherFocusReason);
         ritorno = nullptr;
     });
 }

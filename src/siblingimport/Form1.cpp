@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,17 +94,8 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
     tutto->addLayout(bottoni);
 
     connect(Command10, &QPushButton::clicked, this, &FormSibling::sfoglia);
-    const auto confermata = [this] {
-        if (text250->text() != letta_) leggicartella();
-    };
-    connect(text250, &QLineEdit::returnPressed, this, confermata);
-    connect(text250, &QLineEdit::editingFinished, this, [this, confermata] {
-        // Left for "Sfoglia" or "Termina", by click or by key (the picker or the question then
-        // takes the focus), or for another program, a half-typed folder is no folder confirmed.
-        const QWidget* verso = QApplication::focusWidget();
-        if (!isActiveWindow() || verso == Command10 || verso == Command2) return;
-        confermata();
-    });
+    connect(text250, &QLineEdit::returnPressed, this, &FormSibling::confermacartella);
+    text250->installEventFilter(this);
     connect(Combo8, &QComboBox::activated, this, &FormSibling::anniorigine);
     connect(Combo6, &QComboBox::activated, this, &FormSibling::annidestinazione);
     connect(Command1, &QPushButton::clicked, this, &FormSibling::importaanagrafiche);
@@ -123,6 +115,25 @@ FormSibling::FormSibling(const QString& cartella, QWidget* parent) : QWidget(par
                                                       Combo7, Command1})
         w->setEnabled(false);
     Command2->setFocus();
+}
+
+bool FormSibling::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto != text250 || evento->type() != QEvent::FocusOut)
+        return QWidget::eventFilter(oggetto, evento);
+    // Left for another program, a menu or a message, the box is not left. Left for "Sfoglia" or
+    // "Termina" by a click or by its key (the picker or the question then takes the focus), a
+    // half-typed folder is no folder confirmed; left by Tab, whatever comes next, it is.
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+    const QWidget* verso = QApplication::focusWidget();
+    const bool mirato = motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason;
+    if (mirato && (verso == Command10 || verso == Command2)) return false;
+    confermacartella();
+    return false;
+}
+
+void FormSibling::confermacartella() {
+    if (text250->text() != letta_) leggicartella();
 }
 
 FormSibling::~FormSibling() {

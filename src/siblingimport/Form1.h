@@ -37,8 +37,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    QString radice() const; // the sibling folder, ending with "/"
-    QString letta_;         // the box's text whose companies the list holds
+    void confermacartella(); // read unless the list holds it already
+    QString radice() const;  // the sibling folder, ending with "/"
+    QString letta_;          // the box's text whose companies the list holds
 };

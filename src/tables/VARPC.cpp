@@ -1,5 +1,6 @@
 #include "tables/VARPC.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VARPC"));
@@ -73,7 +73,7 @@ void VARPC::leggivoce() {
     if (!voce) {
         QApplication::beep();
         // Back once the focus change in progress is over.
-        QTimer::singleShot(0, text7, [this] { text7->setFocus(); });
+        rimettifuoco(text7);
         return;
     }
     scelta_ = *voce;

@@ -1,5 +1,6 @@
 #include "tables/anpc.h"
 
+#include "common/allauscita.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 anpc::anpc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("anpc"));
@@ -67,7 +67,7 @@ void anpc::controlla() {
         QApplication::beep();
     else
         rifiutato_ = text1->text();
-    QTimer::singleShot(0, text1, [this] { text1->setFocus(); });
+    rimettifuoco(text1);
 }
 
 void anpc::elimina() {

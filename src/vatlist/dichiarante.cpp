@@ -1,5 +1,6 @@
 #include "vatlist/dichiarante.h"
 
+#include "common/allauscita.h"
 #include "common/caselladata.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace {
 
@@ -209,8 +209,8 @@ void PannelloDichiarante::controlladatalasciata(QLineEdit* casella) {
     // The focus goes back once the leaving is over; the box it had gone to refuses nothing
     // meanwhile.
     inritorno_ = casella;
-    QTimer::singleShot(0, casella, [this, c = QPointer<QLineEdit>(casella)] {
-        if (c) c->setFocus(Qt::OtherFocusReason);
+    rimettifuoco(casella, [this](QWidget* c) {
+        c->setFocus(Qt::OtherFocusReason);
         inritorno_ = nullptr;
     });
 }

@@ -9,12 +9,16 @@
 #include "support/areafigli.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -177,6 +181,52 @@ TEST_F(Chiusura, ADateBoxLeftAsItsWindowClosesTellsNothingAfterTheClose) {
             EXPECT_EQ(dopo, std::vector<bool>{true});
         }
         chiusa();
+    }
+}
+
+// "Registra" opens a loop of Qt's own, not the program's (a menu, a dialog run as the print
+// dialog is), and "Annulla" is clicked while it is up: the window hides at once, lives while the
+// loop runs and its code goes on after it, and goes once the program waits again.
+TEST_F(Chiusura, AWindowClosedInALoopOfQtsOwnGoesOnceTheProgramWaitsAgain) {
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "menu" : "dialog");
+        apri();
+        const QPointer<QMdiSubWindow> cornice = figli.area()->subWindowList().value(0);
+        bool dentro = false, dopo = false;
+        QObject::connect(registra, &QPushButton::clicked, finestra, [&] {
+            const QPointer<QLineEdit> casella(prima);
+            QMenu scelta;
+            scelta.addAction(QStringLiteral("Stampa"));
+            QDialog dialogo;
+            const auto chiudiloop = [&] {
+                QTest::mouseClick(annulla, Qt::LeftButton);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                dentro = guardia && casella && cornice && !cornice->isVisible();
+                if (menu)
+                    scelta.close();
+                else
+                    dialogo.reject();
+            };
+            QTimer::singleShot(0, &scelta, chiudiloop);
+            if (menu)
+                scelta.exec(registra->mapToGlobal(QPoint(0, 0)));
+            else
+                dialogo.exec();
+            dopo = guardia && casella;
+            if (casella) casella->setText(QStringLiteral("dopo"));
+        });
+        QTest::mouseClick(registra, Qt::LeftButton);
+        EXPECT_TRUE(dentro);
+        EXPECT_TRUE(dopo);
+        // The program's own loop, waiting for what comes next (the bound only ends a failure).
+        QEventLoop attesa;
+        QObject::connect(guardia, &QObject::destroyed, &attesa, &QEventLoop::quit);
+        QTimer::singleShot(5000, &attesa, &QEventLoop::quit);
+        if (guardia) attesa.exec();
+        EXPECT_TRUE(guardia.isNull());
+        EXPECT_TRUE(figli.area()->subWindowList().isEmpty());
     }
 }
 

@@ -2,16 +2,22 @@
 // name not in the chart, "Annulla" pressed while a refusal, a date's message or a lookup's
 // message is up. Each ends with the window closed and the program running.
 #include "common/messaggio.h"
+#include "documents/VISSH2.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
+#include "office/Foglio.h"
 #include "support/areafigli.h"
+#include "support/modale.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <utility>
 #include <vector>
@@ -151,6 +157,106 @@ TEST_F(ChiusuraFinestre, ALookupTypedAheadOfTheClosingEndsWithTheWindowClosed) {
     EXPECT_TRUE(testi[0].startsWith("In ordine alfabetico dopo \"Zzz\" non c'è nessun fornitore"))
         << testi[0].toStdString();
     chiusa(w, "MCFA");
+}
+
+// "Carica schema" in the issue window, and the window closed by its frame's close button while
+// its "Nome schema documento" dialog is up: the dialog still answers its keys, F1 there says
+// once for each press that the manual is missing (none for one typed while that message is
+// up), Esc ends it, the window is gone then and its
+// menu item opens a new one.
+TEST_F(ChiusuraFinestre, F1InTheDialogOfAClosedWindowSaysOnceAndTheWindowOpensAgain) {
+    QAction* emissione = principale->Menu1->findChild<QAction*>(QStringLiteral("q1"));
+    ASSERT_NE(emissione, nullptr);
+    emissione->trigger();
+    const QPointer<QWidget> w = finestraaperta(QStringLiteral("EMSERV"));
+    ASSERT_TRUE(w);
+    const QPointer<QMdiSubWindow> cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(cornice);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    QStringList detti;
+    bool vivadietro = false;
+    const auto attesa = testsupport::quandomodale<VISSH2>([&](VISSH2* d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        cornice->close();
+        QApplication::processEvents();
+        vivadietro = w && !cornice->isVisible();
+        // The first message is answered after F1 is typed again while it is up.
+        messaggiotest::accoda(RispostaOk,
+                              [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); });
+        for (int volta = 0; volta < 2; ++volta) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+            QApplication::processEvents();
+        }
+        detti = messaggiotest::prendi();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(pulsante(w, "Command56"), Qt::LeftButton);
+    EXPECT_TRUE(attesa->vista());
+    EXPECT_TRUE(vivadietro);
+    ASSERT_EQ(detti.size(), 2);
+    for (const QString& detto : detti)
+        EXPECT_TRUE(detto.startsWith(QStringLiteral("Il manuale non è stato trovato")))
+            << detto.toStdString();
+    // Gone once the program waits again.
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.isNull(); }));
+    EXPECT_TRUE(principale->area->subWindowList().isEmpty());
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    emissione->trigger();
+    QWidget* nuova = finestraaperta(QStringLiteral("EMSERV"));
+    ASSERT_NE(nuova, nullptr);
+    EXPECT_TRUE(nuova->isVisible());
+    EXPECT_EQ(principale->area->activeSubWindow()->widget(), nuova);
+}
+
+// The spreadsheet edited, and its frame's close button: "No" to "Uscire senza registrare il
+// foglio" keeps the window as it was, open, its keys typed into its cells, its frame closing
+// again later; "Sì" then closes it.
+TEST_F(ChiusuraFinestre, ASheetWhoseCloseIsRefusedStaysWhollyUsable) {
+    ASSERT_EQ(mostrafinestra(QStringLiteral("Foglio"), principale->area, principale.get()), 0);
+    const QPointer<Foglio> foglio = qobject_cast<Foglio*>(finestraaperta(QStringLiteral("Foglio")));
+    ASSERT_TRUE(foglio);
+    const QPointer<QMdiSubWindow> cornice = qobject_cast<QMdiSubWindow*>(foglio->parentWidget());
+    ASSERT_TRUE(cornice);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale.get()));
+    QTableWidget* celle = foglio->F1Book1;
+    const auto scrivi = [celle](int colonna, const QString& testo) {
+        celle->setFocus(Qt::MouseFocusReason);
+        celle->setCurrentCell(0, colonna);
+        // The first key opens the cell's editor, which takes the next ones.
+        for (const QChar c : testo)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    scrivi(0, QStringLiteral("12"));
+    ASSERT_NE(celle->item(0, 0), nullptr);
+    EXPECT_EQ(celle->item(0, 0)->text(), QStringLiteral("12"));
+    ASSERT_TRUE(foglio->modificato);
+
+    messaggiotest::accoda(RispostaNo);
+    cornice->close();
+    QApplication::processEvents();
+    const QStringList detti = messaggiotest::prendi();
+    ASSERT_EQ(detti.size(), 1);
+    EXPECT_TRUE(detti[0].startsWith(QStringLiteral("Uscire senza registrare il foglio")));
+    EXPECT_EQ(finestraaperta(QStringLiteral("Foglio")), foglio.data());
+    EXPECT_TRUE(cornice->isVisible());
+    scrivi(1, QStringLiteral("34"));
+    ASSERT_NE(celle->item(0, 1), nullptr);
+    EXPECT_EQ(celle->item(0, 1)->text(), QStringLiteral("34"));
+    EXPECT_TRUE(foglio->isAncestorOf(QApplication::focusWidget()));
+    // Chosen again from the menu, the open sheet comes to the front.
+    ASSERT_EQ(mostrafinestra(QStringLiteral("Foglio"), principale->area, principale.get()), 0);
+    EXPECT_EQ(principale->area->subWindowList().size(), 1);
+
+    messaggiotest::accoda(RispostaSi);
+    cornice->close();
+    EXPECT_EQ(messaggiotest::prendi().size(), 1);
+    chiusa(QPointer<QWidget>(foglio.data()), "Foglio");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,13 @@ protected:
         f.sfoglia();
     }
 
+    // The window shown and active, the source folder typed but for its last letters.
+    void mezzacartella(FormSibling& f) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.text250->setFocus();
+        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+    }
     void prepara(FormSibling& f) {
         scegli(f, origine);
         f.Combo6->setCurrentIndex(f.Combo6->findText(QStringLiteral("Studio AB")));
@@ -409,10 +417,7 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
         SCOPED_TRACE(tasto ? "Alt+S" : "click");
         const importa::messaggitest::Ambito ambito;
         FormSibling f(cartella);
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.text250->setFocus();
-        QTest::keyClicks(f.text250, origine.left(origine.size() - 3));
+        ASSERT_NO_FATAL_FAILURE(mezzacartella(f));
         QString mostrato;
         FormSibling::primadiscegliere = [&](SCANN2* p) {
             mostrato = testi().join(u'|');
@@ -426,6 +431,60 @@ TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForSfogliaIsNotRead) {
         EXPECT_TRUE(mostrato.isEmpty()) << mostrato.toStdString();
         EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
         EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+    }
+}
+
+// A folder half typed and left for "Termina", by a click or by its key, is not read: only the
+// question is asked, and "No" leaves the lists empty.
+TEST_F(CopiaSibling, AFolderHalfTypedAndLeftForTerminaIsNotRead) {
+    for (const bool tasto : {false, true}) {
+        SCOPED_TRACE(tasto ? "Alt+T" : "click");
+        const importa::messaggitest::Ambito ambito;
+        FormSibling f(cartella);
+        ASSERT_NO_FATAL_FAILURE(mezzacartella(f));
+        testsupport::premi(f.Command2, Qt::Key_T, !tasto);
+        EXPECT_EQ(testi(), QStringList{QStringLiteral("Uscire dal programma?")});
+        EXPECT_EQ(f.Combo8->count(), 0);
+    }
+}
+
+// A folder typed and left by Tab is confirmed whatever comes next: on to "Sfoglia", on to the
+// company list, or back to "Termina". One of no company is refused there with its message.
+TEST_F(CopiaSibling, AFolderTypedAndLeftByTabIsRead) {
+    const QString vuota = cartella + QStringLiteral("vuota");
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    const struct {
+        const char* come;
+        std::vector<Qt::Key> tasti;
+        const char* verso;
+    } casi[] = {{"Tab", {Qt::Key_Tab}, "Command10"},
+                {"Tab Tab", {Qt::Key_Tab, Qt::Key_Tab}, "Combo8"},
+                {"Shift+Tab", {Qt::Key_Backtab}, "Command2"}};
+    for (const auto& caso : casi) {
+        for (const bool aziende : {true, false}) {
+            SCOPED_TRACE(std::string(caso.come) + (aziende ? ", companies" : ", no company"));
+            const importa::messaggitest::Ambito ambito;
+            FormSibling f(cartella);
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.text250->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(f.text250, aziende ? origine : vuota);
+            for (const Qt::Key tasto : caso.tasti)
+                QTest::keyClick(QApplication::focusWidget(), tasto);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), caso.verso);
+            if (aziende) {
+                EXPECT_TRUE(testi().isEmpty()) << testi().join(u'|').toStdString();
+                EXPECT_EQ(f.Combo8->currentText(), QStringLiteral("Semplice XY"));
+                EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("2015"));
+            } else {
+                ASSERT_EQ(testi().size(), 1) << testi().join(u'|').toStdString();
+                EXPECT_TRUE(
+                    testi()[0].startsWith(QStringLiteral("Nella cartella ") +
+                                          QDir::toNativeSeparators(vuota + QLatin1Char('/'))));
+                EXPECT_EQ(f.Combo8->count(), 0);
+            }
+        }
     }
 }
 

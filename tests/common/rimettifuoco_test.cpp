@@ -1,0 +1,126 @@
+// A box that refuses what it holds takes the focus back once it is left, but never from another
+// window the user went to: it takes it back once its own window is used again.
+#include "common/allauscita.h"
+#include "common/chiusura.h"
+#include "common/stato.h"
+#include "support/areafigli.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A child window of two boxes in a frame of the area.
+struct Finestra {
+    QWidget* w = nullptr;
+    QLineEdit* prima = nullptr;
+    QLineEdit* seconda = nullptr;
+    QMdiSubWindow* cornice = nullptr;
+};
+
+class RimettiFuoco : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(figli.attiva()); }
+
+    Finestra apri() {
+        Finestra f;
+        f.w = new QWidget;
+        auto* righe = new QVBoxLayout(f.w);
+        for (QLineEdit** c : {&f.prima, &f.seconda}) {
+            *c = new QLineEdit(f.w);
+            righe->addWidget(*c);
+        }
+        f.cornice = incornicia(figli.area(), f.w);
+        f.cornice->show();
+        figli.area()->setActiveSubWindow(f.cornice);
+        return f;
+    }
+    // The first box refuses "no": it counts its checks and takes the focus back.
+    void rifiuta(QLineEdit* casella) {
+        allauscita(casella, [this, casella] {
+            ++controlli;
+            if (casella->text() == QLatin1String("no")) rimettifuoco(casella);
+        });
+    }
+    static void eventi() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    testsupport::AreaFigli figli;
+    int controlli = 0;
+};
+
+// Left by Tab within its window, the refused box has the focus back at once.
+TEST_F(RimettiFuoco, ARefusedBoxLeftWithinItsWindowTakesTheFocusBack) {
+    const Finestra a = apri();
+    rifiuta(a.prima);
+    a.prima->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(a.prima, QStringLiteral("no"));
+    QTest::keyClick(a.prima, Qt::Key_Tab);
+    eventi();
+    EXPECT_EQ(controlli, 1);
+    EXPECT_TRUE(a.prima->hasFocus());
+}
+
+// Left for another window, the refused box leaves it the focus and what is typed; the first
+// use of its own window (a click into its other box, or its frame made active) gives it the
+// focus back, and its leaving checks it again. The window closed meanwhile takes nothing back.
+TEST_F(RimettiFuoco, ARefusedBoxTakesNoFocusFromAnotherWindow) {
+    enum class Ritorno { Clic, Cornice, Chiusa };
+    for (const Ritorno ritorno : {Ritorno::Clic, Ritorno::Cornice, Ritorno::Chiusa}) {
+        SCOPED_TRACE(static_cast<int>(ritorno));
+        controlli = 0;
+        const Finestra a = apri();
+        rifiuta(a.prima);
+        a.prima->setFocus(Qt::MouseFocusReason);
+        eventi();
+        ASSERT_TRUE(a.prima->hasFocus());
+        QTest::keyClicks(a.prima, QStringLiteral("no"));
+
+        const Finestra b = apri();
+        eventi();
+        EXPECT_EQ(controlli, 1);
+        EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+        ASSERT_TRUE(b.prima->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("altra"));
+        eventi();
+        EXPECT_EQ(b.prima->text(), QStringLiteral("altra"));
+        EXPECT_EQ(a.prima->text(), QStringLiteral("no"));
+
+        const QPointer<QWidget> guardia(a.w);
+        switch (ritorno) {
+        case Ritorno::Clic:
+            QTest::mouseClick(a.seconda, Qt::LeftButton);
+            break;
+        case Ritorno::Cornice:
+            figli.area()->setActiveSubWindow(a.cornice);
+            break;
+        case Ritorno::Chiusa:
+            chiudifinestrafiglia(a.w);
+            EXPECT_TRUE(testsupport::eliminata(guardia));
+            figli.area()->setActiveSubWindow(b.cornice);
+            break;
+        }
+        eventi();
+        if (ritorno == Ritorno::Chiusa) {
+            EXPECT_TRUE(b.prima->hasFocus());
+        } else {
+            EXPECT_TRUE(a.prima->hasFocus());
+            QTest::keyClick(a.prima, Qt::Key_Tab);
+            eventi();
+            EXPECT_EQ(controlli, 2);
+            EXPECT_TRUE(a.prima->hasFocus());
+        }
+        figli.area()->closeAllSubWindows();
+        EXPECT_TRUE(testsupport::eliminata(QPointer<QWidget>(b.w)));
+    }
+}
+
+} // namespace
