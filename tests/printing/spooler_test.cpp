@@ -122,6 +122,7 @@ TEST_F(SpoolerTest, ADriverWithoutThePaperSendsNothingAndSaysSo) {
 TEST_F(SpoolerTest, AQueueThatRefusesJobsIsToldBeforeAnythingIsSent) {
     const QByteArray a4 = testsupport::driver({testsupport::a4conmargini});
     avvia({{"Chiusa", a4, false}});
+    if (IsSkipped()) return;
     const QString titolo = QStringLiteral("Stampa Piano dei Conti");
     EXPECT_FALSE(stampapagine(titolo, {{"Cassa"}}, false));
     EXPECT_EQ(messaggiotest::testi(),
