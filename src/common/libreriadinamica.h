@@ -1,6 +1,7 @@
-// Libraries that only a few windows use (the backup's zip archives, the spreadsheet's workbooks),
-// loaded when first called instead of at start: each brings dependencies of its own, among them
-// a cryptography library, whose loading and relocation cost every start of the program.
+// Libraries that only a few windows use (the backup's zip archives, the spreadsheet's workbooks,
+// the spooler's answers to a print), loaded when first called instead of at start: each brings
+// dependencies of its own, among them a cryptography library, whose loading and relocation cost
+// every start of the program.
 //
 // The program is not linked against them: their functions are defined in this folder with the
 // libraries' own declarations, and each definition calls the library's function through

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,8 +65,10 @@ private:
     std::vector<QFont> font_;
 };
 
-// Pages on a paged device whose origin is the paper's corner, scaled to twips.
-bool disegnatutto(QPagedPaintDevice& dispositivo, const Documento& documento) {
+// Pages on a paged device whose origin is the paper's corner, scaled to twips and placed by
+// `collocazione` (twips to twips).
+bool disegnatutto(QPagedPaintDevice& dispositivo, const Documento& documento,
+                  const QTransform& collocazione = {}) {
     QPainter p;
     if (!p.begin(&dispositivo)) return false;
     const double scala = dispositivo.logicalDpiX() / twipspollice;
@@ -71,10 +77,77 @@ bool disegnatutto(QPagedPaintDevice& dispositivo, const Documento& documento) {
         if (i > 0 && !dispositivo.newPage()) return false;
         p.save();
         p.scale(scala, scala);
+        p.setWorldTransform(collocazione, true);
         pittore.pagina(p, static_cast<int>(i));
         p.restore();
     }
     return p.end();
+}
+
+// The least move along one direction that brings [da, a] inside [inizio, fine], where it fits.
+double spostamento(double da, double a, double inizio, double fine) {
+    if (da < inizio) return inizio - da;
+    if (a > fine) return fine - a;
+    return 0.0;
+}
+
+bool stessacarta(const QPageSize& una, const QPageSize& altra) {
+    const QSizeF a = una.size(QPageSize::Point);
+    const QSizeF b = altra.size(QPageSize::Point);
+    return std::abs(a.width() - b.width()) < 1.0 && std::abs(a.height() - b.height()) < 1.0;
+}
+
+// Sets the printer to the document's paper and orientation and answers the area it prints of
+// the paper, in twips from its corner; nothing when it does not take them.
+std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento) {
+    QPageLayout voluta = disposizionepagina(documento);
+    voluta.setMode(QPageLayout::FullPageMode);
+    QMarginsF minimi;
+    if (!stampante.setPageLayout(voluta)) {
+        // A driver whose paper has margins it cannot print refuses the sheet without margins
+        // whole, orientation included: the paper alone, then the orientation and the least
+        // margins it allows. The driver gives them for the sheet standing, as Qt keeps them
+        // however the page is turned; turned, each side takes the larger of the two it may
+        // come to, the turn being the spooler's.
+        stampante.setPageOrientation(QPageLayout::Portrait);
+        stampante.setPageSize(voluta.pageSize());
+        QPageLayout inpiedi = stampante.pageLayout();
+        inpiedi.setUnits(QPageLayout::Point);
+        minimi = inpiedi.minimumMargins();
+        if (voluta.orientation() == QPageLayout::Landscape) {
+            const double lati = std::max(minimi.top(), minimi.bottom());
+            const double testa = std::max(minimi.left(), minimi.right());
+            minimi = QMarginsF(lati, testa, lati, testa);
+        }
+        stampante.setPageOrientation(voluta.orientation());
+        stampante.setFullPage(true);
+        stampante.setPageMargins(minimi, QPageLayout::Point);
+    }
+    const QPageLayout presa = stampante.pageLayout();
+    if (presa.orientation() != voluta.orientation() ||
+        !stessacarta(presa.pageSize(), voluta.pageSize()))
+        return std::nullopt;
+    // Qt hands the spooler a paper it does not have as one of its own size, which the driver
+    // then prints on another.
+    const QPrinterInfo info(stampante);
+    if (!info.isNull() && !info.supportsCustomPageSizes()) {
+        const QList<QPageSize> carte = info.supportedPageSizes();
+        if (!carte.isEmpty() && std::none_of(carte.begin(), carte.end(), [&](const QPageSize& c) {
+                return stessacarta(c, voluta.pageSize());
+            }))
+            return std::nullopt;
+    }
+    const QMarginsF pagina = presa.margins(QPageLayout::Point);
+    const QMarginsF margini =
+        QMarginsF(std::max(pagina.left(), minimi.left()), std::max(pagina.top(), minimi.top()),
+                  std::max(pagina.right(), minimi.right()),
+                  std::max(pagina.bottom(), minimi.bottom())) *
+        twipspunto;
+    const QRectF area =
+        QRectF(QPointF(0, 0), presa.fullRect(QPageLayout::Point).size() * twipspunto)
+            .marginsRemoved(margini);
+    if (area.isEmpty()) return std::nullopt;
+    return area;
 }
 
 } // namespace
@@ -108,12 +181,55 @@ bool scrivipdf(const QString& percorso, const Documento& documento) {
     return scritto && QFile::exists(percorso);
 }
 
-bool stampasu(QPrinter& stampante, const Documento& documento) {
-    if (documento.pagine.empty()) return false;
-    stampante.setFullPage(true);
-    stampante.setPageLayout(disposizionepagina(documento));
-    if (!disegnatutto(stampante, documento)) return false;
+QRectF ingombro(const Documento& documento) {
+    std::vector<std::optional<MisureCarattere>> misure(documento.caratteri.size());
+    QRectF coperto;
+    const auto aggiungi = [&](const QRectF& r) { coperto = coperto.isNull() ? r : coperto | r; };
+    for (const Pagina& pagina : documento.pagine) {
+        for (const ElementoPagina& elemento : pagina.elementi) {
+            if (const auto* t = std::get_if<TestoPagina>(&elemento)) {
+                if (t->carattere >= misure.size() || t->testo.isEmpty()) continue;
+                auto& m = misure[t->carattere];
+                if (!m) m.emplace(documento.caratteri[t->carattere]);
+                aggiungi(QRectF(
+                    QPointF(t->x, t->base - m->ascendente),
+                    QPointF(t->x + m->larghezza(t->testo), t->base + m->metriche.descent())));
+            } else if (const auto* l = std::get_if<LineaPagina>(&elemento)) {
+                const double mezzo = l->spessore / 2;
+                aggiungi(QRectF(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2))
+                             .normalized()
+                             .adjusted(-mezzo, -mezzo, mezzo, mezzo));
+            } else if (const auto* r = std::get_if<RiquadroPagina>(&elemento)) {
+                if (r->colore != colorebianco)
+                    aggiungi(QRectF(r->x, r->y, r->larghezza, r->altezza).normalized());
+            } else if (const auto* i = std::get_if<ImmaginePagina>(&elemento)) {
+                aggiungi(QRectF(i->x, i->y, i->larghezza, i->altezza).normalized());
+            }
+        }
+    }
+    return coperto;
+}
+
+QTransform collocazione(const QRectF& ingombro, const QRectF& area) {
+    if (ingombro.isNull() || area.isEmpty()) return {};
+    double scala = 1.0;
+    if (ingombro.width() > area.width()) scala = area.width() / ingombro.width();
+    if (ingombro.height() > area.height())
+        scala = std::min(scala, area.height() / ingombro.height());
+    const QRectF scalato(ingombro.topLeft() * scala, ingombro.size() * scala);
+    const double dx = spostamento(scalato.left(), scalato.right(), area.left(), area.right());
+    const double dy = spostamento(scalato.top(), scalato.bottom(), area.top(), area.bottom());
+    return QTransform(scala, 0, 0, scala, dx, dy);
+}
+
+EsitoStampante stampasu(QPrinter& stampante, const Documento& documento) {
+    if (documento.pagine.empty()) return EsitoStampante::Fallita;
+    const std::optional<QRectF> area = disponisu(stampante, documento);
+    if (!area) return EsitoStampante::NonIntera;
+    if (!disegnatutto(stampante, documento, collocazione(ingombro(documento), *area)))
+        return EsitoStampante::Fallita;
     // The end of the painting is not the job's: the engine may have given it up.
     const QPrinter::PrinterState stato = stampante.printerState();
-    return stato != QPrinter::Error && stato != QPrinter::Aborted;
+    return stato != QPrinter::Error && stato != QPrinter::Aborted ? EsitoStampante::Stampata
+                                                                  : EsitoStampante::Fallita;
 }

@@ -5,7 +5,9 @@
 #include "printing/pagine.h"
 
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
+#include <QTransform>
 
 class QPainter;
 class QPrinter;
@@ -20,6 +22,23 @@ QPageLayout disposizionepagina(const Documento& documento);
 // Every page into a PDF file; false when the file cannot be written.
 bool scrivipdf(const QString& percorso, const Documento& documento);
 
-// Every page onto a printer as it is set up (printer name or output file); false when the
-// printer could not be opened or the job failed as far as Qt tells.
-bool stampasu(QPrinter& stampante, const Documento& documento);
+// What the pages' drawing covers, in twips from the paper's corner, all pages together: texts
+// to the end of their advance and their descent, lines, pictures, coloured boxes (a white one
+// prints nothing). Empty for pages that draw nothing.
+QRectF ingombro(const Documento& documento);
+
+// How pages covering `ingombro` are drawn whole inside `area` (both in twips): as they are
+// where they fit, moved the least where they fit once moved, and otherwise scaled down, the
+// same in both directions, just enough.
+QTransform collocazione(const QRectF& ingombro, const QRectF& area);
+
+enum class EsitoStampante {
+    Stampata,
+    NonIntera, // the printer cannot take the paper or the orientation, or prints nothing of it
+    Fallita    // it could not be opened, or the job failed as far as Qt tells
+};
+
+// Every page onto a printer as it is set up (printer name or output file): the document's
+// paper and orientation with the least margins the printer allows, each page drawn whole
+// inside the area it prints.
+EsitoStampante stampasu(QPrinter& stampante, const Documento& documento);

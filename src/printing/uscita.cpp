@@ -20,6 +20,7 @@ namespace {
 Servizi predefiniti() {
     Servizi s;
     s.stampanti = [] { return QPrinterInfo::availablePrinterNames(); };
+    s.predefinita = [] { return QPrinterInfo::defaultPrinterName(); };
     s.invia = inviaastampante;
     return s;
 }
@@ -32,6 +33,16 @@ Servizi& attuali() {
 std::unique_ptr<QPrinter>& stampantedellesessione() {
     static std::unique_ptr<QPrinter> stampante;
     return stampante;
+}
+
+// Whether the current printer is one the user confirmed in the printer dialog.
+bool& sceltadallutente() {
+    static bool scelta = false;
+    return scelta;
+}
+
+bool sufile(const QPrinter& stampante) {
+    return stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
 }
 
 void avvisopdf(const QString& percorso) {
@@ -58,7 +69,14 @@ Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
         const std::optional<bool> accetta = cups::accettalavori(nome);
         if (accetta && !*accetta) return Invio::NonAccetta;
     }
-    if (!stampasu(stampante, documento)) return Invio::Rifiutato;
+    switch (stampasu(stampante, documento)) {
+    case EsitoStampante::Stampata:
+        break;
+    case EsitoStampante::NonIntera:
+        return Invio::NonIntera;
+    case EsitoStampante::Fallita:
+        return Invio::Rifiutato;
+    }
     if (!coda)
         return QFile::exists(stampante.outputFileName()) ? Invio::Accettato : Invio::Rifiutato;
     // The engine ends a job the spooler refused as one printed.
@@ -82,6 +100,9 @@ QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo
     case Invio::NonAccetta:
         motivo = chi + QStringLiteral(" non accetta stampe");
         break;
+    case Invio::NonIntera:
+        motivo = chi + QStringLiteral(" non può stampare le pagine intere");
+        break;
     case Invio::Accettato:
     case Invio::Rifiutato:
         motivo = chi + QStringLiteral(" non ha accettato la stampa");
@@ -100,6 +121,7 @@ Servizi& servizi() {
 void ripristina() {
     attuali() = predefiniti();
     stampantedellesessione().reset();
+    sceltadallutente() = false;
 }
 
 QPrinter& stampantecorrente() {
@@ -110,23 +132,35 @@ QPrinter& stampantecorrente() {
 
 bool stampa(const Documento& documento, QWidget* genitore) {
     QPrinter& stampante = stampantecorrente();
-    const bool sufile =
-        stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty();
     // The job's name in the queue; a PDF printer names its file after it.
     stampante.setDocName(documento.titolo);
-    if (!sufile && servizi().stampanti().isEmpty()) {
-        const Freccia freccia;
-        messaggio(QStringLiteral("Nessuna stampante installata: il documento sarà salvato come "
-                                 "file PDF."),
-                  64, QString());
-        const QString percorso = nomepdf(genitore);
-        if (percorso.isEmpty()) return false;
-        return salvapdfconavviso(percorso, documento);
+    if (!sufile(stampante)) {
+        const QStringList installate = servizi().stampanti();
+        if (installate.isEmpty()) {
+            const Freccia freccia;
+            messaggio(QStringLiteral("Nessuna stampante installata: il documento sarà salvato "
+                                     "come file PDF."),
+                      64, QString());
+            const QString percorso = nomepdf(genitore);
+            if (percorso.isEmpty()) return false;
+            return salvapdfconavviso(percorso, documento);
+        }
+        if (!sceltadallutente()) {
+            const QString predefinita = servizi().predefinita();
+            if (!predefinita.isEmpty()) {
+                // The default may have changed since the printer was made.
+                if (stampante.printerName() != predefinita) stampante.setPrinterName(predefinita);
+            } else if (installate.size() > 1) {
+                // Without a default Qt takes the first queue by name, which may be anyone's.
+                const Freccia freccia;
+                if (!sceltastampante()) return false;
+            }
+        }
     }
     const Invio invio = servizi().invia(stampante, documento);
     if (invio == Invio::Accettato) return true;
     const Freccia freccia;
-    if (sufile)
+    if (sufile(stampante))
         avvisopdf(stampante.outputFileName());
     else
         messaggio(avvisoinvio(invio, stampante.printerName(), documento.titolo), 48, QString());
@@ -134,7 +168,9 @@ bool stampa(const Documento& documento, QWidget* genitore) {
 }
 
 bool sceltastampante() {
-    return dialoghi().stampante(nullptr, stampantecorrente());
+    if (!dialoghi().stampante(nullptr, stampantecorrente())) return false;
+    sceltadallutente() = true;
+    return true;
 }
 
 QString nomepdf(QWidget* genitore) {

@@ -20,12 +20,15 @@ enum class Invio {
     NonInstallata, // no such printer (removed since it was chosen), or none chosen
     Ferma,         // stopped or in error
     NonAccetta,    // its queue refuses jobs
+    NonIntera,     // it cannot take the paper or the orientation, so pages would not be whole
     Rifiutato      // it could not be opened, the job failed or the queue refused it
 };
 
 struct Servizi {
     // Names of the installed printers.
     std::function<QStringList()> stampanti;
+    // The system's default printer, "" for none.
+    std::function<QString()> predefinita;
     // Sends the document to the printer as it is set up, checked first where it can be.
     std::function<Invio(QPrinter&, const Documento&)> invia;
 };
@@ -39,8 +42,10 @@ QPrinter& stampantecorrente();
 
 // The document to the current printer, the job named by its title. With no printer installed
 // (and none chosen to print to a file) the user is told so and offered the PDF output instead.
+// The current printer is one the user confirmed in the printer dialog during the run, else the
+// system's default; with several printers and no default the printer dialog asks first.
 // True when the printer took the job or the PDF was written; a failure is told to the user, a
-// cancelled file dialog is not.
+// cancelled dialog is not.
 bool stampa(const Documento& documento, QWidget* genitore = nullptr);
 
 // The default sending: the printer checked, the pages painted, the spooler's answer read.
@@ -49,7 +54,7 @@ Invio inviaastampante(QPrinter& stampante, const Documento& documento);
 // What the user is told of a job the printer did not take: which printer, why, the document.
 QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo);
 
-// The printer dialog; a confirmed printer becomes the current one.
+// The printer dialog; a confirmed printer becomes the current one, chosen by the user.
 bool sceltastampante();
 
 // The save dialog for a PDF file ("Salva", "*.pdf"); "" when cancelled.

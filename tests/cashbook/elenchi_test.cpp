@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -655,17 +654,20 @@ TEST_F(Elenchi, TheRegisterIsLaidOutInLandscape) {
 
 namespace {
 
+// A definitive print of March's register, straight to the printer.
+void stampadefinitiva() {
+    STAPP w;
+    w.text1->setText("01/03/2026");
+    w.Text2->setText("31/03/2026");
+    w.Check1->setChecked(true);
+    w.Check2->setChecked(false);
+    w.command1->click();
+}
+
 // The register's definitive numbering moves on when its pages went out, never when they went
 // nowhere.
 TEST_F(Elenchi, ADefinitivePrintThatWentNowhereKeepsTheNumbering) {
-    const auto stampa = [] {
-        STAPP w;
-        w.text1->setText("01/03/2026");
-        w.Text2->setText("31/03/2026");
-        w.Check1->setChecked(true);
-        w.Check2->setChecked(false);
-        w.command1->click();
-    };
+    const auto stampa = stampadefinitiva;
     ASSERT_TRUE(registraregia9(3));
     for (const testsupport::UscitaFallita modo : testsupport::uscitefallite) {
         SCOPED_TRACE(testsupport::nomeuscita(modo));
@@ -687,6 +689,66 @@ TEST_F(Elenchi, ADefinitivePrintThatWentNowhereKeepsTheNumbering) {
     EXPECT_EQ(stampati, 1);
     EXPECT_EQ(leggiregia9(), 6); // three entries of March after number 3
     EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+}
+
+} // namespace
+
+#include "printing/ANTEP.h"
+#include "support/parolepdf.h"
+#include "support/spooler.h"
+
+namespace {
+
+// On a printer whose driver has margins and no custom size the landscape register comes out
+// landscape with every column inside what the printer prints, and only then is it recorded; on
+// one without its paper it is not sent and not recorded.
+TEST_F(Elenchi, ADefinitiveRegisterIsRecordedOnlyWhenItCameOutWhole) {
+    ASSERT_TRUE(registraregia9(3));
+    {
+        testsupport::Spooler spooler(
+            {{"Lettera", testsupport::driver({testsupport::letterconmargini})}});
+        if (!spooler.motivo().isEmpty()) GTEST_SKIP() << spooler.motivo().toStdString();
+        uscita::ripristina();
+        stampadefinitiva();
+        EXPECT_TRUE(spooler.lavori("Lettera").isEmpty());
+        EXPECT_EQ(leggiregia9(), 3);
+        EXPECT_EQ(messaggiotest::prendi(),
+                  (QStringList{"La stampante \"Lettera\" non può stampare le pagine intere: il "
+                               "documento \"Stampa registro incassi/pagamenti\" non è stato "
+                               "stampato.",
+                               "La stampa definitiva non è stata registrata."}));
+    }
+    testsupport::Spooler spooler({{"Margini", testsupport::driver({testsupport::a4conmargini})}});
+    ASSERT_TRUE(spooler.motivo().isEmpty()) << spooler.motivo().toStdString();
+    uscita::ripristina();
+    stampadefinitiva();
+    uscita::ripristina();
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(leggiregia9(), 6);
+    const QStringList lavori = spooler.lavori("Margini");
+    ASSERT_EQ(lavori.size(), 1);
+    const testsupport::LetturaPdf letto = testsupport::leggipdf(lavori[0]);
+    const Documento& documento = antep().superficie().documento();
+    ASSERT_EQ(letto.pagine.size(), documento.pagine.size());
+    for (const QSizeF& pagina : letto.pagine)
+        EXPECT_EQ(pagina.toSize(), QSize(842, 595));
+    std::vector<QStringList> lette(documento.pagine.size());
+    for (const testsupport::Parola& p : letto.parole) {
+        lette.at(p.pagina - 1) << p.testo;
+        EXPECT_TRUE(QRectF(36 - 0.5, 18 - 0.5, 770 + 1, 559 + 1)
+                        .contains(QRectF(QPointF(p.x, p.y), QPointF(p.xfine, p.yfine))))
+            << p.testo.toStdString();
+    }
+    for (size_t i = 0; i < documento.pagine.size(); ++i) {
+        QStringList attese;
+        for (const ElementoPagina& e : documento.pagine[i].elementi)
+            if (const auto* t = std::get_if<TestoPagina>(&e))
+                attese << t->testo.split(' ', Qt::SkipEmptyParts);
+        attese.sort();
+        lette[i].sort();
+        EXPECT_EQ(lette[i], attese) << i;
+    }
+    EXPECT_TRUE(lette[0].contains("IVA"));
 }
 
 } // namespace

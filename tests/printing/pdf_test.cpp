@@ -10,6 +10,7 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/dialoghitest.h"
+#include "support/parolepdf.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -20,46 +21,10 @@
 
 namespace {
 
-QString esegui(const QString& programma, const QStringList& argomenti) {
-    QProcess processo;
-    processo.start(programma, argomenti);
-    if (!processo.waitForFinished(30000) || processo.exitCode() != 0) {
-        ADD_FAILURE() << programma.toStdString()
-                      << " failed: " << processo.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-struct Parola {
-    int pagina;
-    double x, y;
-    QString testo;
-};
-
-std::vector<Parola> parole(const QString& pdf) {
-    const QString html = esegui(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
-    static const QRegularExpression voce(
-        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    std::vector<Parola> trovate;
-    int pagina = 0;
-    for (auto it = voce.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++pagina;
-            continue;
-        }
-        trovate.push_back({pagina, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                           m.captured(3).replace(QLatin1String("&amp;"), QLatin1String("&"))});
-    }
-    return trovate;
-}
-
-const Parola* cerca(const std::vector<Parola>& elenco, const QString& testo, int pagina = 1) {
-    for (const auto& p : elenco)
-        if (p.testo == testo && p.pagina == pagina) return &p;
-    return nullptr;
-}
+using testsupport::cerca;
+using testsupport::esegui;
+using testsupport::Parola;
+using testsupport::parole;
 
 class PdfTest : public ::testing::Test {
 protected:
@@ -196,7 +161,7 @@ TEST_F(PdfTest, TextsStandWhereTheSurfaceSaysWithinOnePoint) {
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(percorso("stampante.pdf"));
-    ASSERT_TRUE(stampasu(stampante, superficie.documento()));
+    ASSERT_EQ(stampasu(stampante, superficie.documento()), EsitoStampante::Stampata);
 
     // The PDF writer and the printer draw through the same renderer.
     for (const QString& uscito : {file, percorso("stampante.pdf")}) {
@@ -215,6 +180,42 @@ TEST_F(PdfTest, TextsStandWhereTheSurfaceSaysWithinOnePoint) {
     ASSERT_NE(posto, nullptr);
     EXPECT_NEAR(posto->x, 162 / 25.4 * 72, 1.0);
     EXPECT_NEAR(posto->y, 24 / 25.4 * 72, 1.0);
+}
+
+// Pages that pass what a printer prints are moved, and scaled down only when moving is not
+// enough, the same in both directions and just enough to stand whole inside it.
+TEST(Collocazione, PagesStandWholeInsideWhatThePrinterPrints) {
+    const QRectF area(720, 360, 15400, 11180); // landscape A4 less 36 and 18 points, in twips
+    const struct {
+        const char* caso;
+        QRectF ingombro;
+        double scala;
+    } casi[] = {
+        {"dentro", QRectF(850, 1134, 14000, 9000), 1.0},
+        {"oltre il margine sinistro", QRectF(283, 1134, 14000, 9000), 1.0},
+        {"oltre il destro e il basso", QRectF(2000, 3000, 14500, 9000), 1.0},
+        {"troppo larga", QRectF(283, 1134, 16277, 9000), 15400.0 / 16277},
+        {"troppo alta", QRectF(850, 0, 14000, 11906), 11180.0 / 11906},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QTransform t = collocazione(c.ingombro, area);
+        EXPECT_NEAR(t.m11(), c.scala, 1e-9);
+        EXPECT_NEAR(t.m22(), c.scala, 1e-9);
+        const QRectF posto = t.mapRect(c.ingombro);
+        EXPECT_TRUE(area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(posto));
+        // Where it already stood inside, it stays.
+        if (area.contains(c.ingombro)) {
+            EXPECT_EQ(posto, c.ingombro);
+        }
+        // Moved the least: a side it passed now lies on the area's edge.
+        if (c.ingombro.left() < area.left()) {
+            EXPECT_NEAR(posto.left(), area.left(), 1e-6);
+        }
+        if (c.ingombro.bottom() > area.bottom() && c.scala == 1.0) {
+            EXPECT_NEAR(posto.bottom(), area.bottom(), 1e-6);
+        }
+    }
 }
 
 TEST_F(PdfTest, AFileThatCannotBeWrittenIsToldAndNotClaimed) {

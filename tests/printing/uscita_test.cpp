@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,9 @@ TEST_F(UscitaTest, TheMessageNamesThePrinterWhyAndTheDocument) {
          "stampato."},
         {Invio::NonAccetta, "PDF", "",
          "La stampante \"PDF\" non accetta stampe: il documento non è stato stampato."},
+        {Invio::NonIntera, "Ufficio", "Stampa registro incassi/pagamenti",
+         "La stampante \"Ufficio\" non può stampare le pagine intere: il documento \"Stampa "
+         "registro incassi/pagamenti\" non è stato stampato."},
         {Invio::Rifiutato, "Ufficio", "Liquidazione IVA",
          "La stampante \"Ufficio\" non ha accettato la stampa: il documento \"Liquidazione IVA\" "
          "non è stato stampato."},
@@ -103,6 +108,42 @@ TEST_F(UscitaTest, AJobNotTakenIsToldOnceAndAnsweredToTheCaller) {
     EXPECT_TRUE(messaggiotest::mostrati().empty());
     // Nothing in composition: nothing to send, nothing claimed.
     EXPECT_FALSE(superficie.chiudidocumento());
+}
+
+// With several printers and none the default, the user is asked which before anything is sent;
+// a default, or a printer chosen once, is printed to without asking.
+TEST_F(UscitaTest, WithoutADefaultPrinterTheDialogAsksFirst) {
+    testsupport::DialoghiTest scelte;
+    const struct {
+        const char* caso;
+        const char* predefinita;
+        std::deque<bool> risposte;
+        std::vector<bool> stampate;
+        size_t chieste;
+    } casi[] = {
+        {"annullata, poi confermata", "", {false, true}, {false, true, true}, 2},
+        {"predefinita", "Segreteria", {}, {true, true, true}, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        // A new run: no printer chosen yet.
+        const uscita::Servizi servizi = uscita::servizi();
+        uscita::ripristina();
+        uscita::servizi() = servizi;
+        uscita::servizi().stampanti = [] { return QStringList{"Amministrazione", "Segreteria"}; };
+        uscita::servizi().predefinita = [&c] { return QString::fromUtf8(c.predefinita); };
+        scelte.stampanti = c.risposte;
+        scelte.chiesti.clear();
+        inviati.clear();
+        std::vector<bool> stampate;
+        for (size_t i = 0; i < c.stampate.size(); ++i)
+            stampate.push_back(componipagine(superficie, QStringLiteral("Nota spese n. 1"),
+                                             {{"Onorario"}}, false));
+        EXPECT_EQ(stampate, c.stampate);
+        EXPECT_EQ(inviati.size(), std::count(c.stampate.begin(), c.stampate.end(), true));
+        EXPECT_EQ(scelte.chiestidi(testsupport::TipoDialogo::Stampante).size(), c.chieste);
+        EXPECT_TRUE(messaggiotest::mostrati().empty());
+    }
 }
 
 // With no printer the user learns why a file dialog opens before it does; a cancelled one is the

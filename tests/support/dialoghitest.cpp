@@ -82,9 +82,11 @@ std::optional<QFont> DialoghiTest::carattere(QWidget*, const QFont& iniziale) {
     return risposta(caratteri, rispostacarattere, chiesti.back(), std::optional<QFont>());
 }
 
-bool DialoghiTest::stampante(QWidget*, QPrinter&) {
+bool DialoghiTest::stampante(QWidget*, QPrinter& stampante) {
     chiesti.push_back({TipoDialogo::Stampante, {}, {}, {}});
-    return risposta(stampanti, rispostastampante, chiesti.back(), false);
+    const bool confermato = risposta(stampanti, rispostastampante, chiesti.back(), false);
+    if (confermato && stampantescelta) stampantescelta(stampante);
+    return confermato;
 }
 
 } // namespace testsupport

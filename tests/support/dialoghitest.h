@@ -41,6 +41,8 @@ public:
     std::function<QString(const DialogoChiesto&)> rispostafile;
     std::function<std::optional<QFont>(const DialogoChiesto&)> rispostacarattere;
     std::function<bool(const DialogoChiesto&)> rispostastampante;
+    // What a confirmed printer dialog sets the printer to, as the user would have.
+    std::function<void(QPrinter&)> stampantescelta;
 
     std::vector<DialogoChiesto> chiesti;
     // The dialogs of one kind asked so far.
