@@ -2,9 +2,11 @@
 
 #include "common/formulexls.h"
 #include "common/lettore.h"
+#include "lettore/composto.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <freexl.h>
 #include <unistd.h>
@@ -90,19 +92,22 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
                     return r.fine(LetturaXls::NonXls);
                 }
                 const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
-                const QVariant* formula = nullptr;
-                if (!pieno(v)) {
+                QVariant proprio; // what the walk read where freexl reads nothing
+                if (const auto t = formule.testi.find({riga, colonna}); t != formule.testi.end()) {
+                    if (t->second.isEmpty()) continue;
+                    proprio = t->second;
+                } else if (!pieno(v)) {
                     const auto f = formule.valori.find({riga, colonna});
                     if (f == formule.valori.end()) continue;
-                    formula = &f->second;
+                    proprio = f->second;
                 }
                 if (passo == 0) {
                     if (++l.celle > massimecelle) {
                         r.testa(l);
                         return r.fine(LetturaXls::TroppeCelle);
                     }
-                } else if (formula) {
-                    r.valore(riga, colonna, *formula);
+                } else if (proprio.isValid()) {
+                    r.valore(riga, colonna, proprio);
                 } else {
                     scrivi(r, riga, colonna, v);
                 }
@@ -125,7 +130,13 @@ struct Aperto {
 
 bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     LetturaXls& l = a.fogli;
-    a.libro = LibroXls::apri(QFile::decodeName(file));
+    const QString percorso = QFile::decodeName(file);
+    if (QFileInfo(percorso).size() > massimofilexls) {
+        r.testa(l);
+        r.fine(LetturaXls::TroppoGrande);
+        return false;
+    }
+    a.libro = LibroXls::apri(percorso);
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (a.libro)
         for (const auto& [righe, colonne] : a.libro->dimensioni())
@@ -137,11 +148,17 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
                 return false;
             }
     // A file the walk cannot read whole is never given to freexl, which would read what its
-    // fields say as they are, and answer one way or another from one open to the next.
-    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani() ||
-        freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
+    // fields say as they are, and answer one way or another from one open to the next. What it
+    // is given is the stream as the walk read it, in the one layout it reads.
+    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani()) {
         r.testa(l);
         r.fine(LetturaXls::NonXls);
+        return false;
+    }
+    const QString copia = inmemoria(compostoperlalibreria(a.libro->perlalibreria()));
+    if (copia.isEmpty() || freexl_open(QFile::encodeName(copia).constData(), &a.xls) != FREEXL_OK) {
+        r.testa(l);
+        r.fine(copia.isEmpty() ? LetturaXls::Illeggibile : LetturaXls::NonXls);
         return false;
     }
     unsigned int fogli = 0;

@@ -339,13 +339,14 @@ TEST_F(FileOstili, EveryRefusalNamesTheFileAndWhy) {
         EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), atteso.toStdString());
         invariato();
     }
-    // A sparse file: a gigabyte of nothing.
+    // A sparse file: a gigabyte of nothing, beyond what the reader holds.
     QFile sparso(cartelladati + "sparso.xls");
     ASSERT_TRUE(sparso.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparso.resize(1LL << 30));
     sparso.close();
     EXPECT_EQ(apri(sparso.fileName()),
-              QStringList{"Il file sparso.xls non è una cartella di lavoro Excel leggibile."});
+              QStringList{"Il file sparso.xls non può essere aperto: è più grande dei 128 MB che "
+                          "si possono leggere"});
     invariato();
 }
 
