@@ -336,6 +336,7 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
     QXmlStreamReader x(xml);
     CellaLetta cella;
     QString tipo, valore, formula;
+    qint64 comevalori = 0; // formula cells kept as the values the file holds
     bool incella = false;
     int riga = 0, colonna = 0;
     // A cell or a merge past the sheet's bounds: the refusal names the sheet's extent.
@@ -442,8 +443,12 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
         } else if (x.isEndElement() && n == u"c") {
             incella = false;
 
-            if (!formula.isEmpty()) {
-                cella.valore = QStringLiteral("=") + formulaitaliana(formula);
+            // A formula the sheet does not compute keeps the value the file holds for it.
+            const QString italiana =
+                formula.isEmpty() ? QString() : QStringLiteral("=") + formulaitaliana(formula);
+            if (!italiana.isEmpty() && formulacalcolata(italiana)) {
+                cella.valore = italiana;
+                cella.formula = true;
             } else if (tipo == u"s" && !valore.isEmpty()) {
                 // An index that is no number, or past the texts, would show another cell's
                 // text or none.
@@ -475,9 +480,13 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
                                           .toString(cella.valore.toString().size()));
                 return false;
             }
+            if (!italiana.isEmpty() && !cella.formula) ++comevalori;
             f->celle.push_back(std::move(cella));
         }
     }
+    if (comevalori)
+        f->avviso = QStringLiteral("Le celle con formula che il foglio non calcola sono rimaste "
+                                   "con il valore del file, senza la formula.");
     for (size_t c = 1; c < larghezze.size(); ++c)
         if (larghezze[c] >= 0) f->larghezze[static_cast<int>(c)] = larghezze[c];
     if (x.hasError()) *rifiutato = motivoxml(x, nome);
@@ -522,6 +531,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         // Made whole before it enters the sheet, which then hears of it once.
         auto* cella = new CellaFoglio;
         cella->setData(Qt::EditRole, c.valore);
+        if (!c.formula && c.valore.typeId() == QMetaType::QString && eformula(c.valore.toString()))
+            cella->setData(ruolotesto, true);
         if (!c.formato.isEmpty()) cella->setData(ruoloformato, c.formato);
         if (c.carattere) cella->setFont(*c.carattere);
         if (c.colore && *c.colore != Qt::black) cella->setForeground(*c.colore);
