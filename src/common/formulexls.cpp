@@ -632,9 +632,14 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
     };
 
     std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
-    while (p >= 0) {
+    // A chart inside the sheet, from its start to its end, holds none of the sheet's cells.
+    for (int dentro = 0; p >= 0;) {
         p = record(d, p, &tipo, &dati);
-        if (p < 0 || tipo == 0x000A) break;
+        if (p < 0 || (tipo == 0x000A && dentro == 0)) break;
+        if (tipo == 0x0809 || dentro > 0) {
+            dentro += tipo == 0x0809 ? 1 : tipo == 0x000A ? -1 : 0;
+            continue;
+        }
         if (tipo == 0x0207 && intesto) {
             if (const auto t = testorisultato(dati, biff8))
                 tieni(*intesto, *t);
@@ -780,6 +785,7 @@ QByteArray LibroXls::perlalibreria() const {
     chiudi();
     const qint64 scarto = sst.size() - (testi.fine - testi.inizio);
     QByteArray nuovo = c.left(testi.inizio) + sst + c.mid(testi.fine);
+    c.clear(); // the reader's memory holds the workbook as few times as it can
     // The sheets begin where they began, moved by the shared texts' new length.
     for (qint64 p = record(d_, 0, &tipo, &dati); p >= 0 && tipo != 0x000A;) {
         const qint64 qui = p;

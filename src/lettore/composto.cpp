@@ -30,16 +30,15 @@ void voce(QByteArray& d, qint64 p, const QString& nome, int tipo, quint32 figlio
     poni(d, p + 120, dimensione);
 }
 
-} // namespace
-
-QByteArray compostoperlalibreria(const QByteArray& flusso) {
-    const qint64 dati = std::max<qint64>(1, (flusso.size() + settore - 1) / settore);
+// What comes before a stream of dimensione bytes: the header's sector, the allocation table
+// and the directory.
+QByteArray testacomposta(qint64 dimensione) {
+    const qint64 dati = std::max<qint64>(1, (dimensione + settore - 1) / settore);
     qint64 tavole = 1;
     while (tavole * (settore / 4) < tavole + 1 + dati)
         ++tavole;
     const qint64 settori = tavole + 1 + dati;
-    // The header's sector, then the table, the directory and the stream.
-    QByteArray d((settori + 1) * settore, '\0');
+    QByteArray d((tavole + 2) * settore, '\0');
     d.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     poni(d, 0x18, 0x003E, 2);
     poni(d, 0x1A, 4, 2);
@@ -67,22 +66,28 @@ QByteArray compostoperlalibreria(const QByteArray& flusso) {
     }
     voce(d, posizione(tavole), QStringLiteral("Root Entry"), 5, 1, finecatena, 0);
     voce(d, posizione(tavole) + 128, QStringLiteral("Workbook"), 2, libero,
-         static_cast<quint32>(tavole + 1), static_cast<quint32>(flusso.size()));
-    d.replace(posizione(tavole + 1), flusso.size(), flusso);
+         static_cast<quint32>(tavole + 1), static_cast<quint32>(dimensione));
     return d;
 }
 
-QString inmemoria(const QByteArray& file) {
+} // namespace
+
+QString inmemoria(const QByteArray& flusso) {
     const int fd = memfd_create("cartella", MFD_CLOEXEC);
     if (fd < 0) return {};
-    for (qint64 fatti = 0; fatti < file.size();) {
-        const ssize_t n = write(fd, file.constData() + fatti, file.size() - fatti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            close(fd);
-            return {};
+    const QByteArray testa = testacomposta(flusso.size());
+    // The last sector whole, as a compound file's are.
+    const QByteArray coda(
+        (settore - flusso.size() % settore) % settore + (flusso.isEmpty() ? settore : 0), '\0');
+    for (const QByteArray* parte : {&testa, &flusso, &coda})
+        for (qint64 fatti = 0; fatti < parte->size();) {
+            const ssize_t n = write(fd, parte->constData() + fatti, parte->size() - fatti);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                close(fd);
+                return {};
+            }
+            fatti += n;
         }
-        fatti += n;
-    }
     return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }

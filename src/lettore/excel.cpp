@@ -155,7 +155,7 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
         r.fine(LetturaXls::NonXls);
         return false;
     }
-    const QString copia = inmemoria(compostoperlalibreria(a.libro->perlalibreria()));
+    const QString copia = inmemoria(a.libro->perlalibreria());
     if (copia.isEmpty() || freexl_open(QFile::encodeName(copia).constData(), &a.xls) != FREEXL_OK) {
         r.testa(l);
         r.fine(copia.isEmpty() ? LetturaXls::Illeggibile : LetturaXls::NonXls);

@@ -56,6 +56,12 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
         molti += b::numero(r, 0, r + 0.5);
     const QByteArray grafico = b::inizio(true, 0x0020) + b::record(0x1002, QByteArray(16, '\0')) +
                                b::fine() + b::record(0x023E, QByteArray(18, '\0'));
+    // A formula after it, whose last value (42, of "=42") the walk takes past the chart.
+    double quarantadue = 42;
+    const QByteArray formula =
+        b::record(0x0006, b::le16(401) + b::le16(0) + b::le16(0) +
+                              QByteArray(reinterpret_cast<const char*>(&quarantadue), 8) +
+                              b::le16(0) + b::le32(0) + b::le16(3) + QByteArray("\x1E\x2A\x00", 3));
     const QString ottomila = lungo(8000);
     const struct {
         const char* caso;
@@ -83,9 +89,10 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
                     "Book"),
          {{{1, 1}, ottomila}, {{2, 1}, "dopo"}}},
         {"a chart inside the sheet",
-         b::sheetjs(b::libro(true, "F", {}, molti + grafico + b::numero(400, 0, 2), 401, 1),
-                    "Workbook"),
-         {{{1, 1}, 0.5}, {{401, 1}, 2.0}}},
+         b::sheetjs(
+             b::libro(true, "F", {}, molti + grafico + b::numero(400, 0, 2) + formula, 402, 1),
+             "Workbook"),
+         {{{1, 1}, 0.5}, {{401, 1}, 2.0}, {{402, 1}, 42.0}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
