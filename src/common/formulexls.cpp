@@ -364,7 +364,7 @@ bool LibroXls::testisani() const {
     return c.inizio < 0 || scorricondivisi(c.parti, {});
 }
 
-std::optional<LibroXls> LibroXls::apri(const QString& percorso) {
+std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly) || file.size() > massimofilexls) return std::nullopt;
     FileComposto composto(file.readAll());
@@ -381,7 +381,10 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso) {
     std::vector<qint64> inizi;
     while (p >= 0 && tipo != 0x000A) {
         p = record(d, p, &tipo, &dati);
-        if (tipo == 0x002F) return std::nullopt; // its records are not readable as they are
+        if (tipo == 0x002F) { // its records are not readable as they are
+            if (protetto) *protetto = true;
+            return std::nullopt;
+        }
         if (tipo == 0x0085) inizi.push_back(u32(dati, 0));
         if (tipo == 0x0042 && dati.size() >= 2) libro.codifica_ = u16(dati, 0);
     }

@@ -33,9 +33,9 @@ QString avvisoformule(const FormuleXls& formule);
 // An old workbook's records, read from the file once for both of what follows.
 class LibroXls {
 public:
-    // None for a file that is no workbook, is protected by a password or is larger than
-    // massimofilexls.
-    static std::optional<LibroXls> apri(const QString& percorso);
+    // None for a file that is no workbook, is protected by a password (protetto then set) or
+    // is larger than massimofilexls.
+    static std::optional<LibroXls> apri(const QString& percorso, bool* protetto = nullptr);
     // The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one
     // that declares none): what the library that reads the cells takes room for before it
     // reads them.

@@ -69,7 +69,7 @@ public:
             } else if (tipo == 'E') {
                 qint32 esito = 0;
                 if (!prendinumero(b, q, &esito)) break;
-                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::TroppoGrande;
+                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::Protetto;
                 l_.esito = static_cast<LetturaXls::Esito>(esito);
                 finito_ = true;
             } else {
@@ -136,6 +136,8 @@ QString LetturaXls::motivo() const {
 
 QString LetturaXls::rifiuto(const QString& percorso) const {
     if (esito == Oltre || esito == TroppeCelle) return rifiutofile(percorso, motivo());
+    if (esito == Protetto)
+        return rifiutofile(percorso, QStringLiteral("è protetto da una password"));
     if (esito == TroppoGrande)
         return rifiutofile(percorso, QStringLiteral("è più grande dei %1 MB che si possono leggere")
                                          .arg(massimofilexls >> 20));

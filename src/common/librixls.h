@@ -31,6 +31,7 @@ struct LetturaXls {
         Oltre,       // a sheet declares more than a sheet holds: righe and colonne say what
         TroppeCelle,
         TroppoGrande, // the file is larger than the reader holds (massimofilexls)
+        Protetto,     // the workbook is protected by a password, which the reader does not read
     } esito = Illeggibile;
     qint64 righe = 0, colonne = 0; // the sheet's grid
     QStringList fogli;             // every sheet's name, in the workbook's order

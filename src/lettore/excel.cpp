@@ -136,7 +136,13 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
         r.fine(LetturaXls::TroppoGrande);
         return false;
     }
-    a.libro = LibroXls::apri(percorso);
+    bool protetto = false;
+    a.libro = LibroXls::apri(percorso, &protetto);
+    if (protetto) {
+        r.testa(l);
+        r.fine(LetturaXls::Protetto);
+        return false;
+    }
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (a.libro)
         for (const auto& [righe, colonne] : a.libro->dimensioni())

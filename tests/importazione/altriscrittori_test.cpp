@@ -1,6 +1,7 @@
 // Sound workbooks as other programs write them, read cell for cell as they were written: the
 // compound file as SheetJS lays it out, texts that run on over records or are longer than one,
-// a chart inside a sheet, the number formats of BIFF5 and BIFF8.
+// a chart inside a sheet, the number formats of BIFF5 and BIFF8; and what is beyond the reader
+// said for what it is.
 #include "common/librixls.h"
 #include "support/biff.h"
 #include "support/datafolder.h"
@@ -154,6 +155,31 @@ TEST_F(AltriScrittori, NumbersAreShownAsTheirFormatsSay) {
         const QVariant attesi[] = {"08:30:00", 3.0, "15/03/2023", 2.0, "18:00:00", "00:18:00", 7.0};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(letti[std::pair(1, i + 1)], attesi[i]) << formati[i].toStdString();
+    }
+}
+
+// What a sound workbook holds that the reader cannot read is said for what it is, never that
+// the file is unreadable: a password, a size past the reader's bound.
+TEST_F(AltriScrittori, WhatCannotBeReadIsSaidForWhatItIs) {
+    const QString protetto =
+        scrivi(QStringLiteral("protetto.xls"),
+               b::sheetjs(b::libro(true, "F", b::record(0x002F, b::le16(1) + QByteArray(52, '\0')),
+                                   b::numero(0, 0, 1), 1, 1),
+                          "Workbook"));
+    const QString grande =
+        scrivi(QStringLiteral("grande.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    ASSERT_TRUE(QFile(grande).resize(129LL * 1024 * 1024)); // sparse: nothing written
+    const struct {
+        QString percorso, motivo;
+    } casi[] = {
+        {protetto, "Il file protetto.xls non può essere aperto: è protetto da una password"},
+        {grande, "Il file grande.xls non può essere aperto: è più grande dei 128 MB che "
+                 "si possono leggere"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.percorso.toStdString());
+        Celle celle;
+        EXPECT_EQ(leggi(c.percorso, celle).rifiuto(c.percorso), c.motivo);
+        EXPECT_TRUE(celle.empty());
     }
 }
 
