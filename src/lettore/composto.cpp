@@ -1,5 +1,6 @@
 #include "lettore/composto.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/mman.h>
 #include <unistd.h>

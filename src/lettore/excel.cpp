@@ -130,43 +130,33 @@ struct Aperto {
 
 bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     LetturaXls& l = a.fogli;
-    const QString percorso = QFile::decodeName(file);
-    if (QFileInfo(percorso).size() > massimofilexls) {
+    const auto rifiuta = [&](LetturaXls::Esito esito) {
         r.testa(l);
-        r.fine(LetturaXls::TroppoGrande);
+        r.fine(esito);
         return false;
-    }
+    };
+    const QString percorso = QFile::decodeName(file);
+    if (QFileInfo(percorso).size() > massimofilexls) return rifiuta(LetturaXls::TroppoGrande);
     bool protetto = false;
     a.libro = LibroXls::apri(percorso, &protetto);
-    if (protetto) {
-        r.testa(l);
-        r.fine(LetturaXls::Protetto);
-        return false;
-    }
+    if (protetto) return rifiuta(LetturaXls::Protetto);
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (a.libro)
         for (const auto& [righe, colonne] : a.libro->dimensioni())
             if (!motivooltre(righe, colonne).isEmpty()) {
                 l.righe = righe;
                 l.colonne = colonne;
-                r.testa(l);
-                r.fine(LetturaXls::Oltre);
-                return false;
+                return rifiuta(LetturaXls::Oltre);
             }
     // A file the walk cannot read whole is never given to freexl, which would read what its
     // fields say as they are, and answer one way or another from one open to the next. What it
     // is given is the stream as the walk read it, in the one layout it reads.
-    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani()) {
-        r.testa(l);
-        r.fine(LetturaXls::NonXls);
-        return false;
-    }
+    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani())
+        return rifiuta(LetturaXls::NonXls);
     const QString copia = inmemoria(a.libro->perlalibreria());
-    if (copia.isEmpty() || freexl_open(QFile::encodeName(copia).constData(), &a.xls) != FREEXL_OK) {
-        r.testa(l);
-        r.fine(copia.isEmpty() ? LetturaXls::Illeggibile : LetturaXls::NonXls);
-        return false;
-    }
+    if (copia.isEmpty()) return rifiuta(LetturaXls::Illeggibile);
+    if (freexl_open(QFile::encodeName(copia).constData(), &a.xls) != FREEXL_OK)
+        return rifiuta(LetturaXls::NonXls);
     unsigned int fogli = 0;
     if (freexl_get_info(a.xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
     // A sheet without a name freexl gives is one that neither program can read.
@@ -183,9 +173,7 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     // it can read, for the import's list of sheets as for the spreadsheet's first sheet.
     if (l.fogli.isEmpty() || !nominati) {
         l.fogli.clear();
-        r.testa(l);
-        r.fine(LetturaXls::NonXls);
-        return false;
+        return rifiuta(LetturaXls::NonXls);
     }
     return true;
 }
