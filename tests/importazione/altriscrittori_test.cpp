@@ -70,11 +70,13 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
         Celle attese;
     } casi[] = {
         {"SheetJS, BIFF8 in the small streams",
-         b::sheetjs(b::libro(true, "F", b::sst({"Nome", "Città €"}),
-                             b::condiviso(0, 0, 0) + b::numero(0, 1, 3) + b::condiviso(1, 0, 1), 2,
-                             2),
+         b::sheetjs(b::libro(true, "F", b::sst({"Nome", "Città €", ""}),
+                             b::condiviso(0, 0, 0) + b::numero(0, 1, 3) + b::condiviso(1, 0, 1) +
+                                 b::condiviso(1, 1, 2),
+                             2, 2),
                     "Workbook"),
-         {{{1, 1}, "Nome"}, {{1, 2}, 3.0}, {{2, 1}, "Città €"}}},
+         // A shared text of no characters holds nothing.
+         {{{1, 1}, "Nome"}, {{1, 2}, 3.0}, {{2, 1}, "Città €"}, {{2, 2}, QVariant()}}},
         {"SheetJS, BIFF5 in the small streams",
          b::sheetjs(b::libro(false, "F", {},
                              b::etichetta(false, 0, 0, "Città") + b::numero(0, 1, 2.5), 1, 2),
