@@ -51,6 +51,21 @@ QByteArray etichettaseguita(quint16 riga, quint16 colonna, const QString& t) {
     return d;
 }
 
+// The same in BIFF8, its characters two bytes each: a record they go on into begins with the
+// byte that says so.
+QByteArray etichettaseguita8(quint16 riga, quint16 colonna, const QString& t) {
+    QByteArray caratteri;
+    for (const QChar c : t)
+        caratteri += b::le16(c.unicode());
+    const QByteArray testa = b::le16(riga) + b::le16(colonna) + b::le16(0) +
+                             b::le16(static_cast<quint16>(t.size())) + QByteArray(1, 1);
+    const qsizetype primi = (8224 - testa.size()) / 2 * 2;
+    QByteArray d = b::record(0x0204, testa + caratteri.left(primi));
+    for (qsizetype p = primi; p < caratteri.size(); p += 8222)
+        d += b::record(0x003C, QByteArray(1, 1) + caratteri.mid(p, 8222));
+    return d;
+}
+
 TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
     QByteArray molti; // enough numbers for the stream to leave the small streams
     for (quint16 r = 0; r < 400; ++r)
@@ -91,6 +106,13 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
                              2, 1),
                     "Book"),
          {{{1, 1}, ottomila}, {{2, 1}, "dopo"}}},
+        {"a BIFF8 text of 10,000 characters two bytes each run on into the records after it",
+         b::sheetjs(b::libro(true, "F", {},
+                             etichettaseguita8(0, 0, lungo(10000, QStringLiteral("€abc"))) +
+                                 b::numero(1, 0, 1),
+                             2, 1),
+                    "Workbook"),
+         {{{1, 1}, lungo(10000, QStringLiteral("€abc"))}, {{2, 1}, 1.0}}},
         {"a chart inside the sheet",
          b::sheetjs(
              b::libro(true, "F", {}, molti + grafico + b::numero(400, 0, 2) + formula, 402, 1),
