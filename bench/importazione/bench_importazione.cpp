@@ -10,7 +10,7 @@
 //     compared first.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
-#include "../support/freexl.h"
+#include "../support/letturafreexl.h"
 #include "common/accesso.h"
 #include "common/password.h"
 #include "common/rec_conti.h"

@@ -22,7 +22,7 @@
 // Wall-clock times: the reader's work is another process's.
 #include "../support/cartella.h"
 #include "../support/clienti.h"
-#include "../support/freexl.h"
+#include "../support/letturafreexl.h"
 #include "common/formulexls.h"
 #include "common/lettore.h"
 #include "common/librixls.h"

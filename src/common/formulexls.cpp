@@ -3,14 +3,16 @@
 #include "common/librixls.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace {
 
 constexpr quint32 finecatena = 0xFFFFFFFEu;
-constexpr qint64 massimofile = 128LL * 1024 * 1024; // beside what freexl holds of it
 
 quint16 u16(const QByteArray& d, qint64 p) {
     if (p < 0 || p + 2 > d.size()) return 0;
@@ -195,33 +197,6 @@ qint64 record(const QByteArray& d, qint64 p, quint16* tipo, QByteArray* dati) {
 
 } // namespace
 
-std::optional<LibroXls> LibroXls::apri(const QString& percorso) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > massimofile) return std::nullopt;
-    FileComposto composto(file.readAll());
-    auto flusso = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
-    if (!flusso) return std::nullopt;
-    LibroXls libro;
-    libro.d_ = std::move(*flusso);
-    const QByteArray& d = libro.d_;
-    quint16 tipo = 0;
-    QByteArray dati;
-    qint64 p = record(d, 0, &tipo, &dati);
-    if (p < 0 || tipo != 0x0809) return std::nullopt;
-    libro.biff8_ = u16(dati, 0) == 0x0600;
-    std::vector<qint64> inizi;
-    while (p >= 0 && tipo != 0x000A) {
-        p = record(d, p, &tipo, &dati);
-        if (tipo == 0x002F) return std::nullopt; // its records are not readable as they are
-        if (tipo == 0x0085) inizi.push_back(u32(dati, 0));
-    }
-    for (const qint64 inizio : inizi) {
-        const qint64 dopo = inizio < d.size() ? record(d, inizio, &tipo, &dati) : -1;
-        libro.fogli_.push_back(dopo >= 0 && tipo == 0x0809 ? dopo : -1);
-    }
-    return libro;
-}
-
 std::vector<std::pair<qint64, qint64>> LibroXls::dimensioni() const {
     std::vector<std::pair<qint64, qint64>> dimensioni;
     for (qint64 p : fogli_) {
@@ -274,9 +249,9 @@ public:
         }
         return v;
     }
-    // The characters of a text, one or two bytes each: a record they go on into (or begin in)
-    // begins with a byte that says which, for those in it.
-    bool caratteri(qint64 n, bool larghi) {
+    // The characters of a text, one or two bytes each, into testo when given: a record they go
+    // on into (or begin in) begins with a byte that says which, for those in it.
+    bool caratteri(qint64 n, bool larghi, QString* testo = nullptr) {
         while (n > 0) {
             if (i_ >= parti_.size()) return false;
             if (o_ == 0 && i_ > 0) {
@@ -287,6 +262,14 @@ public:
             const qint64 larghezza = larghi ? 2 : 1, resta = parti_[i_].size() - o_;
             const qint64 qui = std::min<qint64>(n, resta / larghezza);
             if (qui == 0) return false; // a wide character cut by the record's end
+            if (testo) {
+                const char* c = parti_[i_].constData() + o_;
+                if (larghi)
+                    for (qint64 k = 0; k < qui; ++k)
+                        testo->append(QChar(u16(parti_[i_], o_ + 2 * k)));
+                else
+                    testo->append(QString::fromLatin1(c, qui));
+            }
             avanza(qui * larghezza);
             n -= qui;
         }
@@ -309,18 +292,39 @@ private:
 
 } // namespace
 
-bool LibroXls::testisani() const {
-    if (!biff8_) return true;
+namespace {
+
+// The shared strings' record and the records that go on with it: where it begins, where the
+// record after them begins, and their data; inizio -1 for a book that has none.
+struct Condivisi {
+    qint64 inizio = -1, fine = -1;
+    std::vector<QByteArray> parti;
+};
+
+Condivisi condivisi(const QByteArray& d) {
+    Condivisi c;
     quint16 tipo = 0;
     QByteArray dati;
-    qint64 p = record(d_, 0, &tipo, &dati); // the start, as apri found it
-    do {
-        p = record(d_, p, &tipo, &dati);
-        if (p < 0 || tipo == 0x000A) return true; // no shared strings
-    } while (tipo != 0x00FC);
-    std::vector<QByteArray> parti{dati};
-    for (QByteArray seguito; (p = record(d_, p, &tipo, &seguito)) >= 0 && tipo == 0x003C;)
-        parti.push_back(seguito);
+    qint64 p = record(d, 0, &tipo, &dati); // the start, as apri found it
+    for (qint64 qui = p;; qui = p) {
+        p = record(d, p, &tipo, &dati);
+        if (p < 0 || tipo == 0x000A) return c;
+        if (tipo == 0x00FC) {
+            c.inizio = qui;
+            break;
+        }
+    }
+    c.parti.push_back(dati);
+    for (qint64 dopo; (dopo = record(d, p, &tipo, &dati)) >= 0 && tipo == 0x003C; p = dopo)
+        c.parti.push_back(dati);
+    c.fine = p;
+    return c;
+}
+
+// Each text of the shared strings, in order, to ciascuno when given (its index and characters);
+// false when they do not hold what they declare.
+bool scorricondivisi(const std::vector<QByteArray>& parti,
+                     const std::function<void(quint32, const QString&)>& ciascuno) {
     Spezzato s(parti);
     const auto totali = s.numero(4), unici = s.numero(4);
     if (!totali || !unici) return false;
@@ -330,11 +334,72 @@ bool LibroXls::testisani() const {
         // Runs of formats (4 bytes each) and the phonetic text follow the characters.
         const auto formati = *forma & 0x08 ? s.numero(2) : std::optional<quint32>(0);
         const auto fonetica = *forma & 0x04 ? s.numero(4) : std::optional<quint32>(0);
-        if (!formati || !fonetica || !s.caratteri(*lunghezza, *forma & 0x01) ||
+        QString testo;
+        if (!formati || !fonetica ||
+            !s.caratteri(*lunghezza, *forma & 0x01, ciascuno ? &testo : nullptr) ||
             !s.salta(4LL * *formati + *fonetica))
             return false;
+        if (ciascuno) ciascuno(k, testo);
     }
     return true;
+}
+
+constexpr qint64 massimorecord = 8224; // the data a BIFF8 record holds
+
+bool largo(const QString& testo) {
+    return std::any_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+// Whether the library cannot be given a shared text as it is: one of no characters it takes
+// for a forged file, one that no record holds whole it reads wrong.
+bool nonperlalibreria(const QString& testo) {
+    return testo.isEmpty() || 3 + testo.size() * (largo(testo) ? 2 : 1) > massimorecord;
+}
+
+} // namespace
+
+bool LibroXls::testisani() const {
+    if (!biff8_) return true;
+    const Condivisi c = condivisi(d_);
+    return c.inizio < 0 || scorricondivisi(c.parti, {});
+}
+
+std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > massimofilexls) return std::nullopt;
+    FileComposto composto(file.readAll());
+    auto flusso = composto.flusso(QStringLiteral("Workbook"), QStringLiteral("Book"));
+    if (!flusso) return std::nullopt;
+    LibroXls libro;
+    libro.d_ = std::move(*flusso);
+    const QByteArray& d = libro.d_;
+    quint16 tipo = 0;
+    QByteArray dati;
+    qint64 p = record(d, 0, &tipo, &dati);
+    if (p < 0 || tipo != 0x0809) return std::nullopt;
+    libro.biff8_ = u16(dati, 0) == 0x0600;
+    std::vector<qint64> inizi;
+    while (p >= 0 && tipo != 0x000A) {
+        p = record(d, p, &tipo, &dati);
+        if (tipo == 0x002F) { // its records are not readable as they are
+            if (protetto) *protetto = true;
+            return std::nullopt;
+        }
+        if (tipo == 0x0085) inizi.push_back(u32(dati, 0));
+        if (tipo == 0x0042 && dati.size() >= 2) libro.codifica_ = u16(dati, 0);
+    }
+    for (const qint64 inizio : inizi) {
+        const qint64 dopo = inizio < d.size() ? record(d, inizio, &tipo, &dati) : -1;
+        libro.fogli_.push_back(dopo >= 0 && tipo == 0x0809 ? dopo : -1);
+    }
+    if (libro.biff8_) {
+        const Condivisi c = condivisi(d);
+        if (c.inizio >= 0)
+            scorricondivisi(c.parti, [&](quint32 k, const QString& testo) {
+                if (nonperlalibreria(testo)) libro.lunghi_[k] = testo;
+            });
+    }
+    return libro;
 }
 
 namespace {
@@ -398,6 +463,87 @@ bool testodentro(const QByteArray& dati, qint64 p, int conta, bool biff8) {
     return p + 1 + caratteri * larghezza <= dati.size();
 }
 
+// A BIFF5 book's bytes of text in its code page.
+QString dacodifica(const QByteArray& byte, quint16 codifica) {
+    const QByteArray nome = codifica == 0x8000 || codifica == 10000 ? QByteArray("macintosh")
+                            : codifica == 367                       ? QByteArray("US-ASCII")
+                                              : "windows-" + QByteArray::number(codifica);
+    QStringDecoder decodifica(nome.constData());
+    return decodifica.isValid() ? decodifica.decode(byte) : QString::fromLatin1(byte);
+}
+
+// The text of a text cell whose characters run on from its record (dati) into the records
+// that go on with it, from dopo: none when they do not hold it.
+std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByteArray& dati,
+                                    bool biff8, quint16 codifica) {
+    std::vector<QByteArray> parti{dati};
+    quint16 tipo = 0;
+    QByteArray seguito;
+    for (qint64 q; (q = record(d, dopo, &tipo, &seguito)) >= 0 && tipo == 0x003C; dopo = q)
+        parti.push_back(seguito);
+    const qint64 caratteri = u16(dati, 6);
+    if (parti.size() == 1 || dati.size() < 8) return std::nullopt;
+    if (biff8) {
+        Spezzato s(parti);
+        QString testo;
+        const auto forma = s.salta(8) ? s.numero(1) : std::nullopt;
+        if (!forma || !s.caratteri(caratteri, *forma & 0x01, &testo)) return std::nullopt;
+        return testo;
+    }
+    // BIFF5 says nothing of the width where the characters go on: a byte each.
+    QByteArray byte = dati.mid(8);
+    for (size_t i = 1; i < parti.size() && byte.size() < caratteri; ++i)
+        byte += parti[i];
+    if (byte.size() < caratteri) return std::nullopt;
+    return dacodifica(byte.left(caratteri), codifica);
+}
+
+// What a number format's code shows a number as, read as the spreadsheets read it: quoted
+// texts, a character after "\\", "_" or "*", and colours or conditions in brackets are no part
+// of it ([h], [mm], [ss] are elapsed time), nor is any section after the first; an "m" is the
+// minutes after an hour or before seconds, else the month.
+enum class Forma { Numero, Data, Ora, DataOra };
+
+Forma formanumero(const QString& codice) {
+    bool data = false, ora = false;
+    QChar prima;         // the last of the letters y, d, h, s met
+    qsizetype mese = -1; // an "m" that is the month unless seconds come before another letter
+    for (qsizetype i = 0; i < codice.size(); ++i) {
+        const QChar c = codice[i].toLower();
+        if (c == u'"') {
+            if ((i = codice.indexOf(u'"', i + 1)) < 0) break;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype fine = codice.indexOf(u']', i);
+            const QString dentro = codice.mid(i + 1, fine < 0 ? -1 : fine - i - 1).toLower();
+            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
+                dentro.count(dentro[0]) == dentro.size())
+                ora = true, prima = dentro[0];
+            if (fine < 0) break;
+            i = fine;
+        } else if (c == u';') {
+            break;
+        } else if (codice.mid(i, 5).compare(QStringLiteral("am/pm"), Qt::CaseInsensitive) == 0) {
+            i += 4;
+        } else if (c == u'y' || c == u'd' || c == u'h' || c == u's') {
+            if (c == u's' && mese >= 0) mese = -1, ora = true;
+            if (mese >= 0) data = true, mese = -1;
+            (c == u'y' || c == u'd' ? data : ora) = true;
+            prima = c;
+        } else if (c == u'm') {
+            if (prima == u'h')
+                ora = true;
+            else if (mese < 0)
+                mese = i;
+            while (i + 1 < codice.size() && codice[i + 1].toLower() == u'm')
+                ++i;
+        }
+    }
+    if (mese >= 0) data = true;
+    return data && ora ? Forma::DataOra : data ? Forma::Data : ora ? Forma::Ora : Forma::Numero;
+}
+
 // The length of a record of a kind whose fields stand where they are: a start, the code page,
 // the date system, a cell format, a sheet's grid; 0 for any other kind.
 qint64 lunghezzaminima(quint16 tipo, bool biff8) {
@@ -436,8 +582,9 @@ bool LibroXls::recordsani() const {
         case 0x0085: // a sheet: where it begins, its kind, then its name
             sano = testodentro(dati, 6, 1, biff8_) && dati[6] != 0;
             break;
-        case 0x0204: // a text cell: row, column, format, then its text
-            sano = testodentro(dati, 6, 2, biff8_);
+        case 0x0204: // a text cell: row, column, format, then its text, which may run on
+            sano = testodentro(dati, 6, 2, biff8_) ||
+                   testoseguito(d_, p, dati, biff8_, codifica_).has_value();
             break;
         case 0x00BD: // numbers of a row: row, first column, 6 bytes a column, last column
         case 0x00BE: // empty cells with a format: the same, 2 bytes a column
@@ -488,15 +635,33 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
     };
 
     std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
-    while (p >= 0) {
+    // A chart inside the sheet, from its start to its end, holds none of the sheet's cells.
+    for (int dentro = 0; p >= 0;) {
         p = record(d, p, &tipo, &dati);
-        if (p < 0 || tipo == 0x000A) break;
+        if (p < 0 || (tipo == 0x000A && dentro == 0)) break;
+        if (tipo == 0x0809 || dentro > 0) {
+            dentro += tipo == 0x0809 ? 1 : tipo == 0x000A ? -1 : 0;
+            continue;
+        }
         if (tipo == 0x0207 && intesto) {
             if (const auto t = testorisultato(dati, biff8))
                 tieni(*intesto, *t);
             else
                 ++esito.illeggibili;
             intesto.reset();
+            continue;
+        }
+        if ((tipo == 0x00FD || tipo == 0x0204) && dati.size() >= 6) {
+            // The texts the library is not given.
+            const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
+            if (cella.first > righe || cella.second > colonne) continue;
+            if (tipo == 0x00FD) {
+                const auto lungo = lunghi_.find(u32(dati, 6));
+                if (lungo != lunghi_.end()) esito.testi[cella] = lungo->second;
+            } else if (!testodentro(dati, 6, 2, biff8)) {
+                if (const auto t = testoseguito(d, p, dati, biff8, codifica_))
+                    esito.testi[cella] = *t;
+            }
             continue;
         }
         if (tipo != 0x0006) continue;
@@ -534,4 +699,105 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
     if (intesto) ++esito.illeggibili;
     esito.letto = true;
     return esito;
+}
+
+namespace {
+
+constexpr quint16 taciuto = 0x1001; // a chart's record kind, which the library passes over
+
+void poni16(char* d, qint64 p, quint16 v) {
+    d[p] = static_cast<char>(v & 0xFF);
+    d[p + 1] = static_cast<char>(v >> 8);
+}
+
+// A number format's text as the library reads it: it tells a date from a time by the letters
+// its code holds, quoted texts and colours included, and in BIFF5 takes the code's first
+// character for its length. In place, what it holds is put as the few letters that make it
+// take the format for what it is.
+void formaperlalibreria(char* d, qint64 p, const QByteArray& dati, bool biff8, quint16 codifica) {
+    QString codice;
+    if (biff8) {
+        Spezzato s({dati});
+        const auto caratteri = s.salta(2) ? s.numero(2) : std::nullopt;
+        const auto forma = caratteri ? s.numero(1) : std::nullopt;
+        if (!forma || !s.caratteri(*caratteri, *forma & 0x01, &codice)) return;
+    } else if (dati.size() >= 3) {
+        codice = dacodifica(dati.mid(3, static_cast<quint8>(dati[2])), codifica);
+    }
+    static const char* const lettere[] = {"0", "md", "hm", "ymdh"};
+    const QByteArray segno = lettere[static_cast<int>(formanumero(codice))];
+    if (biff8 && dati.size() >= 5 + segno.size()) {
+        poni16(d, p + 2, static_cast<quint16>(segno.size()));
+        d[p + 4] = 0;
+        std::memcpy(d + p + 5, segno.constData(), segno.size());
+    } else if (!biff8 && dati.size() >= 4 + segno.size()) {
+        d[p + 3] = static_cast<char>(1 + segno.size());
+        std::memcpy(d + p + 4, segno.constData(), segno.size());
+    }
+}
+
+} // namespace
+
+QByteArray LibroXls::perlalibreria() const {
+    QByteArray c = d_;
+    char* scritta = c.data();
+    quint16 tipo = 0;
+    QByteArray dati;
+    int dentro = 0;
+    for (qint64 p = 0, dopo; (dopo = record(d_, p, &tipo, &dati)) >= 0; p = dopo) {
+        if (tipo == 0x0809) ++dentro;
+        if (dentro == 0) break;
+        if (dentro > 1) {
+            // A chart inside a sheet: the library would end the sheet at its end.
+            poni16(scritta, p, taciuto);
+        } else if (tipo == 0x041E) {
+            formaperlalibreria(scritta, p + 4, dati, biff8_, codifica_);
+        } else if (tipo == 0x0204 && !testodentro(dati, 6, 2, biff8_)) {
+            poni16(scritta, p, taciuto); // its text is read by valori
+        }
+        if (tipo == 0x000A) --dentro;
+    }
+    const Condivisi testi = condivisi(d_);
+    if (!biff8_ || testi.inizio < 0) return c;
+    // Every shared text whole in a record, the library's way: it reads a text cut between two
+    // records only where the rest fits the next, and nothing of one cut twice.
+    QByteArray sst, corrente = testi.parti[0].left(8);
+    quint16 tipocorrente = 0x00FC;
+    const auto chiudi = [&] {
+        QByteArray testa(4, '\0');
+        poni16(testa.data(), 0, tipocorrente);
+        poni16(testa.data(), 2, static_cast<quint16>(corrente.size()));
+        sst += testa + corrente;
+        corrente.clear();
+        tipocorrente = 0x003C;
+    };
+    const bool letti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
+        const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
+        const bool larghi = largo(t);
+        QByteArray voce(3, '\0');
+        poni16(voce.data(), 0, static_cast<quint16>(t.size()));
+        voce[2] = larghi ? 1 : 0;
+        if (larghi)
+            voce.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+        else
+            voce += t.toLatin1();
+        if (corrente.size() + voce.size() > massimorecord) chiudi();
+        corrente += voce;
+    });
+    if (!letti) return c;
+    chiudi();
+    const qint64 scarto = sst.size() - (testi.fine - testi.inizio);
+    QByteArray nuovo = c.left(testi.inizio) + sst + c.mid(testi.fine);
+    c.clear(); // the reader's memory holds the workbook as few times as it can
+    // The sheets begin where they began, moved by the shared texts' new length.
+    for (qint64 p = record(d_, 0, &tipo, &dati); p >= 0 && tipo != 0x000A;) {
+        const qint64 qui = p;
+        p = record(nuovo, p, &tipo, &dati);
+        if (p >= 0 && tipo == 0x0085 && dati.size() >= 4 && u32(dati, 0) >= testi.fine) {
+            const quint32 inizio = static_cast<quint32>(u32(dati, 0) + scarto);
+            for (int i = 0; i < 4; ++i)
+                nuovo[qui + 4 + i] = static_cast<char>(inizio >> (8 * i));
+        }
+    }
+    return nuovo;
 }

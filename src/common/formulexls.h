@@ -18,7 +18,14 @@ struct FormuleXls {
     std::map<std::pair<int, int>, QVariant> valori;
     int illeggibili = 0; // formula cells whose value could not be read
     bool troppe = false; // more values than a sheet holds (massimecelle): those past it dropped
+    // (row, column) from 1: the text cells the library is not given (their text longer than it
+    // takes, or run on into the records after its own), as the walk read them; an empty one
+    // holds nothing.
+    std::map<std::pair<int, int>, QString> testi;
 };
+
+// The largest file read as a workbook: the walk holds it whole.
+inline constexpr qint64 massimofilexls = 128LL * 1024 * 1024;
 
 // What the user is told of the formula cells left empty: nothing when every value was read.
 QString avvisoformule(const FormuleXls& formule);
@@ -26,8 +33,9 @@ QString avvisoformule(const FormuleXls& formule);
 // An old workbook's records, read from the file once for both of what follows.
 class LibroXls {
 public:
-    // None for a file that is no workbook or is protected by a password.
-    static std::optional<LibroXls> apri(const QString& percorso);
+    // None for a file that is no workbook, is protected by a password (protetto then set) or
+    // is larger than massimofilexls.
+    static std::optional<LibroXls> apri(const QString& percorso, bool* protetto = nullptr);
     // The rows and columns that each sheet declares, in the workbook's order ((0, 0) for one
     // that declares none): what the library that reads the cells takes room for before it
     // reads them.
@@ -48,13 +56,20 @@ public:
     // as the record says, or as its kind is long.
     bool recordsani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
-    // fall inside its first righe rows and colonne columns.
+    // fall inside its first righe rows and colonne columns, and the texts it is not given.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;
+    // The stream as the library reads it, for a workbook the walks found sound: the shared
+    // texts laid out again with none cut between records (one too long for a record left to
+    // valori), a text cell run on into the records after it, a chart or other part inside a
+    // sheet and its formats' texts put in the form it reads them as they are meant.
+    QByteArray perlalibreria() const;
 
 private:
     QByteArray d_; // the workbook's stream
     bool biff8_ = false;
     std::vector<qint64> fogli_; // where each sheet's records begin, after its start; -1 none
+    std::map<quint32, QString> lunghi_; // the shared texts too long for the library, by index
+    quint16 codifica_ = 1252;           // the code page of a BIFF5 book's texts
 };
 
 // The same for one use, from the file.

@@ -1,6 +1,7 @@
 #include "common/librixls.h"
 
 #include "common/erroresistema.h"
+#include "common/formulexls.h"
 #include "common/lettore.h"
 
 #include <QDataStream>
@@ -68,7 +69,7 @@ public:
             } else if (tipo == 'E') {
                 qint32 esito = 0;
                 if (!prendinumero(b, q, &esito)) break;
-                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::TroppeCelle;
+                guasto_ = !testa_ || esito < LetturaXls::Letto || esito > LetturaXls::Protetto;
                 l_.esito = static_cast<LetturaXls::Esito>(esito);
                 finito_ = true;
             } else {
@@ -135,6 +136,11 @@ QString LetturaXls::motivo() const {
 
 QString LetturaXls::rifiuto(const QString& percorso) const {
     if (esito == Oltre || esito == TroppeCelle) return rifiutofile(percorso, motivo());
+    if (esito == Protetto)
+        return rifiutofile(percorso, QStringLiteral("è protetto da una password"));
+    if (esito == TroppoGrande)
+        return rifiutofile(percorso, QStringLiteral("è più grande dei %1 MB che si possono leggere")
+                                         .arg(massimofilexls >> 20));
     // The library that does not come out of the file is the file's slowness, as for a database.
     if (scaduto) return nonrisposto(percorso, (tempolettura + 999) / 1000);
     return nonletto(percorso, "una cartella di lavoro Excel");

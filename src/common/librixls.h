@@ -30,6 +30,8 @@ struct LetturaXls {
         Illeggibile, // the library crashed, hung or ran out of its bounds on it
         Oltre,       // a sheet declares more than a sheet holds: righe and colonne say what
         TroppeCelle,
+        TroppoGrande, // the file is larger than the reader holds (massimofilexls)
+        Protetto,     // the workbook is protected by a password, which the reader does not read
     } esito = Illeggibile;
     qint64 righe = 0, colonne = 0; // the sheet's grid
     QStringList fogli;             // every sheet's name, in the workbook's order

@@ -2,9 +2,11 @@
 
 #include "common/formulexls.h"
 #include "common/lettore.h"
+#include "lettore/composto.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <freexl.h>
 #include <unistd.h>
@@ -90,19 +92,22 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
                     return r.fine(LetturaXls::NonXls);
                 }
                 const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
-                const QVariant* formula = nullptr;
-                if (!pieno(v)) {
+                QVariant proprio; // what the walk read where freexl reads nothing
+                if (const auto t = formule.testi.find({riga, colonna}); t != formule.testi.end()) {
+                    if (t->second.isEmpty()) continue;
+                    proprio = t->second;
+                } else if (!pieno(v)) {
                     const auto f = formule.valori.find({riga, colonna});
                     if (f == formule.valori.end()) continue;
-                    formula = &f->second;
+                    proprio = f->second;
                 }
                 if (passo == 0) {
                     if (++l.celle > massimecelle) {
                         r.testa(l);
                         return r.fine(LetturaXls::TroppeCelle);
                     }
-                } else if (formula) {
-                    r.valore(riga, colonna, *formula);
+                } else if (proprio.isValid()) {
+                    r.valore(riga, colonna, proprio);
                 } else {
                     scrivi(r, riga, colonna, v);
                 }
@@ -125,25 +130,33 @@ struct Aperto {
 
 bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     LetturaXls& l = a.fogli;
-    a.libro = LibroXls::apri(QFile::decodeName(file));
+    const auto rifiuta = [&](LetturaXls::Esito esito) {
+        r.testa(l);
+        r.fine(esito);
+        return false;
+    };
+    const QString percorso = QFile::decodeName(file);
+    if (QFileInfo(percorso).size() > massimofilexls) return rifiuta(LetturaXls::TroppoGrande);
+    bool protetto = false;
+    a.libro = LibroXls::apri(percorso, &protetto);
+    if (protetto) return rifiuta(LetturaXls::Protetto);
     // freexl takes room for every sheet's declared grid when it opens the file.
     if (a.libro)
         for (const auto& [righe, colonne] : a.libro->dimensioni())
             if (!motivooltre(righe, colonne).isEmpty()) {
                 l.righe = righe;
                 l.colonne = colonne;
-                r.testa(l);
-                r.fine(LetturaXls::Oltre);
-                return false;
+                return rifiuta(LetturaXls::Oltre);
             }
     // A file the walk cannot read whole is never given to freexl, which would read what its
-    // fields say as they are, and answer one way or another from one open to the next.
-    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani() ||
-        freexl_open(file.constData(), &a.xls) != FREEXL_OK) {
-        r.testa(l);
-        r.fine(LetturaXls::NonXls);
-        return false;
-    }
+    // fields say as they are, and answer one way or another from one open to the next. What it
+    // is given is the stream as the walk read it, in the one layout it reads.
+    if (!a.libro || !a.libro->testisani() || !a.libro->foglisani() || !a.libro->recordsani())
+        return rifiuta(LetturaXls::NonXls);
+    const QString copia = inmemoria(a.libro->perlalibreria());
+    if (copia.isEmpty()) return rifiuta(LetturaXls::Illeggibile);
+    if (freexl_open(QFile::encodeName(copia).constData(), &a.xls) != FREEXL_OK)
+        return rifiuta(LetturaXls::NonXls);
     unsigned int fogli = 0;
     if (freexl_get_info(a.xls, FREEXL_BIFF_SHEET_COUNT, &fogli) != FREEXL_OK) fogli = 0;
     // A sheet without a name freexl gives is one that neither program can read.
@@ -160,9 +173,7 @@ bool apri(RispostaXls& r, const QByteArray& file, Aperto& a) {
     // it can read, for the import's list of sheets as for the spreadsheet's first sheet.
     if (l.fogli.isEmpty() || !nominati) {
         l.fogli.clear();
-        r.testa(l);
-        r.fine(LetturaXls::NonXls);
-        return false;
+        return rifiuta(LetturaXls::NonXls);
     }
     return true;
 }

@@ -20,14 +20,8 @@ Chiave chiave(int riga, int colonna) {
     return (static_cast<Chiave>(static_cast<quint32>(riga)) << 32) | static_cast<quint32>(colonna);
 }
 
-// The formula of the cell (from 1), or an empty text when it holds none.
 QString formuladi(const QTableWidget& foglio, int riga, int colonna) {
-    const QTableWidgetItem* cella = foglio.item(riga - 1, colonna - 1);
-    if (!cella) return {};
-    const QVariant v = cella->data(Qt::EditRole);
-    if (valorenumerico(v)) return {};
-    QString testo = v.toString();
-    return eformula(testo) ? testo : QString();
+    return formulacella(foglio.item(riga - 1, colonna - 1));
 }
 
 // A number held, as the sheet takes it: one that is not finite (from a file of another program)
@@ -219,6 +213,14 @@ private:
 
 } // namespace
 
+QString formulacella(const QTableWidgetItem* cella) {
+    if (!cella || cella->data(ruolotesto).toBool()) return {};
+    const QVariant v = cella->data(Qt::EditRole);
+    if (v.typeId() != QMetaType::QString) return {};
+    QString testo = v.toString();
+    return eformula(testo) ? testo : QString();
+}
+
 bool valorenumerico(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -271,9 +273,13 @@ void CellaFoglio::setData(int role, const QVariant& valore) {
     // a change of kind is a change, heard once.
     if (role == Qt::EditRole || role == Qt::DisplayRole) {
         const QVariant prima = QTableWidgetItem::data(role);
-        if (prima.typeId() != valore.typeId() && prima == valore) {
+        const bool altro = prima.typeId() != valore.typeId() || prima != valore;
+        if ((prima.typeId() != valore.typeId() && prima == valore) ||
+            (altro && QTableWidgetItem::data(ruolotesto).isValid())) {
             const QSignalBlocker zitto(tableWidget() ? tableWidget()->model() : nullptr);
             QTableWidgetItem::setData(role, QVariant());
+            // A value given to the cell is read as any value typed is.
+            QTableWidgetItem::setData(ruolotesto, QVariant());
         }
     }
     QTableWidgetItem::setData(role, valore);

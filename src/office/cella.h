@@ -20,6 +20,9 @@ struct ImpostazioniStampa {
 inline constexpr int ruoloformato = Qt::UserRole + 1;      // "#.##0,00"
 inline constexpr int ruolobordi = Qt::UserRole + 2;        // Bordi::inlista
 inline constexpr int ruoloallineamento = Qt::UserRole + 3; // 2 left, 3 centre, 4 right, 7 across
+// A text that a file held as a text, though it reads as a formula ("=non formula?"): it stays
+// a text until the cell is given another value.
+inline constexpr int ruolotesto = Qt::UserRole + 4;
 
 // Sides left, right, top, bottom: style 0 none, 1 thin, 2 medium, 4 dotted, 6 double.
 struct Bordi {
@@ -40,6 +43,8 @@ public:
 
 // A value held as a number (not a text that reads as one).
 bool valorenumerico(const QVariant& valore);
+// The cell's formula, or an empty text when it holds none.
+QString formulacella(const QTableWidgetItem* cella);
 // The cell (from 1) as formulas read it: a formula gives its result; a cycle gives "#RIF!".
 ValoreCella valorecella(const QTableWidget& foglio, int riga, int colonna);
 // The text the cell shows, its number format applied.

@@ -109,11 +109,13 @@ public:
     Calcolo(const QString& t, const LettoreCella& l, const CelleOccupate& o)
         : t_(t), leggi_(l), occupate_(o) {}
 
+    // Whether the formula held only what the sheet computes, once tutto has run.
+    bool noto() const { return !ignoto_; }
     ValoreCella tutto() {
         ValoreCella v = somma();
         spazi();
         if (!errore_.isEmpty()) return ValoreCella::errore(errore_.toLatin1().constData());
-        if (p_ != t_.size()) return ValoreCella::errore(errorenome);
+        if (p_ != t_.size()) return ignoto(errorenome);
         return v;
     }
 
@@ -131,6 +133,12 @@ private:
     ValoreCella sbaglia(const char* testo) {
         if (errore_.isEmpty()) errore_ = QString::fromLatin1(testo);
         return ValoreCella::errore(testo);
+    }
+    // What the sheet does not compute: a function, a name, a form of its own (once an error
+    // is met, what follows is only unwound).
+    ValoreCella ignoto(const char* testo) {
+        if (errore_.isEmpty()) ignoto_ = true;
+        return sbaglia(testo);
     }
     // A value taking part in arithmetic: empty is 0, a text cannot.
     bool numero(const ValoreCella& v, double* n) {
@@ -194,12 +202,12 @@ private:
     };
     ValoreCella primario() {
         spazi();
-        if (p_ >= t_.size()) return sbaglia(errorenome);
+        if (p_ >= t_.size()) return ignoto(errorenome);
         if (vede(u'(')) {
             const Livello livello(profondita_);
             if (livello.oltre()) return sbaglia(errorevalore);
             ValoreCella v = somma();
-            if (!vede(u')')) return sbaglia(errorenome);
+            if (!vede(u')')) return ignoto(errorenome);
             return v;
         }
         const QChar c = t_[p_];
@@ -214,13 +222,13 @@ private:
                 ++p_;
             bool ok = false;
             const double n = t_.mid(inizio, p_ - inizio).toDouble(&ok);
-            return ok ? risultato(n) : sbaglia(errorenome);
+            return ok ? risultato(n) : ignoto(errorenome);
         }
         Riferimento a;
         qsizetype dopo = p_;
         if (leggiriferimento(t_, dopo, &a) && !(dopo < t_.size() && t_[dopo] == u'(')) {
             p_ = dopo;
-            if (vede(u':')) return sbaglia(errorevalore); // a range outside SUM
+            if (vede(u':')) return ignoto(errorevalore); // a range outside SUM
             return leggi_(a.riga, a.colonna);
         }
         if (c.isLetter()) {
@@ -228,13 +236,13 @@ private:
             while (p_ < t_.size() && (t_[p_].isLetterOrNumber() || t_[p_] == u'.'))
                 ++p_;
             const QString nome = t_.mid(inizio, p_ - inizio).toUpper();
-            if (!vede(u'(')) return sbaglia(erroreriferimento); // a name that is no reference
-            if (!funzione(nome)) return sbaglia(errorenome);
+            if (!vede(u'(')) return ignoto(erroreriferimento); // a name that is no reference
+            if (!funzione(nome)) return ignoto(errorenome);
             const Livello livello(profondita_);
             if (livello.oltre()) return sbaglia(errorevalore);
             return totale();
         }
-        return sbaglia(errorenome);
+        return ignoto(errorenome);
     }
     // SUM's arguments: ranges and single references add their numbers and pass over texts;
     // other expressions must be numbers.
@@ -256,7 +264,7 @@ private:
                     qsizetype secondo = fine + 1;
                     while (secondo < t_.size() && t_[secondo].isSpace())
                         ++secondo;
-                    if (!leggiriferimento(t_, secondo, &b)) return sbaglia(erroreriferimento);
+                    if (!leggiriferimento(t_, secondo, &b)) return ignoto(erroreriferimento);
                     fine = secondo;
                     area = true;
                 }
@@ -282,7 +290,7 @@ private:
             if (!numero(somma(), &n)) return ValoreCella::errore(errorevalore);
             s += n;
         } while (vede(u';') || vede(u','));
-        if (!vede(u')')) return sbaglia(errorenome);
+        if (!vede(u')')) return ignoto(errorenome);
         return risultato(s);
     }
 
@@ -292,6 +300,7 @@ private:
     qsizetype p_ = 0;
     int profondita_ = 0;
     QString errore_;
+    bool ignoto_ = false;
 };
 
 } // namespace
@@ -336,6 +345,16 @@ ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,
                            const CelleOccupate& occupate) {
     const QString corpo = formula.startsWith(u'=') ? formula.mid(1) : formula;
     return Calcolo(corpo, leggi, occupate).tutto();
+}
+
+bool formulacalcolata(const QString& formula) {
+    const QString corpo = formula.startsWith(u'=') ? formula.mid(1) : formula;
+    // Cells of 1, so that no division by a cell ends the walk before the formula's end.
+    const LettoreCella uno = [](int, int) { return ValoreCella{ValoreCella::Numero, 1, {}}; };
+    const CelleOccupate nessuna = [](int, int, int, int, const std::function<bool(int, int)>&) {};
+    Calcolo calcolo(corpo, uno, nessuna);
+    calcolo.tutto();
+    return calcolo.noto();
 }
 
 namespace {

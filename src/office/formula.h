@@ -36,6 +36,8 @@ using CelleOccupate = std::function<void(int riga1, int colonna1, int riga2, int
                                          const std::function<bool(int riga, int colonna)>& visita)>;
 ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,
                            const CelleOccupate& occupate);
+// Whether the sheet computes the formula: it holds nothing but what the sheet knows.
+bool formulacalcolata(const QString& formula);
 
 // The formula with its references moved for quante rows (righe) or columns inserted before
 // the row or column da (from 1); quante negative deletes them from da on. A reference into

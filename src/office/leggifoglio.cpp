@@ -24,18 +24,33 @@ QString danneggiato(const QString& membro) {
     return QStringLiteral("%1 è danneggiato").arg(membro);
 }
 
-// The next token of a part. No program writes a document type declaration into a workbook, and
-// its entities would expand past any bound the part's own size sets: the part is refused at it.
-QXmlStreamReader::TokenType avanza(QXmlStreamReader& x) {
-    const auto t = x.readNext();
-    if (t == QXmlStreamReader::DTD)
-        x.raiseError(QStringLiteral("dichiara un tipo di documento, che nessuna cartella di lavoro "
-                                    "ha"));
-    return t;
-}
+// A part of the workbook read as XML. No program writes a document type declaration into a
+// workbook, and its entities would expand past any bound the part's own size sets: the part is
+// refused at it, by every reading of a part.
+class ParteXml : private QXmlStreamReader {
+public:
+    explicit ParteXml(const QByteArray& xml) : QXmlStreamReader(xml) {}
+    TokenType readNext() {
+        const TokenType t = QXmlStreamReader::readNext();
+        if (t == DTD)
+            raiseError(QStringLiteral("dichiara un tipo di documento, che nessuna cartella di "
+                                      "lavoro ha"));
+        return t;
+    }
+    using QXmlStreamReader::atEnd;
+    using QXmlStreamReader::attributes;
+    using QXmlStreamReader::error;
+    using QXmlStreamReader::errorString;
+    using QXmlStreamReader::hasError;
+    using QXmlStreamReader::isEndElement;
+    using QXmlStreamReader::isStartElement;
+    using QXmlStreamReader::name;
+    using QXmlStreamReader::raiseError;
+    using QXmlStreamReader::readElementText;
+};
 
 // Why the part nome, whose reading x stopped, is refused.
-QString motivoxml(const QXmlStreamReader& x, const QString& nome) {
+QString motivoxml(const ParteXml& x, const QString& nome) {
     if (x.error() == QXmlStreamReader::CustomError)
         return danneggiato(nome) + QStringLiteral(": ") + x.errorString();
     return danneggiato(nome);
@@ -86,7 +101,7 @@ std::optional<QByteArray> membro(zip_t* archivio, const QString& nome, QString* 
     return dati;
 }
 
-QString attributo(const QXmlStreamReader& x, const char* nome) {
+QString attributo(const ParteXml& x, const char* nome) {
     return x.attributes().value(QLatin1String(nome)).toString();
 }
 
@@ -162,11 +177,11 @@ struct Stili {
 
 std::optional<Stili> leggistili(const QByteArray& xml, const QString& nome, QString* motivo) {
     Stili s;
-    QXmlStreamReader x(xml);
+    ParteXml x(xml);
     enum { Niente, Caratteri, Riempimenti, Bordi_, Celle } sezione = Niente;
     int lato = -1;
     while (!x.atEnd()) {
-        avanza(x);
+        x.readNext();
         const auto n = x.name();
         if (x.isEndElement()) {
             if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs")
@@ -252,10 +267,10 @@ std::optional<Stili> leggistili(const QByteArray& xml, const QString& nome, QStr
 std::optional<QStringList> leggistringhe(const QByteArray& xml, const QString& nome,
                                          QString* motivo) {
     QStringList stringhe;
-    QXmlStreamReader x(xml);
+    ParteXml x(xml);
     QString corrente;
     while (!x.atEnd()) {
-        avanza(x);
+        x.readNext();
         if (x.isStartElement() && x.name() == u"si") corrente.clear();
         if (x.isStartElement() && x.name() == u"t") corrente += x.readElementText();
         if (x.isEndElement() && x.name() == u"si") stringhe << corrente;
@@ -298,9 +313,9 @@ bool posizione(const QString& ref, int* riga, int* colonna) {
 // Where the rest of the sheet's cells and merges reach, from the row and column the reader
 // stands at: a refusal names the sheet's whole extent, not where the limit was passed. Nothing
 // is kept.
-void estensione(QXmlStreamReader& x, int riga, int colonna, qint64* righe, qint64* colonne) {
+void estensione(ParteXml& x, int riga, int colonna, qint64* righe, qint64* colonne) {
     while (!x.atEnd()) {
-        avanza(x);
+        x.readNext();
         if (!x.isStartElement()) continue;
         const auto n = x.name();
         if (n == u"row") {
@@ -333,9 +348,10 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
     qint64 ultimariga = 0, ultimacolonna = 0;
     std::vector<double> larghezze(16385, -1); // by column, from 1; -1 not given
     int elementicolonna = 0;
-    QXmlStreamReader x(xml);
+    ParteXml x(xml);
     CellaLetta cella;
     QString tipo, valore, formula;
+    qint64 comevalori = 0; // formula cells kept as the values the file holds
     bool incella = false;
     int riga = 0, colonna = 0;
     // A cell or a merge past the sheet's bounds: the refusal names the sheet's extent.
@@ -346,7 +362,7 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
         return true;
     };
     while (!x.atEnd()) {
-        avanza(x);
+        x.readNext();
         const auto n = x.name();
         if (x.isStartElement()) {
             if (n == u"col") {
@@ -442,8 +458,12 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
         } else if (x.isEndElement() && n == u"c") {
             incella = false;
 
-            if (!formula.isEmpty()) {
-                cella.valore = QStringLiteral("=") + formulaitaliana(formula);
+            // A formula the sheet does not compute keeps the value the file holds for it.
+            const QString italiana =
+                formula.isEmpty() ? QString() : QStringLiteral("=") + formulaitaliana(formula);
+            if (!italiana.isEmpty() && formulacalcolata(italiana)) {
+                cella.valore = italiana;
+                cella.formula = true;
             } else if (tipo == u"s" && !valore.isEmpty()) {
                 // An index that is no number, or past the texts, would show another cell's
                 // text or none.
@@ -475,9 +495,13 @@ bool leggipagina(const QByteArray& xml, const QString& nome, const QStringList& 
                                           .toString(cella.valore.toString().size()));
                 return false;
             }
+            if (!italiana.isEmpty() && !cella.formula) ++comevalori;
             f->celle.push_back(std::move(cella));
         }
     }
+    if (comevalori)
+        f->avviso = QStringLiteral("Le celle con formula che il foglio non calcola sono rimaste "
+                                   "con il valore del file, senza la formula.");
     for (size_t c = 1; c < larghezze.size(); ++c)
         if (larghezze[c] >= 0) f->larghezze[static_cast<int>(c)] = larghezze[c];
     if (x.hasError()) *rifiutato = motivoxml(x, nome);
@@ -522,6 +546,8 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         // Made whole before it enters the sheet, which then hears of it once.
         auto* cella = new CellaFoglio;
         cella->setData(Qt::EditRole, c.valore);
+        if (!c.formula && c.valore.typeId() == QMetaType::QString && eformula(c.valore.toString()))
+            cella->setData(ruolotesto, true);
         if (!c.formato.isEmpty()) cella->setData(ruoloformato, c.formato);
         if (c.carattere) cella->setFont(*c.carattere);
         if (c.colore && *c.colore != Qt::black) cella->setForeground(*c.colore);
@@ -580,9 +606,9 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         const auto cartella = membro(archivio, nomecartella, &motivo);
         if (!cartella) break;
         QString id;
-        QXmlStreamReader x(*cartella);
+        ParteXml x(*cartella);
         while (!x.atEnd() && id.isEmpty()) {
-            avanza(x);
+            x.readNext();
             if (x.isStartElement() && x.name() == u"sheet") {
                 f.nome = attributo(x, "name");
                 for (const auto& a : x.attributes())
@@ -597,9 +623,9 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         const QString nomerelazioni = QStringLiteral("xl/_rels/workbook.xml.rels");
         bool indicata = false;
         if (const auto rel = membro(archivio, nomerelazioni, &motivo)) {
-            QXmlStreamReader r(*rel);
+            ParteXml r(*rel);
             while (!r.atEnd()) {
-                avanza(r);
+                r.readNext();
                 if (r.isStartElement() && r.name() == u"Relationship" && attributo(r, "Id") == id) {
                     const QString bersaglio = attributo(r, "Target");
                     pagina = QDir::cleanPath(bersaglio.startsWith(u'/')

@@ -17,6 +17,7 @@
 struct CellaLetta {
     int riga = 0, colonna = 0; // from 1
     QVariant valore;           // a number, a text or the formula text ("=SUM(A1:A5)")
+    bool formula = false;      // valore is a formula's text, not a text the file holds
     QString formato;           // Italian pattern
     std::optional<QFont> carattere;
     std::optional<QColor> colore, sfondo;

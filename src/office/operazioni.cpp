@@ -38,8 +38,8 @@ void spostaformule(QTableWidget& f, bool righe, int da, int quante) {
     for (int r = 0; r < f.rowCount(); ++r)
         for (int c = 0; c < f.columnCount(); ++c)
             if (QTableWidgetItem* cella = f.item(r, c)) {
-                const QString testo = cella->data(Qt::EditRole).toString();
-                if (cella->data(Qt::EditRole).typeId() == QMetaType::QString && eformula(testo))
+                const QString testo = formulacella(cella);
+                if (!testo.isEmpty())
                     cella->setData(Qt::EditRole, spostariferimenti(testo, righe, da, quante));
             }
 }
@@ -258,9 +258,8 @@ bool ordina(QTableWidget& f, const Intervallo& i, bool perrighe, int chiave) {
     for (int l = inizio; l <= fine; ++l)
         for (int p = primo; p <= ultimo; ++p)
             if (QTableWidgetItem* cella = linee[l - inizio].celle[p - primo]) {
-                const QVariant v = cella->data(Qt::EditRole);
-                if (v.typeId() == QMetaType::QString && eformula(v.toString()))
-                    cella->setData(Qt::EditRole, spostarigapropria(v.toString(), perrighe,
+                if (const QString formula = formulacella(cella); !formula.isEmpty())
+                    cella->setData(Qt::EditRole, spostarigapropria(formula, perrighe,
                                                                    linee[l - inizio].prima, l));
                 if (perrighe)
                     f.setItem(l - 1, p - 1, cella);

@@ -206,7 +206,7 @@ bool scrivicartella(const QTableWidget& foglio, const QString& nomefoglio, const
             const QVariant valore = cella->data(Qt::EditRole);
             const bool numero = valorenumerico(valore);
             const QString testo = numero ? QString() : valore.toString();
-            const bool formula = !numero && eformula(testo);
+            const bool formula = !formulacella(cella).isEmpty();
             const ValoreCella calcolato =
                 formula || numero ? valorecella(foglio, r + 1, c + 1) : ValoreCella{};
             lxw_format* formato =

@@ -2,6 +2,7 @@
 #include "common/messaggio.h"
 #include "office/Foglio.h"
 #include "office/leggifoglio.h"
+#include "office/operazioni.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/librixls.h"
@@ -339,13 +340,14 @@ TEST_F(FileOstili, EveryRefusalNamesTheFileAndWhy) {
         EXPECT_EQ(apri(scrivi(c.nome, c.dati)).join('|').toStdString(), atteso.toStdString());
         invariato();
     }
-    // A sparse file: a gigabyte of nothing.
+    // A sparse file: a gigabyte of nothing, beyond what the reader holds.
     QFile sparso(cartelladati + "sparso.xls");
     ASSERT_TRUE(sparso.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparso.resize(1LL << 30));
     sparso.close();
     EXPECT_EQ(apri(sparso.fileName()),
-              QStringList{"Il file sparso.xls non è una cartella di lavoro Excel leggibile."});
+              QStringList{"Il file sparso.xls non può essere aperto: è più grande dei 128 MB che "
+                          "si possono leggere"});
     invariato();
 }
 
@@ -765,4 +767,77 @@ TEST_F(FileOstili, ACellPaintsNoMoreOfItsTextThanItShows) {
     t.scrollToTop();
     EXPECT_EQ(t.viewport()->grab(t.visualItemRect(t.item(0, 0))).toImage(), corto);
     t.setStyle(nullptr);
+}
+
+// A text the file holds as a text stays one whatever it begins with, in the sheet and in the
+// file it is saved to: a shared and an inline text of a workbook, a shared text of an old one.
+// A value typed over it is read as anything typed is.
+TEST_F(FileOstili, ATextThatReadsAsAFormulaStaysAText) {
+    const QString nuovo =
+        scrivi("testi.xlsx",
+               libro(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr">)"
+                     R"(<is><t>=A1+1</t></is></c><c r="C1"><v>4</v></c></row>)",
+                     {{"xl/sharedStrings.xml",
+                       R"(<sst count="1" uniqueCount="1"><si><t>=non formula?</t></si></sst>)"}}));
+    const QString vecchio = cartelladati + "testi.xls";
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(); s = w.add_sheet('F')\n"
+                       "s.write(0, 0, '=non formula?'); s.write(0, 1, '=A1+1'); s.write(0, 2, 4)\n"
+                       "w.save(sys.argv[1])\n"),
+        {vecchio}));
+    const QTableWidget& t = *f->F1Book1;
+    for (const QString& percorso : {nuovo, vecchio}) {
+        SCOPED_TRACE(percorso.toStdString());
+        EXPECT_EQ(apri(percorso), QStringList{});
+        const QString salvato = cartelladati + "salvato.xlsx";
+        // As read, then as saved and read again.
+        for (int giro = 0; giro < 2; ++giro) {
+            EXPECT_EQ(testomostrato(t, 1, 1), "=non formula?");
+            EXPECT_EQ(testomostrato(t, 1, 2), "=A1+1");
+            EXPECT_EQ(testomostrato(t, 1, 3), "4");
+            if (giro == 0) {
+                ASSERT_TRUE(f->scrivifile(salvato));
+                f->nuovofoglio();
+                EXPECT_EQ(apri(salvato), QStringList{});
+            }
+        }
+        // The references of a text are no references: a row put before it leaves it as it is.
+        f->F1Book1->setCurrentCell(0, 0);
+        inseriscicelle(*f->F1Book1, 3);
+        EXPECT_EQ(testomostrato(t, 2, 2), "=A1+1");
+        f->testocella(2, 2, "=C2*2");
+        EXPECT_EQ(testomostrato(t, 2, 2), "8");
+        f->nuovofoglio();
+    }
+}
+
+// A formula the sheet does not compute (a function other than SUM, another sheet's cell, a
+// yes or no) shows the value the file holds for it, and the user is told once; a SUM stays a
+// formula.
+TEST_F(FileOstili, FormulasTheSheetDoesNotComputeShowTheValuesTheFileHolds) {
+    const QString percorso =
+        scrivi("valori.xlsx", libro(R"(<row r="1"><c r="A1" t="b"><f>TRUE()</f><v>1</v></c>)"
+                                    R"(<c r="B1" t="b"><f>FALSE()</f><v>0</v></c>)"
+                                    R"(<c r="C1" t="str"><f>CONCATENATE("a";"b")</f><v>ab</v></c>)"
+                                    R"(<c r="D1"><f>ROUND(2.567,1)</f><v>2.6</v></c>)"
+                                    R"(<c r="E1"><f>Altro!A1</f><v>7</v></c>)"
+                                    R"(<c r="F1"><f>IF(A2&gt;1,A2,0)</f><v>5</v></c>)"
+                                    R"(<c r="G1"><f>SUM(A2:A3)*2</f><v>0</v></c></row>)"
+                                    R"(<row r="2"><c r="A2"><v>5</v></c></row>)"
+                                    R"(<row r="3"><c r="A3"><v>1</v></c></row>)"));
+    EXPECT_EQ(apri(percorso),
+              QStringList{"Le celle con formula che il foglio non calcola sono rimaste con il "
+                          "valore del file, senza la formula."});
+    const QTableWidget& t = *f->F1Book1;
+    const char* const attesi[] = {"1", "0", "ab", "2,6", "7", "5", "12"};
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(testomostrato(t, 1, c), attesi[c - 1]) << c;
+    EXPECT_EQ(t.item(0, 0)->data(Qt::EditRole), QVariant(1.0));
+    EXPECT_EQ(t.item(0, 6)->data(Qt::EditRole).toString(), "=SOMMA(A2:A3)*2");
+    // A workbook whose formulas the sheet computes says nothing.
+    EXPECT_EQ(apri(scrivi("somme.xlsx", libro(R"(<row r="1"><c r="A1"><f>SUM(B1:C1)</f></c>)"
+                                              R"(<c r="B1"><v>2</v></c></row>)"))),
+              QStringList{});
+    EXPECT_EQ(testomostrato(t, 1, 1), "2");
 }

@@ -1,0 +1,210 @@
+// Sound workbooks as other programs write them, read cell for cell as they were written: the
+// compound file as SheetJS lays it out, texts that run on over records or are longer than one,
+// a chart inside a sheet, the number formats of BIFF5 and BIFF8; and what is beyond the reader
+// said for what it is.
+#include "common/librixls.h"
+#include "support/biff.h"
+#include "support/datafolder.h"
+#include "support/librixls.h"
+
+#include <QFile>
+#include <map>
+
+namespace {
+
+namespace b = testsupport::biff;
+using Celle = std::map<std::pair<int, int>, QVariant>;
+
+class AltriScrittori : public testsupport::DataFolderTest {
+protected:
+    QString scrivi(const QString& nome, const QByteArray& dati) {
+        const QString percorso = QString::fromStdString(folder()) + nome;
+        QFile file(percorso);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size());
+        return percorso;
+    }
+
+    // Every cell of the first sheet, and how the reading ended.
+    static LetturaXls leggi(const QString& percorso, Celle& celle) {
+        return leggifoglioxls(percorso, 0, [&](const LetturaXls&, int r, int c, QVariant v) {
+            celle[{r, c}] = std::move(v);
+        });
+    }
+};
+
+// A text of n characters that tells one place of it from another.
+QString lungo(qsizetype n, const QString& lettere = QStringLiteral("abcdefghijè")) {
+    QString t;
+    for (qsizetype i = 0; i < n; ++i)
+        t += lettere[i % lettere.size()];
+    return t;
+}
+
+// A text cell of BIFF5 whose characters run on into CONTINUE records, as gnumeric writes one
+// longer than the 2,080 bytes of a record.
+QByteArray etichettaseguita(quint16 riga, quint16 colonna, const QString& t) {
+    const QByteArray tutto = b::le16(riga) + b::le16(colonna) + b::le16(0) +
+                             b::le16(static_cast<quint16>(t.size())) + t.toLatin1();
+    QByteArray d;
+    for (qsizetype p = 0; p < tutto.size(); p += 2080)
+        d += b::record(p == 0 ? 0x0204 : 0x003C, tutto.mid(p, 2080));
+    return d;
+}
+
+// The same in BIFF8, its characters two bytes each: a record they go on into begins with the
+// byte that says so.
+QByteArray etichettaseguita8(quint16 riga, quint16 colonna, const QString& t) {
+    QByteArray caratteri;
+    for (const QChar c : t)
+        caratteri += b::le16(c.unicode());
+    const QByteArray testa = b::le16(riga) + b::le16(colonna) + b::le16(0) +
+                             b::le16(static_cast<quint16>(t.size())) + QByteArray(1, 1);
+    const qsizetype primi = (8224 - testa.size()) / 2 * 2;
+    QByteArray d = b::record(0x0204, testa + caratteri.left(primi));
+    for (qsizetype p = primi; p < caratteri.size(); p += 8222)
+        d += b::record(0x003C, QByteArray(1, 1) + caratteri.mid(p, 8222));
+    return d;
+}
+
+TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
+    QByteArray molti; // enough numbers for the stream to leave the small streams
+    for (quint16 r = 0; r < 400; ++r)
+        molti += b::numero(r, 0, r + 0.5);
+    const QByteArray grafico = b::inizio(true, 0x0020) + b::record(0x1002, QByteArray(16, '\0')) +
+                               b::fine() + b::record(0x023E, QByteArray(18, '\0'));
+    // A formula after it, whose last value (42, of "=42") the walk takes past the chart.
+    double quarantadue = 42;
+    const QByteArray formula =
+        b::record(0x0006, b::le16(401) + b::le16(0) + b::le16(0) +
+                              QByteArray(reinterpret_cast<const char*>(&quarantadue), 8) +
+                              b::le16(0) + b::le32(0) + b::le16(3) + QByteArray("\x1E\x2A\x00", 3));
+    const QString ottomila = lungo(8000);
+    const struct {
+        const char* caso;
+        QByteArray file;
+        Celle attese;
+    } casi[] = {
+        {"SheetJS, BIFF8 in the small streams",
+         b::sheetjs(b::libro(true, "F", b::sst({"Nome", "Città €", ""}),
+                             b::condiviso(0, 0, 0) + b::numero(0, 1, 3) + b::condiviso(1, 0, 1) +
+                                 b::condiviso(1, 1, 2),
+                             2, 2),
+                    "Workbook"),
+         // A shared text of no characters holds nothing.
+         {{{1, 1}, "Nome"}, {{1, 2}, 3.0}, {{2, 1}, "Città €"}, {{2, 2}, QVariant()}}},
+        {"SheetJS, BIFF5 in the small streams",
+         b::sheetjs(b::libro(false, "F", {},
+                             b::etichetta(false, 0, 0, "Città") + b::numero(0, 1, 2.5), 1, 2),
+                    "Book"),
+         {{{1, 1}, "Città"}, {{1, 2}, 2.5}}},
+        {"SheetJS, BIFF8 in regular sectors",
+         b::sheetjs(b::libro(true, "F", {}, molti, 400, 1), "Workbook"),
+         {{{1, 1}, 0.5}, {{400, 1}, 399.5}}},
+        {"a BIFF5 text of 8,000 characters run on into the records after it",
+         b::sheetjs(b::libro(false, "F", {},
+                             etichettaseguita(0, 0, ottomila) + b::etichetta(false, 1, 0, "dopo"),
+                             2, 1),
+                    "Book"),
+         {{{1, 1}, ottomila}, {{2, 1}, "dopo"}}},
+        {"a BIFF8 text of 10,000 characters two bytes each run on into the records after it",
+         b::sheetjs(b::libro(true, "F", {},
+                             etichettaseguita8(0, 0, lungo(10000, QStringLiteral("€abc"))) +
+                                 b::numero(1, 0, 1),
+                             2, 1),
+                    "Workbook"),
+         {{{1, 1}, lungo(10000, QStringLiteral("€abc"))}, {{2, 1}, 1.0}}},
+        {"a chart inside the sheet",
+         b::sheetjs(
+             b::libro(true, "F", {}, molti + grafico + b::numero(400, 0, 2) + formula, 402, 1),
+             "Workbook"),
+         {{{1, 1}, 0.5}, {{401, 1}, 2.0}, {{402, 1}, 42.0}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString percorso = scrivi(QStringLiteral("altro.xls"), c.file);
+        Celle celle;
+        const LetturaXls l = leggi(percorso, celle);
+        EXPECT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        EXPECT_EQ(l.fogli, QStringList{"F"});
+        for (const auto& [cella, valore] : c.attese)
+            EXPECT_EQ(celle[cella], valore) << cella.first << "," << cella.second;
+    }
+}
+
+// Texts of 8,000 to 32,767 characters (the longest a cell holds), a byte or two a character,
+// among the shared strings, which a writer lays over several records.
+TEST_F(AltriScrittori, TextsLongerThanARecordAreReadWhole) {
+    const QString percorso = QString::fromStdString(folder()) + QStringLiteral("lunghi.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                       "t = ['x' * 32767, '€' * 8000, 'abcdefghij' * 800, 'dopo', '€' * 5000]\n"
+                       "for r, v in enumerate(t): s.write(r, 0, v)\n"
+                       "w.save(sys.argv[1])\n"),
+        {percorso}));
+    Celle celle;
+    const LetturaXls l = leggi(percorso, celle);
+    ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+    const QString attesi[] = {QString(32767, u'x'), QString(8000, u'€'),
+                              QStringLiteral("abcdefghij").repeated(800), "dopo",
+                              QString(5000, u'€')};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(celle[std::pair(r + 1, 1)].toString(), attesi[r]) << r;
+}
+
+// A number under a format of the book is shown as its format says, as LibreOffice shows it: a
+// time as a time, a date as a date, a number whose format has letters only in its quoted texts
+// or escapes as a number.
+TEST_F(AltriScrittori, NumbersAreShownAsTheirFormatsSay) {
+    for (const bool biff8 : {false, true}) {
+        SCOPED_TRACE(biff8 ? "BIFF8" : "BIFF5");
+        const QString formati[] = {"hh:mm",      "\"$\"#,##0_);\\(\"$\"#,##0\\)",
+                                   "dd/mm/yyyy", "0.00 \"ms\"",
+                                   "[h]:mm",     "mm:ss",
+                                   "General"};
+        QByteArray globali, celle;
+        for (int i = 0; i < 7; ++i)
+            globali += b::formato(biff8, static_cast<quint16>(164 + i), formati[i]);
+        for (int i = 0; i < 7; ++i)
+            globali += b::xf(biff8, static_cast<quint16>(164 + i));
+        const double valori[] = {0.3541666666666667, 3, 45000, 2, 0.75, 0.0125, 7};
+        for (int i = 0; i < 7; ++i)
+            celle += b::numero(0, static_cast<quint16>(i), valori[i], static_cast<quint16>(20 + i));
+        const QString percorso = scrivi(
+            QStringLiteral("formati.xls"),
+            b::sheetjs(b::libro(biff8, "F", globali, celle, 1, 7), biff8 ? "Workbook" : "Book"));
+        Celle letti;
+        const LetturaXls l = leggi(percorso, letti);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        const QVariant attesi[] = {"08:30:00", 3.0, "15/03/2023", 2.0, "18:00:00", "00:18:00", 7.0};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(letti[std::pair(1, i + 1)], attesi[i]) << formati[i].toStdString();
+    }
+}
+
+// What a sound workbook holds that the reader cannot read is said for what it is, never that
+// the file is unreadable: a password, a size past the reader's bound.
+TEST_F(AltriScrittori, WhatCannotBeReadIsSaidForWhatItIs) {
+    const QString protetto =
+        scrivi(QStringLiteral("protetto.xls"),
+               b::sheetjs(b::libro(true, "F", b::record(0x002F, b::le16(1) + QByteArray(52, '\0')),
+                                   b::numero(0, 0, 1), 1, 1),
+                          "Workbook"));
+    const QString grande =
+        scrivi(QStringLiteral("grande.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    ASSERT_TRUE(QFile(grande).resize(129LL * 1024 * 1024)); // sparse: nothing written
+    const struct {
+        QString percorso, motivo;
+    } casi[] = {
+        {protetto, "Il file protetto.xls non può essere aperto: è protetto da una password"},
+        {grande, "Il file grande.xls non può essere aperto: è più grande dei 128 MB che "
+                 "si possono leggere"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.percorso.toStdString());
+        Celle celle;
+        EXPECT_EQ(leggi(c.percorso, celle).rifiuto(c.percorso), c.motivo);
+        EXPECT_TRUE(celle.empty());
+    }
+}
+
+} // namespace

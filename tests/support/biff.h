@@ -1,0 +1,159 @@
+// Old workbooks (.xls) made byte by byte, for what no writer on this system writes: a BIFF5
+// book, records a writer runs on into the next, a chart inside a sheet, and the compound file
+// laid out as SheetJS lays it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace testsupport::biff {
+
+inline QByteArray le16(quint16 v) {
+    return QByteArray(1, static_cast<char>(v & 0xFF)) + QByteArray(1, static_cast<char>(v >> 8));
+}
+inline QByteArray le32(quint32 v) {
+    return le16(static_cast<quint16>(v & 0xFFFF)) + le16(static_cast<quint16>(v >> 16));
+}
+
+inline QByteArray record(quint16 tipo, const QByteArray& dati) {
+    return le16(tipo) + le16(static_cast<quint16>(dati.size())) + dati;
+}
+
+// A text as BIFF8 writes it inside a record: its length in 16 bits, a byte for its width, its
+// characters (a byte each when none is past Latin-1).
+inline QByteArray testo8(const QString& t) {
+    const bool largo = std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    QByteArray d = le16(static_cast<quint16>(t.size())) + QByteArray(1, largo ? 1 : 0);
+    if (!largo) return d + t.toLatin1();
+    for (const QChar c : t)
+        d += le16(c.unicode());
+    return d;
+}
+
+inline QByteArray numero(quint16 riga, quint16 colonna, double v, quint16 formato = 0) {
+    QByteArray d = le16(riga) + le16(colonna) + le16(formato);
+    char b[8];
+    std::memcpy(b, &v, 8);
+    return record(0x0203, d + QByteArray(b, 8));
+}
+
+// A text cell of its own (LABEL); BIFF5 writes its characters a byte each.
+inline QByteArray etichetta(bool biff8, quint16 riga, quint16 colonna, const QString& t) {
+    const QByteArray d = le16(riga) + le16(colonna) + le16(0);
+    return record(0x0204,
+                  d + (biff8 ? testo8(t) : le16(static_cast<quint16>(t.size())) + t.toLatin1()));
+}
+
+inline QByteArray condiviso(quint16 riga, quint16 colonna, quint32 indice) {
+    return record(0x00FD, le16(riga) + le16(colonna) + le16(0) + le32(indice));
+}
+
+// The shared strings in one record.
+inline QByteArray sst(const std::vector<QString>& testi) {
+    QByteArray d =
+        le32(static_cast<quint32>(testi.size())) + le32(static_cast<quint32>(testi.size()));
+    for (const QString& t : testi)
+        d += testo8(t);
+    return record(0x00FC, d);
+}
+
+// A number format of the book (FORMAT) at indice.
+inline QByteArray formato(bool biff8, quint16 indice, const QString& codice) {
+    return record(0x041E, le16(indice) + (biff8 ? testo8(codice)
+                                                : QByteArray(1, static_cast<char>(codice.size())) +
+                                                      codice.toLatin1()));
+}
+
+// A cell format (XF) that shows numbers in the number format at indice.
+inline QByteArray xf(bool biff8, quint16 indice) {
+    return record(0x00E0, le16(0) + le16(indice) + QByteArray(biff8 ? 16 : 12, '\0'));
+}
+
+inline QByteArray inizio(bool biff8, quint16 genere) {
+    return record(0x0809,
+                  le16(biff8 ? 0x0600 : 0x0500) + le16(genere) + QByteArray(biff8 ? 12 : 4, '\0'));
+}
+inline QByteArray fine() {
+    return record(0x000A, {});
+}
+
+// A book's stream with one sheet named foglio: the globals (the start, the code page, twenty
+// cell formats of the general number format, then globali and the sheet's name), and the sheet
+// (its grid, then celle).
+inline QByteArray libro(bool biff8, const QString& foglio, const QByteArray& globali,
+                        const QByteArray& celle, quint16 righe, quint16 colonne) {
+    QByteArray testa = inizio(biff8, 0x0005) + record(0x0042, le16(biff8 ? 1200 : 1252));
+    for (int i = 0; i < 20; ++i)
+        testa += xf(biff8, 0);
+    testa += globali;
+    const QByteArray nome =
+        biff8 ? testo8(foglio).remove(1, 1)
+              : QByteArray(1, static_cast<char>(foglio.size())) + foglio.toLatin1();
+    const qint64 dopo = testa.size() + 4 + 6 + nome.size() + fine().size();
+    const QByteArray griglia = biff8 ? le32(0) + le32(righe) + le16(0) + le16(colonne) + le16(0)
+                                     : le16(0) + le16(righe) + le16(0) + le16(colonne) + le16(0);
+    return testa + record(0x0085, le32(static_cast<quint32>(dopo)) + le16(0) + nome) + fine() +
+           inizio(biff8, 0x0010) + record(0x0200, griglia) + celle + fine();
+}
+
+// The stream in a compound file as SheetJS lays one out: the root named "R", a stream of four
+// bytes "\x01Sh33tJ5" before the workbook's in the directory and in the small streams' stream,
+// the table of small streams and the directory before the data, and the workbook's stream
+// (named nome) a small one when it is under 4,096 bytes.
+inline QByteArray sheetjs(const QByteArray& flusso, const QString& nome) {
+    constexpr quint32 libero = 0xFFFFFFFF, fine = 0xFFFFFFFE;
+    const bool piccolo = flusso.size() < 4096;
+    const qint64 minisegno = 1, miniflusso = piccolo ? (flusso.size() + 63) / 64 : 0;
+    const qint64 mini = minisegno + miniflusso;         // small sectors
+    const qint64 settoremini = (mini * 64 + 511) / 512; // the small streams' stream
+    const qint64 grandi = piccolo ? 0 : (flusso.size() + 511) / 512;
+    // The table, the small streams' table, the directory, the data, the small streams.
+    const qint64 dati = 3;
+    const qint64 radice = dati + grandi, settori = radice + settoremini;
+    QByteArray d(512 * (settori + 1), '\0');
+    const auto poni = [&](qint64 p, const QByteArray& b) { d.replace(p, b.size(), b); };
+    poni(0, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    poni(0x18, le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6));
+    poni(0x2C, le32(1) + le32(2) + le32(0) + le32(4096) + le32(1) + le32(1) + le32(fine) + le32(0));
+    poni(0x4C, le32(0));
+    for (int i = 1; i < 109; ++i)
+        poni(0x4C + 4 * i, le32(libero));
+    const auto settore = [](qint64 s) { return 512 * (s + 1); };
+    std::vector<quint32> tavola(128, libero);
+    tavola[0] = 0xFFFFFFFD;
+    tavola[1] = tavola[2] = fine;
+    for (qint64 s = dati; s < settori; ++s)
+        tavola[s] = s + 1 == radice || s + 1 == settori ? fine : static_cast<quint32>(s + 1);
+    for (int i = 0; i < 128; ++i)
+        poni(settore(0) + 4 * i, le32(tavola[i]));
+    std::vector<quint32> tavolapiccoli(128, libero);
+    tavolapiccoli[0] = fine;
+    for (qint64 s = 1; s < mini; ++s)
+        tavolapiccoli[s] = s + 1 == mini ? fine : static_cast<quint32>(s + 1);
+    for (int i = 0; i < 128; ++i)
+        poni(settore(1) + 4 * i, le32(tavolapiccoli[i]));
+    const auto voce = [&](int n, const QString& nomevoce, int tipo, quint32 sinistra,
+                          quint32 destra, quint32 figlio, quint32 primo, quint32 dimensione) {
+        const qint64 p = settore(2) + 128 * n;
+        for (qsizetype i = 0; i < nomevoce.size(); ++i)
+            poni(p + 2 * i, le16(nomevoce[i].unicode()));
+        poni(p + 64, le16(static_cast<quint16>(2 * (nomevoce.size() + 1))));
+        d[p + 66] = static_cast<char>(tipo);
+        d[p + 67] = 1;
+        poni(p + 68, le32(sinistra) + le32(destra) + le32(figlio));
+        poni(p + 116, le32(primo) + le32(dimensione));
+    };
+    voce(0, QStringLiteral("R"), 5, libero, libero, 1, static_cast<quint32>(radice),
+         static_cast<quint32>(mini * 64));
+    voce(1, QStringLiteral("\x01Sh33tJ5"), 2, libero, 2, libero, 0, 4);
+    voce(2, nome, 2, libero, libero, libero, piccolo ? 1 : static_cast<quint32>(dati),
+         static_cast<quint32>(flusso.size()));
+    poni(settore(radice), QByteArray("7262", 4));
+    poni(piccolo ? settore(radice) + 64 : settore(dati), flusso);
+    return d;
+}
+
+} // namespace testsupport::biff
