@@ -40,6 +40,7 @@
 #include "vatregisters/registri.h"
 #include "vatsettlement/liquidazione.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -97,6 +98,13 @@ Anno& anno() {
 Grezzo& grezzo() {
     anno();
     static Grezzo fatto;
+    return fatto;
+}
+
+// The installation's database, open for the whole run as the program's is.
+Grezzo& installazione() {
+    anno();
+    static Grezzo fatto(QStringLiteral("installazione.db"));
     return fatto;
 }
 
@@ -320,13 +328,13 @@ void registromese(benchmark::State& state, const RegistroMese& atteso, F&& compo
 void BM_RegistroVenditeMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, registrogrezzo(grezzo()), componiregistrovendite);
+    registromese(state, registrogrezzo(grezzo(), installazione()), componiregistrovendite);
     chiudipc(0);
 }
 
 void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = registrogrezzo(grezzo());
+        const RegistroMese m = registrogrezzo(grezzo(), installazione());
         benchmark::DoNotOptimize(m.voci);
     }
 }
@@ -334,13 +342,13 @@ void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
 void BM_RegistroAcquistiMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, acquistigrezzo(grezzo()), componiregistroacquisti);
+    registromese(state, acquistigrezzo(grezzo(), installazione()), componiregistroacquisti);
     chiudipc(0);
 }
 
 void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = acquistigrezzo(grezzo());
+        const RegistroMese m = acquistigrezzo(grezzo(), installazione());
         benchmark::DoNotOptimize(m.voci);
     }
 }
@@ -401,4 +409,13 @@ BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoPagamenti)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoPagamentiGrezzo)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// The cash book's composition measures its lines in the printer's font.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
