@@ -116,7 +116,12 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero, std::optional<CartaT
         l.codice[k] = codiceivavendita(d.righe[k].codiceiva, l.registrazione.iva[k]);
         if (l.codice[k].letto.fallita()) return l;
     }
-    if (scadenze) l.registrazione.termine = termineletto(codici.terminecliente);
+    if (scadenze) {
+        l.registrazione.termine = termineletto(codici.terminecliente);
+        l.registrazione.termine.conto = d.cliente;
+        l.registrazione.termine.codiceconto = codici.codicecliente;
+        l.registrazione.termine.tipoconto = cliente->second->tipo;
+    }
     return l;
 }
 

@@ -140,7 +140,12 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione,
         l.codice[riga] = codiceivavendita(f.righe[riga].codiceiva, l.registrazione.iva[riga]);
         if (l.codice[riga].letto.fallita()) return l;
     }
-    if (scadenze) l.registrazione.termine = termineletto(cliente.pagamento);
+    if (scadenze) {
+        l.registrazione.termine = termineletto(cliente.pagamento);
+        l.registrazione.termine.conto = f.cliente;
+        l.registrazione.termine.codiceconto = codici.codicecliente;
+        l.registrazione.termine.tipoconto = cliente.tipo;
+    }
     return l;
 }
 
