@@ -3,13 +3,13 @@
 // beside its baseline in the same run: the same attachment encoded in base64 and written with
 // one write to a file in the same folder.
 #include "../support/insiemi.h"
+#include "../support/principale.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "einvoice/daticedente.h"
 #include "einvoice/filexml.h"
 #include "einvoice/salvataggi.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -134,10 +134,5 @@ BENCHMARK(SalvaFatturaPrima)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

@@ -16,6 +16,7 @@
 //     reads them, every record whole; BM_VociPeriodoPagamenti / ...Grezzo: the payments of
 //     1-14 March, the same way.
 #include "../support/cartella.h"
+#include "../support/principale.h"
 #include "annoprova.h"
 #include "cashbook/elenchi.h"
 #include "cashbook/scadenzeaperte.h"
@@ -412,10 +413,5 @@ BENCHMARK(BM_VociPeriodoPagamentiGrezzo)->Unit(benchmark::kMillisecond);
 
 // The cash book's composition measures its lines in the printer's font.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt<QGuiApplication>(argc, argv);
 }
