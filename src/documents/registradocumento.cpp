@@ -104,24 +104,13 @@ Letture leggicontrolli(const DatiDocumento& d, bool numero, std::optional<CartaT
             codici.conti[k] = {d.righe[k].conto, trovato->second};
     const bool scadenze = registrabile(d.tipo) && !codici.terminecliente.isEmpty() &&
                           importocasella(d.totale) != Importo();
-    if (scadenze) {
-        termini.emplace(true);
-        l.aperto = termini->ok();
-        if (!l.aperto) return l;
-    }
-    const vmx::ReadLock installazione(hciva);
-    for (size_t k = 0; k < static_cast<size_t>(RigaRitenuta); ++k) {
-        if (importocasella(d.righe[k].imponibile) == Importo() || d.righe[k].codiceiva.isEmpty())
-            continue;
-        l.codice[k] = codiceivavendita(d.righe[k].codiceiva, l.registrazione.iva[k]);
-        if (l.codice[k].letto.fallita()) return l;
-    }
-    if (scadenze) {
-        l.registrazione.termine = termineletto(codici.terminecliente);
-        l.registrazione.termine.conto = d.cliente;
-        l.registrazione.termine.codiceconto = codici.codicecliente;
-        l.registrazione.termine.tipoconto = cliente->second->tipo;
-    }
+    std::array<bool, righeimporti> codiciiva{};
+    for (size_t k = 0; k < static_cast<size_t>(RigaRitenuta); ++k)
+        codiciiva[k] =
+            importocasella(d.righe[k].imponibile) != Importo() && !d.righe[k].codiceiva.isEmpty();
+    l.aperto = leggiinstallazione(d.righe, codiciiva, scadenze,
+                                  scadenze ? cliente->second->tipo : QString(), l.codice,
+                                  l.registrazione, termini);
     return l;
 }
 

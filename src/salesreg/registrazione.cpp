@@ -129,23 +129,8 @@ Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione,
     }
     const bool scadenze = l.cliente.trovata() && !cliente.pagamento.isEmpty() &&
                           importocasella(f.totale) != Importo();
-    if (scadenze) {
-        termini.emplace(true);
-        l.aperto = termini->ok();
-        if (!l.aperto) return l;
-    }
-    const vmx::ReadLock installazione(hciva);
-    for (size_t riga = 0; riga < static_cast<size_t>(RigaRitenuta); ++riga) {
-        if (!imponibile[riga]) continue;
-        l.codice[riga] = codiceivavendita(f.righe[riga].codiceiva, l.registrazione.iva[riga]);
-        if (l.codice[riga].letto.fallita()) return l;
-    }
-    if (scadenze) {
-        l.registrazione.termine = termineletto(cliente.pagamento);
-        l.registrazione.termine.conto = f.cliente;
-        l.registrazione.termine.codiceconto = codici.codicecliente;
-        l.registrazione.termine.tipoconto = cliente.tipo;
-    }
+    l.aperto = leggiinstallazione(f.righe, imponibile, scadenze, cliente.tipo, l.codice,
+                                  l.registrazione, termini);
     return l;
 }
 
@@ -389,6 +374,31 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 }
 
 } // namespace
+
+bool leggiinstallazione(const std::array<RigaVendita, righeimporti>& righe,
+                        const std::array<bool, righeimporti>& leggere, bool scadenze,
+                        const QString& tipocliente,
+                        std::array<CodiceIvaVendita, righeimporti>& codici,
+                        LettureRegistrazione& letture, std::optional<CartaTermini>& termini) {
+    if (scadenze) {
+        termini.emplace(true);
+        if (!termini->ok()) return false;
+    }
+    const vmx::ReadLock installazione(hciva);
+    for (size_t riga = 0; riga < static_cast<size_t>(righeimporti); ++riga) {
+        if (!leggere[riga]) continue;
+        codici[riga] = codiceivavendita(righe[riga].codiceiva, letture.iva[riga]);
+        if (codici[riga].letto.fallita()) return true;
+    }
+    if (scadenze) {
+        TermineLetto& t = letture.termine;
+        t = termineletto(letture.codici.terminecliente);
+        t.conto = letture.codici.cliente;
+        t.codiceconto = letture.codici.codicecliente;
+        t.tipoconto = tipocliente;
+    }
+    return true;
+}
 
 CartaTermini::CartaTermini(bool serve) : aperto_(serve) {
     if (!aperto_) return;

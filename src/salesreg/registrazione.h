@@ -203,6 +203,17 @@ struct LettureRegistrazione {
     TermineLetto termine;
 };
 
+// The installation's records a sales save's checks read for it, under one read lock of that
+// database: the VAT code of each row that leggere names (into codici and letture.iva, until a
+// read fails) and, with scadenze, the term of the client letture.codici names (of kind
+// tipocliente), termini opened for it first. False when termini could not be opened (reported
+// by its opener).
+bool leggiinstallazione(const std::array<RigaVendita, righeimporti>& righe,
+                        const std::array<bool, righeimporti>& leggere, bool scadenze,
+                        const QString& tipocliente,
+                        std::array<CodiceIvaVendita, righeimporti>& codici,
+                        LettureRegistrazione& letture, std::optional<CartaTermini>& termini);
+
 // The keys a registration was written under, for the records that point to it.
 struct RegistrazioneScritta {
     QString registrazione; // eight digits
