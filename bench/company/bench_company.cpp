@@ -1,6 +1,7 @@
 // The backup of a company-year of 100,000 sales register rows against what it cannot do
 // without: a plain online backup of each database of the year and a zip of the copies, made
 // with the same libraries in the same run.
+#include "../support/principale.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -10,7 +11,6 @@
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,10 +135,5 @@ BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

@@ -1,14 +1,15 @@
-// The invoice file of 200 lines with a 5 MB attachment (checks, bytes and the atomic save)
+// The invoice file of 200 lines with a 3.5 MB attachment, about the most that keeps the file
+// within the exchange system's 5 MB (checks, bytes and the atomic save)
 // beside its baseline in the same run: the same attachment encoded in base64 and written with
 // one write to a file in the same folder.
 #include "../support/insiemi.h"
+#include "../support/principale.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "einvoice/daticedente.h"
 #include "einvoice/filexml.h"
 #include "einvoice/salvataggi.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -24,7 +25,7 @@ struct Cartella {
         annolavoro = QStringLiteral("2024");
         messaggiotest::attiva();
         creacartellefatturepa();
-        QByteArray dati(5 * 1024 * 1024, Qt::Uninitialized);
+        QByteArray dati(7 * 512 * 1024, Qt::Uninitialized);
         QRandomGenerator g(5);
         for (char& c : dati)
             c = static_cast<char>(g.bounded(256));
@@ -133,10 +134,5 @@ BENCHMARK(SalvaFatturaPrima)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,7 +44,8 @@ vmx::Record row(int i) {
     for (size_t f = 0; f < layout().size(); ++f) {
         int n = static_cast<int>(f) + 1;
         if (layout()[f].kind == vmx::Kind::Double) {
-            record.push_back(i * 1.01 + n / 100.0);
+            // Made in place: a temporary field moved in led GCC 12 to see its text unset.
+            record.emplace_back(std::in_place_type<double>, i * 1.01 + n / 100.0);
             continue;
         }
         switch (n) {

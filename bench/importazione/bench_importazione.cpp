@@ -11,6 +11,7 @@
 #include "../support/cartella.h"
 #include "../support/clienti.h"
 #include "../support/letturafreexl.h"
+#include "../support/principale.h"
 #include "common/accesso.h"
 #include "common/password.h"
 #include "common/rec_conti.h"
@@ -23,7 +24,6 @@
 #include "importazione/statoimport.h"
 #include "siblingimport/copia.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -486,10 +486,5 @@ BENCHMARK(BM_RegistraSQLite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

@@ -1,5 +1,6 @@
 // A 10,000-line list report in the standard frame: its composition on the page surface, and
 // its PDF. Both are given in pages per second.
+#include "../support/principale.h"
 #include "common/archivi.h"
 #include "common/rec_installazione.h"
 #include "common/rec_param.h"
@@ -91,10 +92,5 @@ BENCHMARK(Pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt<QGuiApplication>(argc, argv);
 }

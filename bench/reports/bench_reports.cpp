@@ -16,6 +16,7 @@
 //     reads them, every record whole; BM_VociPeriodoPagamenti / ...Grezzo: the payments of
 //     1-14 March, the same way.
 #include "../support/cartella.h"
+#include "../support/principale.h"
 #include "annoprova.h"
 #include "cashbook/elenchi.h"
 #include "cashbook/scadenzeaperte.h"
@@ -40,6 +41,7 @@
 #include "vatregisters/registri.h"
 #include "vatsettlement/liquidazione.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -97,6 +99,13 @@ Anno& anno() {
 Grezzo& grezzo() {
     anno();
     static Grezzo fatto;
+    return fatto;
+}
+
+// The installation's database, open for the whole run as the program's is.
+Grezzo& installazione() {
+    anno();
+    static Grezzo fatto(QStringLiteral("installazione.db"));
     return fatto;
 }
 
@@ -320,13 +329,13 @@ void registromese(benchmark::State& state, const RegistroMese& atteso, F&& compo
 void BM_RegistroVenditeMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, registrogrezzo(grezzo()), componiregistrovendite);
+    registromese(state, registrogrezzo(grezzo(), installazione()), componiregistrovendite);
     chiudipc(0);
 }
 
 void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = registrogrezzo(grezzo());
+        const RegistroMese m = registrogrezzo(grezzo(), installazione());
         benchmark::DoNotOptimize(m.voci);
     }
 }
@@ -334,13 +343,13 @@ void BM_RegistroVenditeMeseGrezzo(benchmark::State& state) {
 void BM_RegistroAcquistiMese(benchmark::State& state) {
     anno();
     apripc(0);
-    registromese(state, acquistigrezzo(grezzo()), componiregistroacquisti);
+    registromese(state, acquistigrezzo(grezzo(), installazione()), componiregistroacquisti);
     chiudipc(0);
 }
 
 void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
     for (auto _ : state) {
-        const RegistroMese m = acquistigrezzo(grezzo());
+        const RegistroMese m = acquistigrezzo(grezzo(), installazione());
         benchmark::DoNotOptimize(m.voci);
     }
 }
@@ -401,4 +410,8 @@ BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoPagamenti)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoPagamentiGrezzo)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// The cash book's composition measures its lines in the printer's font.
+int main(int argc, char** argv) {
+    return mainqt<QGuiApplication>(argc, argv);
+}

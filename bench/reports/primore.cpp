@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
     }
     const QString dal = QStringLiteral("20260101"), al = QStringLiteral("20261231");
     try {
-        // The baseline's connection is open before the timing, as the program's is.
+        // The baseline's connections are open before the timing, as the program's are.
         const Grezzo g(aprianno(QDir(argomenti[1]).absolutePath() + u'/'));
+        const Grezzo installazione(QStringLiteral("installazione.db"));
         const bool programma = argomenti[2] == QLatin1String("programma");
         double tempocpu = 0, tempomuro = 0;
         // Times the side asked for alone, then computes the other untimed and compares the two.
@@ -105,7 +106,11 @@ int main(int argc, char** argv) {
                 [&] {
                     return vendite ? componiregistrovendite(o, 60) : componiregistroacquisti(o, 60);
                 },
-                [&] { return vendite ? registrogrezzo(g) : acquistigrezzo(g); }, confrontaregistro);
+                [&] {
+                    return vendite ? registrogrezzo(g, installazione)
+                                   : acquistigrezzo(g, installazione);
+                },
+                confrontaregistro);
         } else {
             const bool incassi = rapporto == QLatin1String("incassi");
             const char* finoal = incassi ? "20260307" : "20260314";

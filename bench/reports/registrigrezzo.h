@@ -37,15 +37,20 @@ QString vuotoazero(double importo) {
     return importo == 0.0 ? QString() : importoregistro(importo);
 }
 
-RegistroMese registrogrezzo(const Grezzo& g) {
-    RegistroMese m;
-    Importo imponibile, iva;
-    // The codes' descriptions, from the installation's database.
+// The VAT codes' descriptions, the first of each code, from the installation's database through
+// a connection kept open, as the program keeps its own.
+QHash<QString, QString> descrizionigrezze(const Grezzo& installazione) {
     QHash<QString, QString> descrizioni;
-    const Grezzo installazione(QStringLiteral("installazione.db"));
     perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
         if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
     });
+    return descrizioni;
+}
+
+RegistroMese registrogrezzo(const Grezzo& g, const Grezzo& installazione) {
+    RegistroMese m;
+    Importo imponibile, iva;
+    const QHash<QString, QString> descrizioni = descrizionigrezze(installazione);
     QString precedente;
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(g.prepara("SELECT iv.f2, iv.f5, iv.f8, iv.f6, c.f1, iv.f7, iv.f17, iv.f22, iv.f23, "
@@ -97,13 +102,9 @@ RegistroMese registrogrezzo(const Grezzo& g) {
 
 // The purchase register of March: its entries' lines, as the register prints them, each
 // supplier's name and code's description read once.
-RegistroMese acquistigrezzo(const Grezzo& g) {
+RegistroMese acquistigrezzo(const Grezzo& g, const Grezzo& installazione) {
     RegistroMese m;
-    QHash<QString, QString> descrizioni;
-    const Grezzo installazione(QStringLiteral("installazione.db"));
-    perogniriga(installazione.prepara("SELECT f1, f4 FROM civa"), [&](sqlite3_stmt* r) {
-        if (!descrizioni.contains(testo(r, 0))) descrizioni.insert(testo(r, 0), testo(r, 1));
-    });
+    const QHash<QString, QString> descrizioni = descrizionigrezze(installazione);
     QString precedente = QStringLiteral("0");
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
     perogniriga(

@@ -75,8 +75,13 @@ SommeRE riepilogogrezzo(const Grezzo& g, const QString& dal, const QString& al) 
         s.totali[*trovato] += valore;
     };
     const std::string d = dal.toStdString(), a = al.toStdString();
-    const auto intervallo = [&](const char* sql) {
-        sqlite3_stmt* st = prepara(sql);
+    // A whole year is every entry of the year's file: read as stored, as the program's scan
+    // reads it, rather than through the date index, whose order nothing here needs. A part of
+    // the year goes through the index.
+    const bool anno = dal.endsWith(QLatin1String("0101")) && al.endsWith(QLatin1String("1231"));
+    const std::string pp = anno ? "pp NOT INDEXED" : "pp";
+    const auto intervallo = [&](const std::string& sql) {
+        sqlite3_stmt* st = prepara(sql.c_str());
         sqlite3_bind_text(st, 1, d.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, a.c_str(), -1, SQLITE_TRANSIENT);
         return st;
@@ -84,19 +89,22 @@ SommeRE riepilogogrezzo(const Grezzo& g, const QString& dal, const QString& al) 
     // The program's read snapshot's page cache for the run, SQLite's default after it.
     check(sqlite3_exec(db, kCacheLettura, nullptr, nullptr, nullptr) == SQLITE_OK, "cache");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(intervallo("SELECT f20, f11 FROM pp WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
+    perogniriga(intervallo("SELECT f20, f11 FROM " + pp +
+                           " WHERE i1 BETWEEN ?1 AND ?2 AND f18 IN (1, 2) "
                            "AND f20 <> ''"),
                 [&](sqlite3_stmt* r) {
                     somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
                 });
-    perogniriga(intervallo("SELECT v.f11, v.f5 FROM pp JOIN iv v ON v.i14 = pp.f19 WHERE pp.i1 "
+    perogniriga(intervallo("SELECT v.f11, v.f5 FROM " + pp +
+                           " JOIN iv v ON v.i14 = pp.f19 WHERE pp.i1 "
                            "BETWEEN ?1 AND ?2 AND pp.f18 = 0 AND pp.f6 = 'c' AND v.f11 <> ''"),
                 [&](sqlite3_stmt* r) {
                     somma(testo(r, 0), Importo::dadoublepari(sqlite3_column_double(r, 1)));
                 });
     // A paid purchase's rows, and the non-deductible VAT postings filed under its last row's
     // registration date and protocol that name it, in one pass of the payments.
-    perogniriga(intervallo("SELECT x.f12, x.f6, x.f11 FROM pp JOIN ia a ON a.i15 = pp.f19 "
+    perogniriga(intervallo("SELECT x.f12, x.f6, x.f11 FROM " + pp +
+                           " JOIN ia a ON a.i15 = pp.f19 "
                            "JOIN ia x ON x.i14 = a.i14 AND (x.id = a.id OR (x.f15 <> pp.f19 "
                            "AND x.f19 = pp.f19 AND NOT EXISTS (SELECT 1 FROM ia b WHERE "
                            "b.i15 = pp.f19 AND b.id > a.id))) WHERE pp.i1 BETWEEN ?1 AND ?2 "

@@ -1,6 +1,6 @@
 // The company "AB" of 2026 in a data folder, as the company choice leaves it ("dataz", "civa",
 // "pr", "ct" and "pc" open, messages answered by the test hook), and the main of the
-// benchmarks that need a QApplication.
+// benchmarks that need a QApplication (principale.h).
 #pragma once
 
 #include "common/accesso.h"
@@ -10,8 +10,8 @@
 #include "common/shared.h"
 #include "company/installazione.h"
 #include "company/nuovaazienda.h"
+#include "principale.h"
 
-#include <QApplication>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
@@ -45,15 +45,6 @@ void aziendaprova(const QString& cartella,
     apripr(0);
     aprict(0);
     apripc(0);
-}
-
-[[maybe_unused]] int mainqt(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 } // namespace

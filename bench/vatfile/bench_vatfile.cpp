@@ -2,6 +2,7 @@
 // of 100,000 invoices issued and 20,000 received against the same number of ready-made records
 // written through the same file class; the printout of 5,000 detail records against the same
 // texts placed at the same positions directly on the surface.
+#include "../support/principale.h"
 #include "common/messaggio.h"
 #include "common/shared.h"
 #include "printing/modello.h"
@@ -177,10 +178,5 @@ BENCHMARK(StampaBase)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt<QGuiApplication>(argc, argv);
 }

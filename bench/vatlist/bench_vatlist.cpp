@@ -3,6 +3,7 @@
 // rows in the same order (index 2) through the engine in the same run; and the load of a
 // working copy of 20,000 invoices issued beside the same rows put into the list from memory.
 #include "../support/insiemi.h"
+#include "../support/principale.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -233,10 +234,5 @@ BENCHMARK(AperturaCopia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mainqt(argc, argv);
 }

@@ -4,10 +4,11 @@
 
 #include "common/archivi.h"
 #include "common/letturacampi.h"
-#include "common/rec_conti.h"
 
 #include <QHash>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 class NomiConti {
 public:
@@ -16,14 +17,17 @@ public:
         if (codice.isEmpty()) return {};
         const auto trovato = nomi_.constFind(codice);
         if (trovato != nomi_.constEnd()) return *trovato;
-        RecPc conto;
-        const QString nome = leggicampi(hpc, 0, vmx::ModeEqual, codice, {1}, conto) == 0
-                                 ? conto.descrizione
-                                 : QString();
+        // The engine's value as it comes: no record of the chart made for one field.
+        const QString nome =
+            leggivalori(hpc, 0, vmx::ModeEqual, codice.toStdString(), solonome_, campi_) == 0
+                ? QString::fromStdString(testocampo(campi_, 0))
+                : QString();
         nomi_.insert(codice, nome);
         return nome;
     }
 
 private:
     QHash<QString, QString> nomi_;
+    const std::vector<int16_t> solonome_{1};
+    vmx::Record campi_;
 };

@@ -153,20 +153,30 @@ struct Termine {
     bool scrivere = false;
     bool ok = true;
     QString codice;
+    QString tipoconto;
 };
 
 Termine leggitermine(const QString& conto, const TermineLetto* letto = nullptr) {
     Termine t;
-    statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, conto, letturapc, nullptr, &t.codice);
-    erroriarchivio(OpLettura, 1, 64);
-    if (statoarchivio != 0) {
-        t.ok = false;
-        return t;
+    QString pagamento;
+    if (letto && !letto->conto.isEmpty() && letto->conto == conto) {
+        t.codice = letto->codiceconto;
+        t.tipoconto = letto->tipoconto;
+        pagamento = letto->codice;
+    } else {
+        statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, conto, letturapc, nullptr, &t.codice);
+        erroriarchivio(OpLettura, 1, 64);
+        if (statoarchivio != 0) {
+            t.ok = false;
+            return t;
+        }
+        t.tipoconto = letturapc.tipo;
+        pagamento = letturapc.pagamento;
     }
-    if (letturapc.pagamento.isEmpty()) return t;
+    if (pagamento.isEmpty()) return t;
 
     EsitoRicerca termine;
-    if (letto && letto->stato >= 0 && letto->codice == letturapc.pagamento) {
+    if (letto && letto->stato >= 0 && letto->codice == pagamento) {
         termine.stato = letto->stato;
         if (termine.trovata()) letturacpag = letto->termine;
     } else {
@@ -175,7 +185,7 @@ Termine leggitermine(const QString& conto, const TermineLetto* letto = nullptr) 
             t.ok = false;
             return t;
         }
-        termine.stato = leggirecord(hcpag, 1, vmx::ModeEqual, letturapc.pagamento, letturacpag);
+        termine.stato = leggirecord(hcpag, 1, vmx::ModeEqual, pagamento, letturacpag);
         chiudicpag();
     }
     statoarchivio = termine.stato;
@@ -184,7 +194,7 @@ Termine leggitermine(const QString& conto, const TermineLetto* letto = nullptr) 
         return t;
     }
     if (!termine.trovata()) {
-        messaggio(QStringLiteral("La condizione di pagamento ") + letturapc.pagamento +
+        messaggio(QStringLiteral("La condizione di pagamento ") + pagamento +
                       QStringLiteral(" non risulta più registrata"),
                   48, QString());
         t.ok = false;
@@ -269,7 +279,7 @@ bool scriviscadenze(const Termine& t, double importo, const QString& numerodocum
     const Documento doc{numerodocumento,     datadocumento, t.codice, datapagamento, tipo,
                         numeroregistrazione, movimento};
 
-    const QString& tipoconto = letturapc.tipo;
+    const QString& tipoconto = t.tipoconto;
     const auto scrivinel = [&](const Destinazione& d, auto& buffer, void (*aggiungi)()) {
         const int16_t posizione = singola ? d.posizionesingola : d.posizionerate;
         if (!dentro) {

@@ -46,11 +46,15 @@ void generascadenze(const QString& conto, double importo, const QString& numerod
 // that year carries one.
 // A save that has read the account's term already (termineletto, with the other installation
 // records it reads under one read lock of that database) passes it: when it is the term the
-// account names, "cpag" is not read again.
+// account names, "cpag" is not read again. When the save read the account itself in the same
+// transaction (conto, its name, not empty), the account is not read again either.
 struct TermineLetto {
-    QString codice;     // the term's description, as the account names it
-    int16_t stato = -1; // of the read of "cpag"; -1 when not read
-    RecCpag termine;    // what it read, when stato is 0
+    QString codice;      // the term's description, as the account names it
+    int16_t stato = -1;  // of the read of "cpag"; -1 when not read
+    RecCpag termine;     // what it read, when stato is 0
+    QString conto;       // the account's name as looked up, "" when not read
+    QString codiceconto; // its code
+    QString tipoconto;   // its type ("c", "f" ...)
 };
 struct NellaTransazione {};
 bool generascadenze(const QString& conto, double importo, const QString& numerodocumento,

@@ -3,7 +3,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
-#include "common/controllodata.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/letturacampi.h"
@@ -48,14 +47,17 @@ QString messaggiopreso(TipoDocumento tipo) {
 constexpr int16_t campotipo = 11;
 constexpr int16_t campopagamento = 14;
 
-// What the checks read: whether the number is taken (when asked), and the types of the chart
-// entries they name, each once (absent names map to nullopt).
+// What the checks read, inside the save's transaction after its locks: whether the number is
+// taken (when asked), the chart entries they name, each once (absent names map to nullopt),
+// the rows' VAT codes, and what the registration writes with of them.
 struct Letture {
     EsitoRicerca preso;
-    std::map<QString, std::optional<RecPc>> voci;
+    std::map<QString, std::optional<RecPc>> voci; // their type and term
+    std::map<QString, QString> codiciconti;       // their codes, by name
     EsitoRicerca voce; // the first lookup of the chart that failed, if one did
     std::array<CodiceIvaVendita, righeimporti> codice{}; // of the rows with a taxable
-    bool aperto = true; // the number's archive opened (its opener reported a failure)
+    bool aperto = true; // the terms' archive (its opener reported a failure)
+    LettureRegistrazione registrazione;
 
     // The first lookup that failed, told as the disk's error; false when none did.
     bool riportafallita(TipoDocumento tipo) const {
@@ -71,37 +73,54 @@ struct Letture {
 void leggivoce(Letture& l, const QString& nome) {
     if (l.voci.count(nome) || l.voce.fallita()) return;
     RecPc voce;
-    const EsitoRicerca letta{leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce)};
+    QString codice;
+    const EsitoRicerca letta{leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo, campopagamento},
+                                        voce, nullptr, &codice)};
     if (letta.fallita()) l.voce = letta;
     l.voci[nome] = letta.trovata() ? std::optional<RecPc>(voce) : std::nullopt;
+    if (letta.trovata()) l.codiciconti[nome] = codice;
 }
 
-// All under one read lock of the year, ended before any message is shown; the archive of the
-// numbers is opened before it and closed after.
-Letture leggicontrolli(const DatiDocumento& d, bool numero) {
+// All in the turn's transaction, whose archives are open; the installation's records (the rows'
+// VAT codes and, when the registration writes due dates, the client's term) under one read lock
+// of that database, termini opened for the term before it.
+Letture leggicontrolli(const DatiDocumento& d, bool numero, std::optional<CartaTermini>& termini) {
     Letture l;
-    const bool registro = numero && registrabile(d.tipo);
-    const bool proforme = numero && d.tipo == TipoDocumento::Proforma;
-    if (registro) apriiv();
-    if (proforme) aprixx();
-    l.aperto = statoarchivio == 0 || !(registro || proforme);
-    if (!l.aperto) return l;
-    {
-        const vmx::ReadLock lettura(hpc);
-        if (numero) l.preso = numerodocumentopreso(d, true);
-        for (const RigaVendita& r : d.righe)
-            if (!r.conto.trimmed().isEmpty()) leggivoce(l, r.conto);
-        if (!d.cliente.isEmpty()) leggivoce(l, d.cliente);
-        const vmx::ReadLock installazione(hciva);
-        for (size_t k = 0; k < static_cast<size_t>(RigaRitenuta); ++k)
-            if (importocasella(d.righe[k].imponibile) != Importo() &&
-                !d.righe[k].codiceiva.isEmpty())
-                l.codice[k] = codiceivavendita(d.righe[k].codiceiva);
+    if (numero) l.preso = numerodocumentopreso(d, true);
+    for (const RigaVendita& r : d.righe)
+        if (!r.conto.trimmed().isEmpty()) leggivoce(l, r.conto);
+    if (!d.cliente.isEmpty()) leggivoce(l, d.cliente);
+    // What the registration and the document's record write with.
+    CodiciLetti& codici = l.registrazione.codici;
+    const auto cliente = l.voci.find(d.cliente);
+    if (cliente != l.voci.end() && cliente->second) {
+        codici.cliente = d.cliente;
+        codici.codicecliente = l.codiciconti[d.cliente];
+        codici.terminecliente = cliente->second->pagamento;
     }
-    if (registro) chiudiiv();
-    if (proforme) chiudixx();
+    for (size_t k = 0; k < static_cast<size_t>(righeimporti); ++k)
+        if (const auto trovato = l.codiciconti.find(d.righe[k].conto);
+            trovato != l.codiciconti.end())
+            codici.conti[k] = {d.righe[k].conto, trovato->second};
+    const bool scadenze = registrabile(d.tipo) && !codici.terminecliente.isEmpty() &&
+                          importocasella(d.totale) != Importo();
+    std::array<bool, righeimporti> codiciiva{};
+    for (size_t k = 0; k < static_cast<size_t>(RigaRitenuta); ++k)
+        codiciiva[k] =
+            importocasella(d.righe[k].imponibile) != Importo() && !d.righe[k].codiceiva.isEmpty();
+    l.aperto = leggiinstallazione(d.righe, codiciiva, scadenze,
+                                  scadenze ? cliente->second->tipo : QString(), l.codice,
+                                  l.registrazione, termini);
     return l;
 }
+
+// A check's refusal, told once the turn has given its locks and transaction back.
+struct Rifiuto {
+    QString testo;
+    Suono suono = Suono::Prima;
+    CampoDocumento campo = CampoDocumento::Nessuno;
+    int riga = 0;
+};
 
 // A box of the amount rows, as the document's refusals name it.
 CampoDocumento campodocumento(CampoFattura campo) {
@@ -148,80 +167,78 @@ std::optional<RisultatoDocumento> controllacampi(const DatiDocumento& d) {
     return rifiuto(campo->messaggio, Suono::Prima, campodocumento(casella), riga);
 }
 
-std::optional<RisultatoDocumento> controlla(const DatiDocumento& d, bool revisione) {
+// The checks that need no archive, before anything is locked.
+std::optional<RisultatoDocumento> controlla(const DatiDocumento& d) {
     if (auto refuso = controllacampi(d)) return refuso;
-    const Importo zero;
-    if (importocasella(d.totale) <= zero)
+    if (importocasella(d.totale) <= Importo())
         return rifiuto(QStringLiteral("Totale fattura zero"), Suono::Dopo);
-    const int numero = d.numero.toInt();
-    if (numero == 0) return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
+    if (d.numero.toInt() == 0)
+        return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
     if (d.cliente.isEmpty()) return rifiuto(QStringLiteral("Non è stata inserito il cliente"));
-    const Letture letture = leggicontrolli(d, !revisione);
-    if (letture.riportafallita(d.tipo)) {
-        RisultatoDocumento r;
-        r.esito = EsitoDocumento::Fallito;
-        return r;
-    }
-    if (letture.preso.trovata()) return rifiuto(messaggiopreso(d.tipo));
+    return std::nullopt;
+}
+
+// The checks of what the turn read, in the order the user is told them.
+std::optional<Rifiuto> controllaletture(const DatiDocumento& d, const Letture& letture) {
+    const Importo zero;
+    const int numero = d.numero.toInt();
+    if (letture.preso.trovata()) return Rifiuto{messaggiopreso(d.tipo)};
     if (importocasella(d.righe[RigaRicavi].imponibile) == zero)
-        return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno);
+        return Rifiuto{QStringLiteral("Non è stato inserito imponibile ricavi"), Suono::Nessuno};
     for (int k = 0; k < righeimporti; ++k) {
         const RigaVendita& r = d.righe[static_cast<size_t>(k)];
-        const auto dellariga = [k](const char* testo) {
-            return testorigavendita(QString::fromUtf8(testo), k);
+        const auto dellariga = [k](const char* testo, CampoDocumento campo) {
+            return Rifiuto{testorigavendita(QString::fromUtf8(testo), k), Suono::Prima, campo, k};
         };
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
         if (k < RigaRitenuta && imponibile > zero && r.conto.isEmpty())
-            return rifiuto(dellariga("E' stato inserito l'imponibile ma non il conto "),
-                           Suono::Prima, CampoDocumento::Conto, k);
+            return dellariga("E' stato inserito l'imponibile ma non il conto ",
+                             CampoDocumento::Conto);
         if (k < RigaRitenuta && imponibile > zero && r.codiceiva.isEmpty())
-            return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
-                           Suono::Prima, CampoDocumento::CodiceIva, k);
+            return dellariga("E' stato inserito l'imponibile ma non il codice iva",
+                             CampoDocumento::CodiceIva);
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(dellariga("E' stato inserito un importo ma non il conto"), Suono::Prima,
-                           CampoDocumento::Conto, k);
+            return dellariga("E' stato inserito un importo ma non il conto", CampoDocumento::Conto);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(dellariga("E' stato inserito un importo iva ma non il codice iva"),
-                           Suono::Prima, CampoDocumento::CodiceIva, k);
+            return dellariga("E' stato inserito un importo iva ma non il codice iva",
+                             CampoDocumento::CodiceIva);
         // The box refuses a code with non-deductible VAT, keeping the VAT of the one before.
         if (k < RigaRitenuta && imponibile != zero && !r.codiceiva.isEmpty() &&
             !letture.codice[static_cast<size_t>(k)].ammesso())
-            return rifiuto(rifiutocodiceiva(r.codiceiva, letture.codice[static_cast<size_t>(k)]),
-                           Suono::Prima, CampoDocumento::CodiceIva, k);
+            return Rifiuto{rifiutocodiceiva(r.codiceiva, letture.codice[static_cast<size_t>(k)]),
+                           Suono::Prima, CampoDocumento::CodiceIva, k};
     }
     const bool incasso = d.tipo == TipoDocumento::Fattura && d.incasso;
     if (incasso && !d.contanti && (d.testobanca.isEmpty() || d.banca.isEmpty()))
-        return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"));
+        return Rifiuto{QStringLiteral("Non è stato inserito il conto corrente")};
     if (numero > 99999)
-        return rifiuto(QStringLiteral("Il numero del documento non può essere maggiore di 99999"));
+        return Rifiuto{QStringLiteral("Il numero del documento non può essere maggiore di 99999")};
     if (registrabile(d.tipo) && !d.sezionale && numero > numeromassimoprincipale)
-        return rifiuto(QStringLiteral("Nel registro principale il numero del documento non può "
-                                      "superare 19999"));
+        return Rifiuto{QStringLiteral("Nel registro principale il numero del documento non può "
+                                      "superare 19999")};
     if (registrabile(d.tipo) && d.sezionale && numero > 9999)
-        return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
-                                      "superare 9999"));
+        return Rifiuto{QStringLiteral("Nel registro sezionale il numero del documento non può "
+                                      "superare 9999")};
     for (const RigaVendita& r : d.righe)
         if (!r.conto.trimmed().isEmpty() && !letture.voci.at(r.conto))
-            return rifiuto(QStringLiteral("La contropartita non risulta registrata nel piano dei "
+            return Rifiuto{QStringLiteral("La contropartita non risulta registrata nel piano dei "
                                           "conti. Il presente documento non può essere emesso. "
                                           "Registrare la contropartita."),
-                           Suono::Nessuno);
+                           Suono::Nessuno};
     if (d.data.isEmpty() || d.data == QLatin1String("__/__/____"))
-        return rifiuto(QStringLiteral("Non è stata inserita la data del documento"), Suono::Prima,
-                       CampoDocumento::Data);
+        return Rifiuto{QStringLiteral("Non è stata inserita la data del documento"), Suono::Prima,
+                       CampoDocumento::Data};
     QString data = d.data;
-    if (!controlladataanno(data)) {
-        RisultatoDocumento r;
-        r.campo = CampoDocumento::Data;
-        return r;
-    }
+    if (!datadellanno(data, annolavoro))
+        return Rifiuto{QStringLiteral("La data inserita non è valida"), Suono::Nessuno,
+                       CampoDocumento::Data};
     if (d.modulo.isEmpty())
-        return rifiuto(QStringLiteral("Non è stato selezionato il modulo di stampa"));
+        return Rifiuto{QStringLiteral("Non è stato selezionato il modulo di stampa")};
     // The client box refuses another name when it is left, but "&Registra" may follow at once.
     const std::optional<RecPc>& voce = letture.voci.at(d.cliente);
     if (!voce || voce->tipo != QLatin1String("c"))
-        return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"));
+        return Rifiuto{QStringLiteral("Il cliente indicato non risulta registrato")};
     return std::nullopt;
 }
 
@@ -313,13 +330,14 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
     // A document typed by hand in the revision window replaces nothing: its number is checked
     // as any other's, so that it is never registered twice.
     const bool rimpiazza = sostituisce && !sostituisce->chiave.isEmpty();
-    if (auto refuso = controlla(d, rimpiazza)) return *refuso;
+    if (auto refuso = controlla(d)) return *refuso;
 
     const bool registra = registrabile(d.tipo);
     const FatturaVendita f = fatturadadocumento(d);
     RisultatoDocumento risultato;
     risultato.esito = EsitoDocumento::Fallito;
     ContiDaRicordare ricordo;
+    std::optional<Rifiuto> rifiutata;
     {
         // A revision takes back the movement of the collection it deletes.
         const bool movimenti =
@@ -327,35 +345,49 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
         TurnoRegistrazione turno(movimenti, registra && importocasella(d.totale) != Importo(),
                                  {{aprixx, chiudixx}}, rimpiazza);
         if (!turno.ok()) return risultato;
-        if (rimpiazza &&
-            !cancelladocumento(sostituisce->chiave, sostituisce->revisione, turno.successivo()))
-            return risultato;
-        // Another workstation may have issued the number since the check.
-        const EsitoRicerca preso = numerodocumentopreso(d, true);
-        if (riportaricerca(preso, d.tipo == TipoDocumento::Proforma ? 12 : 5, 1205))
-            return risultato;
-        if (preso.trovata()) {
-            risultato = rifiuto(messaggiopreso(d.tipo));
-            return risultato;
-        }
-        RegistrazioneScritta scritta;
-        const ModoRegistrazione modo{2.0, false, true};
-        if (registra) {
-            const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
-            if (!scriviregistrazione(f, d.data, banca, modo, scritta, turno.successivo()))
+        // What other workstations could make untrue is checked here, after the locks, on one
+        // fresh read that the save then writes with; the number of a document replaced once
+        // that is deleted.
+        std::optional<CartaTermini> termini;
+        const Letture letture = leggicontrolli(d, !rimpiazza, termini);
+        if (letture.riportafallita(d.tipo)) return risultato;
+        rifiutata = controllaletture(d, letture);
+        if (!rifiutata && rimpiazza) {
+            if (!cancelladocumento(sostituisce->chiave, sostituisce->revisione, turno.successivo()))
                 return risultato;
+            const EsitoRicerca preso = numerodocumentopreso(d, true);
+            if (riportaricerca(preso, d.tipo == TipoDocumento::Proforma ? 12 : 5, 1205))
+                return risultato;
+            if (preso.trovata()) rifiutata = Rifiuto{messaggiopreso(d.tipo)};
         }
-        QString chiave;
-        if (!registradocumentoxx(d, scritta, chiave)) return risultato;
-        if (!sostituisce && !alzaultimonumero(d)) return risultato;
-        // What the defaults remembered after the commit need from the chart, read under the
-        // transaction's lock rather than under a read lock of its own afterwards.
-        if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe, &scritta.letti);
-        if (!turno.commit()) return risultato;
-        risultato.chiave = chiave;
-        risultato.registrazione = scritta.registrazione;
-        risultato.incasso = scritta.incasso;
+        if (!rifiutata) {
+            RegistrazioneScritta scritta;
+            scritta.letti = letture.registrazione.codici;
+            const ModoRegistrazione modo{2.0, false, true};
+            if (registra) {
+                const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
+                if (!scriviregistrazione(f, d.data, banca, modo, scritta, turno.successivo(),
+                                         &letture.registrazione))
+                    return risultato;
+                // The accounts the registration did not write with, as the checks read them.
+                for (size_t k = 0; k < static_cast<size_t>(righeimporti); ++k)
+                    if (scritta.letti.conti[k].first.isEmpty())
+                        scritta.letti.conti[k] = letture.registrazione.codici.conti[k];
+            }
+            QString chiave;
+            if (!registradocumentoxx(d, scritta, chiave)) return risultato;
+            if (!sostituisce && !alzaultimonumero(d)) return risultato;
+            // What the defaults remembered after the commit need from the chart, read under the
+            // transaction's lock rather than under a read lock of its own afterwards.
+            if (!sostituisce) ricordo = leggiconticliente(d.cliente, d.righe, &scritta.letti);
+            if (!turno.commit()) return risultato;
+            risultato.chiave = chiave;
+            risultato.registrazione = scritta.registrazione;
+            risultato.incasso = scritta.incasso;
+        }
     }
+    if (rifiutata)
+        return rifiuto(rifiutata->testo, rifiutata->suono, rifiutata->campo, rifiutata->riga);
     risultato.esito = EsitoDocumento::Registrato;
     chiavedocumento = risultato.chiave;
     if (!sostituisce) scriviconticliente(ricordo, d.righe, moduloricordato(d));

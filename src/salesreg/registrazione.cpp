@@ -45,17 +45,6 @@ RisultatoFattura rifiuto(const QString& testo, CampoFattura campo, int riga = 0,
 constexpr int16_t campotipo = 11;
 constexpr int16_t campopagamento = 14;
 
-// The chart entry of that exact name, of that type; one of another type is not it.
-EsitoRicerca vocedeltipo(const QString& nome, const char* tipo) {
-    RecPc voce;
-    EsitoRicerca r{leggicampi(hpc, 1, vmx::ModeEqual, nome, {campotipo}, voce)};
-    if (r.trovata() && voce.tipo != QLatin1String(tipo)) r.stato = vmx::NotFound;
-    return r;
-}
-
-// Of a VAT code the checks read its non-deductible percentage (field 3) alone.
-constexpr int16_t campoindetraibile = 3;
-
 // The values the records take, formed once.
 struct Valori {
     std::array<Importo, righeimporti> imponibile{};
@@ -84,14 +73,16 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
     return v;
 }
 
-// What the checks read: the number among the register's, the client and each VAT row's
-// account and code.
+// What the checks read, inside the save's transaction after its locks, on fresh reads: the
+// number among the register's, the client, each VAT row's account and code, and what the
+// registration writes with of them.
 struct Letture {
     EsitoRicerca registrato;
     EsitoRicerca cliente;
     std::array<EsitoRicerca, righeimporti> conto{};
     std::array<CodiceIvaVendita, righeimporti> codice{};
-    bool aperto = true; // the register's open, reported by its opener when it failed
+    bool aperto = true; // the terms' archive, reported by its opener when it failed
+    LettureRegistrazione registrazione;
 
     // The first lookup that failed, told as the disk's error; false when none did.
     bool riportafallita() const {
@@ -104,32 +95,55 @@ struct Letture {
     }
 };
 
-// All read together, under one read lock of the year and one of the installation's database,
-// both ended before any message.
-Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione) {
+// The chart entry of that exact name (its code and the fields listed), of that type; one of
+// another type is not it.
+EsitoRicerca vocedeltipo(const QString& nome, const char* tipo, const std::vector<int16_t>& campi,
+                         RecPc& voce, QString& codice) {
+    EsitoRicerca r{leggicampi(hpc, 1, vmx::ModeEqual, nome, campi, voce, nullptr, &codice)};
+    if (r.trovata() && voce.tipo != QLatin1String(tipo)) r.stato = vmx::NotFound;
+    return r;
+}
+
+// All read in the turn's transaction (the revised registration not yet deleted, its number
+// passing), the installation's records (the rows' VAT codes and, when the save writes due
+// dates, the client's term) under one read lock of that database; termini is opened for the
+// due dates before it.
+Letture leggicontrolli(const FatturaVendita& f, const Revisione* revisione,
+                       std::optional<CartaTermini>& termini) {
     Letture l;
-    apriiv();
-    l.aperto = statoarchivio == 0;
-    if (!l.aperto) return l;
-    {
-        const vmx::ReadLock anno(hpc);
-        const vmx::ReadLock installazione(hciva);
-        l.registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
-        l.cliente = vocedeltipo(f.cliente, "c");
-        for (size_t riga = 0; riga < static_cast<size_t>(RigaRitenuta); ++riga) {
-            const RigaVendita& r = f.righe[riga];
-            if (importocasella(r.imponibile) == Importo()) continue;
-            l.conto[riga] = vocedeltipo(r.conto, "cc");
-            l.codice[riga] = codiceivavendita(r.codiceiva);
-        }
+    CodiciLetti& codici = l.registrazione.codici;
+    l.registrato = numeroregistrato(numeromemorizzato(f.numero, f.sezionale), revisione);
+    RecPc cliente;
+    l.cliente =
+        vocedeltipo(f.cliente, "c", {campotipo, campopagamento}, cliente, codici.codicecliente);
+    codici.cliente = f.cliente;
+    codici.terminecliente = cliente.pagamento;
+    std::array<bool, righeimporti> imponibile{};
+    for (size_t riga = 0; riga < static_cast<size_t>(RigaRitenuta); ++riga) {
+        const RigaVendita& r = f.righe[riga];
+        imponibile[riga] = importocasella(r.imponibile) != Importo();
+        if (!imponibile[riga]) continue;
+        RecPc conto;
+        l.conto[riga] = vocedeltipo(r.conto, "cc", {campotipo}, conto, codici.conti[riga].second);
+        codici.conti[riga].first = r.conto;
     }
-    chiudiiv();
+    const bool scadenze = l.cliente.trovata() && !cliente.pagamento.isEmpty() &&
+                          importocasella(f.totale) != Importo();
+    l.aperto = leggiinstallazione(f.righe, imponibile, scadenze, cliente.tipo, l.codice,
+                                  l.registrazione, termini);
     return l;
 }
 
-// Checks before anything is locked; they only read.
-std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento,
-                                          QString& codicebanca, const Revisione* revisione) {
+// A check's refusal, told once the turn has given its locks and transaction back.
+struct Rifiuto {
+    QString testo;
+    CampoFattura campo = CampoFattura::Nessuno;
+    int riga = 0;
+    bool suono = true;
+};
+
+// The checks that need no archive, before anything is locked.
+std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& datadocumento) {
     // Only whole cents within the money range are saved, whatever reached the function.
     if (const auto campo =
             campononvalido(importivendita(f.righe, f.totale, f.totaleiva), nomeimportovendita)) {
@@ -167,25 +181,24 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
         return rifiuto(QStringLiteral("Nel registro sezionale il numero del documento non può "
                                       "superare 9999"),
                        CampoFattura::Numero);
-    const Letture letture = leggicontrolli(f, revisione);
-    if (letture.riportafallita()) {
-        RisultatoFattura r;
-        r.esito = EsitoFattura::Fallita;
-        return r;
-    }
+    return std::nullopt;
+}
+
+// The checks of what the turn read, in the order the user is told them.
+std::optional<Rifiuto> controllaletture(const FatturaVendita& f, const Letture& letture) {
     if (letture.registrato.trovata())
-        return rifiuto(QStringLiteral("Fattura già registrata"), CampoFattura::Numero);
+        return Rifiuto{QStringLiteral("Fattura già registrata"), CampoFattura::Numero};
     if (!letture.cliente.trovata())
-        return rifiuto(QStringLiteral("Il cliente indicato non risulta registrato"),
-                       CampoFattura::Cliente);
+        return Rifiuto{QStringLiteral("Il cliente indicato non risulta registrato"),
+                       CampoFattura::Cliente};
     if (importocasella(f.righe[RigaRicavi].imponibile) == Importo())
-        return rifiuto(QStringLiteral("Non è stato inserito imponibile ricavi"),
-                       CampoFattura::Nessuno, 0, false);
+        return Rifiuto{QStringLiteral("Non è stato inserito imponibile ricavi"),
+                       CampoFattura::Nessuno, 0, false};
     const Importo zero;
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
-        const auto dellariga = [riga](const char* testo) {
-            return testorigavendita(QString::fromUtf8(testo), riga);
+        const auto dellariga = [riga](const char* testo, CampoFattura campo) {
+            return Rifiuto{testorigavendita(QString::fromUtf8(testo), riga), campo, riga};
         };
         const Importo imponibile = importocasella(r.imponibile);
         const Importo iva = importocasella(r.iva);
@@ -193,41 +206,38 @@ std::optional<RisultatoFattura> controlla(const FatturaVendita& f, QString& data
             const bool senzacodice = imponibile > zero && r.codiceiva.isEmpty();
             // The invoice names a missing VAT code first, the credit note a missing account.
             if (senzacodice && !f.notacredito)
-                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
-                               CampoFattura::CodiceIva, riga);
+                return dellariga("E' stato inserito l'imponibile ma non il codice iva",
+                                 CampoFattura::CodiceIva);
             if (!r.conto.isEmpty() && imponibile == zero)
-                return rifiuto(dellariga("E' stato inserito il conto ma non l'imponibile"),
-                               CampoFattura::Imponibile, riga);
+                return dellariga("E' stato inserito il conto ma non l'imponibile",
+                                 CampoFattura::Imponibile);
             if (r.conto.isEmpty() && imponibile > zero)
-                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il conto "),
-                               CampoFattura::Conto, riga);
+                return dellariga("E' stato inserito l'imponibile ma non il conto ",
+                                 CampoFattura::Conto);
             if (senzacodice)
-                return rifiuto(dellariga("E' stato inserito l'imponibile ma non il codice iva"),
-                               CampoFattura::CodiceIva, riga);
+                return dellariga("E' stato inserito l'imponibile ma non il codice iva",
+                                 CampoFattura::CodiceIva);
         }
         if (iva > zero && r.conto.isEmpty())
-            return rifiuto(dellariga("E' stato inserito un importo ma non il conto"),
-                           CampoFattura::Conto, riga);
+            return dellariga("E' stato inserito un importo ma non il conto", CampoFattura::Conto);
         if (iva > zero && r.codiceiva.isEmpty())
-            return rifiuto(dellariga("E' stato inserito un importo iva ma non il codice iva"),
-                           CampoFattura::CodiceIva, riga);
+            return dellariga("E' stato inserito un importo iva ma non il codice iva",
+                             CampoFattura::CodiceIva);
         // A row that makes a VAT row needs its account and code to exist when it is saved.
         if (riga < RigaRitenuta && imponibile != zero) {
             if (!letture.conto[static_cast<size_t>(riga)].trovata())
-                return rifiuto(QStringLiteral("Il conto \"") + r.conto +
+                return Rifiuto{QStringLiteral("Il conto \"") + r.conto +
                                    QStringLiteral("\" non risulta registrato nel piano dei conti"),
-                               CampoFattura::Conto, riga);
+                               CampoFattura::Conto, riga};
             // The box refuses a code with non-deductible VAT, keeping the VAT of the one before.
             if (const CodiceIvaVendita& c = letture.codice[static_cast<size_t>(riga)]; !c.ammesso())
-                return rifiuto(rifiutocodiceiva(r.codiceiva, c), CampoFattura::CodiceIva, riga);
+                return Rifiuto{rifiutocodiceiva(r.codiceiva, c), CampoFattura::CodiceIva, riga};
         }
     }
     if (f.incasso && !f.notacredito && !f.contanti) {
         if (f.testobanca.isEmpty() || f.banca.isEmpty())
-            return rifiuto(QStringLiteral("Non è stato inserito il conto corrente"),
-                           CampoFattura::Nessuno);
+            return Rifiuto{QStringLiteral("Non è stato inserito il conto corrente")};
     }
-    codicebanca = f.contanti ? QStringLiteral("99999") : f.banca;
     return std::nullopt;
 }
 
@@ -261,7 +271,7 @@ EsitoRicerca leggicodiciiva(const FatturaVendita& f, const Valori& v, CodiciIva&
 
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento, double origine,
-                    const CodiciIva& codici, CodiciLetti& letti) {
+                    const CodiciIva& codici, CodiciLetti& letti, const CodiciLetti* noti) {
     const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
@@ -270,11 +280,15 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
         const bool notocodice = codici[r].has_value();
         QString conto;
-        RecPc voce; // only the account's code is wanted
-        statoarchivio =
-            leggicampi(hpc, 1, vmx::ModeEqual, f.righe[r].conto, {}, voce, nullptr, &conto);
-        erroriarchivio(OpLettura, 1, 236);
-        if (statoarchivio != 0) return false;
+        if (noti && !noti->conti[r].first.isEmpty() && noti->conti[r].first == f.righe[r].conto) {
+            conto = noti->conti[r].second;
+        } else {
+            RecPc voce; // only the account's code is wanted
+            statoarchivio =
+                leggicampi(hpc, 1, vmx::ModeEqual, f.righe[r].conto, {}, voce, nullptr, &conto);
+            erroriarchivio(OpLettura, 1, 236);
+            if (statoarchivio != 0) return false;
+        }
         letti.conti[r] = {f.righe[r].conto, conto};
 
         RecIv& w = scritturaiv;
@@ -334,31 +348,6 @@ QString scriviincasso(const FatturaVendita& f, const Valori& v, const QString& c
     return inseriscipp(chiave);
 }
 
-// The terms' archive held open for a save that writes due dates, closed when it ends with
-// statoarchivio kept.
-class CartaTermini {
-public:
-    explicit CartaTermini(bool serve) : aperto_(serve) {
-        if (!aperto_) return;
-        apricpag();
-        aperto_ = statoarchivio == 0; // a failed open was reported by the opener
-        ok_ = aperto_;
-    }
-    ~CartaTermini() {
-        if (!aperto_) return;
-        const int16_t stato = statoarchivio;
-        chiudicpag();
-        statoarchivio = stato;
-    }
-    CartaTermini(const CartaTermini&) = delete;
-    CartaTermini& operator=(const CartaTermini&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool aperto_;
-    bool ok_ = true;
-};
-
 bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) {
     for (int riga = 0; riga < righeimporti; ++riga) {
         const RigaVendita& r = f.righe[static_cast<size_t>(riga)];
@@ -385,6 +374,45 @@ bool scrivirighedigitate(const FatturaVendita& f, const QString& registrazione) 
 }
 
 } // namespace
+
+bool leggiinstallazione(const std::array<RigaVendita, righeimporti>& righe,
+                        const std::array<bool, righeimporti>& leggere, bool scadenze,
+                        const QString& tipocliente,
+                        std::array<CodiceIvaVendita, righeimporti>& codici,
+                        LettureRegistrazione& letture, std::optional<CartaTermini>& termini) {
+    if (scadenze) {
+        termini.emplace(true);
+        if (!termini->ok()) return false;
+    }
+    const vmx::ReadLock installazione(hciva);
+    for (size_t riga = 0; riga < static_cast<size_t>(righeimporti); ++riga) {
+        if (!leggere[riga]) continue;
+        codici[riga] = codiceivavendita(righe[riga].codiceiva, letture.iva[riga]);
+        if (codici[riga].letto.fallita()) return true;
+    }
+    if (scadenze) {
+        TermineLetto& t = letture.termine;
+        t = termineletto(letture.codici.terminecliente);
+        t.conto = letture.codici.cliente;
+        t.codiceconto = letture.codici.codicecliente;
+        t.tipoconto = tipocliente;
+    }
+    return true;
+}
+
+CartaTermini::CartaTermini(bool serve) : aperto_(serve) {
+    if (!aperto_) return;
+    apricpag();
+    aperto_ = statoarchivio == 0;
+    ok_ = aperto_;
+}
+
+CartaTermini::~CartaTermini() {
+    if (!aperto_) return;
+    const int16_t stato = statoarchivio;
+    chiudicpag();
+    statoarchivio = stato;
+}
 
 QString titolorigavendita(int riga) {
     static const char* const titoli[righeimporti] = {
@@ -418,10 +446,11 @@ QString testorigavendita(const QString& testo, int riga) {
     return testo.trimmed() + QStringLiteral(" (") + nomerigavendita(riga) + QLatin1Char(')');
 }
 
-CodiceIvaVendita codiceivavendita(const QString& codice) {
+CodiceIvaVendita codiceivavendita(const QString& codice, std::optional<RecCiva>& record) {
     RecCiva letto;
-    CodiceIvaVendita c{{leggicampi(hciva, 1, vmx::ModeEqual, codice, {campoindetraibile}, letto)}};
+    CodiceIvaVendita c{{leggirecord(hciva, 1, vmx::ModeEqual, codice, letto)}};
     c.indetraibile = c.letto.trovata() && rifiutatonellevendite(letto.indetraibile);
+    if (c.letto.trovata()) record = letto;
     return c;
 }
 
@@ -541,15 +570,22 @@ bool TurnoRegistrazione::commit() {
 
 bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
-                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo) {
+                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo,
+                         const LettureRegistrazione* letture) {
     const Valori v = formavalori(f, datadocumento);
     scritta = RegistrazioneScritta{};
     QString cliente;
     RecPc voce; // the client's code and term
-    statoarchivio =
-        leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce, nullptr, &cliente);
-    erroriarchivio(OpLettura, 1, 235);
-    if (statoarchivio != 0) return false;
+    if (letture && letture->codici.cliente == f.cliente && !f.cliente.isEmpty()) {
+        cliente = letture->codici.codicecliente;
+        voce.pagamento = letture->codici.terminecliente;
+    } else {
+        statoarchivio = leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce,
+                                   nullptr, &cliente);
+        erroriarchivio(OpLettura, 1, 235);
+        if (statoarchivio != 0) return false;
+        letture = nullptr; // read for another client: nothing of them stands
+    }
     scritta.letti.cliente = f.cliente;
     scritta.letti.codicecliente = cliente;
     scritta.letti.terminecliente = voce.pagamento;
@@ -559,17 +595,23 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
     // What the save reads of the installation's database, the rows' VAT codes and the client's
     // term, under one read lock of it, begun and ended between the year's writes; the terms'
     // archive is opened before it, so that a failed open is told with no lock held.
-    CartaTermini termini(scadenze);
-    if (!termini.ok()) return false;
+    std::optional<CartaTermini> termini;
     CodiciIva codici;
     TermineLetto letto;
-    EsitoRicerca codiciletti;
-    {
-        const vmx::ReadLock installazione(hciva);
-        codiciletti = leggicodiciiva(f, v, codici);
-        if (scadenze && !codiciletti.fallita()) letto = termineletto(termine);
+    if (letture) {
+        codici = letture->iva;
+        letto = letture->termine;
+    } else {
+        termini.emplace(scadenze);
+        if (!termini->ok()) return false;
+        EsitoRicerca codiciletti;
+        {
+            const vmx::ReadLock installazione(hciva);
+            codiciletti = leggicodiciiva(f, v, codici);
+            if (scadenze && !codiciletti.fallita()) letto = termineletto(termine);
+        }
+        if (riportaricerca(codiciletti, 9, 237)) return false;
     }
-    if (riportaricerca(codiciletti, 9, 237)) return false;
 
     QString registrazione, pagamento, movimento;
     if (!prendichiave(contatoreiv, 244, registrazione, true)) return false;
@@ -586,7 +628,7 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         if (pagamento.isEmpty()) return false;
     }
     if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString(),
-                        modo.origine, codici, scritta.letti))
+                        modo.origine, codici, scritta.letti, letture ? &letture->codici : nullptr))
         return false;
     if (modo.righedigitate && !scrivirighedigitate(f, registrazione)) return false;
     if (scadenze &&
@@ -605,8 +647,7 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
     FatturaVendita f = documento;
     if (f.notacredito) f.incasso = false;
     QString datadocumento = f.datadocumento;
-    QString banca;
-    if (auto refuso = controlla(f, datadocumento, banca, revisione)) {
+    if (auto refuso = controlla(f, datadocumento)) {
         refuso->datadocumento = datadocumento;
         return *refuso;
     }
@@ -614,32 +655,37 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
     risultato.esito = EsitoFattura::Fallita;
     risultato.datadocumento = datadocumento;
     ContiDaRicordare ricordo;
+    std::optional<Rifiuto> rifiutata;
     {
         const bool movimenti = f.incasso || (revisione && !revisione->movimento.isEmpty());
         TurnoRegistrazione turno(movimenti, importocasella(f.totale) != Importo(), {},
                                  revisione != nullptr);
         if (!turno.ok()) return risultato;
-        if (revisione && !cancellarevisione(*revisione, *turno.successivo())) return risultato;
-
-        // Another workstation may have registered the number since the check.
-        const EsitoRicerca preso = numeroregistrato(numeromemorizzato(f.numero, f.sezionale));
-        if (riportaricerca(preso, 5, 233)) return risultato;
-        if (preso.trovata()) {
-            QApplication::beep();
-            messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
-            risultato.esito = EsitoFattura::Rifiutata;
-            risultato.campo = CampoFattura::Numero;
-            return risultato;
+        // What other workstations could make untrue is checked here, after the locks, on one
+        // fresh read that the save then writes with.
+        std::optional<CartaTermini> termini;
+        const Letture letture = leggicontrolli(f, revisione, termini);
+        if (letture.riportafallita()) return risultato;
+        rifiutata = controllaletture(f, letture);
+        if (!rifiutata) {
+            if (revisione && !cancellarevisione(*revisione, *turno.successivo())) return risultato;
+            RegistrazioneScritta scritta;
+            const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
+            if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta,
+                                     turno.successivo(), &letture.registrazione))
+                return risultato;
+            // What the accounts remembered after the commit need from the chart, read under the
+            // transaction's lock rather than under a read lock of its own afterwards.
+            if (!f.notacredito) ricordo = leggiconticliente(f.cliente, f.righe, &scritta.letti);
+            if (!turno.commit()) return risultato;
+            risultato.registrazione = scritta.registrazione;
         }
-        RegistrazioneScritta scritta;
-        if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta,
-                                 turno.successivo()))
-            return risultato;
-        // What the accounts remembered after the commit need from the chart, read under the
-        // transaction's lock rather than under a read lock of its own afterwards.
-        if (!f.notacredito) ricordo = leggiconticliente(f.cliente, f.righe, &scritta.letti);
-        if (!turno.commit()) return risultato;
-        risultato.registrazione = scritta.registrazione;
+    }
+    if (rifiutata) {
+        RisultatoFattura r =
+            rifiuto(rifiutata->testo, rifiutata->campo, rifiutata->riga, rifiutata->suono);
+        r.datadocumento = datadocumento;
+        return r;
     }
     risultato.esito = EsitoFattura::Registrata;
     if (!f.notacredito) scriviconticliente(ricordo, f.righe);

@@ -8,6 +8,8 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/errori.h"
 #include "common/importi.h"
+#include "common/rec_installazione.h"
+#include "common/scadenze.h"
 #include "common/validita.h"
 #include "engine/vmx.h"
 #include "salesreg/contiricordati.h"
@@ -103,7 +105,8 @@ struct CodiceIvaVendita {
     bool indetraibile = false;
     bool ammesso() const { return letto.trovata() && !indetraibile; }
 };
-CodiceIvaVendita codiceivavendita(const QString& codice);
+// The code read from "civa" as a sales row takes it; its record, when found, into record.
+CodiceIvaVendita codiceivavendita(const QString& codice, std::optional<RecCiva>& record);
 // The save's refusal of a code not ammesso, naming it.
 QString rifiutocodiceiva(const QString& codice, const CodiceIvaVendita& esito);
 inline const QString nometotalefattura = QStringLiteral("Totale fattura");
@@ -175,6 +178,42 @@ struct ModoRegistrazione {
     bool chiaveincasso = false; // a credit note takes a collection key too
 };
 
+// The terms' archive held open for a save that writes due dates (serve), closed when it ends
+// with statoarchivio kept; ok() is false when its open failed (reported by the opener).
+class CartaTermini {
+public:
+    explicit CartaTermini(bool serve);
+    ~CartaTermini();
+    CartaTermini(const CartaTermini&) = delete;
+    CartaTermini& operator=(const CartaTermini&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool aperto_;
+    bool ok_ = true;
+};
+
+// What a save's checks read inside its transaction, after its locks, and the registration then
+// writes with instead of reading it again: the client's code and term and the rows' account
+// codes (codici), the rows' VAT codes (none where "civa" holds no such code) and the client's
+// payment term (stato -1 when the save writes no due dates).
+struct LettureRegistrazione {
+    CodiciLetti codici;
+    std::array<std::optional<RecCiva>, righeimporti> iva;
+    TermineLetto termine;
+};
+
+// The installation's records a sales save's checks read for it, under one read lock of that
+// database: the VAT code of each row that leggere names (into codici and letture.iva, until a
+// read fails) and, with scadenze, the term of the client letture.codici names (of kind
+// tipocliente), termini opened for it first. False when termini could not be opened (reported
+// by its opener).
+bool leggiinstallazione(const std::array<RigaVendita, righeimporti>& righe,
+                        const std::array<bool, righeimporti>& leggere, bool scadenze,
+                        const QString& tipocliente,
+                        std::array<CodiceIvaVendita, righeimporti>& codici,
+                        LettureRegistrazione& letture, std::optional<CartaTermini>& termini);
+
 // The keys a registration was written under, for the records that point to it.
 struct RegistrazioneScritta {
     QString registrazione; // eight digits
@@ -188,7 +227,8 @@ struct RegistrazioneScritta {
 // collection's final key, the typed rows, the due dates. The document's date is
 // datadocumento, banca the account of the collection; the open due dates copied into the next
 // year too when successivo (a revision's) is given. False on a failure (reported): the caller
-// rolls back.
+// rolls back. With letture, what they hold is not read again.
 bool scriviregistrazione(const FatturaVendita& fattura, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
-                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo = nullptr);
+                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo = nullptr,
+                         const LettureRegistrazione* letture = nullptr);

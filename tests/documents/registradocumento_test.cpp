@@ -376,6 +376,8 @@ TEST_F(Registrazione, EachRefusalIsToldAndWritesNothing) {
         const std::vector<size_t> archivi = quanti();
         DatiDocumento d = parcella();
         caso.modifica(d);
+        // Also those checked after the locks are told with every lock given back.
+        messaggiotest::accoda(RispostaOk, [] { nessunblocco(); });
         const RisultatoDocumento r = registradocumento(d);
         EXPECT_EQ(r.esito, EsitoDocumento::Rifiutato);
         EXPECT_EQ(r.campo, caso.campo);

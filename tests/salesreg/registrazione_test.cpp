@@ -316,6 +316,8 @@ TEST_F(Registrazione, EachRefusalWritesNothingAndHoldsNoLock) {
         SCOPED_TRACE(c.caso);
         FatturaVendita f = esempio();
         c.cambia(f);
+        // Also those checked after the locks are told with every lock given back.
+        messaggiotest::accoda(RispostaOk, [this] { nessunblocco(); });
         const RisultatoFattura r = registrafattura(f);
         EXPECT_EQ(r.esito, EsitoFattura::Rifiutata);
         EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(c.messaggio)});
