@@ -46,6 +46,7 @@ void riepRE::stampariepilogore() {
     const DatiQuadroRE dati =
         raccogliquadrore(dataaaaammgg(text1->text()), dataaaaammgg(text2->text()));
     QApplication::restoreOverrideCursor();
+    if (dati.fallita) return;
     const TestataQuadroRE testata{Text3->text(), text1->text(), text2->text()};
     const bool dettaglio = Check2->isChecked();
     stampapagine(

@@ -6,6 +6,7 @@
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
@@ -18,6 +19,7 @@
 #include "reports/riepilogore.h"
 #include "reports/schedacontabile.h"
 #include "support/azienda.h"
+#include "support/guastomostrato.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
 
@@ -361,6 +363,101 @@ TEST_F(RiepiloghiTest, SectionRETotalsBreakAfterTheLineThatPassesTheLastOne) {
     EXPECT_EQ(pagine[1][4], "Descrizione" + b(61) + "       Importo");
     EXPECT_EQ(pagine[1][5].left(6), "RE16  ");
     EXPECT_EQ(pagine[1].last(), s("RE21  Reddito o perdita", 72) + d("0,00", 14));
+}
+
+// Each read of the summary failing in turn (the locks, sizes and pages of this year's
+// registers, of last year's, of the chart): the sums of the sound run, or the disk's error with
+// no account and no figure, over the whole year read in one pass and over ranges looked up entry
+// by entry; and the window prints only the former.
+TEST_F(RiepiloghiTest, SectionREFromAReadThatFailedIsToldAndNotMade) {
+    quadro();
+    // A purchase of last year, paid this year.
+    const QString scorso = cartelladati + "2025ABia";
+    ASSERT_EQ(creaarchivio<RecIa>(scorso), 0);
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(scorso, h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, " 1",
+                           registrata(acquisto("00009", "05/12/2025", "B9", "01/12/2025", "90001",
+                                               200, "22", "22", 44, 244, "00201"),
+                                      "00000012"),
+                           vmx::PutInsert),
+              0);
+    VmxClose(h);
+    incasso("20260110", "f", 0, "00000012", "", 244, {"90001", "B9", "01/12/2025"});
+    // Other years' databases opened and closed after each run: the engine keeps only a few
+    // idle, so the next run opens last year's afresh from the disk.
+    for (int anno = 2019; anno <= 2023; ++anno)
+        ASSERT_EQ(creaarchivio<RecIv>(cartelladati + QString::number(anno) + "ABiv"), 0);
+    const auto dimentica = [] {
+        for (int anno = 2019; anno <= 2023; ++anno) {
+            int32_t altro = 0;
+            if (apriarchivio(cartelladati + QString::number(anno) + "ABiv", altro,
+                             passwordarchivio) == 0)
+                VmxClose(altro);
+        }
+    };
+    // Every figure of a summary: each line's total, each account's sum.
+    const auto somme = [](const DatiQuadroRE& dati) {
+        QStringList s;
+        for (size_t k = 0; k < dati.totali.size(); ++k)
+            s << QString::number(k) + "=" + formattaimporto(dati.totali[k]);
+        for (const ContoQuadroRE& c : dati.conti)
+            s << c.codice + "=" + formattaimporto(c.somma);
+        return s;
+    };
+    for (const auto& [dal, al] :
+         {std::pair{"20260101", "20261231"}, {"20260101", "20261230"}, {"", "20260415"}}) {
+        SCOPED_TRACE(std::string(dal) + "-" + al);
+        const DatiQuadroRE sano = raccogliquadrore(dal, al);
+        ASSERT_FALSE(sano.fallita);
+        ASSERT_EQ(sano.totali[2], Importo::dacentesimi(180000));
+        ASSERT_EQ(sano.totali[9], Importo::dacentesimi(70000));
+        dimentica();
+        messaggiotest::prendi();
+        DatiQuadroRE dati;
+        int intere = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                dati = raccogliquadrore(dal, al);
+                return !dati.fallita;
+            },
+            [&](bool intera) {
+                dimentica();
+                const QStringList mostrati = messaggiotest::prendi();
+                if (intera) {
+                    ++intere;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(somme(dati), somme(sano));
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_EQ(somme(dati), somme(DatiQuadroRE{}));
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(intere, 0);
+    }
+
+    riepRE finestra;
+    int stampe = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            const size_t prima = stampate.size();
+            finestra.command1->click();
+            return stampate.size() > prima;
+        },
+        [&](bool stampato) {
+            dimentica();
+            const QStringList mostrati = messaggiotest::prendi();
+            if (!stampato) return testsupport::mostratidopoguasto(mostrati, false);
+            ++stampe;
+            EXPECT_EQ(mostrati, QStringList{});
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(stampe, 0);
 }
 
 TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
