@@ -460,6 +460,19 @@ TEST_F(RiepiloghiTest, SectionREFromAReadThatFailedIsToldAndNotMade) {
     EXPECT_GT(stampe, 0);
 }
 
+// A register that does not open is told by its opener, and no summary is printed from the rest.
+TEST_F(RiepiloghiTest, SectionREWithARegisterThatDoesNotOpenIsNotPrinted) {
+    quadro();
+    ASSERT_EQ(VmxKill((cartelladati + annolavoro + codiceazienda + "ia").toStdString()), 0);
+    messaggiotest::prendi();
+    riepRE finestra;
+    finestra.command1->click();
+    EXPECT_TRUE(stampate.empty());
+    const QStringList mostrati = messaggiotest::prendi();
+    EXPECT_EQ(mostrati.filter("ERRORE DOS").size(), 1) << mostrati.join("|").toStdString();
+    EXPECT_EQ(mostrati.filter("Errore: ").size(), 1) << mostrati.join("|").toStdString();
+}
+
 TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
     riepRE finestra;
     EXPECT_EQ(finestra.text1->text(), "01/01/2026");
