@@ -72,10 +72,6 @@ std::string documentoriga(const vmx::Record& r, const CampiDocumento& c) {
 // goes with the registration of that number.
 const std::string nessundocumento = documentoregistrazione({}, {}, {});
 
-Importo importocampo(const vmx::Record& r, size_t i) {
-    return Importo::dadoublepari(numerocampo<double>(r, i));
-}
-
 // Where the summary's reads are told when they fail.
 enum : int16_t {
     PosizioneRegistro = 2571,

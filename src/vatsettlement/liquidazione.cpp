@@ -48,10 +48,6 @@ std::vector<int16_t> campiperiodo(std::vector<int16_t> campi, const std::vector<
     return campi;
 }
 
-Importo importocampo(const vmx::Record& r, size_t i) {
-    return Importo::dadouble(numerocampo<double>(r, i));
-}
-
 bool contato(Importo imponibile, Importo iva) {
     return imponibile != Importo() || iva != Importo();
 }
