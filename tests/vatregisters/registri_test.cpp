@@ -3,12 +3,14 @@
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
 #include "printing/rapporto.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/guastomostrato.h"
 #include "support/modale.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
@@ -573,6 +575,86 @@ TEST_F(RegistriTest, ADefinitivePrintThatWentNowhereKeepsTheProgress) {
         EXPECT_EQ(p.valore, 41);
         EXPECT_EQ(p.testo, "03");
         EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
+}
+
+// Each read of a register's print failing in turn (its rows, its parties' names, the VAT
+// table): the pages of the sound run, or the disk's error told once and no page; a definitive
+// print records its progress only from the whole register.
+TEST_F(RegistriTest, ARegisterFromAReadThatFailedIsToldAndNotPrinted) {
+    marzo();
+    scrivi(acquisto("00012", "02/03/2026", "A/15", "01/03/2026", "90001", 1000, "22", "22", 220,
+                    1220));
+    scrivi(acquisto("00013", "09/03/2026", "A/16", "05/03/2026", "90001", 500, "E", "0", 0, 500));
+    for (const bool vendite : {true, false}) {
+        SCOPED_TRACE(vendite ? "vendite" : "acquisti");
+        OpzioniRegistro o = mese(3);
+        o.nomestampa = "Stampa registro iva";
+        const auto componi = [&] {
+            return vendite ? componiregistrovendite(o, righepagina)
+                           : componiregistroacquisti(o, righepagina);
+        };
+        const RegistroComposto sano = componi();
+        ASSERT_FALSE(sano.fallita);
+        ASSERT_FALSE(sano.pagine.empty());
+        ASSERT_GT(sano.ultimoprogressivo, 1);
+        messaggiotest::prendi();
+        RegistroComposto r;
+        int interi = 0;
+        int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                r = componi();
+                return !r.fallita;
+            },
+            [&](bool intero) {
+                const QStringList mostrati = messaggiotest::prendi();
+                if (intero) {
+                    ++interi;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(r.pagine, sano.pagine);
+                    EXPECT_EQ(r.salti, sano.salti);
+                    EXPECT_EQ(r.ultimoprogressivo, sano.ultimoprogressivo);
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_TRUE(r.pagine.empty());
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(interi, 0);
+
+        const QString chiave = vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1");
+        ASSERT_TRUE(scriviprogresso(chiave, 0, QStringLiteral("02"), 0));
+        int registrate = 0;
+        punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                const size_t prima = stampate.size();
+                const bool uscito = vendite ? stamparegistrovendite(o, false, true)
+                                            : stamparegistroacquisti(o, false, true);
+                EXPECT_EQ(uscito, stampate.size() > prima);
+                return uscito;
+            },
+            [&](bool stampato) {
+                const QStringList mostrati = messaggiotest::prendi();
+                const ProgressoRegistro p = leggiprogresso(chiave, 0);
+                ASSERT_TRUE(scriviprogresso(chiave, 0, QStringLiteral("02"), 0));
+                if (p.valore == sano.ultimoprogressivo) {
+                    EXPECT_TRUE(stampato);
+                    EXPECT_EQ(p.testo, "03");
+                    ++registrate;
+                    return;
+                }
+                // Not printed, or printed and its progress not stored: told either way.
+                EXPECT_EQ(p.valore, 0);
+                EXPECT_EQ(p.testo, "02");
+                EXPECT_FALSE(mostrati.filter("Errore: ").isEmpty())
+                    << mostrati.join("|").toStdString();
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(registrate, 0);
     }
 }
 
