@@ -690,3 +690,85 @@ TEST_F(Elenchi, ADefinitivePrintThatWentNowhereKeepsTheNumbering) {
 }
 
 } // namespace
+
+namespace {
+
+// Each read of the register's printout and of the unpaid invoices' list failing in turn (the
+// entries, the due dates, the parties' names): the pages of the sound run, or the disk's error
+// told once and no page; a definitive print numbers on only from the whole register.
+TEST_F(Elenchi, APrintoutFromAReadThatFailedIsToldAndNotPrinted) {
+    scadenza("00000001", "0010", "90010", 300, "20260410", "00000005");
+    RecSf f = testsupport::scadenzafornitore("F-1", "20260201", "90012", 80, "20260301", "", "rd");
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", f, vmx::PutInsert), 0);
+    chiudisf();
+    OpzioniStampa o;
+    o.dal = "01/03/2026";
+    o.al = "31/03/2026";
+    for (const bool registro : {true, false}) {
+        SCOPED_TRACE(registro ? "registro" : "non pagate");
+        const auto componi = [&] { return registro ? componiregistro(o) : componinonpagate(o); };
+        const StampaComposta sana = componi();
+        ASSERT_FALSE(sana.fallita);
+        ASSERT_FALSE(sana.pagine.empty());
+        ASSERT_GT(sana.ultimoprogressivo, 1);
+        messaggiotest::prendi();
+        StampaComposta s;
+        int intere = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                s = componi();
+                return !s.fallita;
+            },
+            [&](bool intera) {
+                const QStringList mostrati = messaggiotest::prendi();
+                if (intera) {
+                    ++intere;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(s.pagine, sana.pagine);
+                    EXPECT_EQ(s.ultimoprogressivo, sana.ultimoprogressivo);
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_TRUE(s.pagine.empty());
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(intere, 0);
+    }
+
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [](QPrinter&, const Documento&) { return uscita::Invio::Accettato; };
+    ASSERT_TRUE(registraregia9(3));
+    STAPP w;
+    w.text1->setText("01/03/2026");
+    w.Text2->setText("31/03/2026");
+    w.Check1->setChecked(true);
+    w.Check2->setChecked(false);
+    int numerate = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            w.command1->click();
+            return true;
+        },
+        [&](bool) {
+            const QStringList mostrati = messaggiotest::prendi();
+            const int numero = leggiregia9();
+            EXPECT_TRUE(registraregia9(3));
+            if (numero == 6) {
+                ++numerate;
+                EXPECT_EQ(mostrati, QStringList{});
+                return;
+            }
+            EXPECT_EQ(numero, 3);
+            EXPECT_FALSE(mostrati.filter("Errore: ").isEmpty()) << mostrati.join("|").toStdString();
+        });
+    uscita::ripristina();
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(numerate, 0);
+}
+
+} // namespace
