@@ -378,6 +378,42 @@ TEST_F(Elenchi, ACancellationWhoseCheckCannotReadIsTheDisksError) {
     EXPECT_GT(guasti, 0);
 }
 
+// Each read of the withholding per client failing in turn: the window's rows and total of the
+// sound run, or the disk's error and neither.
+TEST_F(Elenchi, WithholdingPerClientFromAReadThatFailedShowsNoFigure) {
+    ELRIT w;
+    const auto righe = [&w] {
+        QStringList r{w.Label3->text()};
+        for (int i = 0; i < w.XPLV1->topLevelItemCount(); ++i)
+            r << w.XPLV1->topLevelItem(i)->text(0) + "=" + w.XPLV1->topLevelItem(i)->text(1);
+        return r;
+    };
+    w.caricadati();
+    const QStringList sane = righe();
+    ASSERT_EQ(sane, QStringList({"305,00", "Bianchi Anna=100,00", "Rossi & Figli=205,00"}));
+    messaggiotest::prendi();
+    int intere = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            w.caricadati();
+            return !w.Label3->text().isEmpty();
+        },
+        [&](bool intera) {
+            const QStringList mostrati = messaggiotest::prendi();
+            if (intera) {
+                ++intere;
+                EXPECT_EQ(mostrati, QStringList{});
+                EXPECT_EQ(righe(), sane);
+                return;
+            }
+            testsupport::mostratidopoguasto(mostrati, false);
+            EXPECT_EQ(righe(), QStringList{""});
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(intere, 0);
+}
+
 TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {
     ELRIT w;
     w.caricadati();
