@@ -2,7 +2,9 @@
 #include "cartellaritenute.h"
 #include "common/codifica.h"
 #include "common/insiemefile.h"
+#include "engine/faultvfs.h"
 #include "esempiocertificazione.h"
+#include "support/guastomostrato.h"
 #include "support/insiemeucciso.h"
 #include "support/modale.h"
 #include "support/sistemafile.h"
@@ -10,12 +12,14 @@
 #include "withholding/CU2016.h"
 #include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
+#include "withholding/ritenute.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -58,6 +62,62 @@ protected:
         scrivi(QStringLiteral("00000005"), vuota);
     }
 };
+
+// Each read of the register's walks failing in turn (the certification's payees and totals,
+// the registrations of the view): what the sound run gives, or the disk's error told once and
+// nothing, its status left in statoarchivio.
+TEST_F(CaricaCertificazione, AListFromAReadThatFailedIsToldAndEmpty) {
+    const QStringList percipienti = percipienticertificazione();
+    const struct {
+        const char* nome;
+        std::function<QStringList()> leggi;
+    } casi[] = {
+        {"percipienti", [] { return percipienticertificazione(); }},
+        {"totali",
+         [&] {
+             QStringList righe;
+             for (const QStringList& r : totalizzaritenute(percipienti))
+                 righe << r.join("|");
+             return righe;
+         }},
+        {"registro",
+         [] {
+             QStringList righe;
+             for (const RitenutaRegistrata& r : elencaritenute("20150101"))
+                 righe << r.chiave + " " + r.percipiente + " " + cellaritenuta(r, 8);
+             return righe;
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QStringList sane = caso.leggi();
+        ASSERT_GT(sane.size(), 2);
+        EXPECT_EQ(messaggi(), QStringList{});
+        QStringList lette;
+        int intere = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                lette = caso.leggi();
+                return statoarchivio == 0;
+            },
+            [&](bool intera) {
+                const QStringList mostrati = messaggi();
+                if (intera) {
+                    ++intere;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(lette, sane);
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_EQ(lette, QStringList{});
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(intere, 0);
+    }
+}
 
 TEST_F(CaricaCertificazione, OneRowPerPayeeCausalAndCodeInThePayeesOrder) {
     const QStringList percipienti = percipienticertificazione();
