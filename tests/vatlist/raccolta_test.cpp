@@ -1,6 +1,8 @@
 // The collection from the VAT registers, on registers written row by row.
 #include "common/messaggio.h"
 #include "elenco.h"
+#include "engine/faultvfs.h"
+#include "support/guastomostrato.h"
 #include "vatlist/raccolta.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,46 @@ TEST(CodiciIva, AnExclusionCodeThatMarksRowsIsAConflict) {
         codici.reverse = {QStringLiteral("17"), QString()};
         codici.esclusi[c.esclusione] = QString::fromLatin1(c.codice);
         EXPECT_EQ(codiciincoerenti(codici), c.conflitto) << c.codice;
+    }
+}
+
+// Each read of a collection failing in turn (the register's walk, the counterparts' accounts):
+// the rows of the sound run, or the disk's error told once and nothing collected, never a
+// document told as one whose account the chart lacks.
+TEST_F(Spesometro, ACollectionFromAReadThatFailedIsToldAndCollectsNothing) {
+    acquistiprova();
+    venditeprova();
+    for (const Lista lista : {Lista::FattureRicevute, Lista::FattureEmesse}) {
+        SCOPED_TRACE(static_cast<int>(lista));
+        const EsitoRaccolta sana = raccoglidocumenti(lista, codiciprova());
+        ASSERT_FALSE(sana.fallita);
+        ASSERT_GT(sana.righe.size(), 2u);
+        messaggiotest::prendi();
+        EsitoRaccolta e;
+        int intere = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                e = raccoglidocumenti(lista, codiciprova());
+                return !e.fallita;
+            },
+            [&](bool intera) {
+                const QStringList mostrati = messaggiotest::prendi();
+                if (intera) {
+                    ++intere;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(celle(e.righe), celle(sana.righe));
+                    EXPECT_EQ(e.senzaconto, sana.senzaconto);
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_TRUE(e.righe.empty());
+                EXPECT_TRUE(e.senzaconto.isEmpty());
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(intere, 0);
     }
 }
 
