@@ -1,6 +1,8 @@
 #include "cartellascadenze.h"
 #include "duedates/VARSCA.h"
 #include "duedates/VISSCA.h"
+#include "engine/faultvfs.h"
+#include "support/guastomostrato.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -85,6 +88,47 @@ TEST_F(Elenchi, ChangeListShowsPaidOnesWithTheirDateAndKey) {
     ASSERT_EQ(f.righe.size(), 2u);
     EXPECT_TRUE(f.righe[1].testo.endsWith(" 18/03/2026" + QString(7, ' ') + "00000002"));
     EXPECT_EQ(f.righe[1].testo.size(), 109);
+}
+
+// Each read of a list failing in turn (the due dates, the parties' names): the lines of the
+// sound run, or the disk's error told once and no line, never a line with its name left blank.
+TEST_F(Elenchi, AListFromAReadThatFailedIsToldAndHasNoLine) {
+    const struct {
+        const char* nome;
+        std::function<Elenco()> leggi;
+    } casi[] = {
+        {"aperte", [] { return elencoaperte(ElencoAperte::RimesseDirette, "20260101"); }},
+        {"variazione", [] { return elencovariazione(TipoScadenza::Clienti, "20260101"); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QStringList sane = testi(caso.leggi());
+        ASSERT_GT(sane.size(), 1);
+        messaggiotest::prendi();
+        Elenco e;
+        int intere = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                e = caso.leggi();
+                return !e.fallita;
+            },
+            [&](bool intera) {
+                const QStringList mostrati = messaggiotest::prendi();
+                if (intera) {
+                    ++intere;
+                    EXPECT_EQ(mostrati, QStringList{});
+                    EXPECT_EQ(testi(e), sane);
+                    return;
+                }
+                testsupport::mostratidopoguasto(mostrati, false);
+                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
+                    << mostrati.join("|").toStdString();
+                EXPECT_TRUE(e.righe.empty());
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(intere, 0);
+    }
 }
 
 TEST_F(Elenchi, ACutListSaysSoInTheStatusLine) {
