@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -508,7 +509,8 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
     const auto conto = contoscheda("Cancelleria");
     ASSERT_TRUE(conto);
     const auto righe = righescheda(*conto, "20260101", "20261231");
-    const auto pagine = paginescheda(righe, "Cancelleria", righepagina);
+    ASSERT_TRUE(righe);
+    const auto pagine = paginescheda(*righe, "Cancelleria", righepagina);
     ASSERT_EQ(pagine.size(), 1u);
     const QString colonne = "Data reg.   Prot. Data doc.  Num.             Descrizione             "
                             "             Importo";
@@ -531,6 +533,60 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
     EXPECT_EQ(pagine[0], attese);
 }
 
+// Each read of the account card failing in turn (the account by its name, the three
+// registers, the parties' names): the rows of the sound run, or the disk's error told once and
+// no card, never an account told as none or a row without its name.
+TEST_F(RiepiloghiTest, TheAccountCardFromAReadThatFailedIsToldAndNotMade) {
+    RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22", "22",
+                             66, 366, "00202");
+    scrivi(fattura);
+    scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
+    RecIc ricevuta;
+    ricevuta.data = "20260305";
+    ricevuta.descrizione = "Corrispettivi";
+    ricevuta.imponibile = 10;
+    ricevuta.conto = "00202";
+    apriic();
+    ASSERT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
+    chiudiic();
+    const auto scheda = []() -> std::optional<QStringList> {
+        const auto conto = contoscheda("Cancelleria");
+        if (!conto) return std::nullopt;
+        const auto righe = righescheda(*conto, "20260101", "20261231");
+        if (!righe) return std::nullopt;
+        QStringList r;
+        for (const RigaScheda& riga : *righe)
+            r << riga.data + " " + riga.numero + " " + riga.descrizione + " " +
+                     formattaimporto(riga.importo);
+        return r;
+    };
+    const auto sana = scheda();
+    ASSERT_TRUE(sana);
+    ASSERT_EQ(sana->size(), 3);
+    messaggiotest::prendi();
+    std::optional<QStringList> letta;
+    int intere = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            letta = scheda();
+            return letta.has_value();
+        },
+        [&](bool intera) {
+            const QStringList mostrati = messaggiotest::prendi();
+            if (intera) {
+                ++intere;
+                EXPECT_EQ(mostrati, QStringList{});
+                EXPECT_EQ(*letta, *sana);
+                return;
+            }
+            testsupport::mostratidopoguasto(mostrati, false);
+            EXPECT_EQ(mostrati.filter("Errore: ").size(), 1) << mostrati.join("|").toStdString();
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(intere, 0);
+}
+
 TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
     // Entered out of protocol order on one day, with a row of another account between them
     // and one without its date key, which the date index does not hold.
@@ -546,7 +602,9 @@ TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
     scrivi(senzadata);
     scrivi(vendita("00009", "04/03/2026", "80001", 7, "22", "22", 0, 0, "00202"));
     QStringList numeri;
-    for (const RigaScheda& r : righescheda("00202", "20260101", "20261231"))
+    const auto righe = righescheda("00202", "20260101", "20261231");
+    ASSERT_TRUE(righe);
+    for (const RigaScheda& r : *righe)
         numeri << r.numero;
     EXPECT_EQ(numeri, QStringList({"00009", "A", "B"}));
 }
