@@ -9,6 +9,7 @@
 #include "office/Foglio.h"
 #include "support/archivio.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -389,29 +390,13 @@ TEST_F(Elenchi, WithholdingPerClientFromAReadThatFailedShowsNoFigure) {
         return r;
     };
     w.caricadati();
-    const QStringList sane = righe();
-    ASSERT_EQ(sane, QStringList({"305,00", "Bianchi Anna=100,00", "Rossi & Figli=205,00"}));
-    messaggiotest::prendi();
-    int intere = 0;
-    const int punti = faultvfs::sweepReads(
-        folder(),
-        [&] {
-            w.caricadati();
-            return !w.Label3->text().isEmpty();
-        },
-        [&](bool intera) {
-            const QStringList mostrati = messaggiotest::prendi();
-            if (intera) {
-                ++intere;
-                EXPECT_EQ(mostrati, QStringList{});
-                EXPECT_EQ(righe(), sane);
-                return;
-            }
-            testsupport::mostratidopoguasto(mostrati, false);
-            EXPECT_EQ(righe(), QStringList{""});
-        });
-    EXPECT_GT(punti, 0);
-    EXPECT_GT(intere, 0);
+    ASSERT_EQ(righe(), QStringList({"305,00", "Bianchi Anna=100,00", "Rossi & Figli=205,00"}));
+    testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+        w.caricadati();
+        if (!w.Label3->text().isEmpty()) return righe();
+        EXPECT_EQ(righe(), QStringList{""});
+        return std::nullopt;
+    });
 }
 
 TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {
@@ -745,34 +730,15 @@ TEST_F(Elenchi, APrintoutFromAReadThatFailedIsToldAndNotPrinted) {
         SCOPED_TRACE(registro ? "registro" : "non pagate");
         const auto componi = [&] { return registro ? componiregistro(o) : componinonpagate(o); };
         const StampaComposta sana = componi();
-        ASSERT_FALSE(sana.fallita);
         ASSERT_FALSE(sana.pagine.empty());
         ASSERT_GT(sana.ultimoprogressivo, 1);
-        messaggiotest::prendi();
-        StampaComposta s;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                s = componi();
-                return !s.fallita;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(s.pagine, sana.pagine);
-                    EXPECT_EQ(s.ultimoprogressivo, sana.ultimoprogressivo);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-                EXPECT_TRUE(s.pagine.empty());
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        using Stampa = std::pair<std::vector<QStringList>, int>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Stampa> {
+            const StampaComposta s = componi();
+            if (!s.fallita) return Stampa{s.pagine, s.ultimoprogressivo};
+            EXPECT_TRUE(s.pagine.empty());
+            return std::nullopt;
+        });
     }
 
     uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };

@@ -1,8 +1,7 @@
 #include "cartellascadenze.h"
 #include "duedates/VARSCA.h"
 #include "duedates/VISSCA.h"
-#include "engine/faultvfs.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,32 +101,13 @@ TEST_F(Elenchi, AListFromAReadThatFailedIsToldAndHasNoLine) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const QStringList sane = testi(caso.leggi());
-        ASSERT_GT(sane.size(), 1);
-        messaggiotest::prendi();
-        Elenco e;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                e = caso.leggi();
-                return !e.fallita;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(testi(e), sane);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-                EXPECT_TRUE(e.righe.empty());
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        ASSERT_GT(testi(caso.leggi()).size(), 1);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            const Elenco e = caso.leggi();
+            if (!e.fallita) return testi(e);
+            EXPECT_TRUE(e.righe.empty());
+            return std::nullopt;
+        });
     }
 }
 

@@ -1,10 +1,9 @@
 #include "cartellascadenze.h"
 #include "duedates/STSCAD.h"
 #include "duedates/stampascadenze.h"
-#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/uscita.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 
 #include <QCheckBox>
@@ -167,29 +166,11 @@ TEST_F(Stampe, AScheduleFromAReadThatFailedIsToldAndHasNoPage) {
         const std::vector<QStringList> sane = caso.pagine();
         ASSERT_EQ(sane.size(), 1u);
         ASSERT_GT(sane[0].size(), 7);
-        messaggiotest::prendi();
-        std::vector<QStringList> pagine;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                pagine = caso.pagine();
-                return !pagine.empty();
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(pagine, sane);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<std::vector<QStringList>> {
+            auto pagine = caso.pagine();
+            if (pagine.empty()) return std::nullopt;
+            return pagine;
+        });
     }
 }
 

@@ -6,7 +6,6 @@
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
-#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
@@ -19,7 +18,7 @@
 #include "reports/riepilogore.h"
 #include "reports/schedacontabile.h"
 #include "support/azienda.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
 
@@ -410,55 +409,30 @@ TEST_F(RiepiloghiTest, SectionREFromAReadThatFailedIsToldAndNotMade) {
          {std::pair{"20260101", "20261231"}, {"20260101", "20261230"}, {"", "20260415"}}) {
         SCOPED_TRACE(std::string(dal) + "-" + al);
         const DatiQuadroRE sano = raccogliquadrore(dal, al);
-        ASSERT_FALSE(sano.fallita);
         ASSERT_EQ(sano.totali[2], Importo::dacentesimi(180000));
         ASSERT_EQ(sano.totali[9], Importo::dacentesimi(70000));
         dimentica();
-        messaggiotest::prendi();
-        DatiQuadroRE dati;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
+        testsupport::rapportoconletture(
             folder(),
-            [&] {
-                dati = raccogliquadrore(dal, al);
-                return !dati.fallita;
-            },
-            [&](bool intera) {
-                dimentica();
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(somme(dati), somme(sano));
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
+            [&]() -> std::optional<QStringList> {
+                const DatiQuadroRE dati = raccogliquadrore(dal, al);
+                if (!dati.fallita) return somme(dati);
                 EXPECT_EQ(somme(dati), somme(DatiQuadroRE{}));
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+                return std::nullopt;
+            },
+            dimentica);
     }
 
     riepRE finestra;
-    int stampe = 0;
-    const int punti = faultvfs::sweepReads(
+    testsupport::rapportoconletture(
         folder(),
-        [&] {
+        [&]() -> std::optional<bool> {
             const size_t prima = stampate.size();
             finestra.command1->click();
-            return stampate.size() > prima;
+            if (stampate.size() == prima) return std::nullopt;
+            return true;
         },
-        [&](bool stampato) {
-            dimentica();
-            const QStringList mostrati = messaggiotest::prendi();
-            if (!stampato) return testsupport::mostratidopoguasto(mostrati, false);
-            ++stampe;
-            EXPECT_EQ(mostrati, QStringList{});
-        });
-    EXPECT_GT(punti, 0);
-    EXPECT_GT(stampe, 0);
+        dimentica);
 }
 
 // A register that does not open is told by its opener, and no summary is printed from the rest.
@@ -560,31 +534,8 @@ TEST_F(RiepiloghiTest, TheAccountCardFromAReadThatFailedIsToldAndNotMade) {
                      formattaimporto(riga.importo);
         return r;
     };
-    const auto sana = scheda();
-    ASSERT_TRUE(sana);
-    ASSERT_EQ(sana->size(), 3);
-    messaggiotest::prendi();
-    std::optional<QStringList> letta;
-    int intere = 0;
-    const int punti = faultvfs::sweepReads(
-        folder(),
-        [&] {
-            letta = scheda();
-            return letta.has_value();
-        },
-        [&](bool intera) {
-            const QStringList mostrati = messaggiotest::prendi();
-            if (intera) {
-                ++intere;
-                EXPECT_EQ(mostrati, QStringList{});
-                EXPECT_EQ(*letta, *sana);
-                return;
-            }
-            testsupport::mostratidopoguasto(mostrati, false);
-            EXPECT_EQ(mostrati.filter("Errore: ").size(), 1) << mostrati.join("|").toStdString();
-        });
-    EXPECT_GT(punti, 0);
-    EXPECT_GT(intere, 0);
+    ASSERT_EQ(scheda().value_or(QStringList{}).size(), 3);
+    testsupport::rapportoconletture(folder(), scheda);
 }
 
 TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {

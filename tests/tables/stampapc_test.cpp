@@ -1,11 +1,10 @@
 #include "cartellatabelle.h"
 #include "common/messaggio.h"
-#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "tables/STPC.h"
 #include "tables/stampapc.h"
@@ -169,31 +168,12 @@ TEST_F(StampaPc, AChartFromAReadThatFailedIsToldAndHasNoPage) {
     registrazioneiv("00000002", "00051", 12.5);
     for (const bool alfabetico : {true, false}) {
         SCOPED_TRACE(alfabetico);
-        const auto sane = paginestampapc(alfabetico, 65);
-        ASSERT_EQ(sane.size(), 1u);
-        messaggiotest::prendi();
-        std::vector<QStringList> pagine;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                pagine = paginestampapc(alfabetico, 65);
-                return !pagine.empty();
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(pagine, sane);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        ASSERT_EQ(paginestampapc(alfabetico, 65).size(), 1u);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<std::vector<QStringList>> {
+            auto pagine = paginestampapc(alfabetico, 65);
+            if (pagine.empty()) return std::nullopt;
+            return pagine;
+        });
     }
 }
 

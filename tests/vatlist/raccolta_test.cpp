@@ -1,8 +1,7 @@
 // The collection from the VAT registers, on registers written row by row.
 #include "common/messaggio.h"
 #include "elenco.h"
-#include "engine/faultvfs.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "vatlist/raccolta.h"
 
 #include <gtest/gtest.h>
@@ -152,34 +151,15 @@ TEST_F(Spesometro, ACollectionFromAReadThatFailedIsToldAndCollectsNothing) {
     for (const Lista lista : {Lista::FattureRicevute, Lista::FattureEmesse}) {
         SCOPED_TRACE(static_cast<int>(lista));
         const EsitoRaccolta sana = raccoglidocumenti(lista, codiciprova());
-        ASSERT_FALSE(sana.fallita);
         ASSERT_GT(sana.righe.size(), 2u);
-        messaggiotest::prendi();
-        EsitoRaccolta e;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                e = raccoglidocumenti(lista, codiciprova());
-                return !e.fallita;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(celle(e.righe), celle(sana.righe));
-                    EXPECT_EQ(e.senzaconto, sana.senzaconto);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-                EXPECT_TRUE(e.righe.empty());
-                EXPECT_TRUE(e.senzaconto.isEmpty());
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        using Raccolta = std::pair<std::vector<QStringList>, QStringList>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Raccolta> {
+            const EsitoRaccolta e = raccoglidocumenti(lista, codiciprova());
+            if (!e.fallita) return Raccolta{celle(e.righe), e.senzaconto};
+            EXPECT_TRUE(e.righe.empty());
+            EXPECT_TRUE(e.senzaconto.isEmpty());
+            return std::nullopt;
+        });
     }
 }
 

@@ -10,7 +10,7 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
@@ -31,6 +31,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -595,40 +596,20 @@ TEST_F(RegistriTest, ARegisterFromAReadThatFailedIsToldAndNotPrinted) {
                            : componiregistroacquisti(o, righepagina);
         };
         const RegistroComposto sano = componi();
-        ASSERT_FALSE(sano.fallita);
         ASSERT_FALSE(sano.pagine.empty());
         ASSERT_GT(sano.ultimoprogressivo, 1);
-        messaggiotest::prendi();
-        RegistroComposto r;
-        int interi = 0;
-        int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                r = componi();
-                return !r.fallita;
-            },
-            [&](bool intero) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intero) {
-                    ++interi;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(r.pagine, sano.pagine);
-                    EXPECT_EQ(r.salti, sano.salti);
-                    EXPECT_EQ(r.ultimoprogressivo, sano.ultimoprogressivo);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-                EXPECT_TRUE(r.pagine.empty());
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(interi, 0);
+        using Registro = std::tuple<std::vector<QStringList>, QStringList, int32_t>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Registro> {
+            const RegistroComposto r = componi();
+            if (!r.fallita) return Registro{r.pagine, r.salti, r.ultimoprogressivo};
+            EXPECT_TRUE(r.pagine.empty());
+            return std::nullopt;
+        });
 
         const QString chiave = vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1");
         ASSERT_TRUE(scriviprogresso(chiave, 0, QStringLiteral("02"), 0));
         int registrate = 0;
-        punti = faultvfs::sweepReads(
+        const int punti = faultvfs::sweepReads(
             folder(),
             [&] {
                 const size_t prima = stampate.size();

@@ -3,7 +3,7 @@
 #include "engine/faultvfs.h"
 #include "printing/uscita.h"
 #include "registri.h"
-#include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 #include "vatsettlement/situazione.h"
 #include "vatsettlement/stampaliquidazione.h"
 
@@ -57,33 +57,15 @@ TEST_F(LiquidazioniGuaste, ASettlementFromAReadThatFailedIsToldAndHasNoFigure) {
     for (const SceltaLiquidazione& s : {scelta(PeriodoIva::Anno, 0), scelta(PeriodoIva::Mese, 12),
                                         scelta(PeriodoIva::Trimestre, 1)}) {
         SCOPED_TRACE(static_cast<int>(s.periodo));
-        const Liquidazione sana = calcolaliquidazione(s, 25.82);
-        ASSERT_FALSE(sana.fallita);
-        ASSERT_NE(sana.saldo, Importo());
-        EXPECT_EQ(messaggiotest::prendi(), QStringList{});
-        Liquidazione l;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                l = calcolaliquidazione(s, 25.82);
-                return !l.fallita;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(righe(l, s), righe(sana, s));
-                    return;
-                }
-                detto(mostrati);
-                EXPECT_EQ(righe(l, s), righe(Liquidazione{}, s));
-                EXPECT_FALSE(l.dascrivere);
-                EXPECT_FALSE(scriviliquidazione(l));
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        ASSERT_NE(calcolaliquidazione(s, 25.82).saldo, Importo());
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            const Liquidazione l = calcolaliquidazione(s, 25.82);
+            if (!l.fallita) return righe(l, s);
+            EXPECT_EQ(righe(l, s), righe(Liquidazione{}, s));
+            EXPECT_FALSE(l.dascrivere);
+            EXPECT_FALSE(scriviliquidazione(l));
+            return std::nullopt;
+        });
     }
 }
 
@@ -94,30 +76,13 @@ TEST_F(LiquidazioniGuaste, ASituationFromAReadThatFailedIsToldAndHasNoFigure) {
             return std::vector<Importo>{v.precedente, v.acquisti, v.vendite, v.corrispettivi,
                                         v.risultato};
         };
-        const SituazioneIva sana = calcolasituazioneiva(s);
-        ASSERT_FALSE(sana.fallita);
-        ASSERT_EQ(sana.corrispettivi, euro(30));
-        SituazioneIva v;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                v = calcolasituazioneiva(s);
-                return !v.fallita;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggiotest::prendi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(cifre(v), cifre(sana));
-                    return;
-                }
-                detto(mostrati);
-                EXPECT_EQ(cifre(v), cifre(SituazioneIva{}));
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        ASSERT_EQ(calcolasituazioneiva(s).corrispettivi, euro(30));
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<std::vector<Importo>> {
+            const SituazioneIva v = calcolasituazioneiva(s);
+            if (!v.fallita) return cifre(v);
+            EXPECT_EQ(cifre(v), cifre(SituazioneIva{}));
+            return std::nullopt;
+        });
     }
 }
 

@@ -2,10 +2,9 @@
 #include "cartellaritenute.h"
 #include "common/codifica.h"
 #include "common/insiemefile.h"
-#include "engine/faultvfs.h"
 #include "esempiocertificazione.h"
-#include "support/guastomostrato.h"
 #include "support/insiemeucciso.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
@@ -90,32 +89,14 @@ TEST_F(CaricaCertificazione, AListFromAReadThatFailedIsToldAndEmpty) {
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const QStringList sane = caso.leggi();
-        ASSERT_GT(sane.size(), 2);
+        ASSERT_GT(caso.leggi().size(), 2);
         EXPECT_EQ(messaggi(), QStringList{});
-        QStringList lette;
-        int intere = 0;
-        const int punti = faultvfs::sweepReads(
-            folder(),
-            [&] {
-                lette = caso.leggi();
-                return statoarchivio == 0;
-            },
-            [&](bool intera) {
-                const QStringList mostrati = messaggi();
-                if (intera) {
-                    ++intere;
-                    EXPECT_EQ(mostrati, QStringList{});
-                    EXPECT_EQ(lette, sane);
-                    return;
-                }
-                testsupport::mostratidopoguasto(mostrati, false);
-                EXPECT_EQ(mostrati.filter("Errore: ").size(), 1)
-                    << mostrati.join("|").toStdString();
-                EXPECT_EQ(lette, QStringList{});
-            });
-        EXPECT_GT(punti, 0);
-        EXPECT_GT(intere, 0);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            const QStringList lette = caso.leggi();
+            if (statoarchivio == 0) return lette;
+            EXPECT_EQ(lette, QStringList{});
+            return std::nullopt;
+        });
     }
 }
 
