@@ -123,9 +123,7 @@ RitenuteSubite ritenutesubite() {
     // The withholding of every collection, by client; a walk cut by a failed read is no total.
     EsitoLettura esito;
     std::map<QString, Importo> perclienti;
-    apripp();
-    esito.riportata(statoarchivio);
-    if (!esito.fallita()) {
+    if (esito.apri(apripp)) {
         const int16_t archiviopp = archiviocatalogo("pp").numero;
         RecPp v;
         if (esito.letto(VmxBOF(hpp, 0), archiviopp, 1809))

@@ -232,11 +232,7 @@ StampaLetta registroletto(const OpzioniStampa& o) {
     const QString separa = separatore();
 
     EsitoLettura esito;
-    apripp();
-    if (statoarchivio != 0) {
-        esito.riportata(statoarchivio);
-        return nessunastampa(esito);
-    }
+    if (!esito.apri(apripp)) return nessunastampa(esito);
     const int16_t archiviopp = archiviocatalogo("pp").numero;
     {
         // The year's entries of one state, read under one lock.
@@ -374,9 +370,7 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
             !esito.fallita())
             voce();
     };
-    aprisd();
-    esito.riportata(statoarchivio);
-    const bool clientiaperti = statoarchivio == 0;
+    const bool clientiaperti = esito.apri(aprisd);
     RecSd s;
     if (clientiaperti)
         scorri(hsd, archiviocatalogo("sd").numero, PosizioneClienti, s, [&] {
@@ -389,9 +383,7 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
         });
     if (clientiaperti) chiudisd();
     if (esito.fallita()) return nessunastampa(esito);
-    aprisf();
-    esito.riportata(statoarchivio);
-    const bool fornitoriaperti = statoarchivio == 0;
+    const bool fornitoriaperti = esito.apri(aprisf);
     RecSf f;
     if (fornitoriaperti)
         scorri(hsf, archiviocatalogo("sf").numero, PosizioneFornitori, f, [&] {

@@ -39,10 +39,7 @@ template <std::size_t Primo, std::size_t Ultimo, typename A> void copiaelementi(
 void sommaregistro(void (*apri)(), void (*chiudi)(), const int32_t& handle, int16_t chiave,
                    int16_t primo, int16_t secondo, int16_t archivio, EsitoLettura& esito,
                    int16_t posizione) {
-    if (esito.fallita()) return;
-    apri();
-    esito.riportata(statoarchivio);
-    if (esito.fallita()) return;
+    if (!esito.apri(apri)) return;
     const std::vector<int16_t> campi{chiave, primo, secondo};
     const std::string conto = chiavetrovata.toStdString();
     std::string trovata, primaria;

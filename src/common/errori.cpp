@@ -180,6 +180,13 @@ void EsitoLettura::riportata(int16_t stato) {
     riportata_ = true;
 }
 
+bool EsitoLettura::apri(void (*apertura)()) {
+    if (fallita()) return false;
+    apertura();
+    riportata(statoarchivio);
+    return statoarchivio == 0;
+}
+
 bool EsitoLettura::riporta() {
     if (!fallita()) return false;
     if (!riportata_) {

@@ -54,6 +54,9 @@ public:
     bool letto(int16_t stato, int16_t archivio, int16_t posizione);
     // A failure its own call has told already (an opener's): kept, and not told again.
     void riportata(int16_t stato);
+    // Runs an opener (apriiv ...) unless a failure is kept already, keeping the opener's
+    // failure; answers whether the archive is open, to be closed by the caller.
+    bool apri(void (*apertura)());
     bool fallita() const { return stato_ > vmx::NotFound; }
     int16_t stato() const { return stato_; }
     // Tells a failure not told yet through erroriarchivio, as a read of its archive at its

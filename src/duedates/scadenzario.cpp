@@ -116,9 +116,7 @@ leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
     const ArchivioScadenze& a = archivioscadenze(tipo);
     Elenco elenco;
     EsitoLettura esito;
-    a.apri();
-    esito.riportata(statoarchivio);
-    if (!esito.fallita()) {
+    if (esito.apri(a.apri)) {
         NomiConti nomi(esito, 1812);
         LetturaScadenze lettura(tipo);
         const auto letta = [&](int16_t stato) { return esito.letto(stato, a.numero, 1811); };

@@ -130,9 +130,7 @@ enum : int16_t { PosizioneScadenze = 2631, PosizioneNomi, PosizioneParte };
 template <typename V>
 void scorriscadenze(TipoScadenza tipo, const QString& inizio, EsitoLettura& esito, V&& voce) {
     const ArchivioScadenze& a = archivioscadenze(tipo);
-    a.apri();
-    esito.riportata(statoarchivio);
-    if (esito.fallita()) return;
+    if (!esito.apri(a.apri)) return;
     {
         const vmx::Snapshot istantanea(*a.handle); // one state, one lock
         LetturaScadenze lettura(tipo);

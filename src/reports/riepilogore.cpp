@@ -553,15 +553,7 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
 
     // The registers are opened once, before the read lock, so that a failed open is reported
     // with nothing held; it makes no summary.
-    apripp();
-    const int16_t aperturapp = statoarchivio;
-    esito.riportata(aperturapp);
-    apriiv();
-    const int16_t aperturaiv = statoarchivio;
-    esito.riportata(aperturaiv);
-    apriia();
-    const int16_t aperturaia = statoarchivio;
-    esito.riportata(aperturaia);
+    const bool pp = esito.apri(apripp), iv = esito.apri(apriiv), ia = esito.apri(apriia);
     if (!esito.fallita()) {
         // One state of the year for the whole walk, read under one lock.
         vmx::Snapshot lettura(hpp);
@@ -614,9 +606,9 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
             }
         }
     }
-    if (aperturaia == 0) chiudiia();
-    if (aperturaiv == 0) chiudiiv();
-    if (aperturapp == 0) chiudipp();
+    if (ia) chiudiia();
+    if (iv) chiudiiv();
+    if (pp) chiudipp();
     // A summary short of what a read could not give is no summary of the range.
     if (esito.riporta()) {
         dati = DatiQuadroRE{};

@@ -30,10 +30,7 @@ void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t in
                    int larghezzadata, QString R::*data, const std::vector<int16_t>& campi,
                    const QString& conto, F riga, std::vector<RigaScheda>& righe,
                    EsitoLettura& esito, int16_t archivio, int16_t posizione) {
-    if (esito.fallita()) return;
-    apri();
-    esito.riportata(statoarchivio);
-    if (esito.fallita()) return;
+    if (!esito.apri(apri)) return;
     std::vector<std::pair<QByteArray, RigaScheda>> trovate;
     {
         const vmx::Snapshot lettura(handle);

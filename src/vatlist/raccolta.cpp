@@ -227,17 +227,13 @@ EsitoRaccolta raccoglidocumenti(Lista lista, const CodiciIva& codici) {
     switch (lista) {
     case Lista::FattureEmesse:
     case Lista::NoteEmesse:
-        apriiv();
-        esito.riportata(statoarchivio);
-        if (esito.fallita()) break;
+        if (!esito.apri(apriiv)) break;
         percorri(hiv, 5, letturaiv, raccolta, esito);
         chiudiiv();
         break;
     case Lista::FattureRicevute:
     case Lista::NoteRicevute:
-        apriia();
-        esito.riportata(statoarchivio);
-        if (esito.fallita()) break;
+        if (!esito.apri(apriia)) break;
         percorri(hia, 6, letturaia, raccolta, esito);
         chiudiia();
         break;

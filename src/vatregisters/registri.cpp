@@ -403,11 +403,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
     Importo splitimponibile, splitiva;
-    apriiv();
-    if (statoarchivio != 0) {
-        esito.riportata(statoarchivio);
-        return nessunregistro(esito);
-    }
+    if (!esito.apri(apriiv)) return nessunregistro(esito);
     // The register of one state, also when another workstation registers meanwhile.
     std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
@@ -526,11 +522,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
-    apriia();
-    if (statoarchivio != 0) {
-        esito.riportata(statoarchivio);
-        return nessunregistro(esito);
-    }
+    if (!esito.apri(apriia)) return nessunregistro(esito);
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
     // What the entry lines and the totals show, as the engine gives it: only what is printed

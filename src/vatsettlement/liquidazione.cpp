@@ -292,13 +292,7 @@ Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo
     TotaliRegistro acquisti, vendite;
     // The balances and both registers of one state of the year, under one lock; an archive that
     // does not open (told by its opener) leaves nothing to compute.
-    const auto apri = [&esito](void (*apertura)()) {
-        if (esito.fallita()) return false;
-        apertura();
-        esito.riportata(statoarchivio);
-        return statoarchivio == 0;
-    };
-    const bool si = apri(aprisi), ia = apri(apriia), iv = apri(apriiv);
+    const bool si = esito.apri(aprisi), ia = esito.apri(apriia), iv = esito.apri(apriiv);
     if (!esito.fallita()) {
         const vmx::Snapshot lettura(hiv);
         int16_t stato = 0;

@@ -41,13 +41,8 @@ SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta) {
     EsitoLettura esito;
     // The balances and the three registers of one state of the year, under one lock; an archive
     // that does not open (told by its opener) leaves nothing to compute.
-    const auto apri = [&esito](void (*apertura)()) {
-        if (esito.fallita()) return false;
-        apertura();
-        esito.riportata(statoarchivio);
-        return statoarchivio == 0;
-    };
-    const bool si = apri(aprisi), ia = apri(apriia), iv = apri(apriiv), ic = apri(apriic);
+    const bool si = esito.apri(aprisi), ia = esito.apri(apriia), iv = esito.apri(apriiv),
+               ic = esito.apri(apriic);
     if (!esito.fallita()) {
         const vmx::Snapshot anno(hiv);
         int16_t stato = 0;

@@ -145,6 +145,24 @@ protected:
         incasso("20260410", "f", 0, "00000002", "", 300, acquistoa1);
     }
 
+    // On "Cancelleria" (00202) in March, a row in each register: a purchase, a sale and a
+    // receipts row; answers the purchase.
+    RecIa cancelleria() {
+        RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22",
+                                 "22", 66, 366, "00202");
+        scrivi(fattura);
+        scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
+        RecIc ricevuta;
+        ricevuta.data = "20260305";
+        ricevuta.descrizione = "Corrispettivi";
+        ricevuta.imponibile = 10;
+        ricevuta.conto = "00202";
+        apriic();
+        EXPECT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
+        chiudiic();
+        return fattura;
+    }
+
     testregistri::Scrittore scrivi;
     std::vector<int> stampate;
     int chiavepp_ = 0;
@@ -463,21 +481,10 @@ TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
 }
 
 TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
-    RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22", "22",
-                             66, 366, "00202");
-    scrivi(fattura);
+    const RecIa fattura = cancelleria();
     scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
-    scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
     scrivi(vendita("00002", "02/03/2026", "80001", -40, "22", "22", -8.8, -48.8, "00202"));
     scrivi(vendita("00003", "05/03/2026", "80001", 999, "22", "22", 0, 0, "00101"));
-    RecIc ricevuta;
-    ricevuta.data = "20260305";
-    ricevuta.descrizione = "Corrispettivi";
-    ricevuta.imponibile = 10;
-    ricevuta.conto = "00202";
-    apriic();
-    ASSERT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
-    chiudiic();
 
     EXPECT_FALSE(contoscheda("Rossi Mario"));
     const auto conto = contoscheda("Cancelleria");
@@ -511,18 +518,7 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
 // registers, the parties' names): the rows of the sound run, or the disk's error told once and
 // no card, never an account told as none or a row without its name.
 TEST_F(RiepiloghiTest, TheAccountCardFromAReadThatFailedIsToldAndNotMade) {
-    RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22", "22",
-                             66, 366, "00202");
-    scrivi(fattura);
-    scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
-    RecIc ricevuta;
-    ricevuta.data = "20260305";
-    ricevuta.descrizione = "Corrispettivi";
-    ricevuta.imponibile = 10;
-    ricevuta.conto = "00202";
-    apriic();
-    ASSERT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
-    chiudiic();
+    cancelleria();
     const auto scheda = []() -> std::optional<QStringList> {
         const auto conto = contoscheda("Cancelleria");
         if (!conto) return std::nullopt;
