@@ -371,6 +371,7 @@ void costruisci(Anno& anno) {
     apriazienda(QStringLiteral("2026"));
     anno.dopo = istantanea();
     anno.dopo.rapporti.merge(stampefineanno());
+    anno.fogli = fogli(anno.codici);
     chiuditutto();
     chiudicornice();
     uscita::ripristina();
