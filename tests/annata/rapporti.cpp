@@ -7,6 +7,7 @@
 #include "cashbook/stampe.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/parametristampa.h"
 #include "common/rec_catalogo.h"
 #include "common/rec_param.h"
@@ -19,6 +20,7 @@
 #include "reports/costiricavi.h"
 #include "reports/riepilogore.h"
 #include "tables/stampapc.h"
+#include "tastiera.h"
 #include "vatregisters/registri.h"
 #include "vatsettlement/liquidazione.h"
 #include "vatsettlement/stampaliquidazione.h"
@@ -108,8 +110,10 @@ std::map<QString, QStringList> rapporti() {
         raccogliquadrore(dal, al),
         {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
         true, righe));
-    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"));
-    sommaregistri(voci, dal, al, true);
+    EsitoLettura letti;
+    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"), letti);
+    sommaregistri(voci, dal, al, true, letti);
+    if (letti.fallita()) guasto(QStringLiteral("riepilogo costi e ricavi"), QString());
     r[QStringLiteral("costi e ricavi")] = unite(paginecostiricavi(
         voci,
         {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
@@ -141,8 +145,10 @@ std::vector<Foglio> fogli(const std::map<QString, QString>& codici) {
     cassa.dal = QStringLiteral("01/01/2026");
     cassa.al = QStringLiteral("31/12/2026");
     cassa.numerazione = true;
-    std::vector<VoceRiepilogo> mastri = vocipiano(QStringLiteral("m"));
-    sommaregistri(mastri, dal, al, true);
+    EsitoLettura letti;
+    std::vector<VoceRiepilogo> mastri = vocipiano(QStringLiteral("m"), letti);
+    sommaregistri(mastri, dal, al, true, letti);
+    if (letti.fallita()) guasto(QStringLiteral("fogli: costi e ricavi"), QString());
     const TestataRiepilogo testata{QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"),
                                    QStringLiteral("31/12/2026")};
     const TestataQuadroRE testatare{QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"),

@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/quadrore.h"
 #include "common/rec_cassa.h"
@@ -569,14 +570,16 @@ TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
     // An account that is not in the chart: its failed read decides no mastro.
     scrivi(vendita("00006", "21/03/2026", "80001", 5000, "22", "22", 0, 0, "99999"));
 
-    std::vector<VoceRiepilogo> mastri = vocipiano("m");
+    EsitoLettura esito;
+    std::vector<VoceRiepilogo> mastri = vocipiano("m", esito);
     const auto mastro = [&mastri](const char* codice) {
         const auto i = std::find_if(mastri.begin(), mastri.end(), [codice](const VoceRiepilogo& v) {
             return v.codice == codice;
         });
         return i == mastri.end() ? VoceRiepilogo{} : *i;
     };
-    sommaregistri(mastri, "20260301", "20260331", true);
+    sommaregistri(mastri, "20260301", "20260331", true, esito);
+    EXPECT_FALSE(esito.fallita());
     EXPECT_EQ(mastro("00300").importo, Importo::dacentesimi(4000)); // summed, never printed
     const auto pagine =
         paginecostiricavi(mastri, {"16/12/2026", "01/03/2026", "31/03/2026"}, righepagina);
@@ -617,6 +620,44 @@ TEST_F(RiepiloghiTest, TheBudgetComparisonWithTheEmptyBudgetArchive) {
     int32_t h = 0; // the first print made the budget archive
     EXPECT_EQ(apriarchivio(cartelladati + "2026ABbp", h, passwordarchivio), 0);
     VmxClose(h);
+}
+
+// Each read of the cost and revenue summary and of the budget comparison failing in turn (the
+// chart's entries, each account's mastro, the three registers, the budgets): the sums of the
+// sound run, or the disk's error told once and nothing printed.
+TEST_F(RiepiloghiTest, TheSummariesFromAReadThatFailedAreToldAndNotPrinted) {
+    cancelleria();
+    scrivi(vendita("00002", "10/03/2026", "80001", 1000, "22", "22", 220, 1220, "00101"));
+    riep3 bilancio;
+    bilancio.command1->click(); // the budget archive made, as a first print makes it
+    const struct {
+        const char* nome;
+        bool mastri;
+        int mese; // of the budget, 0 for none
+    } casi[] = {{"costi e ricavi", true, 0}, {"bilancio conti", false, 3}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            EsitoLettura esito;
+            std::vector<VoceRiepilogo> voci =
+                vocipiano(caso.mastri ? QStringLiteral("m") : QStringLiteral("cc"), esito);
+            if (caso.mese > 0) leggiprevisioni(voci, caso.mese, esito);
+            sommaregistri(voci, "20260101", "20261231", caso.mastri, esito);
+            if (esito.riporta()) return std::nullopt;
+            QStringList somme;
+            for (const VoceRiepilogo& v : voci)
+                somme << v.codice + "=" + formattaimporto(v.importo) + "/" +
+                             formattaimporto(v.previsione);
+            return somme;
+        });
+    }
+    riep2 costi;
+    testsupport::rapportoconletture(folder(), [&]() -> std::optional<bool> {
+        const size_t prima = stampate.size();
+        costi.command1->click();
+        if (stampate.size() == prima) return std::nullopt;
+        return true;
+    });
 }
 
 TEST_F(RiepiloghiTest, RunningNumbersWriteOnlyWhatChangedAndNeverOverAnotherWorkstation) {
