@@ -99,9 +99,9 @@ public:
         if (esito_.fallita()) return false;
         vmx::Record r;
         if (!letto(leggivalori(handle_, chiave_, vmx::ModeEqual, valore, campi_, r))) return false;
-        while (riga(r) &&
-               letto(leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r))) {
-        }
+        while (riga(r))
+            if (!letto(leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r)))
+                break;
         return !esito_.fallita();
     }
 
