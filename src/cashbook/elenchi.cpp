@@ -146,9 +146,5 @@ RitenuteSubite ritenutesubite() {
             if (somma != Importo()) r.righe.push_back({codice, c.descrizione, somma});
             r.totale += somma;
         }
-    if (esito.riporta()) {
-        r = RitenuteSubite{};
-        r.fallita = true;
-    }
-    return r;
+    return dalettura(std::move(r), esito);
 }

@@ -190,14 +190,6 @@ StampaComposta componi(const StampaLetta& letta) {
             letta.ultimoprogressivo};
 }
 
-// A printout whose read failed: told once, and none of its lines.
-StampaLetta nessunastampa(EsitoLettura& esito) {
-    esito.riporta();
-    StampaLetta l;
-    l.fallita = true;
-    return l;
-}
-
 } // namespace
 
 QString rigaazienda(const OpzioniStampa& o, int pagina) {
@@ -232,7 +224,7 @@ StampaLetta registroletto(const OpzioniStampa& o) {
     const QString separa = separatore();
 
     EsitoLettura esito;
-    if (!esito.apri(apripp)) return nessunastampa(esito);
+    if (!esito.apri(apripp)) return dalettura(StampaLetta{}, esito);
     const int16_t archiviopp = archiviocatalogo("pp").numero;
     {
         // The year's entries of one state, read under one lock.
@@ -335,7 +327,7 @@ StampaLetta registroletto(const OpzioniStampa& o) {
     }
     chiudipp();
     // A register or totals short of what a read could not give are none of the year's.
-    if (esito.fallita()) return nessunastampa(esito);
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
 
     if (o.totali)
         l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 49) +
@@ -382,7 +374,7 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
             clienti += Importo::dadouble(s.scd_importo);
         });
     if (clientiaperti) chiudisd();
-    if (esito.fallita()) return nessunastampa(esito);
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
     const bool fornitoriaperti = esito.apri(aprisf);
     RecSf f;
     if (fornitoriaperti)
@@ -395,7 +387,7 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
             fornitori += Importo::dadouble(f.sfd_importo);
         });
     if (fornitoriaperti) chiudisf();
-    if (esito.fallita()) return nessunastampa(esito);
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
     std::sort(lavoro.begin(), lavoro.end());
 
     StampaLetta l = letta(o, [o](int pagina) {
@@ -421,7 +413,7 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
             pagine.scrivi(r);
         pagine.salto();
     }
-    if (esito.fallita()) return nessunastampa(esito);
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
     if (o.totali)
         l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 66) +
                               cifra(clienti, 14) + cifra(fornitori, 14);

@@ -70,6 +70,15 @@ private:
     bool riportata_ = false;
 };
 
+// What a computation read through esito answers: risultato when its reads were whole, else a
+// value with no figure and fallita set, the failure told (riporta).
+template <typename T> T dalettura(T risultato, EsitoLettura& esito) {
+    if (!esito.riporta()) return risultato;
+    T nessuno{};
+    nessuno.fallita = true;
+    return nessuno;
+}
+
 // While one lives, every archive error report ends with its note: what a save does after its
 // commit says, when it fails, that the registration stands.
 class NotaErrori {

@@ -138,11 +138,7 @@ leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
         }
         a.chiudi();
     }
-    if (esito.riporta()) {
-        elenco = Elenco{};
-        elenco.fallita = true;
-    }
-    return elenco;
+    return dalettura(std::move(elenco), esito);
 }
 
 QString domandacopiavariata(const CopiaAnnoSuccessivo::Variata& copia, double importo,

@@ -146,14 +146,6 @@ void scorriscadenze(TipoScadenza tipo, const QString& inizio, EsitoLettura& esit
     a.chiudi();
 }
 
-// Letti of a walk that failed: told once, no line.
-Letti nessunoletto(EsitoLettura& esito) {
-    esito.riporta();
-    Letti letti;
-    letti.fallita = true;
-    return letti;
-}
-
 Letti scadenzarioletto(TipoScadenza tipo, SelezionePagamento selezione, const QString& inizio,
                        const QString& fine) {
     const bool cliente = tipo == TipoScadenza::Clienti;
@@ -179,7 +171,7 @@ Letti scadenzarioletto(TipoScadenza tipo, SelezionePagamento selezione, const QS
         pagine.salto();
         return true;
     });
-    if (esito.fallita()) return nessunoletto(esito);
+    if (esito.fallita()) return dalettura(Letti{}, esito);
     letti.schema.rigafinale = QStringLiteral("Totale importo: ") + formattaimporto(totale);
     return letti;
 }
@@ -193,7 +185,7 @@ Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizi
     // A name no account carries matches no due date; a read that fails is no such name.
     esito.letto(leggirecord(hpc, 1, vmx::ModeEqual, nome, conto, nullptr, &codice), 1,
                 PosizioneParte);
-    if (esito.fallita()) return nessunoletto(esito);
+    if (esito.fallita()) return dalettura(Letti{}, esito);
 
     Letti letti{{}, schemaestratto(tipo, nome)};
     GruppiRapporto& pagine = letti.righe;
@@ -216,7 +208,7 @@ Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizi
         pagine.salto();
         return true;
     });
-    if (esito.fallita()) return nessunoletto(esito);
+    if (esito.fallita()) return dalettura(Letti{}, esito);
     const Importo saldo = dare - avere;
     letti.schema.rigafinale = saldo >= Importo()
                                   ? QStringLiteral("Totale a debito: ") + formattaimporto(saldo)

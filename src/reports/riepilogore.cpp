@@ -610,11 +610,7 @@ DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
     if (iv) chiudiiv();
     if (pp) chiudipp();
     // A summary short of what a read could not give is no summary of the range.
-    if (esito.riporta()) {
-        dati = DatiQuadroRE{};
-        dati.fallita = true;
-    }
-    return dati;
+    return dalettura(std::move(dati), esito);
 }
 
 std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQuadroRE& testata,

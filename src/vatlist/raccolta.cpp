@@ -240,13 +240,8 @@ EsitoRaccolta raccoglidocumenti(Lista lista, const CodiciIva& codici) {
     default:
         break;
     }
-    EsitoRaccolta fatta = raccolta.fine();
     // Rows short of what a read could not give are no list of the year.
-    if (esito.riporta()) {
-        fatta = EsitoRaccolta{};
-        fatta.fallita = true;
-    }
-    return fatta;
+    return dalettura(raccolta.fine(), esito);
 }
 
 QString domandasostituzione() {

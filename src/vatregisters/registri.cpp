@@ -371,19 +371,11 @@ QString importoregistro(double importo) {
 
 namespace {
 
-// A register whose read failed: told once, and none of its lines.
-RegistroLetto nessunregistro(EsitoLettura& esito) {
-    esito.riporta();
-    RegistroLetto letto;
-    letto.fallita = true;
-    return letto;
-}
-
 RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     EsitoLettura esito;
     Aliquote slot = leggialiquote(777);
     esito.riportata(statoarchivio);
-    if (esito.fallita()) return nessunregistro(esito);
+    if (esito.fallita()) return dalettura(RegistroLetto{}, esito);
     SlotCodici slotcodici(slot);
     Nomi nomi(esito, PosizioneNomiVendite);
     RegistroLetto letto;
@@ -403,7 +395,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
     Importo splitimponibile, splitiva;
-    if (!esito.apri(apriiv)) return nessunregistro(esito);
+    if (!esito.apri(apriiv)) return dalettura(RegistroLetto{}, esito);
     // The register of one state, also when another workstation registers meanwhile.
     std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
@@ -466,7 +458,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     if (esito.fallita()) {
         lettura.reset();
         chiudiiv();
-        return nessunregistro(esito);
+        return dalettura(RegistroLetto{}, esito);
     }
     corsa.fine();
 
@@ -507,7 +499,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
     EsitoLettura esito;
     Aliquote slot = leggialiquote(807);
     esito.riportata(statoarchivio);
-    if (esito.fallita()) return nessunregistro(esito);
+    if (esito.fallita()) return dalettura(RegistroLetto{}, esito);
     SlotCodici slotcodici(slot);
     Nomi nomi(esito, PosizioneNomiAcquisti);
     RegistroLetto letto;
@@ -522,7 +514,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
-    if (!esito.apri(apriia)) return nessunregistro(esito);
+    if (!esito.apri(apriia)) return dalettura(RegistroLetto{}, esito);
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
     // What the entry lines and the totals show, as the engine gives it: only what is printed
@@ -604,7 +596,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
     if (esito.fallita()) {
         lettura.reset();
         chiudiia();
-        return nessunregistro(esito);
+        return dalettura(RegistroLetto{}, esito);
     }
     corsa.fine();
     letto.totalisoli = opzioni.totaliseparati;

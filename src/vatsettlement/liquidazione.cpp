@@ -308,11 +308,7 @@ Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo
     if (iv) chiudiiv();
     if (ia) chiudiia();
     if (si) chiudisi();
-    if (esito.riporta()) {
-        l = Liquidazione{};
-        l.fallita = true;
-        return l;
-    }
+    if (esito.fallita()) return dalettura(Liquidazione{}, esito);
     classifica(l, acquisti, vendite);
     chiudiliquidazione(l, scelta, minimo);
     return l;

@@ -77,11 +77,7 @@ SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta) {
     if (iv) chiudiiv();
     if (ia) chiudiia();
     if (si) chiudisi();
-    if (esito.riporta()) {
-        s = SituazioneIva{};
-        s.fallita = true;
-        return s;
-    }
+    if (esito.fallita()) return dalettura(SituazioneIva{}, esito);
     s.risultato = s.precedente + s.acquisti - s.vendite - s.corrispettivi;
     return s;
 }
