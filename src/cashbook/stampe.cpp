@@ -413,7 +413,6 @@ StampaLetta nonpagateletto(const OpzioniStampa& o) {
             pagine.scrivi(r);
         pagine.salto();
     }
-    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
     if (o.totali)
         l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 66) +
                               cifra(clienti, 14) + cifra(fornitori, 14);
