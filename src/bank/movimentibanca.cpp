@@ -9,6 +9,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
@@ -16,6 +17,7 @@
 
 #include <QDate>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,18 +156,41 @@ ChiaviGiroconto registragiroconto(const Giroconto& g) {
     return chiavi;
 }
 
+namespace {
+
+// Where the lists' reads are told when they fail.
+enum : int16_t { PosizioneMovimenti = 2671, PosizioneConti };
+
+// The rows of a walk that ended with esito's status: none once a read failed, told, its status
+// left in statoarchivio; 0 there after a whole read.
+std::vector<RigaMovimento> lette(std::vector<RigaMovimento>&& righe, EsitoLettura& esito) {
+    if (esito.riporta()) {
+        statoarchivio = esito.stato();
+        return {};
+    }
+    statoarchivio = 0;
+    return std::move(righe);
+}
+
+} // namespace
+
 std::vector<RigaMovimento> movimenticonto(const QString& codice, const QString& dal,
                                           const QString& al) {
     std::vector<RigaMovimento> righe;
-    apricx();
-    if (statoarchivio == 0) {
+    EsitoLettura esito;
+    if (esito.apri(apricx)) {
+        const int16_t archiviocx = archiviocatalogo("cx").numero;
+        const auto letto = [&](int16_t stato) {
+            return esito.letto(stato, archiviocx, PosizioneMovimenti);
+        };
         // The bare code is never a whole key of index 3: the find leaves the reading at the
         // account's first movement.
         RecCx m;
-        leggirecord(hcx, 3, vmx::ModeEqual, codice, m);
+        letto(leggirecord(hcx, 3, vmx::ModeEqual, codice, m));
         Importo saldo;
         QString chiave;
-        while (leggirecord(hcx, 3, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0) {
+        while (!esito.fallita() &&
+               letto(leggirecord(hcx, 3, vmx::ModeNext, QString(), m, nullptr, &chiave))) {
             if (m.conto != codice) break;
             if (!al.isEmpty() && m.data > al) break;
             RigaMovimento r = riga(m, chiave);
@@ -174,51 +199,60 @@ std::vector<RigaMovimento> movimenticonto(const QString& codice, const QString& 
             r.saldo = saldo;
             righe.push_back(r);
         }
+        chiudicx();
     }
-    chiudicx();
-    return righe;
+    return lette(std::move(righe), esito);
 }
 
 std::vector<RigaMovimento> movimentiperdata(const QString& dal, const QString& al) {
     std::vector<RigaMovimento> righe;
-    apricx();
-    const int16_t apertura = statoarchivio;
-    apricc();
-    if (apertura == 0) {
-        VmxBOF(hcx, 2);
+    EsitoLettura esito;
+    const bool movimenti = esito.apri(apricx), conti = esito.apri(apricc);
+    if (!esito.fallita()) {
+        const int16_t archiviocx = archiviocatalogo("cx").numero;
+        const int16_t archiviocc = archiviocatalogo("cc").numero;
         Importo saldo;
         RecCx m;
         QString chiave;
-        while (leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0) {
-            if (m.data > al) break;
-            RigaMovimento r = riga(m, chiave);
-            saldo += r.dare - r.avere;
-            if (m.data < dal) continue;
-            r.saldo = saldo;
-            RecCc conto;
-            if (leggirecord(hcc, 0, vmx::ModeEqual, m.conto, conto) == 0)
-                r.riferimento = conto.descrizione;
-            righe.push_back(r);
-        }
+        if (esito.letto(VmxBOF(hcx, 2), archiviocx, PosizioneMovimenti))
+            while (!esito.fallita() &&
+                   esito.letto(leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave),
+                               archiviocx, PosizioneMovimenti)) {
+                if (m.data > al) break;
+                RigaMovimento r = riga(m, chiave);
+                saldo += r.dare - r.avere;
+                if (m.data < dal) continue;
+                r.saldo = saldo;
+                RecCc conto;
+                if (esito.letto(leggirecord(hcc, 0, vmx::ModeEqual, m.conto, conto), archiviocc,
+                                PosizioneConti))
+                    r.riferimento = conto.descrizione;
+                righe.push_back(r);
+            }
     }
-    chiudicc();
-    chiudicx();
-    return righe;
+    if (conti) chiudicc();
+    if (movimenti) chiudicx();
+    return lette(std::move(righe), esito);
 }
 
 std::vector<RigaMovimento> movimentidalla(const QString& dal) {
     std::vector<RigaMovimento> righe;
-    apricx();
-    if (statoarchivio == 0) {
+    EsitoLettura esito;
+    if (esito.apri(apricx)) {
+        const int16_t archiviocx = archiviocatalogo("cx").numero;
         RecCx m;
         QString chiave;
-        leggirecord(hcx, 2, vmx::ModeEqual, dal, m, nullptr, &chiave);
-        if (m.data >= dal && !chiave.isEmpty()) righe.push_back(riga(m, chiave));
-        while (leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave) == 0)
+        if (esito.letto(leggirecord(hcx, 2, vmx::ModeEqual, dal, m, nullptr, &chiave), archiviocx,
+                        PosizioneMovimenti) &&
+            m.data >= dal && !chiave.isEmpty())
+            righe.push_back(riga(m, chiave));
+        while (!esito.fallita() &&
+               esito.letto(leggirecord(hcx, 2, vmx::ModeNext, QString(), m, nullptr, &chiave),
+                           archiviocx, PosizioneMovimenti))
             if (m.data >= dal) righe.push_back(riga(m, chiave));
+        chiudicx();
     }
-    chiudicx();
-    return righe;
+    return lette(std::move(righe), esito);
 }
 
 QString rigastampaconto(const RigaMovimento& r) {
@@ -342,26 +376,35 @@ QStringList corpocassa(const QString& dal, const QString& al, bool riferimento) 
 
 } // namespace
 
+// A print's body read with a walk that failed (told) makes no page.
 std::vector<QStringList> paginestampaconto(const QString& conto, const QString& codice,
                                            const QString& dal, const QString& al, int righe) {
-    return impaginarapporto(schemaconto(conto), corpoconto(codice, dal, al), righe);
+    const QStringList corpo = corpoconto(codice, dal, al);
+    if (statoarchivio != 0) return {};
+    return impaginarapporto(schemaconto(conto), corpo, righe);
 }
 
 std::vector<QStringList> paginestampacassa(const QString& dal, const QString& al, bool riferimento,
                                            int righe) {
-    return impaginarapporto(schemacassa(riferimento), corpocassa(dal, al, riferimento), righe);
+    const QStringList corpo = corpocassa(dal, al, riferimento);
+    if (statoarchivio != 0) return {};
+    return impaginarapporto(schemacassa(riferimento), corpo, righe);
 }
 
 void stampamovimenticonto(const QString& titolo, const QString& conto, const QString& codice,
                           const QString& dal, const QString& al, bool anteprima) {
     SchemaRapporto schema = schemaconto(conto);
     schema.nomestampa = titolo;
-    stamparapporto(schema, corpoconto(codice, dal, al), anteprima);
+    const QStringList corpo = corpoconto(codice, dal, al);
+    if (statoarchivio != 0) return;
+    stamparapporto(schema, corpo, anteprima);
 }
 
 void stampamovimenticassa(const QString& titolo, const QString& dal, const QString& al,
                           bool riferimento, bool anteprima) {
     SchemaRapporto schema = schemacassa(riferimento);
     schema.nomestampa = titolo;
-    stamparapporto(schema, corpocassa(dal, al, riferimento), anteprima);
+    const QStringList corpo = corpocassa(dal, al, riferimento);
+    if (statoarchivio != 0) return;
+    stamparapporto(schema, corpo, anteprima);
 }

@@ -47,6 +47,8 @@ std::vector<RigaMovimento> movimenticonto(const QString& codice, const QString& 
 std::vector<RigaMovimento> movimentiperdata(const QString& dal, const QString& al);
 // Every movement dated on or after dal, for the cancellation list.
 std::vector<RigaMovimento> movimentidalla(const QString& dal);
+// Each of the three leaves statoarchivio at 0 after a whole read; an open or a read that fails
+// is told once, leaves its status there and answers no row.
 
 // Lines of the print of one account, 94 columns.
 QString rigastampaconto(const RigaMovimento& riga);

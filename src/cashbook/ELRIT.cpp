@@ -43,7 +43,9 @@ ELRIT::ELRIT(QWidget* parent) : QWidget(parent) {
 void ELRIT::caricadati() {
     Clessidra clessidra;
     XPLV1->clear();
+    Label3->clear();
     const RitenuteSubite ritenute = ritenutesubite();
+    if (ritenute.fallita) return;
     for (const RitenutaCliente& r : ritenute.righe) {
         auto* riga = new QTreeWidgetItem(XPLV1, {r.nome, formattaimporto(r.totale)});
         riga->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

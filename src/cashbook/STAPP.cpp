@@ -128,6 +128,7 @@ void StampaRegistro::stampa() {
         Clessidra clessidra;
         composta = registro_ ? componiregistro(o) : componinonpagate(o);
     }
+    if (composta.fallita) return;
     // Read before the print, whose preview and messages the window may be closed under.
     const bool definitiva = Check1 && Check1->isChecked();
     const bool uscito =

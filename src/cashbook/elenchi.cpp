@@ -120,27 +120,31 @@ bool colonnanumericaelenco(bool incassi, int colonna) {
 }
 
 RitenuteSubite ritenutesubite() {
-    // The withholding of every collection, by client.
+    // The withholding of every collection, by client; a walk cut by a failed read is no total.
+    EsitoLettura esito;
     std::map<QString, Importo> perclienti;
-    apripp();
-    RecPp v;
-    VmxBOF(hpp, 0);
-    while (leggirecord(hpp, 0, vmx::ModeNext, QString(), v) == 0)
-        if (v.tipo == u"c") perclienti[v.anagrafica] += Importo::dadouble(v.ritenuta);
-    chiudipp();
+    if (esito.apri(apripp)) {
+        const int16_t archiviopp = archiviocatalogo("pp").numero;
+        RecPp v;
+        if (esito.letto(VmxBOF(hpp, 0), archiviopp, 1809))
+            while (esito.letto(leggirecord(hpp, 0, vmx::ModeNext, QString(), v), archiviopp, 1809))
+                if (v.tipo == u"c") perclienti[v.anagrafica] += Importo::dadouble(v.ritenuta);
+        chiudipp();
+    }
 
     RitenuteSubite r;
     RecPc c;
     QString codice;
     QString nome;
-    VmxBOF(hpc, 1);
-    while (leggirecord(hpc, 1, vmx::ModeNext, QString(), c, &nome, &codice) == 0) {
-        if (c.tipo != u"c") continue;
-        const auto trovato = perclienti.find(codice);
-        if (trovato == perclienti.end()) continue;
-        const Importo somma = trovato->second;
-        if (somma != Importo()) r.righe.push_back({codice, c.descrizione, somma});
-        r.totale += somma;
-    }
-    return r;
+    if (!esito.fallita() && esito.letto(VmxBOF(hpc, 1), 1, 1810))
+        while (esito.letto(leggirecord(hpc, 1, vmx::ModeNext, QString(), c, &nome, &codice), 1,
+                           1810)) {
+            if (c.tipo != u"c") continue;
+            const auto trovato = perclienti.find(codice);
+            if (trovato == perclienti.end()) continue;
+            const Importo somma = trovato->second;
+            if (somma != Importo()) r.righe.push_back({codice, c.descrizione, somma});
+            r.totale += somma;
+        }
+    return dalettura(std::move(r), esito);
 }

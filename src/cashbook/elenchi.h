@@ -40,5 +40,6 @@ struct RitenutaCliente {
 struct RitenuteSubite {
     std::vector<RitenutaCliente> righe; // clients with a total other than 0, by name
     Importo totale;                     // of every client, from 0 at every computation
+    bool fallita = false;               // a read failed, told: no row, no total
 };
 RitenuteSubite ritenutesubite();

@@ -8,6 +8,7 @@
 #include "common/letturacampi.h"
 #include "common/money.h"
 #include "common/rec_cassa.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int larghezza = 140;
+// Where the printouts' reads are told when they fail.
+enum : int16_t { PosizioneRegistro = 2601, PosizioneNomi, PosizioneClienti, PosizioneFornitori };
 constexpr int rigachiusura = 55; // a page closes after the entry that reaches it
 
 QString spazi(int n) {
@@ -137,14 +140,17 @@ public:
         QString nome;
         QStringList indirizzo;
     };
-    explicit Anagrafiche(int rientro) : rientro_(rientro) {}
+    // A read that fails is kept in esito.
+    Anagrafiche(int rientro, EsitoLettura& esito) : rientro_(rientro), esito_(esito) {}
     const Voce& voce(const std::string& codice) {
         const auto trovata = voci_.find(codice);
         if (trovata != voci_.end()) return trovata->second;
         Voce v;
         RecPc p;
-        if (!codice.empty() && leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(codice),
-                                          {1, 2, 3, 4, 5, 6}, p, nullptr, &v.codice) == 0) {
+        if (!codice.empty() &&
+            esito_.letto(leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(codice),
+                                    {1, 2, 3, 4, 5, 6}, p, nullptr, &v.codice),
+                         1, PosizioneNomi)) {
             v.nome = p.descrizione;
             const QString rientro(rientro_, u' ');
             if (!p.descrizione2.trimmed().isEmpty()) v.indirizzo << rientro + p.descrizione2;
@@ -157,6 +163,7 @@ public:
 
 private:
     int rientro_;
+    EsitoLettura& esito_;
     std::unordered_map<std::string, Voce> voci_;
 };
 
@@ -177,6 +184,7 @@ std::vector<QStringList> StampaLetta::pagine(int chiusura) const {
 namespace {
 
 StampaComposta componi(const StampaLetta& letta) {
+    if (letta.fallita) return {{}, 0, true};
     return {pagineadatte([&](int chiusura) { return letta.pagine(chiusura); }, rigachiusura,
                          int16_t{1}),
             letta.ultimoprogressivo};
@@ -215,11 +223,13 @@ StampaLetta registroletto(const OpzioniStampa& o) {
     Importo incassi, pagamenti, netto, ritenute, spese, cassa, iva;
     const QString separa = separatore();
 
-    apripp();
+    EsitoLettura esito;
+    if (!esito.apri(apripp)) return dalettura(StampaLetta{}, esito);
+    const int16_t archiviopp = archiviocatalogo("pp").numero;
     {
         // The year's entries of one state, read under one lock.
         vmx::Snapshot lettura(hpp);
-        Anagrafiche anagrafiche(6);
+        Anagrafiche anagrafiche(6, esito);
         // What the printout shows of an entry and the year's totals add up, in this order.
         const std::vector<int16_t> campi{1, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 18};
         enum : size_t {
@@ -238,8 +248,12 @@ StampaLetta registroletto(const OpzioniStampa& o) {
             Origine
         };
         vmx::Record v;
-        VmxBOF(hpp, 1);
-        while (leggivalori(hpp, 1, vmx::ModeNext, std::string(), campi, v) == 0) {
+        const auto successiva = [&] {
+            return esito.letto(leggivalori(hpp, 1, vmx::ModeNext, std::string(), campi, v),
+                               archiviopp, PosizioneRegistro);
+        };
+        esito.letto(VmxBOF(hpp, 1), archiviopp, PosizioneRegistro);
+        while (!esito.fallita() && successiva()) {
             const std::string& data = testocampo(v, Data);
             if (data.empty()) continue;
             const std::string& tipo = testocampo(v, Tipo);
@@ -312,6 +326,8 @@ StampaLetta registroletto(const OpzioniStampa& o) {
         }
     }
     chiudipp();
+    // A register or totals short of what a read could not give are none of the year's.
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
 
     if (o.totali)
         l.schema.rigafinale = colonna(QStringLiteral("Totali progressivi:"), 49) +
@@ -329,37 +345,49 @@ StampaComposta componiregistro(const OpzioniStampa& opzioni) {
 StampaLetta nonpagateletto(const OpzioniStampa& o) {
     QStringList lavoro;
     Importo clienti, fornitori;
-    Anagrafiche anagrafiche(34);
+    EsitoLettura esito;
+    Anagrafiche anagrafiche(34, esito);
     QString codice;
     const auto nome = [&anagrafiche, &codice](const QString& parte) {
         const Anagrafiche::Voce& v = anagrafiche.voce(parte);
         codice = v.codice;
         return v.nome;
     };
-    aprisd();
+    // Each archive's walk from its start to its end, or to a read that fails.
+    const auto scorri = [&esito](int32_t handle, int16_t archivio, int16_t posizione, auto& r,
+                                 auto&& voce) {
+        if (!esito.letto(VmxBOF(handle, 0), archivio, posizione)) return;
+        while (
+            esito.letto(leggirecord(handle, 0, vmx::ModeNext, QString(), r), archivio, posizione) &&
+            !esito.fallita())
+            voce();
+    };
+    const bool clientiaperti = esito.apri(aprisd);
     RecSd s;
-    VmxBOF(hsd, 0);
-    while (leggirecord(hsd, 0, vmx::ModeNext, QString(), s) == 0) {
-        if (!s.scd_data_pag.isEmpty()) continue;
-        const QString n = nome(s.scd_cliente);
-        lavoro << colonna(s.scd_data_fatt, 8) + u' ' +
-                      colonna(numerodocumento(s.scd_num_fatt), 17) + colonna(n, 32) +
-                      cifra(s.scd_importo, 14) + spazi(14) + u' ' + colonna(codice, 5);
-        clienti += Importo::dadouble(s.scd_importo);
-    }
-    chiudisd();
-    aprisf();
+    if (clientiaperti)
+        scorri(hsd, archiviocatalogo("sd").numero, PosizioneClienti, s, [&] {
+            if (!s.scd_data_pag.isEmpty()) return;
+            const QString n = nome(s.scd_cliente);
+            lavoro << colonna(s.scd_data_fatt, 8) + u' ' +
+                          colonna(numerodocumento(s.scd_num_fatt), 17) + colonna(n, 32) +
+                          cifra(s.scd_importo, 14) + spazi(14) + u' ' + colonna(codice, 5);
+            clienti += Importo::dadouble(s.scd_importo);
+        });
+    if (clientiaperti) chiudisd();
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
+    const bool fornitoriaperti = esito.apri(aprisf);
     RecSf f;
-    VmxBOF(hsf, 0);
-    while (leggirecord(hsf, 0, vmx::ModeNext, QString(), f) == 0) {
-        if (!f.sfd_data_pag.isEmpty()) continue;
-        const QString n = nome(f.sfd_forn);
-        lavoro << colonna(f.sfd_data_fatt, 8) + u' ' + colonna(f.sfd_num_fatt, 17) +
-                      colonna(n, 32) + spazi(14) + cifra(f.sfd_importo, 14) + u' ' +
-                      colonna(codice, 5);
-        fornitori += Importo::dadouble(f.sfd_importo);
-    }
-    chiudisf();
+    if (fornitoriaperti)
+        scorri(hsf, archiviocatalogo("sf").numero, PosizioneFornitori, f, [&] {
+            if (!f.sfd_data_pag.isEmpty()) return;
+            const QString n = nome(f.sfd_forn);
+            lavoro << colonna(f.sfd_data_fatt, 8) + u' ' + colonna(f.sfd_num_fatt, 17) +
+                          colonna(n, 32) + spazi(14) + cifra(f.sfd_importo, 14) + u' ' +
+                          colonna(codice, 5);
+            fornitori += Importo::dadouble(f.sfd_importo);
+        });
+    if (fornitoriaperti) chiudisf();
+    if (esito.fallita()) return dalettura(StampaLetta{}, esito);
     std::sort(lavoro.begin(), lavoro.end());
 
     StampaLetta l = letta(o, [o](int pagina) {

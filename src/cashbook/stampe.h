@@ -23,6 +23,7 @@ struct OpzioniStampa {
 struct StampaComposta {
     std::vector<QStringList> pagine;
     int ultimoprogressivo = 0; // the number of the last entry printed
+    bool fallita = false;      // a read or open failed, told: no page, nothing to record
 };
 
 // The printout's entries read once, each a group of lines, to be laid out for any sheet.
@@ -31,6 +32,7 @@ struct StampaLetta {
     SchemaRapporto schema; // the heading of every page, the totals after the last rule
     int saltorighe = 0;
     int ultimoprogressivo = 0;
+    bool fallita = false; // a read failed, told: nothing of it is the printout
     // Pages closed after the entry that brings their lines, heading included, to chiusura.
     std::vector<QStringList> pagine(int chiusura) const;
 };
@@ -38,6 +40,7 @@ struct StampaLetta {
 // The company line of the heading, with the page number when asked.
 QString rigaazienda(const OpzioniStampa& opzioni, int pagina);
 
+// A read or open that fails is told once and reads nothing.
 StampaLetta registroletto(const OpzioniStampa& opzioni);
 StampaLetta nonpagateletto(const OpzioniStampa& opzioni);
 // Laid out for the sheet under the print settings: each page closed at its 55th line, or

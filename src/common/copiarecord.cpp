@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
@@ -34,10 +35,11 @@ template <std::size_t Primo, std::size_t Ultimo, typename A> void copiaelementi(
 
 // Adds the two amounts of every row of an archive whose account field (the field the key
 // indexes) equals chiavetrovata, walking the account's index from its first row. Only the
-// account and the two amounts are read.
+// account and the two amounts are read. The open's failure and the walk's are kept in esito.
 void sommaregistro(void (*apri)(), void (*chiudi)(), const int32_t& handle, int16_t chiave,
-                   int16_t primo, int16_t secondo) {
-    apri();
+                   int16_t primo, int16_t secondo, int16_t archivio, EsitoLettura& esito,
+                   int16_t posizione) {
+    if (!esito.apri(apri)) return;
     const std::vector<int16_t> campi{chiave, primo, secondo};
     const std::string conto = chiavetrovata.toStdString();
     std::string trovata, primaria;
@@ -54,6 +56,7 @@ void sommaregistro(void (*apri)(), void (*chiudi)(), const int32_t& handle, int1
         if (statoarchivio != 0 || std::get<std::string>(riga[0]) != conto) break;
         somma();
     }
+    esito.letto(statoarchivio, archivio, posizione);
     chiudi();
 }
 
@@ -96,9 +99,10 @@ void copiarecordba() {
 
 // The fields: ia account 12, taxable 6 and non-deductible VAT 11; iv account 11, taxable 5 and
 // additional amount 10; ic account 9, taxable 4 and additional amount 8.
-void sommaimporticonto() {
+bool sommaimporticonto(EsitoLettura& esito, int16_t posizione) {
     totaleconto = 0.0;
-    sommaregistro(apriia, chiudiia, hia, 12, 6, 11);
-    sommaregistro(apriiv, chiudiiv, hiv, 11, 5, 10);
-    sommaregistro(apriic, chiudiic, hic, 9, 4, 8);
+    sommaregistro(apriia, chiudiia, hia, 12, 6, 11, 6, esito, posizione);
+    sommaregistro(apriiv, chiudiiv, hiv, 11, 5, 10, 5, esito, posizione);
+    sommaregistro(apriic, chiudiic, hic, 9, 4, 8, 7, esito, posizione);
+    return !esito.fallita();
 }

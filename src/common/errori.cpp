@@ -165,6 +165,38 @@ bool riportaricerca(const EsitoRicerca& ricerca, int16_t archivio, int16_t posiz
     return true;
 }
 
+bool EsitoLettura::letto(int16_t stato, int16_t archivio, int16_t posizione) {
+    if (stato > vmx::NotFound && !fallita()) {
+        stato_ = stato;
+        archivio_ = archivio;
+        posizione_ = posizione;
+    }
+    return stato == vmx::Ok;
+}
+
+void EsitoLettura::riportata(int16_t stato) {
+    if (stato <= vmx::NotFound || fallita()) return;
+    stato_ = stato;
+    riportata_ = true;
+}
+
+bool EsitoLettura::apri(void (*apertura)()) {
+    if (fallita()) return false;
+    apertura();
+    riportata(statoarchivio);
+    return statoarchivio == 0;
+}
+
+bool EsitoLettura::riporta() {
+    if (!fallita()) return false;
+    if (!riportata_) {
+        riportata_ = true;
+        statoarchivio = stato_;
+        erroriarchivio(OpLettura, archivio_, posizione_);
+    }
+    return true;
+}
+
 NotaErrori::NotaErrori(const QString& nota) : prima_(notaerrori) {
     notaerrori = nota;
 }

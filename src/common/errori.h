@@ -43,6 +43,42 @@ struct EsitoRicerca {
 // statoarchivio taking its status; nothing otherwise. Answers whether it failed.
 bool riportaricerca(const EsitoRicerca& ricerca, int16_t archivio, int16_t posizione);
 
+// What a walk over the archives ends with, however many reads it made: whole while every read
+// answered a record or the end of what it walks (0, 1), otherwise the first read that failed,
+// with where it is reported. A report, a settlement or a list built from a walk that failed is
+// none: its caller tells the failure once (riporta) and shows, prints and stores nothing of it.
+class EsitoLettura {
+public:
+    // Takes a read's status; answers whether it gave a record. A failure is kept with the
+    // archive and position it is told at, unless an earlier one is kept already.
+    bool letto(int16_t stato, int16_t archivio, int16_t posizione);
+    // A failure its own call has told already (an opener's): kept, and not told again.
+    void riportata(int16_t stato);
+    // Runs an opener (apriiv ...) unless a failure is kept already, keeping the opener's
+    // failure; answers whether the archive is open, to be closed by the caller.
+    bool apri(void (*apertura)());
+    bool fallita() const { return stato_ > vmx::NotFound; }
+    int16_t stato() const { return stato_; }
+    // Tells a failure not told yet through erroriarchivio, as a read of its archive at its
+    // position, statoarchivio taking its status. Answers whether the walk failed.
+    bool riporta();
+
+private:
+    int16_t stato_ = vmx::Ok;
+    int16_t archivio_ = 0;
+    int16_t posizione_ = 0;
+    bool riportata_ = false;
+};
+
+// What a computation read through esito answers: risultato when its reads were whole, else a
+// value with no figure and fallita set, the failure told (riporta).
+template <typename T> T dalettura(T risultato, EsitoLettura& esito) {
+    if (!esito.riporta()) return risultato;
+    T nessuno{};
+    nessuno.fallita = true;
+    return nessuno;
+}
+
 // While one lives, every archive error report ends with its note: what a save does after its
 // commit says, when it fails, that the registration stands.
 class NotaErrori {

@@ -2,6 +2,7 @@
 // decodes nothing else.
 #pragma once
 
+#include "common/money.h"
 #include "common/rec_campi.h"
 #include "engine/vmx.h"
 
@@ -83,6 +84,12 @@ inline const std::string& testocampo(const vmx::Record& record, size_t i) {
 template <typename T> T numerocampo(const vmx::Record& record, size_t i) {
     const auto* numero = std::get_if<T>(&record[i]);
     return numero ? *numero : T{};
+}
+
+// The i-th value of such a record as an amount (0 when it is of another kind). A stored amount
+// is a cent value, which both rules of the money helper read alike; the halves go to even.
+inline Importo importocampo(const vmx::Record& record, size_t i) {
+    return Importo::dadoublepari(numerocampo<double>(record, i));
 }
 
 // The first n characters of a text, as the engine cuts a value to its key's width (a pair of

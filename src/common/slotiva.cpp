@@ -36,9 +36,16 @@ std::array<std::optional<RecCiva>, 25> leggislotiva(const PosizioniSlot& posizio
     // Every key from "0" to "24" that the table holds: the slots and the few that are none.
     std::vector<vmx::Entry> voci;
     const int16_t stato = VmxGetRange(hciva, 0, "0", "24", 0, std::string(), voci);
-    std::array<int16_t, 25> stati;
-    stati.fill(stato == 0 ? int16_t{vmx::NotFound} : stato);
     std::array<std::optional<RecCiva>, 25> slot;
+    if (stato != 0) {
+        // One read of the whole table: its failure is told once, at the first slot's position.
+        statoarchivio = stato;
+        erroriarchivio(OpLettura, 9, posizioni[0]);
+        statoarchivio = stato;
+        return slot;
+    }
+    std::array<int16_t, 25> stati;
+    stati.fill(vmx::NotFound);
     for (const vmx::Entry& voce : voci) {
         const int i = slotdellachiave(voce.primary);
         if (i < 0) continue;
@@ -51,6 +58,7 @@ std::array<std::optional<RecCiva>, 25> leggislotiva(const PosizioniSlot& posizio
         statoarchivio = stati[i];
         erroriarchivio(OpLettura, 9, posizioni[i]);
     }
+    statoarchivio = 0;
     return slot;
 }
 

@@ -21,9 +21,10 @@ using PosizioniSlot = std::array<int16_t, 25>;
 PosizioniSlot posizionidal(int16_t prima);
 
 // The slots through hciva, in one read of one state of the table: a slot with a code, nullopt
-// for a free slot or a failed read. Each slot's status is reported at its position, as a read of
-// its own would report it (a read that fails gives every slot its status); letturaciva is left
-// with the last slot found.
+// for a free slot or a failed read. A slot the table lacks is reported at its position, as a
+// read of its own would report it; a read that fails is told once, at the first position, and
+// left in statoarchivio, which is 0 after a whole read. letturaciva is left with the last slot
+// found.
 std::array<std::optional<RecCiva>, 25> leggislotiva(const PosizioniSlot& posizioni);
 
 // The slot of each code as a row holds it: the first slot of the code, without regard to case,

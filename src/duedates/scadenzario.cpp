@@ -9,6 +9,7 @@
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/nomiconti.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
@@ -85,17 +86,11 @@ QString blanks(int n) {
     return QString(std::max(0, n), QLatin1Char(' '));
 }
 
-QString nomeconto(const QString& codice) {
-    RecPc conto; // a missing account leaves the name empty
-    leggirecord(hpc, 0, vmx::ModeEqual, codice, conto);
-    return conto.descrizione;
-}
-
-// Columns 1 to 83, common to the two windows' lines.
-QString rigabase(const VistaScadenza& s, bool cliente) {
+// Columns 1 to 83, common to the two windows' lines; a missing account leaves the name empty.
+QString rigabase(const VistaScadenza& s, bool cliente, NomiConti& nomi) {
     const QString numero = cliente ? numerosenzazeri(s.numero) : s.numero;
     return numero.leftJustified(16) + QLatin1Char(' ') + datamostrata(s.datafattura) +
-           QLatin1Char(' ') + nomeconto(s.conto).leftJustified(30, QLatin1Char(' '), true) +
+           QLatin1Char(' ') + nomi.nome(s.conto).leftJustified(30, QLatin1Char(' '), true) +
            formattaimporto(Importo::dadouble(s.importo)).rightJustified(14) + QLatin1Char(' ') +
            datamostrata(s.scadenza);
 }
@@ -111,32 +106,39 @@ RigaElenco rigaelenco(const QString& testo, const QString& chiave, const VistaSc
 }
 
 // The reading of a list: the record found on the start date, then at most massimo more that
-// qualify; any status other than 0 ends it silently. After the last line one more qualifying
-// record tells that the list was cut.
-Elenco leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
-                   const std::function<bool(const VistaScadenza&)>& ammessa,
-                   const std::function<QString(const VistaScadenza&, const QString&)>& testo) {
+// qualify; the end of the archive ends it. After the last line one more qualifying record
+// tells that the list was cut. An open or a read that fails, the names' included, is told once
+// and gives no line.
+Elenco
+leggielenco(TipoScadenza tipo, const QString& inizio, int massimo,
+            const std::function<bool(const VistaScadenza&)>& ammessa,
+            const std::function<QString(const VistaScadenza&, const QString&, NomiConti&)>& testo) {
     const ArchivioScadenze& a = archivioscadenze(tipo);
     Elenco elenco;
-    a.apri();
-    LetturaScadenze lettura(tipo);
-    statoarchivio = lettura.leggi(5, vmx::ModeEqual, inizio);
-    if (statoarchivio == 0 && ammessa(lettura.scadenza()))
-        elenco.righe.push_back(rigaelenco(testo(lettura.scadenza(), lettura.chiave()),
-                                          lettura.chiave(), lettura.scadenza()));
-    int contate = 0;
-    while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
-        if (!ammessa(lettura.scadenza())) continue;
-        if (contate == massimo) {
-            elenco.troncato = true;
-            break;
+    EsitoLettura esito;
+    if (esito.apri(a.apri)) {
+        NomiConti nomi(esito, 1812);
+        LetturaScadenze lettura(tipo);
+        const auto letta = [&](int16_t stato) { return esito.letto(stato, a.numero, 1811); };
+        const auto aggiungi = [&] {
+            elenco.righe.push_back(rigaelenco(testo(lettura.scadenza(), lettura.chiave(), nomi),
+                                              lettura.chiave(), lettura.scadenza()));
+        };
+        if (letta(lettura.leggi(5, vmx::ModeEqual, inizio)) && ammessa(lettura.scadenza()))
+            aggiungi();
+        int contate = 0;
+        while (!esito.fallita() && letta(lettura.leggi(5, vmx::ModeNext, QString()))) {
+            if (!ammessa(lettura.scadenza())) continue;
+            if (contate == massimo) {
+                elenco.troncato = true;
+                break;
+            }
+            aggiungi();
+            ++contate;
         }
-        elenco.righe.push_back(rigaelenco(testo(lettura.scadenza(), lettura.chiave()),
-                                          lettura.chiave(), lettura.scadenza()));
-        ++contate;
+        a.chiudi();
     }
-    a.chiudi();
-    return elenco;
+    return dalettura(std::move(elenco), esito);
 }
 
 QString domandacopiavariata(const CopiaAnnoSuccessivo::Variata& copia, double importo,
@@ -328,22 +330,24 @@ Elenco elencoaperte(ElencoAperte elenco, const QString& inizio) {
         return leggielenco(
             TipoScadenza::Fornitori, inizio, 500,
             [](const VistaScadenza& s) { return s.pagamento.isEmpty(); },
-            [](const VistaScadenza& s, const QString&) {
-                return rigabase(s, false) + QLatin1Char(' ') + s.tipo;
+            [](const VistaScadenza& s, const QString&, NomiConti& nomi) {
+                return rigabase(s, false, nomi) + QLatin1Char(' ') + s.tipo;
             });
     const QLatin1String tipo(elenco == ElencoAperte::RimesseDirette ? "rd" : "rb");
     return leggielenco(
         TipoScadenza::Clienti, inizio, 500,
         [tipo](const VistaScadenza& s) { return s.pagamento.isEmpty() && s.tipo == tipo; },
-        [](const VistaScadenza& s, const QString&) { return rigabase(s, true); });
+        [](const VistaScadenza& s, const QString&, NomiConti& nomi) {
+            return rigabase(s, true, nomi);
+        });
 }
 
 Elenco elencovariazione(TipoScadenza tipo, const QString& inizio) {
     const bool cliente = tipo == TipoScadenza::Clienti;
     return leggielenco(
         tipo, inizio, 1000, [](const VistaScadenza&) { return true; },
-        [cliente](const VistaScadenza& s, const QString& chiave) {
-            return rigabase(s, cliente) + QLatin1Char(' ') + datamostratavuota(s.pagamento) +
+        [cliente](const VistaScadenza& s, const QString& chiave, NomiConti& nomi) {
+            return rigabase(s, cliente, nomi) + QLatin1Char(' ') + datamostratavuota(s.pagamento) +
                    blanks(cliente ? 9 : 7) + chiave;
         });
 }

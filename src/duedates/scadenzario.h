@@ -69,6 +69,7 @@ struct RigaElenco {
 struct Elenco {
     std::vector<RigaElenco> righe;
     bool troncato = false; // more due dates qualify than the list holds
+    bool fallita = false;  // an open or a read failed, told: no line
 };
 
 // The open due dates from the start key (yyyymmdd) in due-date order: the one found on the

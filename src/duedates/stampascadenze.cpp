@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/money.h"
 #include "common/nomiconti.h"
 #include "common/rec_conti.h"
@@ -11,7 +12,6 @@
 #include "duedates/letturascadenze.h"
 
 #include <QApplication>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -109,14 +109,42 @@ SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome) {
 
 namespace {
 
-// The lines of the reports, read once; their schema ends on the total.
+// The lines of the reports, read once; their schema ends on the total. A read that failed
+// leaves none.
 struct Letti {
     GruppiRapporto righe;
     SchemaRapporto schema;
+    bool fallita = false;
     std::vector<QStringList> pagine(int righeperpagina) const {
+        if (fallita) return {};
         return righe.pagine(schema, righeperpagina);
     }
 };
+
+// Where the reports' reads are told when they fail.
+enum : int16_t { PosizioneScadenze = 2631, PosizioneNomi, PosizioneParte };
+
+// The due dates of the stretch from inizio, the first on the start date itself, each handed to
+// voce (which answers false to end the walk); the walk ends with its status in esito. The
+// archive is opened and closed here, its state read under one lock.
+template <typename V>
+void scorriscadenze(TipoScadenza tipo, const QString& inizio, EsitoLettura& esito, V&& voce) {
+    const ArchivioScadenze& a = archivioscadenze(tipo);
+    if (!esito.apri(a.apri)) return;
+    {
+        const vmx::Snapshot istantanea(*a.handle); // one state, one lock
+        LetturaScadenze lettura(tipo);
+        const auto letta = [&](int16_t stato) {
+            return esito.letto(stato, a.numero, PosizioneScadenze);
+        };
+        bool avanti = true;
+        if (letta(lettura.leggi(5, vmx::ModeEqual, inizio)))
+            avanti = voce(lettura.scadenza(), true) && !esito.fallita();
+        while (avanti && !esito.fallita() && letta(lettura.leggi(5, vmx::ModeNext, QString())))
+            avanti = voce(lettura.scadenza(), false);
+    }
+    a.chiudi();
+}
 
 Letti scadenzarioletto(TipoScadenza tipo, SelezionePagamento selezione, const QString& inizio,
                        const QString& fine) {
@@ -124,28 +152,26 @@ Letti scadenzarioletto(TipoScadenza tipo, SelezionePagamento selezione, const QS
     Letti letti{{}, schemascadenzario(tipo)};
     GruppiRapporto& pagine = letti.righe;
     Importo totale;
-    NomiConti nomi;
+    EsitoLettura esito;
+    NomiConti nomi(esito, PosizioneNomi);
     const auto stampa = [&](const VistaScadenza& s) {
         pagine.scrivi(rigascadenzario(s, cliente, nomi));
         totale += Importo::dadouble(s.importo);
     };
-    const ArchivioScadenze& a = archivioscadenze(tipo);
-    a.apri();
-    std::optional<vmx::Snapshot> istantanea(std::in_place, *a.handle); // one state, one lock
-    LetturaScadenze lettura(tipo);
-    // The due date found on the start date itself, with no page-break test after it.
-    if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && ammessa(lettura.scadenza(), selezione))
-        stampa(lettura.scadenza());
-    // The period is its stretch of the due-date index: the walk ends at the first due date
-    // after the end date.
-    while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
-        const VistaScadenza& s = lettura.scadenza();
-        if (s.scadenza > fine) break;
+    // The due date found on the start date itself, with no page-break test after it. The period
+    // is its stretch of the due-date index: the walk ends at the first due date after the end
+    // date.
+    scorriscadenze(tipo, inizio, esito, [&](const VistaScadenza& s, bool primo) {
+        if (primo) {
+            if (ammessa(s, selezione)) stampa(s);
+            return true;
+        }
+        if (s.scadenza > fine) return false;
         if (ammessa(s, selezione)) stampa(s);
         pagine.salto();
-    }
-    istantanea.reset();
-    a.chiudi();
+        return true;
+    });
+    if (esito.fallita()) return dalettura(Letti{}, esito);
     letti.schema.rigafinale = QStringLiteral("Totale importo: ") + formattaimporto(totale);
     return letti;
 }
@@ -155,8 +181,11 @@ Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizi
     const bool cliente = tipo == TipoScadenza::Clienti;
     QString codice;
     RecPc conto;
-    // A name no account carries matches no due date.
-    leggirecord(hpc, 1, vmx::ModeEqual, nome, conto, nullptr, &codice);
+    EsitoLettura esito;
+    // A name no account carries matches no due date; a read that fails is no such name.
+    esito.letto(leggirecord(hpc, 1, vmx::ModeEqual, nome, conto, nullptr, &codice), 1,
+                PosizioneParte);
+    if (esito.fallita()) return dalettura(Letti{}, esito);
 
     Letti letti{{}, schemaestratto(tipo, nome)};
     GruppiRapporto& pagine = letti.righe;
@@ -168,22 +197,18 @@ Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizi
         pagine.scrivi(rigaestratto(s, cliente, true));
         avere += Importo::dadouble(s.importo);
     };
-    const ArchivioScadenze& a = archivioscadenze(tipo);
-    a.apri();
-    std::optional<vmx::Snapshot> istantanea(std::in_place, *a.handle);
-    LetturaScadenze lettura(tipo);
-    if (lettura.leggi(5, vmx::ModeEqual, inizio) == 0 && !codice.isEmpty() &&
-        lettura.scadenza().conto == codice)
-        stampa(lettura.scadenza());
-    while ((statoarchivio = lettura.leggi(5, vmx::ModeNext, QString())) == 0) {
-        const VistaScadenza& s = lettura.scadenza();
-        if (s.scadenza > fine) break;
-        if (codice.isEmpty() || s.conto != codice) continue;
+    scorriscadenze(tipo, inizio, esito, [&](const VistaScadenza& s, bool primo) {
+        if (primo) {
+            if (!codice.isEmpty() && s.conto == codice) stampa(s);
+            return true;
+        }
+        if (s.scadenza > fine) return false;
+        if (codice.isEmpty() || s.conto != codice) return true;
         stampa(s);
         pagine.salto();
-    }
-    istantanea.reset();
-    a.chiudi();
+        return true;
+    });
+    if (esito.fallita()) return dalettura(Letti{}, esito);
     const Importo saldo = dare - avere;
     letti.schema.rigafinale = saldo >= Importo()
                                   ? QStringLiteral("Totale a debito: ") + formattaimporto(saldo)
@@ -193,6 +218,10 @@ Letti estrattoletto(TipoScadenza tipo, const QString& nome, const QString& inizi
 
 // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
 void stampaletti(const Letti& letti, const RichiestaStampa& r) {
+    if (letti.fallita) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     const auto pagine = pagineadatte([&](int righe) { return letti.pagine(righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(r.nomestampa, pagine, r.anteprima);

@@ -17,7 +17,8 @@ SchemaRapporto schemascadenzario(TipoScadenza tipo);
 // Page 1 names the party; the later pages carry the title and their number.
 SchemaRapporto schemaestratto(TipoScadenza tipo, const QString& nome);
 
-// Due dates from inizio to fine (yyyymmdd) in due-date order, their total at the end.
+// Due dates from inizio to fine (yyyymmdd) in due-date order, their total at the end. An open
+// or a read that fails is told once and gives no page, as it prints none.
 std::vector<QStringList> paginescadenzario(TipoScadenza tipo, SelezionePagamento selezione,
                                            const QString& inizio, const QString& fine,
                                            int righeperpagina);

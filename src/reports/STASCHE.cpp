@@ -67,8 +67,9 @@ void STASCHE::stampascheda() {
     const auto righe =
         righescheda(*conto, dataaaaammgg(text2->text()), dataaaaammgg(text3->text()));
     QApplication::restoreOverrideCursor();
+    if (!righe) return;
     stampapagine(windowTitle(),
-                 pagineadatte([&](int n) { return paginescheda(righe, nome, n); }, righepagina),
+                 pagineadatte([&](int n) { return paginescheda(*righe, nome, n); }, righepagina),
                  Check1->isChecked());
     text1->setFocus();
 }

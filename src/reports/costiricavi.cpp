@@ -3,7 +3,9 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/letturacampi.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
@@ -21,19 +23,26 @@ QString importo(Importo v) {
     return formattaimporto(v).rightJustified(14);
 }
 
+// Where the summaries' reads are told when they fail.
+enum : int16_t { PosizioneVoci = 2661, PosizioneMastri, PosizioneRegistri, PosizionePrevisioni };
+
 // Every row of a register that names an account, under one read lock, only the listed fields
-// decoded.
+// decoded; the open's and the walk's failures kept in esito.
 template <typename R, typename F>
 void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indice,
-                   const std::vector<int16_t>& campi, F riga) {
-    apri();
+                   const std::vector<int16_t>& campi, int16_t archivio, EsitoLettura& esito,
+                   F riga) {
+    if (!esito.apri(apri)) return;
     {
         const vmx::Snapshot lettura(handle);
-        VmxBOF(handle, indice);
+        const auto letta = [&](int16_t stato) {
+            return esito.letto(stato, archivio, PosizioneRegistri);
+        };
         R r;
-        while ((statoarchivio = leggicampi(handle, indice, vmx::ModeNext, QString(), campi, r)) ==
-               0)
-            riga(r);
+        if (letta(VmxBOF(handle, indice)))
+            while (!esito.fallita() &&
+                   letta(leggicampi(handle, indice, vmx::ModeNext, QString(), campi, r)))
+                riga(r);
     }
     chiudi();
 }
@@ -76,21 +85,23 @@ void sezioni(PagineRapporto& pagine, const std::vector<VoceRiepilogo>& voci, int
 
 } // namespace
 
-std::vector<VoceRiepilogo> vocipiano(const QString& tipo) {
+std::vector<VoceRiepilogo> vocipiano(const QString& tipo, EsitoLettura& esito) {
     std::vector<VoceRiepilogo> voci;
+    if (esito.fallita()) return voci;
     RecPc r;
     QString codice;
-    VmxBOF(hpc, 11);
-    int16_t stato = leggirecord(hpc, 11, vmx::ModeEqual, tipo, r, nullptr, &codice);
-    while (stato == 0 && r.tipo == tipo) {
+    const auto letta = [&](int16_t stato) { return esito.letto(stato, 1, PosizioneVoci); };
+    if (!letta(VmxBOF(hpc, 11))) return voci;
+    bool trovata = letta(leggirecord(hpc, 11, vmx::ModeEqual, tipo, r, nullptr, &codice));
+    while (trovata && r.tipo == tipo) {
         voci.push_back({codice, r.descrizione, r.costi_ricavi, Importo(), Importo()});
-        stato = leggirecord(hpc, 11, vmx::ModeNext, QString(), r, nullptr, &codice);
+        trovata = letta(leggirecord(hpc, 11, vmx::ModeNext, QString(), r, nullptr, &codice));
     }
     return voci;
 }
 
 void sommaregistri(std::vector<VoceRiepilogo>& voci, const QString& dal, const QString& al,
-                   bool permastro) {
+                   bool permastro, EsitoLettura& esito) {
     // Each account's summary account read once, each entry's place found once.
     QHash<QString, std::optional<QString>> mastri;
     QHash<QString, VoceRiepilogo*> posti;
@@ -104,7 +115,9 @@ void sommaregistri(std::vector<VoceRiepilogo>& voci, const QString& dal, const Q
             if (trovato == mastri.constEnd()) {
                 RecPc r;
                 std::optional<QString> mastro;
-                if (leggicampi(hpc, 0, vmx::ModeEqual, conto, {10}, r) == 0) mastro = r.mastro;
+                if (esito.letto(leggicampi(hpc, 0, vmx::ModeEqual, conto, {10}, r), 1,
+                                PosizioneMastri))
+                    mastro = r.mastro;
                 trovato = mastri.insert(conto, mastro);
             }
             if (!*trovato) return;
@@ -114,22 +127,25 @@ void sommaregistri(std::vector<VoceRiepilogo>& voci, const QString& dal, const Q
         if (posto != posti.constEnd())
             (*posto)->importo += Importo::dadoublepari(a) + Importo::dadoublepari(b);
     };
-    leggiregistro<RecIa>(hia, apriia, chiudiia, 12, {6, 10, 11, 12}, [&](const RecIa& r) {
+    leggiregistro<RecIa>(hia, apriia, chiudiia, 12, {6, 10, 11, 12}, 6, esito, [&](const RecIa& r) {
         somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_indetraibile);
     });
-    leggiregistro<RecIv>(hiv, apriiv, chiudiiv, 11, {5, 9, 10, 11}, [&](const RecIv& r) {
+    leggiregistro<RecIv>(hiv, apriiv, chiudiiv, 11, {5, 9, 10, 11}, 5, esito, [&](const RecIv& r) {
         somma(dataaaaammgg(r.data_registrazione), r.conto, r.imponibile, r.importo_aggiuntivo);
     });
-    leggiregistro<RecIc>(hic, apriic, chiudiic, 9, {2, 4, 8, 9}, [&](const RecIc& r) {
+    leggiregistro<RecIc>(hic, apriic, chiudiic, 9, {2, 4, 8, 9}, 7, esito, [&](const RecIc& r) {
         somma(r.data, r.conto, r.imponibile, r.importo_aggiuntivo);
     });
 }
 
-void leggiprevisioni(std::vector<VoceRiepilogo>& voci, int mese) {
-    apribp();
+void leggiprevisioni(std::vector<VoceRiepilogo>& voci, int mese, EsitoLettura& esito) {
+    if (!esito.apri(apribp)) return;
+    const int16_t archiviobp = archiviocatalogo("bp").numero;
     for (VoceRiepilogo& v : voci) {
         RecBp r;
-        if (mese >= 0 && mese <= 12 && leggirecord(hbp, 0, vmx::ModeEqual, v.codice, r) == 0)
+        if (mese >= 0 && mese <= 12 && !esito.fallita() &&
+            esito.letto(leggirecord(hbp, 0, vmx::ModeEqual, v.codice, r), archiviobp,
+                        PosizionePrevisioni))
             v.previsione = Importo::dadoublepari(r.importi[static_cast<size_t>(mese)]);
     }
     chiudibp();

@@ -2,6 +2,7 @@
 
 #include "common/controlli.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -43,9 +44,11 @@ riep2::riep2(QWidget* parent) : QWidget(parent) {
 
 void riep2::stampariepilogo() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<VoceRiepilogo> mastri = vocipiano(QStringLiteral("m"));
-    sommaregistri(mastri, dataaaaammgg(text1->text()), dataaaaammgg(text2->text()), true);
+    EsitoLettura esito;
+    std::vector<VoceRiepilogo> mastri = vocipiano(QStringLiteral("m"), esito);
+    sommaregistri(mastri, dataaaaammgg(text1->text()), dataaaaammgg(text2->text()), true, esito);
     QApplication::restoreOverrideCursor();
+    if (esito.riporta()) return;
     const TestataRiepilogo testata{Text3->text(), text1->text(), text2->text()};
     stampapagine(windowTitle(),
                  pagineadatte([&](int righe) { return paginecostiricavi(mastri, testata, righe); },

@@ -3,6 +3,7 @@
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
 #include "common/stato.h"
@@ -73,11 +74,13 @@ void riep3::stampabilancioconti() {
 
 void riep3::stampa(bool mastri) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    EsitoLettura esito;
     std::vector<VoceRiepilogo> voci =
-        vocipiano(mastri ? QStringLiteral("m") : QStringLiteral("cc"));
-    leggiprevisioni(voci, Combo1->currentText().toInt());
-    sommaregistri(voci, QString(), dataaaaammgg(text2->text()), mastri);
+        vocipiano(mastri ? QStringLiteral("m") : QStringLiteral("cc"), esito);
+    leggiprevisioni(voci, Combo1->currentText().toInt(), esito);
+    sommaregistri(voci, QString(), dataaaaammgg(text2->text()), mastri, esito);
     QApplication::restoreOverrideCursor();
+    if (esito.riporta()) return;
     stampapagine(windowTitle(),
                  pagineadatte([&](int righe) { return paginebilancio(voci, righe); }, righepagina),
                  Check1->isChecked());

@@ -47,6 +47,7 @@ void riepRE::stampariepilogore() {
     const DatiQuadroRE dati =
         raccogliquadrore(dataaaaammgg(text1->text()), dataaaaammgg(text2->text()));
     QApplication::restoreOverrideCursor();
+    if (dati.fallita) return;
     if (dati.incerto) {
         messaggio(messaggioincerto(*dati.incerto), 48, QString());
         return;

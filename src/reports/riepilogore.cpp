@@ -4,8 +4,10 @@
 #include "common/archivi.h"
 #include "common/date.h"
 #include "common/documentoregistrazione.h"
+#include "common/errori.h"
 #include "common/letturacampi.h"
 #include "common/rec_cassa.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/rec_iva.h"
@@ -73,31 +75,47 @@ std::string documentoriga(const vmx::Record& r, const CampiDocumento& c) {
 // goes with the registration of that number.
 const std::string nessundocumento = documentoregistrazione({}, {}, {});
 
-Importo importocampo(const vmx::Record& r, size_t i) {
-    return Importo::dadoublepari(numerocampo<double>(r, i));
-}
+// Where the summary's reads are told when they fail.
+enum : int16_t {
+    PosizioneRegistro = 2571,
+    PosizioneVendite,
+    PosizioneAcquisti,
+    PosizioneVenditePrecedenti,
+    PosizioneAcquistiPrecedenti,
+    PosizioneConti,
+    PosizioneConto,
+};
+constexpr int16_t archiviopc = 1, archivioiv = 5, archivioia = 6;
 
-// A register's rows in the order of one of its indexes, looked up through the engine.
+// A register's rows in the order of one of its indexes, looked up through the engine; a read
+// that fails is kept in the run's esito, and the rows it cut off are none of the summary's.
 class Indice {
 public:
-    Indice(const int32_t& handle, int16_t chiave, const std::vector<int16_t>& campi)
-        : handle_(handle), chiave_(chiave), campi_(campi) {}
+    Indice(const int32_t& handle, int16_t chiave, const std::vector<int16_t>& campi,
+           EsitoLettura& esito, int16_t archivio, int16_t posizione)
+        : handle_(handle), chiave_(chiave), campi_(campi), esito_(esito), archivio_(archivio),
+          posizione_(posizione) {}
 
     // From the first row whose index value is valore's on, in index order, while riga answers
-    // true; false when no row has that value.
+    // true; false when no row has that value, or when the read failed (kept in esito).
     template <typename F> bool scorri(const std::string& valore, F&& riga) {
+        if (esito_.fallita()) return false;
         vmx::Record r;
-        int16_t stato = leggivalori(handle_, chiave_, vmx::ModeEqual, valore, campi_, r);
-        if (stato != 0) return false;
-        while (stato == 0 && riga(r))
-            stato = leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r);
-        return true;
+        if (!letto(leggivalori(handle_, chiave_, vmx::ModeEqual, valore, campi_, r))) return false;
+        while (riga(r))
+            if (!letto(leggivalori(handle_, chiave_, vmx::ModeNext, std::string(), campi_, r)))
+                break;
+        return !esito_.fallita();
     }
 
 private:
+    bool letto(int16_t stato) { return esito_.letto(stato, archivio_, posizione_); }
+
     const int32_t& handle_;
     int16_t chiave_;
     const std::vector<int16_t>& campi_;
+    EsitoLettura& esito_;
+    int16_t archivio_, posizione_;
 };
 
 // The rows of one registration through the registration-number index (the number at
@@ -201,11 +219,17 @@ private:
 // protocol, is longer than its index holds is looked up through the engine as a part's run is.
 class Raccolta {
 public:
-    Raccolta(DatiQuadroRE& dati, bool anno)
-        : dati_(dati), anno_(anno), vendite14_(hiv, 14, campiiv), acquisti15_(hia, 15, campiia),
-          acquisti14_(hia, 14, campiia), venditeprecedenti_(ivprecedente_, 14, campiiv),
-          acquistiprecedenti_(iaprecedente_, 15, campiia),
-          acquistiprecedenti14_(iaprecedente_, 14, campiia) {
+    Raccolta(DatiQuadroRE& dati, bool anno, EsitoLettura& esito)
+        : dati_(dati), esito_(esito), anno_(anno),
+          vendite14_(hiv, 14, campiiv, esito, archivioiv, PosizioneVendite),
+          acquisti15_(hia, 15, campiia, esito, archivioia, PosizioneAcquisti),
+          acquisti14_(hia, 14, campiia, esito, archivioia, PosizioneAcquisti),
+          venditeprecedenti_(ivprecedente_, 14, campiiv, esito, archivioiv,
+                             PosizioneVenditePrecedenti),
+          acquistiprecedenti_(iaprecedente_, 15, campiia, esito, archivioia,
+                              PosizioneAcquistiPrecedenti),
+          acquistiprecedenti14_(iaprecedente_, 14, campiia, esito, archivioia,
+                                PosizioneAcquistiPrecedenti) {
         for (size_t i = 0; i < dati_.conti.size(); ++i)
             posizioni_.emplace(dati_.conti[i].codice.toStdString(), static_cast<int>(i));
     }
@@ -371,6 +395,7 @@ private:
             return true;
         };
         const int16_t stato = perordine<Riga>(leggi, aggiungi, [this] { venditeanno_.svuota(); });
+        esito_.letto(stato, archivioiv, PosizioneVendite);
         if (stato != 0 || !regolari) {
             venditeanno_.svuota();
             return false;
@@ -435,7 +460,9 @@ private:
             dateprotocolli.clear();
             postazioni.clear();
         };
-        if (perordine<Riga>(leggi, aggiungi, svuota) != 0 || !regolari) return false;
+        const int16_t stato = perordine<Riga>(leggi, aggiungi, svuota);
+        esito_.letto(stato, archivioia, PosizioneAcquisti);
+        if (stato != 0 || !regolari) return false;
         for (const Postazione& p : postazioni) {
             const int64_t fattura = acquistianno_.trova(p.fattura);
             if (fattura >= 0 && dateprotocolli[static_cast<size_t>(fattura)] == p.dataprotocollo)
@@ -453,8 +480,9 @@ private:
         if (trovato != destinazioni_.end()) return trovato->second;
         Destinazione d;
         RecPc p;
-        if (leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(conto), {32}, p) == 0 &&
-            !p.quadro_re.isEmpty()) {
+        const int16_t stato =
+            leggicampi(hpc, 0, vmx::ModeEqual, QString::fromStdString(conto), {32}, p);
+        if (esito_.letto(stato, archiviopc, PosizioneConto) && !p.quadro_re.isEmpty()) {
             const auto posizione = posizioni_.find(conto);
             d.conto = posizione == posizioni_.end() ? -1 : posizione->second;
             for (size_t k = 1; k < dati_.totali.size(); ++k)
@@ -515,12 +543,19 @@ private:
         tentato_.insert(QString::fromLatin1(codice));
         const QString nome = cartelladati + QString::number(annolavoro.toInt() - 1) +
                              codiceazienda + QString::fromLatin1(codice);
-        if (apriarchivio(nome, handle, passwordarchivio) == 0) return true;
+        const int16_t stato = apriarchivio(nome, handle, passwordarchivio);
+        if (stato == 0) return true;
         handle = 0;
+        // Only a register that is not there holds nothing of the year before.
+        if (stato != vmx::Missing)
+            esito_.letto(stato, codice[1] == 'v' ? archivioiv : archivioia,
+                         codice[1] == 'v' ? PosizioneVenditePrecedenti
+                                          : PosizioneAcquistiPrecedenti);
         return false;
     }
 
     DatiQuadroRE& dati_;
+    EsitoLettura& esito_;
     std::unordered_map<std::string, int> posizioni_;
     std::unordered_map<std::string, Destinazione> destinazioni_;
     std::unordered_map<std::string, Righe> vendite_, acquisti_;
@@ -543,7 +578,7 @@ private:
 // The accounts "cc" that carry a line, in the order of the name index (key 1: the name's first
 // 30 characters as UTF-8 bytes, equal ones in insertion order, an unnamed account in none),
 // read through the kind's index, which holds them alone, rather than the whole chart.
-std::vector<ContoQuadroRE> contiquadrore() {
+std::vector<ContoQuadroRE> contiquadrore(EsitoLettura& esito) {
     std::vector<std::pair<QByteArray, ContoQuadroRE>> trovati;
     RecPc conto;
     QString tipo, codice;
@@ -556,6 +591,7 @@ std::vector<ContoQuadroRE> contiquadrore() {
             const QByteArray chiave = primilettere(conto.descrizione, 30).toUtf8();
             trovati.push_back({chiave, {codice, conto.descrizione, conto.quadro_re, Importo()}});
         }
+    esito.letto(stato, archiviopc, PosizioneConti);
     std::stable_sort(trovati.begin(), trovati.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ContoQuadroRE> conti;
@@ -568,67 +604,69 @@ std::vector<ContoQuadroRE> contiquadrore() {
 
 DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al) {
     DatiQuadroRE dati;
-    dati.conti = contiquadrore();
+    EsitoLettura esito;
+    dati.conti = contiquadrore(esito);
 
     // The registers are opened once, before the read lock, so that a failed open is reported
-    // with nothing held; it stops the summary at the first entry that needs that register.
-    apripp();
-    apriiv();
-    const int16_t aperturaiv = statoarchivio;
-    apriia();
-    const int16_t aperturaia = statoarchivio;
-    {
+    // with nothing held; it makes no summary.
+    const bool pp = esito.apri(apripp), iv = esito.apri(apriiv), ia = esito.apri(apriia);
+    if (!esito.fallita()) {
         // One state of the year for the whole walk, read under one lock.
         vmx::Snapshot lettura(hpp);
-        Raccolta raccolta(dati, dal <= annolavoro + QStringLiteral("0101") &&
-                                    al >= annolavoro + QStringLiteral("1231"));
+        Raccolta raccolta(dati,
+                          dal <= annolavoro + QStringLiteral("0101") &&
+                              al >= annolavoro + QStringLiteral("1231"),
+                          esito);
         const std::string da = dal.toStdString(), a = al.toStdString();
-        // What an entry adds; false stops the summary at an entry whose register did not open.
+        // What an entry adds; false once a read failed, which stops the walk.
         const auto voce = [&](const vmx::Record& p) {
+            if (esito.fallita()) return false;
             const std::string& data = testocampo(p, PpData);
             if (data < da || data > a) return true;
             const int16_t origine = numerocampo<int16_t>(p, PpOrigine);
             if (origine == 1 || origine == 2) {
                 const std::string& conto = testocampo(p, PpConto);
                 if (!conto.empty()) raccolta.accumula(conto, importocampo(p, PpNetto));
-                return true;
+                return !esito.fallita();
             }
             const std::string& numero = testocampo(p, PpNumero);
             if (origine != 0 || numero.empty()) return true;
             const std::string& tipo = testocampo(p, PpTipo);
-            if (tipo == "c") {
-                if (aperturaiv != 0) return false;
+            if (tipo == "c")
                 raccolta.vendita(numero, documentoriga(p, documentopp));
-            } else if (tipo == "f") {
-                if (aperturaia != 0) return false;
+            else if (tipo == "f")
                 raccolta.acquisto(numero, documentoriga(p, documentopp));
-            }
-            return true;
+            return !esito.fallita();
         };
-        if (aperturaiv == 0 && aperturaia == 0 && raccolta.intero()) {
+        const int16_t archiviopp = archiviocatalogo("pp").numero;
+        if (raccolta.intero() && !esito.fallita()) {
             // The whole year's sums need no order: every entry as the register stores it.
-            statoarchivio = VmxScan(hpp, campipp, [&](const vmx::Record& p) { voce(p); });
-            if (statoarchivio == 0) statoarchivio = vmx::NotFound;
-        } else {
+            esito.letto(VmxScan(hpp, campipp, [&](const vmx::Record& p) { voce(p); }), archiviopp,
+                        PosizioneRegistro);
+        } else if (!esito.fallita()) {
             // The range through the date index; an open start takes the undated entries too.
             const int16_t chiave = dal.isEmpty() ? 0 : 1;
             vmx::Record p;
-            const auto successiva = [&] {
-                return leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p);
+            const auto letta = [&](int16_t stato) {
+                return esito.letto(stato, archiviopp, PosizioneRegistro);
             };
-            statoarchivio =
-                chiave == 0 ? VmxBOF(hpp, 0) : leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p);
-            if (chiave == 0 || statoarchivio != 0) statoarchivio = successiva();
-            for (; statoarchivio == 0; statoarchivio = successiva()) {
+            const auto successiva = [&] {
+                return letta(leggivalori(hpp, chiave, vmx::ModeNext, std::string(), campipp, p));
+            };
+            bool trovata = chiave == 0 ? letta(VmxBOF(hpp, 0)) && successiva()
+                                       : letta(leggivalori(hpp, 1, vmx::ModeEqual, da, campipp, p));
+            if (chiave == 1 && !trovata && !esito.fallita()) trovata = successiva();
+            for (; trovata; trovata = successiva()) {
                 if (chiave == 1 && testocampo(p, PpData) > a) break;
                 if (!voce(p)) break;
             }
         }
     }
-    if (aperturaia == 0) chiudiia();
-    if (aperturaiv == 0) chiudiiv();
-    chiudipp();
-    return dati;
+    if (ia) chiudiia();
+    if (iv) chiudiiv();
+    if (pp) chiudipp();
+    // A summary short of what a read could not give is no summary of the range.
+    return dalettura(std::move(dati), esito);
 }
 
 std::vector<QStringList> paginequadrore(const DatiQuadroRE& dati, const TestataQuadroRE& testata,

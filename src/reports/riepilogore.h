@@ -30,6 +30,7 @@ struct DatiQuadroRE {
     std::vector<ContoQuadroRE> conti;        // the accounts "cc" with a line, in name order
     std::array<Importo, 20> totali{};        // by slot of codiciquadrore
     std::optional<DocumentoIncerto> incerto; // the first one met
+    bool fallita = false;                    // a read failed, told: no account and every total 0
 };
 
 // What the window tells instead of the summary for such a document.
@@ -37,7 +38,7 @@ QString messaggioincerto(const DocumentoIncerto& documento);
 
 // dal and al as yyyymmdd, both included. A collection or payment of a document registered the
 // year before (its due date carried into this year) reads that document's rows from the
-// previous year's register.
+// previous year's register. A read or an open that fails is told once and makes no summary.
 DatiQuadroRE raccogliquadrore(const QString& dal, const QString& al);
 
 // The heading texts of the window: the print date, the range as typed.

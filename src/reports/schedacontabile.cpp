@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/date.h"
+#include "common/errori.h"
 #include "common/letturacampi.h"
 #include "common/nomiconti.h"
 #include "common/rec_conti.h"
@@ -22,12 +23,14 @@ namespace {
 // The account's rows of a register in the order of its date index (the index value, then
 // insertion order; a row without a date is in none), read through the account's index, which
 // holds that account's rows alone, under one read lock; riga answers the card's row, if the
-// record is one.
+// record is one. The open's and the walk's failures are kept in esito (the walk's as a read of
+// archivio at posizione), and nothing is read after one.
 template <typename R, typename F>
 void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t indiceconto,
                    int larghezzadata, QString R::*data, const std::vector<int16_t>& campi,
-                   const QString& conto, F riga, std::vector<RigaScheda>& righe) {
-    apri();
+                   const QString& conto, F riga, std::vector<RigaScheda>& righe,
+                   EsitoLettura& esito, int16_t archivio, int16_t posizione) {
+    if (!esito.apri(apri)) return;
     std::vector<std::pair<QByteArray, RigaScheda>> trovate;
     {
         const vmx::Snapshot lettura(handle);
@@ -43,6 +46,7 @@ void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t in
                 trovate.emplace_back(primilettere(r.*data, larghezzadata).toUtf8(),
                                      std::move(*scheda));
         }
+        esito.letto(statoarchivio, archivio, posizione);
     }
     chiudi();
     std::stable_sort(trovate.begin(), trovate.end(),
@@ -56,13 +60,17 @@ void leggiregistro(int32_t& handle, void (*apri)(), void (*chiudi)(), int16_t in
 std::optional<QString> contoscheda(const QString& nome) {
     QString codice;
     statoarchivio = leggirecord(hpc, 1, vmx::ModeEqual, nome, letturapc, nullptr, &codice);
+    // A read that failed tells nothing of the name: the disk's error is told.
+    if (riportaricerca({statoarchivio}, 1, 2645)) return std::nullopt;
     if (statoarchivio != 0 || letturapc.tipo != QLatin1String("cc")) return std::nullopt;
     return codice;
 }
 
-std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, const QString& al) {
+std::optional<std::vector<RigaScheda>> righescheda(const QString& conto, const QString& dal,
+                                                   const QString& al) {
     std::vector<RigaScheda> righe;
-    NomiConti nomi;
+    EsitoLettura esito;
+    NomiConti nomi(esito, 2644);
     const auto dentro = [&](const QString& data) { return data >= dal && data <= al; };
     leggiregistro<RecIa>(
         hia, apriia, chiudiia, 12, 13, &RecIa::data_protocollo, {2, 3, 4, 5, 6, 10, 11, 12, 13, 14},
@@ -78,7 +86,7 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_indetraibile)};
         },
-        righe);
+        righe, esito, 6, 2641);
     leggiregistro<RecIv>(
         hiv, apriiv, chiudiiv, 11, 13, &RecIv::data_numero, {2, 3, 4, 5, 9, 10, 11, 12, 13}, conto,
         [&](const RecIv& r) -> std::optional<RigaScheda> {
@@ -92,7 +100,7 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                               Importo::dadoublepari(r.imponibile) +
                                   Importo::dadoublepari(r.importo_aggiuntivo)};
         },
-        righe);
+        righe, esito, 5, 2642);
     leggiregistro<RecIc>(
         hic, apriic, chiudiic, 9, 8, &RecIc::data, {2, 3, 4, 8, 9}, conto,
         [&](const RecIc& r) -> std::optional<RigaScheda> {
@@ -105,7 +113,8 @@ std::vector<RigaScheda> righescheda(const QString& conto, const QString& dal, co
                 r.descrizione,
                 Importo::dadoublepari(r.imponibile) + Importo::dadoublepari(r.importo_aggiuntivo)};
         },
-        righe);
+        righe, esito, 7, 2643);
+    if (esito.riporta()) return std::nullopt;
     std::stable_sort(righe.begin(), righe.end(),
                      [](const RigaScheda& a, const RigaScheda& b) { return a.data < b.data; });
     return righe;

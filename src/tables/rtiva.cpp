@@ -2,6 +2,7 @@
 
 #include "common/controlli.h"
 #include "common/menupopup.h"
+#include "common/shared.h"
 #include "company/preparafinestra.h"
 #include "tables/finestre.h"
 
@@ -119,6 +120,8 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     preparafinestra(this, AltoFinestra::Meta);
 
     const auto righe = leggitabellaiva(164);
+    // A table that could not be read shows blank rows, which saved would wipe the codes out.
+    if (statoarchivio != 0) command1->setEnabled(false);
     for (int riga = 0; riga < righetabellaiva; ++riga) {
         if (!righe[riga]) continue;
         Text1[riga]->setText(righe[riga]->codice);

@@ -11,6 +11,7 @@
 #include "printing/superficie.h"
 
 #include <QApplication>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,23 +50,35 @@ int16_t leggivocepiano(int16_t chiave, int16_t modo, const QString& valore, Voce
     return stato;
 }
 
+// Where the printout's reads are told when they fail: the chart's walk, an account's total.
+enum : int16_t { PosizionePiano = 2651, PosizioneTotale };
+
 // The account's total; sommaimporticonto reads the registers only, so the chart's cursor
 // stays where it was.
-QString importoconto(const QString& codice) {
+QString importoconto(const QString& codice, EsitoLettura& esito) {
     chiavetrovata = codice;
     totaleconto = 0.0;
-    sommaimporticonto();
+    sommaimporticonto(esito, PosizioneTotale);
     return formattaimporto(Importo::dadouble(totaleconto)).rightJustified(20);
 }
 
-void ordinealfabetico(GruppiRapporto& stampa) {
-    VmxBOF(hpc, 1);
-    VocePiano voce;
-    leggivocepiano(1, vmx::ModeEqual, QString(), voce);
-    while (leggivocepiano(1, vmx::ModeNext, QString(), voce) == 0) {
+// The chart's walk on the key from where valore stands, to its end or to a read that fails,
+// kept in esito.
+template <typename F>
+void scorripiano(int16_t chiave, const QString& valore, EsitoLettura& esito, F&& voce) {
+    const auto letta = [&](int16_t stato) { return esito.letto(stato, 1, PosizionePiano); };
+    VocePiano v;
+    if (!letta(VmxBOF(hpc, chiave))) return;
+    letta(leggivocepiano(chiave, vmx::ModeEqual, valore, v));
+    while (!esito.fallita() && letta(leggivocepiano(chiave, vmx::ModeNext, QString(), v)))
+        voce(v);
+}
+
+void ordinealfabetico(GruppiRapporto& stampa, EsitoLettura& esito) {
+    scorripiano(1, QString(), esito, [&](const VocePiano& voce) {
         chiavetrovata = voce.codice;
         if (voce.tipo == QLatin1String("cc")) {
-            const QString importo = importoconto(voce.codice);
+            const QString importo = importoconto(voce.codice, esito);
             stampa.scrivi(QLatin1Char(' ') + voce.descrizione.leftJustified(30) + importo +
                           blanchi(28) + voce.quadro_re);
         } else if (voce.tipo == QLatin1String("m")) {
@@ -73,31 +86,28 @@ void ordinealfabetico(GruppiRapporto& stampa) {
                           voce.quadro_re);
         }
         stampa.salto();
-    }
+    });
 }
 
-void permastro(GruppiRapporto& stampa, const QString& segno) {
-    VmxBOF(hpc, 13);
-    VocePiano voce;
-    leggivocepiano(13, vmx::ModeEqual, QStringLiteral("0"), voce);
+void permastro(GruppiRapporto& stampa, const QString& segno, EsitoLettura& esito) {
     QString mastrocorrente;
     bool primo = true;
-    while (leggivocepiano(13, vmx::ModeNext, QString(), voce) == 0) {
-        if (voce.costi_ricavi != segno) continue;
-        if (voce.tipo != QLatin1String("m") && voce.tipo != QLatin1String("cc")) continue;
+    scorripiano(13, QStringLiteral("0"), esito, [&](const VocePiano& voce) {
+        if (voce.costi_ricavi != segno) return;
+        if (voce.tipo != QLatin1String("m") && voce.tipo != QLatin1String("cc")) return;
         if (primo || voce.mastro != mastrocorrente) stampa.scrivi(QString());
         primo = false;
         mastrocorrente = voce.mastro;
         if (voce.tipo == QLatin1String("m")) {
             stampa.scrivi(voce.descrizione.leftJustified(32) + blanchi(48) + voce.quadro_re);
         } else {
-            const QString importo = importoconto(voce.codice);
+            const QString importo = importoconto(voce.codice, esito);
             stampa.scrivi(
                 (QLatin1Char(' ') + voce.descrizione + QLatin1Char(' ')).leftJustified(32) +
                 importo + blanchi(28) + voce.quadro_re);
         }
         stampa.salto();
-    }
+    });
 }
 
 } // namespace
@@ -117,8 +127,9 @@ SchemaRapporto schemastampapc() {
 
 namespace {
 
-// Each entry's lines a group, after which the page may break.
-GruppiRapporto vocipiano(bool alfabetico) {
+// Each entry's lines a group, after which the page may break; none when a read failed (told
+// once).
+std::optional<GruppiRapporto> vocipiano(bool alfabetico) {
     // The registers stay open for the whole report, so that each account's total only counts
     // one more opener of them.
     struct RegistriAperti {
@@ -133,23 +144,29 @@ GruppiRapporto vocipiano(bool alfabetico) {
             chiudiia();
         }
     } registri;
-    // One state of the year for the whole report, read under one lock of its database.
-    const vmx::Snapshot lettura(hpc);
+    EsitoLettura esito;
     GruppiRapporto stampa;
-    if (alfabetico) {
-        ordinealfabetico(stampa);
-    } else {
-        permastro(stampa, QStringLiteral("r"));
-        stampa.scrivi(QString());
-        permastro(stampa, QStringLiteral("c"));
+    {
+        // One state of the year for the whole report, read under one lock of its database.
+        const vmx::Snapshot lettura(hpc);
+        if (alfabetico) {
+            ordinealfabetico(stampa, esito);
+        } else {
+            permastro(stampa, QStringLiteral("r"), esito);
+            stampa.scrivi(QString());
+            permastro(stampa, QStringLiteral("c"), esito);
+        }
     }
+    if (esito.riporta()) return std::nullopt;
     return stampa;
 }
 
 } // namespace
 
 std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina) {
-    return vocipiano(alfabetico).pagine(schemastampapc(), righeperpagina);
+    const auto voci = vocipiano(alfabetico);
+    if (!voci) return {};
+    return voci->pagine(schemastampapc(), righeperpagina);
 }
 
 void componistampapc(Superficie& superficie, const QString& titolo,
@@ -160,10 +177,14 @@ void componistampapc(Superficie& superficie, const QString& titolo,
 void stampapianoconti(const QString& titolo, bool alfabetico, bool anteprima) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Read once: a sheet that cannot hold righepagina lines gets its pages laid out again.
-    const GruppiRapporto voci = vocipiano(alfabetico);
+    const auto voci = vocipiano(alfabetico);
+    if (!voci) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     const SchemaRapporto schema = schemastampapc();
     const auto pagine =
-        pagineadatte([&](int righe) { return voci.pagine(schema, righe); }, righepagina);
+        pagineadatte([&](int righe) { return voci->pagine(schema, righe); }, righepagina);
     QApplication::restoreOverrideCursor();
     stampapagine(titolo, pagine, anteprima);
 }

@@ -16,7 +16,8 @@ SchemaRapporto schemastampapc();
 
 // Reads "pc" (hpc) and each printed account's total (sommaimporticonto). The page breaks
 // when the line counter, compared after an entry's line, exceeds righeperpagina, so a page
-// never ends on the blank line that opens a mastro's group.
+// never ends on the blank line that opens a mastro's group. An open or a read that fails is
+// told once and makes no page (and the printout prints nothing).
 std::vector<QStringList> paginestampapc(bool alfabetico, int righeperpagina);
 
 // Page set-up from the print settings, the pages, the end of the document (which then goes

@@ -12,8 +12,8 @@
 
 constexpr int righetabellaiva = 25;
 
-// The rows as stored; a row whose code is empty, or whose read failed (reported at
-// posizionebase + row), is nullopt and shows blank.
+// The rows as stored; a row whose code is empty is nullopt and shows blank. A read that fails
+// is told once (at posizionebase) and leaves its status in statoarchivio, 0 after a whole read.
 std::array<std::optional<RecCiva>, righetabellaiva> leggitabellaiva(int16_t posizionebase);
 
 // The save's refusal for the codes as typed: "Il codice a1 è stato inserito  2 volte" for the

@@ -406,12 +406,14 @@ void ELENCO::caricadati(Lista tipo) {
         messaggio(messaggiocodiciincoerenti(), 48, QString());
         return;
     }
-    l->clear();
-    l->repaint();
     EsitoRaccolta esito;
     {
         Clessidra clessidra;
         esito = raccoglidocumenti(tipo, codici);
+        // A collection that could not read its register replaces nothing: the list stays.
+        if (esito.fallita) return;
+        l->clear();
+        l->repaint();
         l->sostituisci(esito.righe);
     }
     if (esito.ivanonesposta) messaggio(avvisoivanonesposta(), 48, titoloavvisi());

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
@@ -47,15 +48,21 @@ struct Controparte {
     QString nome, partitaiva, codicefiscale;
 };
 
-// Each account is read once: a year's register names the same counterparts over and over.
+// Where the collection's reads are told when they fail.
+enum : int16_t { PosizioneRegistro = 2621, PosizioneConti };
+
+// Each account is read once: a year's register names the same counterparts over and over. A
+// read that fails is kept in esito, never taken for an account the chart lacks.
 class Conti {
 public:
+    explicit Conti(EsitoLettura& esito) : esito_(esito) {}
     const Controparte* leggi(const QString& codice) {
         auto trovato = conti_.constFind(codice);
         if (trovato == conti_.constEnd()) {
             RecPc r;
             std::optional<Controparte> c;
-            if (!codice.isEmpty() && leggirecord(hpc, 0, vmx::ModeEqual, codice, r) == 0)
+            if (!codice.isEmpty() &&
+                esito_.letto(leggirecord(hpc, 0, vmx::ModeEqual, codice, r), 1, PosizioneConti))
                 c = Controparte{r.descrizione, r.partita_iva.trimmed(), r.codice_fiscale.trimmed()};
             trovato = conti_.insert(codice, c);
         }
@@ -63,6 +70,7 @@ public:
     }
 
 private:
+    EsitoLettura& esito_;
     QHash<QString, std::optional<Controparte>> conti_;
 };
 
@@ -88,7 +96,8 @@ QString spunta(bool si) {
 
 class Raccolta {
 public:
-    Raccolta(Lista lista, const CodiciIva& codici) : lista_(lista), codici_(codici) {
+    Raccolta(Lista lista, const CodiciIva& codici, EsitoLettura& esito)
+        : lista_(lista), codici_(codici), conti_(esito) {
         partitaivaazienda_ = letturadataz.partita_iva.trimmed();
     }
 
@@ -189,15 +198,15 @@ private:
     EsitoRaccolta esito_;
 };
 
-// Walks one register by its index 2 (number order); a failing read ends the walk like its end.
-template <typename R> void percorri(int32_t handle, R& buffer, Raccolta& raccolta) {
-    statoarchivio = 0;
-    VmxBOF(handle, 2);
-    while (statoarchivio == 0) {
-        statoarchivio = leggirecord(handle, 2, vmx::ModeNext, QString(), buffer);
-        if (statoarchivio != 0) break;
+// Walks one register by its index 2 (number order) to its end, or to a read that fails, kept
+// in esito.
+template <typename R>
+void percorri(int32_t handle, int16_t archivio, R& buffer, Raccolta& raccolta,
+              EsitoLettura& esito) {
+    if (!esito.letto(VmxBOF(handle, 2), archivio, PosizioneRegistro)) return;
+    while (!esito.fallita() && esito.letto(leggirecord(handle, 2, vmx::ModeNext, QString(), buffer),
+                                           archivio, PosizioneRegistro))
         raccolta.aggiungi(dariga(buffer));
-    }
 }
 
 } // namespace
@@ -213,24 +222,26 @@ bool codiciincoerenti(const CodiciIva& codici) {
 }
 
 EsitoRaccolta raccoglidocumenti(Lista lista, const CodiciIva& codici) {
-    Raccolta raccolta(lista, codici);
+    EsitoLettura esito;
+    Raccolta raccolta(lista, codici, esito);
     switch (lista) {
     case Lista::FattureEmesse:
     case Lista::NoteEmesse:
-        apriiv();
-        percorri(hiv, letturaiv, raccolta);
+        if (!esito.apri(apriiv)) break;
+        percorri(hiv, 5, letturaiv, raccolta, esito);
         chiudiiv();
         break;
     case Lista::FattureRicevute:
     case Lista::NoteRicevute:
-        apriia();
-        percorri(hia, letturaia, raccolta);
+        if (!esito.apri(apriia)) break;
+        percorri(hia, 6, letturaia, raccolta, esito);
         chiudiia();
         break;
     default:
         break;
     }
-    return raccolta.fine();
+    // Rows short of what a read could not give are no list of the year.
+    return dalettura(raccolta.fine(), esito);
 }
 
 QString domandasostituzione() {

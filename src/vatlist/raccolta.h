@@ -19,13 +19,15 @@ struct EsitoRaccolta {
     // Documents left out because their account is not in the chart: document numbers on the
     // sales side, protocols on the purchase side, as whole numbers.
     QStringList senzaconto;
+    bool fallita = false; // an open or a read failed, told: nothing collected
 };
 
 // Walks the register of the list (sales "iv" for the issued lists, purchases "ia" for the
 // received ones) in number order, sums the rows of each registration of the working year
 // whose code is not excluded, and makes a row for each document of the list's sign whose
 // counterpart qualifies. Opens and closes the register; "pc" must be open. Only the four
-// lists of pages 3 to 6 are collected; any other gives nothing.
+// lists of pages 3 to 6 are collected; any other gives nothing. An open or a read that fails
+// is told once and collects nothing.
 EsitoRaccolta raccoglidocumenti(Lista lista, const CodiciIva& codici);
 
 // The messages of the collection.

@@ -64,19 +64,30 @@ void sommaaliquota(Aliquote& slot, int indice, double imponibile, double iva) {
     a.iva += Importo::dadouble(iva);
 }
 
+// Where a register's reads are told when they fail: its rows, the names of its parties.
+enum : int16_t {
+    PosizioneVendite = 2591,
+    PosizioneNomiVendite,
+    PosizioneAcquisti,
+    PosizioneNomiAcquisti
+};
+
 // One print reads each client or supplier and each VAT code once: a register names the same
-// few hundred of them over and over.
+// few hundred of them over and over. A read that fails is kept in the print's esito.
 class Nomi {
 public:
+    Nomi(EsitoLettura& esito, int16_t posizione) : esito_(esito), conti_(esito, posizione) {}
     QString conto(const QString& codice, const QString& alternativa) {
         return codice.isEmpty() ? alternativa : conti_.nome(codice);
     }
-    // The description of a row's code; statoarchivio and the report as for every read.
+    // The description of a row's code; a code the table lacks is reported at posizione as every
+    // read is, and prints none.
     QString iva(const QString& codice, int16_t posizione) {
         const auto trovato = iva_.constFind(codice);
         if (trovato != iva_.constEnd()) return *trovato;
         statoarchivio = leggirecord(hciva, 1, vmx::ModeEqual, codice, letturaciva);
-        erroriarchivio(OpLettura, 9, posizione);
+        if (!esito_.letto(statoarchivio, 9, posizione) && statoarchivio == vmx::NotFound)
+            erroriarchivio(OpLettura, 9, posizione);
         const QString descrizione = statoarchivio == 0 ? letturaciva.descrizione : QString();
         statoarchivio = 0;
         iva_.insert(codice, descrizione);
@@ -84,6 +95,7 @@ public:
     }
 
 private:
+    EsitoLettura& esito_;
     NomiConti conti_;
     QHash<QString, QString> iva_;
 };
@@ -186,11 +198,12 @@ Tratto trattoperiodo(const OpzioniRegistro& opzioni, const QString& dal, const Q
 template <typename L>
 int16_t primadeltratto(int32_t handle, int16_t chiave, const Tratto& tratto, L&& leggi) {
     if (tratto.inizio.isEmpty()) {
-        VmxBOF(handle, chiave);
+        if (const int16_t stato = VmxBOF(handle, chiave); stato != 0) return stato;
         return leggi(vmx::ModeNext, QString());
     }
     // The walk stops at the first row past the stretch: nothing further is read ahead.
-    VmxWalkUpTo(handle, chiave, tratto.fineutf8);
+    if (const int16_t stato = VmxWalkUpTo(handle, chiave, tratto.fineutf8); stato != 0)
+        return stato;
     const int16_t stato = leggi(vmx::ModeEqual, tratto.inizio);
     return stato == vmx::NotFound ? leggi(vmx::ModeNext, QString()) : stato;
 }
@@ -228,6 +241,7 @@ struct RegistroLetto {
     QStringList sottototali; // what follows the heading of the totals' page
     int32_t ultimoprogressivo = 0;
     QStringList salti;
+    bool fallita = false; // a read failed, told: nothing of it is the register
 };
 
 // The walk of the rows: the progressive number and the previous document or protocol, each
@@ -344,6 +358,7 @@ private:
 
 RegistroComposto impaginaregistro(const OpzioniRegistro& opzioni, const RegistroLetto& letto,
                                   int righeperpagina) {
+    if (letto.fallita) return {{}, 0, {}, true};
     return {Impaginazione(opzioni, letto, righeperpagina).pagine(), letto.ultimoprogressivo,
             letto.salti};
 }
@@ -357,9 +372,12 @@ QString importoregistro(double importo) {
 namespace {
 
 RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
+    EsitoLettura esito;
     Aliquote slot = leggialiquote(777);
+    esito.riportata(statoarchivio);
+    if (esito.fallita()) return dalettura(RegistroLetto{}, esito);
     SlotCodici slotcodici(slot);
-    Nomi nomi;
+    Nomi nomi(esito, PosizioneNomiVendite);
     RegistroLetto letto;
     letto.regola = rigarapporto(97);
     letto.titolo =
@@ -377,7 +395,7 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
     Importo splitimponibile, splitiva;
-    apriiv();
+    if (!esito.apri(apriiv)) return dalettura(RegistroLetto{}, esito);
     // The register of one state, also when another workstation registers meanwhile.
     std::optional<vmx::Snapshot> lettura(std::in_place, hiv);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
@@ -434,6 +452,13 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
         }
 
         corsa.voce(r.numero_documento, propria, documento, rigonome, continuazione);
+        if (esito.fallita()) break;
+    }
+    esito.letto(statoarchivio, 5, PosizioneVendite);
+    if (esito.fallita()) {
+        lettura.reset();
+        chiudiiv();
+        return dalettura(RegistroLetto{}, esito);
     }
     corsa.fine();
 
@@ -471,9 +496,12 @@ RegistroLetto leggiregistrovendite(const OpzioniRegistro& opzioni) {
 }
 
 RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
+    EsitoLettura esito;
     Aliquote slot = leggialiquote(807);
+    esito.riportata(statoarchivio);
+    if (esito.fallita()) return dalettura(RegistroLetto{}, esito);
     SlotCodici slotcodici(slot);
-    Nomi nomi;
+    Nomi nomi(esito, PosizioneNomiAcquisti);
     RegistroLetto letto;
     letto.regola = rigarapporto(98);
     letto.titolo = titoloregistro(opzioni, QStringLiteral("REGISTRO IVA ACQUISTI "));
@@ -486,7 +514,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
 
     const QString dal = dataaaaammgg(opzioni.dal), al = dataaaaammgg(opzioni.al);
     const Periodo periodo{opzioni, dal, al};
-    apriia();
+    if (!esito.apri(apriia)) return dalettura(RegistroLetto{}, esito);
     std::optional<vmx::Snapshot> lettura(std::in_place, hia);
     const Tratto tratto = trattoperiodo(opzioni, dal, al);
     // What the entry lines and the totals show, as the engine gives it: only what is printed
@@ -562,6 +590,13 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
         }
 
         corsa.voce(numeroprotocollo, propria, prima, seconda, continuazione);
+        if (esito.fallita()) break;
+    }
+    esito.letto(statoarchivio, 6, PosizioneAcquisti);
+    if (esito.fallita()) {
+        lettura.reset();
+        chiudiia();
+        return dalettura(RegistroLetto{}, esito);
     }
     corsa.fine();
     letto.totalisoli = opzioni.totaliseparati;
@@ -628,6 +663,7 @@ bool stampa(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva, boo
     // the same numbering and gaps.
     const RegistroLetto registro =
         vendite ? leggiregistrovendite(opzioni) : leggiregistroacquisti(opzioni);
+    if (registro.fallita) return false;
     const std::vector<QStringList> pagine = pagineadatte(
         [&](int righe) { return impaginaregistro(opzioni, registro, righe).pagine; }, righepagina);
     for (const QString& s : registro.salti)

@@ -30,9 +30,11 @@ struct RegistroComposto {
     std::vector<QStringList> pagine;
     int32_t ultimoprogressivo = 0; // of the last entry printed (progressivo - 1 when none)
     QStringList salti;             // the numbering gaps, as the user is told them
+    bool fallita = false;          // a read or open failed, told: no page, nothing to record
 };
 
-// The register's lines; righeperpagina is the page's last counted line (righepagina).
+// The register's lines; righeperpagina is the page's last counted line (righepagina). A read
+// that fails is told once and makes no page.
 RegistroComposto componiregistrovendite(const OpzioniRegistro& opzioni, int righeperpagina);
 RegistroComposto componiregistroacquisti(const OpzioniRegistro& opzioni, int righeperpagina);
 
@@ -42,6 +44,6 @@ QString importoregistro(double importo);
 // The whole print of a window: the page-number check ("Il numero di pagina iniziale non può
 // essere zero"), the register composed, the gaps told, the preview or the printer, then for a
 // definitive print its progress counter, recorded only when the pages were shown in the
-// preview or went out. False when nothing was printed.
+// preview or went out. False when nothing was printed (a read that failed prints nothing).
 bool stamparegistrovendite(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva);
 bool stamparegistroacquisti(const OpzioniRegistro& opzioni, bool anteprima, bool definitiva);

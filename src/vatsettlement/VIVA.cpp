@@ -88,6 +88,7 @@ void VIVA::calcola() {
     SceltaLiquidazione scelta;
     leggiperiodo(scelta);
     const SituazioneIva s = calcolasituazioneiva(scelta);
+    if (s.fallita) return;
     Label5->setText(formattaimporto(s.precedente));
     Label6->setText(formattaimporto(s.acquisti));
     Label7->setText(formattaimporto(s.vendite));

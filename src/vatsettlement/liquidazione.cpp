@@ -48,10 +48,6 @@ std::vector<int16_t> campiperiodo(std::vector<int16_t> campi, const std::vector<
     return campi;
 }
 
-Importo importocampo(const vmx::Record& r, size_t i) {
-    return Importo::dadouble(numerocampo<double>(r, i));
-}
-
 bool contato(Importo imponibile, Importo iva) {
     return imponibile != Importo() || iva != Importo();
 }
@@ -96,12 +92,17 @@ void impostaelementosi(RecSi& saldi, int elemento, double valore) {
     saldi.*elementi[std::clamp(elemento, 1, 13) - 1] = valore;
 }
 
-RecSi leggisaldiiva(int16_t posizione) {
+RecSi leggisaldiiva(int16_t posizione, int16_t* stato) {
     aprisi();
-    statoarchivio = leggirecord(hsi, 0, vmx::ModeEqual, QStringLiteral("1"), letturasi);
-    erroriarchivio(OpLettura, archiviosi, posizione);
-    const RecSi saldi = statoarchivio == 0 ? letturasi : RecSi{};
-    chiudisi();
+    const int16_t apertura = statoarchivio;
+    if (apertura == 0) {
+        statoarchivio = leggirecord(hsi, 0, vmx::ModeEqual, QStringLiteral("1"), letturasi);
+        erroriarchivio(OpLettura, archiviosi, posizione);
+    }
+    const int16_t letto = statoarchivio;
+    const RecSi saldi = letto == 0 ? letturasi : RecSi{};
+    if (apertura == 0) chiudisi();
+    if (stato) *stato = letto;
     return saldi;
 }
 
@@ -191,7 +192,7 @@ TotaliRegistro sommaacquisti(const TabellaCodiciIva& codici, const std::vector<Q
     SlotCodici slot(codici);
     // Of each row only what the totals need.
     enum : size_t { Imponibile, Codice, Iva };
-    valoriperiodo(hia, mesi, campiperiodo({6, 7, 9}, mesi), [&](const vmx::Record& r) {
+    t.stato = valoriperiodo(hia, mesi, campiperiodo({6, 7, 9}, mesi), [&](const vmx::Record& r) {
         const int s = slot.slot(testocampo(r, Codice));
         if (s < 0) return;
         t.imponibile[s] += importocampo(r, Imponibile);
@@ -205,18 +206,19 @@ TotaliRegistro sommavendite(const TabellaCodiciIva& codici, const std::vector<QS
     TotaliRegistro t;
     SlotCodici slot(codici);
     enum : size_t { Imponibile, Codice, Iva, Split };
-    valoriperiodo(hiv, mesi, campiperiodo({5, 6, 8, 17}, mesi), [&](const vmx::Record& r) {
-        const std::string& codice = testocampo(r, Codice);
-        if (codice.empty() && !splitsenzacodice) return;
-        if (testocampo(r, Split) == "1") {
-            t.splitimponibile += importocampo(r, Imponibile);
-            t.splitiva += importocampo(r, Iva);
-        }
-        const int s = slot.slot(codice);
-        if (s < 0) return;
-        t.imponibile[s] += importocampo(r, Imponibile);
-        t.iva[s] += importocampo(r, Iva);
-    });
+    t.stato =
+        valoriperiodo(hiv, mesi, campiperiodo({5, 6, 8, 17}, mesi), [&](const vmx::Record& r) {
+            const std::string& codice = testocampo(r, Codice);
+            if (codice.empty() && !splitsenzacodice) return;
+            if (testocampo(r, Split) == "1") {
+                t.splitimponibile += importocampo(r, Imponibile);
+                t.splitiva += importocampo(r, Iva);
+            }
+            const int s = slot.slot(codice);
+            if (s < 0) return;
+            t.imponibile[s] += importocampo(r, Imponibile);
+            t.iva[s] += importocampo(r, Iva);
+        });
     return t;
 }
 
@@ -283,29 +285,36 @@ void chiudiliquidazione(Liquidazione& l, const SceltaLiquidazione& scelta, doubl
 Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo) {
     const bool anno = scelta.periodo == PeriodoIva::Anno;
     Liquidazione l;
+    EsitoLettura esito;
     l.codici = leggicodiciiva(anno ? posizioniannuali() : posizioniperiodiche());
+    esito.riportata(statoarchivio);
     const auto mesi = mesiperiodo(scelta);
     TotaliRegistro acquisti, vendite;
-    // The balances and both registers of one state of the year, under one lock.
-    aprisi();
-    apriia();
-    apriiv();
-    {
+    // The balances and both registers of one state of the year, under one lock; an archive that
+    // does not open (told by its opener) leaves nothing to compute.
+    const bool si = esito.apri(aprisi), ia = esito.apri(apriia), iv = esito.apri(apriiv);
+    if (!esito.fallita()) {
         const vmx::Snapshot lettura(hiv);
-        const RecSi saldi = leggisaldiiva(anno ? 1027 : 994);
+        int16_t stato = 0;
+        const RecSi saldi = leggisaldiiva(anno ? 1027 : 994, &stato);
+        // A missing record is told, and its balances are 0; a failed read brings none.
+        esito.riportata(stato);
         l.precedente = valore(elementosi(saldi, elementoprecedente(scelta)));
-        acquisti = sommaacquisti(l.codici, mesi);
-        vendite = sommavendite(l.codici, mesi, anno);
+        if (!esito.fallita()) acquisti = sommaacquisti(l.codici, mesi);
+        esito.letto(acquisti.stato, 6, anno ? 1028 : 995);
+        if (!esito.fallita()) vendite = sommavendite(l.codici, mesi, anno);
+        esito.letto(vendite.stato, 5, anno ? 1029 : 996);
     }
-    chiudiiv();
-    chiudiia();
-    chiudisi();
+    if (iv) chiudiiv();
+    if (ia) chiudiia();
+    if (si) chiudisi();
+    if (esito.fallita()) return dalettura(Liquidazione{}, esito);
     classifica(l, acquisti, vendite);
     chiudiliquidazione(l, scelta, minimo);
     return l;
 }
 
 bool scriviliquidazione(const Liquidazione& l) {
-    if (!l.dascrivere || l.elementoscritto <= 0) return false;
+    if (l.fallita || !l.dascrivere || l.elementoscritto <= 0) return false;
     return scrivielementosi(l.elementoscritto, l.dascrivere->adouble(), 994, 1000);
 }

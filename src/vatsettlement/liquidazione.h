@@ -29,8 +29,8 @@ struct CodiceIva {
 };
 using TabellaCodiciIva = std::array<CodiceIva, 25>;
 
-// Reads the slots from "civa" (hciva, kept open for the run); each read reported as operation 5
-// on archive 9 at its position.
+// Reads the slots from "civa" (hciva, kept open for the run), as leggislotiva: statoarchivio is
+// left at 0 when the table was read, at the failure, told once, when it was not.
 using PosizioniCodici = std::array<int16_t, 25>;
 TabellaCodiciIva leggicodiciiva(const PosizioniCodici& posizioni);
 PosizioniCodici posizioniperiodiche(); // 971..993, "07"/"08" and "09"/"10" sharing one
@@ -41,8 +41,9 @@ double elementosi(const RecSi& saldi, int elemento);
 void impostaelementosi(RecSi& saldi, int elemento, double valore);
 
 // Opens "si", reads the record "1" into letturasi (reported at posizione) and closes it. A
-// failed read answers all balances 0 rather than whatever the buffer held before.
-RecSi leggisaldiiva(int16_t posizione);
+// failed read answers all balances 0 rather than whatever the buffer held before; stato, when
+// given, gets the open's or the read's status (1: no record).
+RecSi leggisaldiiva(int16_t posizione, int16_t* stato = nullptr);
 
 // Replaces one element of the balances record (or, when elemento is 13, the previous-year
 // credit) in one transaction, on a fresh read of the record; the read reported at
@@ -79,15 +80,16 @@ bool meseinperiodo(const std::vector<QString>& mesi, const QString& mese);
 // listed as the engine gives them (leggivalori; field 1, the month, among them when there are
 // months): a month's rows through the month key, so that a month costs its own rows; the whole
 // register for the year, in the order it is stored, as totals need none (riga reads no register
-// meanwhile), or where the register has no month key yet. statoarchivio is left at what ended
-// the walk (1 at its end).
+// meanwhile), or where the register has no month key yet. Answers what ended the walk, and
+// leaves it in statoarchivio: 1 at its end, above 1 when a read failed, the rows handed so far
+// then being no period's.
 template <typename F>
-void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
-                   const std::vector<int16_t>& campi, F&& riga) {
+int16_t valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
+                      const std::vector<int16_t>& campi, F&& riga) {
     if (mesi.empty()) {
         statoarchivio = VmxScan(handle, campi, std::ref(riga));
         if (statoarchivio == 0) statoarchivio = 1;
-        return;
+        return statoarchivio;
     }
     vmx::Record r;
     const auto posizione =
@@ -96,14 +98,17 @@ void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
     const auto mesedellariga = [&]() -> const std::string& {
         return posizione < r.size() ? testocampo(r, posizione) : nessuno;
     };
-    const bool permese = VmxBOF(handle, vmx::KeyMonth) == 0;
-    if (!permese) {
-        VmxBOF(handle, 0);
+    // A register without the month key answers BadArgument for it.
+    statoarchivio = VmxBOF(handle, vmx::KeyMonth);
+    if (statoarchivio == vmx::BadArgument) {
+        statoarchivio = VmxBOF(handle, 0);
+        if (statoarchivio != 0) return statoarchivio;
         while ((statoarchivio = leggivalori(handle, 0, vmx::ModeNext, std::string(), campi, r)) ==
                0)
             if (meseinperiodo(mesi, QString::fromStdString(mesedellariga()))) riga(r);
-        return;
+        return statoarchivio;
     }
+    if (statoarchivio != 0) return statoarchivio;
     // The key holds more characters than a month has: a month's entries are the rows whose
     // field is that month.
     for (const QString& mese : mesi) {
@@ -114,17 +119,18 @@ void valoriperiodo(int32_t handle, const std::vector<QString>& mesi,
             statoarchivio =
                 leggivalori(handle, vmx::KeyMonth, vmx::ModeNext, std::string(), campi, r);
         }
-        if (statoarchivio > 1) return;
+        if (statoarchivio > 1) return statoarchivio;
     }
     statoarchivio = 1;
+    return statoarchivio;
 }
 
 // The same with each row made a record of type R, the other fields empty.
 template <typename R, typename F>
-void righeperiodo(int32_t handle, const std::vector<QString>& mesi,
-                  const std::vector<int16_t>& campi, F&& riga) {
+int16_t righeperiodo(int32_t handle, const std::vector<QString>& mesi,
+                     const std::vector<int16_t>& campi, F&& riga) {
     R r;
-    valoriperiodo(handle, mesi, campi, [&](const vmx::Record& valori) {
+    return valoriperiodo(handle, mesi, campi, [&](const vmx::Record& valori) {
         assegnacampi(valori, campi, r);
         riga(r);
     });
@@ -143,6 +149,8 @@ struct ClasseIva {
 };
 
 struct Liquidazione {
+    // A read failed, told: no figure below is the period's, and nothing is printed or written.
+    bool fallita = false;
     TabellaCodiciIva codici;
     ClasseIva acquistinormale, acquistiindetraibile, acquistiesente;
     ClasseIva venditenormale; // its totals after the split-payment deduction
@@ -175,6 +183,7 @@ struct TotaliRegistro {
     std::array<Importo, 25> imponibile{};
     std::array<Importo, 25> iva{};
     Importo splitimponibile, splitiva; // sales only
+    int16_t stato = vmx::NotFound;     // the walk's (valoriperiodo)
 };
 // splitsenzacodice: a split-payment row with an empty code still counts in the split-payment
 // totals (the annual settlement).
@@ -188,9 +197,10 @@ void classifica(Liquidazione& l, const TotaliRegistro& acquisti, const TotaliReg
 void chiudiliquidazione(Liquidazione& l, const SceltaLiquidazione& scelta, double minimo);
 
 // The whole computation over the archives: the VAT codes, the balances record, both
-// registers. Writes nothing.
+// registers. Writes nothing. An open or a read that fails is told once and answers fallita,
+// with nothing to write.
 Liquidazione calcolaliquidazione(const SceltaLiquidazione& scelta, double minimo);
 
-// The final write of a computed periodic settlement (nothing for the year or a provisional
-// run). Answers whether "si" was changed.
+// The final write of a computed periodic settlement (nothing for the year, a provisional run or
+// one whose read failed). Answers whether "si" was changed.
 bool scriviliquidazione(const Liquidazione& l);

@@ -7,6 +7,7 @@
 #include "vatsettlement/liquidazione.h"
 
 struct SituazioneIva {
+    bool fallita = false; // a read failed, told: every figure 0, none to show
     Importo precedente;
     Importo acquisti;
     Importo vendite;
@@ -14,5 +15,6 @@ struct SituazioneIva {
     Importo risultato;     // a credit when >= 0
 };
 
-// scelta.periodo is monthly or quarterly. The balances read is reported at position 447.
+// scelta.periodo is monthly or quarterly. The balances read is reported at position 447; an
+// open or a read that fails is told once and answers fallita.
 SituazioneIva calcolasituazioneiva(const SceltaLiquidazione& scelta);

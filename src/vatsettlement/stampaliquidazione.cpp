@@ -166,6 +166,8 @@ Liquidazione eseguiliquidazione(const SceltaLiquidazione& scelta,
     {
         const Clessidra clessidra;
         l = calcolaliquidazione(scelta, letturaparam.pg_importo_liquidazione_iva);
+        // What a read could not give is no settlement: nothing printed, nothing written.
+        if (l.fallita) return l;
         const bool annuale = scelta.periodo == PeriodoIva::Anno;
         const QStringList righe = annuale ? righeliquidazioneannuale(l, scelta, opzioni)
                                           : righeliquidazione(l, scelta, opzioni);

@@ -131,6 +131,11 @@ void VISRAK::caricadati() {
     std::vector<RitenutaRegistrata> lette =
         elencaritenute(dataaaaammgg(testodataritenuta(text1)), dataaaaammgg(al),
                        codicecausale(Combo801->currentText()));
+    // A register that could not be read shows no total either.
+    if (statoarchivio != 0) {
+        Label3->clear();
+        return;
+    }
     const Importo totale = totaleritenute(lette);
     const bool vuota = lette.empty();
     righe->imposta(std::move(lette));

@@ -2,11 +2,13 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/codifica.h"
+#include "common/errori.h"
 #include "common/filesicuro.h"
 #include "common/insiemefile.h"
 #include "common/letturacampi.h"
 #include "common/messaggio.h"
 #include "common/money.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
@@ -117,6 +119,11 @@ QStringList percipienticertificazione() {
             voci << voce.descrizione + QString(30, QLatin1Char(' ')) + chiave;
         stato = leggirecord(hpc, 1, vmx::ModeNext, QString(), voce, nullptr, &chiave);
     }
+    // A list cut by a failed read would leave payees out of the certification unseen.
+    EsitoLettura esito;
+    esito.letto(stato, 1, 2613);
+    if (esito.riporta()) return {};
+    statoarchivio = 0;
     return voci;
 }
 
@@ -124,6 +131,7 @@ RigheCertificazione totalizzaritenute(const QStringList& percipienti) {
     RigheCertificazione righe;
     aprikra();
     if (statoarchivio != 0) return righe;
+    EsitoLettura esito;
     std::map<QString, std::vector<Gruppo>> gruppi;
     {
         const vmx::Snapshot lettura(hkra);
@@ -147,20 +155,26 @@ RigheCertificazione totalizzaritenute(const QStringList& percipienti) {
             g->ritenuta += Importo::dadouble(r.ritenuta);
             stato = leggicampi(hkra, 0, vmx::ModeNext, QString(), campi, r);
         }
+        esito.letto(stato, archiviocatalogo("kra").numero, 2614);
     }
     chiudikra();
     for (const QString& elemento : percipienti) {
+        if (esito.fallita()) break;
         const QString chiave = elemento.right(RecPc::lunghezzachiave);
         const auto suoi = gruppi.find(chiave);
         if (suoi == gruppi.end()) continue;
         RecPc voce;
-        if (leggicampi(hpc, 0, vmx::ModeEqual, chiave, {1, 8, 17, 18, 19, 27, 28, 29, 30, 31},
-                       voce) != 0)
+        if (!esito.letto(leggicampi(hpc, 0, vmx::ModeEqual, chiave,
+                                    {1, 8, 17, 18, 19, 27, 28, 29, 30, 31}, voce),
+                         1, 2615))
             continue;
         for (const Gruppo& g : suoi->second)
             if (g.lordo != Importo() || g.ritenuta != Importo())
                 righe.push_back(rigapercipiente(voce, g));
     }
+    // Totals short of a payee or of a registration are no certification's.
+    if (esito.riporta()) return {};
+    statoarchivio = 0;
     return righe;
 }
 

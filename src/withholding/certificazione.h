@@ -89,13 +89,14 @@ QString generacertificazione(const DatiCertificazione& dati);
 
 // The payees of the certification, read when the window opens: the accounts of kind "f" or
 // "ag", in name order, each as its name, 30 blanks and its key (the entry's last five
-// characters).
+// characters). A read that fails is told once and answers none, its status in statoarchivio.
 QStringList percipienticertificazione();
 
 // "Carica dati": for each payee in the order given, one row of the recipient list per causal
 // and code of other sums (in the order each pair first occurs in the register) whose gross
 // amount or withholding is not zero. The register of the company-year is read once (made when
-// missing); a payee whose account is no longer in the chart gives no row.
+// missing); a payee whose account is no longer in the chart gives no row. An open or a read
+// that fails is told once and answers no row, its status in statoarchivio.
 RigheCertificazione totalizzaritenute(const QStringList& percipienti);
 
 // The saved entries of a certification: the frontispiece ".cug" and the rows ".cu1", named by

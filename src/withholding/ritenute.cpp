@@ -7,6 +7,7 @@
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "withholding/causali.h"
@@ -150,6 +151,8 @@ std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString
     std::vector<RitenutaRegistrata> righe;
     aprikra();
     if (statoarchivio != 0) return righe;
+    EsitoLettura esito;
+    const int16_t archiviokra = archiviocatalogo("kra").numero;
     // A payee's name is read once however many of its registrations the period holds.
     std::map<QString, QString> nomi;
     const auto nome = [&](const QString& chiave) {
@@ -157,7 +160,8 @@ std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString
         if (trovato != nomi.end()) return trovato->second;
         RecPc voce;
         QString letto;
-        if (leggirecord(hpc, 0, vmx::ModeEqual, chiave, voce) == 0) letto = voce.descrizione;
+        if (esito.letto(leggirecord(hpc, 0, vmx::ModeEqual, chiave, voce), 1, 2612))
+            letto = voce.descrizione;
         nomi.emplace(chiave, letto);
         return letto;
     };
@@ -170,7 +174,7 @@ std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString
         if (stato == vmx::NotFound)
             stato =
                 leggirecord(hkra, 1, vmx::ModeNext, QString(), r.registrazione, nullptr, &r.chiave);
-        while (stato == 0) {
+        while (stato == 0 && !esito.fallita()) {
             const bool periodo = al.isEmpty() || r.registrazione.data <= al;
             if (periodo && (causale.isEmpty() || r.registrazione.causale == causale)) {
                 r.percipiente = nome(r.registrazione.fornitore);
@@ -179,8 +183,15 @@ std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString
             stato =
                 leggirecord(hkra, 1, vmx::ModeNext, QString(), r.registrazione, nullptr, &r.chiave);
         }
+        esito.letto(stato, archiviokra, 2611);
     }
     chiudikra();
+    if (esito.riporta()) {
+        righe.clear();
+        statoarchivio = esito.stato();
+    } else {
+        statoarchivio = 0;
+    }
     return righe;
 }
 

@@ -56,7 +56,8 @@ struct RitenutaRegistrata {
 };
 
 // The registrations from dal (yyyymmdd) on, in date order, up to al when given, of one causal
-// code when given ("" for every code). The walk ends at the first read that fails.
+// code when given ("" for every code). statoarchivio is left at 0 after a whole read; an open
+// or a read that fails is told once, leaves its status there and answers none.
 std::vector<RitenutaRegistrata> elencaritenute(const QString& dal, const QString& al = {},
                                                const QString& causale = {});
 // The cells of the view's grid, colonna 0 to 8: date, payee, causal code, the three amounts,

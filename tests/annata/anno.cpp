@@ -5,6 +5,7 @@
 #include "cashbook/elenchi.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
@@ -190,8 +191,10 @@ void leggiarchivi(Anno& anno) {
     for (const RitenutaCliente& c : ritenute.righe)
         anno.ritenute[c.codice] = incentesimi(c.totale);
     anno.ritenute[QString()] = incentesimi(ritenute.totale);
-    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"));
-    sommaregistri(voci, QStringLiteral("20260101"), QStringLiteral("20261231"), true);
+    EsitoLettura letti;
+    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"), letti);
+    sommaregistri(voci, QStringLiteral("20260101"), QStringLiteral("20261231"), true, letti);
+    if (letti.fallita()) guasto(QStringLiteral("riepilogo costi e ricavi"), QString());
     for (const VoceRiepilogo& v : voci)
         anno.mastri[v.codice] = incentesimi(v.importo);
     for (const auto& [k, b] :
@@ -371,6 +374,7 @@ void costruisci(Anno& anno) {
     apriazienda(QStringLiteral("2026"));
     anno.dopo = istantanea();
     anno.dopo.rapporti.merge(stampefineanno());
+    anno.fogli = fogli(anno.codici);
     chiuditutto();
     chiudicornice();
     uscita::ripristina();

@@ -11,7 +11,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace annata {
@@ -27,6 +29,14 @@ struct Liquidata {
 struct Istantanea {
     std::map<QString, QStringList> archivi;
     std::map<QString, QStringList> rapporti;
+};
+
+// A printout of the year composed while the year was open, at the installation's print
+// settings: its pages and the print window's own orientation, for the sheets' check.
+struct Foglio {
+    const char* nome;
+    std::vector<QStringList> pagine;
+    std::optional<int16_t> orientamento;
 };
 
 struct Anno {
@@ -57,6 +67,7 @@ struct Anno {
     QStringList righere; // the summary's lines
 
     Istantanea prima, dopo;
+    std::vector<Foglio> fogli; // of the restored year
 };
 
 // Built on first use.

@@ -1,20 +1,32 @@
 #include "rapporti.h"
 
+#include "assets/stampebeni.h"
+#include "azioni.h"
 #include "bank/movimentibanca.h"
 #include "cashbook/elenchi.h"
+#include "cashbook/stampe.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/errori.h"
+#include "common/parametristampa.h"
 #include "common/rec_catalogo.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "company/installazione.h"
 #include "duedates/scadenzario.h"
 #include "duedates/stampascadenze.h"
 #include "engine/vmx.h"
+#include "printing/rapporto.h"
 #include "reports/costiricavi.h"
 #include "reports/riepilogore.h"
+#include "tables/stampapc.h"
+#include "tastiera.h"
 #include "vatregisters/registri.h"
 #include "vatsettlement/liquidazione.h"
 #include "vatsettlement/stampaliquidazione.h"
+
+#include <functional>
+#include <optional>
 
 namespace annata {
 
@@ -98,8 +110,10 @@ std::map<QString, QStringList> rapporti() {
         raccogliquadrore(dal, al),
         {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
         true, righe));
-    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"));
-    sommaregistri(voci, dal, al, true);
+    EsitoLettura letti;
+    std::vector<VoceRiepilogo> voci = vocipiano(QStringLiteral("m"), letti);
+    sommaregistri(voci, dal, al, true, letti);
+    if (letti.fallita()) guasto(QStringLiteral("riepilogo costi e ricavi"), QString());
     r[QStringLiteral("costi e ricavi")] = unite(paginecostiricavi(
         voci,
         {QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
@@ -119,6 +133,75 @@ std::map<QString, QStringList> rapporti() {
                                 QStringLiteral("20250101"), QStringLiteral("20271231"), righe));
     r[QStringLiteral("cassa e banca")] = unite(paginestampacassa(dal, al, true, righe));
     return r;
+}
+
+std::vector<Foglio> fogli(const std::map<QString, QString>& codici) {
+    const QString carattere = caratterestampa, sinistro = marginesinistro, alto = marginealto;
+    const int16_t dimensione = dimensionecarattere, righeprima = righepagina;
+    impostaparametristampa(parametriinstallazione());
+    OpzioniRegistro registro;
+    registro.mese = 12;
+    OpzioniStampa cassa;
+    cassa.dal = QStringLiteral("01/01/2026");
+    cassa.al = QStringLiteral("31/12/2026");
+    cassa.numerazione = true;
+    EsitoLettura letti;
+    std::vector<VoceRiepilogo> mastri = vocipiano(QStringLiteral("m"), letti);
+    sommaregistri(mastri, dal, al, true, letti);
+    if (letti.fallita()) guasto(QStringLiteral("fogli: costi e ricavi"), QString());
+    const TestataRiepilogo testata{QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"),
+                                   QStringLiteral("31/12/2026")};
+    const TestataQuadroRE testatare{QStringLiteral("31/12/2026"), QStringLiteral("01/01/2026"),
+                                    QStringLiteral("31/12/2026")};
+    SceltaLiquidazione annuale;
+    annuale.periodo = PeriodoIva::Anno;
+    const Liquidazione liquidazione =
+        calcolaliquidazione(annuale, letturaparam.pg_importo_liquidazione_iva);
+    // As the print windows lay them out: fewer lines a page where a sheet holds fewer.
+    const auto adatte = [](const std::function<std::vector<QStringList>(int)>& impagina,
+                           std::optional<int16_t> orientamento = std::nullopt) {
+        return pagineadatte(impagina, righepagina, orientamento);
+    };
+    std::vector<Foglio> f{
+        {"registro vendite",
+         adatte([&](int r) { return componiregistrovendite(registro, r).pagine; }),
+         {}},
+        {"registro acquisti",
+         adatte([&](int r) { return componiregistroacquisti(registro, r).pagine; }),
+         {}},
+        {"liquidazione annuale",
+         {righeliquidazioneannuale(liquidazione, annuale, OpzioniStampaLiquidazione{})},
+         {}},
+        {"quadro RE",
+         adatte([&, dati = raccogliquadrore(dal, al)](int r) {
+             return paginequadrore(dati, testatare, true, r);
+         }),
+         {}},
+        {"costi e ricavi",
+         adatte([&](int r) { return paginecostiricavi(mastri, testata, r); }),
+         {}},
+        {"bilancio", adatte([&](int r) { return paginebilancio(mastri, r); }), {}},
+        {"piano dei conti", adatte([](int r) { return paginestampapc(false, r); }), {}},
+        {"scadenzario clienti",
+         adatte([](int r) {
+             return paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte, dal, al, r);
+         }),
+         {}},
+        {"movimenti cassa",
+         adatte([](int r) { return paginestampacassa(dal, al, true, r); }, int16_t{1}), int16_t{1}},
+        {"movimenti banca",
+         adatte([&](int r) { return paginestampaconto(banca, codici.at(banca), dal, al, r); }),
+         {}},
+        {"prima nota", componiregistro(cassa).pagine, int16_t{1}},
+        {"fatture non pagate", componinonpagate(cassa).pagine, int16_t{1}},
+        {"elenco beni", adatte([](int r) { return pagineelenco(SceltaElenco{}, r); }), {}},
+    };
+    caratterestampa = carattere;
+    marginesinistro = sinistro;
+    marginealto = alto;
+    dimensionecarattere = dimensione;
+    righepagina = righeprima;
+    return f;
 }
 
 Istantanea istantanea() {

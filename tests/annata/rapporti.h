@@ -7,6 +7,9 @@
 namespace annata {
 
 std::map<QString, QStringList> rapporti();
+// The printouts whose sheets the layout check reads, composed now at the installation's print
+// settings (the run's own are kept).
+std::vector<Foglio> fogli(const std::map<QString, QString>& codici);
 Istantanea istantanea();
 
 } // namespace annata

@@ -11,10 +11,13 @@
 #include "common/shared.h"
 #include "support/archivio.h"
 #include "support/azienda.h"
+#include "support/lettureguaste.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -211,6 +214,48 @@ TEST_F(Banca, RunningBalanceOfOneAccount) {
     // A zero balance leaves the column out altogether.
     EXPECT_EQ(rigastampaconto(tutte[3]).size(), 80);
     EXPECT_EQ(colonnestampaconto.size(), 94);
+}
+
+// Each read of the movement lists and prints failing in turn (the movements, the accounts'
+// names): the rows of the sound run, or the disk's error told once and no row, no page.
+TEST_F(Banca, MovementListsFromAReadThatFailedAreToldAndEmpty) {
+    const QString uno = nuovoconto("Banca Uno");
+    deposita(uno, "20260110", 100.0);
+    registragiroconto({codicecassa, uno, "20260120", "Giroconto", euro(100.0)});
+    preleva(codicecassa, "20260125", 40.0);
+    const auto righe =
+        [](const std::vector<RigaMovimento>& movimenti) -> std::optional<QStringList> {
+        if (statoarchivio != 0) {
+            EXPECT_TRUE(movimenti.empty());
+            return std::nullopt;
+        }
+        QStringList r;
+        for (const RigaMovimento& m : movimenti)
+            r << rigastampacassa(m, true) + " " + m.chiave;
+        return r;
+    };
+    const auto pagine = [](std::vector<QStringList> p) -> std::optional<std::vector<QStringList>> {
+        if (p.empty()) return std::nullopt;
+        return p;
+    };
+    const struct {
+        const char* nome;
+        std::function<std::optional<QStringList>()> leggi;
+    } liste[] = {
+        {"conto", [&] { return righe(movimenticonto(uno, QString(), QString())); }},
+        {"per data", [&] { return righe(movimentiperdata("20260101", "20260131")); }},
+        {"dalla", [&] { return righe(movimentidalla("20260101")); }},
+    };
+    for (const auto& l : liste) {
+        SCOPED_TRACE(l.nome);
+        ASSERT_GT(l.leggi().value_or(QStringList{}).size(), 1);
+        testsupport::rapportoconletture(folder(), l.leggi);
+    }
+    testsupport::rapportoconletture(folder(), [&] {
+        return pagine(paginestampaconto("Banca Uno", uno, "20260101", "20260131", 65));
+    });
+    testsupport::rapportoconletture(
+        folder(), [&] { return pagine(paginestampacassa("20260101", "20260131", true, 65)); });
 }
 
 TEST_F(Banca, CashMovementsByDateAndTheirPrint) {

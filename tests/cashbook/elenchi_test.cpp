@@ -9,6 +9,7 @@
 #include "office/Foglio.h"
 #include "support/archivio.h"
 #include "support/guastomostrato.h"
+#include "support/lettureguaste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -375,6 +376,26 @@ TEST_F(Elenchi, ACancellationWhoseCheckCannotReadIsTheDisksError) {
         if (!colpito) break;
     }
     EXPECT_GT(guasti, 0);
+}
+
+// Each read of the withholding per client failing in turn: the window's rows and total of the
+// sound run, or the disk's error and neither.
+TEST_F(Elenchi, WithholdingPerClientFromAReadThatFailedShowsNoFigure) {
+    ELRIT w;
+    const auto righe = [&w] {
+        QStringList r{w.Label3->text()};
+        for (int i = 0; i < w.XPLV1->topLevelItemCount(); ++i)
+            r << w.XPLV1->topLevelItem(i)->text(0) + "=" + w.XPLV1->topLevelItem(i)->text(1);
+        return r;
+    };
+    w.caricadati();
+    ASSERT_EQ(righe(), QStringList({"305,00", "Bianchi Anna=100,00", "Rossi & Figli=205,00"}));
+    testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+        w.caricadati();
+        if (!w.Label3->text().isEmpty()) return righe();
+        EXPECT_EQ(righe(), QStringList{""});
+        return std::nullopt;
+    });
 }
 
 TEST_F(Elenchi, WithholdingPerClientStartsFromZeroAtEveryRun) {
@@ -749,6 +770,69 @@ TEST_F(Elenchi, ADefinitiveRegisterIsRecordedOnlyWhenItCameOutWhole) {
         EXPECT_EQ(lette[i], attese) << i;
     }
     EXPECT_TRUE(lette[0].contains("IVA"));
+}
+
+} // namespace
+
+namespace {
+
+// Each read of the register's printout and of the unpaid invoices' list failing in turn (the
+// entries, the due dates, the parties' names): the pages of the sound run, or the disk's error
+// told once and no page; a definitive print numbers on only from the whole register.
+TEST_F(Elenchi, APrintoutFromAReadThatFailedIsToldAndNotPrinted) {
+    scadenza("00000001", "0010", "90010", 300, "20260410", "00000005");
+    RecSf f = testsupport::scadenzafornitore("F-1", "20260201", "90012", 80, "20260301", "", "rd");
+    aprisf();
+    ASSERT_EQ(scrivirecord(hsf, "00000001", f, vmx::PutInsert), 0);
+    chiudisf();
+    OpzioniStampa o;
+    o.dal = "01/03/2026";
+    o.al = "31/03/2026";
+    for (const bool registro : {true, false}) {
+        SCOPED_TRACE(registro ? "registro" : "non pagate");
+        const auto componi = [&] { return registro ? componiregistro(o) : componinonpagate(o); };
+        const StampaComposta sana = componi();
+        ASSERT_FALSE(sana.pagine.empty());
+        ASSERT_GT(sana.ultimoprogressivo, 1);
+        using Stampa = std::pair<std::vector<QStringList>, int>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Stampa> {
+            const StampaComposta s = componi();
+            if (!s.fallita) return Stampa{s.pagine, s.ultimoprogressivo};
+            EXPECT_TRUE(s.pagine.empty());
+            return std::nullopt;
+        });
+    }
+
+    uscita::servizi().stampanti = [] { return QStringList{"Ufficio"}; };
+    uscita::servizi().invia = [](QPrinter&, const Documento&) { return uscita::Invio::Accettato; };
+    ASSERT_TRUE(registraregia9(3));
+    STAPP w;
+    w.text1->setText("01/03/2026");
+    w.Text2->setText("31/03/2026");
+    w.Check1->setChecked(true);
+    w.Check2->setChecked(false);
+    int numerate = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(),
+        [&] {
+            w.command1->click();
+            return true;
+        },
+        [&](bool) {
+            const QStringList mostrati = messaggiotest::prendi();
+            const int numero = leggiregia9();
+            EXPECT_TRUE(registraregia9(3));
+            if (numero == 6) {
+                ++numerate;
+                EXPECT_EQ(mostrati, QStringList{});
+                return;
+            }
+            EXPECT_EQ(numero, 3);
+            EXPECT_FALSE(mostrati.filter("Errore: ").isEmpty()) << mostrati.join("|").toStdString();
+        });
+    uscita::ripristina();
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(numerate, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/copiarecord.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -129,18 +130,20 @@ TEST_F(SommaConto, TotalsTheThreeRegisters) {
     chiudiiv();
     chiudiic();
 
+    EsitoLettura esito;
     chiavetrovata = "00060";
-    sommaimporticonto();
+    EXPECT_TRUE(sommaimporticonto(esito, 1));
     EXPECT_DOUBLE_EQ(totaleconto, 142.0);
     EXPECT_EQ(apertearchivio("ia") + apertearchivio("iv") + apertearchivio("ic"), 0);
 
     chiavetrovata = "00062";
-    sommaimporticonto();
+    EXPECT_TRUE(sommaimporticonto(esito, 1));
     EXPECT_DOUBLE_EQ(totaleconto, 5.0);
 
     chiavetrovata = "00099";
-    sommaimporticonto();
+    EXPECT_TRUE(sommaimporticonto(esito, 1));
     EXPECT_EQ(totaleconto, 0.0);
+    EXPECT_FALSE(esito.fallita());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 

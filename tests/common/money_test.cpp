@@ -1,3 +1,4 @@
+#include "common/letturacampi.h"
 #include "common/money.h"
 
 #include <QLocale>
@@ -42,6 +43,22 @@ TEST(Importo, FromDoubleToTheNearestTenThousandth) {
     EXPECT_LT(Importo::dadouble(-std::numeric_limits<double>::infinity()).diecimillesimi(), 0);
     EXPECT_EQ(Importo::dadouble(1234.56).adouble(), 1234.56);
     EXPECT_EQ(Importo::dacentesimi(-5).adouble(), -0.05);
+}
+
+// A stored amount is a cent value: read from a record as the walks read it, each comes back as
+// its cents, which both rules of the helper agree on; a field of another kind reads 0.
+TEST(Importo, AStoredCentValueReadFromARecordIsItsCents) {
+    const auto controlla = [](int64_t centesimi) {
+        const double valore = static_cast<double>(centesimi) / 100.0;
+        const vmx::Record r{valore, std::string("1,00")};
+        ASSERT_EQ(importocampo(r, 0), Importo::dacentesimi(centesimi)) << valore;
+        ASSERT_EQ(Importo::dadouble(valore), Importo::dacentesimi(centesimi)) << valore;
+    };
+    for (int64_t centesimi = -3000000; centesimi <= 3000000; centesimi += 7)
+        controlla(centesimi);
+    for (int64_t centesimi : {int64_t{99999999999}, int64_t{-123456789012}, int64_t{1} << 40})
+        controlla(centesimi);
+    EXPECT_EQ(importocampo(vmx::Record{std::string("5")}, 0), Importo());
 }
 
 // Half up on the cent; a negative amount as its opposite.

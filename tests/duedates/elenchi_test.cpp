@@ -1,6 +1,7 @@
 #include "cartellascadenze.h"
 #include "duedates/VARSCA.h"
 #include "duedates/VISSCA.h"
+#include "support/lettureguaste.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -85,6 +87,28 @@ TEST_F(Elenchi, ChangeListShowsPaidOnesWithTheirDateAndKey) {
     ASSERT_EQ(f.righe.size(), 2u);
     EXPECT_TRUE(f.righe[1].testo.endsWith(" 18/03/2026" + QString(7, ' ') + "00000002"));
     EXPECT_EQ(f.righe[1].testo.size(), 109);
+}
+
+// Each read of a list failing in turn (the due dates, the parties' names): the lines of the
+// sound run, or the disk's error told once and no line, never a line with its name left blank.
+TEST_F(Elenchi, AListFromAReadThatFailedIsToldAndHasNoLine) {
+    const struct {
+        const char* nome;
+        std::function<Elenco()> leggi;
+    } casi[] = {
+        {"aperte", [] { return elencoaperte(ElencoAperte::RimesseDirette, "20260101"); }},
+        {"variazione", [] { return elencovariazione(TipoScadenza::Clienti, "20260101"); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_GT(testi(caso.leggi()).size(), 1);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            const Elenco e = caso.leggi();
+            if (!e.fallita) return testi(e);
+            EXPECT_TRUE(e.righe.empty());
+            return std::nullopt;
+        });
+    }
 }
 
 TEST_F(Elenchi, ACutListSaysSoInTheStatusLine) {

@@ -3,6 +3,7 @@
 #include "duedates/stampascadenze.h"
 #include "printing/ANTEP.h"
 #include "printing/uscita.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -138,6 +140,38 @@ TEST_F(Stampe, SchedulePageBreaksAfterSixtyOneLines) {
     ASSERT_EQ(pagine.size(), 1u);
     ASSERT_EQ(pagine[0].size(), 5 + 62 + 2);
     EXPECT_EQ(pagine[0].mid(5 + 62), QStringList({riga(92), "Totale importo: 62,00"}));
+}
+
+// Each read of a schedule and of a statement failing in turn (the due dates, the parties'
+// names, the party looked up by its name): the pages of the sound run, or the disk's error
+// told once and no page.
+TEST_F(Stampe, AScheduleFromAReadThatFailedIsToldAndHasNoPage) {
+    const struct {
+        const char* nome;
+        std::function<std::vector<QStringList>()> pagine;
+    } casi[] = {
+        {"scadenzario",
+         [] {
+             return paginescadenzario(TipoScadenza::Clienti, SelezionePagamento::Tutte, "20260315",
+                                      "20260401", 65);
+         }},
+        {"estratto",
+         [] {
+             return pagineestratto(TipoScadenza::Clienti, "Rossi & Figli", "20260101", "20261231",
+                                   65);
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::vector<QStringList> sane = caso.pagine();
+        ASSERT_EQ(sane.size(), 1u);
+        ASSERT_GT(sane[0].size(), 7);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<std::vector<QStringList>> {
+            auto pagine = caso.pagine();
+            if (pagine.empty()) return std::nullopt;
+            return pagine;
+        });
+    }
 }
 
 TEST_F(Stampe, StatementDebitCreditAndBalance) {

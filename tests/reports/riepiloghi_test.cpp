@@ -1,6 +1,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/contatori.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/quadrore.h"
 #include "common/rec_cassa.h"
@@ -18,6 +19,7 @@
 #include "reports/riepilogore.h"
 #include "reports/schedacontabile.h"
 #include "support/azienda.h"
+#include "support/lettureguaste.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
 
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -141,6 +144,24 @@ protected:
         scrivi(fattura);
         scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
         incasso("20260410", "f", 0, "00000002", "", 300, acquistoa1);
+    }
+
+    // On "Cancelleria" (00202) in March, a row in each register: a purchase, a sale and a
+    // receipts row; answers the purchase.
+    RecIa cancelleria() {
+        RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22",
+                                 "22", 66, 366, "00202");
+        scrivi(fattura);
+        scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
+        RecIc ricevuta;
+        ricevuta.data = "20260305";
+        ricevuta.descrizione = "Corrispettivi";
+        ricevuta.imponibile = 10;
+        ricevuta.conto = "00202";
+        apriic();
+        EXPECT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
+        chiudiic();
+        return fattura;
     }
 
     testregistri::Scrittore scrivi;
@@ -428,6 +449,89 @@ TEST_F(RiepiloghiTest, SectionREIsNotMadeOfADocumentBothYearsHoldUnderItsNumber)
     EXPECT_TRUE(stampate.empty());
 }
 
+// Each read of the summary failing in turn (the locks, sizes and pages of this year's
+// registers, of last year's, of the chart): the sums of the sound run, or the disk's error with
+// no account and no figure, over the whole year read in one pass and over ranges looked up entry
+// by entry; and the window prints only the former.
+TEST_F(RiepiloghiTest, SectionREFromAReadThatFailedIsToldAndNotMade) {
+    quadro();
+    // A purchase of last year, paid this year.
+    const QString scorso = cartelladati + "2025ABia";
+    ASSERT_EQ(creaarchivio<RecIa>(scorso), 0);
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(scorso, h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, " 1",
+                           registrata(acquisto("00009", "05/12/2025", "B9", "01/12/2025", "90001",
+                                               200, "22", "22", 44, 244, "00201"),
+                                      "00000012"),
+                           vmx::PutInsert),
+              0);
+    VmxClose(h);
+    incasso("20260110", "f", 0, "00000012", "", 244, {"90001", "B9", "01/12/2025"});
+    // Other years' databases opened and closed after each run: the engine keeps only a few
+    // idle, so the next run opens last year's afresh from the disk.
+    for (int anno = 2019; anno <= 2023; ++anno)
+        ASSERT_EQ(creaarchivio<RecIv>(cartelladati + QString::number(anno) + "ABiv"), 0);
+    const auto dimentica = [] {
+        for (int anno = 2019; anno <= 2023; ++anno) {
+            int32_t altro = 0;
+            if (apriarchivio(cartelladati + QString::number(anno) + "ABiv", altro,
+                             passwordarchivio) == 0)
+                VmxClose(altro);
+        }
+    };
+    // Every figure of a summary: each line's total, each account's sum.
+    const auto somme = [](const DatiQuadroRE& dati) {
+        QStringList s;
+        for (size_t k = 0; k < dati.totali.size(); ++k)
+            s << QString::number(k) + "=" + formattaimporto(dati.totali[k]);
+        for (const ContoQuadroRE& c : dati.conti)
+            s << c.codice + "=" + formattaimporto(c.somma);
+        return s;
+    };
+    for (const auto& [dal, al] :
+         {std::pair{"20260101", "20261231"}, {"20260101", "20261230"}, {"", "20260415"}}) {
+        SCOPED_TRACE(std::string(dal) + "-" + al);
+        const DatiQuadroRE sano = raccogliquadrore(dal, al);
+        ASSERT_EQ(sano.totali[2], Importo::dacentesimi(180000));
+        ASSERT_EQ(sano.totali[9], Importo::dacentesimi(70000));
+        dimentica();
+        testsupport::rapportoconletture(
+            folder(),
+            [&]() -> std::optional<QStringList> {
+                const DatiQuadroRE dati = raccogliquadrore(dal, al);
+                if (!dati.fallita) return somme(dati);
+                EXPECT_EQ(somme(dati), somme(DatiQuadroRE{}));
+                return std::nullopt;
+            },
+            dimentica);
+    }
+
+    riepRE finestra;
+    testsupport::rapportoconletture(
+        folder(),
+        [&]() -> std::optional<bool> {
+            const size_t prima = stampate.size();
+            finestra.command1->click();
+            if (stampate.size() == prima) return std::nullopt;
+            return true;
+        },
+        dimentica);
+}
+
+// A register that does not open is told by its opener, and no summary is printed from the rest.
+TEST_F(RiepiloghiTest, SectionREWithARegisterThatDoesNotOpenIsNotPrinted) {
+    quadro();
+    ASSERT_EQ(VmxKill((cartelladati + annolavoro + codiceazienda + "ia").toStdString()), 0);
+    messaggiotest::prendi();
+    riepRE finestra;
+    finestra.command1->click();
+    EXPECT_TRUE(stampate.empty());
+    const QStringList mostrati = messaggiotest::prendi();
+    EXPECT_EQ(mostrati.filter("ERRORE DOS").size(), 1) << mostrati.join("|").toStdString();
+    EXPECT_EQ(mostrati.filter("Errore: ").size(), 1) << mostrati.join("|").toStdString();
+}
+
 TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
     riepRE finestra;
     EXPECT_EQ(finestra.text1->text(), "01/01/2026");
@@ -443,27 +547,17 @@ TEST_F(RiepiloghiTest, TheREWindowChecksTheRangeAndPrints) {
 }
 
 TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
-    RecIa fattura = acquisto("00012", "05/03/2026", "A/7", "01/03/2026", "90001", 300, "22", "22",
-                             66, 366, "00202");
-    scrivi(fattura);
+    const RecIa fattura = cancelleria();
     scrivi(testregistri::postazioneindetraibile(fattura, "Iva indetraibile", 66, "00202"));
-    scrivi(vendita("00001", "05/03/2026", "80001", 150, "22", "22", 33, 183, "00202"));
     scrivi(vendita("00002", "02/03/2026", "80001", -40, "22", "22", -8.8, -48.8, "00202"));
     scrivi(vendita("00003", "05/03/2026", "80001", 999, "22", "22", 0, 0, "00101"));
-    RecIc ricevuta;
-    ricevuta.data = "20260305";
-    ricevuta.descrizione = "Corrispettivi";
-    ricevuta.imponibile = 10;
-    ricevuta.conto = "00202";
-    apriic();
-    ASSERT_EQ(scrivirecord(hic, " 1", ricevuta, vmx::PutInsert), 0);
-    chiudiic();
 
     EXPECT_FALSE(contoscheda("Rossi Mario"));
     const auto conto = contoscheda("Cancelleria");
     ASSERT_TRUE(conto);
     const auto righe = righescheda(*conto, "20260101", "20261231");
-    const auto pagine = paginescheda(righe, "Cancelleria", righepagina);
+    ASSERT_TRUE(righe);
+    const auto pagine = paginescheda(*righe, "Cancelleria", righepagina);
     ASSERT_EQ(pagine.size(), 1u);
     const QString colonne = "Data reg.   Prot. Data doc.  Num.             Descrizione             "
                             "             Importo";
@@ -486,6 +580,26 @@ TEST_F(RiepiloghiTest, TheAccountCardListsTheThreeRegistersInDateOrder) {
     EXPECT_EQ(pagine[0], attese);
 }
 
+// Each read of the account card failing in turn (the account by its name, the three
+// registers, the parties' names): the rows of the sound run, or the disk's error told once and
+// no card, never an account told as none or a row without its name.
+TEST_F(RiepiloghiTest, TheAccountCardFromAReadThatFailedIsToldAndNotMade) {
+    cancelleria();
+    const auto scheda = []() -> std::optional<QStringList> {
+        const auto conto = contoscheda("Cancelleria");
+        if (!conto) return std::nullopt;
+        const auto righe = righescheda(*conto, "20260101", "20261231");
+        if (!righe) return std::nullopt;
+        QStringList r;
+        for (const RigaScheda& riga : *righe)
+            r << riga.data + " " + riga.numero + " " + riga.descrizione + " " +
+                     formattaimporto(riga.importo);
+        return r;
+    };
+    ASSERT_EQ(scheda().value_or(QStringList{}).size(), 3);
+    testsupport::rapportoconletture(folder(), scheda);
+}
+
 TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
     // Entered out of protocol order on one day, with a row of another account between them
     // and one without its date key, which the date index does not hold.
@@ -501,7 +615,9 @@ TEST_F(RiepiloghiTest, TheAccountCardKeepsTheDateIndexOrderWithinADay) {
     scrivi(senzadata);
     scrivi(vendita("00009", "04/03/2026", "80001", 7, "22", "22", 0, 0, "00202"));
     QStringList numeri;
-    for (const RigaScheda& r : righescheda("00202", "20260101", "20261231"))
+    const auto righe = righescheda("00202", "20260101", "20261231");
+    ASSERT_TRUE(righe);
+    for (const RigaScheda& r : *righe)
         numeri << r.numero;
     EXPECT_EQ(numeri, QStringList({"00009", "A", "B"}));
 }
@@ -519,14 +635,16 @@ TEST_F(RiepiloghiTest, TheCostAndRevenueSummaryGoesByMastro) {
     // An account that is not in the chart: its failed read decides no mastro.
     scrivi(vendita("00006", "21/03/2026", "80001", 5000, "22", "22", 0, 0, "99999"));
 
-    std::vector<VoceRiepilogo> mastri = vocipiano("m");
+    EsitoLettura esito;
+    std::vector<VoceRiepilogo> mastri = vocipiano("m", esito);
     const auto mastro = [&mastri](const char* codice) {
         const auto i = std::find_if(mastri.begin(), mastri.end(), [codice](const VoceRiepilogo& v) {
             return v.codice == codice;
         });
         return i == mastri.end() ? VoceRiepilogo{} : *i;
     };
-    sommaregistri(mastri, "20260301", "20260331", true);
+    sommaregistri(mastri, "20260301", "20260331", true, esito);
+    EXPECT_FALSE(esito.fallita());
     EXPECT_EQ(mastro("00300").importo, Importo::dacentesimi(4000)); // summed, never printed
     const auto pagine =
         paginecostiricavi(mastri, {"16/12/2026", "01/03/2026", "31/03/2026"}, righepagina);
@@ -567,6 +685,44 @@ TEST_F(RiepiloghiTest, TheBudgetComparisonWithTheEmptyBudgetArchive) {
     int32_t h = 0; // the first print made the budget archive
     EXPECT_EQ(apriarchivio(cartelladati + "2026ABbp", h, passwordarchivio), 0);
     VmxClose(h);
+}
+
+// Each read of the cost and revenue summary and of the budget comparison failing in turn (the
+// chart's entries, each account's mastro, the three registers, the budgets): the sums of the
+// sound run, or the disk's error told once and nothing printed.
+TEST_F(RiepiloghiTest, TheSummariesFromAReadThatFailedAreToldAndNotPrinted) {
+    cancelleria();
+    scrivi(vendita("00002", "10/03/2026", "80001", 1000, "22", "22", 220, 1220, "00101"));
+    riep3 bilancio;
+    bilancio.command1->click(); // the budget archive made, as a first print makes it
+    const struct {
+        const char* nome;
+        bool mastri;
+        int mese; // of the budget, 0 for none
+    } casi[] = {{"costi e ricavi", true, 0}, {"bilancio conti", false, 3}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            EsitoLettura esito;
+            std::vector<VoceRiepilogo> voci =
+                vocipiano(caso.mastri ? QStringLiteral("m") : QStringLiteral("cc"), esito);
+            if (caso.mese > 0) leggiprevisioni(voci, caso.mese, esito);
+            sommaregistri(voci, "20260101", "20261231", caso.mastri, esito);
+            if (esito.riporta()) return std::nullopt;
+            QStringList somme;
+            for (const VoceRiepilogo& v : voci)
+                somme << v.codice + "=" + formattaimporto(v.importo) + "/" +
+                             formattaimporto(v.previsione);
+            return somme;
+        });
+    }
+    riep2 costi;
+    testsupport::rapportoconletture(folder(), [&]() -> std::optional<bool> {
+        const size_t prima = stampate.size();
+        costi.command1->click();
+        if (stampate.size() == prima) return std::nullopt;
+        return true;
+    });
 }
 
 TEST_F(RiepiloghiTest, RunningNumbersWriteOnlyWhatChangedAndNeverOverAnotherWorkstation) {

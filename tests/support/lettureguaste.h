@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,42 @@ inline void revisioneconletture(const std::string& cartella, const std::function
     });
     EXPECT_GT(punti, 0);
     EXPECT_GT(fatte, 0);
+}
+
+// Runs leggi, a report's reads that answer what it shows (nullopt when it made none), once
+// with each read of cartella failing (faultvfs::sweepReads): each run shows what the sound run
+// shows, with no message, or shows nothing and tells the disk's error once. dopo, when given,
+// runs after each. Some reads must fail, and some runs be whole.
+template <typename L>
+void rapportoconletture(const std::string& cartella, L&& leggi,
+                        const std::function<void()>& dopo = {}) {
+    messaggiotest::prendi();
+    const auto sano = leggi();
+    ASSERT_TRUE(sano) << messaggiotest::prendi().join("|").toStdString();
+    ASSERT_EQ(messaggiotest::prendi(), QStringList{});
+    std::optional<typename decltype(sano)::value_type> letto;
+    int interi = 0;
+    const int punti = faultvfs::sweepReads(
+        cartella,
+        [&] {
+            letto = leggi();
+            return letto.has_value();
+        },
+        [&](bool intero) {
+            if (dopo) dopo();
+            const QStringList mostrati = messaggiotest::prendi();
+            if (intero) {
+                ++interi;
+                EXPECT_EQ(mostrati, QStringList{});
+                EXPECT_EQ(*letto, *sano);
+                return;
+            }
+            mostratidopoguasto(mostrati, false);
+            EXPECT_EQ(mostrati.filter(QStringLiteral("Errore: ")).size(), 1)
+                << mostrati.join(QStringLiteral("|")).toStdString();
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(interi, 0);
 }
 
 } // namespace testsupport

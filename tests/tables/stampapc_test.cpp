@@ -1,8 +1,10 @@
 #include "cartellatabelle.h"
+#include "common/messaggio.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "tables/STPC.h"
 #include "tables/stampapc.h"
@@ -151,6 +153,27 @@ TEST_F(StampaPc, NoChartLineWrapsWithTheDefaultSettings) {
             EXPECT_LE(testi[i].x + m.larghezza(testi[i].testo.trimmed()), d.larghezzacarta) << i;
         }
         EXPECT_LT(d.caratteri.at(testi[0].carattere).dimensione, 10.0);
+    }
+}
+
+// Each read of the printout failing in turn (the chart's walk in either order, each account's
+// totals in the three registers): the pages of the sound run, or the disk's error told once
+// and no page.
+TEST_F(StampaPc, AChartFromAReadThatFailedIsToldAndHasNoPage) {
+    voce("00050", "Spese", "m", "00050", "c", "RE19");
+    voce("00051", "Telefono", "cc", "00050", "c", "RE19");
+    voce("00052", "Ricavi", "m", "00052", "r", "RE2");
+    voce("00053", "Compensi", "cc", "00052", "r", "RE2");
+    registrazioneiv("00000001", "00053", 1000);
+    registrazioneiv("00000002", "00051", 12.5);
+    for (const bool alfabetico : {true, false}) {
+        SCOPED_TRACE(alfabetico);
+        ASSERT_EQ(paginestampapc(alfabetico, 65).size(), 1u);
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<std::vector<QStringList>> {
+            auto pagine = paginestampapc(alfabetico, 65);
+            if (pagine.empty()) return std::nullopt;
+            return pagine;
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cartellatabelle.h"
 #include "company/installazione.h"
+#include "engine/faultvfs.h"
 #include "tables/rtiva.h"
 #include "tables/tabellaiva.h"
 #include "tables/vistiva.h"
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -124,6 +126,36 @@ TEST_F(TabellaIva, RegistrationWindow) {
     EXPECT_EQ(leggiriga(1)->indetraibile, 0);            // 50 is shown unticked and saved back as 0
     EXPECT_EQ(*leggiriga(2), (RecCiva{"", 0.0, 0, ""})); // the blank row overwrites its values
     EXPECT_EQ(*leggiriga(24), (RecCiva{"", 0.0, 0, ""}));
+}
+
+// A table whose read fails is told once, not once a row, and the window it leaves blank cannot
+// save its blanks over the codes; the view shows it blank too.
+TEST_F(TabellaIva, ATableThatCannotBeReadIsToldOnceAndCannotBeSavedBlank) {
+    riga(0, "22", 22.0, 0, "Ordinaria");
+    messaggiotest::pulisci();
+    const auto rileggi = [] {
+        // As another workstation's save does: the read goes to the file, not the cache.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((cartelladati + "installazione.db").toUtf8().constData(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        faultvfs::arm(faultvfs::Call::Read, 1, SQLITE_IOERR_READ);
+    };
+    rileggi();
+    rtiva finestra;
+    faultvfs::disarm();
+    ASSERT_TRUE(faultvfs::fired());
+    EXPECT_EQ(messaggiotest::testi().filter("Errore: ").size(), 1)
+        << messaggiotest::testi().join("|").toStdString();
+    EXPECT_EQ(finestra.Text1[0]->text(), "");
+    EXPECT_FALSE(finestra.command1->isEnabled());
+    EXPECT_EQ(leggiriga(0)->codice, "22");
+    messaggiotest::pulisci();
+    rtiva letta;
+    EXPECT_TRUE(letta.command1->isEnabled());
+    EXPECT_EQ(letta.Text1[0]->text(), "22");
 }
 
 // The table a new installation ships goes through the window untouched: shown whole, saved

@@ -2,6 +2,8 @@
 #include "common/messaggio.h"
 #include "common/rec_param.h"
 #include "elenco.h"
+#include "engine/faultvfs.h"
+#include "support/archivio.h"
 #include "vatlist/ELENCO.h"
 #include "vatlist/copialavoro.h"
 #include "vatlist/dichiarante.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -453,6 +456,28 @@ TEST_F(FinestraElenco, MissingSupplierIsNamedAfterTheWalk) {
               "conti: 2");
     EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
     EXPECT_EQ(messaggiotest::mostrati()[0].titolo, "");
+}
+
+// A collection whose register cannot be read tells the disk's error and keeps the list as it
+// was, rows the user may have typed included.
+TEST_F(FinestraElenco, ACollectionThatCannotReadKeepsTheList) {
+    acquistiprova();
+    auto f = apri();
+    codiciprova(*f);
+    f->command10->click();
+    const DatiElenco prima = f->dati();
+    ASSERT_EQ(prima.righe(Lista::FattureRicevute).size(), 4u);
+    messaggiotest::pulisci();
+    messaggiotest::accoda(RispostaSi);
+    testsupport::sqlannoazienda("CREATE TABLE IF NOT EXISTS altrove(x)");
+    faultvfs::arm(faultvfs::Call::Read, 1, SQLITE_IOERR_READ);
+    f->command10->click();
+    const bool colpito = faultvfs::fired();
+    faultvfs::disarm();
+    ASSERT_TRUE(colpito);
+    EXPECT_EQ(f->dati().liste, prima.liste);
+    EXPECT_TRUE(messaggiotest::testi().contains("ERRORE DISCO"))
+        << messaggiotest::testi().join("|").toStdString();
 }
 
 TEST_F(FinestraElenco, ConflictingChoicesAndTheQuestionKeepTheLists) {

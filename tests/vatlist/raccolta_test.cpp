@@ -1,6 +1,7 @@
 // The collection from the VAT registers, on registers written row by row.
 #include "common/messaggio.h"
 #include "elenco.h"
+#include "support/lettureguaste.h"
 #include "vatlist/raccolta.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,27 @@ TEST(CodiciIva, AnExclusionCodeThatMarksRowsIsAConflict) {
         codici.reverse = {QStringLiteral("17"), QString()};
         codici.esclusi[c.esclusione] = QString::fromLatin1(c.codice);
         EXPECT_EQ(codiciincoerenti(codici), c.conflitto) << c.codice;
+    }
+}
+
+// Each read of a collection failing in turn (the register's walk, the counterparts' accounts):
+// the rows of the sound run, or the disk's error told once and nothing collected, never a
+// document told as one whose account the chart lacks.
+TEST_F(Spesometro, ACollectionFromAReadThatFailedIsToldAndCollectsNothing) {
+    acquistiprova();
+    venditeprova();
+    for (const Lista lista : {Lista::FattureRicevute, Lista::FattureEmesse}) {
+        SCOPED_TRACE(static_cast<int>(lista));
+        const EsitoRaccolta sana = raccoglidocumenti(lista, codiciprova());
+        ASSERT_GT(sana.righe.size(), 2u);
+        using Raccolta = std::pair<std::vector<QStringList>, QStringList>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Raccolta> {
+            const EsitoRaccolta e = raccoglidocumenti(lista, codiciprova());
+            if (!e.fallita) return Raccolta{celle(e.righe), e.senzaconto};
+            EXPECT_TRUE(e.righe.empty());
+            EXPECT_TRUE(e.senzaconto.isEmpty());
+            return std::nullopt;
+        });
     }
 }
 

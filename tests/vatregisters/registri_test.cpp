@@ -3,12 +3,14 @@
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
+#include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
 #include "printing/rapporto.h"
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/azienda.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "support/record.h"
 #include "support/righeregistro.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -573,6 +576,66 @@ TEST_F(RegistriTest, ADefinitivePrintThatWentNowhereKeepsTheProgress) {
         EXPECT_EQ(p.valore, 41);
         EXPECT_EQ(p.testo, "03");
         EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
+}
+
+// Each read of a register's print failing in turn (its rows, its parties' names, the VAT
+// table): the pages of the sound run, or the disk's error told once and no page; a definitive
+// print records its progress only from the whole register.
+TEST_F(RegistriTest, ARegisterFromAReadThatFailedIsToldAndNotPrinted) {
+    marzo();
+    scrivi(acquisto("00012", "02/03/2026", "A/15", "01/03/2026", "90001", 1000, "22", "22", 220,
+                    1220));
+    scrivi(acquisto("00013", "09/03/2026", "A/16", "05/03/2026", "90001", 500, "E", "0", 0, 500));
+    for (const bool vendite : {true, false}) {
+        SCOPED_TRACE(vendite ? "vendite" : "acquisti");
+        OpzioniRegistro o = mese(3);
+        o.nomestampa = "Stampa registro iva";
+        const auto componi = [&] {
+            return vendite ? componiregistrovendite(o, righepagina)
+                           : componiregistroacquisti(o, righepagina);
+        };
+        const RegistroComposto sano = componi();
+        ASSERT_FALSE(sano.pagine.empty());
+        ASSERT_GT(sano.ultimoprogressivo, 1);
+        using Registro = std::tuple<std::vector<QStringList>, QStringList, int32_t>;
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<Registro> {
+            const RegistroComposto r = componi();
+            if (!r.fallita) return Registro{r.pagine, r.salti, r.ultimoprogressivo};
+            EXPECT_TRUE(r.pagine.empty());
+            return std::nullopt;
+        });
+
+        const QString chiave = vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1");
+        ASSERT_TRUE(scriviprogresso(chiave, 0, QStringLiteral("02"), 0));
+        int registrate = 0;
+        const int punti = faultvfs::sweepReads(
+            folder(),
+            [&] {
+                const size_t prima = stampate.size();
+                const bool uscito = vendite ? stamparegistrovendite(o, false, true)
+                                            : stamparegistroacquisti(o, false, true);
+                EXPECT_EQ(uscito, stampate.size() > prima);
+                return uscito;
+            },
+            [&](bool stampato) {
+                const QStringList mostrati = messaggiotest::prendi();
+                const ProgressoRegistro p = leggiprogresso(chiave, 0);
+                ASSERT_TRUE(scriviprogresso(chiave, 0, QStringLiteral("02"), 0));
+                if (p.valore == sano.ultimoprogressivo) {
+                    EXPECT_TRUE(stampato);
+                    EXPECT_EQ(p.testo, "03");
+                    ++registrate;
+                    return;
+                }
+                // Not printed, or printed and its progress not stored: told either way.
+                EXPECT_EQ(p.valore, 0);
+                EXPECT_EQ(p.testo, "02");
+                EXPECT_FALSE(mostrati.filter("Errore: ").isEmpty())
+                    << mostrati.join("|").toStdString();
+            });
+        EXPECT_GT(punti, 0);
+        EXPECT_GT(registrate, 0);
     }
 }
 

@@ -4,18 +4,21 @@
 #include "common/insiemefile.h"
 #include "esempiocertificazione.h"
 #include "support/insiemeucciso.h"
+#include "support/lettureguaste.h"
 #include "support/modale.h"
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
 #include "withholding/CU2016.h"
 #include "withholding/ELAPRIK.h"
 #include "withholding/certificazione.h"
+#include "withholding/ritenute.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -58,6 +61,44 @@ protected:
         scrivi(QStringLiteral("00000005"), vuota);
     }
 };
+
+// Each read of the register's walks failing in turn (the certification's payees and totals,
+// the registrations of the view): what the sound run gives, or the disk's error told once and
+// nothing, its status left in statoarchivio.
+TEST_F(CaricaCertificazione, AListFromAReadThatFailedIsToldAndEmpty) {
+    const QStringList percipienti = percipienticertificazione();
+    const struct {
+        const char* nome;
+        std::function<QStringList()> leggi;
+    } casi[] = {
+        {"percipienti", [] { return percipienticertificazione(); }},
+        {"totali",
+         [&] {
+             QStringList righe;
+             for (const QStringList& r : totalizzaritenute(percipienti))
+                 righe << r.join("|");
+             return righe;
+         }},
+        {"registro",
+         [] {
+             QStringList righe;
+             for (const RitenutaRegistrata& r : elencaritenute("20150101"))
+                 righe << r.chiave + " " + r.percipiente + " " + cellaritenuta(r, 8);
+             return righe;
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_GT(caso.leggi().size(), 2);
+        EXPECT_EQ(messaggi(), QStringList{});
+        testsupport::rapportoconletture(folder(), [&]() -> std::optional<QStringList> {
+            const QStringList lette = caso.leggi();
+            if (statoarchivio == 0) return lette;
+            EXPECT_EQ(lette, QStringList{});
+            return std::nullopt;
+        });
+    }
+}
 
 TEST_F(CaricaCertificazione, OneRowPerPayeeCausalAndCodeInThePayeesOrder) {
     const QStringList percipienti = percipienticertificazione();
