@@ -97,28 +97,30 @@ bool stessacarta(const QPageSize& una, const QPageSize& altra) {
     return std::abs(a.width() - b.width()) < 1.0 && std::abs(a.height() - b.height()) < 1.0;
 }
 
+// The least margins of the layout's paper as its page is turned. The driver gives them for the
+// sheet standing, as Qt keeps them however the page is turned; turned, each side takes the larger
+// of the two it may come to, the turn being the spooler's.
+QMarginsF minimigirati(QPageLayout disposizione, QPageLayout::Orientation orientamento) {
+    disposizione.setUnits(QPageLayout::Point);
+    const QMarginsF minimi = disposizione.minimumMargins();
+    if (orientamento != QPageLayout::Landscape) return minimi;
+    const double lati = std::max(minimi.top(), minimi.bottom());
+    const double testa = std::max(minimi.left(), minimi.right());
+    return QMarginsF(lati, testa, lati, testa);
+}
+
 // Sets the printer to the document's paper and orientation and answers the area it prints of
 // the paper, in twips from its corner; nothing when it does not take them.
 std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento) {
     QPageLayout voluta = disposizionepagina(documento);
     voluta.setMode(QPageLayout::FullPageMode);
-    QMarginsF minimi;
     if (!stampante.setPageLayout(voluta)) {
         // A driver whose paper has margins it cannot print refuses the sheet without margins
         // whole, orientation included: the paper alone, then the orientation and the least
-        // margins it allows. The driver gives them for the sheet standing, as Qt keeps them
-        // however the page is turned; turned, each side takes the larger of the two it may
-        // come to, the turn being the spooler's.
+        // margins it allows.
         stampante.setPageOrientation(QPageLayout::Portrait);
         stampante.setPageSize(voluta.pageSize());
-        QPageLayout inpiedi = stampante.pageLayout();
-        inpiedi.setUnits(QPageLayout::Point);
-        minimi = inpiedi.minimumMargins();
-        if (voluta.orientation() == QPageLayout::Landscape) {
-            const double lati = std::max(minimi.top(), minimi.bottom());
-            const double testa = std::max(minimi.left(), minimi.right());
-            minimi = QMarginsF(lati, testa, lati, testa);
-        }
+        const QMarginsF minimi = minimigirati(stampante.pageLayout(), voluta.orientation());
         stampante.setPageOrientation(voluta.orientation());
         stampante.setFullPage(true);
         stampante.setPageMargins(minimi, QPageLayout::Point);
@@ -137,6 +139,9 @@ std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento)
             }))
             return std::nullopt;
     }
+    // A driver that takes any paper takes the sheet without margins too, and its margins are
+    // still the printer's.
+    const QMarginsF minimi = minimigirati(presa, presa.orientation());
     const QMarginsF pagina = presa.margins(QPageLayout::Point);
     const QMarginsF margini =
         QMarginsF(std::max(pagina.left(), minimi.left()), std::max(pagina.top(), minimi.top()),

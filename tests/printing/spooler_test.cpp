@@ -63,43 +63,48 @@ protected:
     std::optional<Spooler> spooler;
 };
 
-// A driver whose A4 has margins it cannot print refuses a sheet without margins: the page still
-// comes out landscape, on A4, every word inside what the printer prints, and nothing is lost.
+// A driver whose A4 has margins it cannot print refuses a sheet without margins, and one that
+// takes any paper takes it: either way the page comes out landscape, on A4, every word inside
+// what the printer prints, and nothing is lost.
 TEST_F(SpoolerTest, ALandscapeRegisterOnADriverWithMarginsComesOutWholeInside) {
-    avvia({{"Margini",
-            testsupport::driver({testsupport::a4conmargini, testsupport::letterconmargini})}});
-    if (IsSkipped()) return;
-    // From 5 mm at the left to 5 mm from the right: wider than what the printer prints.
-    marginesinistro = QStringLiteral("5mm");
-    const std::vector<QStringList> pagine = registroorizzontale();
-    const QString titolo = QStringLiteral("Stampa registro incassi/pagamenti");
-    ASSERT_TRUE(stampapagine(titolo, pagine, false, int16_t{1}));
-    EXPECT_TRUE(messaggiotest::testi().isEmpty())
-        << messaggiotest::testi().join('\n').toStdString();
-    const QStringList lavori = spooler->lavori(QStringLiteral("Margini"));
-    ASSERT_EQ(lavori.size(), 1);
-    const LetturaPdf letto = leggipdf(lavori[0]);
-    ASSERT_EQ(letto.pagine.size(), pagine.size());
-    for (const QSizeF& pagina : letto.pagine) {
-        EXPECT_NEAR(pagina.width(), 842, 1);
-        EXPECT_NEAR(pagina.height(), 595, 1);
-    }
-    // Landscape, the portrait sheet's 36 points at head and foot are at the sides.
-    std::vector<QStringList> lette(pagine.size());
-    for (const Parola& p : letto.parole) {
-        ASSERT_GE(p.pagina, 1);
-        lette[p.pagina - 1] << p.testo;
-        EXPECT_GE(p.x, 36 - 0.5) << p.testo.toStdString();
-        EXPECT_LE(p.xfine, 842 - 36 + 0.5) << p.testo.toStdString();
-        EXPECT_GE(p.y, 18 - 0.5) << p.testo.toStdString();
-        EXPECT_LE(p.yfine, 595 - 18 + 0.5) << p.testo.toStdString();
-    }
-    // The reader gives the words column by column.
-    for (size_t i = 0; i < pagine.size(); ++i) {
-        QStringList attese = pagine[i].join(' ').split(' ', Qt::SkipEmptyParts);
-        attese.sort();
-        lette[i].sort();
-        EXPECT_EQ(lette[i].join(' ').toStdString(), attese.join(' ').toStdString()) << i;
+    for (const bool ognicarta : {false, true}) {
+        SCOPED_TRACE(ognicarta ? "any paper" : "its papers only");
+        avvia({{"Margini",
+                testsupport::driver({testsupport::a4conmargini, testsupport::letterconmargini},
+                                    ognicarta)}});
+        if (IsSkipped()) return;
+        // From 5 mm at the left to 5 mm from the right: wider than what the printer prints.
+        marginesinistro = QStringLiteral("5mm");
+        const std::vector<QStringList> pagine = registroorizzontale();
+        const QString titolo = QStringLiteral("Stampa registro incassi/pagamenti");
+        ASSERT_TRUE(stampapagine(titolo, pagine, false, int16_t{1}));
+        EXPECT_TRUE(messaggiotest::testi().isEmpty())
+            << messaggiotest::testi().join('\n').toStdString();
+        const QStringList lavori = spooler->lavori(QStringLiteral("Margini"));
+        ASSERT_EQ(lavori.size(), 1);
+        const LetturaPdf letto = leggipdf(lavori[0]);
+        ASSERT_EQ(letto.pagine.size(), pagine.size());
+        for (const QSizeF& pagina : letto.pagine) {
+            EXPECT_NEAR(pagina.width(), 842, 1);
+            EXPECT_NEAR(pagina.height(), 595, 1);
+        }
+        // Landscape, the portrait sheet's 36 points at head and foot are at the sides.
+        std::vector<QStringList> lette(pagine.size());
+        for (const Parola& p : letto.parole) {
+            ASSERT_GE(p.pagina, 1);
+            lette[p.pagina - 1] << p.testo;
+            EXPECT_GE(p.x, 36 - 0.5) << p.testo.toStdString();
+            EXPECT_LE(p.xfine, 842 - 36 + 0.5) << p.testo.toStdString();
+            EXPECT_GE(p.y, 18 - 0.5) << p.testo.toStdString();
+            EXPECT_LE(p.yfine, 595 - 18 + 0.5) << p.testo.toStdString();
+        }
+        // The reader gives the words column by column.
+        for (size_t i = 0; i < pagine.size(); ++i) {
+            QStringList attese = pagine[i].join(' ').split(' ', Qt::SkipEmptyParts);
+            attese.sort();
+            lette[i].sort();
+            EXPECT_EQ(lette[i].join(' ').toStdString(), attese.join(' ').toStdString()) << i;
+        }
     }
 }
 

@@ -27,7 +27,7 @@ int numerocode() {
 
 } // namespace
 
-QByteArray driver(const std::vector<CartaDriver>& carte) {
+QByteArray driver(const std::vector<CartaDriver>& carte, bool ognicarta) {
     QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
                      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
                      "*PCFileName: \"PROVA.PPD\"\n*Manufacturer: \"Prova\"\n"
@@ -54,6 +54,21 @@ QByteArray driver(const std::vector<CartaDriver>& carte) {
     for (const CartaDriver& c : carte)
         ppd += "*PaperDimension " + QByteArray(c.nome) + ": \"" + QByteArray::number(c.larghezza) +
                " " + QByteArray::number(c.altezza) + "\"\n";
+    if (ognicarta && !carte.empty()) {
+        // The hardware margins "left bottom right top" are those of the first paper's area.
+        const QList<QByteArray> area = QByteArray(carte.front().area).split(' ');
+        if (area.size() == 4)
+            ppd += "*HWMargins: " + area[0] + " " + area[1] + " " +
+                   QByteArray::number(carte.front().larghezza - area[2].toInt()) + " " +
+                   QByteArray::number(carte.front().altezza - area[3].toInt()) + "\n";
+        ppd += "*MaxMediaWidth: \"2834\"\n*MaxMediaHeight: \"2834\"\n"
+               "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]>>setpagedevice\"\n"
+               "*ParamCustomPageSize Width: 1 points 72 2834\n"
+               "*ParamCustomPageSize Height: 2 points 72 2834\n"
+               "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+               "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+               "*ParamCustomPageSize Orientation: 5 int 0 0\n";
+    }
     return ppd;
 }
 

@@ -13,14 +13,14 @@
 namespace testsupport {
 
 // A queue's driver: a PostScript printer's description that takes PDF as it is, with these
-// papers (name, width and height in points, printable area "left bottom right top") and no
-// custom size.
+// papers (name, width and height in points, printable area "left bottom right top") and, where
+// `ognicarta`, any other size up to a metre, with the margins of its first paper.
 struct CartaDriver {
     const char* nome;
     int larghezza, altezza;
     const char* area;
 };
-QByteArray driver(const std::vector<CartaDriver>& carte);
+QByteArray driver(const std::vector<CartaDriver>& carte, bool ognicarta = false);
 
 // A4 printable from 18 points at the sides and 36 at the head and foot, as the drivers of many
 // office printers have it.
