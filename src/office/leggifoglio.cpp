@@ -578,14 +578,6 @@ void FoglioLetto::applica(QTableWidget& foglio) const {
         testate[i]->setUpdatesEnabled(aggiornate[i]);
 }
 
-namespace {
-
-QString librerianonpresente() {
-    return QStringLiteral("manca la libreria libzip, che legge le cartelle di lavoro .xlsx");
-}
-
-} // namespace
-
 bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiutato) {
     QString aperto;
     const int descrittore = apriordinario(percorso, &aperto);
@@ -712,7 +704,8 @@ bool leggifoglio(const QString& percorso, FoglioLetto* foglio, QString* rifiutat
         if (esito == LetturaXls::Letto) return true;
         // Neither reader knew the file: without libzip it may well be a workbook of the new kind.
         if (esito == LetturaXls::NonXls && !libzipdisponibile())
-            motivo = rifiutofile(percorso, librerianonpresente());
+            motivo = rifiutofile(percorso,
+                                 senzalibzip(QStringLiteral("legge le cartelle di lavoro .xlsx")));
     }
     if (rifiutato) *rifiutato = motivo;
     return false;
