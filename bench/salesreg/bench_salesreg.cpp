@@ -12,11 +12,12 @@
 // raised, then the rows and the layout remembered.
 //   - BM_IssueFeeNote: registradocumento, checks and locks included;
 //   - BM_BaselineRawSqliteDocument: its rows through plain SQLite the same way.
-// Both baselines keep one index beside the key of each table, where the archives keep one per
-// key that the registers, the due dates, the movements and the documents are read by (six for a
-// VAT row, three for a collection ...). BM_BaselineSameKeys and BM_BaselineSameKeysDocument
-// are the same rows through plain SQLite with as many indexes as the archives keep, on values
-// that grow with the registrations as dates and numbers do.
+// Both baselines keep as many indexes as the archives keep, one per key that the registers, the
+// due dates, the movements and the documents are read by (six for a VAT row, three for a
+// collection, eight for a document ...), on values that grow with the registrations as dates and
+// numbers do: the files' layout asks for them of any program writing these records.
+// BM_BaselineOneIndex and BM_BaselineOneIndexDocument are the same rows through plain SQLite
+// with one index beside the key of each table, to show what the indexes alone cost.
 #include "../support/cartella.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
@@ -213,7 +214,7 @@ struct Grezzo {
     // The indexed text columns beside x of each table: none, or as many as the archive keeps.
     int altreiv = 0, altrepp = 0, altresd = 0, altrecx = 0, altrexx = 0;
 
-    explicit Grezzo(bool stessechiavi = false) {
+    explicit Grezzo(bool stessechiavi = true) {
         const std::string cartella = folder.folder().toStdString();
         anno = apri(cartella + "2026AB.db");
         ditta = apri(cartella + "AB.db");
@@ -377,13 +378,13 @@ void BM_BaselineRawSqliteDocument(benchmark::State& state) {
     misura(state, grezzo, true);
 }
 
-void BM_BaselineSameKeys(benchmark::State& state) {
-    static Grezzo grezzo(true);
+void BM_BaselineOneIndex(benchmark::State& state) {
+    static Grezzo grezzo(false);
     misura(state, grezzo, false);
 }
 
-void BM_BaselineSameKeysDocument(benchmark::State& state) {
-    static Grezzo grezzo(true);
+void BM_BaselineOneIndexDocument(benchmark::State& state) {
+    static Grezzo grezzo(false);
     misura(state, grezzo, true);
 }
 
@@ -396,8 +397,8 @@ BENCHMARK(BM_BaselineRawSqliteDocument)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();
-BENCHMARK(BM_BaselineSameKeys)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
-BENCHMARK(BM_BaselineSameKeysDocument)
+BENCHMARK(BM_BaselineOneIndex)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_BaselineOneIndexDocument)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->UseRealTime();

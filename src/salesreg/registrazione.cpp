@@ -387,6 +387,15 @@ bool leggiinstallazione(const std::array<RigaVendita, righeimporti>& righe,
     const vmx::ReadLock installazione(hciva);
     for (size_t riga = 0; riga < static_cast<size_t>(righeimporti); ++riga) {
         if (!leggere[riga]) continue;
+        // Rows of one code (the fees and the welfare fund at the same rate) read it once.
+        size_t prima = 0;
+        while (prima < riga && !(leggere[prima] && righe[prima].codiceiva == righe[riga].codiceiva))
+            ++prima;
+        if (prima < riga) {
+            codici[riga] = codici[prima];
+            letture.iva[riga] = letture.iva[prima];
+            continue;
+        }
         codici[riga] = codiceivavendita(righe[riga].codiceiva, letture.iva[riga]);
         if (codici[riga].letto.fallita()) return true;
     }

@@ -138,6 +138,22 @@ TEST_F(Registrazione, CollectedInCashWritesEveryRecordOfTheExample) {
     nessunblocco();
 }
 
+// Rows of one code share its read; a row that only names the code, with nothing to tax, reads
+// nothing and answers for no later row of that code.
+TEST_F(Registrazione, ACodeInARowWithNothingToTaxAnswersForNoOtherRow) {
+    FatturaVendita f = esempio();
+    f.righe[0] = {onorari, "1000", "10", "100,00", "", ""};
+    f.righe[1] = {"", "", "22", "", "", ""};
+    f.totale = "948,80";
+    f.totaleiva = "108,80";
+    ASSERT_EQ(registrafattura(f).esito, EsitoFattura::Registrata)
+        << messaggiotest::testi().join("|").toStdString();
+    std::multiset<std::pair<QString, QString>> codici;
+    for (const auto& [chiave, riga] : tutti<RecIv>("iv"))
+        codici.insert({riga.codice_iva, riga.aliquota});
+    EXPECT_EQ(codici, (std::multiset<std::pair<QString, QString>>{{"10", " 10"}, {"22", " 22"}}));
+}
+
 TEST_F(Registrazione, NotCollectedLeavesTheDueDatesOpenAndWritesNoCollection) {
     const Contatori prima = contatori();
     FatturaVendita f = esempio();
