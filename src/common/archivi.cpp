@@ -290,16 +290,32 @@ void aprixx() {
 void chiudixx() {
     chiudi("xx");
 }
+
+namespace {
+
+// An archive of the bank pair is opened first and the pair probed only when it is missing:
+// the open answers 13 exactly where the probe, an open of its own, would, and the partner
+// missing beside a kept archive is created by its own opener.
+void apricassa(const char* codice) {
+    Voce& v = voce(codice);
+    aprisenzariporto(v);
+    if (statoarchivio == 13) {
+        creacccx();
+        aprisenzariporto(v);
+    }
+    riporta(v, OpApertura, v.posapertura);
+}
+
+} // namespace
+
 void apricc() {
-    creacccx();
-    apri("cc");
+    apricassa("cc");
 }
 void chiudicc() {
     chiudi("cc");
 }
 void apricx() {
-    creacccx();
-    apri("cx");
+    apricassa("cx");
 }
 void chiudicx() {
     chiudi("cx");

@@ -501,6 +501,8 @@ std::pair<CampoFattura, int> campoimportovendita(size_t indice) {
 }
 
 Importo importocasella(const QString& testo) {
+    // Most of a document's fifty line amounts are empty: no parse for what reads as nothing.
+    if (testo.isEmpty()) return Importo();
     return leggiimporto(testo).value_or(Importo());
 }
 
