@@ -157,6 +157,11 @@ std::vector<Foglio> fogli(const std::map<QString, QString>& codici) {
     annuale.periodo = PeriodoIva::Anno;
     const Liquidazione liquidazione =
         calcolaliquidazione(annuale, letturaparam.pg_importo_liquidazione_iva);
+    // A computation whose read failed still lays out pages, of no figure, that the sheets'
+    // check would pass unseen.
+    if (liquidazione.fallita) guasto(QStringLiteral("fogli: liquidazione annuale"), QString());
+    const DatiQuadroRE quadro = raccogliquadrore(dal, al);
+    if (quadro.fallita) guasto(QStringLiteral("fogli: quadro RE"), QString());
     // As the print windows lay them out: fewer lines a page where a sheet holds fewer.
     const auto adatte = [](const std::function<std::vector<QStringList>(int)>& impagina,
                            std::optional<int16_t> orientamento = std::nullopt) {
@@ -173,9 +178,7 @@ std::vector<Foglio> fogli(const std::map<QString, QString>& codici) {
          {righeliquidazioneannuale(liquidazione, annuale, OpzioniStampaLiquidazione{})},
          {}},
         {"quadro RE",
-         adatte([&, dati = raccogliquadrore(dal, al)](int r) {
-             return paginequadrore(dati, testatare, true, r);
-         }),
+         adatte([&](int r) { return paginequadrore(quadro, testatare, true, r); }),
          {}},
         {"costi e ricavi",
          adatte([&](int r) { return paginecostiricavi(mastri, testata, r); }),
