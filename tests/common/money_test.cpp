@@ -48,14 +48,17 @@ TEST(Importo, FromDoubleToTheNearestTenThousandth) {
 // A stored amount is a cent value: read from a record as the walks read it, each comes back as
 // its cents, which both rules of the helper agree on; a field of another kind reads 0.
 TEST(Importo, AStoredCentValueReadFromARecordIsItsCents) {
+    // False at the first value read wrong, which ends the sweep with one report.
     const auto controlla = [](int64_t centesimi) {
         const double valore = static_cast<double>(centesimi) / 100.0;
         const vmx::Record r{valore, std::string("1,00")};
-        ASSERT_EQ(importocampo(r, 0), Importo::dacentesimi(centesimi)) << valore;
-        ASSERT_EQ(Importo::dadouble(valore), Importo::dacentesimi(centesimi)) << valore;
+        const Importo atteso = Importo::dacentesimi(centesimi);
+        EXPECT_EQ(importocampo(r, 0), atteso) << valore;
+        EXPECT_EQ(Importo::dadouble(valore), atteso) << valore;
+        return importocampo(r, 0) == atteso && Importo::dadouble(valore) == atteso;
     };
     for (int64_t centesimi = -3000000; centesimi <= 3000000; centesimi += 7)
-        controlla(centesimi);
+        if (!controlla(centesimi)) break;
     for (int64_t centesimi : {int64_t{99999999999}, int64_t{-123456789012}, int64_t{1} << 40})
         controlla(centesimi);
     EXPECT_EQ(importocampo(vmx::Record{std::string("5")}, 0), Importo());

@@ -158,4 +158,23 @@ TEST_F(SpoolerTest, WithoutADefaultThePrinterDialogAsksWhere) {
     EXPECT_TRUE(messaggiotest::testi().isEmpty());
 }
 
+// The system's default, not the queue Qt takes first by name, is where a print goes without
+// asking; once the default changes, the next print follows it.
+TEST_F(SpoolerTest, APrintGoesToTheSystemsDefault) {
+    const QByteArray a4 = testsupport::driver({testsupport::a4conmargini});
+    avvia({{"Amministrazione", a4}, {"Segreteria", a4}});
+    if (IsSkipped()) return;
+    testsupport::DialoghiTest scelte;
+    QString predefinita = QStringLiteral("Segreteria");
+    uscita::servizi().predefinita = [&predefinita] { return predefinita; };
+    const QString titolo = QStringLiteral("Nota spese n. 1");
+    EXPECT_TRUE(stampapagine(titolo, {{"Onorario"}}, false));
+    predefinita = QStringLiteral("Amministrazione");
+    EXPECT_TRUE(stampapagine(titolo, {{"Onorario"}}, false));
+    EXPECT_TRUE(scelte.chiestidi(testsupport::TipoDialogo::Stampante).empty());
+    EXPECT_EQ(spooler->lavori("Segreteria").size(), 1);
+    EXPECT_EQ(spooler->lavori("Amministrazione").size(), 1);
+    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+}
+
 } // namespace
