@@ -106,8 +106,10 @@ bool leggiriferimento(const QString& t, qsizetype& pos, Riferimento* r) {
 
 class Calcolo {
 public:
-    Calcolo(const QString& t, const LettoreCella& l, const CelleOccupate& o)
-        : t_(t), leggi_(l), occupate_(o) {}
+    // forma: the formula only walked for what it holds, so that no result, a division by
+    // nothing included, ends the walk before the formula's end.
+    Calcolo(const QString& t, const LettoreCella& l, const CelleOccupate& o, bool forma = false)
+        : t_(t), leggi_(l), occupate_(o), forma_(forma) {}
 
     // Whether the formula held only what the sheet computes, once tutto has run.
     bool noto() const { return !ignoto_; }
@@ -148,7 +150,7 @@ private:
         return true;
     }
     ValoreCella risultato(double n) {
-        if (!std::isfinite(n)) return sbaglia(errorevalore);
+        if (!std::isfinite(n) && !forma_) return sbaglia(errorevalore);
         return {ValoreCella::Numero, n, {}};
     }
 
@@ -171,7 +173,7 @@ private:
             const ValoreCella w = segno();
             double a = 0, b = 0;
             if (!numero(v, &a) || !numero(w, &b)) return ValoreCella::errore(erroreriferimento);
-            if (!per && b == 0) return sbaglia(erroredivisione);
+            if (!per && b == 0 && !forma_) return sbaglia(erroredivisione);
             v = risultato(per ? a * b : a / b);
         }
     }
@@ -301,6 +303,7 @@ private:
     int profondita_ = 0;
     QString errore_;
     bool ignoto_ = false;
+    const bool forma_;
 };
 
 } // namespace
@@ -349,10 +352,9 @@ ValoreCella calcolaformula(const QString& formula, const LettoreCella& leggi,
 
 bool formulacalcolata(const QString& formula) {
     const QString corpo = formula.startsWith(u'=') ? formula.mid(1) : formula;
-    // Cells of 1, so that no division by a cell ends the walk before the formula's end.
     const LettoreCella uno = [](int, int) { return ValoreCella{ValoreCella::Numero, 1, {}}; };
     const CelleOccupate nessuna = [](int, int, int, int, const std::function<bool(int, int)>&) {};
-    Calcolo calcolo(corpo, uno, nessuna);
+    Calcolo calcolo(corpo, uno, nessuna, true);
     calcolo.tutto();
     return calcolo.noto();
 }

@@ -823,15 +823,18 @@ TEST_F(FileOstili, FormulasTheSheetDoesNotComputeShowTheValuesTheFileHolds) {
                                     R"(<c r="D1"><f>ROUND(2.567,1)</f><v>2.6</v></c>)"
                                     R"(<c r="E1"><f>Altro!A1</f><v>7</v></c>)"
                                     R"(<c r="F1"><f>IF(A2&gt;1,A2,0)</f><v>5</v></c>)"
-                                    R"(<c r="G1"><f>SUM(A2:A3)*2</f><v>0</v></c></row>)"
+                                    R"(<c r="G1"><f>SUM(A2:A3)*2</f><v>0</v></c>)"
+                                    R"(<c r="H1"><f>A2/(A2-A3)*ROUND(A2,0)</f><v>6.25</v></c>)"
+                                    R"(</row>)"
                                     R"(<row r="2"><c r="A2"><v>5</v></c></row>)"
                                     R"(<row r="3"><c r="A3"><v>1</v></c></row>)"));
     EXPECT_EQ(apri(percorso),
               QStringList{"Le celle con formula che il foglio non calcola sono rimaste con il "
                           "valore del file, senza la formula."});
     const QTableWidget& t = *f->F1Book1;
-    const char* const attesi[] = {"1", "0", "ab", "2,6", "7", "5", "12"};
-    for (int c = 1; c <= 7; ++c)
+    // H1's division by a difference of cells is no reason to keep a formula it cannot compute.
+    const char* const attesi[] = {"1", "0", "ab", "2,6", "7", "5", "12", "6,25"};
+    for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(testomostrato(t, 1, c), attesi[c - 1]) << c;
     EXPECT_EQ(t.item(0, 0)->data(Qt::EditRole), QVariant(1.0));
     EXPECT_EQ(t.item(0, 6)->data(Qt::EditRole).toString(), "=SOMMA(A2:A3)*2");
