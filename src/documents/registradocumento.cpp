@@ -367,7 +367,7 @@ RisultatoDocumento registradocumento(DatiDocumento& d, const Sostituzione* sosti
             if (registra) {
                 const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
                 if (!scriviregistrazione(f, d.data, banca, modo, scritta, turno.successivo(),
-                                         &letture.registrazione))
+                                         letture.registrazione))
                     return risultato;
                 // The accounts the registration did not write with, as the checks read them.
                 for (size_t k = 0; k < static_cast<size_t>(righeimporti); ++k)

@@ -254,24 +254,9 @@ std::vector<ArchiviAperti::Passo> archivifattura(bool incasso) {
 
 using CodiciIva = std::array<std::optional<RecCiva>, righeimporti>;
 
-// The rows' VAT codes, from the installation's database; a code removed since the checks has
-// none. Answers the first lookup that failed, if one did.
-EsitoRicerca leggicodiciiva(const FatturaVendita& f, const Valori& v, CodiciIva& codici) {
-    for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
-        const auto r = static_cast<size_t>(riga);
-        if (v.imponibile[r] == Importo()) continue;
-        RecCiva codice;
-        const EsitoRicerca letta{
-            leggirecord(hciva, 1, vmx::ModeEqual, f.righe[r].codiceiva, codice)};
-        if (letta.fallita()) return letta;
-        if (letta.trovata()) codici[r] = codice;
-    }
-    return {};
-}
-
 bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cliente,
                     const QString& registrazione, const QString& pagamento, double origine,
-                    const CodiciIva& codici, CodiciLetti& letti, const CodiciLetti* noti) {
+                    const CodiciIva& codici, CodiciLetti& letti, const CodiciLetti& noti) {
     const auto segno = [&f](Importo x) { return (f.notacredito ? -x : x).adouble(); };
     for (int riga = RigaRicavi; riga <= RigaCassa2; ++riga) {
         const auto r = static_cast<size_t>(riga);
@@ -280,8 +265,8 @@ bool scrivirigheiva(const FatturaVendita& f, const Valori& v, const QString& cli
         if (!prendichiave(contatoreiv, 244, chiave, false)) return false;
         const bool notocodice = codici[r].has_value();
         QString conto;
-        if (noti && !noti->conti[r].first.isEmpty() && noti->conti[r].first == f.righe[r].conto) {
-            conto = noti->conti[r].second;
+        if (!noti.conti[r].first.isEmpty() && noti.conti[r].first == f.righe[r].conto) {
+            conto = noti.conti[r].second;
         } else {
             RecPc voce; // only the account's code is wanted
             statoarchivio =
@@ -582,47 +567,16 @@ bool TurnoRegistrazione::commit() {
 bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
                          RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo,
-                         const LettureRegistrazione* letture) {
+                         const LettureRegistrazione& letture) {
     const Valori v = formavalori(f, datadocumento);
     scritta = RegistrazioneScritta{};
-    QString cliente;
-    RecPc voce; // the client's code and term
-    if (letture && letture->codici.cliente == f.cliente && !f.cliente.isEmpty()) {
-        cliente = letture->codici.codicecliente;
-        voce.pagamento = letture->codici.terminecliente;
-    } else {
-        statoarchivio = leggicampi(hpc, 1, vmx::ModeEqual, f.cliente, {campopagamento}, voce,
-                                   nullptr, &cliente);
-        erroriarchivio(OpLettura, 1, 235);
-        if (statoarchivio != 0) return false;
-        letture = nullptr; // read for another client: nothing of them stands
-    }
+    const QString& cliente = letture.codici.codicecliente;
     scritta.letti.cliente = f.cliente;
     scritta.letti.codicecliente = cliente;
-    scritta.letti.terminecliente = voce.pagamento;
-    const QString termine = voce.pagamento;
-    const bool scadenze = !termine.isEmpty() && v.totale != Importo();
-
-    // What the save reads of the installation's database, the rows' VAT codes and the client's
-    // term, under one read lock of it, begun and ended between the year's writes; the terms'
-    // archive is opened before it, so that a failed open is told with no lock held.
-    std::optional<CartaTermini> termini;
-    CodiciIva codici;
-    TermineLetto letto;
-    if (letture) {
-        codici = letture->iva;
-        letto = letture->termine;
-    } else {
-        termini.emplace(scadenze);
-        if (!termini->ok()) return false;
-        EsitoRicerca codiciletti;
-        {
-            const vmx::ReadLock installazione(hciva);
-            codiciletti = leggicodiciiva(f, v, codici);
-            if (scadenze && !codiciletti.fallita()) letto = termineletto(termine);
-        }
-        if (riportaricerca(codiciletti, 9, 237)) return false;
-    }
+    scritta.letti.terminecliente = letture.codici.terminecliente;
+    const bool scadenze = !letture.codici.terminecliente.isEmpty() && v.totale != Importo();
+    const CodiciIva& codici = letture.iva;
+    const TermineLetto& letto = letture.termine;
 
     QString registrazione, pagamento, movimento;
     if (!prendichiave(contatoreiv, 244, registrazione, true)) return false;
@@ -639,7 +593,7 @@ bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
         if (pagamento.isEmpty()) return false;
     }
     if (!scrivirigheiva(f, v, cliente, registrazione, f.incasso ? pagamento : QString(),
-                        modo.origine, codici, scritta.letti, letture ? &letture->codici : nullptr))
+                        modo.origine, codici, scritta.letti, letture.codici))
         return false;
     if (modo.righedigitate && !scrivirighedigitate(f, registrazione)) return false;
     if (scadenze &&
@@ -683,7 +637,7 @@ RisultatoFattura registrafattura(const FatturaVendita& documento, const Revision
             RegistrazioneScritta scritta;
             const QString banca = f.contanti ? QStringLiteral("99999") : f.banca;
             if (!scriviregistrazione(f, datadocumento, banca, ModoRegistrazione{}, scritta,
-                                     turno.successivo(), &letture.registrazione))
+                                     turno.successivo(), letture.registrazione))
                 return risultato;
             // What the accounts remembered after the commit need from the chart, read under the
             // transaction's lock rather than under a read lock of its own afterwards.

@@ -227,8 +227,8 @@ struct RegistrazioneScritta {
 // collection's final key, the typed rows, the due dates. The document's date is
 // datadocumento, banca the account of the collection; the open due dates copied into the next
 // year too when successivo (a revision's) is given. False on a failure (reported): the caller
-// rolls back. With letture, what they hold is not read again.
+// rolls back. letture are the save's checks' reads of the same client and rows, not read again.
 bool scriviregistrazione(const FatturaVendita& fattura, const QString& datadocumento,
                          const QString& banca, const ModoRegistrazione& modo,
-                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo = nullptr,
-                         const LettureRegistrazione* letture = nullptr);
+                         RegistrazioneScritta& scritta, CopiaAnnoSuccessivo* successivo,
+                         const LettureRegistrazione& letture);
