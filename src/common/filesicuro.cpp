@@ -1,6 +1,7 @@
 #include "common/filesicuro.h"
 
 #include "common/erroresistema.h"
+#include "common/librixls.h"
 #include "common/messaggio.h"
 
 #include <QCoreApplication>
@@ -425,34 +426,25 @@ FileLetto leggifileproprio(const QString& percorso, qint64 massimo, const QStrin
     };
     const QString grande = QStringLiteral("supera i %1 MB, non è un file salvato dal programma")
                                .arg(massimo / (1024 * 1024));
-    // Not blocking, so that a pipe or a device there answers at once, to be refused for what
-    // it is.
-    const int fd =
-        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int codice = errno;
-        letto.mancante = codice == ENOENT;
-        letto.errore = erroreletturafile(nome, codice);
+    const AperturaOrdinaria aperto = apriordinario(percorso);
+    if (aperto.errore != 0) {
+        letto.mancante = aperto.errore == ENOENT;
+        letto.errore = erroreletturafile(nome, aperto.errore);
         return letto;
     }
+    if (aperto.descrittore < 0) return rifiuto(QStringLiteral("non è un file ordinario"));
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(aperto.descrittore, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(aperto.descrittore);
         letto.errore = erroreletturafile(nome, 0);
         return letto;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        letto.errore = erroreletturafile(nome, errno);
-        return letto;
-    }
-    if (!S_ISREG(info.st_mode)) return rifiuto(QStringLiteral("non è un file ordinario"));
-    if (info.st_size > massimo) return rifiuto(grande);
+    const qint64 dimensione = aperto.dimensione;
+    if (dimensione > massimo) return rifiuto(grande);
     errno = 0;
-    QByteArray dati = file.read(info.st_size + 1);
+    QByteArray dati = file.read(dimensione + 1);
     // Grown since it was looked at: the rest, up to a byte past the bound.
-    if (file.error() == QFileDevice::NoError && dati.size() > info.st_size &&
-        dati.size() <= massimo)
+    if (file.error() == QFileDevice::NoError && dati.size() > dimensione && dati.size() <= massimo)
         dati += file.read(massimo + 1 - dati.size());
     if (file.error() != QFileDevice::NoError) {
         letto.errore = erroreletturafile(nome, errno);

@@ -150,21 +150,34 @@ void impostatempoletturaxls(int millisecondi) {
     tempolettura = millisecondi > 0 ? millisecondi : tempoletturausuale;
 }
 
-int apriordinario(const QString& percorso, QString* rifiuto) {
-    const auto rifiuta = [&](const QString& motivo) {
-        *rifiuto = QStringLiteral("Il file %1 non può essere aperto: %2").arg(percorso, motivo);
-        return -1;
-    };
+AperturaOrdinaria apriordinario(const QString& percorso) {
+    AperturaOrdinaria a;
     const int descrittore =
         ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descrittore < 0) return rifiuta(testoerrore(errno));
-    struct stat stato {};
-    if (fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)) {
-        ::close(descrittore);
-        return rifiuta(S_ISDIR(stato.st_mode) ? testoerrore(EISDIR)
-                                              : QStringLiteral("non è un file ordinario"));
+    if (descrittore < 0) {
+        a.errore = errno;
+        return a;
     }
-    return descrittore;
+    struct stat stato {};
+    if (fstat(descrittore, &stato) != 0)
+        a.errore = errno;
+    else if (S_ISREG(stato.st_mode))
+        a.descrittore = descrittore;
+    else
+        a.cartella = S_ISDIR(stato.st_mode);
+    if (a.descrittore < 0) ::close(descrittore);
+    a.dimensione = stato.st_size;
+    return a;
+}
+
+int apriordinario(const QString& percorso, QString* rifiuto) {
+    const AperturaOrdinaria a = apriordinario(percorso);
+    if (a.descrittore >= 0) return a.descrittore;
+    const QString motivo = a.errore != 0 ? testoerrore(a.errore)
+                           : a.cartella  ? testoerrore(EISDIR)
+                                         : QStringLiteral("non è un file ordinario");
+    *rifiuto = QStringLiteral("Il file %1 non può essere aperto: %2").arg(percorso, motivo);
+    return -1;
 }
 
 QString nonordinario(const QString& percorso) {

@@ -49,6 +49,16 @@ struct LetturaXls {
 // Tests: the time a reader has for a workbook once started (0: the program's).
 void impostatempoletturaxls(int millisecondi);
 
+// A file opened for reading without blocking, so that a pipe or a device answers at once, and
+// kept open only when it is a regular one.
+struct AperturaOrdinaria {
+    int descrittore = -1;  // the regular file opened (the caller closes it), -1 otherwise
+    int errore = 0;        // the system's error when it could not be opened or looked at
+    bool cartella = false; // else, with errore 0 and no descrittore: another kind of file
+    qint64 dimensione = 0;
+};
+AperturaOrdinaria apriordinario(const QString& percorso);
+
 // The file opened for reading when it is a regular one; -1, with the refusal in rifiuto (its
 // path and the reason), when it cannot be opened or is anything else: a pipe or a device would
 // hold the open, or never end.
