@@ -163,6 +163,7 @@ void Archive::adopt(Archive& fresh) {
     keys = std::move(fresh.keys);
     schemaVersion = fresh.schemaVersion;
     lacksKeys = fresh.lacksKeys;
+    written.clear();
     ++generation;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -84,6 +85,10 @@ struct Archive {
     bool checkAtOpen = false;
     // A VmxScan of it is handing out its records (checked in debug builds).
     bool scanning = false;
+    // The records this connection last rewrote, by primary key, while writtenAt is its scope's
+    // knowledge (Scope::knows); a few hundred at most.
+    std::unordered_map<std::string, Record> written;
+    uint64_t writtenAt = 0;
 
     Archive() = default;
     Archive(const Archive&) = delete;

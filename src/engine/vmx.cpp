@@ -347,6 +347,60 @@ int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primary
     return rc == SQLITE_DONE ? Ok : scope.status(rc);
 }
 
+// Enough for a save's remembered rows and counters; a larger set is let go whole.
+constexpr size_t kWrittenRecords = 256;
+
+// The archive's written records, emptied when its scope's knowledge moved on since they were
+// kept; nullptr when the scope knows nothing now.
+std::unordered_map<std::string, vmx::Record>* writtenRecords(Archive& archive, Scope& scope) {
+    if (!scope.knows()) return nullptr;
+    if (archive.writtenAt != scope.knowledge) {
+        archive.written.clear();
+        archive.writtenAt = scope.knowledge;
+    }
+    return &archive.written;
+}
+
+// Whether the file holds the record under the key already, as this connection last wrote it.
+bool holdsAlready(Archive& archive, Scope& scope, const std::string& primaryKey,
+                  const vmx::Record& record) {
+    const auto* written = writtenRecords(archive, scope);
+    if (!written) return false;
+    const auto it = written->find(primaryKey);
+    return it != written->end() && it->second == record;
+}
+
+// After a rewrite: the record the file now holds under the key, when it reads back as given.
+void keepWritten(Archive& archive, Scope& scope, const std::string& primaryKey,
+                 const vmx::Record& record) {
+    auto* written = writtenRecords(archive, scope);
+    if (!written) {
+        archive.written.erase(primaryKey);
+        return;
+    }
+    if (!readsBackAsGiven(record)) {
+        written->erase(primaryKey);
+        return;
+    }
+    if (written->size() >= kWrittenRecords && !written->count(primaryKey)) written->clear();
+    (*written)[primaryKey] = record;
+}
+
+// A rewrite in the write transaction open now: run unless the file holds the record already.
+int16_t rewrite(Archive& archive, Scope& scope, const std::string& primaryKey,
+                const vmx::Record& record, int16_t mode, bool& updated) {
+    if (holdsAlready(archive, scope, primaryKey, record)) {
+        updated = true;
+        return Ok;
+    }
+    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+    if (status == Ok)
+        keepWritten(archive, scope, primaryKey, record);
+    else
+        archive.written.erase(primaryKey);
+    return status;
+}
+
 } // namespace
 
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
@@ -378,7 +432,7 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     bool updated = false;
     // Outside a transaction the lookup and the write are one commit under one lock.
     if (scope.inTransaction) {
-        const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+        const int16_t status = rewrite(archive, scope, primaryKey, record, mode, updated);
         if (status == Ok && updated && found && readsBackAsGiven(record))
             h->rewritten = {primaryKey, h->lookedUp.id, archive.generation, scope.generation,
                             record};
@@ -386,7 +440,7 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     }
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
-    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+    const int16_t status = rewrite(archive, scope, primaryKey, record, mode, updated);
     return status == Ok ? write.commit() : status;
 }
 
@@ -401,6 +455,7 @@ int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     sqlite3_stmt* statement = nullptr;
     if (int16_t s = h->archive->statement(Write::Delete, statement); s != Ok) return s;
     ++h->archive->generation;
+    h->archive->written.erase(primaryKey);
     sqlite3_bind_text(statement, 1, primaryKey.data(), static_cast<int>(primaryKey.size()),
                       SQLITE_STATIC);
     StatementUse use(statement);

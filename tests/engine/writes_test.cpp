@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace enginetest;
@@ -163,4 +164,88 @@ TEST_F(Writes, ALargeTransactionRollsBackWholeAlsoWhenItsWriterDies) {
     EXPECT_EQ(unchanged(reader), 0);
     EXPECT_TRUE(primaries(reader, 2, "TO").empty());
     EXPECT_FALSE(exists("2015AB.db-journal"));
+}
+
+// A rewrite that the engine passes over as changing nothing must find the file holding what it
+// wrote last: whatever changed the record since (another workstation, a rollback, a deletion)
+// makes it write again.
+TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
+    const auto stored = [&](const std::string& file) {
+        sqlite3* db = nullptr;
+        std::string note = "(none)";
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT f3 FROM kk WHERE k = '00000001'", -1, &s, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            note = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return note;
+    };
+    const auto put = [](int32_t h, const char* note) {
+        return VmxPut(h, "00000001", keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
+    };
+    // Each case starts with "nota" written by the engine and answers the handle to write with.
+    const struct {
+        const char* what;
+        std::function<int32_t(int32_t, const std::string&)> meanwhile;
+        const char* again; // what the engine writes next, and the file must then hold
+        bool inTransaction;
+        bool endsTransaction = false; // the one meanwhile began
+    } cases[] = {
+        {"another connection changed it",
+         [&](int32_t h, const std::string& year) {
+             sql(year + "AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
+             return h;
+         },
+         "nota", false},
+        {"another workstation changed it while the writer's connection was idle",
+         [&](int32_t, const std::string& year) {
+             closeAll();
+             const std::string name = path(year + "ABkk");
+             Child child([&](Child& parent) {
+                 int32_t other = 0;
+                 VmxOpen(name, 0, 3, other, "");
+                 parent.send(put(other, "altrui") == vmx::Ok ? 'w' : 'e');
+             });
+             EXPECT_EQ(child.receive(), 'w');
+             EXPECT_EQ(child.wait(), 0);
+             return open(year + "ABkk");
+         },
+         "nota", true},
+        {"the transaction that wrote it was rolled back",
+         [&](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(put(h, "altrui"), vmx::Ok);
+             EXPECT_EQ(VmxRollback(h), vmx::Ok);
+             return h;
+         },
+         "altrui", false},
+        {"it was deleted in the transaction that writes it again",
+         [&](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(put(h, "nota"), vmx::Ok);
+             EXPECT_EQ(VmxDelete(h, "00000001"), vmx::Ok);
+             return h;
+         },
+         "nota", false, true},
+    };
+    int year = 2015;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string y = std::to_string(year++);
+        int32_t h = make(y + "ABkk", 8, kKeyed);
+        ASSERT_EQ(put(h, "nota"), vmx::Ok);
+        ASSERT_EQ(put(h, "nota"), vmx::Ok); // known to be there now
+        h = c.meanwhile(h, y);
+        if (c.inTransaction) {
+            ASSERT_EQ(VmxBegin(h), vmx::Ok);
+        }
+        EXPECT_EQ(put(h, c.again), vmx::Ok);
+        if (c.inTransaction || c.endsTransaction) {
+            ASSERT_EQ(VmxCommit(h), vmx::Ok);
+        }
+        EXPECT_EQ(stored(y + "AB.db"), c.again);
+    }
 }
