@@ -86,8 +86,13 @@ struct Archive {
     // A VmxScan of it is handing out its records (checked in debug builds).
     bool scanning = false;
     // The records this connection last rewrote, by primary key, while writtenAt is its scope's
-    // knowledge (Scope::knows); a few hundred at most.
-    std::unordered_map<std::string, Record> written;
+    // knowledge (Scope::knows); a few hundred at most. With the record's insertion order when
+    // it is known (it was looked up first), a lookup of the key is answered from here.
+    struct Written {
+        Record record;
+        int64_t id = 0;
+    };
+    std::unordered_map<std::string, Written> written;
     uint64_t writtenAt = 0;
 
     Archive() = default;

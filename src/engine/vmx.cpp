@@ -197,6 +197,62 @@ bool rereadRewritten(Handle& h, const KeyLayout& layout, int16_t mode, const std
     return true;
 }
 
+// Enough for a save's remembered rows and counters; a larger set is let go whole.
+constexpr size_t kWrittenRecords = 256;
+
+// The archive's written records, emptied when its scope's knowledge moved on since they were
+// kept; nullptr when the scope knows nothing now.
+std::unordered_map<std::string, Archive::Written>* writtenRecords(Archive& archive, Scope& scope) {
+    if (!scope.knows()) return nullptr;
+    if (archive.writtenAt != scope.knowledge) {
+        archive.written.clear();
+        archive.writtenAt = scope.knowledge;
+    }
+    return &archive.written;
+}
+
+// What the file holds under the key, as this connection last wrote it; nullptr when unknown.
+Archive::Written* writtenUnder(Archive& archive, Scope& scope, const std::string& primaryKey) {
+    auto* written = writtenRecords(archive, scope);
+    if (!written) return nullptr;
+    const auto it = written->find(primaryKey);
+    return it != written->end() ? &it->second : nullptr;
+}
+
+// After a rewrite: the record the file now holds under the key, when it reads back as given,
+// and its insertion order when known (0 otherwise).
+void keepWritten(Archive& archive, Scope& scope, const std::string& primaryKey,
+                 const vmx::Record& record, int64_t id) {
+    auto* written = writtenRecords(archive, scope);
+    if (!written) {
+        archive.written.erase(primaryKey);
+        return;
+    }
+    if (!readsBackAsGiven(record)) {
+        written->erase(primaryKey);
+        return;
+    }
+    if (written->size() >= kWrittenRecords && !written->count(primaryKey)) written->clear();
+    (*written)[primaryKey] = {record, id};
+}
+
+// A lookup of the primary key of a record this connection wrote last, nothing having changed
+// it since: answered as the file would.
+bool rereadWritten(Handle& h, const KeyLayout& layout, int16_t mode, const std::string& value,
+                   std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
+    if (layout.number != 0 || (mode != ModeEqual && mode != ModeEqualAlias) || !h.scope->writing())
+        return false;
+    const std::string primaryKey(utf8Prefix(value, layout.width));
+    const Archive::Written* known = writtenUnder(*h.archive, *h.scope, primaryKey);
+    if (!known || known->id <= 0) return false;
+    record = known->record;
+    foundKey = primaryKey;
+    foundPrimary = primaryKey;
+    standOn(h.cursor, 0, primaryKey, known->id);
+    noteLookup(h);
+    return true;
+}
+
 } // namespace
 
 int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
@@ -208,7 +264,9 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     if (!layout || !validUtf8(value)) return BadArgument;
-    if (rereadRewritten(*h, *layout, mode, value, foundKey, foundPrimary, record)) return Ok;
+    if (rereadRewritten(*h, *layout, mode, value, foundKey, foundPrimary, record) ||
+        rereadWritten(*h, *layout, mode, value, foundKey, foundPrimary, record))
+        return Ok;
     const int16_t status =
         get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
     if (status == Ok && key == 0 && (mode == ModeEqual || mode == ModeEqualAlias) &&
@@ -347,55 +405,24 @@ int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primary
     return rc == SQLITE_DONE ? Ok : scope.status(rc);
 }
 
-// Enough for a save's remembered rows and counters; a larger set is let go whole.
-constexpr size_t kWrittenRecords = 256;
-
-// The archive's written records, emptied when its scope's knowledge moved on since they were
-// kept; nullptr when the scope knows nothing now.
-std::unordered_map<std::string, vmx::Record>* writtenRecords(Archive& archive, Scope& scope) {
-    if (!scope.knows()) return nullptr;
-    if (archive.writtenAt != scope.knowledge) {
-        archive.written.clear();
-        archive.writtenAt = scope.knowledge;
-    }
-    return &archive.written;
-}
-
-// Whether the file holds the record under the key already, as this connection last wrote it.
-bool holdsAlready(Archive& archive, Scope& scope, const std::string& primaryKey,
-                  const vmx::Record& record) {
-    const auto* written = writtenRecords(archive, scope);
-    if (!written) return false;
-    const auto it = written->find(primaryKey);
-    return it != written->end() && it->second == record;
-}
-
-// After a rewrite: the record the file now holds under the key, when it reads back as given.
-void keepWritten(Archive& archive, Scope& scope, const std::string& primaryKey,
-                 const vmx::Record& record) {
-    auto* written = writtenRecords(archive, scope);
-    if (!written) {
-        archive.written.erase(primaryKey);
-        return;
-    }
-    if (!readsBackAsGiven(record)) {
-        written->erase(primaryKey);
-        return;
-    }
-    if (written->size() >= kWrittenRecords && !written->count(primaryKey)) written->clear();
-    (*written)[primaryKey] = record;
-}
-
 // A rewrite in the write transaction open now: run unless the file holds the record already.
+// lookedUp is the record's insertion order when the handle found it just before, else 0.
 int16_t rewrite(Archive& archive, Scope& scope, const std::string& primaryKey,
-                const vmx::Record& record, int16_t mode, bool& updated) {
-    if (holdsAlready(archive, scope, primaryKey, record)) {
+                const vmx::Record& record, int16_t mode, int64_t lookedUp, bool& updated) {
+    Archive::Written* known = writtenUnder(archive, scope, primaryKey);
+    if (known && known->record == record) {
+        if (lookedUp) known->id = lookedUp;
         updated = true;
         return Ok;
     }
+    const int64_t knownId = known ? known->id : 0;
     const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
     if (status == Ok)
-        keepWritten(archive, scope, primaryKey, record);
+        // An update keeps the record's insertion order; an insert gives one not known here.
+        keepWritten(archive, scope, primaryKey, record,
+                    lookedUp  ? lookedUp
+                    : updated ? knownId
+                              : 0);
     else
         archive.written.erase(primaryKey);
     return status;
@@ -432,7 +459,8 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     bool updated = false;
     // Outside a transaction the lookup and the write are one commit under one lock.
     if (scope.inTransaction) {
-        const int16_t status = rewrite(archive, scope, primaryKey, record, mode, updated);
+        const int16_t status =
+            rewrite(archive, scope, primaryKey, record, mode, found ? h->lookedUp.id : 0, updated);
         if (status == Ok && updated && found && readsBackAsGiven(record))
             h->rewritten = {primaryKey, h->lookedUp.id, archive.generation, scope.generation,
                             record};
@@ -440,7 +468,8 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     }
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
-    const int16_t status = rewrite(archive, scope, primaryKey, record, mode, updated);
+    const int16_t status =
+        rewrite(archive, scope, primaryKey, record, mode, found ? h->lookedUp.id : 0, updated);
     return status == Ok ? write.commit() : status;
 }
 

@@ -166,10 +166,10 @@ TEST_F(Writes, ALargeTransactionRollsBackWholeAlsoWhenItsWriterDies) {
     EXPECT_FALSE(exists("2015AB.db-journal"));
 }
 
-// A rewrite that the engine passes over as changing nothing must find the file holding what it
-// wrote last: whatever changed the record since (another workstation, a rollback, a deletion)
-// makes it write again.
-TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
+// A lookup or a rewrite that the engine answers from what it wrote last must find the file
+// holding that: whatever changed the record since (another workstation, a rollback, a
+// deletion) makes it read and write the file again.
+TEST_F(Writes, WhatTheEngineWroteLastStandsOnlyWhileTheFileHoldsIt) {
     const auto stored = [&](const std::string& file) {
         sqlite3* db = nullptr;
         std::string note = "(none)";
@@ -183,23 +183,27 @@ TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
         sqlite3_close(db);
         return note;
     };
-    const auto put = [](int32_t h, const char* note) {
-        return VmxPut(h, "00000001", keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
+    const auto put = [](int32_t h, const char* note, const char* primaryKey = "00000001") {
+        return VmxPut(h, primaryKey, keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
     };
-    // Each case starts with "nota" written by the engine and answers the handle to write with.
+    // Each case starts with "nota" looked up and written by the engine and answers the handle
+    // to go on with.
     const struct {
         const char* what;
         std::function<int32_t(int32_t, const std::string&)> meanwhile;
+        const char* seen;  // what a lookup then finds
         const char* again; // what the engine writes next, and the file must then hold
         bool inTransaction;
         bool endsTransaction = false; // the one meanwhile began
     } cases[] = {
+        {"nothing changed it", [](int32_t h, const std::string&) { return h; }, "nota", "nota",
+         false},
         {"another connection changed it",
          [&](int32_t h, const std::string& year) {
              sql(year + "AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
              return h;
          },
-         "nota", false},
+         "altrui", "nota", false},
         {"another workstation changed it while the writer's connection was idle",
          [&](int32_t, const std::string& year) {
              closeAll();
@@ -213,7 +217,7 @@ TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
              EXPECT_EQ(child.wait(), 0);
              return open(year + "ABkk");
          },
-         "nota", true},
+         "altrui", "nota", true},
         {"the transaction that wrote it was rolled back",
          [&](int32_t h, const std::string&) {
              EXPECT_EQ(VmxBegin(h), vmx::Ok);
@@ -221,7 +225,7 @@ TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
              EXPECT_EQ(VmxRollback(h), vmx::Ok);
              return h;
          },
-         "altrui", false},
+         "nota", "altrui", false},
         {"it was deleted in the transaction that writes it again",
          [&](int32_t h, const std::string&) {
              EXPECT_EQ(VmxBegin(h), vmx::Ok);
@@ -229,7 +233,7 @@ TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
              EXPECT_EQ(VmxDelete(h, "00000001"), vmx::Ok);
              return h;
          },
-         "nota", false, true},
+         "(none)", "nota", false, true},
     };
     int year = 2015;
     for (const auto& c : cases) {
@@ -237,8 +241,24 @@ TEST_F(Writes, ARewriteOfWhatTheFileNoLongerHoldsReachesTheFile) {
         const std::string y = std::to_string(year++);
         int32_t h = make(y + "ABkk", 8, kKeyed);
         ASSERT_EQ(put(h, "nota"), vmx::Ok);
-        ASSERT_EQ(put(h, "nota"), vmx::Ok); // known to be there now
+        ASSERT_EQ(put(h, "seguente", "00000002"), vmx::Ok);
+        ASSERT_EQ(VmxBegin(h), vmx::Ok); // as a counter is taken: looked up, then written
+        ASSERT_EQ(get(h, 0, vmx::ModeEqual, "00000001").status, vmx::Ok);
+        ASSERT_EQ(put(h, "nota"), vmx::Ok);
+        ASSERT_EQ(VmxCommit(h), vmx::Ok);
         h = c.meanwhile(h, y);
+        if (!c.endsTransaction) {
+            ASSERT_EQ(VmxBegin(h), vmx::Ok);
+        }
+        ASSERT_EQ(get(h, 0, vmx::ModeEqual, "00000002").status, vmx::Ok); // the cursor elsewhere
+        const Found f = get(h, 0, vmx::ModeEqual, "00000001");
+        EXPECT_EQ(f.status == vmx::Ok ? std::get<std::string>(f.record[2]) : "(none)", c.seen);
+        if (f.status == vmx::Ok) {
+            EXPECT_EQ(get(h, 0, vmx::ModeNext).primary, "00000002");
+        }
+        if (!c.endsTransaction) {
+            ASSERT_EQ(VmxRollback(h), vmx::Ok);
+        }
         if (c.inTransaction) {
             ASSERT_EQ(VmxBegin(h), vmx::Ok);
         }
