@@ -233,7 +233,15 @@ Status Scope::control(Control step) {
 }
 
 bool Scope::knows() {
-    if (spanned() || sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE) return false;
+    if (spanned()) return false;
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE) {
+        if (!inTransaction) return false;
+        // A read transaction that has not read yet: the schema's version takes the lock.
+        uint32_t schemaVersion = 0;
+        if (readSchemaVersion(schemaVersion) != Ok ||
+            sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE)
+            return false;
+    }
     if (versionChecked_) return true;
     unsigned version = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {

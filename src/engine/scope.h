@@ -93,15 +93,16 @@ struct Scope {
     // each checks it at once instead of at its first use.
     void rolledBack();
 
-    // What the connection knows its file holds: the records it wrote last over their primary
-    // keys (Archive::written), true while no other connection has changed the file since (the
-    // pager's data version, which every commit elsewhere moves, read under the write lock) and
-    // nothing this connection wrote has been rolled back or run around the archives. A rewrite
-    // of a record the file already holds changes nothing and need not run.
-    // knows() answers whether that knowledge may be used or added to now: only in a write
-    // transaction on the connection's own file, the version checked there once.
+    // What the connection knows its file holds: the records it last read or wrote under their
+    // primary keys (Archive::known), true while no other connection has changed the file since
+    // (the pager's data version, which every commit elsewhere moves, read under the file's
+    // lock) and nothing this connection wrote has been rolled back or run around the archives.
+    // A lookup of such a record is answered from it, and a rewrite of it changes nothing.
+    // knows() answers whether that knowledge may be used or added to now: only in a transaction
+    // on the connection's own file, under its lock (taken here if the transaction has not yet
+    // read), the version checked there once.
     bool knows();
-    // Every archive's written records go (they are dropped at their next use).
+    // Every archive's known records go (they are dropped at their next use).
     void forget() { ++knowledge; }
     uint64_t knowledge = 1;
 
@@ -112,8 +113,8 @@ private:
     uint32_t schemaOfTransaction_ = 0;
     std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};
     int lastResult_ = 0;
-    // The data version the written records were true at, and whether it was read in the
-    // transaction open now (under its write lock: no other connection can move it until the end).
+    // The data version the known records were true at, and whether it was read in the
+    // transaction open now (under its lock: no other connection can move it until the end).
     unsigned knownVersion_ = 0;
     bool versionChecked_ = false;
     int cacheSize_ = 0;                         // 0: not read yet

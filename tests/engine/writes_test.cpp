@@ -269,3 +269,61 @@ TEST_F(Writes, WhatTheEngineWroteLastStandsOnlyWhileTheFileHoldsIt) {
         EXPECT_EQ(stored(y + "AB.db"), c.again);
     }
 }
+
+// Equal lookups by any key, answered again from the first within the knowledge that stands:
+// a write to the archive, another connection's commit or a rollback sends the next to the file.
+TEST_F(Writes, ALookupAnsweredAgainFindsWhatTheFileHoldsNow) {
+    const auto lookup = [](int32_t h, bool walkOn) {
+        const Found f = get(h, 1, vmx::ModeEqual, "Rossi");
+        if (f.status != vmx::Ok) return std::string("(none)");
+        std::string seen = f.primary + " " + std::get<std::string>(f.record[2]);
+        if (walkOn) seen += " > " + get(h, 1, vmx::ModeNext).primary;
+        return seen;
+    };
+    const struct {
+        const char* what;
+        std::function<void(int32_t, const std::string&)> meanwhile;
+        const char* seen;
+    } cases[] = {
+        {"nothing changed it", [](int32_t, const std::string&) {}, "00000001 nota > 00000002"},
+        {"another connection changed it",
+         [&](int32_t, const std::string& year) {
+             sql(year + "AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
+         },
+         "00000001 altrui > 00000002"},
+        {"this connection wrote to the archive",
+         [](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxPut(h, "00000001", keyed("Russo", "MI", "nota"), vmx::PutReplace),
+                       vmx::Ok);
+         },
+         "00000002 seconda > 00000001"},
+        {"what it read in a transaction was rolled back",
+         [](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "annullata"), vmx::PutReplace),
+                       vmx::Ok);
+             EXPECT_EQ(std::get<std::string>(get(h, 1, vmx::ModeEqual, "Rossi").record[2]),
+                       "annullata");
+             EXPECT_EQ(VmxRollback(h), vmx::Ok);
+         },
+         "00000001 nota > 00000002"},
+    };
+    int year = 2015;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string y = std::to_string(year++);
+        int32_t h = make(y + "ABkk", 8, kKeyed);
+        ASSERT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "nota"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxPut(h, "00000002", keyed("Rossi", "TO", "seconda"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxPut(h, "00000003", keyed("Verdi", "TO", "terza"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxBeginRead(h), vmx::Ok);
+        EXPECT_EQ(lookup(h, false), "00000001 nota");
+        EXPECT_EQ(lookup(h, false), "00000001 nota");
+        ASSERT_EQ(VmxRollback(h), vmx::Ok);
+        c.meanwhile(h, y);
+        ASSERT_EQ(VmxBeginRead(h), vmx::Ok);
+        ASSERT_EQ(get(h, 1, vmx::ModeEqual, "Verdi").status, vmx::Ok); // the cursor elsewhere
+        EXPECT_EQ(lookup(h, true), c.seen);
+        ASSERT_EQ(VmxRollback(h), vmx::Ok);
+    }
+}
