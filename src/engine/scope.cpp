@@ -233,7 +233,7 @@ Status Scope::control(Control step) {
 }
 
 bool Scope::knows() {
-    if (spanned()) return false;
+    if (spanned() || reporting) return false;
     if (sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE) {
         if (!inTransaction) return false;
         // A read transaction that has not read yet: the schema's version takes the lock.

@@ -104,6 +104,9 @@ struct Scope {
     bool knows();
     // Every archive's known records go (they are dropped at their next use).
     void forget() { ++knowledge; }
+    // While a report's snapshot reads: its lookups are many and seldom asked again, and
+    // keeping them would cost more than it saves.
+    bool reporting = false;
     uint64_t knowledge = 1;
 
 private:
