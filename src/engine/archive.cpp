@@ -163,6 +163,8 @@ void Archive::adopt(Archive& fresh) {
     keys = std::move(fresh.keys);
     schemaVersion = fresh.schemaVersion;
     lacksKeys = fresh.lacksKeys;
+    known.clear();
+    lookups.clear();
     ++generation;
 }
 

@@ -1,6 +1,7 @@
 // An archive: its layout as kept in the scope's catalogue, its table and cached statements.
 #pragma once
 
+#include "engine/cursor.h"
 #include "engine/value.h"
 
 #include <array>
@@ -8,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -84,6 +87,22 @@ struct Archive {
     bool checkAtOpen = false;
     // A VmxScan of it is handing out its records (checked in debug builds).
     bool scanning = false;
+    // The records this connection last read or wrote, by primary key, while knownAt is its
+    // scope's knowledge (Scope::knows); a few hundred at most. With the record's insertion
+    // order when it is known, a lookup of the key is answered from here.
+    struct Known {
+        Record record;
+        int64_t id = 0;
+    };
+    std::unordered_map<std::string, Known> known;
+    // The records of this connection's equal lookups, by the fields read, the key and the value
+    // looked for, while knownAt stands and the archive was not written since (generation).
+    struct Lookup {
+        Row row;
+        uint64_t generation = 0;
+    };
+    std::map<std::tuple<const Selection*, int16_t, std::string>, Lookup> lookups;
+    uint64_t knownAt = 0;
 
     Archive() = default;
     Archive(const Archive&) = delete;

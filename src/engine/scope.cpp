@@ -170,6 +170,13 @@ Scope::~Scope() {
 Status Scope::exec(const char* sql) {
     schemaKnown_ = false; // the statement may make, change or remove a table
     if (host) host->schemaKnown_ = false;
+    // or write records, end a transaction, attach or detach a file
+    forget();
+    versionChecked_ = false;
+    if (host) {
+        host->forget();
+        host->versionChecked_ = false;
+    }
     lastResult_ = sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr);
     return status(lastResult_);
 }
@@ -190,9 +197,63 @@ Status Scope::control(Control step) {
             return status(rc);
         }
     }
+    // A rollback of what wrote nothing (a read lock's end) leaves what the file holds.
+    const bool undoes = (step == Control::Rollback || step == Control::RollbackTo) &&
+                        sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE;
     const int rc = sqlite3_step(cached);
     sqlite3_reset(cached);
-    return step == Control::Commit ? committed(rc) : status(rc);
+    const Status result = step == Control::Commit ? committed(rc) : status(rc);
+    switch (step) {
+    case Control::BeginImmediate:
+    case Control::BeginDeferred:
+        versionChecked_ = false;
+        break;
+    case Control::Commit:
+        // The commit moved the version itself; what was checked in the transaction holds on
+        // after it. Unchecked, the next check finds the version moved and forgets.
+        if (stored(result) && versionChecked_ &&
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &knownVersion_) !=
+                SQLITE_OK)
+            forget();
+        if (!stored(result)) forget();
+        versionChecked_ = false;
+        break;
+    case Control::Rollback:
+        versionChecked_ = false;
+        [[fallthrough]];
+    case Control::RollbackTo:
+        if (undoes) forget();
+        break;
+    case Control::Savepoint:
+    case Control::Release:
+    case Control::Count:
+        break;
+    }
+    return result;
+}
+
+bool Scope::knows() {
+    if (spanned() || reporting) return false;
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE) {
+        if (!inTransaction) return false;
+        // A read transaction that has not read yet: the schema's version takes the lock.
+        uint32_t schemaVersion = 0;
+        if (readSchemaVersion(schemaVersion) != Ok ||
+            sqlite3_txn_state(db, "main") == SQLITE_TXN_NONE)
+            return false;
+    }
+    if (versionChecked_) return true;
+    unsigned version = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {
+        forget();
+        return false;
+    }
+    if (version != knownVersion_) {
+        forget();
+        knownVersion_ = version;
+    }
+    versionChecked_ = true;
+    return true;
 }
 
 Status Scope::committed(int rc) const {
@@ -276,12 +337,14 @@ int16_t Scope::readSchemaVersion(uint32_t& version) {
 }
 
 void Scope::rolledBack() {
+    forget();
     for (auto& [code, archive] : archives)
         archive->checkAtOpen = true;
 }
 
 void Scope::dropStatements() {
     schemaKnown_ = false;
+    forget(); // the connection that runs the statements changes
     sqlite3_finalize(schemaQuery);
     schemaQuery = nullptr;
     for (auto& [code, archive] : archives)

@@ -93,6 +93,22 @@ struct Scope {
     // each checks it at once instead of at its first use.
     void rolledBack();
 
+    // What the connection knows its file holds: the records it last read or wrote under their
+    // primary keys (Archive::known), true while no other connection has changed the file since
+    // (the pager's data version, which every commit elsewhere moves, read under the file's
+    // lock) and nothing this connection wrote has been rolled back or run around the archives.
+    // A lookup of such a record is answered from it, and a rewrite of it changes nothing.
+    // knows() answers whether that knowledge may be used or added to now: only in a transaction
+    // on the connection's own file, under its lock (taken here if the transaction has not yet
+    // read), the version checked there once.
+    bool knows();
+    // Every archive's known records go (they are dropped at their next use).
+    void forget() { ++knowledge; }
+    // While a report's snapshot reads: its lookups are many and seldom asked again, and
+    // keeping them would cost more than it saves.
+    bool reporting = false;
+    uint64_t knowledge = 1;
+
 private:
     // The schema version read under the lock of the transaction open now: no other connection
     // can change it before the transaction ends, and this one changes it only through exec.
@@ -100,6 +116,10 @@ private:
     uint32_t schemaOfTransaction_ = 0;
     std::array<sqlite3_stmt*, static_cast<size_t>(Control::Count)> controls_{};
     int lastResult_ = 0;
+    // The data version the known records were true at, and whether it was read in the
+    // transaction open now (under its lock: no other connection can move it until the end).
+    unsigned knownVersion_ = 0;
+    bool versionChecked_ = false;
     int cacheSize_ = 0;                         // 0: not read yet
     std::map<int, sqlite3_stmt*> cacheSetters_; // "PRAGMA main.cache_size=N" by N
 };

@@ -28,6 +28,10 @@ void setCache(int32_t handle, int value) {
     if (Handle* h = findHandle(handle)) h->scope->setCacheSize(value);
 }
 
+void setReporting(int32_t handle, bool reporting) {
+    if (Handle* h = findHandle(handle)) h->scope->reporting = reporting;
+}
+
 // 32 MiB: a company-year's chart, registers and their indexes. Only while reading, so that a
 // write transaction still spills its changes, and finds a full disk, as early as before.
 constexpr int kSnapshotCache = -32768;
@@ -120,6 +124,7 @@ Transaction::~Transaction() {
 
 Snapshot::Snapshot(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle) == Ok) {
     if (!open_) return;
+    setReporting(handle, true);
     cache_ = cacheSetting(handle);
     if (cache_ != 0 && cache_ > kSnapshotCache)
         setCache(handle, kSnapshotCache);
@@ -129,6 +134,7 @@ Snapshot::Snapshot(int32_t handle) : handle_(handle), open_(VmxBeginRead(handle)
 
 Snapshot::~Snapshot() {
     if (!open_) return;
+    setReporting(handle_, false);
     VmxRollback(handle_);
     setCache(handle_, cache_);
 }

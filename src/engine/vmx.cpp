@@ -147,6 +147,69 @@ int16_t verify(Handle& h) {
     return Ok;
 }
 
+// Enough for a save's counters, lookups and remembered rows; a larger set is let go whole.
+constexpr size_t kKnownRecords = 256;
+
+// The archive's known records, emptied when its scope's knowledge moved on since they were
+// kept; nullptr when the scope may know nothing now.
+std::unordered_map<std::string, Archive::Known>* knownRecords(Archive& archive, Scope& scope) {
+    if (!scope.knows()) return nullptr;
+    if (archive.knownAt != scope.knowledge) {
+        archive.known.clear();
+        archive.lookups.clear();
+        archive.knownAt = scope.knowledge;
+    }
+    return &archive.known;
+}
+
+// What the file holds under the key, as this connection last read or wrote it; nullptr when
+// unknown.
+Archive::Known* knownUnder(Archive& archive, Scope& scope, const std::string& primaryKey) {
+    auto* known = knownRecords(archive, scope);
+    if (!known) return nullptr;
+    const auto it = known->find(primaryKey);
+    return it != known->end() ? &it->second : nullptr;
+}
+
+// The record the file holds under the key now, as read or written, when it reads back as
+// given, and its insertion order when known (0 otherwise).
+void keepKnown(Archive& archive, Scope& scope, const std::string& primaryKey,
+               const vmx::Record& record, int64_t id) {
+    auto* known = knownRecords(archive, scope);
+    if (!known) {
+        archive.known.erase(primaryKey);
+        return;
+    }
+    if (!readsBackAsGiven(record)) {
+        known->erase(primaryKey);
+        return;
+    }
+    if (known->size() >= kKnownRecords && !known->count(primaryKey)) known->clear();
+    (*known)[primaryKey] = {record, id};
+}
+
+// An equal lookup made before in the knowledge that stands, the archive unwritten since:
+// answered with its record, the handle placed where that lookup left it.
+bool answerLookup(Handle& h, const KeyLayout& layout, const Selection& selection,
+                  const std::string& value, Row& row) {
+    if (!knownRecords(*h.archive, *h.scope)) return false;
+    const auto it = h.archive->lookups.find({&selection, layout.number, value});
+    if (it == h.archive->lookups.end() || it->second.generation != h.archive->generation)
+        return false;
+    row = it->second.row;
+    if (h.cursor.aheadKey != layout.number) h.cursor.aheadKey = -1;
+    standOn(h.cursor, layout.number, row.keyValue, row.id);
+    return true;
+}
+
+void keepLookup(Handle& h, const KeyLayout& layout, const Selection& selection,
+                const std::string& value, const Row& row) {
+    if (!knownRecords(*h.archive, *h.scope)) return;
+    auto& lookups = h.archive->lookups;
+    if (lookups.size() >= kKnownRecords) lookups.clear();
+    lookups[{&selection, layout.number, value}] = {row, h.archive->generation};
+}
+
 int16_t get(Handle& h, const KeyLayout& layout, Selection& selection, int16_t mode,
             const std::string& value, std::string& foundKey, std::string& foundPrimary,
             vmx::Record& record) {
@@ -155,7 +218,12 @@ int16_t get(Handle& h, const KeyLayout& layout, Selection& selection, int16_t mo
     switch (mode) {
     case ModeEqualAlias:
     case ModeEqual:
+        if (answerLookup(h, layout, selection, value, row)) {
+            status = Ok;
+            break;
+        }
         status = readEqual(*h.archive, layout, selection, value, h.cursor, row);
+        if (status == Ok) keepLookup(h, layout, selection, value, row);
         break;
     case ModeNext:
         status = readStep(*h.archive, layout, selection, 1, h.cursor, row);
@@ -197,6 +265,26 @@ bool rereadRewritten(Handle& h, const KeyLayout& layout, int16_t mode, const std
     return true;
 }
 
+bool equalLookup(const KeyLayout& layout, int16_t mode) {
+    return layout.number == 0 && (mode == ModeEqual || mode == ModeEqualAlias);
+}
+
+// A lookup of the primary key of a record this connection read or wrote last, nothing having
+// changed it since: answered as the file would.
+bool rereadKnown(Handle& h, const KeyLayout& layout, int16_t mode, const std::string& value,
+                 std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
+    if (!equalLookup(layout, mode)) return false;
+    const std::string primaryKey(utf8Prefix(value, layout.width));
+    const Archive::Known* known = knownUnder(*h.archive, *h.scope, primaryKey);
+    if (!known || known->id <= 0) return false;
+    record = known->record;
+    foundKey = primaryKey;
+    foundPrimary = primaryKey;
+    standOn(h.cursor, 0, primaryKey, known->id);
+    noteLookup(h);
+    return true;
+}
+
 } // namespace
 
 int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& value,
@@ -208,12 +296,12 @@ int16_t VmxGet(int32_t handle, int16_t key, int16_t mode, const std::string& val
     if (int16_t s = verify(*h); s != Ok) return s;
     const KeyLayout* layout = h->archive->key(key);
     if (!layout || !validUtf8(value)) return BadArgument;
-    if (rereadRewritten(*h, *layout, mode, value, foundKey, foundPrimary, record)) return Ok;
+    if (rereadRewritten(*h, *layout, mode, value, foundKey, foundPrimary, record) ||
+        rereadKnown(*h, *layout, mode, value, foundKey, foundPrimary, record))
+        return Ok;
     const int16_t status =
         get(*h, *layout, h->archive->whole(), mode, value, foundKey, foundPrimary, record);
-    if (status == Ok && key == 0 && (mode == ModeEqual || mode == ModeEqualAlias) &&
-        h->scope->writing())
-        noteLookup(*h);
+    if (status == Ok && equalLookup(*layout, mode) && h->scope->writing()) noteLookup(*h);
     return status;
 }
 
@@ -347,6 +435,26 @@ int16_t replaceRecord(Archive& archive, Scope& scope, const std::string& primary
     return rc == SQLITE_DONE ? Ok : scope.status(rc);
 }
 
+// A rewrite in the write transaction open now: run unless the file holds the record already.
+// lookedUp is the record's insertion order when the handle found it just before, else 0.
+int16_t rewrite(Archive& archive, Scope& scope, const std::string& primaryKey,
+                const vmx::Record& record, int16_t mode, int64_t lookedUp, bool& updated) {
+    Archive::Known* known = knownUnder(archive, scope, primaryKey);
+    if (known && known->record == record) {
+        if (lookedUp) known->id = lookedUp;
+        updated = true;
+        return Ok;
+    }
+    const int64_t knownId = known ? known->id : 0;
+    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+    if (status == Ok)
+        // An update keeps the record's insertion order; an insert gives one not known here.
+        keepKnown(archive, scope, primaryKey, record, lookedUp ? lookedUp : updated ? knownId : 0);
+    else
+        archive.known.erase(primaryKey);
+    return status;
+}
+
 } // namespace
 
 int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record& record,
@@ -378,7 +486,8 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     bool updated = false;
     // Outside a transaction the lookup and the write are one commit under one lock.
     if (scope.inTransaction) {
-        const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+        const int16_t status =
+            rewrite(archive, scope, primaryKey, record, mode, found ? h->lookedUp.id : 0, updated);
         if (status == Ok && updated && found && readsBackAsGiven(record))
             h->rewritten = {primaryKey, h->lookedUp.id, archive.generation, scope.generation,
                             record};
@@ -386,7 +495,8 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     }
     AtomicWrite write(scope);
     if (write.status() != Ok) return write.status();
-    const int16_t status = replaceRecord(archive, scope, primaryKey, record, mode, updated);
+    const int16_t status =
+        rewrite(archive, scope, primaryKey, record, mode, found ? h->lookedUp.id : 0, updated);
     return status == Ok ? write.commit() : status;
 }
 
@@ -401,6 +511,7 @@ int16_t VmxDelete(int32_t handle, const std::string& primaryKey) {
     sqlite3_stmt* statement = nullptr;
     if (int16_t s = h->archive->statement(Write::Delete, statement); s != Ok) return s;
     ++h->archive->generation;
+    h->archive->known.erase(primaryKey);
     sqlite3_bind_text(statement, 1, primaryKey.data(), static_cast<int>(primaryKey.size()),
                       SQLITE_STATIC);
     StatementUse use(statement);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace enginetest;
@@ -163,4 +164,166 @@ TEST_F(Writes, ALargeTransactionRollsBackWholeAlsoWhenItsWriterDies) {
     EXPECT_EQ(unchanged(reader), 0);
     EXPECT_TRUE(primaries(reader, 2, "TO").empty());
     EXPECT_FALSE(exists("2015AB.db-journal"));
+}
+
+// A lookup or a rewrite that the engine answers from what it wrote last must find the file
+// holding that: whatever changed the record since (another workstation, a rollback, a
+// deletion) makes it read and write the file again.
+TEST_F(Writes, WhatTheEngineWroteLastStandsOnlyWhileTheFileHoldsIt) {
+    const auto stored = [&](const std::string& file) {
+        sqlite3* db = nullptr;
+        std::string note = "(none)";
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT f3 FROM kk WHERE k = '00000001'", -1, &s, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            note = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return note;
+    };
+    const auto put = [](int32_t h, const char* note, const char* primaryKey = "00000001") {
+        return VmxPut(h, primaryKey, keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
+    };
+    // Each case starts with "nota" looked up and written by the engine and answers the handle
+    // to go on with.
+    const struct {
+        const char* what;
+        std::function<int32_t(int32_t, const std::string&)> meanwhile;
+        const char* seen;  // what a lookup then finds
+        const char* again; // what the engine writes next, and the file must then hold
+        bool inTransaction;
+        bool endsTransaction = false; // the one meanwhile began
+    } cases[] = {
+        {"nothing changed it", [](int32_t h, const std::string&) { return h; }, "nota", "nota",
+         false},
+        {"another connection changed it",
+         [&](int32_t h, const std::string& year) {
+             sql(year + "AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
+             return h;
+         },
+         "altrui", "nota", false},
+        {"another workstation changed it while the writer's connection was idle",
+         [&](int32_t, const std::string& year) {
+             closeAll();
+             const std::string name = path(year + "ABkk");
+             Child child([&](Child& parent) {
+                 int32_t other = 0;
+                 VmxOpen(name, 0, 3, other, "");
+                 parent.send(put(other, "altrui") == vmx::Ok ? 'w' : 'e');
+             });
+             EXPECT_EQ(child.receive(), 'w');
+             EXPECT_EQ(child.wait(), 0);
+             return open(year + "ABkk");
+         },
+         "altrui", "nota", true},
+        {"the transaction that wrote it was rolled back",
+         [&](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(put(h, "altrui"), vmx::Ok);
+             EXPECT_EQ(VmxRollback(h), vmx::Ok);
+             return h;
+         },
+         "nota", "altrui", false},
+        {"it was deleted in the transaction that writes it again",
+         [&](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(put(h, "nota"), vmx::Ok);
+             EXPECT_EQ(VmxDelete(h, "00000001"), vmx::Ok);
+             return h;
+         },
+         "(none)", "nota", false, true},
+    };
+    int year = 2015;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string y = std::to_string(year++);
+        int32_t h = make(y + "ABkk", 8, kKeyed);
+        ASSERT_EQ(put(h, "nota"), vmx::Ok);
+        ASSERT_EQ(put(h, "seguente", "00000002"), vmx::Ok);
+        ASSERT_EQ(VmxBegin(h), vmx::Ok); // as a counter is taken: looked up, then written
+        ASSERT_EQ(get(h, 0, vmx::ModeEqual, "00000001").status, vmx::Ok);
+        ASSERT_EQ(put(h, "nota"), vmx::Ok);
+        ASSERT_EQ(VmxCommit(h), vmx::Ok);
+        h = c.meanwhile(h, y);
+        if (!c.endsTransaction) {
+            ASSERT_EQ(VmxBegin(h), vmx::Ok);
+        }
+        ASSERT_EQ(get(h, 0, vmx::ModeEqual, "00000002").status, vmx::Ok); // the cursor elsewhere
+        const Found f = get(h, 0, vmx::ModeEqual, "00000001");
+        EXPECT_EQ(f.status == vmx::Ok ? std::get<std::string>(f.record[2]) : "(none)", c.seen);
+        if (f.status == vmx::Ok) {
+            EXPECT_EQ(get(h, 0, vmx::ModeNext).primary, "00000002");
+        }
+        if (!c.endsTransaction) {
+            ASSERT_EQ(VmxRollback(h), vmx::Ok);
+        }
+        if (c.inTransaction) {
+            ASSERT_EQ(VmxBegin(h), vmx::Ok);
+        }
+        EXPECT_EQ(put(h, c.again), vmx::Ok);
+        if (c.inTransaction || c.endsTransaction) {
+            ASSERT_EQ(VmxCommit(h), vmx::Ok);
+        }
+        EXPECT_EQ(stored(y + "AB.db"), c.again);
+    }
+}
+
+// Equal lookups by any key, answered again from the first within the knowledge that stands:
+// a write to the archive, another connection's commit or a rollback sends the next to the file.
+TEST_F(Writes, ALookupAnsweredAgainFindsWhatTheFileHoldsNow) {
+    const auto lookup = [](int32_t h, bool walkOn) {
+        const Found f = get(h, 1, vmx::ModeEqual, "Rossi");
+        if (f.status != vmx::Ok) return std::string("(none)");
+        std::string seen = f.primary + " " + std::get<std::string>(f.record[2]);
+        if (walkOn) seen += " > " + get(h, 1, vmx::ModeNext).primary;
+        return seen;
+    };
+    const struct {
+        const char* what;
+        std::function<void(int32_t, const std::string&)> meanwhile;
+        const char* seen;
+    } cases[] = {
+        {"nothing changed it", [](int32_t, const std::string&) {}, "00000001 nota > 00000002"},
+        {"another connection changed it",
+         [&](int32_t, const std::string& year) {
+             sql(year + "AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
+         },
+         "00000001 altrui > 00000002"},
+        {"this connection wrote to the archive",
+         [](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxPut(h, "00000001", keyed("Russo", "MI", "nota"), vmx::PutReplace),
+                       vmx::Ok);
+         },
+         "00000002 seconda > 00000001"},
+        {"what it read in a transaction was rolled back",
+         [](int32_t h, const std::string&) {
+             EXPECT_EQ(VmxBegin(h), vmx::Ok);
+             EXPECT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "annullata"), vmx::PutReplace),
+                       vmx::Ok);
+             EXPECT_EQ(std::get<std::string>(get(h, 1, vmx::ModeEqual, "Rossi").record[2]),
+                       "annullata");
+             EXPECT_EQ(VmxRollback(h), vmx::Ok);
+         },
+         "00000001 nota > 00000002"},
+    };
+    int year = 2015;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string y = std::to_string(year++);
+        int32_t h = make(y + "ABkk", 8, kKeyed);
+        ASSERT_EQ(VmxPut(h, "00000001", keyed("Rossi", "MI", "nota"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxPut(h, "00000002", keyed("Rossi", "TO", "seconda"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxPut(h, "00000003", keyed("Verdi", "TO", "terza"), vmx::PutInsert), vmx::Ok);
+        ASSERT_EQ(VmxBeginRead(h), vmx::Ok);
+        EXPECT_EQ(lookup(h, false), "00000001 nota");
+        EXPECT_EQ(lookup(h, false), "00000001 nota");
+        ASSERT_EQ(VmxRollback(h), vmx::Ok);
+        c.meanwhile(h, y);
+        ASSERT_EQ(VmxBeginRead(h), vmx::Ok);
+        ASSERT_EQ(get(h, 1, vmx::ModeEqual, "Verdi").status, vmx::Ok); // the cursor elsewhere
+        EXPECT_EQ(lookup(h, true), c.seen);
+        ASSERT_EQ(VmxRollback(h), vmx::Ok);
+    }
 }
