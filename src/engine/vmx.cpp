@@ -356,7 +356,7 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     if (int16_t s = verify(*h); s != Ok) return s;
     Archive& archive = *h->archive;
     if (mode != PutInsertOrReplace && mode != PutInsert && mode != PutReplace) return BadArgument;
-    if (!shapedLike(archive, record) || !validUtf8(primaryKey) || !textsValid(record) ||
+    if (!fitsArchive(archive, record) || !validUtf8(primaryKey) ||
         utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
         return BadArgument;
     Scope& scope = *h->scope;
