@@ -132,18 +132,30 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// The bytes up to the first that is not ASCII, eight at a time.
-size_t asciiPrefix(std::string_view text) {
-    constexpr uint64_t kHighBits = 0x8080808080808080u;
-    size_t i = 0;
-    for (; i + sizeof(uint64_t) <= text.size(); i += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (word & kHighBits) break;
+// Whether every byte is ASCII, read eight (or four) at a time: the last ones in one read
+// that takes some already seen again.
+bool allAscii(std::string_view text) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= sizeof(uint64_t)) {
+        uint64_t bits = 0, word;
+        for (size_t i = 0; i + sizeof word <= n; i += sizeof word) {
+            std::memcpy(&word, p + i, sizeof word);
+            bits |= word;
+        }
+        std::memcpy(&word, p + n - sizeof word, sizeof word);
+        return ((bits | word) & 0x8080808080808080u) == 0;
     }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
-        ++i;
-    return i;
+    if (n >= sizeof(uint32_t)) {
+        uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - sizeof last, sizeof last);
+        return ((first | last) & 0x80808080u) == 0;
+    }
+    unsigned bits = 0;
+    for (size_t i = 0; i < n; ++i)
+        bits |= static_cast<unsigned char>(p[i]);
+    return bits < 0x80;
 }
 
 bool validMultibyte(std::string_view text) {
@@ -178,28 +190,44 @@ bool validMultibyte(std::string_view text) {
     return true;
 }
 
+// A field's alternative in Field: the kind's own for a single value, the kind's array after
+// the four single ones.
+template <Kind K, typename T>
+constexpr bool holds =
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(K), Field>, T>&& std::is_same_v<
+        std::variant_alternative_t<4 + static_cast<size_t>(K), Field>, std::vector<T>>;
+static_assert(holds<Kind::Text, std::string> && holds<Kind::Int16, int16_t> &&
+              holds<Kind::Int32, int32_t> && holds<Kind::Double, double>);
+
 // Whether the value has the field's kind and, for an array, its length; its texts are then
 // checked to be UTF-8.
 bool fits(const Field& value, const FieldLayout& layout) {
-    if (layout.kind == Kind::Text && layout.arrayLength == 0) {
+    const size_t kind = static_cast<size_t>(layout.kind);
+    if (layout.arrayLength == 0) {
+        if (value.index() != kind) return false;
         const auto* text = std::get_if<std::string>(&value);
-        return text && (text->empty() || validUtf8(*text));
+        return !text || text->empty() || validUtf8(*text);
     }
-    if (layout.kind == Kind::Text) {
-        const auto* texts = std::get_if<std::vector<std::string>>(&value);
-        if (!texts || texts->size() != static_cast<size_t>(layout.arrayLength)) return false;
+    if (value.index() != 4 + kind) return false;
+    const auto length = static_cast<size_t>(layout.arrayLength);
+    if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+        if (texts->size() != length) return false;
         for (const auto& t : *texts)
             if (!t.empty() && !validUtf8(t)) return false;
         return true;
     }
-    return fieldMatches(value, layout);
+    return std::visit(
+        [&](const auto& v) {
+            if constexpr (requires { v.size(); }) return v.size() == length;
+            return false;
+        },
+        value);
 }
 
 } // namespace
 
 bool validUtf8(std::string_view text) {
-    const size_t ascii = asciiPrefix(text);
-    return ascii == text.size() || validMultibyte(text.substr(ascii));
+    return allAscii(text) || validMultibyte(text);
 }
 
 bool fitsArchive(const Archive& archive, const Record& record) {

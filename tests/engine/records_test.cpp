@@ -178,9 +178,10 @@ TEST_F(Records, EveryTextOfALongArrayIsCheckedToItsLastByte) {
         std::string text;
     };
     for (const Case& c :
-         {Case{"a stray byte just past eight", "abcdefgh\x80"},
+         {Case{"a stray byte past four", "abcde\x80"}, Case{"a cut sequence past four", "abcd\xC3"},
+          Case{"a stray byte just past eight", "abcdefgh\x80"},
           Case{"a cut sequence past eleven", "abcdefghijk\xC3"},
-          Case{"a byte FF inside the third eight", "abcdefghijklmnopqrs\xFFtuvwxyz"},
+          Case{"a byte FF far from the end", "abcdefghij\xFFklmnopqrstuvwxyz"},
           Case{"a surrogate past sixteen", "abcdefghijklmnop\xED\xA0\x80"},
           Case{"a good accent then a stray byte", "perch\xC3\xA9 abcdefgh\xBF"}}) {
         SCOPED_TRACE(c.what);
