@@ -52,23 +52,25 @@ template <typename T> void ripristina(const T& stored, T& v) {
     v = stored;
 }
 
-// Each member is made in its place in the record, so that no text is moved on its way there.
-template <typename T> void campo(const T& v, vmx::Field& f) {
-    f.emplace<T>(v);
+// Each member is added to the record made in its place, so that no text is moved on its way
+// there.
+template <typename T> void campo(const T& v, vmx::Record& record) {
+    record.emplace_back(std::in_place_type<T>, v);
 }
-inline void campo(const QString& v, vmx::Field& f) {
-    memorizza(v, f.emplace<std::string>());
+inline void campo(const QString& v, vmx::Record& record) {
+    memorizza(v, std::get<std::string>(record.emplace_back(std::in_place_type<std::string>)));
 }
 
 // Numbers are copied as they are; of the texts only those that hold something are converted,
 // the others staying the empty texts the array is made of.
-template <typename T, std::size_t N> void campo(const std::array<T, N>& a, vmx::Field& f) {
+template <typename T, std::size_t N> void campo(const std::array<T, N>& a, vmx::Record& record) {
     if constexpr (std::is_same_v<T, QString>) {
-        auto& v = f.emplace<std::vector<std::string>>(N);
+        auto& v = std::get<std::vector<std::string>>(
+            record.emplace_back(std::in_place_type<std::vector<std::string>>, N));
         for (std::size_t i = 0; i < N; ++i)
             memorizza(a[i], v[i]);
     } else {
-        f.emplace<std::vector<T>>(a.begin(), a.end());
+        record.emplace_back(std::in_place_type<std::vector<T>>, a.begin(), a.end());
     }
 }
 
@@ -89,7 +91,7 @@ template <typename T, std::size_t N> void leggi(const vmx::Field& f, std::array<
 template <typename... M> vmx::Record componi(const std::tuple<M&...>& membri) {
     vmx::Record record;
     record.reserve(sizeof...(M));
-    std::apply([&](const auto&... m) { (campo(m, record.emplace_back()), ...); }, membri);
+    std::apply([&](const auto&... m) { (campo(m, record), ...); }, membri);
     return record;
 }
 
