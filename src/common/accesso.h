@@ -4,6 +4,7 @@
 #include "engine/vmx.h"
 
 #include <QString>
+#include <string>
 
 // Reads into the buffer only on success; otherwise the buffer and the found keys stay as they
 // were. Answers the engine status.
@@ -38,8 +39,13 @@ inline QString avvisoerroredisco() {
                           "controllare il disco e farne al più presto una copia di sicurezza.");
 }
 
+// The same with the name and password in the engine's UTF-8 already.
+inline int16_t apriarchivioutf8(const std::string& nome, int32_t& handle,
+                                const std::string& password) {
+    return VmxOpen(nome, 0, 3, handle, password);
+}
 inline int16_t apriarchivio(const QString& nome, int32_t& handle, const QString& password) {
-    return VmxOpen(nome.toStdString(), 0, 3, handle, password.toStdString());
+    return apriarchivioutf8(nome.toStdString(), handle, password.toStdString());
 }
 
 template <typename R> int16_t creaarchivio(const QString& nome, int16_t opzioni = 0) {

@@ -13,7 +13,9 @@
 #include "common/shared.h"
 
 #include <QFile>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 // The read and write buffers of archivi.h.
 RecDataz letturadataz, scritturadataz;
@@ -57,6 +59,8 @@ struct Voce {
     int32_t* handle;
     int aperture = 0;
     const DescrittoreArchivio* archivio = nullptr;
+    std::string nome = {}; // as the engine takes it, for the names' generation below
+    uint64_t generazione = 0;
 };
 
 Voce catalogo[] = {
@@ -89,17 +93,63 @@ Voce catalogo[] = {
     {"kra", 29, 1318, &hkra},
 };
 
-Voce& voce(const char* codice) {
+Voce* cerca(const char* codice) {
+    // The openers name their archive by the same literal as the table, which is then found by
+    // its address; another spelling of the code by its text.
     for (auto& v : catalogo)
-        if (std::strcmp(v.codice, codice) == 0) {
-            if (!v.archivio) v.archivio = &archiviocatalogo(codice);
-            return v;
-        }
+        if (v.codice == codice) return &v;
+    for (auto& v : catalogo)
+        if (std::strcmp(v.codice, codice) == 0) return &v;
     std::abort(); // a code missing from the table is a programming error
+}
+
+Voce& voce(const char* codice) {
+    Voce& v = *cerca(codice);
+    if (!v.archivio) v.archivio = &archiviocatalogo(v.codice);
+    return v;
 }
 
 QString nome(const Voce& v) {
     return nomearchivio(*v.archivio, cartelladati, annolavoro, codiceazienda);
+}
+
+// What the archives' names are made of, as last seen, and the archive password in the engine's
+// UTF-8: an open made again with the same data folder, company and year takes the name its
+// archive was given the last time.
+struct Nomi {
+    QString cartella, anno, azienda, password;
+    std::string passwordutf8;
+    uint64_t generazione = 1;
+};
+
+// A copy shares the text it was made from until either changes.
+bool uguale(const QString& copia, const QString& testo) {
+    return copia.isSharedWith(testo) || copia == testo;
+}
+
+Nomi& nomi() {
+    static Nomi n;
+    if (!uguale(n.cartella, cartelladati) || !uguale(n.anno, annolavoro) ||
+        !uguale(n.azienda, codiceazienda)) {
+        n.cartella = cartelladati;
+        n.anno = annolavoro;
+        n.azienda = codiceazienda;
+        ++n.generazione;
+    }
+    if (!uguale(n.password, passwordarchivio)) {
+        n.password = passwordarchivio;
+        n.passwordutf8 = passwordarchivio.toStdString();
+    }
+    return n;
+}
+
+int16_t apriarchivio(Voce& v) {
+    const Nomi& n = nomi();
+    if (v.generazione != n.generazione) {
+        v.nome = nome(v).toStdString();
+        v.generazione = n.generazione;
+    }
+    return apriarchivioutf8(v.nome, *v.handle, n.passwordutf8);
 }
 
 void riporta(const Voce& v, int16_t operazione, int16_t posizione) {
@@ -113,7 +163,7 @@ void aprisenzariporto(Voce& v) {
         statoarchivio = 0;
         return;
     }
-    statoarchivio = apriarchivio(nome(v), *v.handle, passwordarchivio);
+    statoarchivio = apriarchivio(v);
     if (statoarchivio == 0) v.aperture = 1;
 }
 

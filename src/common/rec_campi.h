@@ -21,26 +21,28 @@ namespace campirecord {
 template <typename T>
 using Memorizzato = std::conditional_t<std::is_same_v<T, QString>, std::string, T>;
 
-// ASCII, most of what records hold, is the same in UTF-8: copied without converting.
-inline std::string memorizza(const QString& v) {
-    std::string s(static_cast<std::size_t>(v.size()), '\0');
+// ASCII, most of what records hold, is the same in UTF-8: copied without converting. The text
+// is written into out, which is empty.
+inline void converti(const QString& v, std::string& out) {
+    const auto n = static_cast<std::size_t>(v.size());
     // constData(), not utf16(): that one copies a text it does not own (a literal, an empty
     // one) to end it with a null.
     const char16_t* c = reinterpret_cast<const char16_t*>(v.constData());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (c[i] >= 0x80) return v.toStdString();
-        s[i] = static_cast<char>(c[i]);
+    char16_t bits = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        bits |= c[i];
+    if (bits >= 0x80) {
+        out = v.toStdString();
+        return;
     }
-    return s;
+    out.resize(n);
+    char* d = out.data();
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = static_cast<char>(c[i]);
 }
-inline int16_t memorizza(int16_t v) {
-    return v;
-}
-inline int32_t memorizza(int32_t v) {
-    return v;
-}
-inline double memorizza(double v) {
-    return v;
+// Most texts of a record are empty, and stay the empty text out is.
+inline void memorizza(const QString& v, std::string& out) {
+    if (!v.isEmpty()) converti(v, out);
 }
 
 inline void ripristina(const std::string& stored, QString& v) {
@@ -50,16 +52,26 @@ template <typename T> void ripristina(const T& stored, T& v) {
     v = stored;
 }
 
-template <typename T> vmx::Field campo(const T& v) {
-    return memorizza(v);
+// Each member is added to the record made in its place, so that no text is moved on its way
+// there.
+template <typename T> void campo(const T& v, vmx::Record& record) {
+    record.emplace_back(std::in_place_type<T>, v);
+}
+inline void campo(const QString& v, vmx::Record& record) {
+    memorizza(v, std::get<std::string>(record.emplace_back(std::in_place_type<std::string>)));
 }
 
-template <typename T, std::size_t N> vmx::Field campo(const std::array<T, N>& a) {
-    std::vector<Memorizzato<T>> v;
-    v.reserve(N);
-    for (const auto& e : a)
-        v.push_back(memorizza(e));
-    return v;
+// Numbers are copied as they are; of the texts only those that hold something are converted,
+// the others staying the empty texts the array is made of.
+template <typename T, std::size_t N> void campo(const std::array<T, N>& a, vmx::Record& record) {
+    if constexpr (std::is_same_v<T, QString>) {
+        auto& v = std::get<std::vector<std::string>>(
+            record.emplace_back(std::in_place_type<std::vector<std::string>>, N));
+        for (std::size_t i = 0; i < N; ++i)
+            memorizza(a[i], v[i]);
+    } else {
+        record.emplace_back(std::in_place_type<std::vector<T>>, a.begin(), a.end());
+    }
 }
 
 // A field of another kind leaves the member as it is; an array of another length fills only
@@ -79,7 +91,7 @@ template <typename T, std::size_t N> void leggi(const vmx::Field& f, std::array<
 template <typename... M> vmx::Record componi(const std::tuple<M&...>& membri) {
     vmx::Record record;
     record.reserve(sizeof...(M));
-    std::apply([&](const auto&... m) { (record.push_back(campo(m)), ...); }, membri);
+    std::apply([&](const auto&... m) { (campo(m, record), ...); }, membri);
     return record;
 }
 

@@ -59,6 +59,22 @@ FatturaVendita fatturadadocumento(const DatiDocumento& d) {
     return f;
 }
 
+namespace {
+
+// A line's kind as the record keeps it: fifty of them a document, each a text of its own
+// unless it shares one of these.
+QString generelinea(int genere) {
+    switch (genere) {
+    case 0:
+        return QStringLiteral("0");
+    case 1:
+        return QStringLiteral("1");
+    }
+    return QString::number(genere);
+}
+
+} // namespace
+
 RecXx recorddocumento(const DatiDocumento& d, const QString& cliente, const QString& pagamento) {
     const auto importo = [](const QString& testo) { return importocasella(testo).adouble(); };
     RecXx x;
@@ -88,7 +104,7 @@ RecXx recorddocumento(const DatiDocumento& d, const QString& cliente, const QStr
         const auto i = static_cast<size_t>(n);
         x.righe_descrizione[i] = l.descrizione;
         x.righe_importo[i] = importo(l.importo);
-        x.righe_tipo[i] = QString::number(l.genere);
+        x.righe_tipo[i] = generelinea(l.genere);
     }
     // Fields 24 to 43: account, taxable or base, VAT code and VAT of rows 0 to 4.
     using Testo = QString RecXx::*;

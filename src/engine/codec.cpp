@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <sqlite3.h>
 
 namespace vmx::detail {
@@ -14,12 +15,13 @@ namespace {
 
 // Arrays are stored as one blob: numbers as their little-endian bytes, texts each as a
 // 4-byte length followed by its bytes.
-template <typename T> void putBytes(std::string& out, T value) {
+template <typename T> char* putBytes(char* out, T value) {
     using U = std::make_unsigned_t<std::conditional_t<sizeof(T) == 8, int64_t, T>>;
     U bits;
     std::memcpy(&bits, &value, sizeof bits);
     for (size_t i = 0; i < sizeof bits; ++i)
-        out.push_back(static_cast<char>(bits >> (8 * i)));
+        out[i] = static_cast<char>(bits >> (8 * i));
+    return out + sizeof bits;
 }
 
 template <typename T> bool getBytes(std::string_view& in, T& value) {
@@ -36,8 +38,10 @@ template <typename T> bool getBytes(std::string_view& in, T& value) {
 // On a little-endian machine the stored bytes are the values' own, copied in one piece.
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-std::string encodeArray(const Field& field) {
-    std::string out;
+// The blob of an array field, written over out. Each piece goes straight to its place: the
+// size is known before the first byte.
+void encodeArray(const Field& field, std::string& out) {
+    out.clear();
     std::visit(
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
@@ -45,28 +49,41 @@ std::string encodeArray(const Field& field) {
                 size_t size = 0;
                 for (const auto& text : v)
                     size += sizeof(uint32_t) + text.size();
-                out.reserve(size);
+                out.resize(size);
+                char* at = out.data();
                 for (const auto& text : v) {
                     const auto length = static_cast<uint32_t>(text.size());
-                    if constexpr (kLittleEndian)
-                        out.append(reinterpret_cast<const char*>(&length), sizeof length);
-                    else
-                        putBytes(out, length);
-                    out += text;
+                    if constexpr (kLittleEndian) {
+                        std::memcpy(at, &length, sizeof length);
+                        at += sizeof length;
+                    } else {
+                        at = putBytes(at, length);
+                    }
+                    if (length == 0) continue;
+                    std::memcpy(at, text.data(), length);
+                    at += length;
                 }
             } else if constexpr (!std::is_same_v<V, std::string> && !std::is_arithmetic_v<V>) {
                 const size_t size = v.size() * sizeof(typename V::value_type);
                 if constexpr (kLittleEndian) {
                     out.assign(reinterpret_cast<const char*>(v.data()), size);
                 } else {
-                    out.reserve(size);
+                    out.resize(size);
+                    char* at = out.data();
                     for (auto element : v)
-                        putBytes(out, element);
+                        at = putBytes(at, element);
                 }
             }
         },
         field);
-    return out;
+}
+
+// The blobs of the arrays bound last, kept until the next binding: the statements take them
+// without a copy of their own (SQLITE_STATIC), and are stepped right after they are bound. A
+// deque, so that a blob bound stays where it is while the next ones are added.
+std::deque<std::string>& blobs() {
+    static std::deque<std::string> kept;
+    return kept;
 }
 
 template <typename T> bool decodeNumbers(std::string_view in, size_t n, Field& out) {
@@ -115,9 +132,33 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-} // namespace
+// Whether every byte is ASCII, read eight (or four) at a time: the last ones in one read
+// that takes some already seen again.
+bool allAscii(std::string_view text) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= sizeof(uint64_t)) {
+        uint64_t bits = 0, word;
+        for (size_t i = 0; i + sizeof word <= n; i += sizeof word) {
+            std::memcpy(&word, p + i, sizeof word);
+            bits |= word;
+        }
+        std::memcpy(&word, p + n - sizeof word, sizeof word);
+        return ((bits | word) & 0x8080808080808080u) == 0;
+    }
+    if (n >= sizeof(uint32_t)) {
+        uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - sizeof last, sizeof last);
+        return ((first | last) & 0x80808080u) == 0;
+    }
+    unsigned bits = 0;
+    for (size_t i = 0; i < n; ++i)
+        bits |= static_cast<unsigned char>(p[i]);
+    return bits < 0x80;
+}
 
-bool validUtf8(std::string_view text) {
+bool validMultibyte(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -149,15 +190,50 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-bool textsValid(const Record& record) {
-    for (const auto& field : record) {
-        if (const auto* text = std::get_if<std::string>(&field)) {
-            if (!validUtf8(*text)) return false;
-        } else if (const auto* texts = std::get_if<std::vector<std::string>>(&field)) {
-            for (const auto& t : *texts)
-                if (!validUtf8(t)) return false;
-        }
+// A field's alternative in Field: the kind's own for a single value, the kind's array after
+// the four single ones.
+template <Kind K, typename T>
+constexpr bool holds =
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(K), Field>, T>&& std::is_same_v<
+        std::variant_alternative_t<4 + static_cast<size_t>(K), Field>, std::vector<T>>;
+static_assert(holds<Kind::Text, std::string> && holds<Kind::Int16, int16_t> &&
+              holds<Kind::Int32, int32_t> && holds<Kind::Double, double>);
+
+// Whether the value has the field's kind and, for an array, its length; its texts are then
+// checked to be UTF-8.
+bool fits(const Field& value, const FieldLayout& layout) {
+    const size_t kind = static_cast<size_t>(layout.kind);
+    if (layout.arrayLength == 0) {
+        if (value.index() != kind) return false;
+        const auto* text = std::get_if<std::string>(&value);
+        return !text || text->empty() || validUtf8(*text);
     }
+    if (value.index() != 4 + kind) return false;
+    const auto length = static_cast<size_t>(layout.arrayLength);
+    if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+        if (texts->size() != length) return false;
+        for (const auto& t : *texts)
+            if (!t.empty() && !validUtf8(t)) return false;
+        return true;
+    }
+    return std::visit(
+        [&](const auto& v) {
+            if constexpr (requires { v.size(); }) return v.size() == length;
+            return false;
+        },
+        value);
+}
+
+} // namespace
+
+bool validUtf8(std::string_view text) {
+    return allAscii(text) || validMultibyte(text);
+}
+
+bool fitsArchive(const Archive& archive, const Record& record) {
+    if (record.size() != archive.fields.size()) return false;
+    for (size_t i = 0; i < record.size(); ++i)
+        if (!fits(record[i], archive.fields[i])) return false;
     return true;
 }
 
@@ -169,18 +245,12 @@ size_t utf8Length(std::string_view text) {
 }
 
 std::string_view utf8Prefix(std::string_view text, size_t characters) {
+    if (text.size() <= characters) return text; // no character is shorter than a byte
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters)
             return text.substr(0, i);
     return text;
-}
-
-bool shapedLike(const Archive& archive, const Record& record) {
-    if (record.size() != archive.fields.size()) return false;
-    for (size_t i = 0; i < record.size(); ++i)
-        if (!fieldMatches(record[i], archive.fields[i])) return false;
-    return true;
 }
 
 bool readsBackAsGiven(const Record& record) {
@@ -195,6 +265,8 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
                 const Record& record) {
     const int last = sqlite3_bind_parameter_count(statement);
     bindText(statement, 1, primaryKey);
+    std::deque<std::string>& kept = blobs();
+    size_t arrays = 0;
     int index = 2;
     for (const auto& field : record) {
         if (index > last) return;
@@ -208,9 +280,11 @@ void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::stri
                 } else if constexpr (std::is_arithmetic_v<V>) {
                     sqlite3_bind_int(statement, index, v);
                 } else {
-                    std::string blob = encodeArray(field);
+                    if (arrays == kept.size()) kept.emplace_back();
+                    std::string& blob = kept[arrays++];
+                    encodeArray(field, blob);
                     sqlite3_bind_blob(statement, index, blob.data(), static_cast<int>(blob.size()),
-                                      SQLITE_TRANSIENT);
+                                      SQLITE_STATIC);
                 }
             },
             field);

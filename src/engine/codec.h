@@ -18,15 +18,14 @@ struct KeyLayout;
 // Whether the text is well-formed UTF-8: no stray continuation byte, no truncated or
 // overlong sequence, no surrogate, nothing above U+10FFFF.
 bool validUtf8(std::string_view text);
-// Whether every text of the record, in arrays too, is well-formed UTF-8.
-bool textsValid(const Record& record);
 
 // Characters (code points) of a well-formed UTF-8 text, and its first n characters.
 size_t utf8Length(std::string_view text);
 std::string_view utf8Prefix(std::string_view text, size_t characters);
 
-// True when the record has the archive's fields, in kind and array length.
-bool shapedLike(const Archive& archive, const Record& record);
+// True when the record has the archive's fields, in kind and array length, and every text of
+// it, in arrays too, is well-formed UTF-8.
+bool fitsArchive(const Archive& archive, const Record& record);
 
 // Whether the record reads back from the database as it is: SQLite stores a NaN as NULL and a
 // negative zero as 0.
@@ -34,7 +33,8 @@ bool readsBackAsGiven(const Record& record);
 
 // Binds the primary key as ?1, then the fields, then the index values, as the write
 // statements take them; a statement that ends before the last of them (an update that leaves
-// some key columns out) gets those it has. The record must outlive the step.
+// some key columns out) gets those it has. The record must outlive the step, which comes
+// before any other statement is bound: the arrays' blobs are kept only until the next binding.
 void bindRecord(sqlite3_stmt* statement, const Archive& archive, const std::string& primaryKey,
                 const Record& record);
 

@@ -48,12 +48,15 @@ bool databasePath(const ArchiveName& name, std::string& path, int& error) {
 
 // The path of a connection kept for that folder's file, resolved as the last time; "" when
 // the folder is to be resolved again (always for a relative one, which follows the current
-// directory).
-std::string keptPath(const ArchiveName& name) {
-    if (name.folder.empty() || name.folder.front() != '/') return {};
+// directory). Made in one buffer kept from open to open, good until the next call.
+const std::string& keptPath(const ArchiveName& name) {
+    static std::string path;
+    path.clear();
+    if (name.folder.empty() || name.folder.front() != '/') return path;
     const auto folder = realFolders().find(name.folder);
-    if (folder == realFolders().end()) return {};
-    return folder->second + "/" + name.scopeFile;
+    if (folder == realFolders().end()) return path;
+    path.append(folder->second).append(1, '/').append(name.scopeFile);
+    return path;
 }
 
 // Rollback journal, not WAL: the data folder may be a network share.
@@ -355,7 +358,7 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     auto& scopes = registry();
     // A connection in use or kept idle serves again without resolving its folder's path anew
     // (a few system calls at each open); any other open resolves it.
-    if (const std::string kept = keptPath(name); !kept.empty()) {
+    if (const std::string& kept = keptPath(name); !kept.empty()) {
         const auto found = scopes.find(kept);
         if (found != scopes.end() && (found->second->users > 0 || stillTheFile(*found->second))) {
             scope = found->second.get();

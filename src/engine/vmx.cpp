@@ -58,6 +58,19 @@ void notScanning([[maybe_unused]] const Handle& h) {
     assert(!h.archive->scanning && "an archive read while a VmxScan of it hands out its records");
 }
 
+// The names opened before, parsed once: a save opens the same few archives at every turn. A
+// process that has opened many names starts the list again.
+constexpr size_t kParsedNames = 512;
+
+const ArchiveName* parsedName(const std::string& name) {
+    static std::unordered_map<std::string, ArchiveName> parsed;
+    if (const auto found = parsed.find(name); found != parsed.end()) return &found->second;
+    auto fresh = parseArchiveName(name);
+    if (!fresh) return nullptr;
+    if (parsed.size() >= kParsedNames) parsed.clear();
+    return &parsed.emplace(name, std::move(*fresh)).first->second;
+}
+
 } // namespace
 
 namespace vmx::detail {
@@ -71,7 +84,7 @@ Handle* findHandle(int32_t handle) {
 
 int16_t VmxOpen(const std::string& name, int16_t, int16_t, int32_t& handle, const std::string&) {
     handle = 0;
-    auto parsed = parseArchiveName(name);
+    const ArchiveName* parsed = parsedName(name);
     if (!parsed) return BadArgument;
     Scope* scope = nullptr;
     if (int16_t s = acquireScope(*parsed, false, scope); s != Ok) return s;
@@ -464,7 +477,7 @@ int16_t VmxPut(int32_t handle, const std::string& primaryKey, const vmx::Record&
     if (int16_t s = verify(*h); s != Ok) return s;
     Archive& archive = *h->archive;
     if (mode != PutInsertOrReplace && mode != PutInsert && mode != PutReplace) return BadArgument;
-    if (!shapedLike(archive, record) || !validUtf8(primaryKey) || !textsValid(record) ||
+    if (!fitsArchive(archive, record) || !validUtf8(primaryKey) ||
         utf8Length(primaryKey) > static_cast<size_t>(archive.keyLength))
         return BadArgument;
     Scope& scope = *h->scope;

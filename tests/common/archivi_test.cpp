@@ -254,6 +254,54 @@ TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
     impostaattesacontatore(50, 10000);
 }
 
+// An opener opens the archive of the company and year of now, however they came to change:
+// given another text, changed in place, or given back the one of before.
+TEST_F(Archivi, OpenersFollowTheCompanyAndYearOfNow) {
+    const QString anno = annolavoro, azienda = codiceazienda;
+    const auto pp = [](const QString& annoazienda) { return cartelladati + annoazienda + "pp"; };
+    for (const char* annoazienda : {"2015AB", "2016AB", "2016CB"})
+        ASSERT_EQ(creaarchivio<RecPp>(pp(annoazienda)), 0);
+    struct Caso {
+        const char* cosa;
+        void (*cambia)();
+        const char* dove;
+    };
+    const Caso casi[] = {
+        {"the year of now", [] {}, "2015AB"},
+        {"another year", [] { annolavoro = QStringLiteral("2016"); }, "2016AB"},
+        {"the year before again", [] { annolavoro = QStringLiteral("2015"); }, "2015AB"},
+        {"the year changed in place", [] { annolavoro[3] = QLatin1Char('6'); }, "2016AB"},
+        {"the company changed in place", [] { codiceazienda[0] = QLatin1Char('C'); }, "2016CB"},
+        {"both given back",
+         [] {
+             codiceazienda = QStringLiteral("AB");
+             annolavoro = QStringLiteral("2015");
+         },
+         "2015AB"},
+    };
+    int numero = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        c.cambia();
+        const QString chiave = QStringLiteral("%1").arg(++numero, 8, 10, QLatin1Char('0'));
+        apripp();
+        ASSERT_EQ(statoarchivio, 0);
+        RecPp r;
+        r.data_registrazione = c.cosa;
+        EXPECT_EQ(scrivirecord(hpp, chiave, r, vmx::PutInsert), 0);
+        chiudipp();
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(pp(c.dove), h, passwordarchivio), 0);
+        RecPp letto;
+        EXPECT_EQ(leggirecord(h, 0, vmx::ModeEqual, chiave, letto), 0);
+        EXPECT_EQ(letto.data_registrazione, c.cosa);
+        EXPECT_EQ(VmxClose(h), 0);
+    }
+    annolavoro = anno;
+    codiceazienda = azienda;
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
 TEST_F(Archivi, DocumentByNumber) {
     ASSERT_EQ(VmxCreate(nomeannoazienda("xx").toStdString(), RecXx::lunghezzachiave, 32768, 0, 0,
                         RecXx::descrittore),

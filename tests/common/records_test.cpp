@@ -404,6 +404,40 @@ TEST(Records, MembersLandInTheirFields) {
     }
 }
 
+// A text reaches the engine as its UTF-8, alone or inside an array of a document's size, in
+// whatever place of the text its first character beyond ASCII stands; the empty elements
+// around it stay empty.
+TEST(Records, TextsReachTheEngineAsTheirUtf8) {
+    struct Caso {
+        const char* nome;
+        QString testo;
+        std::string utf8;
+    };
+    const Caso casi[] = {
+        {"ASCII", QStringLiteral("Onorario"), "Onorario"},
+        {"the last ASCII character", QString(QChar(0x7F)), "\x7F"},
+        {"the first beyond ASCII", QString(QChar(0x80)), "\xC2\x80"},
+        {"an accent last", QString::fromUtf8("perch\xC3\xA9"), "perch\xC3\xA9"},
+        {"an accent first", QString::fromUtf8("\xC3\xA8 dovuto"), "\xC3\xA8 dovuto"},
+        {"a euro sign", QString::fromUtf8("\xE2\x82\xAC 1.234,56"), "\xE2\x82\xAC 1.234,56"},
+        {"a character beyond U+FFFF", QString::fromUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RecXx xx;
+        xx.cliente = c.testo;
+        for (size_t riga : {0, 50, 100})
+            xx.righe_descrizione[riga] = c.testo;
+        const vmx::Record record = xx.toRecord();
+        EXPECT_EQ(record[14], vmx::Field(c.utf8));
+        std::vector<std::string> righe(101);
+        for (size_t riga : {0, 50, 100})
+            righe[riga] = c.utf8;
+        EXPECT_EQ(record[17], vmx::Field(righe));
+        EXPECT_EQ(record[22], vmx::Field(std::vector<std::string>(101)));
+    }
+}
+
 TEST(Records, MisshapedRecordKeepsDefaultsWhereItDoesNotFit) {
     // A field of another kind is skipped; the fields after it are still read.
     const RecPc pc = RecPc::fromRecord({citta, int16_t{5}, std::string("Via Roma")});

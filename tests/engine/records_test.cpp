@@ -162,6 +162,54 @@ TEST_F(Records, TextThatIsNotUtf8IsRefused) {
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, fiveCharacters).record, record("Perù", "€"));
 }
 
+// Texts are checked whole, however long their ASCII run before a bad byte and wherever they
+// stand in an array of a document's size; the good ones of those are stored as given.
+TEST_F(Records, EveryTextOfALongArrayIsCheckedToItsLastByte) {
+    int32_t h = make("2015ABxl", 8, "x30$,A101$");
+    const auto record = [](const std::string& field, size_t element, const std::string& text) {
+        Record r(2);
+        r[0] = field;
+        auto& lines = r[1].emplace<std::vector<std::string>>(101);
+        lines[element] = text;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"a stray byte past four", "abcde\x80"}, Case{"a cut sequence past four", "abcd\xC3"},
+          Case{"a stray byte just past eight", "abcdefgh\x80"},
+          Case{"a cut sequence past eleven", "abcdefghijk\xC3"},
+          Case{"a byte FF far from the end", "abcdefghij\xFFklmnopqrstuvwxyz"},
+          Case{"a surrogate past sixteen", "abcdefghijklmnop\xED\xA0\x80"},
+          Case{"a good accent then a stray byte", "perch\xC3\xA9 abcdefgh\xBF"}}) {
+        SCOPED_TRACE(c.what);
+        for (int16_t mode : {vmx::PutInsertOrReplace, vmx::PutInsert, vmx::PutReplace}) {
+            EXPECT_EQ(VmxPut(h, "K1", record(c.text, 0, ""), mode), vmx::BadArgument);
+            for (size_t element : {0, 57, 100})
+                EXPECT_EQ(VmxPut(h, "K1", record("a", element, c.text), mode), vmx::BadArgument)
+                    << element;
+        }
+        EXPECT_EQ(VmxPut(h, c.text, record("a", 0, ""), vmx::PutInsert), vmx::BadArgument);
+    }
+    EXPECT_EQ(walk(h, 0), std::vector<std::string>{});
+
+    Record written = record("Citt\xC3\xA0 abcdefghijklmnop", 3,
+                            "Onorario per consulenza fiscale, perch\xC3\xA9 dovuto");
+    auto& lines = std::get<std::vector<std::string>>(written[1]);
+    lines[57] = "abcdefgh";
+    lines[100] = "citt\xC3\xA0";
+    ASSERT_EQ(VmxPut(h, "K1", written, vmx::PutInsert), vmx::Ok);
+    Record rewritten = record("abcdefghijklmnop \xE2\x82\xAC", 0, "");
+    rewritten[1] = std::vector<std::string>(101, "\xF0\x9F\x98\x80");
+    ASSERT_EQ(VmxPut(h, "K2", rewritten, vmx::PutInsertOrReplace), vmx::Ok);
+    closeAll();
+    const int32_t again = open("2015ABxl");
+    EXPECT_EQ(get(again, 0, vmx::ModeEqual, "K1").record, written);
+    EXPECT_EQ(get(again, 0, vmx::ModeEqual, "K2").record, rewritten);
+}
+
 // Arrays are stored in one layout on every machine: a text as its length in four
 // little-endian bytes and its bytes, a number as its own little-endian bytes; a blob whose
 // length the layout does not give is damage.
