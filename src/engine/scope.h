@@ -2,7 +2,8 @@
 // of that scope's archives. The archives opened through it stay loaded, with their prepared
 // statements, as long as the connection. When the last handle goes the connection is kept a
 // while, idle, for the next open of the same file (a window saving again); it holds no lock,
-// no transaction and no data that SQLite does not check again at each read, and it is used
+// no transaction and no data that is not checked again at its next use (SQLite's pages, and
+// the records it knows the file holds, against the file's change counter), and it is used
 // again only while the path still names the very file it opened.
 //
 // A transaction may span several scopes: the first one's connection attaches the others' files
