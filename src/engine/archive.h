@@ -87,9 +87,10 @@ struct Archive {
     bool checkAtOpen = false;
     // A VmxScan of it is handing out its records (checked in debug builds).
     bool scanning = false;
-    // The records this connection last read or wrote, by primary key, while knownAt is its
-    // scope's knowledge (Scope::knows); a few hundred at most. With the record's insertion
-    // order when it is known, a lookup of the key is answered from here.
+    // The records this connection last wrote, by primary key, while knownAt is its scope's
+    // knowledge (Scope::knows); a few hundred at most. With the record's insertion order when
+    // it is known (it was looked up before it was written), a lookup of the key is answered
+    // from here.
     struct Known {
         Record record;
         int64_t id = 0;

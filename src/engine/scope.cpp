@@ -212,6 +212,7 @@ Status Scope::control(Control step) {
         versionChecked_ = false;
         break;
     case Control::Commit:
+        reporting = false;
         // The commit moved the version itself; what was checked in the transaction holds on
         // after it. Unchecked, the next check finds the version moved and forgets.
         if (stored(result) && versionChecked_ &&
@@ -223,6 +224,7 @@ Status Scope::control(Control step) {
         break;
     case Control::Rollback:
         versionChecked_ = false;
+        reporting = false; // a snapshot's end, also one whose handle went first
         [[fallthrough]];
     case Control::RollbackTo:
         if (undoes) forget();

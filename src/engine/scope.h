@@ -94,8 +94,9 @@ struct Scope {
     // each checks it at once instead of at its first use.
     void rolledBack();
 
-    // What the connection knows its file holds: the records it last read or wrote under their
-    // primary keys (Archive::known), true while no other connection has changed the file since
+    // What the connection knows its file holds: the records it last wrote under their primary
+    // keys and those its equal lookups found (Archive::known, Archive::lookups), true while no
+    // other connection has changed the file since
     // (the pager's data version, which every commit elsewhere moves, read under the file's
     // lock) and nothing this connection wrote has been rolled back or run around the archives.
     // A lookup of such a record is answered from it, and a rewrite of it changes nothing.

@@ -175,8 +175,7 @@ std::unordered_map<std::string, Archive::Known>* knownRecords(Archive& archive, 
     return &archive.known;
 }
 
-// What the file holds under the key, as this connection last read or wrote it; nullptr when
-// unknown.
+// What the file holds under the key, as this connection last wrote it; nullptr when unknown.
 Archive::Known* knownUnder(Archive& archive, Scope& scope, const std::string& primaryKey) {
     auto* known = knownRecords(archive, scope);
     if (!known) return nullptr;
@@ -184,7 +183,7 @@ Archive::Known* knownUnder(Archive& archive, Scope& scope, const std::string& pr
     return it != known->end() ? &it->second : nullptr;
 }
 
-// The record the file holds under the key now, as read or written, when it reads back as
+// The record the file holds under the key now that it is written, when it reads back as
 // given, and its insertion order when known (0 otherwise).
 void keepKnown(Archive& archive, Scope& scope, const std::string& primaryKey,
                const vmx::Record& record, int64_t id) {
@@ -282,8 +281,8 @@ bool equalLookup(const KeyLayout& layout, int16_t mode) {
     return layout.number == 0 && (mode == ModeEqual || mode == ModeEqualAlias);
 }
 
-// A lookup of the primary key of a record this connection read or wrote last, nothing having
-// changed it since: answered as the file would.
+// A lookup of the primary key of a record this connection wrote last, nothing having changed
+// it since: answered as the file would.
 bool rereadKnown(Handle& h, const KeyLayout& layout, int16_t mode, const std::string& value,
                  std::string& foundKey, std::string& foundPrimary, vmx::Record& record) {
     if (!equalLookup(layout, mode)) return false;
