@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -578,10 +579,11 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     const int apertura = z ? 0 : erroredizip(&errore);
     zip_error_fini(&errore);
     if (!z) return apertura;
+    // Let go however the restore ends, an exception out of a step included.
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> aperto(z, zip_discard);
     const QString appoggio = cartelladati + cartellaappoggio;
     QDir(appoggio).removeRecursively();
     const int risultato = ripristinadacartella(z, appoggio, conelenco, avanzamento);
-    zip_discard(z);
     if (!QFile::exists(giornale(appoggio))) QDir(appoggio).removeRecursively();
     return risultato;
 }
