@@ -8,6 +8,7 @@
 #include "common/shared.h"
 #include "company/preparafinestra.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,10 +71,18 @@ void ANNMOVCA::elimina() {
     QListWidgetItem* scelta = List1->currentItem();
     const QString chiave =
         scelta && scelta->isSelected() ? scelta->text().right(8).trimmed() : QString();
-    QString domanda = QStringLiteral("Cancellare il movimento selezionato?");
-    if (!chiave.isEmpty() && scadenzepagate(chiave) > 0)
-        domanda += QStringLiteral("\nLe scadenze pagate con questo movimento tornano da pagare.");
-    if (messaggio(domanda, 292, QStringLiteral("Attenzione")) != RispostaSi) return;
-    if (!chiave.isEmpty()) annullamovimento(chiave);
+    AnnullamentoMovimento annullamento;
+    if (!chiave.isEmpty()) annullamento = leggiannullamento(chiave);
+    if (annullamento.fallita) return;
+    // A register entry not told for sure is not asked about: nothing would be done.
+    if (annullamento.incerta) {
+        QApplication::beep();
+        messaggio(rifiutoannullamento(annullamento), 48, QString());
+        return;
+    }
+    if (messaggio(domandaannullamento(annullamento), 292, QStringLiteral("Attenzione")) !=
+        RispostaSi)
+        return;
+    if (!chiave.isEmpty()) annullamovimento(chiave, &annullamento);
     riempi();
 }

@@ -6,7 +6,9 @@
 #include "common/contatori.h"
 #include "common/copiaannosuccessivo.h"
 #include "common/date.h"
+#include "common/documentoregistrazione.h"
 #include "common/errori.h"
+#include "common/impronta.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_catalogo.h"
@@ -15,8 +17,12 @@
 #include "common/shared.h"
 #include "printing/rapporto.h"
 
+#include <QApplication>
 #include <QDate>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,23 +94,24 @@ QString spazi(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-// The due dates of "sd" or "sf" that the movement paid: their keys.
+// The due dates of "sd" or "sf" that the movement paid: their keys and records.
 template <typename R>
-std::vector<QString> pagatecon(int32_t handle, QString R::*movimento, const QString& chiave) {
-    std::vector<QString> chiavi;
+std::vector<std::pair<QString, R>> pagatecon(int32_t handle, const QString& chiave) {
+    std::vector<std::pair<QString, R>> pagate;
     VmxBOF(handle, 5);
     R scadenza;
     QString trovata;
     while (leggirecord(handle, 5, vmx::ModeNext, QString(), scadenza, nullptr, &trovata) == 0)
-        if (scadenza.*movimento == chiave) chiavi.push_back(trovata);
-    return chiavi;
+        if (pagatocon(scadenza, chiave)) pagate.emplace_back(trovata, scadenza);
+    return pagate;
 }
 
 // A due date open again is open in the next year too: its collection there took the copy away.
 template <typename R>
 bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
             int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia, bool& incerta) {
-    for (const QString& scadenza : pagatecon<R>(handle, movimento, chiave)) {
+    for (const auto& pagata : pagatecon<R>(handle, chiave)) {
+        const QString& scadenza = pagata.first;
         R r;
         statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, scadenza, r);
         if (statoarchivio == 0) {
@@ -288,43 +295,131 @@ QString rigaannullamento(const RigaMovimento& r) {
            (r.avere == zero ? spazi(12) : colonna(r.avere, 12)) + spazi(8) + r.chiave;
 }
 
-int scadenzepagate(const QString& chiave) {
-    int numero = 0;
-    aprisd();
-    if (statoarchivio == 0)
-        numero += static_cast<int>(pagatecon<RecSd>(hsd, &RecSd::scd_movimento, chiave).size());
-    chiudisd();
-    aprisf();
-    if (statoarchivio == 0)
-        numero += static_cast<int>(pagatecon<RecSf>(hsf, &RecSf::sfd_movimento, chiave).size());
-    chiudisf();
-    return numero;
+namespace {
+
+constexpr int16_t posizionevoci = 8507;
+constexpr int16_t posizionecancellazionevoce = 8508;
+
+// With "sd", "sf" and "pp" open: the due dates the movement paid, then the register's entry
+// its save wrote, which keeps the movement's key. Without one, an entry of one of those
+// documents that keeps no movement key may be it: which is not told.
+AnnullamentoMovimento pianoannullamento(const QString& chiave) {
+    AnnullamentoMovimento a;
+    std::vector<std::string> documenti;
+    for (const auto& [k, s] : pagatecon<RecSd>(hsd, chiave))
+        documenti.push_back(documentodi(s));
+    const size_t clienti = documenti.size();
+    for (const auto& [k, s] : pagatecon<RecSf>(hsf, chiave))
+        documenti.push_back(documentodi(s));
+    a.scadenze = static_cast<int>(documenti.size());
+    if (documenti.empty()) return a;
+    a.incasso = clienti > 0;
+    const QString tipo = a.incasso ? QStringLiteral("c") : QStringLiteral("f");
+    const auto didocumento = [&](const RecPp& v) {
+        const std::string d =
+            documentoregistrazione(v.anagrafica.toStdString(), v.numero_documento.toStdString(),
+                                   v.data_documento.toStdString());
+        return v.tipo == tipo &&
+               std::find(documenti.begin(), documenti.end(), d) != documenti.end();
+    };
+    int nominate = 0;
+    bool senzamovimento = false;
+    EsitoLettura esito;
+    const int16_t archivio = archiviocatalogo("pp").numero;
+    RecPp v;
+    QString k;
+    VmxBOF(hpp, 0);
+    while (esito.letto(leggirecord(hpp, 0, vmx::ModeNext, QString(), v, nullptr, &k), archivio,
+                       posizionevoci)) {
+        if (pagatocon(v, chiave)) {
+            ++nominate;
+            a.voce = k;
+            a.registrata = v;
+        } else if (v.movimento.isEmpty() && didocumento(v)) {
+            senzamovimento = true;
+        }
+    }
+    a.fallita = esito.riporta();
+    a.incerta = a.incerta || nominate > 1 || (nominate == 0 && senzamovimento);
+    return a;
 }
 
-bool annullamovimento(const QString& chiave) {
-    aprisd();
-    const int16_t aperturasd = statoarchivio;
-    aprisf();
-    const int16_t aperturasf = statoarchivio;
+QString denaro(const AnnullamentoMovimento& a, bool maiuscola = false) {
+    if (a.incasso) return maiuscola ? QStringLiteral("L'incasso") : QStringLiteral("l'incasso");
+    return maiuscola ? QStringLiteral("Il pagamento") : QStringLiteral("il pagamento");
+}
+
+} // namespace
+
+AnnullamentoMovimento leggiannullamento(const QString& chiave) {
+    ArchiviAperti archivi({{aprisd, chiudisd}, {aprisf, chiudisf}, {apripp, chiudipp}});
+    AnnullamentoMovimento a;
+    a.fallita = !archivi.ok();
+    if (!a.fallita) a = pianoannullamento(chiave);
+    return a;
+}
+
+int scadenzepagate(const QString& chiave) {
+    return leggiannullamento(chiave).scadenze;
+}
+
+QString domandaannullamento(const AnnullamentoMovimento& a) {
+    QString domanda = QStringLiteral("Cancellare il movimento selezionato?");
+    if (a.scadenze == 0) return domanda;
+    domanda += QStringLiteral("\nLe scadenze pagate con questo movimento tornano da pagare");
+    if (a.voce.isEmpty()) return domanda + QLatin1Char('.');
+    return domanda + QStringLiteral(" e ") + denaro(a) + QStringLiteral(" del ") +
+           data(a.registrata.data_pagamento) + QStringLiteral(" di ") +
+           formattaimporto(Importo::dadouble(a.registrata.importo_pagato)) +
+           QStringLiteral(" viene eliminato dal registro incassi/pagamenti.");
+}
+
+QString rifiutoannullamento(const AnnullamentoMovimento& a) {
+    return denaro(a, true) +
+           QStringLiteral(" delle scadenze pagate con questo movimento non si riconosce con "
+                          "certezza nel registro incassi/pagamenti: annullare prima ") +
+           denaro(a) +
+           QStringLiteral(" dal registro incassi/pagamenti, poi il movimento. Il movimento non "
+                          "è stato cancellato.");
+}
+
+bool annullamovimento(const QString& chiave, const AnnullamentoMovimento* atteso) {
+    ArchiviAperti archivi({{aprisd, chiudisd}, {aprisf, chiudisf}, {apripp, chiudipp}});
+    if (!archivi.ok()) return false;
     CopiaAnnoSuccessivo clienti(true);
     CopiaAnnoSuccessivo fornitori(false);
     bool incerta = false;
+    std::optional<QString> rifiuto;
     const bool riuscito =
-        aperturasd == 0 && aperturasf == 0 && clienti.apertura() != StatoCopia::Errore &&
-        fornitori.apertura() != StatoCopia::Errore &&
+        clienti.apertura() != StatoCopia::Errore && fornitori.apertura() != StatoCopia::Errore &&
         intransazione(
             false,
             [&] {
-                return cancellamovimento(chiave) &&
-                       riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento, chiave, 17,
+                const AnnullamentoMovimento piano = pianoannullamento(chiave);
+                if (piano.fallita) return false;
+                if (piano.incerta)
+                    rifiuto = rifiutoannullamento(piano);
+                else if (atteso && !(piano == *atteso))
+                    rifiuto = registrazionemodificata;
+                if (rifiuto) return false;
+                if (!cancellamovimento(chiave)) return false;
+                if (!piano.voce.isEmpty()) {
+                    statoarchivio = cancellarecord(hpp, piano.voce);
+                    erroriarchivio(OpCancellazione, archiviocatalogo("pp").numero,
+                                   posizionecancellazionevoce);
+                    if (statoarchivio != 0) return false;
+                }
+                return riapri<RecSd>(hsd, &RecSd::scd_data_pag, &RecSd::scd_movimento, chiave, 17,
                                      8505, clienti, incerta) &&
                        riapri<RecSf>(hsf, &RecSf::sfd_data_pag, &RecSf::sfd_movimento, chiave, 19,
                                      8506, fornitori, incerta);
             },
             fornitori.ambiti(clienti.ambiti({})));
     const int16_t stato = statoarchivio;
-    chiudisf();
-    chiudisd();
+    if (rifiuto) {
+        QApplication::beep();
+        messaggio(*rifiuto, 48, QString());
+    }
     if (riuscito && incerta) messaggio(messaggiosoloannolavoro(), 48, QString());
     statoarchivio = stato;
     return riuscito;

@@ -5,6 +5,7 @@
 
 #include "common/money.h"
 #include "common/movimenti.h"
+#include "common/rec_cassa.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,14 +69,40 @@ inline const QString intestazioneannullamento =
     QString(107, QLatin1Char(' ')) + QStringLiteral("Dare") + QString(19, QLatin1Char(' ')) +
     QStringLiteral("Avere");
 
+// What cancelling the movement of a key takes with it: the due dates it paid, which open
+// again, and the collection or payment its save wrote into the income and payment register,
+// which goes with it. Read before the question and again inside the cancellation.
+struct AnnullamentoMovimento {
+    int scadenze = 0;    // the paid due dates, client and supplier
+    bool incasso = true; // they are a client's: a collection; else a supplier's payment
+    QString voce;        // the register entry's key; "" when the register holds none
+    RecPp registrata;    // that entry as read
+    // The register holds more than one entry naming the movement, or none and an entry of one
+    // of those documents naming no movement (the entries of earlier versions keep none): which
+    // is the movement's own is not told for sure, and nothing is cancelled.
+    bool incerta = false;
+    bool fallita = false; // a read failed, reported
+    bool operator==(const AnnullamentoMovimento&) const = default;
+};
+AnnullamentoMovimento leggiannullamento(const QString& chiave);
+
 // The paid due dates (client and supplier) that the movement of that key paid.
 int scadenzepagate(const QString& chiave);
 
-// Deletes the movement, takes it back out of its account's balance and reopens the due dates
-// it paid, in one transaction; a reopened due date the next year holds no copy of is copied
-// there again in the same transaction, and one whose copy is not told for sure there is not
-// (told once it is done). false after a failure reported through erroriarchivio.
-bool annullamovimento(const QString& chiave);
+// The question before the cancellation (style 292): the due dates that open again and the
+// register entry that goes, named by its date and amount.
+QString domandaannullamento(const AnnullamentoMovimento& annullamento);
+// The refusal of a cancellation whose register entry is not told for sure (style 48).
+QString rifiutoannullamento(const AnnullamentoMovimento& annullamento);
+
+// Deletes the movement, takes it back out of its account's balance, deletes the register
+// entry its collection or payment wrote and reopens the due dates it paid, in one
+// transaction; a reopened due date the next year holds no copy of is copied there again in
+// the same transaction, and one whose copy is not told for sure there is not (told once it is
+// done). Refuses, telling the user and changing nothing, when the entry is not told for sure,
+// or when what it finds is no longer atteso, what the user was asked about. false after a
+// refusal or a failure reported through erroriarchivio.
+bool annullamovimento(const QString& chiave, const AnnullamentoMovimento* atteso = nullptr);
 
 // The prints, through the preview when anteprima.
 // titolo names the print job.

@@ -6,6 +6,7 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/documentoregistrazione.h"
 #include "common/errori.h"
+#include "common/importi.h"
 #include "common/impronta.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
@@ -344,8 +345,7 @@ FatturaScadenza controllascadenza(bool cliente, const QString& chiavescadenza, I
         v.cassa_previdenza = prima.cassa_previdenza;
         v.ritenuta = prima.ritenuta;
         f.contoregistrazione = prima.conto;
-        // A split-payment invoice is collected less its VAT, which the public body pays.
-        f.importoatteso = importo(prima.totale_documento) - (split ? iva : Importo());
+        f.importoatteso = importodapagare({importo(prima.totale_documento), iva}, split);
     } else {
         aprisf();
         statoarchivio = leggirecord(hsf, 0, vmx::ModeEqual, chiavescadenza, letturasf);

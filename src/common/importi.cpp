@@ -38,6 +38,10 @@ TotaliDocumento calcolatotali(const ImportiDocumento& i) {
     return t;
 }
 
+Importo importodapagare(const TotaliDocumento& totali, bool splitpayment) {
+    return splitpayment ? totali.totale - totali.iva : totali.totale;
+}
+
 Importo importoriga(const ImportiDocumento& i, int riga) {
     if (riga < RigaCassa1 || riga > RigaRitenuta) return Importo();
     return importopercentuale(i.imponibile[static_cast<size_t>(riga)],

@@ -52,6 +52,12 @@ struct TotaliDocumento {
 // less the withholding. The bases of rows 2 to 4 count in neither total.
 TotaliDocumento calcolatotali(const ImportiDocumento& importi);
 
+// What the client pays of a document: its total (the withholding already out of it) less,
+// under split payment, its VAT, which the public body pays to the treasury itself. The due
+// dates, the collection's movement and the printed net to pay all take it from here; the
+// document total stays whole in the records.
+Importo importodapagare(const TotaliDocumento& totali, bool splitpayment);
+
 // The contribution of row 2 or 3, or the withholding of row 4: P(base, percentage).
 Importo importoriga(const ImportiDocumento& importi, int riga);
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "common/rec_cassa.h"
 
 #include <QString>
 #include <cstdint>
@@ -49,3 +50,15 @@ QString scrivimovimento(const Movimento& movimento, const PosizioniMovimento& po
 // letturacx then holds the movement deleted. false on failure, a missing movement included.
 bool cancellamovimento(const QString& chiave,
                        const PosizioniMovimento& posizioni = {8502, 8502, 8503, 8504});
+
+// Whether a record was written by the save that wrote the movement of that key: the collection
+// or payment of the register (RecPp field 21) and the due dates it closed (field 9) keep it.
+inline bool pagatocon(const RecPp& voce, const QString& movimento) {
+    return voce.movimento == movimento;
+}
+inline bool pagatocon(const RecSd& scadenza, const QString& movimento) {
+    return scadenza.scd_movimento == movimento;
+}
+inline bool pagatocon(const RecSf& scadenza, const QString& movimento) {
+    return scadenza.sfd_movimento == movimento;
+}

@@ -11,6 +11,7 @@
 #include "documents/VISSH2.h"
 #include "documents/documentovideo.h"
 #include "documents/trovadocumento.h"
+#include "printing/codici.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -70,10 +71,7 @@ void caricarighedocumento(DocumentoVideo& v, const RecXx& d) {
     g.basicaricate();
     v.text6->setText(importo(d.totale_documento));
     // The VAT total follows the rows loaded; the total stays as stored.
-    Importo totaleiva;
-    for (size_t k = 0; k < RigaRitenuta; ++k)
-        totaleiva += Importo::dadouble(iva[k]);
-    v.xxTotIva->setText(GrigliaVendita::testoimporto(totaleiva));
+    v.xxTotIva->setText(GrigliaVendita::testoimporto(ivadocumento(d)));
 }
 
 void caricalineeschema(DocumentoVideo& v, const QStringList& righe) {

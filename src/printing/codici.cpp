@@ -1,6 +1,7 @@
 #include "printing/codici.h"
 
 #include "common/archivi.h"
+#include "common/importi.h"
 #include "common/money.h"
 #include "common/rec_conti.h"
 #include "common/rec_documenti.h"
@@ -138,6 +139,18 @@ QString testonumero(double valore) {
     return valore < 0 ? testo : QLatin1Char(' ') + testo;
 }
 
+Importo ivadocumento(const RecXx& xx) {
+    Importo iva;
+    for (const double riga : {xx.iva0, xx.iva1, xx.iva2, xx.iva3})
+        iva += Importo::dadouble(riga);
+    return iva;
+}
+
+Importo nettoapagare(const RecXx& xx) {
+    return importodapagare({Importo::dadouble(xx.totale_documento), ivadocumento(xx)},
+                           xx.split_payment == 1);
+}
+
 QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
     static const QRegularExpression forma(QStringLiteral("^\\[(\\d{3})\\]$"));
     const auto trovato = forma.match(codicecampo);
@@ -233,8 +246,8 @@ QString risolvicodice(const QString& codicecampo, const ContestoCodici& c) {
         return formatoimporto(c.totaleimponibile);
     case 98:
         return formatoimporto(c.totaleiva);
-    case 100:
-        return formatoimporto(xx.totale_documento);
+    case codicenettoapagare:
+        return formattaimporto(nettoapagare(xx));
     case 101:
         return formattaimporto(Importo::dadouble(xx.totale_documento) +
                                Importo::dadouble(xx.importo_ritenuta));

@@ -3,11 +3,15 @@
 // document printing turns each code into its text for the page and body row being drawn.
 #pragma once
 
+#include "common/money.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+struct RecXx;
 
 // A row of the code table: its number, whether the designer offers it, the designer's
 // description and the parenthesised maximum length ("(40)").
@@ -51,6 +55,16 @@ struct ContestoCodici {
     double totaleimponibile = 0.0;
     double totaleiva = 0.0;
 };
+
+// The VAT of a document's rows 0 to 3, as its VAT total box held it.
+Importo ivadocumento(const RecXx& documento);
+// What the document asks its client to pay, its net to pay ("[100]"): importodapagare of its
+// total and VAT, by its split-payment mark.
+Importo nettoapagare(const RecXx& documento);
+// What a split-payment document carries beside its net to pay.
+inline const QString diciturascissione =
+    QStringLiteral("Scissione dei pagamenti – art. 17-ter D.P.R. 633/1972");
+constexpr int codicenettoapagare = 100;
 
 // The text of a code ("[001]") for the document in the context, the company in letturadataz,
 // the client in letturapc and the document record in letturaxx. Anything that is not a code

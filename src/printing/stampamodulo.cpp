@@ -37,6 +37,29 @@ public:
         return r;
     }
 
+    // The box of a field and, after the net to pay of a split-payment document, the notation
+    // the law asks of it: under the field, ending where it ends, on whatever layout prints it.
+    void riquadri(std::vector<OggettoStampato>& oggetti, const RecModulo2c& campo) {
+        oggetti.emplace_back(riquadro(campo));
+        if (campo.contenuto != 1 || letturaxx.split_payment != 1 ||
+            campo.codice != QStringLiteral("[%1]").arg(codicenettoapagare, 3, 10, QLatin1Char('0')))
+            return;
+        constexpr double larghezza = 12.0, passo = 0.5;
+        RiquadroStampato d = riquadrodelcampo(campo);
+        const double fine = campo.posizione_x + campo.larghezza;
+        const bool adestra = fine >= larghezza;
+        d.x = adestra ? fine - larghezza : campo.posizione_x;
+        d.y = campo.posizione_y + (campo.altezza > 0.0 ? campo.altezza : passo);
+        d.larghezza = larghezza;
+        d.altezza = 0.0;
+        d.grassetto = d.sottolineato = d.corsivo = false;
+        d.coloresfondo = colorebianco;
+        d.bordo = BordoTabella::Nessuno;
+        d.allineamento = adestra ? AltoDestra : AltoSinistra;
+        d.testo = diciturascissione;
+        oggetti.emplace_back(std::move(d));
+    }
+
     CorpoStampato corpo() {
         const RecModulo2& intestazione = modulo_.corpo;
         CorpoStampato c;
@@ -260,14 +283,14 @@ std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, Contest
         c.paginacorrente = p;
         auto& oggetti = pagine.emplace_back().oggetti;
         for (const RecModulo2c* campo : riquadritesta)
-            oggetti.emplace_back(impaginatore.riquadro(*campo));
+            impaginatore.riquadri(oggetti, *campo);
         oggetti.emplace_back(impaginatore.corpo());
         for (const RecModulo2c* campo : lineetesta)
             oggetti.emplace_back(Impaginatore::linea(*campo));
     }
     auto& ultima = pagine.back().oggetti;
     for (const RecModulo2c* campo : riquadricoda)
-        ultima.emplace_back(impaginatore.riquadro(*campo));
+        impaginatore.riquadri(ultima, *campo);
     for (const RecModulo2c* campo : lineecoda)
         ultima.emplace_back(Impaginatore::linea(*campo));
     return pagine;

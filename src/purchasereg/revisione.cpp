@@ -8,6 +8,7 @@
 #include "common/errori.h"
 #include "common/importi.h"
 #include "common/money.h"
+#include "common/movimenti.h"
 #include "common/rec_catalogo.h"
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
@@ -137,7 +138,7 @@ std::optional<AcquistoLetto> leggiacquisto(const QString& registrazione) {
         aprisf();
         const auto pagata = primoindice<RecSf>(hsf, 3, r.denaro.cliente, [&](const RecSf& s) {
             return scadenzadellarevisione(r, s) && !s.sfd_data_pag.isEmpty() &&
-                   s.sfd_movimento != r.denaro.movimento;
+                   !pagatocon(s, r.denaro.movimento);
         });
         // What tells its due dates apart, by value: the test runs again at the save.
         RevisioneAcquisto chiavi;

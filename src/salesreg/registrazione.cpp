@@ -66,7 +66,7 @@ Valori formavalori(const FatturaVendita& f, const QString& datadocumento) {
     }
     v.totale = importocasella(f.totale);
     v.totaleiva = importocasella(f.totaleiva);
-    v.incassato = f.splitpayment ? v.totale - v.totaleiva : v.totale;
+    v.incassato = importodapagare({v.totale, v.totaleiva}, f.splitpayment);
     v.numero = numeromemorizzato(f.numero, f.sezionale);
     v.dataregistrazione = f.dataregistrazione;
     v.datadocumento = datadocumento;

@@ -166,7 +166,7 @@ std::optional<RegistrazioneLetta> leggiregistrazione(const QString& registrazion
         int16_t stato = leggirecord(hsd, 3, vmx::ModeEqual, r.cliente, pagata, &cliente, &chiave);
         while (stato == 0 && cliente == r.cliente && !altrove) {
             altrove = dellaregistrazione(pagata, registrazione, r.documento) &&
-                      !pagata.scd_data_pag.isEmpty() && pagata.scd_movimento != r.movimento;
+                      !pagata.scd_data_pag.isEmpty() && !pagatocon(pagata, r.movimento);
             if (!altrove)
                 stato = leggirecord(hsd, 3, vmx::ModeNext, QString(), pagata, &cliente, &chiave);
         }

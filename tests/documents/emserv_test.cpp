@@ -2,8 +2,11 @@
 // sums, the remembered defaults, and a fee note issued, registered and printed in one pass.
 #include "documenti.h"
 #include "documents/EMSERV.h"
+#include "documents/RISTDOC2.h"
 #include "documents/stampadocumento.h"
+#include "documents/trovadocumento.h"
 #include "printing/ANTEP.h"
+#include "printing/codici.h"
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
 #include "support/clic.h"
@@ -98,6 +101,115 @@ protected:
     std::unique_ptr<EMSERV> w;
     std::vector<int> stampati;
 };
+
+// The texts of a composed document, page after page.
+std::vector<TestoPagina> testidi(const Superficie& s) {
+    std::vector<TestoPagina> testi;
+    for (int p = 1; p <= s.numeropagine(); ++p)
+        for (const TestoPagina& t : s.testipagina(p))
+            testi.push_back(t);
+    return testi;
+}
+
+// What the page prints on the line of "Netto a pagare", at its right; and whether it says it is
+// a split payment.
+struct Netto {
+    QString importo;
+    bool dicitura = false;
+};
+Netto nettostampato(const std::vector<TestoPagina>& testi) {
+    Netto n;
+    const auto etichetta = std::find_if(testi.begin(), testi.end(), [](const TestoPagina& t) {
+        return t.testo == QLatin1String("Netto a pagare");
+    });
+    EXPECT_NE(etichetta, testi.end());
+    for (const TestoPagina& t : testi) {
+        if (etichetta != testi.end() && t.base == etichetta->base && t.x > etichetta->x)
+            n.importo += t.testo;
+        n.dicitura = n.dicitura || t.testo.contains(QStringLiteral("Scissione dei pagamenti"));
+    }
+    return n;
+}
+
+// A fee note to a public body: fees 2.000,00, 4 % fund 80,00, VAT 22 % 457,60, withholding
+// 20 % 400,00, total 2.137,60. With split payment the body pays the VAT to the treasury: the
+// client is asked 1.680,00 on the preview, the print after the issue and the reprint, which
+// say so, the due dates take the same, and the stored total stays whole. Without it, the
+// document prints as ever.
+TEST_F(Emissione, ASplitPaymentDocumentPrintsItsNetToPayLessTheVatAndSaysSo) {
+    struct Caso {
+        bool split;
+        const char* numero;
+        const char* netto;
+    };
+    for (const Caso& caso : {Caso{true, "12", "1.680,00"}, Caso{false, "13", "2.137,60"}}) {
+        SCOPED_TRACE(caso.split ? "split payment" : "no split payment");
+        apri();
+        compila("text1", caso.numero);
+        compila("text3", rossi);
+        compila("Des(1)", "Consulenza");
+        compila("Importo(1)", "2000");
+        compila("controp(0)", onorari);
+        compila("codiva(0)", "22");
+        compila("controp(2)", cassaprev);
+        compila("PercPrev(2)", "4");
+        compila("codiva(2)", "22");
+        box("imponibile(4)")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        compila("PercRA(4)", "20");
+        ASSERT_EQ(w->documento->text6->text(), "2.137,60");
+        w->documento->Check9->setChecked(caso.split);
+
+        Netto anteprima;
+        const auto attesa = testsupport::quandomodale<ANTEP>([&](ANTEP* a) {
+            anteprima = nettostampato(testidi(a->superficie()));
+            a->command3->click();
+        });
+        w->Command3->click();
+        EXPECT_EQ(anteprima.importo.toStdString(), caso.netto) << "preview";
+        EXPECT_EQ(anteprima.dicitura, caso.split) << "preview";
+
+        w->Command1->click();
+        ASSERT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+        const QString chiave = w->chiaveultimodocumento;
+        w->Command2->click();
+        const Netto emesso = nettostampato(testidi(antep().superficie()));
+        EXPECT_EQ(emesso.importo.toStdString(), caso.netto) << "issue";
+        EXPECT_EQ(emesso.dicitura, caso.split) << "issue";
+        const auto testi = testidi(antep().superficie());
+        if (caso.split) {
+            const auto dicitura =
+                std::find_if(testi.begin(), testi.end(), [](const TestoPagina& t) {
+                    return t.testo.contains(QStringLiteral("Scissione"));
+                });
+            ASSERT_NE(dicitura, testi.end());
+            EXPECT_EQ(dicitura->testo,
+                      QString::fromUtf8("Scissione dei pagamenti – art. 17-ter D.P.R. 633/1972"));
+        }
+        // The document's own total, as the e-invoice and the registers read it.
+        EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [](const TestoPagina& t) {
+            return t.testo == QLatin1String("2.537,60");
+        }));
+        EXPECT_DOUBLE_EQ(tutti<RecXx>("xx").at(chiave).totale_documento, 2137.60);
+        Importo scadenze;
+        for (const auto& [k, sd] : tutti<RecSd>("sd"))
+            if (sd.scd_num_fatt == QStringLiteral("000") + caso.numero)
+                scadenze += Importo::dadouble(sd.scd_importo);
+        EXPECT_EQ(formattaimporto(scadenze).toStdString(), caso.netto);
+
+        RISTDOC2 ristampa;
+        ristampa.scelta->text3->setText(caso.numero);
+        ristampa.cerca();
+        ristampa.command1->click();
+        const Netto ristampato = nettostampato(testidi(antep().superficie()));
+        EXPECT_EQ(ristampato.importo.toStdString(), caso.netto) << "reprint";
+        EXPECT_EQ(ristampato.dicitura, caso.split) << "reprint";
+        w.reset();
+    }
+    EXPECT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+}
 
 TEST_F(Emissione, OpeningShowsAFeeNoteOfTodayWithTheListsAndTheCompanyDefaults) {
     ricorda("FV00", codiceonorari, "22");

@@ -6,6 +6,7 @@
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "printing/caratteri.h"
+#include "printing/codici.h"
 #include "printing/misure.h"
 #include "printing/stampamodulo.h"
 
@@ -88,6 +89,56 @@ TEST_F(Impaginazione, TheHeadOnEveryPageTheBodyRowsAcrossTheTailOnTheLast) {
     }
     EXPECT_EQ(contesto.paginacorrente, 3);
     EXPECT_EQ(contesto.rigacorrente, 30);
+}
+
+// Any layout that prints the net to pay of a split-payment document prints it less the VAT,
+// and the notation under it: ending where the field ends, or from where it starts when the
+// field is too near the paper's left edge; on every page for a field of the head. A document
+// without the mark prints its total and no notation.
+TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
+    struct Caso {
+        int16_t sezione;
+        double x, y, larghezza, altezza;
+        double xdicitura, ydicitura;
+        int allineamento;
+    };
+    const Caso casi[] = {
+        {2, 15.0, 27.0, 4.0, 0.0, 7.0, 27.5, AltoDestra},
+        {1, 2.0, 4.0, 3.0, 0.8, 2.0, 4.8, AltoSinistra},
+    };
+    for (const Caso& caso : casi) {
+        for (const bool split : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "section " << caso.sezione << " split " << split);
+            ModuloCaricato m = moduloprova(10);
+            m.campi.erase(m.campi.begin() + 4); // the test layout's own "[100]"
+            RecModulo2c netto = riquadroprova(caso.sezione, caso.x, caso.y, caso.larghezza,
+                                              QStringLiteral("[100]"));
+            netto.altezza = caso.altezza;
+            netto.grassetto = 1;
+            m.campi.push_back(netto);
+            letturaxx = documento({1, 15});
+            letturaxx.totale_documento = 2137.60;
+            letturaxx.iva0 = 440.0;
+            letturaxx.iva2 = 17.60;
+            letturaxx.iva4 = 88.0; // the withholding's row holds no VAT that counts
+            letturaxx.split_payment = split ? 1 : 0;
+            const auto pagine = impaginamodulo(m, contesto);
+            ASSERT_EQ(pagine.size(), 2u);
+            for (size_t p = 0; p < pagine.size(); ++p) {
+                const bool stampato = caso.sezione == 1 || p == 1;
+                const QString importo = split ? "1.680,00" : "2.137,60";
+                EXPECT_EQ(riquadro(pagine[p], importo) != nullptr, stampato) << p;
+                const RiquadroStampato* d = riquadro(pagine[p], diciturascissione);
+                ASSERT_EQ(d != nullptr, stampato && split) << p;
+                if (!d) continue;
+                EXPECT_DOUBLE_EQ(d->x, caso.xdicitura);
+                EXPECT_DOUBLE_EQ(d->y, caso.ydicitura);
+                EXPECT_DOUBLE_EQ(d->larghezza, 12.0);
+                EXPECT_EQ(d->allineamento, caso.allineamento);
+                EXPECT_FALSE(d->grassetto);
+            }
+        }
+    }
 }
 
 TEST_F(Impaginazione, PagesAreTheLinesOverTheBodyRowsRoundedUp) {
