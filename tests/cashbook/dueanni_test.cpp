@@ -592,30 +592,53 @@ TEST_F(StessoNumero, TheNextYearsOwnDueDateStaysWhole) {
 }
 
 // The next year's fee note collected there: its RE summary is refused while the working year
-// holds the same document under that number; the working year's duplicate is deleted without
-// a word of a copy, and the summary is then made.
-TEST_F(StessoNumero, ACollectedOwnDueDateDoesNotHoldBackTheDeletion) {
-    stessonumero(true);
-    if (HasFatalFailure()) return;
-    lavoranel("2027");
-    if (HasFatalFailure()) return;
-    const DatiQuadroRE prima = raccogliquadrore("20270101", "20271231");
-    ASSERT_TRUE(prima.incerto);
-    EXPECT_EQ(prima.incerto->numero, "7");
-    lavoranel("2026");
-    if (HasFatalFailure()) return;
-    auto letta = leggiregistrazione(x);
-    ASSERT_TRUE(letta);
-    EXPECT_TRUE(eliminaregistrazione(letta->revisione));
-    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
-    EXPECT_TRUE(propria(tutti<RecSd>("sd"), "00007").empty());
-    EXPECT_EQ(copiesuccessive<RecSd>(), clienti);
+// holds the same document under that number; the working year's duplicate is deleted, or revised
+// under a new number, without a word of a copy, and the summary is then made.
+TEST_F(StessoNumero, ACollectedOwnDueDateDoesNotHoldBackTheWorkingYear) {
+    for (const bool elimina : {true, false}) {
+        SCOPED_TRACE(elimina);
+        TearDown();
+        SetUp();
+        stessonumero(true);
+        if (HasFatalFailure()) return;
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        const DatiQuadroRE prima = raccogliquadrore("20270101", "20271231");
+        ASSERT_TRUE(prima.incerto);
+        EXPECT_EQ(prima.incerto->numero, "7");
+        lavoranel("2026");
+        if (HasFatalFailure()) return;
+        auto letta = leggiregistrazione(x);
+        ASSERT_TRUE(letta);
+        QString nuova;
+        if (elimina) {
+            EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+        } else {
+            const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
+            FatturaVendita f = letta->fattura;
+            f.righe = nuovi.righe;
+            f.totale = nuovi.totale;
+            f.totaleiva = nuovi.totaleiva;
+            nuova = registra(f, &letta->revisione);
+            EXPECT_NE(nuova, x);
+        }
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        EXPECT_EQ(propria(tutti<RecSd>("sd"), "00007").size(), elimina ? 0u : 1u);
+        // The collected due date stays there, beside the revision's open copy.
+        auto dopo = copiesuccessive<RecSd>();
+        for (const auto& [chiave, s] : clienti)
+            if (dopo.count(chiave) && dopo.at(chiave) == s) dopo.erase(chiave);
+        ASSERT_EQ(dopo.size(), elimina ? 0u : 1u);
+        if (!elimina) {
+            EXPECT_EQ(dopo.begin()->second.scd_registrazione, nuova);
+        }
 
-    lavoranel("2027");
-    if (HasFatalFailure()) return;
-    const DatiQuadroRE re = raccogliquadrore("20270101", "20271231");
-    EXPECT_FALSE(re.incerto);
-    EXPECT_EQ(re.totali[2], Importo::dacentesimi(50000));
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        const DatiQuadroRE re = raccogliquadrore("20270101", "20271231");
+        EXPECT_FALSE(re.incerto);
+        EXPECT_EQ(re.totali[2], Importo::dacentesimi(50000));
+    }
 }
 
 // The next year as an earlier version opened it, its copies unmarked: a copy of a document the
