@@ -4,10 +4,14 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/date.h"
+#include "common/documentoregistrazione.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/money.h"
 #include "common/password.h"
+#include "common/rec_catalogo.h"
+#include "common/rec_conti.h"
+#include "common/rec_iva.h"
 #include "common/shared.h"
 
 #include <algorithm>
@@ -59,6 +63,24 @@ CopiaAnnoSuccessivo::CopiaAnnoSuccessivo(bool cliente)
         erroriarchivio(OpApertura, archivio_, posizionelettura(cliente));
         apertura_ = StatoCopia::Errore;
     }
+    if (handle_ == 0) return;
+    const DescrittoreArchivio& ct = archiviocatalogo("ct");
+    int32_t marcatore = 0;
+    statoarchivio =
+        apriarchivio(nomeannoazienda(QStringLiteral("ct"), anno()), marcatore, passwordarchivio);
+    if (statoarchivio == vmx::Missing)
+        statoarchivio = 0; // no marker: an earlier version's
+    else
+        erroriarchivio(OpApertura, ct.numero, posizionelettura(cliente));
+    if (statoarchivio == 0 && marcatore != 0) {
+        RecCt anno;
+        statoarchivio = leggirecord(marcatore, 0, vmx::ModeEqual, QStringLiteral("1"), anno);
+        if (statoarchivio == vmx::NotFound) statoarchivio = 0;
+        erroriarchivio(OpLettura, ct.numero, posizionelettura(cliente));
+        segnate_ = anno.copie_riportate == QLatin1String(copiesegnate);
+        VmxClose(marcatore);
+    }
+    if (statoarchivio != 0) apertura_ = StatoCopia::Errore;
 }
 
 CopiaAnnoSuccessivo::~CopiaAnnoSuccessivo() {
@@ -76,7 +98,9 @@ StatoCopia CopiaAnnoSuccessivo::cercatra(int32_t handle, const QString& chiave, 
     variata_.reset();
     if (handle_ == 0) return apertura_;
     Rate<R> copie;
-    if (!rate(handle_, originale, copie)) return StatoCopia::Errore;
+    bool incerte = false;
+    if (!rate(handle_, originale, copie) || !solocopie(originale, copie, incerte))
+        return StatoCopia::Errore;
     const auto trovata = [&](size_t i) {
         const auto c = R::campi(copie[i].second);
         if (!std::get<5>(c).isEmpty()) return StatoCopia::Pagata;
@@ -88,6 +112,7 @@ StatoCopia CopiaAnnoSuccessivo::cercatra(int32_t handle, const QString& chiave, 
         return StatoCopia::Aperta;
     };
     if (const std::optional<size_t> i = stessarata(copie, originale)) return trovata(*i);
+    if (incerte) return StatoCopia::Incerta;
     if (copie.empty()) return StatoCopia::Nessuna;
     if (std::get<9>(R::campi(originale)).isEmpty()) return StatoCopia::Incerta;
     // The next year changed the instalment's amount or date: its copy is the one left once the
@@ -131,6 +156,59 @@ bool CopiaAnnoSuccessivo::rate(int32_t handle, const R& originale, Rate<R>& trov
     statoarchivio = stato;
     erroriarchivio(OpLettura, archivio_, posizionelettura(cliente_));
     return false;
+}
+
+template <typename R>
+bool CopiaAnnoSuccessivo::solocopie(const R& originale, Rate<R>& candidate, bool& incerte) {
+    incerte = false;
+    // A copy the working year did not carry is another year's business.
+    std::erase_if(candidate, [](const auto& c) {
+        const QString anno = riportatada(c.second);
+        return !anno.isEmpty() && anno != annolavoro;
+    });
+    const auto propria = [](const auto& c) { return riportatada(c.second).isEmpty(); };
+    if (std::none_of(candidate.begin(), candidate.end(), propria)) return true;
+    bool registrata = segnate_;
+    if (!segnate_) {
+        // A due date typed by hand has no registration to look for: as earlier versions
+        // carried it.
+        if (std::get<9>(R::campi(originale)).isEmpty()) return true;
+        if (!registratanelsuccessivo(originale, registrata)) return false;
+        incerte = registrata;
+    }
+    if (registrata) std::erase_if(candidate, propria);
+    return true;
+}
+
+template <typename R>
+bool CopiaAnnoSuccessivo::registratanelsuccessivo(const R& originale, bool& registrata) {
+    constexpr bool vendite = std::is_same_v<R, RecSd>;
+    using Riga = std::conditional_t<vendite, RecIv, RecIa>;
+    const char* codice = vendite ? "iv" : "ia";
+    const int16_t indice = vendite ? 14 : 15;
+    const int16_t archivio = archiviocatalogo(codice).numero;
+    registrata = false;
+    int32_t handle = 0;
+    statoarchivio = apriarchivio(nomeannoazienda(QString::fromLatin1(codice), anno()), handle,
+                                 passwordarchivio);
+    if (statoarchivio == vmx::Missing) {
+        statoarchivio = 0;
+        return true;
+    }
+    erroriarchivio(OpApertura, archivio, posizionelettura(cliente_));
+    if (statoarchivio != 0) return false;
+    const QString& numero = registrazionedi(originale);
+    const std::string documento = documentodi(originale);
+    Riga riga;
+    int16_t stato = leggirecord(handle, indice, vmx::ModeEqual, numero, riga);
+    while (stato == 0 && riga.numero_registrazione == numero && !registrata) {
+        registrata = dellaregistrazione(riga, numero, documento);
+        stato = leggirecord(handle, indice, vmx::ModeNext, numero, riga);
+    }
+    VmxClose(handle);
+    statoarchivio = stato == vmx::NotFound ? int16_t{0} : stato;
+    erroriarchivio(OpLettura, archivio, posizionelettura(cliente_));
+    return statoarchivio == 0;
 }
 
 StatoCopia CopiaAnnoSuccessivo::cerca(int32_t handle, const QString& chiave,
@@ -251,8 +329,29 @@ bool CopiaAnnoSuccessivo::togli(int32_t handle, const std::vector<QString>& chia
     return cliente_ ? toglicon<RecSd>(handle, chiavi) : toglicon<RecSf>(handle, chiavi);
 }
 
+void CopiaAnnoSuccessivo::avvisa() const {
+    if (soloannolavoro_) messaggio(messaggiosoloannolavoro(), 48, QString());
+}
+
 void CopiaAnnoSuccessivo::risposta(const QString& chiave, const Variata& vista, bool cancella) {
     risposta_ = Risposta{chiave, vista, cancella};
+}
+
+QString riportatada(const RecSd& s) {
+    return s.scd_riportatada;
+}
+
+QString riportatada(const RecSf& s) {
+    const qsizetype chiave = s.sfd_forn.size() + s.sfd_scadenza.size();
+    return s.sfd_forn_scadenza.size() > chiave ? s.sfd_forn_scadenza.mid(chiave) : QString();
+}
+
+void segnariportata(RecSd& s, const QString& anno) {
+    s.scd_riportatada = anno;
+}
+
+void segnariportata(RecSf& s, const QString& anno) {
+    s.sfd_forn_scadenza = s.sfd_forn + s.sfd_scadenza + anno;
 }
 
 RecSd copiariportata(const RecSd& s) {
@@ -267,12 +366,14 @@ RecSd copiariportata(const RecSd& s) {
     n.scd_cliente_scadenza = s.scd_cliente_scadenza;
     n.scd_tipo = s.scd_tipo;
     n.scd_registrazione = s.scd_registrazione;
+    segnariportata(n, annolavoro);
     return n;
 }
 
 RecSf copiariportata(const RecSf& s) {
     RecSf n = s;
     n.sfd_movimento.clear();
+    segnariportata(n, annolavoro);
     return n;
 }
 

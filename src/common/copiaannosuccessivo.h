@@ -52,6 +52,11 @@ public:
     // the document has found its own. A due date typed by hand (no registration) is a document
     // of its own only by its amount and date: the next year's hand-typed due dates of the party
     // share the rest, so none is taken by elimination (Incerta).
+    // Only a due date marked as carried from the working year is a copy: the next year's own
+    // registration of the same document under the same number is not. An unmarked one is a
+    // copy carried by an earlier version only in a year it opened, and there only while the
+    // next year's register does not hold the document under that number; where it does,
+    // nothing tells the two apart (Incerta).
     StatoCopia cerca(int32_t handle, const QString& chiave, const RecSd& originale);
     StatoCopia cerca(int32_t handle, const QString& chiave, const RecSf& originale);
     // The open copy found, when the next year changed its amount or date from what the working
@@ -87,6 +92,8 @@ public:
     // Whether togli left in the next year a copy it could not tell: the caller says so once its
     // save is done (messaggiosoloannolavoro).
     bool soloannolavoro() const { return soloannolavoro_; }
+    // Once the save is committed: says so when togli left such a copy.
+    void avvisa() const;
 
 private:
     template <typename R>
@@ -98,11 +105,19 @@ private:
     template <typename R> bool variacon(double importo, const QString& scadenza);
     template <typename R> bool riportacon(const R& aperta);
     template <typename R> bool toglicon(int32_t handle, const std::vector<QString>& chiavi);
+    // Leaves among the candidates only the working year's copies; incerte when unmarked ones
+    // may be the next year's own and were left out. False when a read failed (reported).
+    template <typename R> bool solocopie(const R& originale, Rate<R>& candidate, bool& incerte);
+    // Whether the next year's register holds the due date's document under its number.
+    template <typename R> bool registratanelsuccessivo(const R& originale, bool& registrata);
 
     bool cliente_;
     int16_t archivio_;
     int32_t handle_ = 0;
     StatoCopia apertura_ = StatoCopia::Nessuna;
+    // The next year was opened by a version that marks its copies: its unmarked due dates are
+    // its own.
+    bool segnate_ = false;
     QString chiave_; // of the open copy found
     std::optional<Variata> variata_;
     bool soloannolavoro_ = false;
@@ -121,17 +136,32 @@ inline std::vector<int32_t> ambiti(const std::optional<CopiaAnnoSuccessivo>& cop
     return copia ? copia->ambiti(std::move(handles)) : handles;
 }
 
-// A due date given a new amount and date: its client-or-supplier-and-date key follows.
+// The year a copy in the next year was carried from, "" for that year's own due date: every
+// writer of a copy marks it (copiariportata), and nothing else writes the mark. "sf" has no
+// field to spare: the year follows the party and date in its party-and-date field, whose index
+// takes only those.
+QString riportatada(const RecSd& s);
+QString riportatada(const RecSf& s);
+void segnariportata(RecSd& s, const QString& anno);
+void segnariportata(RecSf& s, const QString& anno);
+
+// A due date given a new amount and date: its client-or-supplier-and-date key follows, the mark
+// of a copy staying.
 template <typename R> void cambiascadenza(R& r, double importo, const QString& scadenza) {
+    const QString anno = riportatada(r);
     auto c = R::campi(r);
     std::get<3>(c) = importo;
     std::get<4>(c) = scadenza;
     std::get<6>(c) = std::get<2>(c) + scadenza;
+    segnariportata(r, anno);
 }
 
-// What the opening of the next year writes there of an open due date.
+// What the opening of the next year writes there of an open due date of the working year.
 RecSd copiariportata(const RecSd& aperta);
 RecSf copiariportata(const RecSf& aperta);
+
+// In the year marker of a year opened: its copies are marked (CopiaAnnoSuccessivo::cerca).
+inline constexpr const char* copiesegnate = "S";
 
 // The refusal when the next year's copy is settled already.
 QString messaggiopagataannosuccessivo();

@@ -73,14 +73,14 @@ struct RecSd {
     QString scd_tipo;             // 8: "rd", "rb"
     QString scd_movimento;        // 9: RecCx key of the movement that paid it
     QString scd_registrazione;    // 10: sales registration number, "" when entered by hand
-    QString scd_nonusato11;
+    QString scd_riportatada;      // 11: of a copy carried from the year before, that year
     double scd_nonusato12 = 0.0;
     double scd_nonusato13 = 0.0;
 
     static auto campi(auto& r) {
         return std::tie(r.scd_num_fatt, r.scd_data_fatt, r.scd_cliente, r.scd_importo,
                         r.scd_scadenza, r.scd_data_pag, r.scd_cliente_scadenza, r.scd_tipo,
-                        r.scd_movimento, r.scd_registrazione, r.scd_nonusato11, r.scd_nonusato12,
+                        r.scd_movimento, r.scd_registrazione, r.scd_riportatada, r.scd_nonusato12,
                         r.scd_nonusato13);
     }
     vmx::Record toRecord() const;
@@ -100,7 +100,8 @@ struct RecSf {
     double sfd_importo = 0.0;  // 4: negative for a credit note
     QString sfd_scadenza;      // 5, key 5 (8): yyyymmdd
     QString sfd_data_pag;      // 6: yyyymmdd, "" while open
-    QString sfd_forn_scadenza; // 7, key 7 (13): fields 3 and 5
+    QString sfd_forn_scadenza; // 7, key 7 (13): fields 3 and 5, then the year a copy was
+                               // carried from (riportatada)
     QString sfd_tipo;          // 8: "rd", "rb"
     QString sfd_movimento;     // 9: RecCx key of the movement that paid it
     QString sfd_registrazione; // 10: purchase registration number, "" when entered by hand

@@ -92,7 +92,7 @@ struct RecCt {
     static constexpr const char* descrittore = "$,$,$,$,$,$";
     static constexpr int lunghezzachiave = 1;
 
-    QString nonusato1;
+    QString copie_riportate; // 1: copiesegnate when the opening marked the due dates it carried
     QString nonusato2;
     QString nonusato3;
     QString nonusato4;
@@ -100,7 +100,7 @@ struct RecCt {
     QString nonusato6;
 
     static auto campi(auto& r) {
-        return std::tie(r.nonusato1, r.nonusato2, r.nonusato3, r.nonusato4, r.nonusato5,
+        return std::tie(r.copie_riportate, r.nonusato2, r.nonusato3, r.nonusato4, r.nonusato5,
                         r.nonusato6);
     }
     vmx::Record toRecord() const;

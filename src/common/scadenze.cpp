@@ -63,8 +63,9 @@ struct Destinazione {
 const Destinazione clienti{"scaclird", 17, &hsd, aprisd, chiudisd, 66, 69};
 const Destinazione fornitori{"scafornrd", 19, &hsf, aprisf, chiudisf, 78, 81};
 
-// "sd" and "sf" share their first ten fields, named apart; fields 11 to 13 of "sd" keep what
-// the buffer held. Field 9 is the movement that paid the document with its registration.
+// "sd" and "sf" share their first ten fields, named apart; fields 12 and 13 of "sd" keep what
+// the buffer held, which a copy written through it leaves marked: a year's own due date is not.
+// Field 9 is the movement that paid the document with its registration.
 template <typename R>
 void riempi(R& r, const QString& numero, const QString& data, const QString& codice,
             const Rata& rata, const QString& pagamento, const QString& tipo,
@@ -80,6 +81,7 @@ void riempi(R& r, const QString& numero, const QString& data, const QString& cod
     std::get<7>(campi) = tipo;
     std::get<8>(campi) = movimento;
     std::get<9>(campi) = registrazione;
+    segnariportata(r, QString());
 }
 
 // Takes the next number and inserts the buffer under it; false when anything failed (already

@@ -349,6 +349,7 @@ private:
         statoarchivio = apriarchivio(n, handle, passwordarchivio);
         if (!riuscito(OpApertura, 2, 864)) return false;
         scritturact = RecCt{};
+        scritturact.copie_riportate = QString::fromLatin1(copiesegnate);
         statoarchivio =
             scrivirecord(handle, QStringLiteral("1"), scritturact, vmx::PutInsertOrReplace);
         const bool scritto = riuscito(OpRegistrazione, 2, 865);

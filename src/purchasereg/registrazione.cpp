@@ -558,6 +558,7 @@ RisultatoAcquisto registraacquisto(const FatturaAcquisto& documento,
         statoarchivio = transazione.commit();
         erroriarchivio(OpRegistrazione, 6, 268);
         if (statoarchivio != 0) return risultato;
+        if (successivo) successivo->avvisa();
         risultato.registrazione = registrazione;
         risultato.pagamento = scrittura.pagamento;
     }

@@ -199,5 +199,7 @@ bool eliminaacquisto(const RevisioneAcquisto& r) {
     if (statoarchivio != 0 || !cancellaacquisto(r, successivo)) return false;
     statoarchivio = transazione.commit();
     erroriarchivio(OpCancellazione, 6, 601);
-    return statoarchivio == 0;
+    if (statoarchivio != 0) return false;
+    successivo.avvisa();
+    return true;
 }

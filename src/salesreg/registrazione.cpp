@@ -561,7 +561,9 @@ bool TurnoRegistrazione::commit() {
     if (!ok_) return false;
     statoarchivio = transazione_->commit();
     erroriarchivio(OpRegistrazione, 5, 246);
-    return statoarchivio == 0;
+    if (statoarchivio != 0) return false;
+    if (successivo_) successivo_->avvisa();
+    return true;
 }
 
 bool scriviregistrazione(const FatturaVendita& f, const QString& datadocumento,
@@ -672,5 +674,7 @@ bool eliminaregistrazione(const Revisione& revisione) {
     if (statoarchivio != 0 || !cancellarevisione(revisione, successivo)) return false;
     statoarchivio = transazione.commit();
     erroriarchivio(OpCancellazione, 5, 601);
-    return statoarchivio == 0;
+    if (statoarchivio != 0) return false;
+    successivo.avvisa();
+    return true;
 }

@@ -427,4 +427,255 @@ TEST_F(DueAnni, RevisionsKeepToTheirOwnDueDates) {
     EXPECT_EQ(copiesuccessive<RecSd>(), successivo);
 }
 
+// The same fee note of Verdi's (7 of 10/12/2026) and the same purchase (F-9 of 11/12/2026)
+// registered in the next year first, then again in the working year under the same numbers, as
+// the two counters give them; the working year's due dates were never carried there. cassa: the
+// next year's fee note collected there before the working year's registration.
+class StessoNumero : public DueAnni {
+protected:
+    void stessonumero(bool incassata = false) {
+        registra(parcella(rossi, "6", "16/12/2026", 900));
+        // Carried at the opening: the genuine copies beside the next year's own due dates.
+        riportata = registra(parcella(verdi, "5", "15/12/2026", 2000));
+        acquistoriportato = registra(acquisto("F-77", "18/12/2026", "1", 500));
+        testsupport::apriannosuccessivo();
+        if (HasFatalFailure()) return;
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        FatturaVendita f = parcella(verdi, "7", "10/12/2026", 500);
+        f.dataregistrazione = QStringLiteral("05/01/2027");
+        x = registra(f);
+        FatturaAcquisto a = acquisto("F-9", "11/12/2026", "1", 300);
+        a.dataregistrazione = QStringLiteral("05/01/2027");
+        q = registra(a);
+        if (incassata) {
+            REGPF w;
+            w.text1->setText(verdi);
+            w.controllaparte();
+            bool trovata = false;
+            for (int i = 0; i < w.List1->count() && !trovata; ++i)
+                if (w.List1->item(i)->text().contains("610,00")) {
+                    w.List1->setCurrentRow(i);
+                    trovata = true;
+                }
+            ASSERT_TRUE(trovata);
+            w.sceltascadenza();
+            w.text2->setText("20/01/2027");
+            w.command1->click();
+            ASSERT_TRUE(messaggiotest::prendi().isEmpty());
+        }
+        lavoranel("2026");
+        if (HasFatalFailure()) return;
+        finoal(x);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(registra(parcella(verdi, "7", "10/12/2026", 500)), x);
+        ASSERT_EQ(registra(acquisto("F-9", "11/12/2026", "2", 300)), q);
+        ASSERT_TRUE(messaggiotest::prendi().isEmpty());
+        clienti = copiesuccessive<RecSd>();
+        fornitori = copiesuccessive<RecSf>();
+        ASSERT_EQ(propria(clienti, "00007").size(), 1u);
+        ASSERT_EQ(propria(fornitori, "F-9").size(), 1u);
+    }
+
+    // The due dates of that document among those given.
+    template <typename R>
+    static std::map<QString, R> propria(const std::map<QString, R>& tutte, const char* numero) {
+        std::map<QString, R> di;
+        for (const auto& [chiave, r] : tutte)
+            if (std::get<0>(R::campi(r)) == QLatin1String(numero)) di.emplace(chiave, r);
+        return di;
+    }
+
+    QString riportata, acquistoriportato;
+    std::map<QString, RecSd> clienti;
+    std::map<QString, RecSf> fornitori;
+};
+
+// The working year's duplicate deleted, revised or collected: the next year's own due date of
+// the same document under the same number stays exactly as it was, open.
+TEST_F(StessoNumero, TheNextYearsOwnDueDateStaysWhole) {
+    enum class Atto { Elimina, Rivedi, Incassa };
+    const struct {
+        bool cliente;
+        Atto atto;
+    } casi[] = {{true, Atto::Elimina},  {true, Atto::Rivedi},  {true, Atto::Incassa},
+                {false, Atto::Elimina}, {false, Atto::Rivedi}, {false, Atto::Incassa}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.cliente) + " " + std::to_string(static_cast<int>(c.atto)));
+        TearDown();
+        SetUp();
+        stessonumero();
+        if (HasFatalFailure()) return;
+        QString nuova;
+        if (c.atto == Atto::Incassa) {
+            incassa(c.cliente, c.cliente ? verdi : fornitore, "28/12/2026");
+            const auto pagate = [](const auto& tutte) {
+                int n = 0;
+                for (const auto& [chiave, r] : tutte)
+                    n += !std::get<5>(decltype(r)::campi(r)).isEmpty();
+                return n;
+            };
+            EXPECT_EQ(c.cliente ? pagate(tutti<RecSd>("sd")) : pagate(tutti<RecSf>("sf")), 1);
+        } else if (c.cliente) {
+            auto letta = leggiregistrazione(x);
+            ASSERT_TRUE(letta);
+            if (c.atto == Atto::Elimina) {
+                EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+            } else {
+                // Fees 500 to 600: 732,00 under a new number.
+                const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
+                FatturaVendita f = letta->fattura;
+                f.righe = nuovi.righe;
+                f.totale = nuovi.totale;
+                f.totaleiva = nuovi.totaleiva;
+                nuova = registra(f, &letta->revisione);
+                EXPECT_NE(nuova, x);
+            }
+        } else {
+            auto letto = leggiacquisto(q);
+            ASSERT_TRUE(letto);
+            if (c.atto == Atto::Elimina) {
+                EXPECT_TRUE(eliminaacquisto(letto->revisione));
+            } else {
+                const FatturaAcquisto nuovi = acquisto("F-9", "11/12/2026", "2", 400);
+                FatturaAcquisto f = letto->fattura;
+                f.righe = nuovi.righe;
+                f.totale = nuovi.totale;
+                nuova = registra(f, &letto->revisione);
+                EXPECT_NE(nuova, q);
+            }
+        }
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        // The working year's own due date went as the act has it.
+        const size_t qui = c.cliente ? propria(tutti<RecSd>("sd"), "00007").size()
+                                     : propria(tutti<RecSf>("sf"), "F-9").size();
+        EXPECT_EQ(qui, c.atto == Atto::Elimina ? 0u : 1u);
+        // The next year's, and the copies carried there, as they were; a revision's open due
+        // date carried there beside them, marked as the working year's.
+        const auto segue = [&](const auto& prima, const auto& dopo) {
+            for (const auto& [chiave, r] : prima) {
+                ASSERT_EQ(dopo.count(chiave), 1u) << chiave.toStdString();
+                EXPECT_EQ(dopo.at(chiave), r) << chiave.toStdString();
+            }
+            ASSERT_EQ(dopo.size(), prima.size() + (nuova.isEmpty() ? 0 : 1));
+            for (const auto& [chiave, r] : dopo)
+                if (!prima.count(chiave)) {
+                    EXPECT_EQ(std::get<9>(std::decay_t<decltype(r)>::campi(r)), nuova);
+                    EXPECT_EQ(riportatada(r), "2026");
+                }
+        };
+        if (c.cliente)
+            segue(clienti, copiesuccessive<RecSd>());
+        else
+            segue(fornitori, copiesuccessive<RecSf>());
+        // Seen from the next year: its own registration's due date, and a revision's copy.
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        const auto propriaqui = c.cliente ? propria(tutti<RecSd>("sd"), "00007").size()
+                                          : propria(tutti<RecSf>("sf"), "F-9").size();
+        EXPECT_EQ(propriaqui, c.atto == Atto::Rivedi ? 2u : 1u);
+        lavoranel("2026");
+        if (HasFatalFailure()) return;
+    }
+    // A genuine carried copy still follows its due date.
+    auto letta = leggiregistrazione(riportata);
+    ASSERT_TRUE(letta);
+    ASSERT_EQ(propria(copiesuccessive<RecSd>(), "00005").size(), 1u);
+    EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+    EXPECT_TRUE(propria(copiesuccessive<RecSd>(), "00005").empty());
+    auto letto = leggiacquisto(acquistoriportato);
+    ASSERT_TRUE(letto);
+    ASSERT_EQ(propria(copiesuccessive<RecSf>(), "F-77").size(), 1u);
+    EXPECT_TRUE(eliminaacquisto(letto->revisione));
+    EXPECT_TRUE(propria(copiesuccessive<RecSf>(), "F-77").empty());
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+}
+
+// The next year's fee note collected there: its RE summary is refused while the working year
+// holds the same document under that number; the working year's duplicate is deleted, or revised
+// under a new number, without a word of a copy, and the summary is then made.
+TEST_F(StessoNumero, ACollectedOwnDueDateDoesNotHoldBackTheWorkingYear) {
+    for (const bool elimina : {true, false}) {
+        SCOPED_TRACE(elimina);
+        TearDown();
+        SetUp();
+        stessonumero(true);
+        if (HasFatalFailure()) return;
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        const DatiQuadroRE prima = raccogliquadrore("20270101", "20271231");
+        ASSERT_TRUE(prima.incerto);
+        EXPECT_EQ(prima.incerto->numero, "7");
+        lavoranel("2026");
+        if (HasFatalFailure()) return;
+        auto letta = leggiregistrazione(x);
+        ASSERT_TRUE(letta);
+        QString nuova;
+        if (elimina) {
+            EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+        } else {
+            const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
+            FatturaVendita f = letta->fattura;
+            f.righe = nuovi.righe;
+            f.totale = nuovi.totale;
+            f.totaleiva = nuovi.totaleiva;
+            nuova = registra(f, &letta->revisione);
+            EXPECT_NE(nuova, x);
+        }
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+        EXPECT_EQ(propria(tutti<RecSd>("sd"), "00007").size(), elimina ? 0u : 1u);
+        // The collected due date stays there, beside the revision's open copy.
+        auto dopo = copiesuccessive<RecSd>();
+        for (const auto& [chiave, s] : clienti)
+            if (dopo.count(chiave) && dopo.at(chiave) == s) dopo.erase(chiave);
+        ASSERT_EQ(dopo.size(), elimina ? 0u : 1u);
+        if (!elimina) {
+            EXPECT_EQ(dopo.begin()->second.scd_registrazione, nuova);
+        }
+
+        lavoranel("2027");
+        if (HasFatalFailure()) return;
+        const DatiQuadroRE re = raccogliquadrore("20270101", "20271231");
+        EXPECT_FALSE(re.incerto);
+        EXPECT_EQ(re.totali[2], Importo::dacentesimi(50000));
+    }
+}
+
+// The next year as an earlier version opened it, its copies unmarked: a copy of a document the
+// next year did not register under that number follows its due date as it always did; the next
+// year's own due date of the same document under the same number is not told from a copy, so
+// the working year acts alone and says so.
+TEST_F(StessoNumero, AnEarlierVersionsYearIsLeftAloneWhereItCannotBeTold) {
+    stessonumero();
+    if (HasFatalFailure()) return;
+    testsupport::comeversioneprecedente();
+    if (HasFatalFailure()) return;
+    const auto sd = copiesuccessive<RecSd>();
+    const auto sf = copiesuccessive<RecSf>();
+
+    auto letta = leggiregistrazione(riportata);
+    ASSERT_TRUE(letta);
+    EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+    auto letto = leggiacquisto(acquistoriportato);
+    ASSERT_TRUE(letto);
+    EXPECT_TRUE(eliminaacquisto(letto->revisione));
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_EQ(copiesuccessive<RecSd>().size(), sd.size() - 1);
+    EXPECT_TRUE(propria(copiesuccessive<RecSd>(), "00005").empty());
+    EXPECT_EQ(copiesuccessive<RecSf>().size(), sf.size() - 1);
+    EXPECT_TRUE(propria(copiesuccessive<RecSf>(), "F-77").empty());
+
+    const auto sdprima = copiesuccessive<RecSd>();
+    const auto sfprima = copiesuccessive<RecSf>();
+    letta = leggiregistrazione(x);
+    ASSERT_TRUE(letta);
+    EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+    incassa(false, fornitore, "28/12/2026");
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+    EXPECT_TRUE(propria(tutti<RecSd>("sd"), "00007").empty());
+    EXPECT_EQ(copiesuccessive<RecSd>(), sdprima);
+    EXPECT_EQ(copiesuccessive<RecSf>(), sfprima);
+}
+
 } // namespace

@@ -68,11 +68,11 @@ TEST(CopiaRecord, PartialAndWholeCopies) {
 
     letturasd = RecSd{};
     letturasd.scd_registrazione = "00000007"; // 10
-    letturasd.scd_nonusato11 = "letto";       // 11: not copied
+    letturasd.scd_riportatada = "letto";      // 11: not copied
     scritturasd = RecSd{};
     copiarecordsd();
     EXPECT_EQ(scritturasd.scd_registrazione, "00000007");
-    EXPECT_EQ(scritturasd.scd_nonusato11, "");
+    EXPECT_EQ(scritturasd.scd_riportatada, "");
 
     letturaba = RecBa{};
     letturaba.piano_totale[0] = 1;

@@ -1,5 +1,6 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/copiaannosuccessivo.h"
 #include "common/date.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
@@ -97,7 +98,7 @@ protected:
             testsupport::scadenzacliente(fattura, "20261001", "00051", 300.5, scade, pagata, "rd");
         s.scd_movimento = QStringLiteral("00000009");
         s.scd_registrazione = QStringLiteral(" 14");
-        s.scd_nonusato11 = QStringLiteral("x");
+        s.scd_riportatada = QStringLiteral("x");
         return s;
     }
 
@@ -210,7 +211,8 @@ TEST_F(NuovoAnno, CarriesChartBanksAndOpenDueDatesAndStartsTheCounters) {
     ASSERT_EQ(sd.size(), 2u);
     RecSd primo = scadenza("2", "20261130", "");
     primo.scd_movimento.clear();
-    primo.scd_nonusato11.clear();
+    // Marked as carried from the working year, in place of what the field held there.
+    primo.scd_riportatada = QStringLiteral("2026");
     EXPECT_EQ(sd.at("00000001"), primo);
     EXPECT_EQ(sd.at("00000002").scd_num_fatt, "3");
     EXPECT_EQ(sd.at("00000002").scd_movimento, "");
@@ -219,6 +221,7 @@ TEST_F(NuovoAnno, CarriesChartBanksAndOpenDueDatesAndStartsTheCounters) {
     EXPECT_EQ(sf.at("00000001").sfd_num_fatt, "A/9");
     EXPECT_EQ(sf.at("00000001").sfd_importo, -40.0);
     EXPECT_EQ(sf.at("00000001").sfd_movimento, "");
+    EXPECT_EQ(riportatada(sf.at("00000001")), "2026");
 
     const auto si = tutti<RecSi>(nuovo("si"));
     ASSERT_EQ(si.size(), 1u);
@@ -226,6 +229,7 @@ TEST_F(NuovoAnno, CarriesChartBanksAndOpenDueDatesAndStartsTheCounters) {
     const auto ct = tutti<RecCt>(nuovo("ct"));
     ASSERT_EQ(ct.size(), 1u);
     EXPECT_EQ(ct.count("1"), 1u);
+    EXPECT_EQ(ct.at("1").copie_riportate, copiesegnate);
     for (const char* codice : {"iv", "ia", "pp", "ic", "tt", "xx", "cx", "ra", "Kra"})
         EXPECT_TRUE(tutti<RecPr>(nuovo(codice)).empty()) << codice;
     // "ba" serves every year of the company: no year's copy of it.

@@ -123,6 +123,9 @@ protected:
             chiave = "00000001";
             return;
         }
+        // Only an earlier version's copies leave that year's own unmarked ones in doubt.
+        testsupport::comeversioneprecedente();
+        if (HasFatalFailure()) return;
         const bool cliente = GetParam() == Accanto::StessaFattura;
         DatiScadenza d;
         d.tipo = cliente ? TipoScadenza::Clienti : TipoScadenza::Fornitori;

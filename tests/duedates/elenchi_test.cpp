@@ -161,7 +161,7 @@ TEST_F(Elenchi, ChangeKeepsEveryOtherFieldAndRebuildsTheList) {
     RecSd pagata = scadenzacliente("8", "20260112", "00101", 50, "20260315", "20260320", "rd");
     pagata.scd_movimento = "00000077";
     pagata.scd_registrazione = "00000012";
-    pagata.scd_nonusato11 = "x";
+    pagata.scd_riportatada = "x";
     aprisd();
     ASSERT_EQ(scrivirecord(hsd, QStringLiteral("00000003"), pagata, vmx::PutReplace), 0);
     chiudisd();

@@ -6,6 +6,7 @@
 #include "common/copiaannosuccessivo.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
+#include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/nuovoanno.h"
 #include "support/archivio.h"
@@ -31,6 +32,26 @@ inline void apriannosuccessivo() {
 
 inline QString archiviosuccessivo(const char* codice) {
     return nomeannoazienda(QString::fromLatin1(codice), CopiaAnnoSuccessivo::anno());
+}
+
+// The next year as an earlier version opened it and carried its copies: its marker and the
+// copies in it say nothing of where they came from.
+inline void comeversioneprecedente() {
+    int32_t h = 0;
+    ASSERT_EQ(apriarchivio(archiviosuccessivo("ct"), h, passwordarchivio), 0);
+    ASSERT_EQ(scrivirecord(h, QStringLiteral("1"), RecCt{}, vmx::PutReplace), 0);
+    VmxClose(h);
+    const auto senzasegno = [](const char* codice, auto r) {
+        int32_t a = 0;
+        ASSERT_EQ(apriarchivio(archiviosuccessivo(codice), a, passwordarchivio), 0);
+        for (auto [chiave, s] : recordperchiave<decltype(r)>(archiviosuccessivo(codice))) {
+            segnariportata(s, QString());
+            ASSERT_EQ(scrivirecord(a, chiave, s, vmx::PutReplace), 0);
+        }
+        VmxClose(a);
+    };
+    senzasegno("sd", RecSd{});
+    senzasegno("sf", RecSf{});
 }
 
 // "sd" or "sf" of the next year, by key.
