@@ -33,7 +33,7 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& layout);
 
 // The most the file is read at: five texts of at most 32,767 characters (their boxes' most), a
 // byte each, a font's name and short numbers take under 200 KB.
-inline constexpr qint64 massimofileeti = 1024 * 1024;
+inline constexpr qint64 massimofileeti = 2 * 1024 * 1024;
 
 // Reads the file over the layout: each line that holds a valid value replaces that value; a
 // line out of range or not a number, and every line past the end of a short file, leaves the
