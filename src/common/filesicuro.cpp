@@ -419,55 +419,43 @@ QString erroreletturafile(const QString& percorso, int codice) {
 FileLetto leggifileproprio(const QString& percorso, qint64 massimo, const QString& mostrato) {
     FileLetto letto;
     const QString nome = mostrato.isEmpty() ? percorso : mostrato;
-    const auto rifiuto = [&](const QString& motivo) {
+    const auto rifiuto = [&](bool& perche, const QString& motivo) {
+        perche = true;
         letto.errore = QStringLiteral("Impossibile leggere il file ") +
                        QDir::toNativeSeparators(nome) + QStringLiteral(": ") + motivo;
         return letto;
     };
-    const QString grande = QStringLiteral("supera i %1 MB, non è un file salvato dal programma")
-                               .arg(massimo / (1024 * 1024));
+    const auto grande = [&] {
+        return rifiuto(letto.oltre,
+                       QStringLiteral("supera i %1 MB, non è un file salvato dal programma")
+                           .arg(massimo / (1024 * 1024)));
+    };
+    const auto fallito = [&](int codice) {
+        letto.codice = codice;
+        letto.errore = erroreletturafile(nome, codice);
+        return letto;
+    };
     const AperturaOrdinaria aperto = apriordinario(percorso);
     if (aperto.errore != 0) {
         letto.mancante = aperto.errore == ENOENT;
-        letto.errore = erroreletturafile(nome, aperto.errore);
-        return letto;
+        return fallito(aperto.errore);
     }
-    if (aperto.descrittore < 0) return rifiuto(QStringLiteral("non è un file ordinario"));
+    if (aperto.descrittore < 0)
+        return rifiuto(letto.nonordinario, QStringLiteral("non è un file ordinario"));
     QFile file;
     if (!file.open(aperto.descrittore, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(aperto.descrittore);
-        letto.errore = erroreletturafile(nome, 0);
-        return letto;
+        return fallito(0);
     }
     const qint64 dimensione = aperto.dimensione;
-    if (dimensione > massimo) return rifiuto(grande);
+    if (dimensione > massimo) return grande();
     errno = 0;
     QByteArray dati = file.read(dimensione + 1);
     // Grown since it was looked at: the rest, up to a byte past the bound.
     if (file.error() == QFileDevice::NoError && dati.size() > dimensione && dati.size() <= massimo)
         dati += file.read(massimo + 1 - dati.size());
-    if (file.error() != QFileDevice::NoError) {
-        letto.errore = erroreletturafile(nome, errno);
-        return letto;
-    }
-    if (dati.size() > massimo) return rifiuto(grande);
+    if (file.error() != QFileDevice::NoError) return fallito(errno);
+    if (dati.size() > massimo) return grande();
     letto.dati = std::move(dati);
-    return letto;
-}
-
-FileLetto leggifileutente(const QString& percorso, const QString& mostrato) {
-    FileLetto letto;
-    QFile file(percorso);
-    errno = 0;
-    const bool aperto = file.open(QIODevice::ReadOnly);
-    QByteArray dati;
-    if (aperto) dati = file.readAll();
-    const int codice = errno;
-    if (aperto && file.error() == QFileDevice::NoError) {
-        letto.dati = std::move(dati);
-        return letto;
-    }
-    letto.mancante = !aperto && codice == ENOENT;
-    letto.errore = erroreletturafile(mostrato.isEmpty() ? percorso : mostrato, codice);
     return letto;
 }

@@ -121,17 +121,21 @@ QString avvisosalvato(const QString& percorso);
 // the system's reason (codice, the errno of the failed call; 0 when it gave none), in Italian.
 QString erroreletturafile(const QString& percorso, int codice);
 
-// One of the user's files read whole: its bytes, or why not.
+// A file read whole: its bytes, or why not.
 struct FileLetto {
     std::optional<QByteArray> dati; // nullopt when it could not be read
     bool mancante = false;          // not there: errore says so all the same
-    QString errore;                 // erroreletturafile's, for the user
+    // Refused before it was read: what was opened is not a regular file (a folder included), or
+    // it holds more than the bound (also when it grew past it while it was read).
+    bool nonordinario = false;
+    bool oltre = false;
+    int codice = 0; // the system's error of the open, the look or the read that failed
+    QString errore; // for the user, naming the file
 };
-// Reads percorso whole, naming it to the user as mostrato (percorso when empty): a file the disk
-// cannot read is not an empty one.
-FileLetto leggifileutente(const QString& percorso, const QString& mostrato = {});
-// One of the program's own files read whole as leggifileutente reads it, refused before it is
-// read when it is not a regular file (a pipe there would hold the read until a writer came) or
-// holds more than massimo bytes, far more than the program writes there: what stands in its
-// place was not written by the program.
+// A file read whole through what was opened, without blocking (apriordinario), and only when
+// that is a regular file of at most massimo bytes: a pipe in its place would hold the read until
+// a writer came, a device would never end, and a file far larger than it should be would take
+// all the memory; none is read. Named to the user as mostrato (percorso when empty): a file the
+// disk cannot read is not an empty one. The program's own files are read within a bound far
+// above what it writes there, so that what stands beyond it was not written by the program.
 FileLetto leggifileproprio(const QString& percorso, qint64 massimo, const QString& mostrato = {});

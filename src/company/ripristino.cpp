@@ -326,12 +326,13 @@ bool scrivigiornale(const QString& appoggio, const QStringList& nomi) {
            fallito(scrittura, giornale(appoggio), file.codice());
 }
 
-// False when the journal is not one this program wrote: nothing is then moved on its word.
+// False when the journal is not one this program wrote, or cannot be read: nothing is then
+// moved on its word.
 bool leggigiornale(const QString& appoggio, QStringList& nomi) {
     nomi.clear();
-    QFile file(giornale(appoggio));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QStringList righe = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const FileLetto letto = leggifileproprio(giornale(appoggio), massimogiornaleripristino);
+    if (!letto.dati) return false;
+    QStringList righe = QString::fromUtf8(*letto.dati).split(QLatin1Char('\n'));
     if (righe.size() < 3 || righe.takeFirst() != testagiornale || righe.takeLast() != QString() ||
         righe.takeLast() != finegiornale)
         return false;

@@ -29,6 +29,12 @@ enum RisultatoRipristino : int {
 // is refused before anything is written.
 constexpr quint64 dimensionemassimaripristino = quint64{4} << 30;
 
+// The most the journal of the moves is read at: it names each of the program's files at most
+// once, 124,385 names (the installation's database, one for each of the 676 company codes, and
+// three files of each code for each year from 1990 to 2050), a line each of at most 17 bytes:
+// under 1.5 MB.
+constexpr qint64 massimogiornaleripristino = 2 * 1024 * 1024;
+
 // Undoes a restore interrupted while its files were being moved into place, from the journal
 // it left in its staging folder: every file back as before it, then the staging folder
 // removed. True when no swap is left unfinished (also when there was none); false keeps the

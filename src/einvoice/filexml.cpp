@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -351,6 +350,17 @@ qint64 lunghezzabase64(qint64 n) {
     return (n + 2) / 3 * 4 + (n + 56) / 57 * 2;
 }
 
+// The most bytes an attachment can have in a file of senza bytes without it, for the file to
+// stay within what the exchange system takes; -1 when not even an empty one fits.
+qint64 massimoallegato(qint64 senza) {
+    if (senza > massimofilesdi) return -1;
+    // Whole lines first, 57 bytes in 78 characters; then what the last, shorter line holds.
+    qint64 n = (massimofilesdi - senza) / 78 * 57;
+    while (senza + lunghezzabase64(n + 1) <= massimofilesdi)
+        ++n;
+    return n;
+}
+
 // The base64 text of the attachment appended to the file, 76 characters a line: encoded a
 // block of whole lines at a time (57 bytes give 76 characters), straight into the file.
 void base64(QByteArray& file, const QByteArray& allegato) {
@@ -474,40 +484,30 @@ EsitoXml generafilexml(StatoFattura& s) {
     const bool foglio = QFile::exists(cartellafatture() + QLatin1Char('/') + fogliostile);
     QByteArray allegato;
     if (s.Check750) {
-        // A path naming no file is the last check; a file that cannot be read, an error.
         const QString nome = s.Text750.trimmed();
-        // A look at the file the disk fails tells nothing of the file: the disk's error.
-        struct stat info;
-        errno = 0;
-        const bool visto = ::stat(QFile::encodeName(nome).constData(), &info) == 0;
-        if (const int codice = errno; !visto && codice != ENOENT && codice != ENOTDIR) {
-            messaggio(erroreletturafile(nome, codice), 48, QStringLiteral("Errore"));
-            return EsitoXml::NonScritto;
-        }
-        if (!visto || !S_ISREG(info.st_mode)) {
-            messaggio(QStringLiteral("Il file da allegare non è leggibile: ") + s.Text750.trimmed(),
-                      48, QString());
-            return EsitoXml::NonScritto;
-        }
         // An invoice the exchange system would discard for its size is refused before the file
-        // is read, and again once read, for a file that grew in between.
-        const qint64 senza = scrivifattura(s, {}, foglio).size();
-        const auto troppo = [&](qint64 dimensione) {
-            if (senza + lunghezzabase64(dimensione) <= massimofilesdi) return false;
+        // is read, or as soon as a file that grew in between shows it. The file is looked at
+        // once opened, never by its name before: another could be put there in between.
+        FileLetto letto =
+            leggifileproprio(nome, massimoallegato(scrivifattura(s, {}, foglio).size()));
+        // A path naming no file is the last check; a file that cannot be read, an error.
+        if (letto.mancante || letto.codice == ENOTDIR || letto.nonordinario) {
+            messaggio(QStringLiteral("Il file da allegare non è leggibile: ") + nome, 48,
+                      QString());
+            return EsitoXml::NonScritto;
+        }
+        if (letto.oltre) {
             messaggio(QStringLiteral("Il file da allegare è troppo grande: con esso il file della "
                                      "fattura supera i 5 MB che il Sistema di Interscambio "
                                      "accetta: ") +
                           nome,
                       48, QString());
-            return true;
-        };
-        if (troppo(info.st_size)) return EsitoXml::NonScritto;
-        FileLetto letto = leggifileutente(nome);
+            return EsitoXml::NonScritto;
+        }
         if (!letto.dati) {
             messaggio(letto.errore, 48, QStringLiteral("Errore"));
             return EsitoXml::NonScritto;
         }
-        if (troppo(letto.dati->size())) return EsitoXml::NonScritto;
         allegato = std::move(*letto.dati);
     }
     std::vector<QString> origini;

@@ -120,7 +120,7 @@ bool scrivieti(const QString& percorso, const LayoutEtichette& l) {
 
 RigheEti leggieti(const QString& percorso, LayoutEtichette& l) {
     RigheEti lette;
-    const FileLetto letto = leggifileutente(percorso);
+    const FileLetto letto = leggifileproprio(percorso, massimofileeti);
     if (!letto.dati) {
         messaggio(letto.errore, 48, QStringLiteral("Errore"));
         return lette;

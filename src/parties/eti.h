@@ -31,7 +31,12 @@ using RigheEti = std::bitset<20>;
 // stays as it was, and the answer is false.
 bool scrivieti(const QString& percorso, const LayoutEtichette& layout);
 
+// The most the file is read at: five texts of at most 32,767 characters (their boxes' most), a
+// byte each, a font's name and short numbers take under 200 KB.
+inline constexpr qint64 massimofileeti = 2 * 1024 * 1024;
+
 // Reads the file over the layout: each line that holds a valid value replaces that value; a
 // line out of range or not a number, and every line past the end of a short file, leaves the
-// value as it is. Answers the lines applied (none when the file cannot be read).
+// value as it is. Answers the lines applied: none when the file cannot be read, or is not a
+// regular file within massimofileeti, which is told (style 48, "Errore").
 RigheEti leggieti(const QString& percorso, LayoutEtichette& layout);

@@ -130,7 +130,7 @@ QString scrivicopia(const QStringList& testata, const DatiElenco& dati) {
 
 std::optional<QStringList> leggifilecopia(const QString& nome, const QString& percorso,
                                           QString& errore) {
-    const FileLetto letto = leggifileutente(nome, percorso);
+    const FileLetto letto = leggifileproprio(nome, massimofilecopia, percorso);
     if (letto.mancante) return QStringList();
     if (!letto.dati) {
         errore = letto.errore;

@@ -49,7 +49,15 @@ std::optional<bool> copiasalvata(QString& errore);
 // error text; on a failure the files as they were stay.
 QString scrivicopia(const QStringList& testata, const DatiElenco& dati);
 
+// The most a file of the working copy is read at. The lists are the largest: a row takes a few
+// hundred bytes (a name of 30 characters, every "&" doubled, codes, a date and amounts, a line
+// each), and a year's register numbers its documents in five digits, so that a list collected
+// from it stays under 50 MB (rows typed one by one are far fewer); the header's 34 lines take
+// a few kilobytes at most.
+inline constexpr qint64 massimofilecopia = 64LL * 1024 * 1024;
+
 // The header's and the lists' lines as the file nome holds them now; a missing file reads
-// empty. One the disk cannot read answers nothing, with errore the message naming percorso.
+// empty. One the disk cannot read, or not a regular file within massimofilecopia, answers
+// nothing, with errore the message naming percorso.
 std::optional<QStringList> leggifilecopia(const QString& nome, const QString& percorso,
                                           QString& errore);

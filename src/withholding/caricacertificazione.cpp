@@ -90,10 +90,11 @@ std::optional<int> posizione(const QString& riga) {
     return static_cast<int>(std::lround(v));
 }
 
-// A file the disk cannot read, which nome names to the user, gives motivo; a missing one none.
-std::optional<QStringList> righefile(const QString& percorso, const QString& nome,
+// A file the disk cannot read, or not one the program wrote (not a regular file within
+// massimo), which nome names to the user, gives motivo; a missing one none.
+std::optional<QStringList> righefile(const QString& percorso, const QString& nome, qint64 massimo,
                                      QString* motivo) {
-    const FileLetto letto = leggifileutente(percorso, nome);
+    const FileLetto letto = leggifileproprio(percorso, massimo, nome);
     if (!letto.dati) {
         if (motivo && !letto.mancante) *motivo = letto.errore;
         return std::nullopt;
@@ -237,9 +238,9 @@ std::optional<CertificazioneSalvata> leggicertificazione(const QString& nome, QS
         if (motivo) *motivo = blocco.errore();
         return std::nullopt;
     }
-    const auto frontespizio = righefile(blocco.file(0), nomi[0], motivo);
+    const auto frontespizio = righefile(blocco.file(0), nomi[0], massimofrontespiziocu, motivo);
     if (!frontespizio) return std::nullopt;
-    const auto righe = righefile(blocco.file(1), nomi[1], motivo);
+    const auto righe = righefile(blocco.file(1), nomi[1], massimorighecu, motivo);
     if (!righe) return std::nullopt;
     CertificazioneSalvata d;
     for (int i = 0; i < 3; ++i)

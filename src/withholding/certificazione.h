@@ -122,6 +122,13 @@ struct CertificazioneSalvata {
 
 QString caratterenoncertificabile(const CertificazioneSalvata& dati);
 
+// The most each saved file is read at. The ".cug" holds 26 lines of booleans, boxes of at most
+// 60 characters and two positions: under 2 KB. A row of the ".cu1", one for each payee and
+// causal, is 44 cells of at most 60 characters, under 3 KB: the file reaches 64 MB only past
+// 20,000 rows, far more than a professional's certification holds.
+inline constexpr qint64 massimofrontespiziocu = 2 * 1024 * 1024;
+inline constexpr qint64 massimorighecu = 64LL * 1024 * 1024;
+
 // The saved entries of a code: its ".cug" and ".cu1" in the folder "Apri" reads, a set put in
 // place together (common/insiemefile.h).
 QStringList filecertificazione(const QString& nome);

@@ -702,8 +702,8 @@ TEST_F(FileXml, AFailedWriteLeavesTheOlderFileAndTheSellerData) {
     ASSERT_TRUE(QDir(cartella).rename(cartella + QStringLiteral("x"), cartella));
 }
 
-// The attachment's status the disk cannot give is the disk's error, not a file that is not there.
-TEST_F(FileXml, AnAttachmentTheDiskCannotLookAtIsToldAsTheDisksError) {
+// The attachment the disk cannot open is the disk's error, not a file that is not there.
+TEST_F(FileXml, AnAttachmentTheDiskCannotOpenIsToldAsTheDisksError) {
     const QByteArray vecchio = scrivi();
     messaggiotest::pulisci();
     const QString allegato = cartelladati + QStringLiteral("allegato.pdf");
@@ -713,10 +713,10 @@ TEST_F(FileXml, AnAttachmentTheDiskCannotLookAtIsToldAsTheDisksError) {
     f.close();
     s.Text201 = QStringLiteral("Altro comune");
     s.Text750 = allegato;
-    sistemafile::guastostato(
-        [&](const std::string& p) { return p == allegato.toStdString() ? EIO : 0; });
+    sistemafile::guastoapertura(
+        [&](const std::string& p, int) { return p == allegato.toStdString() ? EIO : 0; });
     const EsitoXml esito = generafilexml(s);
-    sistemafile::guastostato({});
+    sistemafile::guastoapertura({});
     EXPECT_EQ(esito, EsitoXml::NonScritto);
     const auto m = messaggiotest::mostrati();
     ASSERT_EQ(m.size(), 1U);

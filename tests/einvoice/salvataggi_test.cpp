@@ -1,18 +1,24 @@
+#include "common/filesicuro.h"
 #include "common/guida.h"
 #include "common/insiemefile.h"
 #include "common/shared.h"
+#include "company/ripristino.h"
 #include "einvoice/FATTELETTR.h"
 #include "einvoice/daticedente.h"
 #include "einvoice/fatturaesempio.h"
 #include "einvoice/filexml.h"
 #include "einvoice/salvataggi.h"
+#include "parties/eti.h"
 #include "support/azienda.h"
 #include "support/modale.h"
 #include "support/regolescambio.h"
 #include "support/sistemafile.h"
 #include "support/tenuto.h"
+#include "vatlist/copialavoro.h"
+#include "withholding/certificazione.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,8 +27,10 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -431,10 +439,160 @@ TEST_F(Salvataggi, AFileTheProgramDidNotWriteIsRefusedBeforeItIsRead) {
     EXPECT_EQ(messaggiotest::prendi(),
               QStringList{QStringLiteral("Impossibile leggere il file ") +
                           QDir::toNativeSeparators(filedaticedente()) + nonordinario});
+    // The program's other own files, each read by what its window calls: the working copy of
+    // the VAT communication, a certification's two files, the labels' layout and the journal of
+    // a restore's moves (which refuses without a word: its staging folder stays). Each as the
+    // program writes it reads as before; a pipe in its place is refused at once, and a file past
+    // the bound before any of it is read.
+    const QString giornale = cartelladati + QStringLiteral("ripristino.tmp/giornale");
+    const QString vecchio = cartelladati + QStringLiteral("ripristino.tmp/precedenti/ZZ.db");
+    DatiElenco elenco;
+    elenco.righe(Lista::FattureEmesse)
+        .push_back({{QStringLiteral("Bar && Caffe"), QStringLiteral("01404480202"), QString(),
+                     QStringLiteral("15/03/2024"), QStringLiteral("12"), QStringLiteral("1234")},
+                    QStringLiteral("00030")});
+    const QStringList testata(righetestata, QStringLiteral("1"));
+    CertificazioneSalvata cu;
+    cu.opzioni[0] = true;
+    cu.opzioni[1] = cu.opzioni[2] = false;
+    for (int i = 0; i < numerocasellesalvate; ++i)
+        cu.caselle << (i == 2 ? QStringLiteral("RSSMRA80A01H501U") : QString());
+    cu.Combo601 = cu.combo2 = 0;
+    cu.righe = {QStringList(colonnecertificazione, QStringLiteral("X"))};
+    const QStringList filecu = filecertificazione(QStringLiteral("RSSMRA80A01H501U"));
+    LayoutEtichette eti;
+    eti.testi[0] = QString(32767, QLatin1Char('a'));
+    const QString fileeti = cartelladati + QStringLiteral("etichette.eti");
+    const struct {
+        const char* file;
+        QString percorso;
+        qint64 massimo;
+        std::function<void()> scrivi;
+        // The refusal as the user is told it; nullopt when read as the program wrote it.
+        std::function<std::optional<QString>()> leggi;
+    } propri[] = {
+        {"a list of the working copy", nomecopia(prefissolista(Lista::FattureEmesse)),
+         massimofilecopia, [&] { ASSERT_EQ(scrivicopia(testata, elenco), QString()); },
+         [&]() -> std::optional<QString> {
+             const QString p = nomecopia(prefissolista(Lista::FattureEmesse));
+             QString errore;
+             const auto righe = leggifilecopia(p, p, errore);
+             if (!righe) return errore;
+             EXPECT_EQ(*righe,
+                       righelista(Lista::FattureEmesse, elenco.righe(Lista::FattureEmesse)));
+             return std::nullopt;
+         }},
+        {"a certification's .cug", filecu[0], massimofrontespiziocu,
+         [&] { ASSERT_TRUE(salvacertificazione(cu)); },
+         [&]() -> std::optional<QString> {
+             QString motivo;
+             const auto letta = leggicertificazione(QStringLiteral("RSSMRA80A01H501U"), &motivo);
+             if (!letta) return motivo;
+             EXPECT_EQ(letta->caselle, cu.caselle);
+             return std::nullopt;
+         }},
+        {"a certification's .cu1", filecu[1], massimorighecu,
+         [&] { ASSERT_TRUE(salvacertificazione(cu)); },
+         [&]() -> std::optional<QString> {
+             QString motivo;
+             const auto letta = leggicertificazione(QStringLiteral("RSSMRA80A01H501U"), &motivo);
+             if (!letta) return motivo;
+             EXPECT_EQ(letta->righe, cu.righe);
+             return std::nullopt;
+         }},
+        {"the labels' layout", fileeti, massimofileeti,
+         [&] { ASSERT_TRUE(scrivieti(fileeti, eti)); },
+         [&]() -> std::optional<QString> {
+             LayoutEtichette l;
+             if (leggieti(fileeti, l).none()) return messaggiotest::prendi().join(QLatin1Char('|'));
+             EXPECT_EQ(l.testi, eti.testi);
+             return std::nullopt;
+         }},
+        // A restore cut short after it moved ZZ.db aside and the new one into place.
+        {"a restore's journal", giornale, massimogiornaleripristino,
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(vecchio).path()));
+             ASSERT_TRUE(salvacontenuto(vecchio, "vecchio"));
+             ASSERT_TRUE(salvacontenuto(cartelladati + QStringLiteral("ZZ.db"), "nuovo"));
+             ASSERT_TRUE(salvacontenuto(giornale, "ripristino\nZZ.db\nfine\n"));
+         },
+         [&]() -> std::optional<QString> {
+             if (!annullaripristinointerrotto()) return QString();
+             EXPECT_EQ(leggi(cartelladati + QStringLiteral("ZZ.db")), "vecchio");
+             return std::nullopt;
+         }},
+    };
+    for (const auto& c : propri) {
+        SCOPED_TRACE(c.file);
+        const bool detto = c.percorso != giornale;
+        const auto rifiuto = [&](const QString& motivo) {
+            return detto ? QStringLiteral("Impossibile leggere il file ") +
+                               QDir::toNativeSeparators(c.percorso) + QStringLiteral(": ") + motivo
+                         : QString();
+        };
+        c.scrivi();
+        messaggiotest::pulisci();
+        EXPECT_EQ(c.leggi(), std::nullopt);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.percorso).path()));
+        QFile::remove(c.percorso);
+        ASSERT_EQ(mkfifo(QFile::encodeName(c.percorso).constData(), 0600), 0);
+        EXPECT_EQ(c.leggi(), rifiuto(QStringLiteral("non è un file ordinario")));
+        ASSERT_TRUE(QFile::remove(c.percorso));
+        {
+            QFile f(c.percorso);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(c.massimo + 1)); // sparse: no disk taken
+        }
+        const std::string oltre = c.percorso.toStdString();
+        bool letto = false;
+        sistemafile::guastolettura([&](const std::string& percorso, long long) {
+            letto = letto || percorso == oltre;
+            return 0;
+        });
+        EXPECT_EQ(c.leggi(), rifiuto(QStringLiteral("supera i %1 MB, non è un file salvato dal "
+                                                    "programma")
+                                         .arg(c.massimo >> 20)));
+        sistemafile::guastolettura({});
+        EXPECT_FALSE(letto);
+        ASSERT_TRUE(QFile::remove(c.percorso));
+    }
+    QDir(cartelladati + QStringLiteral("ripristino.tmp")).removeRecursively();
+    QFile::remove(cartelladati + QStringLiteral("ZZ.db"));
     // The files as the program wrote them load again.
     StatoFattura letto;
     EXPECT_TRUE(leggidatifattura(letto, chiavefattura(s)).has_value());
     EXPECT_EQ(letto.XPLV4, s.XPLV4);
+}
+
+// The attachment is looked at once opened, never by its name before: a pipe put in its place
+// as it is opened is refused at once, as one there before is, and the file is not written.
+TEST_F(Salvataggi, TheAttachmentIsCheckedOnWhatWasOpened) {
+    const QString allegato = cartelladati + QStringLiteral("allegato.pdf");
+    ASSERT_TRUE(salvacontenuto(allegato, "%PDF-1.4"));
+    s.Check750 = true;
+    s.Text750 = allegato;
+    apri();
+    w->impostastato(s);
+    w->TabPro1->setCurrentIndex(8);
+    messaggiotest::pulisci();
+    w->Command50->click();
+    EXPECT_EQ(messaggiotest::prendi(), QStringList());
+    EXPECT_TRUE(leggi(percorsofilexml(s)).contains(QByteArray("%PDF-1.4").toBase64()));
+    ASSERT_TRUE(QFile::remove(percorsofilexml(s)));
+
+    const QByteArray tubo = QFile::encodeName(cartelladati + QStringLiteral("tubo"));
+    ASSERT_EQ(mkfifo(tubo.constData(), 0600), 0);
+    const std::string nome = allegato.toStdString();
+    sistemafile::guastoapertura([&](const std::string& percorso, int opzioni) {
+        if (percorso == nome && !(opzioni & O_CREAT)) ::rename(tubo.constData(), nome.c_str());
+        return 0;
+    });
+    w->Command50->click();
+    sistemafile::guastoapertura({});
+    EXPECT_EQ(messaggiotest::prendi(),
+              QStringList{QStringLiteral("Il file da allegare non è leggibile: ") + allegato});
+    EXPECT_FALSE(QFile::exists(percorsofilexml(s)));
 }
 
 TEST_F(Salvataggi, ARefusedLoadShowsItsMessageWithoutHoldingTheFiles) {

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,33 +197,50 @@ TEST_F(CopiaLavoro, SavedAndOpenedAgainTheWindowComesBackWhole) {
     EXPECT_EQ(dopoallineamenti, allineamenti);
 }
 
-// A file of the working copy the disk cannot read, each in turn: "Apri" says so with the file
-// and the reason and leaves the window as it was, never a list loaded empty.
+// A file of the working copy the disk cannot read, or a pipe in its place, each in turn: "Apri"
+// says so at once with the file and the reason and leaves the window as it was, never a list
+// loaded empty.
 TEST_F(CopiaLavoro, AFileTheDiskCannotReadLeavesTheWindowAsItWas) {
     auto f = apri();
     righeprova(*f);
     f->command52->click();
     const DatiElenco salvati = f->dati();
-    for (const QString& nome : filecopia()) {
-        SCOPED_TRACE(nome.toStdString());
-        f = apri();
-        const DatiElenco prima = f->dati();
-        ASSERT_NE(prima.liste, salvati.liste);
-        const std::string guasto = nome.toStdString();
-        sistemafile::guastolettura(
-            [&](const std::string& percorso, long long) { return percorso == guasto ? EIO : 0; });
-        messaggiotest::pulisci();
-        messaggiotest::accoda(RispostaSi);
-        f->command51->click();
-        sistemafile::guastolettura({});
-        EXPECT_EQ(messaggiotest::testi(),
-                  (QStringList{"I dati salvati saranno caricati al posto di quelli eventualmente "
-                               "già visualizzati. Confermare l'operazione ?",
-                               "I dati salvati non possono essere caricati. Impossibile leggere "
-                               "il file " +
-                                   QDir::toNativeSeparators(nome) +
-                                   ": errore di lettura o scrittura sul disco"}));
-        EXPECT_EQ(f->dati().liste, prima.liste);
+    for (const bool tubo : {false, true}) {
+        for (const QString& nome : filecopia()) {
+            SCOPED_TRACE(nome.toStdString() + (tubo ? " (pipe)" : ""));
+            f = apri();
+            const DatiElenco prima = f->dati();
+            ASSERT_NE(prima.liste, salvati.liste);
+            const QByteArray salvato = contenuto(QFileInfo(nome).fileName().toLatin1().constData());
+            const std::string guasto = nome.toStdString();
+            if (tubo) {
+                ASSERT_TRUE(QFile::remove(nome));
+                ASSERT_EQ(mkfifo(QFile::encodeName(nome).constData(), 0600), 0);
+            } else {
+                sistemafile::guastolettura([&](const std::string& percorso, long long) {
+                    return percorso == guasto ? EIO : 0;
+                });
+            }
+            messaggiotest::pulisci();
+            messaggiotest::accoda(RispostaSi);
+            f->command51->click();
+            sistemafile::guastolettura({});
+            EXPECT_EQ(messaggiotest::testi(),
+                      (QStringList{"I dati salvati saranno caricati al posto di quelli "
+                                   "eventualmente già visualizzati. Confermare l'operazione ?",
+                                   "I dati salvati non possono essere caricati. Impossibile "
+                                   "leggere il file " +
+                                       QDir::toNativeSeparators(nome) +
+                                       (tubo ? ": non è un file ordinario"
+                                             : ": errore di lettura o scrittura sul disco")}));
+            EXPECT_EQ(f->dati().liste, prima.liste);
+            if (tubo) {
+                ASSERT_TRUE(QFile::remove(nome));
+                QFile rimesso(nome);
+                ASSERT_TRUE(rimesso.open(QIODevice::WriteOnly));
+                rimesso.write(salvato);
+            }
+        }
     }
 }
 
