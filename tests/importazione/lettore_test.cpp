@@ -486,6 +486,8 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // given as empty
         {"a column of the primary key null", byte(856063, '\x1F', '\x1E'),
          QStringLiteral("Order Details")},
+        // the bit of its UnitPrice, no key but required by the table's properties
+        {"a required column null", byte(856063, '\x1F', '\x1B'), QStringLiteral("Order Details")},
 
     };
     for (const auto& c : casi) {
@@ -510,16 +512,39 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     }
 }
 
-// A page of the catalogue whose count of rows reads 0: libmdb lists four of the eight tables,
-// without a word. Refused at Connetti, as a catalogue that cannot be read.
-TEST_F(Lettore, ACatalogueThatLosesTablesIsRefusedAtConnect) {
+// What libmdb makes of a damaged catalogue without a word, or would take for ever over: refused
+// at Connetti, as a catalogue that cannot be read, or read when what is damaged is nothing the
+// programs read.
+TEST_F(Lettore, ACatalogueThatCannotBeReadWholeIsRefusedAtConnect) {
+    using campioneaccess::byte;
     const importa::messaggitest::Ambito ambito;
-    const QString file = campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"),
-                                                  campioneaccess::byte(45064, '\x1F', '\0'));
-    EXPECT_EQ(connetti(false, file),
-              QStringList{QStringLiteral("Il file catalogo.mdb non è un database Access "
-                                         "leggibile.")});
-    EXPECT_TRUE(tabelle.isEmpty());
+    const QString illeggibile =
+        QStringLiteral("Il file catalogo.mdb non è un database Access leggibile.");
+    const QStringList tutte = {"Order Details", "Orders",    "Products",  "Shippers",
+                               "Categories",    "Customers", "Employees", "Suppliers"};
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> cambia;
+        QString messaggio;
+        QStringList tabelle;
+    } casi[] = {
+        // a page of it whose count of rows reads 0: libmdb lists four of the eight tables
+        {"a page's count of rows", byte(45064, '\x1F', '\0'), illeggibile, {}},
+        // the length of the block that names a table's properties made 0: libmdb steps on it
+        // for ever
+        {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile,
+         {}},
+        // the same in an object that is no table, whose properties neither program reads
+        {"another object's properties' block of no length", byte(1225336, '\x13', '\0'),
+         QStringLiteral("Connessione effettuata"), tutte},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString file =
+            campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"), c.cambia);
+        EXPECT_EQ(connetti(false, file), QStringList{c.messaggio});
+        EXPECT_EQ(tabelle, c.tabelle);
+    }
 }
 
 // Tables of an Access 2000 database, whose definitions number their columns a second time from
