@@ -44,10 +44,10 @@ public:
     // CONTINUE records after it): the library reads each text as long as it declares, past
     // the record that holds it.
     bool testisani() const;
-    // Whether the records of every sheet run from its start to its end, inside the stream and
-    // before the next sheet, and its cells' records are each as long as their kind is: a
-    // record's length that is not its own puts every record after it out of step, and freexl
-    // then reads none of the sheet's cells, or other ones, without a word.
+    // Whether the records of every sheet run from its start, inside the stream, to its end,
+    // before the next sheet, its grid declared once and its cells' records each as long as
+    // their kind is: a record's length that is not its own puts every record after it out of
+    // step, and freexl then reads none of the sheet's cells, or other ones, without a word.
     bool foglisani() const;
     // Whether every record of the stream that the library reads a text or a run of cells from
     // holds what it declares (a number format's text, a sheet's name, a text cell, the cells

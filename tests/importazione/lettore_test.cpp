@@ -11,6 +11,7 @@
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/sorgenteaccess.h"
+#include "support/biff.h"
 #include "support/datafolder.h"
 #include "support/figli.h"
 #include "support/librixls.h"
@@ -270,6 +271,55 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
     // The runs as written are read.
     const TabellaSorgente t = aprisorgente(true, serie)->leggi(QStringLiteral("F"));
     EXPECT_EQ(t.righe, (QList<QStringList>{{"", "", ""}, {"1", "2", "3"}}));
+}
+
+// A workbook whose sheets do not hold together as their records declare: a stream that ends at
+// a later sheet's start or inside it, on which freexl reads the whole first sheet as empty; a
+// sheet that declares its grid twice, the first past what the library then takes room for.
+// Refused by both programs, the reader never crashing; the whole book read.
+TEST_F(Lettore, AWorkbookWhoseSheetsDoNotHoldTogetherIsRefused) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray prima = b::numero(0, 0, 1) + b::numero(1, 0, 2);
+    const QByteArray seconda = b::inizio(true, 0x0010) + b::griglia(true, 1, 1);
+    const QByteArray intero =
+        b::librofogli(true, {}, {{"Prima", prima, 2, 1}, {"Seconda", b::numero(0, 0, 3), 1, 1}});
+    const qsizetype inizio = intero.lastIndexOf(seconda);
+    ASSERT_GT(inizio, 0);
+    const QByteArray grande = b::numero(0, 0, 1) + b::numero(39999, 199, 2);
+    const struct {
+        const char* caso;
+        QByteArray flusso;
+    } casi[] = {
+        {"a stream that ends at the second sheet's start", intero.left(inizio)},
+        {"a stream that ends inside the second sheet's start", intero.left(inizio + 10)},
+        {"a sheet's grid declared a second time, smaller",
+         b::librofogli(true, {}, {{"Prima", grande + b::griglia(true, 2, 1), 40000, 200}})},
+        {"a sheet's grid declared a second time, larger",
+         b::librofogli(true, {}, {{"Prima", prima + b::griglia(true, 40000, 200), 2, 1}})},
+    };
+    const QString libro = cartella + QStringLiteral("guasto.xls");
+    const auto scrivi = [&](const QByteArray& flusso) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(flusso, "Workbook")) > 0;
+    };
+    const QString nonxls =
+        QStringLiteral("Il file guasto.xls non è una cartella di lavoro Excel leggibile.");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(scrivi(c.flusso));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+        EXPECT_EQ(l.rifiuto(libro), nonxls);
+    }
+    ASSERT_TRUE(scrivi(intero));
+    EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+    EXPECT_EQ(tabelle, (QStringList{"Prima", "Seconda"}));
+    const auto sorgente = aprisorgente(true, libro);
+    EXPECT_EQ(sorgente->leggi(QStringLiteral("Prima")).righe, (QList<QStringList>{{"2"}}));
+    EXPECT_EQ(sorgente->leggi(QStringLiteral("Seconda")).righe.size(), 0);
 }
 
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
@@ -532,8 +582,7 @@ TEST_F(Lettore, ACatalogueThatCannotBeReadWholeIsRefusedAtConnect) {
         {"a page's count of rows", byte(45064, '\x1F', '\0'), illeggibile, {}},
         // the length of the block that names a table's properties made 0: libmdb steps on it
         // for ever
-        {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile,
-         {}},
+        {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile, {}},
         // the same in an object that is no table, whose properties neither program reads
         {"another object's properties' block of no length", byte(1225336, '\x13', '\0'),
          QStringLiteral("Connessione effettuata"), tutte},
