@@ -386,6 +386,27 @@ TEST_F(Lettore, NumbersThatAreNoneReadAsTheirError) {
     EXPECT_EQ(t.righe[0], (QStringList{"#NUM!", "#NUM!", "#NUM!", "2,5", "1e+20"}));
 }
 
+// Cells that hold an error, as gnumeric writes them, come into the grid as the error's text,
+// as a formula's error and a number that is none do: what lands in a field is what the user
+// sees in the file.
+TEST_F(Lettore, ErrorCellsReadAsTheirErrors) {
+    namespace b = testsupport::biff;
+    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
+    QByteArray celle;
+    for (quint16 c = 0; c < 7; ++c)
+        celle +=
+            b::etichetta(true, 0, c, QStringLiteral("C%1").arg(c)) + b::errore(1, c, codici[c]);
+    const QString file = cartella + QStringLiteral("errori.xls");
+    QFile scritto(file);
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    ASSERT_GT(scritto.write(b::sheetjs(b::libro(true, "Errori", {}, celle, 2, 7), "Workbook")), 0);
+    scritto.close();
+    const TabellaSorgente t = aprisorgente(true, file)->leggi(QStringLiteral("Errori"));
+    ASSERT_EQ(t.righe.size(), 1);
+    EXPECT_EQ(t.righe[0],
+              (QStringList{"#N/A", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!"}));
+}
+
 // A file that is not one to read says so at Connetti, whichever the kind chosen.
 TEST_F(Lettore, AFileThatIsNoRegularOneIsRefusedForWhatItIs) {
     const importa::messaggitest::Ambito ambito;
