@@ -240,8 +240,7 @@ Catalogo leggicatalogo(MdbHandle* mdb) {
         if (lunghezza == 0 || std::atoi(tipo.data()) != MDB_TABLE) continue;
         size_t n = 0;
         void* dati = mdb_ole_read_full(mdb, col, &n);
-        if (dati && !proprietasane(static_cast<const unsigned char*>(dati), n))
-            c.proprieta = false;
+        if (dati && !proprietasane(static_cast<const unsigned char*>(dati), n)) c.proprieta = false;
         std::free(dati);
     }
     mdb_free_tabledef(t);
