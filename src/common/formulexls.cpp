@@ -130,8 +130,9 @@ private:
     std::vector<quint32> fat_, minifat_;
 };
 
-// Whether a cell's record of yes/no or error (BOOLERR) holds an error, which the library gives
-// as the number 1 (0 for #NULL!): its value and a byte that says which, after the cell's place.
+// Whether a cell's record of a yes/no or an error (BOOLERR) holds an error, which the library
+// gives as the number 1 (0 for #NULL!): after the cell's row, column and format, its value (the
+// yes/no, or the error's code), then 1 for an error.
 bool errorecella(const QByteArray& dati) {
     return dati.size() >= 8 && dati[7] != 0;
 }
