@@ -80,11 +80,7 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
                               b::le16(0) + b::le32(0) + b::le16(3) + QByteArray("\x1E\x2A\x00", 3));
     const QString ottomila = lungo(8000);
     // gnumeric's cells that hold an error, and a yes beside them.
-    QByteArray errori;
-    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
-    for (quint16 c = 0; c < 7; ++c)
-        errori += b::errore(0, c, codici[c]);
-    errori += b::errore(0, 7, 1, false);
+    const QByteArray errori = b::errori(0) + b::errore(0, 7, 1, false);
     // Dates under a format of the book, the date system set in its globals or in the sheet.
     const QByteArray date = b::formato(true, 164, QStringLiteral("dd/mm/yyyy")) + b::xf(true, 164);
     const struct {

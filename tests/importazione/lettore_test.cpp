@@ -391,11 +391,10 @@ TEST_F(Lettore, NumbersThatAreNoneReadAsTheirError) {
 // sees in the file.
 TEST_F(Lettore, ErrorCellsReadAsTheirErrors) {
     namespace b = testsupport::biff;
-    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
     QByteArray celle;
     for (quint16 c = 0; c < 7; ++c)
-        celle +=
-            b::etichetta(true, 0, c, QStringLiteral("C%1").arg(c)) + b::errore(1, c, codici[c]);
+        celle += b::etichetta(true, 0, c, QStringLiteral("C%1").arg(c));
+    celle += b::errori(1);
     const QString file = cartella + QStringLiteral("errori.xls");
     QFile scritto(file);
     ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));

@@ -508,11 +508,7 @@ TEST_F(FileOstili, AnOldWorkbooksFormulasBringTheirLastValues) {
 // LibreOffice shows it; a yes beside them as before.
 TEST_F(FileOstili, AnOldWorkbooksErrorCellsShowTheirErrors) {
     namespace b = testsupport::biff;
-    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
-    QByteArray celle;
-    for (quint16 c = 0; c < 7; ++c)
-        celle += b::errore(0, c, codici[c]);
-    celle += b::errore(0, 7, 1, false);
+    const QByteArray celle = b::errori(0) + b::errore(0, 7, 1, false);
     const QString percorso =
         scrivi("errori.xls", b::sheetjs(b::libro(true, "Errori", {}, celle, 1, 8), "Workbook"));
     EXPECT_EQ(apri(percorso), QStringList{});

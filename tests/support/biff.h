@@ -47,6 +47,16 @@ inline QByteArray errore(quint16 riga, quint16 colonna, quint8 codice, bool erro
                               QByteArray(1, errore ? 1 : 0));
 }
 
+// The seven errors a cell may hold, in row riga from its first column, as gnumeric writes them:
+// #N/A, #DIV/0!, #VALUE!, #REF!, #NAME?, #NUM!, #NULL!.
+inline QByteArray errori(quint16 riga) {
+    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
+    QByteArray d;
+    for (quint16 c = 0; c < 7; ++c)
+        d += errore(riga, c, codici[c]);
+    return d;
+}
+
 // The date system (DATE1904): 1 counts days from 1904.
 inline QByteArray data1904(bool dal1904) {
     return record(0x0022, le16(dal1904 ? 1 : 0));
