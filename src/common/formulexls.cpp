@@ -130,6 +130,13 @@ private:
     std::vector<quint32> fat_, minifat_;
 };
 
+// Whether a cell's record of a yes/no or an error (BOOLERR) holds an error, which the library
+// gives as the number 1 (0 for #NULL!): after the cell's row, column and format, its value (the
+// yes/no, or the error's code), then 1 for an error.
+bool errorecella(const QByteArray& dati) {
+    return dati.size() >= 8 && dati[7] != 0;
+}
+
 QString testoerrore(int codice) {
     switch (codice) {
     case 0x00:
@@ -426,14 +433,17 @@ int lunghezzacella(quint16 tipo) {
 
 bool LibroXls::foglisani() const {
     for (const qint64 inizio : fogli_) {
-        if (inizio < 0) continue;
+        // A sheet whose start is not in the stream: one cut short there, or that ends before it.
+        if (inizio < 0) return false;
         qint64 prossimo = d_.size(); // where the next sheet's records begin
         for (const qint64 altro : fogli_)
             if (altro > inizio) prossimo = std::min(prossimo, altro);
         quint16 tipo = 0;
         QByteArray dati;
-        // A chart inside the sheet has a start and an end of its own.
-        for (qint64 p = inizio, dentro = 0;;) {
+        // A chart inside the sheet has a start and an end of its own, and a grid of its own. The
+        // sheet declares its grid once: the grid checked is the first, and a second one crashes
+        // the library.
+        for (qint64 p = inizio, dentro = 0, griglie = 0;;) {
             if (p >= prossimo && prossimo < d_.size()) return false;
             p = record(d_, p, &tipo, &dati);
             if (p < 0) return false;
@@ -441,6 +451,8 @@ bool LibroXls::foglisani() const {
                 ++dentro;
             } else if (tipo == 0x000A) {
                 if (dentro-- == 0) break;
+            } else if (tipo == 0x0200 && dentro == 0 && ++griglie > 1) {
+                return false;
             } else if (biff8_ && lunghezzacella(tipo) >= 0 && dati.size() != lunghezzacella(tipo)) {
                 return false;
             }
@@ -664,6 +676,12 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
             }
             continue;
         }
+        if (tipo == 0x0205 && errorecella(dati)) {
+            const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
+            if (cella.first <= righe && cella.second <= colonne)
+                tieni(cella, testoerrore(static_cast<quint8>(dati[6])));
+            continue;
+        }
         if (tipo != 0x0006) continue;
         if (intesto) ++esito.illeggibili; // its text never came
         intesto.reset();
@@ -743,12 +761,18 @@ QByteArray LibroXls::perlalibreria() const {
     char* scritta = c.data();
     quint16 tipo = 0;
     QByteArray dati;
-    int dentro = 0;
+    int dentro = 0, parti = 0; // the globals are the first part, each sheet one after
     for (qint64 p = 0, dopo; (dopo = record(d_, p, &tipo, &dati)) >= 0; p = dopo) {
-        if (tipo == 0x0809) ++dentro;
+        if (tipo == 0x0809 && dentro++ == 0) ++parti;
         if (dentro == 0) break;
         if (dentro > 1) {
             // A chart inside a sheet: the library would end the sheet at its end.
+            poni16(scritta, p, taciuto);
+        } else if (tipo == 0x0000 || (tipo == 0x0022 && parti > 1) ||
+                   (tipo == 0x0205 && errorecella(dati))) {
+            // The library ends the sheet at a record of kind 0, which LibreOffice passes over;
+            // takes the date system of the book from a sheet, where it is no setting, for the
+            // dates after it; and gives an error as a number: valori gives the error.
             poni16(scritta, p, taciuto);
         } else if (tipo == 0x041E) {
             formaperlalibreria(scritta, p + 4, dati, biff8_, codifica_);

@@ -14,7 +14,8 @@
 
 struct FormuleXls {
     bool letto = false; // the sheet's records could be read
-    // (row, column) from 1: a number, a text, or an error's code text ("#DIV/0!").
+    // (row, column) from 1: a number, a text, or an error's code text ("#DIV/0!"); the cells
+    // that hold an error among them, which the library is not given.
     std::map<std::pair<int, int>, QVariant> valori;
     int illeggibili = 0; // formula cells whose value could not be read
     bool troppe = false; // more values than a sheet holds (massimecelle): those past it dropped
@@ -44,10 +45,10 @@ public:
     // CONTINUE records after it): the library reads each text as long as it declares, past
     // the record that holds it.
     bool testisani() const;
-    // Whether the records of every sheet run from its start to its end, inside the stream and
-    // before the next sheet, and its cells' records are each as long as their kind is: a
-    // record's length that is not its own puts every record after it out of step, and freexl
-    // then reads none of the sheet's cells, or other ones, without a word.
+    // Whether the records of every sheet run from its start, inside the stream, to its end,
+    // before the next sheet, its grid declared once and its cells' records each as long as
+    // their kind is: a record's length that is not its own puts every record after it out of
+    // step, and freexl then reads none of the sheet's cells, or other ones, without a word.
     bool foglisani() const;
     // Whether every record of the stream that the library reads a text or a run of cells from
     // holds what it declares (a number format's text, a sheet's name, a text cell, the cells
@@ -56,12 +57,14 @@ public:
     // as the record says, or as its kind is long.
     bool recordsani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
-    // fall inside its first righe rows and colonne columns, and the texts it is not given.
+    // fall inside its first righe rows and colonne columns, and the errors and texts it is not
+    // given.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;
     // The stream as the library reads it, for a workbook the walks found sound: the shared
     // texts laid out again with none cut between records (one too long for a record left to
     // valori), a text cell run on into the records after it, a chart or other part inside a
-    // sheet and its formats' texts put in the form it reads them as they are meant.
+    // sheet and its formats' texts put in the form it reads them as they are meant; a cell that
+    // holds an error, a date system inside a sheet and a record of kind 0 hidden from it.
     QByteArray perlalibreria() const;
 
 private:

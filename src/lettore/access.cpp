@@ -6,6 +6,8 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mdbtools.h>
 #include <optional>
 #include <stdexcept>
@@ -53,30 +55,36 @@ bool definizionesana(MdbTableDef* t, int massime) {
     return variabili <= t->num_var_cols;
 }
 
-// The columns of t that its primary key holds, by their place among its columns; nullopt when
-// the definitions of its indexes cannot be read. libmdb takes one for each its count says,
+// The columns of t that a row must hold a value in, by their place among its columns: those its
+// primary key holds, and those its properties call required ("Required"); nullopt when the
+// definitions of its indexes cannot be read. libmdb takes one for each its count says,
 // following the definition's pages wherever they lead: a count no table has (Access keeps a few
 // dozen at most, its relationships' included) is damage.
-std::optional<std::vector<bool>> chiaveprimaria(MdbTableDef* t) {
+std::optional<std::vector<bool>> nonnulle(MdbTableDef* t) {
     if (t->num_idxs > 1000) return std::nullopt;
     mdb_read_indices(t);
     if (!t->indices) return std::nullopt;
-    std::vector<bool> chiave(t->num_cols);
+    std::vector<bool> piene(t->num_cols);
     for (guint i = 0; i < t->indices->len; ++i) {
         const auto* indice = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, i));
         if (indice->index_type != 1) continue; // a primary key
         for (unsigned int k = 0; k < indice->num_keys && k < MDB_MAX_IDX_COLS; ++k)
             if (indice->key_col_num[k] >= 1 &&
                 indice->key_col_num[k] <= static_cast<int>(t->num_cols))
-                chiave[static_cast<size_t>(indice->key_col_num[k] - 1)] = true;
+                piene[static_cast<size_t>(indice->key_col_num[k] - 1)] = true;
     }
-    return chiave;
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const char* richiesta =
+            mdb_col_get_prop(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c)), "Required");
+        if (richiesta && std::strcmp(richiesta, "yes") == 0) piene[c] = true;
+    }
+    return piene;
 }
 
 // The row that mdb_fetch_row has just taken from the page it holds: no more columns than the
 // definition's rows may hold, every value libmdb took inside the row, ahead of its null mask,
-// and no column of the primary key (chiave) null.
-bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<bool>& chiave) {
+// and no column that must hold a value (piene) null.
+bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<bool>& piene) {
     int inizio = 0;
     size_t lunghezza = 0;
     if (t->cur_row == 0 ||
@@ -143,7 +151,8 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<boo
     if (mdb_crack_row(t, inizio, lunghezza, campi.data()) == 0) return false;
     // Nor a text longer than its column takes, nor one that begins among the fixed values, nor
     // (with no column deleted) one that does not begin where they end; nor a column of the
-    // primary key, which Access never leaves empty, null in a row that holds it.
+    // primary key or a required one, which Access never leaves empty, null in a row that holds
+    // it.
     for (guint c = 0; c < t->num_cols; ++c) {
         const MdbField& campo = campi[c];
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
@@ -153,23 +162,89 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<boo
              (senzacancellate && col->var_col_num == 0 && campo.start != finefisse) ||
              (col->col_type == MDB_TEXT && campo.siz > col->col_size + (jet3 ? 0 : 2))))
             return false;
-        if (chiave[c] && col->col_type != MDB_BOOL && col->col_num < colonne && campo.is_null)
+        if (piene[c] && col->col_type != MDB_BOOL && col->col_num < colonne && campo.is_null)
             return false;
     }
     return true;
 }
 
-// The rows of the catalogue, its objects of every kind, that its definition says it holds: a
-// page of it whose count of rows reads lower loses tables in silence.
-guint32 righecatalogo(MdbHandle* mdb) {
+// Whether an object's property data (its LvProp) holds together as libmdb reads it: each of its
+// blocks, and each property in a block, steps on to the next by its own length, which libmdb
+// takes as it stands: one of no length holds it on that block for ever, one past the data reads
+// past it. Each at least its header (with a property's value) and within what holds it.
+bool proprietasane(const unsigned char* d, size_t n) {
+    const auto u16 = [d](size_t p) { return static_cast<size_t>(d[p] | d[p + 1] << 8); };
+    if (n < 4) return false;
+    size_t nomi = 0; // the names of the properties, which a block of values numbers
+    for (size_t p = 4; p < n;) {
+        if (n - p < 6) return false;
+        const size_t lunghezza = u16(p) | u16(p + 2) << 16, tipo = u16(p + 4);
+        if (lunghezza < 6 || lunghezza > n - p) return false;
+        const size_t inizio = p + 6, fine = p + lunghezza;
+        if (tipo == 0x80) {
+            nomi = 0;
+            for (size_t q = inizio; q < fine; ++nomi) {
+                if (fine - q < 2 || u16(q) > fine - q - 2) return false;
+                q += 2 + u16(q);
+            }
+        } else if (tipo <= 2) {
+            // Its own length and name first, then its properties until one names none.
+            if (fine - inizio < 6 || u16(inizio + 4) > fine - inizio - 6) return false;
+            for (size_t q = inizio + 6 + u16(inizio + 4); q < fine;) {
+                if (fine - q < 8) return false;
+                if (u16(q + 4) >= nomi) break;
+                const size_t proprio = u16(q), valore = u16(q + 6);
+                if (valore > fine - q - 8) break;
+                if (proprio < 8 + valore || proprio > fine - q) return false;
+                q += proprio;
+            }
+        }
+        p = fine;
+    }
+    return true;
+}
+
+// The catalogue read as libmdb's mdb_read_catalog reads it for the tables, without what it
+// does with them: its rows counted against those its definition says it holds (a page of it
+// whose count reads lower loses tables in silence), and the property data of every table, which
+// libmdb reads, held together. It reads no other object's, which neither program needs.
+struct Catalogo {
+    guint32 righe = 0, dichiarate = 0;
+    bool proprieta = true;
+};
+
+Catalogo leggicatalogo(MdbHandle* mdb) {
     MdbCatalogEntry voce{};
     voce.mdb = mdb;
     voce.object_type = MDB_TABLE;
     voce.table_pg = 2; // where every database keeps its catalogue's definition
     MdbTableDef* t = mdb_read_table(&voce);
-    const guint32 righe = t ? t->num_rows : 0;
+    if (!t || !mdb_read_columns(t)) {
+        if (t) mdb_free_tabledef(t);
+        throw std::runtime_error("catalogo");
+    }
+    std::vector<char> tipo(MDB_BIND_SIZE), proprieta(MDB_BIND_SIZE);
+    int lunghezza = 0;
+    char nomeproprieta[] = "LvProp", nometipo[] = "Type";
+    const int colonna = mdb_bind_column_by_name(t, nomeproprieta, proprieta.data(), &lunghezza);
+    if (mdb_bind_column_by_name(t, nometipo, tipo.data(), nullptr) == -1 || colonna == -1) {
+        mdb_free_tabledef(t);
+        throw std::runtime_error("catalogo");
+    }
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, colonna - 1));
+    Catalogo c;
+    c.dichiarate = t->num_rows;
+    mdb_rewind_table(t);
+    while (mdb_fetch_row(t)) {
+        ++c.righe;
+        if (lunghezza == 0 || std::atoi(tipo.data()) != MDB_TABLE) continue;
+        size_t n = 0;
+        void* dati = mdb_ole_read_full(mdb, col, &n);
+        if (dati && !proprietasane(static_cast<const unsigned char*>(dati), n)) c.proprieta = false;
+        std::free(dati);
+    }
     mdb_free_tabledef(t);
-    return righe;
+    return c;
 }
 
 // The database opened with its catalogue.
@@ -177,7 +252,10 @@ class Database {
 public:
     explicit Database(const QByteArray& percorso)
         : mdb_(mdb_open(percorso.constData(), MDB_NOFLAGS)) {
-        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_TABLE)) throw std::runtime_error("catalogo");
+        if (!mdb_) throw std::runtime_error("catalogo");
+        catalogo_ = leggicatalogo(mdb_);
+        if (!catalogo_.proprieta || !mdb_read_catalog(mdb_, MDB_TABLE))
+            throw std::runtime_error("catalogo");
         mdb_set_date_fmt(mdb_, "%d/%m/%Y");
     }
     ~Database() {
@@ -199,13 +277,9 @@ public:
             if (!letta) throw std::runtime_error("tabella");
             nomi << nome;
         }
-        // One in which no table is read at all is told as such by the program that asked. Read
-        // again for its objects of every kind, which its definition counts.
-        if (!nomi.isEmpty()) {
-            const guint32 righe = righecatalogo(mdb_);
-            if (!mdb_read_catalog(mdb_, MDB_ANY) || mdb_->num_catalog != righe)
-                avvisa("MSysObjects", "catalog rows");
-        }
+        // One in which no table is read at all is told as such by the program that asked.
+        if (!nomi.isEmpty() && catalogo_.righe != catalogo_.dichiarate)
+            avvisa("MSysObjects", "catalog rows");
         return nomi;
     }
 
@@ -233,15 +307,15 @@ public:
                             &lunghezze[static_cast<size_t>(c)]);
         }
         *dichiarate = t->num_rows;
-        const auto chiave = definizionesana(t, massime) ? chiaveprimaria(t) : std::nullopt;
-        if (!chiave) {
+        const auto piene = definizionesana(t, massime) ? nonnulle(t) : std::nullopt;
+        if (!piene) {
             avvisa(nome.constData(), "column definitions");
             mdb_free_tabledef(t);
             return;
         }
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
-            if (!rigasana(mdb_, t, massime, *chiave)) {
+            if (!rigasana(mdb_, t, massime, *piene)) {
                 avvisa(nome.constData(), "row layout");
                 break;
             }
@@ -259,6 +333,7 @@ public:
 
 private:
     MdbHandle* mdb_;
+    Catalogo catalogo_;
 };
 
 } // namespace

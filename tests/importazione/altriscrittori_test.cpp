@@ -79,6 +79,10 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
                               QByteArray(reinterpret_cast<const char*>(&quarantadue), 8) +
                               b::le16(0) + b::le32(0) + b::le16(3) + QByteArray("\x1E\x2A\x00", 3));
     const QString ottomila = lungo(8000);
+    // gnumeric's cells that hold an error, and a yes beside them.
+    const QByteArray errori = b::errori(0) + b::errore(0, 7, 1, false);
+    // Dates under a format of the book, the date system set in its globals or in the sheet.
+    const QByteArray date = b::formato(true, 164, QStringLiteral("dd/mm/yyyy")) + b::xf(true, 164);
     const struct {
         const char* caso;
         QByteArray file;
@@ -118,6 +122,33 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
              b::libro(true, "F", {}, molti + grafico + b::numero(400, 0, 2) + formula, 402, 1),
              "Workbook"),
          {{{1, 1}, 0.5}, {{401, 1}, 2.0}, {{402, 1}, 42.0}}},
+        {"gnumeric's error values",
+         b::sheetjs(b::libro(true, "F", {}, errori, 1, 8), "Workbook"),
+         {{{1, 1}, "#N/A"},
+          {{1, 2}, "#DIV/0!"},
+          {{1, 3}, "#VALUE!"},
+          {{1, 4}, "#REF!"},
+          {{1, 5}, "#NAME?"},
+          {{1, 6}, "#NUM!"},
+          {{1, 7}, "#NULL!"},
+          {{1, 8}, 1.0}}},
+        {"the 1904 date system of the book",
+         b::sheetjs(b::libro(true, "F", b::data1904(true) + date, b::numero(0, 0, 15, 20), 1, 1),
+                    "Workbook"),
+         {{{1, 1}, "16/01/1904"}}},
+        // which LibreOffice passes over there, as the book's alone
+        {"a date system inside the sheet, after its cells begin",
+         b::sheetjs(b::libro(true, "F", date,
+                             b::numero(0, 0, 15, 20) + b::data1904(true) + b::numero(1, 0, 15, 20),
+                             2, 1),
+                    "Workbook"),
+         {{{1, 1}, "15/01/1900"}, {{2, 1}, "15/01/1900"}}},
+        // a record of kind 0 and no length among the cells, which LibreOffice passes over
+        {"a record of kind 0 inside the sheet",
+         b::sheetjs(b::libro(true, "F", {},
+                             b::numero(0, 0, 1) + b::record(0, {}) + b::numero(1, 0, 2), 2, 1),
+                    "Workbook"),
+         {{{1, 1}, 1.0}, {{2, 1}, 2.0}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -127,7 +158,8 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
         EXPECT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
         EXPECT_EQ(l.fogli, QStringList{"F"});
         for (const auto& [cella, valore] : c.attese)
-            EXPECT_EQ(celle[cella], valore) << cella.first << "," << cella.second;
+            EXPECT_EQ(celle[cella], valore) << cella.first << "," << cella.second << ": "
+                                            << celle[cella].toString().toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "importazione/griglia.h"
 #include "importazione/sorgente.h"
 #include "importazione/sorgenteaccess.h"
+#include "support/biff.h"
 #include "support/datafolder.h"
 #include "support/figli.h"
 #include "support/librixls.h"
@@ -272,6 +273,55 @@ TEST_F(Lettore, AWorkbookTheReadersWalkCannotReadWholeIsRefused) {
     EXPECT_EQ(t.righe, (QList<QStringList>{{"", "", ""}, {"1", "2", "3"}}));
 }
 
+// A workbook whose sheets do not hold together as their records declare: a stream that ends at
+// a later sheet's start or inside it, on which freexl reads the whole first sheet as empty; a
+// sheet that declares its grid twice, the first past what the library then takes room for.
+// Refused by both programs, the reader never crashing; the whole book read.
+TEST_F(Lettore, AWorkbookWhoseSheetsDoNotHoldTogetherIsRefused) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray prima = b::numero(0, 0, 1) + b::numero(1, 0, 2);
+    const QByteArray seconda = b::inizio(true, 0x0010) + b::griglia(true, 1, 1);
+    const QByteArray intero =
+        b::librofogli(true, {}, {{"Prima", prima, 2, 1}, {"Seconda", b::numero(0, 0, 3), 1, 1}});
+    const qsizetype inizio = intero.lastIndexOf(seconda);
+    ASSERT_GT(inizio, 0);
+    const QByteArray grande = b::numero(0, 0, 1) + b::numero(39999, 199, 2);
+    const struct {
+        const char* caso;
+        QByteArray flusso;
+    } casi[] = {
+        {"a stream that ends at the second sheet's start", intero.left(inizio)},
+        {"a stream that ends inside the second sheet's start", intero.left(inizio + 10)},
+        {"a sheet's grid declared a second time, smaller",
+         b::librofogli(true, {}, {{"Prima", grande + b::griglia(true, 2, 1), 40000, 200}})},
+        {"a sheet's grid declared a second time, larger",
+         b::librofogli(true, {}, {{"Prima", prima + b::griglia(true, 40000, 200), 2, 1}})},
+    };
+    const QString libro = cartella + QStringLiteral("guasto.xls");
+    const auto scrivi = [&](const QByteArray& flusso) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(flusso, "Workbook")) > 0;
+    };
+    const QString nonxls =
+        QStringLiteral("Il file guasto.xls non è una cartella di lavoro Excel leggibile.");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(scrivi(c.flusso));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+        EXPECT_EQ(l.rifiuto(libro), nonxls);
+    }
+    ASSERT_TRUE(scrivi(intero));
+    EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+    EXPECT_EQ(tabelle, (QStringList{"Prima", "Seconda"}));
+    const auto sorgente = aprisorgente(true, libro);
+    EXPECT_EQ(sorgente->leggi(QStringLiteral("Prima")).righe, (QList<QStringList>{{"2"}}));
+    EXPECT_EQ(sorgente->leggi(QStringLiteral("Seconda")).righe.size(), 0);
+}
+
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
 // answering with what lies beyond or not, read after read: refused, every time. Shared strings
 // that go on over many records, texts cut between them, are read whole.
@@ -334,6 +384,26 @@ TEST_F(Lettore, NumbersThatAreNoneReadAsTheirError) {
     const TabellaSorgente t = aprisorgente(true, file)->leggi(QStringLiteral("Numeri"));
     ASSERT_EQ(t.righe.size(), 1);
     EXPECT_EQ(t.righe[0], (QStringList{"#NUM!", "#NUM!", "#NUM!", "2,5", "1e+20"}));
+}
+
+// Cells that hold an error, as gnumeric writes them, come into the grid as the error's text,
+// as a formula's error and a number that is none do: what lands in a field is what the user
+// sees in the file.
+TEST_F(Lettore, ErrorCellsReadAsTheirErrors) {
+    namespace b = testsupport::biff;
+    QByteArray celle;
+    for (quint16 c = 0; c < 7; ++c)
+        celle += b::etichetta(true, 0, c, QStringLiteral("C%1").arg(c));
+    celle += b::errori(1);
+    const QString file = cartella + QStringLiteral("errori.xls");
+    QFile scritto(file);
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    ASSERT_GT(scritto.write(b::sheetjs(b::libro(true, "Errori", {}, celle, 2, 7), "Workbook")), 0);
+    scritto.close();
+    const TabellaSorgente t = aprisorgente(true, file)->leggi(QStringLiteral("Errori"));
+    ASSERT_EQ(t.righe.size(), 1);
+    EXPECT_EQ(t.righe[0],
+              (QStringList{"#N/A", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!"}));
 }
 
 // A file that is not one to read says so at Connetti, whichever the kind chosen.
@@ -486,6 +556,8 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // given as empty
         {"a column of the primary key null", byte(856063, '\x1F', '\x1E'),
          QStringLiteral("Order Details")},
+        // the bit of its UnitPrice, no key but required by the table's properties
+        {"a required column null", byte(856063, '\x1F', '\x1B'), QStringLiteral("Order Details")},
 
     };
     for (const auto& c : casi) {
@@ -510,16 +582,38 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
     }
 }
 
-// A page of the catalogue whose count of rows reads 0: libmdb lists four of the eight tables,
-// without a word. Refused at Connetti, as a catalogue that cannot be read.
-TEST_F(Lettore, ACatalogueThatLosesTablesIsRefusedAtConnect) {
+// What libmdb makes of a damaged catalogue without a word, or would take for ever over: refused
+// at Connetti, as a catalogue that cannot be read, or read when what is damaged is nothing the
+// programs read.
+TEST_F(Lettore, ACatalogueThatCannotBeReadWholeIsRefusedAtConnect) {
+    using campioneaccess::byte;
     const importa::messaggitest::Ambito ambito;
-    const QString file = campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"),
-                                                  campioneaccess::byte(45064, '\x1F', '\0'));
-    EXPECT_EQ(connetti(false, file),
-              QStringList{QStringLiteral("Il file catalogo.mdb non è un database Access "
-                                         "leggibile.")});
-    EXPECT_TRUE(tabelle.isEmpty());
+    const QString illeggibile =
+        QStringLiteral("Il file catalogo.mdb non è un database Access leggibile.");
+    const QStringList tutte = {"Order Details", "Orders",    "Products",  "Shippers",
+                               "Categories",    "Customers", "Employees", "Suppliers"};
+    const struct {
+        const char* caso;
+        std::function<void(QByteArray&)> cambia;
+        QString messaggio;
+        QStringList tabelle;
+    } casi[] = {
+        // a page of it whose count of rows reads 0: libmdb lists four of the eight tables
+        {"a page's count of rows", byte(45064, '\x1F', '\0'), illeggibile, {}},
+        // the length of the block that names a table's properties made 0: libmdb steps on it
+        // for ever
+        {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile, {}},
+        // the same in an object that is no table, whose properties neither program reads
+        {"another object's properties' block of no length", byte(1225336, '\x13', '\0'),
+         QStringLiteral("Connessione effettuata"), tutte},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString file =
+            campioneaccess::cambiato(cartella, QStringLiteral("catalogo.mdb"), c.cambia);
+        EXPECT_EQ(connetti(false, file), QStringList{c.messaggio});
+        EXPECT_EQ(tabelle, c.tabelle);
+    }
 }
 
 // Tables of an Access 2000 database, whose definitions number their columns a second time from

@@ -3,6 +3,7 @@
 #include "office/Foglio.h"
 #include "office/leggifoglio.h"
 #include "office/operazioni.h"
+#include "support/biff.h"
 #include "support/datafolder.h"
 #include "support/dialoghitest.h"
 #include "support/librixls.h"
@@ -501,6 +502,21 @@ TEST_F(FileOstili, AnOldWorkbooksFormulasBringTheirLastValues) {
         const FormuleXls parte = valoriformulexls(scrivi("guasto.xls", guasto));
         EXPECT_LE(parte.valori.size(), pieno.valori.size()) << taglio;
     }
+}
+
+// Cells of an old workbook that hold an error, as gnumeric writes them, show the error, as
+// LibreOffice shows it; a yes beside them as before.
+TEST_F(FileOstili, AnOldWorkbooksErrorCellsShowTheirErrors) {
+    namespace b = testsupport::biff;
+    const QByteArray celle = b::errori(0) + b::errore(0, 7, 1, false);
+    const QString percorso =
+        scrivi("errori.xls", b::sheetjs(b::libro(true, "Errori", {}, celle, 1, 8), "Workbook"));
+    EXPECT_EQ(apri(percorso), QStringList{});
+    const char* const attesi[] = {"#N/A",   "#DIV/0!", "#VALUE!", "#REF!",
+                                  "#NAME?", "#NUM!",   "#NULL!",  "1"};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(testomostrato(*f->F1Book1, 1, c + 1), attesi[c]) << c;
+    EXPECT_EQ(f->text1->text(), "Errori");
 }
 
 TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {

@@ -40,6 +40,28 @@ inline QByteArray numero(quint16 riga, quint16 colonna, double v, quint16 format
     return record(0x0203, d + QByteArray(b, 8));
 }
 
+// A cell that holds an error (its code: 0x07 #DIV/0! …) or a yes/no (BOOLERR).
+inline QByteArray errore(quint16 riga, quint16 colonna, quint8 codice, bool errore = true) {
+    return record(0x0205, le16(riga) + le16(colonna) + le16(0) +
+                              QByteArray(1, static_cast<char>(codice)) +
+                              QByteArray(1, errore ? 1 : 0));
+}
+
+// The seven errors a cell may hold, in row riga from its first column, as gnumeric writes them:
+// #N/A, #DIV/0!, #VALUE!, #REF!, #NAME?, #NUM!, #NULL!.
+inline QByteArray errori(quint16 riga) {
+    const quint8 codici[] = {0x2A, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x00};
+    QByteArray d;
+    for (quint16 c = 0; c < 7; ++c)
+        d += errore(riga, c, codici[c]);
+    return d;
+}
+
+// The date system (DATE1904): 1 counts days from 1904.
+inline QByteArray data1904(bool dal1904) {
+    return record(0x0022, le16(dal1904 ? 1 : 0));
+}
+
 // A text cell of its own (LABEL); BIFF5 writes its characters a byte each.
 inline QByteArray etichetta(bool biff8, quint16 riga, quint16 colonna, const QString& t) {
     const QByteArray d = le16(riga) + le16(colonna) + le16(0);
@@ -80,23 +102,52 @@ inline QByteArray fine() {
     return record(0x000A, {});
 }
 
-// A book's stream with one sheet named foglio: the globals (the start, the code page, twenty
-// cell formats of the general number format, then globali and the sheet's name), and the sheet
-// (its grid, then celle).
-inline QByteArray libro(bool biff8, const QString& foglio, const QByteArray& globali,
-                        const QByteArray& celle, quint16 righe, quint16 colonne) {
+// A sheet's grid (DIMENSIONS): BIFF8 counts its rows in 32 bits.
+inline QByteArray griglia(bool biff8, quint32 righe, quint16 colonne) {
+    return record(0x0200, biff8 ? le32(0) + le32(righe) + le16(0) + le16(colonne) + le16(0)
+                                : le16(0) + le16(static_cast<quint16>(righe)) + le16(0) +
+                                      le16(colonne) + le16(0));
+}
+
+struct Foglio {
+    QString nome;
+    QByteArray celle;
+    quint32 righe = 0;
+    quint16 colonne = 0;
+};
+
+// A book's stream: the globals (the start, the code page, twenty cell formats of the general
+// number format, then globali and the sheets' names), and each sheet (its grid, then its cells).
+inline QByteArray librofogli(bool biff8, const QByteArray& globali,
+                             const std::vector<Foglio>& fogli) {
     QByteArray testa = inizio(biff8, 0x0005) + record(0x0042, le16(biff8 ? 1200 : 1252));
     for (int i = 0; i < 20; ++i)
         testa += xf(biff8, 0);
     testa += globali;
-    const QByteArray nome =
-        biff8 ? testo8(foglio).remove(1, 1)
-              : QByteArray(1, static_cast<char>(foglio.size())) + foglio.toLatin1();
-    const qint64 dopo = testa.size() + 4 + 6 + nome.size() + fine().size();
-    const QByteArray griglia = biff8 ? le32(0) + le32(righe) + le16(0) + le16(colonne) + le16(0)
-                                     : le16(0) + le16(righe) + le16(0) + le16(colonne) + le16(0);
-    return testa + record(0x0085, le32(static_cast<quint32>(dopo)) + le16(0) + nome) + fine() +
-           inizio(biff8, 0x0010) + record(0x0200, griglia) + celle + fine();
+    std::vector<QByteArray> nomi, parti;
+    qint64 dopo = testa.size() + fine().size();
+    for (const Foglio& f : fogli) {
+        nomi.push_back(biff8 ? testo8(f.nome).remove(1, 1)
+                             : QByteArray(1, static_cast<char>(f.nome.size())) + f.nome.toLatin1());
+        parti.push_back(inizio(biff8, 0x0010) + griglia(biff8, f.righe, f.colonne) + f.celle +
+                        fine());
+        dopo += 4 + 6 + nomi.back().size();
+    }
+    QByteArray d = testa;
+    for (size_t i = 0; i < fogli.size(); ++i) {
+        d += record(0x0085, le32(static_cast<quint32>(dopo)) + le16(0) + nomi[i]);
+        dopo += parti[i].size();
+    }
+    d += fine();
+    for (const QByteArray& parte : parti)
+        d += parte;
+    return d;
+}
+
+// The same with one sheet named foglio.
+inline QByteArray libro(bool biff8, const QString& foglio, const QByteArray& globali,
+                        const QByteArray& celle, quint16 righe, quint16 colonne) {
+    return librofogli(biff8, globali, {{foglio, celle, righe, colonne}});
 }
 
 // The stream in a compound file as SheetJS lays one out: the root named "R", a stream of four
