@@ -10,6 +10,7 @@
 #include "company/archivimanutenzione.h"
 #include "company/backup.h"
 #include "company/nuovaazienda.h"
+#include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
@@ -310,7 +311,7 @@ TEST_F(Backup, TheCheckCatchesADamagedZipOrDatabase) {
 
     // A page of the year's database overwritten behind SQLite's back.
     chiudiarchiviaperti({0, 0, 0, 0, 0});
-    danneggiatabella(path("2026AB.db"), "pc");
+    faultvfs::damageTable(path("2026AB.db"), "pc");
     riapriarchiviaperti({0, 0, 0, 0, 0});
     messaggiotest::pulisci();
     EXPECT_EQ(effettuabackup(dati(true), nullptr), EsitoBackup::Fallito);

@@ -7,6 +7,7 @@
 #include "common/rec_conti.h"
 #include "common/shared.h"
 #include "company/indici.h"
+#include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
 #include "support/azienda.h"
@@ -133,7 +134,7 @@ TEST_F(Indici, HealthyArchivesAreAllOKAndTheChartKeepsEveryField) {
 
 TEST_F(Indici, AnUnreadableChartGetsItsErrorLineAndStaysAsItWas) {
     riempipiano(300);
-    danneggiatabella(path("2026AB.db"), "pc");
+    faultvfs::damageTable(path("2026AB.db"), "pc");
     const std::string pagine = paginedi(path("2026AB.db"), "pc");
     messaggiotest::pulisci();
 

@@ -47,15 +47,11 @@ std::string valore(const std::string& tipato) {
     return tipato.substr(tipato.find(':') + 1);
 }
 
-std::vector<long> paginetabella(const Db& db, const std::string& tabella, bool solofoglie) {
-    std::string sql = "SELECT pageno FROM dbstat WHERE (name = '" + tabella +
-                      "' OR name IN (SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                      "tbl_name = '" +
-                      tabella + "'))";
-    if (solofoglie)
-        sql = "SELECT pageno FROM dbstat WHERE name = '" + tabella +
-              "' AND "
-              "pagetype = 'leaf'";
+std::vector<long> paginetabella(const Db& db, const std::string& tabella) {
+    const std::string sql = "SELECT pageno FROM dbstat WHERE (name = '" + tabella +
+                            "' OR name IN (SELECT name FROM sqlite_master WHERE type = 'index' "
+                            "AND tbl_name = '" +
+                            tabella + "'))";
     std::vector<long> pagine;
     for (const auto& r : db.righe(sql + " ORDER BY pageno"))
         pagine.push_back(std::stol(valore(r[0])));
@@ -91,7 +87,7 @@ std::string paginedi(const std::string& database, const std::string& tabella) {
     {
         Db db(database);
         dimensione = dimensionepagina(db);
-        pagine = paginetabella(db, tabella, false);
+        pagine = paginetabella(db, tabella);
     }
     const std::string file = leggifile(database);
     std::string out;
@@ -99,24 +95,6 @@ std::string paginedi(const std::string& database, const std::string& tabella) {
         out +=
             file.substr(static_cast<size_t>((p - 1) * dimensione), static_cast<size_t>(dimensione));
     return out;
-}
-
-void danneggiatabella(const std::string& database, const std::string& tabella) {
-    long dimensione = 0;
-    std::vector<long> foglie;
-    {
-        Db db(database);
-        dimensione = dimensionepagina(db);
-        foglie = paginetabella(db, tabella, true);
-    }
-    if (foglie.size() < 2) throw std::runtime_error("table " + tabella + " has one page");
-    std::string file = leggifile(database);
-    const size_t inizio = static_cast<size_t>((foglie[foglie.size() / 2] - 1) * dimensione);
-    for (size_t i = 0; i < static_cast<size_t>(dimensione); ++i)
-        file[inizio + i] = static_cast<char>(0xA5 ^ (i * 7));
-    // The change counter moves, so that a connection kept open reads the pages again.
-    file[27] = static_cast<char>(file[27] + 1);
-    scrivifile(database, file);
 }
 
 void disallineaindice(const std::string& database, const std::string& tabella,

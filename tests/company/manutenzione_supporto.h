@@ -17,10 +17,6 @@ Contenuto contenuto(const std::string& database);
 // The bytes of every page that holds the table or one of its indexes.
 std::string paginedi(const std::string& database, const std::string& tabella);
 
-// Overwrites a leaf page of the table in the middle of it, so that reading through the table
-// fails there; the records before it stay readable.
-void danneggiatabella(const std::string& database, const std::string& tabella);
-
 // Writes a stored index value that does not match the record's field.
 void disallineaindice(const std::string& database, const std::string& tabella,
                       const std::string& colonna);

@@ -1,4 +1,5 @@
 // The engine's upkeep of archives and database files.
+#include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "engine/vmx.h"
 #include "manutenzione_supporto.h"
@@ -93,7 +94,7 @@ TEST_F(Manutenzione, AnIndexOutOfStepIsFoundAndRebuilt) {
 TEST_F(Manutenzione, ADamagedTableIsReportedAndARebuildChangesNothing) {
     riempi("2026ABiv", 200);
     riempi("2026ABpp", 3);
-    danneggiatabella(path("2026AB.db"), "iv");
+    faultvfs::damageTable(path("2026AB.db"), "iv");
     const std::string pagine = paginedi(path("2026AB.db"), "iv");
 
     std::string messaggio;

@@ -262,7 +262,7 @@ TEST_F(Ripristino, ADamagedZipChangesNothing) {
     }
     const std::string copia = path("salvataggi/copia.db");
     scrivifile(copia, leggifile(path("2026AB.db")));
-    danneggiatabella(copia, "pc");
+    faultvfs::damageTable(copia, "pc");
     creazip(zip().toStdString(), {{"2026AB.db", leggifile(copia)}});
     const Cartella dopo = cartella();
     EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -261,6 +262,32 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
     for (const auto& [table, rows] : before.rows)
         if (!after.rows.count(table)) found.push_back(table);
     return found;
+}
+
+void damageTable(const std::string& database, const std::string& table) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const long size = std::stol(rowsOf(db, "PRAGMA page_size"));
+    const std::string pages = rowsOf(db, "SELECT pageno FROM dbstat WHERE name = '" + table +
+                                             "' AND pagetype = 'leaf' ORDER BY pageno");
+    sqlite3_close(db);
+    std::vector<long> leaves;
+    for (size_t start = 0, end; (end = pages.find("|\n", start)) != std::string::npos;
+         start = end + 2)
+        leaves.push_back(std::stol(pages.substr(start, end - start)));
+    ASSERT_GE(leaves.size(), 2u) << "table " << table << " has one page";
+    std::fstream file(database, std::ios::binary | std::ios::in | std::ios::out);
+    std::string page(static_cast<size_t>(size), '\0');
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<char>(0xA5 ^ (i * 7));
+    file.seekp((leaves[leaves.size() / 2] - 1) * size);
+    file.write(page.data(), static_cast<std::streamsize>(page.size()));
+    char counter = 0;
+    file.seekg(27);
+    file.get(counter);
+    file.seekp(27);
+    file.put(static_cast<char>(counter + 1));
+    ASSERT_TRUE(file.good()) << database;
 }
 
 namespace {

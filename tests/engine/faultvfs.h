@@ -45,6 +45,12 @@ Snapshot snapshot(const std::string& folder);
 // The tables whose rows differ, "file/table" each.
 std::vector<std::string> differences(const Snapshot& before, const Snapshot& after);
 
+// Overwrites a leaf page of the table in the middle of it, behind every connection's back, so
+// that reading through the table fails there (SQLite finds the page damaged) while the records
+// before it stay readable; the change counter moves, so that a connection kept open reads the
+// pages again.
+void damageTable(const std::string& database, const std::string& table);
+
 struct Save {
     std::function<bool()> run; // one whole save: true when the program reported it done
     // After a save reported failed, with the code that failed and the saves done before: what

@@ -1,7 +1,8 @@
 // What a write costs the files: an update that changes nothing leaves the database file as it
 // was, one that leaves a key's value keeps that key's index right; a transaction's journal
 // reaches its file in a few writes, and a large transaction rolls back whole, also after its
-// writer died with its changes half in the database file.
+// writer died with its changes half in the database file; a save is not skipped as one the file
+// holds after a failed commit or another connection's commit the engine did not see.
 #include "engine/faultvfs.h"
 #include "engine_fixture.h"
 
@@ -32,6 +33,24 @@ protected:
         in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
         return uint32_t{bytes[24]} << 24 | uint32_t{bytes[25]} << 16 | uint32_t{bytes[26]} << 8 |
                bytes[27];
+    }
+    // The note of the record "00000001" of kk as the file holds it, read by a connection of
+    // its own.
+    std::string stored(const std::string& file) {
+        sqlite3* db = nullptr;
+        std::string note = "(none)";
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT f3 FROM kk WHERE k = '00000001'", -1, &s, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            note = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return note;
+    }
+    static int16_t put(int32_t h, const char* note, const char* primaryKey = "00000001") {
+        return VmxPut(h, primaryKey, keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
     }
     std::vector<std::string> primaries(int32_t h, int16_t key, const std::string& value) {
         std::vector<std::string> found;
@@ -170,22 +189,6 @@ TEST_F(Writes, ALargeTransactionRollsBackWholeAlsoWhenItsWriterDies) {
 // holding that: whatever changed the record since (another workstation, a rollback, a
 // deletion) makes it read and write the file again.
 TEST_F(Writes, WhatTheEngineWroteLastStandsOnlyWhileTheFileHoldsIt) {
-    const auto stored = [&](const std::string& file) {
-        sqlite3* db = nullptr;
-        std::string note = "(none)";
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "SELECT f3 FROM kk WHERE k = '00000001'", -1, &s, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            note = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        return note;
-    };
-    const auto put = [](int32_t h, const char* note, const char* primaryKey = "00000001") {
-        return VmxPut(h, primaryKey, keyed("Rossi", "MI", note), vmx::PutInsertOrReplace);
-    };
     // Each case starts with "nota" looked up and written by the engine and answers the handle
     // to go on with.
     const struct {
@@ -268,6 +271,44 @@ TEST_F(Writes, WhatTheEngineWroteLastStandsOnlyWhileTheFileHoldsIt) {
         }
         EXPECT_EQ(stored(y + "AB.db"), c.again);
     }
+}
+
+// A save outside a transaction reported failed, run with each call of its under the engine
+// failing in turn, is written when it is run again: where SQLite ended the transaction itself
+// after its commit failed, what the engine was writing is not what the file holds.
+TEST_F(Writes, ASaveRunAgainAfterItFailedIsWritten) {
+    const int32_t h = make("2015ABkk", 8, kKeyed);
+    ASSERT_EQ(put(h, "nota"), vmx::Ok);
+    std::string held = "nota";
+    const auto other = [&] { return held == "nota" ? "altrui" : "nota"; };
+    const faultvfs::Sweep sweep =
+        faultvfs::sweep(folder(), {[&] { return put(h, other()) == vmx::Ok; },
+                                   [&](int, int) {
+                                       EXPECT_EQ(put(h, other()), vmx::Ok);
+                                       EXPECT_EQ(stored("2015AB.db"), other());
+                                       // As before the run, for the next.
+                                       EXPECT_EQ(put(h, held.c_str()), vmx::Ok);
+                                       EXPECT_EQ(stored("2015AB.db"), held);
+                                   },
+                                   [&](int) {
+                                       held = other();
+                                       EXPECT_EQ(stored("2015AB.db"), held);
+                                   }});
+    EXPECT_GT(sweep.refused, 0);
+}
+
+// Another connection's commit, followed by a transaction of the engine's that only inserts and
+// so never looked at the file's version: the commit moves the version past both, and the next
+// save of the record the other changed must still be written.
+TEST_F(Writes, ASaveAfterAnotherConnectionsCommitIsWrittenPastATransactionThatOnlyInserted) {
+    const int32_t h = make("2015ABkk", 8, kKeyed);
+    ASSERT_EQ(put(h, "nota"), vmx::Ok);
+    sql("2015AB.db", "UPDATE kk SET f3 = 'altrui' WHERE k = '00000001'");
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "00000002", keyed("Verdi", "TO", "nuova"), vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(VmxCommit(h), vmx::Ok);
+    EXPECT_EQ(put(h, "nota"), vmx::Ok);
+    EXPECT_EQ(stored("2015AB.db"), "nota");
 }
 
 // Equal lookups by any key, answered again from the first within the knowledge that stands:

@@ -12,6 +12,8 @@
 #include "support/dialoghitest.h"
 #include "support/parolepdf.h"
 
+#include <QFile>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -180,6 +182,63 @@ TEST_F(PdfTest, TextsStandWhereTheSurfaceSaysWithinOnePoint) {
     ASSERT_NE(posto, nullptr);
     EXPECT_NEAR(posto->x, 162 / 25.4 * 72, 1.0);
     EXPECT_NEAR(posto->y, 24 / 25.4 * 72, 1.0);
+}
+
+// A printer's settings as a driver with no turned page takes them: everything passed on to the
+// PDF printer's own engine but the landscape orientation, which it refuses, alone or in a layout.
+// (Qt's engine for the spooler turns any page, whatever the driver says.)
+class SoloVerticale : public QPrintEngine {
+public:
+    explicit SoloVerticale(QPrintEngine& vero) : vero_(vero) {}
+    void setProperty(PrintEnginePropertyKey chiave, const QVariant& valore) override {
+        if ((chiave == PPK_Orientation && valore.toInt() == QPageLayout::Landscape) ||
+            (chiave == PPK_QPageLayout &&
+             valore.value<QPageLayout>().orientation() == QPageLayout::Landscape))
+            return;
+        vero_.setProperty(chiave, valore);
+    }
+    QVariant property(PrintEnginePropertyKey chiave) const override {
+        return vero_.property(chiave);
+    }
+    bool newPage() override { return vero_.newPage(); }
+    bool abort() override { return vero_.abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric misura) const override {
+        return vero_.metric(misura);
+    }
+    QPrinter::PrinterState printerState() const override { return vero_.printerState(); }
+
+private:
+    QPrintEngine& vero_;
+};
+
+class StampanteVerticale : public QPrinter {
+public:
+    StampanteVerticale(QPrintEngine& motore, QPaintEngine* pittura) {
+        setEngines(&motore, pittura);
+    }
+};
+
+// On a printer that refuses the landscape orientation a landscape document is not printed on the
+// sheet standing as if it were whole; a portrait one prints.
+TEST_F(PdfTest, APrinterThatRefusesTheOrientationPrintsNoLandscapePage) {
+    for (const int orientamento : {0, 1}) {
+        SCOPED_TRACE(orientamento);
+        superficie.impostaanteprima(true);
+        superficie.impostaorientamento(orientamento);
+        superficie.iniziadocumento();
+        superficie.impostacarattere(QStringLiteral("Courier New"), 10);
+        superficie.scrivitesto(QStringLiteral("Intestazione"));
+        superficie.chiudidocumento();
+        const QString uscito = percorso(orientamento ? "orizzontale.pdf" : "verticale.pdf");
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(uscito);
+        SoloVerticale motore(*pdf.printEngine());
+        StampanteVerticale stampante(motore, pdf.paintEngine());
+        EXPECT_EQ(stampasu(stampante, superficie.documento()),
+                  orientamento ? EsitoStampante::NonIntera : EsitoStampante::Stampata);
+        EXPECT_EQ(QFile::exists(uscito), !orientamento);
+    }
 }
 
 // Pages that pass what a printer prints are moved, and scaled down only when moving is not

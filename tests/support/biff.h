@@ -1,6 +1,6 @@
 // Old workbooks (.xls) made byte by byte, for what no writer on this system writes: a BIFF5
-// book, records a writer runs on into the next, a chart inside a sheet, and the compound file
-// laid out as SheetJS lays it.
+// book, records a writer runs on into the next, a chart inside a sheet, the compound file
+// laid out as SheetJS lays it, and one of a stream of some megabytes.
 #pragma once
 
 #include <QByteArray>
@@ -150,6 +150,20 @@ inline QByteArray libro(bool biff8, const QString& foglio, const QByteArray& glo
     return librofogli(biff8, globali, {{foglio, celle, righe, colonne}});
 }
 
+// A compound file's directory entry at p of d: its name, its kind (5 the root, 2 a stream), the
+// entries beside and below it, its first sector and its size.
+inline void voce(QByteArray& d, qint64 p, const QString& nome, int tipo, quint32 sinistra,
+                 quint32 destra, quint32 figlio, quint32 primo, quint32 dimensione) {
+    const auto poni = [&](qint64 q, const QByteArray& b) { d.replace(q, b.size(), b); };
+    for (qsizetype i = 0; i < nome.size(); ++i)
+        poni(p + 2 * i, le16(nome[i].unicode()));
+    poni(p + 64, le16(static_cast<quint16>(2 * (nome.size() + 1))));
+    d[p + 66] = static_cast<char>(tipo);
+    d[p + 67] = 1;
+    poni(p + 68, le32(sinistra) + le32(destra) + le32(figlio));
+    poni(p + 116, le32(primo) + le32(dimensione));
+}
+
 // The stream in a compound file as SheetJS lays one out: the root named "R", a stream of four
 // bytes "\x01Sh33tJ5" before the workbook's in the directory and in the small streams' stream,
 // the table of small streams and the directory before the data, and the workbook's stream
@@ -186,25 +200,68 @@ inline QByteArray sheetjs(const QByteArray& flusso, const QString& nome) {
         tavolapiccoli[s] = s + 1 == mini ? fine : static_cast<quint32>(s + 1);
     for (int i = 0; i < 128; ++i)
         poni(settore(1) + 4 * i, le32(tavolapiccoli[i]));
-    const auto voce = [&](int n, const QString& nomevoce, int tipo, quint32 sinistra,
-                          quint32 destra, quint32 figlio, quint32 primo, quint32 dimensione) {
-        const qint64 p = settore(2) + 128 * n;
-        for (qsizetype i = 0; i < nomevoce.size(); ++i)
-            poni(p + 2 * i, le16(nomevoce[i].unicode()));
-        poni(p + 64, le16(static_cast<quint16>(2 * (nomevoce.size() + 1))));
-        d[p + 66] = static_cast<char>(tipo);
-        d[p + 67] = 1;
-        poni(p + 68, le32(sinistra) + le32(destra) + le32(figlio));
-        poni(p + 116, le32(primo) + le32(dimensione));
-    };
-    voce(0, QStringLiteral("R"), 5, libero, libero, 1, static_cast<quint32>(radice),
+    voce(d, settore(2), QStringLiteral("R"), 5, libero, libero, 1, static_cast<quint32>(radice),
          static_cast<quint32>(mini * 64));
-    voce(1, QStringLiteral("\x01Sh33tJ5"), 2, libero, 2, libero, 0, 4);
-    voce(2, nome, 2, libero, libero, libero, piccolo ? 1 : static_cast<quint32>(dati),
-         static_cast<quint32>(flusso.size()));
+    voce(d, settore(2) + 128, QStringLiteral("\x01Sh33tJ5"), 2, libero, 2, libero, 0, 4);
+    voce(d, settore(2) + 256, nome, 2, libero, libero, libero,
+         piccolo ? 1 : static_cast<quint32>(dati), static_cast<quint32>(flusso.size()));
     poni(settore(radice), QByteArray("7262", 4));
     poni(piccolo ? settore(radice) + 64 : settore(dati), flusso);
     return d;
+}
+
+// A book's stream with one sheet "F" of numbers, six a row, each its row * 10 + its column (from
+// 0), as many as keep the stream no longer than byte and no shorter than a number's record less.
+inline QByteArray librodinumeri(qint64 byte) {
+    constexpr quint16 colonne = 6;
+    const qint64 vuoto = libro(true, "F", {}, {}, 0, colonne).size();
+    const qint64 quanti = std::max<qint64>(0, (byte - vuoto) / numero(0, 0, 0).size());
+    QByteArray celle;
+    celle.reserve(quanti * numero(0, 0, 0).size());
+    for (qint64 n = 0; n < quanti; ++n) {
+        const auto riga = static_cast<quint16>(n / colonne);
+        const auto colonna = static_cast<quint16>(n % colonne);
+        celle += numero(riga, colonna, riga * 10.0 + colonna);
+    }
+    return libro(true, "F", {}, celle, static_cast<quint16>((quanti + colonne - 1) / colonne),
+                 colonne);
+}
+
+// The stream, named nome, in a compound file of sectors of 512 bytes whose allocation table
+// takes as many sectors as the stream needs (the header lists up to 109 of them, a stream of
+// some 6.9 MB): the table first, then the directory, then the stream in regular sectors (it
+// must not be under 4,096 bytes).
+inline QByteArray composto(const QByteArray& flusso, const QString& nome) {
+    constexpr quint32 libero = 0xFFFFFFFF, fine = 0xFFFFFFFE, tavola = 0xFFFFFFFD;
+    const qint64 dati = (flusso.size() + 511) / 512;
+    qint64 tavole = 1;
+    while (tavole * 128 < tavole + 1 + dati)
+        ++tavole;
+    if (flusso.size() < 4096 || tavole > 109) return {};
+    const qint64 cartella = tavole, settori = tavole + 1 + dati;
+    QByteArray d(512 * (tavole + 2), '\0');
+    const auto poni = [&](qint64 p, const QByteArray& b) { d.replace(p, b.size(), b); };
+    poni(0, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    poni(0x18, le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6));
+    poni(0x2C, le32(static_cast<quint32>(tavole)) + le32(static_cast<quint32>(cartella)) + le32(0) +
+                   le32(4096) + le32(fine) + le32(0) + le32(fine) + le32(0));
+    for (qint64 i = 0; i < 109; ++i)
+        poni(0x4C + 4 * i, le32(i < tavole ? static_cast<quint32>(i) : libero));
+    const auto settore = [](qint64 s) { return 512 * (s + 1); };
+    for (qint64 s = 0; s < tavole * 128; ++s) {
+        quint32 v = libero;
+        if (s < tavole)
+            v = tavola;
+        else if (s == cartella || s == settori - 1)
+            v = fine;
+        else if (s < settori)
+            v = static_cast<quint32>(s + 1);
+        poni(settore(0) + 4 * s, le32(v));
+    }
+    voce(d, settore(cartella), QStringLiteral("Root Entry"), 5, libero, libero, 1, fine, 0);
+    voce(d, settore(cartella) + 128, nome, 2, libero, libero, libero,
+         static_cast<quint32>(cartella + 1), static_cast<quint32>(flusso.size()));
+    return d + flusso + QByteArray((512 - flusso.size() % 512) % 512, '\0');
 }
 
 } // namespace testsupport::biff

@@ -158,4 +158,43 @@ TEST_F(LiquidazioniGuaste, ARegisterThatDoesNotOpenMakesNoSettlement) {
     }
 }
 
+// A page of the purchase register damaged: its walk ends there, the read transaction still
+// standing, and the sales register after it reads whole. The settlement is none, the disk's error
+// told once naming the purchases, never one of the sales and of the purchases before the damage.
+TEST_F(LiquidazioniGuaste, ADamagedPurchaseRegisterMakesNoSettlement) {
+    const SceltaLiquidazione periodi[] = {scelta(PeriodoIva::Anno, 0),
+                                          scelta(PeriodoIva::Mese, 12)};
+    // Enough rows of December for the register to take several pages.
+    apriia();
+    {
+        vmx::Transaction transazione(hia);
+        for (int i = 0; i < 250; ++i) {
+            RecIa r;
+            r.mese = QStringLiteral("12");
+            r.codice_iva = QStringLiteral("22");
+            r.imponibile = 10.00;
+            r.iva = 2.20;
+            ASSERT_EQ(scrivirecord(hia, QStringLiteral("D%1").arg(i, 7, 10, QLatin1Char('0')), r,
+                                   vmx::PutInsert),
+                      0);
+        }
+        ASSERT_EQ(transazione.commit(), 0);
+    }
+    chiudiia();
+    for (const SceltaLiquidazione& s : periodi)
+        ASSERT_FALSE(calcolaliquidazione(s, 25.82).fallita);
+    faultvfs::damageTable(folder() + "2026AB.db", "ia");
+    for (const SceltaLiquidazione& s : periodi) {
+        SCOPED_TRACE(static_cast<int>(s.periodo));
+        const Liquidazione l = calcolaliquidazione(s, 25.82);
+        EXPECT_TRUE(l.fallita);
+        EXPECT_EQ(righe(l, s), righe(Liquidazione{}, s));
+        EXPECT_FALSE(scriviliquidazione(l));
+        const QStringList mostrati = messaggiotest::prendi();
+        detto(mostrati);
+        EXPECT_EQ(mostrati.filter("Archivio: iva acquisti").size(), 1)
+            << mostrati.join("|").toStdString();
+    }
+}
+
 } // namespace
