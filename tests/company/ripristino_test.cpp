@@ -331,9 +331,9 @@ TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
 }
 
 // The disk's errors while the staged databases are checked, their register read or written (a
-// read refused, a journal a full disk cannot create) are the disk's and not a damaged backup:
-// the restore names the file and the system's reason and changes nothing; only the check's own
-// finding in a file blames the backup (103).
+// read refused, a journal a full disk cannot create, a look at a database's status) are the disk's
+// and not a damaged backup: the restore names the file and the system's reason and changes nothing;
+// only the check's own finding in a file blames the backup (103).
 TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
     salva(true);
     const std::string appoggio =
@@ -365,6 +365,14 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
              });
          },
          [] { sistemafile::guastoapertura({}); }},
+        {"look at a staged database's status", EIO,
+         [&](int k, int& colpi) {
+             sistemafile::guastostato([&, k](const std::string& file) {
+                 const bool database = inappoggio(file) && file.ends_with(".db");
+                 return database && ++colpi == k ? EIO : 0;
+             });
+         },
+         [] { sistemafile::guastostato({}); }},
     };
     for (const Caso& c : casi) {
         riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);

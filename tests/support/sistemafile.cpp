@@ -34,6 +34,7 @@ Blocchi dallambiente() {
     return Blocchi::Condivisi;
 }
 Blocchi modoblocchi = dallambiente();
+Blocchi modoprocesso = Blocchi::Condivisi;
 
 struct Voce {
     ino_t ino;
@@ -248,8 +249,10 @@ using Fcntl = int (*)(int, int, ...);
 // open files of it (as a client does) and never against another process's.
 int fcntlcon(Fcntl chiamata, int fd, int comando, void* argomento) {
     const bool blocco = comando == F_OFD_SETLK || comando == F_OFD_SETLKW || comando == F_OFD_GETLK;
-    if (!blocco || modoblocchi == Blocchi::Condivisi) return chiamata(fd, comando, argomento);
-    if (modoblocchi == Blocchi::Assenti) {
+    const bool diprocesso = comando == F_SETLK || comando == F_SETLKW || comando == F_GETLK;
+    const Blocchi modo = blocco ? modoblocchi : diprocesso ? modoprocesso : Blocchi::Condivisi;
+    if (modo == Blocchi::Condivisi) return chiamata(fd, comando, argomento);
+    if (modo == Blocchi::Assenti) {
         errno = ENOLCK;
         return -1;
     }
@@ -260,7 +263,8 @@ int fcntlcon(Fcntl chiamata, int fd, int comando, void* argomento) {
     proprio.l_start += inizio + static_cast<off_t>(getpid()) * ampiezza;
     if (proprio.l_len == 0) proprio.l_len = ampiezza;
     const int esito = chiamata(fd, comando, &proprio);
-    if (esito == 0 && comando == F_OFD_GETLK) originale->l_type = proprio.l_type;
+    if (esito == 0 && (comando == F_OFD_GETLK || comando == F_GETLK))
+        originale->l_type = proprio.l_type;
     return esito;
 }
 
@@ -272,6 +276,10 @@ void blocchi(Blocchi modo) {
 
 Blocchi blocchi() {
     return modoblocchi;
+}
+
+void blocchiprocesso(Blocchi modo) {
+    modoprocesso = modo;
 }
 
 void guastorinomina(GuastoRinomina g) {

@@ -61,6 +61,9 @@ void guastolettura(GuastoLettura guasto);
 enum class Blocchi { Condivisi, Locali, Assenti };
 void blocchi(Blocchi modo);
 Blocchi blocchi();
+// The same for the locks of a process (F_SETLK and the like), those SQLite takes on its
+// databases; shared unless set here (the environment leaves them shared).
+void blocchiprocesso(Blocchi modo);
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;

@@ -1,0 +1,242 @@
+#include "engine/announce.h"
+
+#include "engine/status.h"
+#include "engine/vmx.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vmx::detail {
+
+namespace {
+
+// As long as SQLite waits for another workstation's lock: an announcement that stays longer
+// has no live holder.
+constexpr auto kWait = std::chrono::milliseconds(10000);
+constexpr auto kPause = std::chrono::milliseconds(2);
+
+// Past every record's byte (a hash below 2^40).
+constexpr off_t kWriterByte = off_t{1} << 40;
+
+// The announcements this process has made and not withdrawn.
+std::set<std::string>& made() {
+    static std::set<std::string> paths;
+    static pid_t of = getpid();
+    if (of != getpid()) { // a forked child holds none of its parent's
+        of = getpid();
+        paths.clear();
+    }
+    return paths;
+}
+
+// The host's name as a tag carries it: letters, digits and '-', at most 32.
+std::string hostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "-";
+    std::string host;
+    for (const char* c = name; *c && host.size() < 32; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                           (*c >= '0' && *c <= '9') || *c == '-';
+        host += plain ? *c : '-';
+    }
+    return host.empty() ? "-" : host;
+}
+
+// The system this process runs in: its boot and its process namespace, so that a process
+// number in a tag is one of ours only when both match.
+std::string systemPrint() {
+    std::string data;
+    if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+        char buffer[64];
+        const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        data.assign(buffer, n);
+        std::fclose(f);
+    }
+    struct stat space {};
+    if (::stat("/proc/self/ns/pid", &space) == 0) data += std::to_string(space.st_ino);
+    uint32_t h = 2166136261u; // FNV-1a
+    for (const unsigned char c : data)
+        h = (h ^ c) * 16777619u;
+    char print[9];
+    std::snprintf(print, sizeof print, "%08x", h);
+    return print;
+}
+
+const std::string& systemPrefix() {
+    static const std::string prefix = hostName() + ' ' + systemPrint() + ' ';
+    return prefix;
+}
+
+// What the announcement at path holds; false when it is not there.
+bool readAnnouncement(const std::string& path, std::string& tag) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[128];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    tag.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    return true;
+}
+
+enum class Holder { Gone, Stale, Live };
+
+// The holder of the announcement that stands at path while this process holds its lock (or
+// found the lock free). One of this system is asked; another workstation's (or one not yet
+// written) is watched for the bound.
+Holder holderOf(const std::string& path) {
+    std::string tag;
+    if (!readAnnouncement(path, tag)) return Holder::Gone;
+    const auto ours = [](const std::string& t) { return t.rfind(systemPrefix(), 0) == 0; };
+    if (ours(tag)) return holderLiveHere(tag) ? Holder::Live : Holder::Stale;
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(kPause);
+        std::string now;
+        if (!readAnnouncement(path, now)) return Holder::Gone;
+        if (now != tag) return ours(now) && !holderLiveHere(now) ? Holder::Stale : Holder::Live;
+    }
+    return Holder::Stale;
+}
+
+// The disk's refusal of a call that failed with error.
+int16_t refusal(int error) {
+    const Status s = statusOfErrno(error);
+    return s == Ok ? int16_t{IoError} : int16_t{s};
+}
+
+bool setWriterLock(int fd, short type) {
+    struct flock region {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    region.l_start = kWriterByte;
+    region.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &region) == 0;
+}
+
+} // namespace
+
+const std::string& holderTag() {
+    // A forked child is a holder of its own.
+    static pid_t of = 0;
+    static std::string tag;
+    if (of != getpid()) {
+        of = getpid();
+        tag = systemPrefix() + std::to_string(of) + '\n';
+    }
+    return tag;
+}
+
+bool holderLiveHere(const std::string& tag) {
+    if (tag.rfind(systemPrefix(), 0) != 0) return false;
+    const long pid = std::strtol(tag.c_str() + systemPrefix().size(), nullptr, 10);
+    if (pid <= 0) return false;
+    if (pid == getpid()) return false; // ours are known without asking, see made()
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+int16_t announce(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            const std::string& tag = holderTag();
+            const bool written =
+                ::write(fd, tag.data(), tag.size()) == static_cast<ssize_t>(tag.size());
+            const int error = errno;
+            ::close(fd);
+            if (!written) {
+                ::unlink(path.c_str());
+                return refusal(error);
+            }
+            made().insert(path);
+            return Ok;
+        }
+        if (errno != EEXIST) {
+            return refusal(errno);
+        }
+        // Left by this process (a withdrawal the disk refused): nobody else holds it.
+        if (made().count(path)) {
+            ::unlink(path.c_str());
+            made().erase(path);
+            continue;
+        }
+        switch (holderOf(path)) {
+        case Holder::Stale:
+            ::unlink(path.c_str());
+            continue;
+        case Holder::Gone:
+            // Its holder withdrew it while this process held the lock.
+        case Holder::Live:
+            return LocksNotShared;
+        }
+    }
+}
+
+void withdraw(const std::string& path) {
+    if (made().erase(path) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        made().insert(path); // the next announcement knows it for its own
+}
+
+bool announcedWriter(const std::string& path) {
+    if (made().count(path)) return true;
+    switch (holderOf(path)) {
+    case Holder::Stale:
+        ::unlink(path.c_str());
+        return false;
+    case Holder::Gone:
+        return false;
+    case Holder::Live:
+        return true;
+    }
+    return false;
+}
+
+std::string writerAnnouncement(const std::string& database) {
+    return database + ".writer";
+}
+
+WriterLock::~WriterLock() {
+    give();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int16_t WriterLock::take(const std::string& database) {
+    if (held_) return Ok;
+    if (fd_ < 0) {
+        fd_ = ::open((database + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            return refusal(errno);
+        }
+    }
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    while (!setWriterLock(fd_, F_WRLCK)) {
+        if (errno != EAGAIN && errno != EACCES) {
+            return refusal(errno);
+        }
+        if (std::chrono::steady_clock::now() >= until) return Busy;
+        std::this_thread::sleep_for(kPause);
+    }
+    announcement_ = writerAnnouncement(database);
+    if (const int16_t s = announce(announcement_); s != Ok) {
+        setWriterLock(fd_, F_UNLCK);
+        return s;
+    }
+    held_ = true;
+    return Ok;
+}
+
+void WriterLock::give() {
+    if (!held_) return;
+    withdraw(announcement_);
+    setWriterLock(fd_, F_UNLCK);
+    held_ = false;
+}
+
+} // namespace vmx::detail
