@@ -345,6 +345,8 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
         // Makes the kth call of its kind on a staged file fail, counting them in colpi.
         std::function<void(int k, int& colpi)> arma;
         std::function<void()> disarma;
+        // Some of its points are looks SQLite can do without (for a descriptor to reuse).
+        bool innocue = false;
     };
     const Caso casi[] = {
         {"read", EIO,
@@ -372,11 +374,11 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
                  return database && ++colpi == k ? EIO : 0;
              });
          },
-         [] { sistemafile::guastostato({}); }},
+         [] { sistemafile::guastostato({}); }, true},
     };
     for (const Caso& c : casi) {
         riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);
-        const Cartella prima = cartella();
+        Cartella prima = cartella();
         int fermati = 0;
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(k));
@@ -387,6 +389,13 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
             if (colpi < k) {
                 EXPECT_EQ(esito, EsitoRipristino::Effettuato);
                 break;
+            }
+            // A look SQLite can do without fails nothing: the restore is done, and the next
+            // point starts from the archives changed again.
+            if (esito == EsitoRipristino::Effettuato && c.innocue) {
+                riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);
+                prima = cartella();
+                continue;
             }
             ASSERT_EQ(esito, EsitoRipristino::Fallito);
             const QString testo = messaggiotest::mostrati().back().testo;
