@@ -9,6 +9,7 @@
 #include "common/rec_documenti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "support/sistemafile.h"
 
 #include <QFile>
 #include <optional>
@@ -275,6 +276,42 @@ TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
         EXPECT_EQ(leggicontatore("iv").valore, 2 * kTakes);
         impostaattesacontatore(50, 10000);
     }
+}
+
+// On a share that keeps no file locks (every lock refused with ENOLCK) no archive is opened:
+// refused at once, the message saying why; nor is a counter's lock taken.
+TEST_F(Archivi, AShareWithoutLocksOpensNoArchiveAndSaysSo) {
+    using sistemafile::Blocchi;
+    contatore("iv", 0);
+    chiudipr(0);
+    const auto blocchi = [](Blocchi modo) {
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+    };
+    // A year no connection of this process has open yet: a copy of this one.
+    ASSERT_TRUE(QFile::copy(cartelladati + "2015AB.db", cartelladati + "2031AB.db"));
+    const QString anno = annolavoro;
+    annolavoro = QStringLiteral("2031");
+    blocchi(Blocchi::Assenti);
+    apripr(0);
+    const int16_t apertura = statoarchivio;
+    blocchi(Blocchi::Condivisi);
+    annolavoro = anno;
+    EXPECT_EQ(apertura, vmx::NoLocks);
+    const auto& shown = messaggiotest::mostrati();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].testo, "ERRORE DISCO\rLa condivisione della cartella dei dati non tiene i "
+                              "blocchi dei file: gli archivi non vi possono essere aperti.");
+    EXPECT_TRUE(shown[1].testo.startsWith("Errore:  22\rOperazione: apertura file"))
+        << shown[1].testo.toStdString();
+    apripr(0);
+    ASSERT_EQ(statoarchivio, 0);
+    blocchi(Blocchi::Assenti);
+    const bool preso = bloccacontatore("iv");
+    const int16_t blocco = statoarchivio;
+    blocchi(Blocchi::Condivisi);
+    EXPECT_FALSE(preso);
+    EXPECT_EQ(blocco, vmx::NoLocks);
 }
 
 // An opener opens the archive of the company and year of now, however they came to change:
