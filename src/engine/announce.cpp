@@ -185,7 +185,9 @@ void withdraw(const std::string& path) {
 }
 
 bool announcedWriter(const std::string& path) {
-    if (made().count(path)) return true;
+    // This process's own: the connection asking is the writer, or another of this process's
+    // holds the reserved lock, which SQLite sees itself.
+    if (made().count(path)) return false;
     switch (holderOf(path)) {
     case Holder::Stale:
         ::unlink(path.c_str());

@@ -31,7 +31,8 @@ int16_t announce(const std::string& path);
 void withdraw(const std::string& path);
 // Whether another process has announced the writer lock at path and may still be writing:
 // waits, within the bound, for it to go; a stale announcement is removed. For the check of
-// whether a journal left beside a database is to be rolled back.
+// whether a journal left beside a database is to be rolled back; this process's own is not
+// another's.
 bool announcedWriter(const std::string& path);
 
 // The lock every write transaction of a scope holds from before it begins to after it ends,
