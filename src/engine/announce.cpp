@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -123,6 +124,34 @@ bool setWriterLock(int fd, short type) {
 
 } // namespace
 
+bool locksSharedHere(int fd) {
+    struct statfs info {};
+    if (fstatfs(fd, &info) != 0) return false;
+    // The filesystems of a disk of this machine (and of its memory): whoever reaches their
+    // files does through this kernel, a server sharing them (Samba, the NFS server) included,
+    // and meets its locks.
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+    case 0x52654973: // reiserfs
+    case 0x3153464A: // jfs
+    case 0x794C7630: // overlayfs
+    case 0x4D44:     // vfat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+        return true;
+    default:
+        return false;
+    }
+}
+
 const std::string& holderTag() {
     // A forked child is a holder of its own.
     static pid_t of = 0;
@@ -225,18 +254,20 @@ int16_t WriterLock::take(const std::string& database) {
         if (std::chrono::steady_clock::now() >= until) return Busy;
         std::this_thread::sleep_for(kPause);
     }
-    announcement_ = writerAnnouncement(database);
-    if (const int16_t s = announce(announcement_); s != Ok) {
-        setWriterLock(fd_, F_UNLCK);
-        return s;
-    }
+    if (announcement_.empty() && !locksSharedHere(fd_))
+        announcement_ = writerAnnouncement(database);
+    if (!announcement_.empty())
+        if (const int16_t s = announce(announcement_); s != Ok) {
+            setWriterLock(fd_, F_UNLCK);
+            return s;
+        }
     held_ = true;
     return Ok;
 }
 
 void WriterLock::give() {
     if (!held_) return;
-    withdraw(announcement_);
+    if (!announcement_.empty()) withdraw(announcement_);
     setWriterLock(fd_, F_UNLCK);
     held_ = false;
 }

@@ -20,6 +20,11 @@
 
 namespace vmx::detail {
 
+// Whether the file open as fd is on a filesystem of this machine's own disks (or memory), whose
+// locks every process that reaches it meets: there nothing is announced. Any other (NFS, SMB,
+// a filesystem in user space ...) may keep a workstation's locks for itself.
+bool locksSharedHere(int fd);
+
 // This process's tag: "<host> <system> <pid>", the system being its boot and process namespace.
 const std::string& holderTag();
 // Whether a tag names a process of this system that is still running, this one included.
@@ -52,7 +57,7 @@ public:
 private:
     int fd_ = -1;
     bool held_ = false;
-    std::string announcement_;
+    std::string announcement_; // empty where the locks need none (locksSharedHere)
 };
 
 // The announcement of the writer of a database.

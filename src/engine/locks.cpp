@@ -47,8 +47,9 @@ std::string RecordLocks::announcement(uint64_t offset) const {
 }
 
 RecordLocks::~RecordLocks() {
-    for (const auto& [offset, records] : held_)
-        withdraw(announcement(offset));
+    if (!lockFile_.empty())
+        for (const auto& [offset, records] : held_)
+            withdraw(announcement(offset));
     if (fd_ >= 0) close(fd_);
 }
 
@@ -57,7 +58,7 @@ int16_t RecordLocks::lock(const std::string& lockFile, const std::string& code,
     if (fd_ < 0) {
         fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) return statusOfErrno(errno);
-        lockFile_ = lockFile;
+        if (!locksSharedHere(fd_)) lockFile_ = lockFile;
     }
     uint64_t offset = lockOffset(code, primaryKey);
     auto& records = held_[offset];
@@ -66,7 +67,7 @@ int16_t RecordLocks::lock(const std::string& lockFile, const std::string& code,
         held_.erase(offset);
         return error == EAGAIN || error == EACCES ? Locked : statusOfErrno(error);
     }
-    if (records.empty()) {
+    if (records.empty() && !lockFile_.empty()) {
         if (const int16_t s = announce(announcement(offset)); s != Ok) {
             setLock(fd_, F_UNLCK, offset);
             held_.erase(offset);
@@ -83,7 +84,7 @@ int16_t RecordLocks::unlock(const std::string& code, const std::string& primaryK
     if (found == held_.end() || found->second.erase(recordName(code, primaryKey)) == 0) return Ok;
     if (!found->second.empty()) return Ok; // another record of this holder shares the byte
     held_.erase(found);
-    withdraw(announcement(offset));
+    if (!lockFile_.empty()) withdraw(announcement(offset));
     return setLock(fd_, F_UNLCK, offset) ? Ok : statusOfErrno(errno);
 }
 

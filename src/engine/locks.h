@@ -34,7 +34,7 @@ private:
     std::string announcement(uint64_t offset) const;
 
     int fd_ = -1;
-    std::string lockFile_;
+    std::string lockFile_; // where the locks are announced; empty where they need not be
     std::map<uint64_t, std::set<std::string>> held_; // byte -> records held on it
 };
 

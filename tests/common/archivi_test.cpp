@@ -210,9 +210,10 @@ TEST_F(Archivi, PaymentInsertHandsBackItsKey) {
 
 // Two workstations taking the same counter under its lock never give one number twice: taking
 // it at once, and taking turns, each take a save's in a transaction (where the engine answers
-// again what it read and wrote last while no other workstation has written since). On a share
-// whose locks are each workstation's own (every lock granted at once), a take that meets the
-// other's is refused as such and gives no number; the numbers given are still given once.
+// again what it read and wrote last while no other workstation has written since), on a
+// network share. On a share whose locks are each workstation's own (every lock granted at once), a
+// take that meets the other's is refused as such and gives no number; the numbers given are still
+// given once.
 TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
     using sistemafile::Blocchi;
     for (const Blocchi blocchi : {Blocchi::Condivisi, Blocchi::Locali})
@@ -235,6 +236,7 @@ TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
             const auto passa = [](int fd) { return write(fd, "t", 1) == 1; };
 
             auto prendi = [&](bool figlio) {
+                sistemafile::suunacondivisione(true);
                 sistemafile::blocchi(blocchi);
                 sistemafile::blocchiprocesso(blocchi);
                 apripr(0);
@@ -258,6 +260,7 @@ TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
                 chiudipr(0);
                 sistemafile::blocchi(Blocchi::Condivisi);
                 sistemafile::blocchiprocesso(Blocchi::Condivisi);
+                sistemafile::suunacondivisione(false);
             };
             impostaattesacontatore(1, 60000);
             const pid_t figlio = fork();

@@ -19,9 +19,12 @@ protected:
     }
     void TearDown() override {
         locks(Blocchi::Condivisi);
+        sistemafile::suunacondivisione(false);
         EngineTest::TearDown();
     }
+    // On a network share, its locks as given.
     static void locks(Blocchi mode) {
+        sistemafile::suunacondivisione(true);
         sistemafile::blocchi(mode);
         sistemafile::blocchiprocesso(mode);
     }
@@ -129,4 +132,22 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         closeAll();
         locks(Blocchi::Condivisi);
     }
+}
+
+// On a disk of this machine every process meets the kernel's locks: a lock held and a write
+// transaction announce nothing, and cost no file.
+TEST_F(ShareOnDisk, OnThisMachinesOwnDiskNothingIsAnnounced) {
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "conto", {int32_t{1}, std::string()}, vmx::PutInsert), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+    EXPECT_EQ(VmxCommit(h), vmx::Ok);
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    locks(Blocchi::Condivisi); // the same folder told as a share's, to a handle opened then
+    const int32_t other = open("2015ABpr");
+    ASSERT_EQ(VmxLock(other, "iv"), vmx::Ok);
+    EXPECT_EQ(announcements().size(), 1u);
+    EXPECT_EQ(VmxUnlock(other, "iv"), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
 }

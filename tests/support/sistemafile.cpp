@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace sistemafile {
@@ -35,6 +36,7 @@ Blocchi dallambiente() {
 }
 Blocchi modoblocchi = dallambiente();
 Blocchi modoprocesso = Blocchi::Condivisi;
+bool condivisione = false;
 
 struct Voce {
     ino_t ino;
@@ -282,6 +284,10 @@ void blocchiprocesso(Blocchi modo) {
     modoprocesso = modo;
 }
 
+void suunacondivisione(bool si) {
+    condivisione = si;
+}
+
 void guastorinomina(GuastoRinomina g) {
     guasto = std::move(g);
 }
@@ -499,3 +505,15 @@ extern "C" int fcntl64(int fd, int comando, ...) {
     va_end(argomenti);
     return sistemafile::fcntlcon(chiamata, fd, comando, argomento);
 }
+
+// The filesystem of an open file, an NFS share's when the test says so.
+#define TARVO_FILESYSTEM(nome, tipo)                                                               \
+    extern "C" int nome(int fd, struct tipo* info) noexcept {                                      \
+        static const auto chiamata = sistemafile::reale<int (*)(int, struct tipo*)>(#nome);        \
+        const int esito = chiamata(fd, info);                                                      \
+        if (esito == 0 && sistemafile::condivisione) info->f_type = 0x6969; /* NFS */              \
+        return esito;                                                                              \
+    }
+TARVO_FILESYSTEM(fstatfs, statfs)
+TARVO_FILESYSTEM(fstatfs64, statfs64)
+#undef TARVO_FILESYSTEM

@@ -558,9 +558,9 @@ TEST_F(Registrazione, TwoWorkstationsNumberTheirRegistrationsApart) {
     EXPECT_EQ(mra(), 2 * ciascuna);
 }
 
-// Two workstations registering at once, on a share whose locks work and on one whose locks
-// are each workstation's own (every lock granted at once, SQLite's and the program's, as on NFS
-// "nolock" or SMB "nobrl"): every registration answered done is in the register once, under a
+// Two workstations registering at once, on a network share whose locks work and on one whose
+// locks are each workstation's own (every lock granted at once, SQLite's and the program's, as on
+// NFS "nolock" or SMB "nobrl"): every registration answered done is in the register once, under a
 // number answered to nobody else, and every other is refused saying that the share's locks
 // are not shared between workstations. With real locks all of them are registered.
 TEST_F(Registrazione, TwoWorkstationsLoseNoRegistrationWhereverTheirLocksAre) {
@@ -583,6 +583,7 @@ TEST_F(Registrazione, TwoWorkstationsLoseNoRegistrationWhereverTheirLocksAre) {
         ASSERT_EQ(pipe(esiti), 0);
         // The keys answered done go to the pipe; a refusal must say why.
         const auto registra = [&] {
+            sistemafile::suunacondivisione(true);
             sistemafile::blocchi(c.blocchi);
             sistemafile::blocchiprocesso(c.blocchi);
             apriciva(0);
@@ -607,6 +608,7 @@ TEST_F(Registrazione, TwoWorkstationsLoseNoRegistrationWhereverTheirLocksAre) {
             chiudiciva(0);
             sistemafile::blocchi(Blocchi::Condivisi);
             sistemafile::blocchiprocesso(Blocchi::Condivisi);
+            sistemafile::suunacondivisione(false);
             return detti;
         };
         const pid_t figlio = fork();
