@@ -2,6 +2,7 @@
 
 #include "engine/status.h"
 #include "engine/vmx.h"
+#include "engine/workstation.h"
 
 #include <cerrno>
 #include <chrono>
@@ -38,41 +39,8 @@ std::set<std::string>& made() {
     return paths;
 }
 
-// The host's name as a tag carries it: letters, digits and '-', at most 32.
-std::string hostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return "-";
-    std::string host;
-    for (const char* c = name; *c && host.size() < 32; ++c) {
-        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                           (*c >= '0' && *c <= '9') || *c == '-';
-        host += plain ? *c : '-';
-    }
-    return host.empty() ? "-" : host;
-}
-
-// The system this process runs in: its boot and its process namespace, so that a process
-// number in a tag is one of ours only when both match.
-std::string systemPrint() {
-    std::string data;
-    if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
-        char buffer[64];
-        const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        data.assign(buffer, n);
-        std::fclose(f);
-    }
-    struct stat space {};
-    if (::stat("/proc/self/ns/pid", &space) == 0) data += std::to_string(space.st_ino);
-    uint32_t h = 2166136261u; // FNV-1a
-    for (const unsigned char c : data)
-        h = (h ^ c) * 16777619u;
-    char print[9];
-    std::snprintf(print, sizeof print, "%08x", h);
-    return print;
-}
-
 const std::string& systemPrefix() {
-    static const std::string prefix = hostName() + ' ' + systemPrint() + ' ';
+    static const std::string prefix = workstationName() + ' ' + systemPrint() + ' ';
     return prefix;
 }
 
@@ -168,7 +136,7 @@ bool holderLiveHere(const std::string& tag) {
     const long pid = std::strtol(tag.c_str() + systemPrefix().size(), nullptr, 10);
     if (pid <= 0) return false;
     if (pid == getpid()) return false; // ours are known without asking, see made()
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    return processRunning(pid);
 }
 
 int16_t announce(const std::string& path) {
@@ -242,15 +210,14 @@ int16_t WriterLock::take(const std::string& database) {
     if (held_) return Ok;
     if (fd_ < 0) {
         fd_ = ::open((database + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            return refusal(errno);
-        }
+        if (fd_ < 0) return refusal(errno);
     }
     const auto until = std::chrono::steady_clock::now() + kWait;
     while (!setWriterLock(fd_, F_WRLCK)) {
-        if (errno != EAGAIN && errno != EACCES) {
-            return refusal(errno);
-        }
+        // A share that keeps no locks of this kind leaves the file to SQLite's own, which
+        // refuse where it keeps none of those either.
+        if (errno == ENOLCK) return Ok;
+        if (errno != EAGAIN && errno != EACCES) return refusal(errno);
         if (std::chrono::steady_clock::now() >= until) return Busy;
         std::this_thread::sleep_for(kPause);
     }

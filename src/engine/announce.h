@@ -42,7 +42,8 @@ bool announcedWriter(const std::string& path);
 
 // The lock every write transaction of a scope holds from before it begins to after it ends,
 // a byte of the scope's lock file past those of the records, announced as "<db>.writer". It
-// waits for another writer as SQLite does, within the busy timeout.
+// waits for another writer as SQLite does, within the busy timeout. Where the share keeps no
+// such locks (ENOLCK) the transaction goes on under SQLite's locks alone.
 class WriterLock {
 public:
     WriterLock() = default;
