@@ -23,7 +23,7 @@ namespace {
 // As long as SQLite waits for another workstation's lock: an announcement that stays longer
 // has no live holder.
 constexpr auto kWait = std::chrono::milliseconds(10000);
-constexpr auto kPause = std::chrono::milliseconds(2);
+constexpr auto kPause = std::chrono::milliseconds(5);
 
 // Past every record's byte (a hash below 2^40).
 constexpr off_t kWriterByte = off_t{1} << 40;
@@ -120,23 +120,53 @@ bool locksSharedHere(int fd) {
     }
 }
 
+namespace {
+
+// When the process started, in clock ticks since the boot ("" when it cannot be read): with its
+// number, a process that a later one given the same number is not.
+std::string startOf(long pid) {
+    std::string line;
+    if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re")) {
+        char buffer[1024];
+        line.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+        std::fclose(f);
+    }
+    // The fields after the name, which may hold anything up to its last ')'.
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos) return {};
+    size_t at = name + 2;
+    for (int field = 3; field < 22 && at < line.size(); ++field)
+        at = line.find(' ', at) + 1;
+    if (at == 0 || at >= line.size()) return {};
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+} // namespace
+
 const std::string& holderTag() {
     // A forked child is a holder of its own.
     static pid_t of = 0;
     static std::string tag;
     if (of != getpid()) {
         of = getpid();
-        tag = systemPrefix() + std::to_string(of) + '\n';
+        tag = systemPrefix() + std::to_string(of) + ' ' + startOf(of) + '\n';
     }
     return tag;
 }
 
 bool holderLiveHere(const std::string& tag) {
     if (tag.rfind(systemPrefix(), 0) != 0) return false;
-    const long pid = std::strtol(tag.c_str() + systemPrefix().size(), nullptr, 10);
+    char* end = nullptr;
+    const long pid = std::strtol(tag.c_str() + systemPrefix().size(), &end, 10);
     if (pid <= 0) return false;
     if (pid == getpid()) return false; // ours are known without asking, see made()
-    return processRunning(pid);
+    if (!processRunning(pid)) return false;
+    // Running, unless the number is another process's now.
+    std::string start(end);
+    if (!start.empty() && start.front() == ' ') start.erase(0, 1);
+    if (!start.empty() && start.back() == '\n') start.pop_back();
+    const std::string now = startOf(pid);
+    return start.empty() || now.empty() || now == start;
 }
 
 int16_t announce(const std::string& path) {

@@ -25,7 +25,8 @@ namespace vmx::detail {
 // a filesystem in user space ...) may keep a workstation's locks for itself.
 bool locksSharedHere(int fd);
 
-// This process's tag: "<host> <system> <pid>", the system being its boot and process namespace.
+// This process's tag: "<host> <system> <pid> <start>", the system being its boot and process
+// namespace, the start when it began (so that a later process given its number is not it).
 const std::string& holderTag();
 // Whether a tag names a process of this system that is still running, this one included.
 bool holderLiveHere(const std::string& tag);

@@ -1,10 +1,16 @@
 // Shares whose locks are each workstation's own (NFS "nolock", SMB "nobrl": every lock granted
 // at once, SQLite's and the engine's), and shares whose locks work, as the engine tells them
 // apart by the announcements of the locks held.
+#include "engine/locks.h"
+#include "engine/workstation.h"
 #include "engine_fixture.h"
 #include "support/sistemafile.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 using namespace enginetest;
 using sistemafile::Blocchi;
@@ -150,4 +156,45 @@ TEST_F(ShareOnDisk, OnThisMachinesOwnDiskNothingIsAnnounced) {
     EXPECT_EQ(announcements().size(), 1u);
     EXPECT_EQ(VmxUnlock(other, "iv"), vmx::Ok);
     EXPECT_TRUE(announcements().empty());
+}
+
+// An announcement of this system whose process number is now another process's (started
+// later) is a dead holder's, where every lock is granted; the holder itself, started when its
+// announcement says, is alive.
+TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
+    locks(Blocchi::Locali);
+    Child child([](Child& parent) { parent.receive(); });
+    const std::string announcement = path("2015AB.db.lck.") + [] {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx",
+                      static_cast<unsigned long long>(vmx::detail::lockOffset("pr", "conto")));
+        return std::string(hex);
+    }();
+    const std::string prefix =
+        vmx::workstationName() + ' ' + vmx::systemPrint() + ' ' + std::to_string(child.pid()) + ' ';
+    std::string start;
+    {
+        std::ifstream stat("/proc/" + std::to_string(child.pid()) + "/stat");
+        std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        for (int field = 3; field <= 22; ++field)
+            fields >> start;
+    }
+    const int32_t h = open("2015ABpr");
+    struct Caso {
+        const char* what;
+        std::string start;
+        int16_t answer;
+    };
+    for (const Caso& c : {Caso{"the holder", start, vmx::LocksNotShared},
+                          Caso{"a later process", start + "1", vmx::Ok}}) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(announcement) << prefix << c.start << '\n';
+        EXPECT_EQ(VmxLock(h, "conto"), c.answer);
+        EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+        // The holder's stays; the dead one's went, and this process's own with its unlock.
+        EXPECT_EQ(std::filesystem::exists(announcement), c.answer != vmx::Ok);
+        std::filesystem::remove(announcement);
+    }
+    child.send('q');
 }
