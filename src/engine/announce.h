@@ -4,7 +4,9 @@
 // keeps other workstations out (a record lock, the scope's writer lock around every write
 // transaction) is also announced where every workstation sees it without locks: a file created
 // exclusively (O_CREAT|O_EXCL, atomic on NFS and SMB) beside the lock file, holding the
-// holder's tag, from just after the lock is granted until just before it is given back.
+// holder's tag, from just after the lock is granted until just before it is given back. On a
+// filesystem of this machine's own disks nothing is announced: the kernel's locks are every
+// process's there.
 //
 // A lock granted while another holder's announcement stands means one of two things: the
 // holder has ended without withdrawing it (killed), or it is alive and the share's locks are
