@@ -257,11 +257,13 @@ int16_t WriterLock::take(const std::string& database) {
             return s;
         }
     held_ = true;
+    owner_ = getpid();
     return Ok;
 }
 
 void WriterLock::give() {
-    if (!held_) return;
+    // A forked child's copy: the lock is its parent's, on the same open file.
+    if (!held_ || owner_ != getpid()) return;
     if (!announcement_.empty()) withdraw(announcement_);
     setWriterLock(fd_, F_UNLCK);
     held_ = false;

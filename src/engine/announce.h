@@ -61,6 +61,7 @@ public:
 private:
     int fd_ = -1;
     bool held_ = false;
+    int owner_ = 0;            // the process that took it
     std::string announcement_; // empty where the locks need none (locksSharedHere)
 };
 
