@@ -3,6 +3,7 @@
 #include "common/erroresistema.h"
 #include "common/librixls.h"
 #include "common/messaggio.h"
+#include "engine/workstation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,10 +11,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,32 +25,14 @@ namespace {
 
 const QString suffisso = QStringLiteral(".tmp");
 
-// Asked once: a save's cost stays its writes and syncs.
+// This workstation and its system as the tags carry them (engine/workstation.h).
 const QString& postazione() {
-    static const QString host = [] {
-        QString h = QSysInfo::machineHostName();
-        h.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
-        return h.left(32);
-    }();
+    static const QString host = QString::fromStdString(vmx::workstationName());
     return host;
 }
 
-// The system this process runs in: its boot and its process namespace, so that a process number
-// read from a tag is one of ours only when both match (a cloned workstation has the same name,
-// a container on the same share the same name and numbers of its own).
 const QString& nucleo() {
-    static const QString impronta = [] {
-        QFile avvio(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        QByteArray dati = avvio.open(QIODevice::ReadOnly) ? avvio.readAll() : QByteArray();
-        struct stat spazio {};
-        if (::stat("/proc/self/ns/pid", &spazio) == 0)
-            dati += QByteArray::number(static_cast<qulonglong>(spazio.st_ino));
-        // FNV-1a: the same in every process, unlike the seeded qHash.
-        quint32 h = 2166136261u;
-        for (const char c : dati)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return QStringLiteral("%1").arg(h, 8, 16, QLatin1Char('0'));
-    }();
+    static const QString impronta = QString::fromStdString(vmx::systemPrint());
     return impronta;
 }
 
@@ -86,10 +67,6 @@ bool tenutoqui(const QString& percorso) {
 }
 
 // A number no process here can have is one that has ended; 0 names no process, so it stays.
-bool processovivo(qint64 pid) {
-    if (pid > std::numeric_limits<pid_t>::max()) return false;
-    return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
 
 // Seconds since the newest change of the files (those there).
 qint64 eta(const QStringList& percorsi) {
@@ -186,7 +163,7 @@ bool scrittoreassente(const QString& tag, const QString& guardiano, const QStrin
     if (!m.hasMatch() || m.captured(1) != postazione() || m.captured(3) != nucleo()) return false;
     const qint64 pid = m.captured(2).toLongLong();
     if (pid == QCoreApplication::applicationPid()) return !tenutoqui(guardiano);
-    return !processovivo(pid);
+    return !vmx::processRunning(pid);
 }
 
 bool etichettavalida(const QString& tag) {

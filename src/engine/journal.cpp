@@ -1,7 +1,10 @@
 #include "engine/journal.h"
 
+#include "engine/announce.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -70,7 +73,27 @@ int openNoted(const char* path, int flags, int mode) {
     return fd;
 }
 
-// SQLite's system layer opens through openNoted from now on, for every connection.
+// Whether a lock call of SQLite's on this thread failed with ENOLCK since lockCall last asked:
+// SQLite takes ENOLCK for a lock held elsewhere and waits, where the share keeps no locks.
+thread_local bool noLocks = false;
+
+using FcntlCall = int (*)(int, int, ...);
+FcntlCall systemFcntl = nullptr;
+
+int fcntlNoted(int fd, int command, ...) {
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    const int rc = systemFcntl(fd, command, argument);
+    if (rc != 0 && errno == ENOLCK &&
+        (command == F_SETLK || command == F_SETLKW || command == F_GETLK))
+        noLocks = true;
+    return rc;
+}
+
+// SQLite's system layer opens and locks through openNoted and fcntlNoted from now on, for
+// every connection.
 void noteCreations() {
     sqlite3_vfs* system = sqlite3_vfs_find("unix");
     if (systemOpen || !system || system->iVersion < 3 || !system->xSetSystemCall) return;
@@ -80,6 +103,12 @@ void noteCreations() {
     if (system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(openNoted)) !=
         SQLITE_OK)
         systemOpen = nullptr;
+    const auto fcntlNow = reinterpret_cast<FcntlCall>(system->xGetSystemCall(system, "fcntl"));
+    if (!fcntlNow) return;
+    systemFcntl = fcntlNow;
+    if (system->xSetSystemCall(system, "fcntl",
+                               reinterpret_cast<sqlite3_syscall_ptr>(fcntlNoted)) != SQLITE_OK)
+        systemFcntl = nullptr;
 }
 
 // A failed open's answer, its system error kept: the creation's when it was to create.
@@ -276,6 +305,42 @@ int watchedCall(sqlite3_file* file, Arguments... arguments) {
     return noted(m, file, (m->*Method)(file, arguments...));
 }
 
+// The database files open through the layer, by file: the path of each, whose writer's
+// announcement tells whether a journal beside it is another workstation's at work.
+std::map<const sqlite3_file*, std::string>& databases() {
+    static auto* const files = new std::map<const sqlite3_file*, std::string>;
+    return *files;
+}
+
+// A lock the share refused for want of locks is no lock held elsewhere: told at once, as the
+// disk's error ENOLCK, rather than waited for.
+int lockCall(sqlite3_file* file, int level) {
+    const sqlite3_io_methods* m = original(file);
+    noLocks = false;
+    const int rc = m->xLock(file, level);
+    if (rc != SQLITE_BUSY || !noLocks) return noted(m, file, rc);
+    failed(SQLITE_IOERR_LOCK, ENOLCK);
+    return SQLITE_IOERR_LOCK;
+}
+
+// SQLite rolls a journal back when no connection holds the database's reserved lock. Where
+// the share's locks are each workstation's own, that is also a journal another workstation is
+// writing: a writer announced and alive holds it all the same.
+int reservedCall(sqlite3_file* file, int* out) {
+    const sqlite3_io_methods* m = original(file);
+    const int rc = noted(m, file, m->xCheckReservedLock(file, out));
+    if (rc != SQLITE_OK || *out) return rc;
+    const auto found = databases().find(file);
+    if (found != databases().end() && announcedWriter(writerAnnouncement(found->second))) *out = 1;
+    return rc;
+}
+
+int closeCall(sqlite3_file* file) {
+    const sqlite3_io_methods* m = original(file);
+    databases().erase(file);
+    return m->xClose(file);
+}
+
 // One copy for each table of the layer below, made once and never freed: files still open at
 // the exit, closed by other static destructors, go on calling through it.
 const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
@@ -293,9 +358,10 @@ const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
         copy->methods.xTruncate = watchedCall<&M::xTruncate, sqlite3_int64>;
         copy->methods.xSync = watchedCall<&M::xSync, int>;
         copy->methods.xFileSize = watchedCall<&M::xFileSize, sqlite3_int64*>;
-        copy->methods.xLock = watchedCall<&M::xLock, int>;
+        copy->methods.xLock = lockCall;
         copy->methods.xUnlock = watchedCall<&M::xUnlock, int>;
-        copy->methods.xCheckReservedLock = watchedCall<&M::xCheckReservedLock, int*>;
+        copy->methods.xCheckReservedLock = reservedCall;
+        copy->methods.xClose = closeCall;
     }
     return &copy->methods;
 }
@@ -307,6 +373,7 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
     if (!(flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL))) {
         const int rc = below->xOpen(below, name, file, flags, outFlags);
         if (file->pMethods) file->pMethods = watched(file->pMethods);
+        if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && name) databases()[file] = name;
         return rc == SQLITE_OK ? rc : openFailed(rc);
     }
     auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kRealOffset);
@@ -341,8 +408,11 @@ int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
 int layerAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     return under(vfs)->xAccess(under(vfs), name, flags, out);
 }
+// The default layer looks at the file's status (is it a link?): a refusal is the disk's.
 int layerFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-    return under(vfs)->xFullPathname(under(vfs), name, size, out);
+    const int rc = under(vfs)->xFullPathname(under(vfs), name, size, out);
+    if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK) failed(rc, errno);
+    return rc;
 }
 void* layerDlOpen(sqlite3_vfs* vfs, const char* name) {
     return under(vfs)->xDlOpen(under(vfs), name);
@@ -373,6 +443,10 @@ int layerCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
 }
 
 } // namespace
+
+void noteFailedCall(int error) {
+    failed(SQLITE_IOERR, error);
+}
 
 int lastSystemError(int rc) {
     return lastFailure.rc == rc ? lastFailure.error : 0;

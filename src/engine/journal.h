@@ -36,6 +36,9 @@ int lastSystemError(int rc);
 // syncs; not a lock another connection holds): a step that saw the count grow met the disk's
 // refusal. The system's error of the last of them, 0 when the system gave none.
 unsigned failedCalls();
+// A file call of the engine's own that failed with error (a look at a file's status), counted
+// and kept as the layer's are.
+void noteFailedCall(int error);
 int lastFailedError();
 
 } // namespace vmx::detail

@@ -1,9 +1,11 @@
 #include "engine/locks.h"
 
+#include "engine/announce.h"
 #include "engine/status.h"
 #include "engine/vmx.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,7 +39,17 @@ uint64_t lockOffset(const std::string& code, const std::string& primaryKey) {
     return hash % kLockRange;
 }
 
+// The announcement of a record's byte, beside the lock file.
+std::string RecordLocks::announcement(uint64_t offset) const {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(offset));
+    return lockFile_ + '.' + hex;
+}
+
 RecordLocks::~RecordLocks() {
+    if (!lockFile_.empty())
+        for (const auto& [offset, records] : held_)
+            withdraw(announcement(offset));
     if (fd_ >= 0) close(fd_);
 }
 
@@ -46,6 +58,7 @@ int16_t RecordLocks::lock(const std::string& lockFile, const std::string& code,
     if (fd_ < 0) {
         fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) return statusOfErrno(errno);
+        if (!locksSharedHere(fd_)) lockFile_ = lockFile;
     }
     uint64_t offset = lockOffset(code, primaryKey);
     auto& records = held_[offset];
@@ -53,6 +66,13 @@ int16_t RecordLocks::lock(const std::string& lockFile, const std::string& code,
         int error = errno;
         held_.erase(offset);
         return error == EAGAIN || error == EACCES ? Locked : statusOfErrno(error);
+    }
+    if (records.empty() && !lockFile_.empty()) {
+        if (const int16_t s = announce(announcement(offset)); s != Ok) {
+            setLock(fd_, F_UNLCK, offset);
+            held_.erase(offset);
+            return s;
+        }
     }
     records.insert(recordName(code, primaryKey));
     return Ok;
@@ -64,6 +84,7 @@ int16_t RecordLocks::unlock(const std::string& code, const std::string& primaryK
     if (found == held_.end() || found->second.erase(recordName(code, primaryKey)) == 0) return Ok;
     if (!found->second.empty()) return Ok; // another record of this holder shares the byte
     held_.erase(found);
+    if (!lockFile_.empty()) withdraw(announcement(offset));
     return setLock(fd_, F_UNLCK, offset) ? Ok : statusOfErrno(errno);
 }
 

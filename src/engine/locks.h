@@ -1,7 +1,9 @@
 // Record locks between processes: open-file-description locks on one byte per record of a
 // side file of the scope database ("2015AB.db.lck"). The kernel drops them when the holder's
 // file closes or its process dies. Each handle has its own open file, so two handles of one
-// process exclude each other like two workstations.
+// process exclude each other like two workstations. Each lock held is announced beside the
+// lock file ("2015AB.db.lck.<byte>", announce.h), for shares whose locks are each
+// workstation's own.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,10 @@ public:
     int16_t unlock(const std::string& code, const std::string& primaryKey);
 
 private:
+    std::string announcement(uint64_t offset) const;
+
     int fd_ = -1;
+    std::string lockFile_; // where the locks are announced; empty where they need not be
     std::map<uint64_t, std::set<std::string>> held_; // byte -> records held on it
 };
 

@@ -7,6 +7,7 @@
 #include "engine/scope.h"
 #include "engine/status.h"
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -402,7 +403,13 @@ namespace {
 // catalogue: read through (every record and index) or only loaded (its layout).
 int16_t checkDatabase(const std::string& path, std::string& message, bool readThrough) {
     message.clear();
-    if (!fileExists(path)) return Missing;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Missing;
+        // A file the disk would not tell of is not a file that is not there.
+        noteFailedCall(errno);
+        return errno == 0 ? int16_t{IoError} : int16_t{statusOfErrno(errno)};
+    }
     ScopeUse scope(fileName(path));
     if (scope.status() != Ok) {
         message = "non è un database";

@@ -5,6 +5,7 @@
 #include "engine/status.h"
 #include "engine/vmx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -170,6 +171,10 @@ Scope::~Scope() {
     sqlite3_close_v2(db);
 }
 
+void Scope::writeEnded() {
+    if (writer.held() && sqlite3_get_autocommit(db)) writer.give();
+}
+
 Status Scope::exec(const char* sql) {
     schemaKnown_ = false; // the statement may make, change or remove a table
     if (host) host->schemaKnown_ = false;
@@ -200,12 +205,16 @@ Status Scope::control(Control step) {
             return status(rc);
         }
     }
+    if (step == Control::BeginImmediate)
+        if (const int16_t s = writer.take(path); s != Ok) return static_cast<Status>(s);
     // A rollback of what wrote nothing (a read lock's end) leaves what the file holds.
     const bool undoes = (step == Control::Rollback || step == Control::RollbackTo) &&
                         sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE;
     const int rc = sqlite3_step(cached);
     sqlite3_reset(cached);
     const Status result = step == Control::Commit ? committed(rc) : status(rc);
+    if (step == Control::BeginImmediate || step == Control::Commit || step == Control::Rollback)
+        writeEnded();
     switch (step) {
     case Control::BeginImmediate:
     case Control::BeginDeferred:
@@ -384,8 +393,11 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
         return Ok;
     }
     struct stat info {};
-    if (!create && stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? Missing : statusOfErrno(errno);
+    if (!create && stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return Missing;
+        noteFailedCall(errno);
+        return statusOfErrno(errno);
+    }
 
     auto opened = std::make_unique<Scope>();
     opened->path = path;
@@ -395,7 +407,10 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     int16_t status = rc == SQLITE_OK ? configure(*opened) : statusOf(rc, opened->db);
     if (status != Ok) return status; // the destructor closes the connection
     // The file the connection holds: the path names it right after the open.
-    if (stat(path.c_str(), &info) != 0) return statusOfErrno(errno);
+    if (stat(path.c_str(), &info) != 0) {
+        noteFailedCall(errno);
+        return statusOfErrno(errno);
+    }
     opened->device = static_cast<uint64_t>(info.st_dev);
     opened->inode = static_cast<uint64_t>(info.st_ino);
     opened->owner = getpid();
@@ -420,7 +435,22 @@ int16_t beginSpan(const std::vector<Scope*>& scopes) {
         if (scope->inTransaction || scope->spanned()) return InTransaction;
     if (scopes.empty() || scopes.size() - 1 > kMaxGuests) return BadArgument;
     Scope& host = *scopes.front();
+    // Each file's writer lock, in one order whatever the order named, so that two spanning
+    // transactions never hold one each and wait for the other's.
+    std::vector<Scope*> byPath(scopes);
+    std::sort(byPath.begin(), byPath.end(),
+              [](const Scope* a, const Scope* b) { return a->path < b->path; });
     int16_t status = Ok;
+    for (Scope* scope : byPath)
+        if (status == Ok) status = scope->writer.take(scope->path);
+    const auto giveAll = [&] {
+        for (Scope* scope : byPath)
+            scope->writer.give();
+    };
+    if (status != Ok) {
+        giveAll();
+        return status;
+    }
     for (size_t i = 1; i < scopes.size() && status == Ok; ++i) {
         Scope& guest = *scopes[i];
         std::string schema = "vmx_span" + std::to_string(i);
@@ -438,6 +468,7 @@ int16_t beginSpan(const std::vector<Scope*>& scopes) {
     if (status == Ok) status = host.exec("BEGIN IMMEDIATE");
     if (status != Ok) {
         detachGuests(host);
+        giveAll();
         return status;
     }
     host.inTransaction = true;
@@ -471,6 +502,9 @@ int16_t endSpan(Scope& host, bool commit) {
     // A busy commit leaves the transaction open to retry or roll back.
     if (!sqlite3_get_autocommit(host.db)) return status;
     host.inTransaction = false;
+    for (Scope* guest : host.guests)
+        guest->writer.give();
+    host.writer.give();
     detachGuests(host);
     return status;
 }

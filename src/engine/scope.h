@@ -11,6 +11,7 @@
 // commits them all at once.
 #pragma once
 
+#include "engine/announce.h"
 #include "engine/names.h"
 #include "engine/vmx.h"
 
@@ -58,7 +59,9 @@ struct Scope {
     // The file the connection opened, and the process that opened it.
     uint64_t device = 0, inode = 0;
     int owner = 0;
-    uint64_t idleSince = 0;              // order of release while no handle holds it
+    uint64_t idleSince = 0; // order of release while no handle holds it
+    // Held from before a write transaction begins to after it ends (announce.h).
+    WriterLock writer;
     sqlite3_stmt* schemaQuery = nullptr; // of readSchemaVersion, on the connection of now
 
     ~Scope();
@@ -69,6 +72,8 @@ struct Scope {
     // In a transaction that writes (not a read lock or snapshot).
     bool writing() const;
     Status exec(const char* sql);
+    // Gives the writer lock back once the connection is out of its transaction.
+    void writeEnded();
     // Runs a transaction step on the connection of now: through a statement prepared once on
     // this scope's own connection, or as plain SQL while a spanning transaction attaches
     // others to it (the statements of then would not cover them).

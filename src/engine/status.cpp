@@ -21,6 +21,8 @@ Status statusOfErrno(int error) {
     case EMFILE:
     case ENFILE:
         return TooManyFiles;
+    case ENOLCK:
+        return NoLocks;
     default:
         return IoError;
     }

@@ -104,6 +104,7 @@ int16_t VmxRollback(int32_t handle) {
                        sqlite3_txn_state(scope.db, nullptr) == SQLITE_TXN_WRITE;
     int16_t status = sqlite3_get_autocommit(scope.db) ? Ok : scope.control(Control::Rollback);
     scope.inTransaction = !sqlite3_get_autocommit(scope.db);
+    scope.writeEnded();
     if (wrote) scope.rolledBack();
     ++scope.generation;
     return status;

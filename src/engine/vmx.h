@@ -72,6 +72,10 @@ enum Status : int16_t {
     // A commit whose transaction is in the file, but whose last step, the folder sync of the
     // removal that commits it, the disk refused: the save is done, the disk reported an error.
     StoredDiskError = 21,
+    NoLocks = 22, // the folder's share keeps no file locks (every lock refused with ENOLCK)
+    // A lock another workstation holds was granted here: the share's locks are not shared
+    // between workstations, and nothing was written.
+    LocksNotShared = 23,
 };
 
 // Whether a write or commit that answered status is in the file.

@@ -9,6 +9,7 @@
 #include "common/rec_documenti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
+#include "support/sistemafile.h"
 
 #include <QFile>
 #include <optional>
@@ -209,72 +210,126 @@ TEST_F(Archivi, PaymentInsertHandsBackItsKey) {
 
 // Two workstations taking the same counter under its lock never give one number twice: taking
 // it at once, and taking turns, each take a save's in a transaction (where the engine answers
-// again what it read and wrote last while no other workstation has written since).
+// again what it read and wrote last while no other workstation has written since), on a
+// network share. On a share whose locks are each workstation's own (every lock granted at once), a
+// take that meets the other's is refused as such and gives no number; the numbers given are still
+// given once.
 TEST_F(Archivi, LockedTakesFromTwoProcessesAreDistinct) {
-    for (const bool aturno : {false, true}) {
-        SCOPED_TRACE(aturno ? "taking turns, in transactions" : "at once");
-        contatore("iv", 0);
-        chiudipr(0);
-        constexpr int kTakes = 200;
-        int numeri_[2], alfiglio[2], alpadre[2];
-        ASSERT_EQ(pipe(numeri_), 0);
-        ASSERT_EQ(pipe(alfiglio), 0);
-        ASSERT_EQ(pipe(alpadre), 0);
-        // The turn passes with a byte: the parent takes first.
-        const auto attendi = [](int fd) {
-            char c;
-            return read(fd, &c, 1) == 1;
-        };
-        const auto passa = [](int fd) { return write(fd, "t", 1) == 1; };
-
-        auto prendi = [&](bool figlio) {
-            apripr(0);
-            for (int i = 0; i < kTakes; ++i) {
-                if (aturno && figlio && !attendi(alfiglio[0])) _exit(7);
-                if (!bloccacontatore("iv")) _exit(2);
-                std::optional<vmx::Transaction> turno;
-                if (aturno && turno.emplace(hpr).status() != vmx::Ok) _exit(5);
-                if (!prendicontatore("iv", 244)) _exit(3);
-                if (turno && turno->commit() != vmx::Ok) _exit(6);
-                turno.reset();
-                const int32_t numero = letturapr.valore;
-                sbloccacontatore("iv");
-                if (write(numeri_[1], &numero, sizeof numero) != sizeof numero) _exit(4);
-                if (aturno && !passa(figlio ? alpadre[1] : alfiglio[1])) _exit(7);
-                if (aturno && !figlio && !attendi(alpadre[0])) _exit(7);
-            }
+    using sistemafile::Blocchi;
+    for (const Blocchi blocchi : {Blocchi::Condivisi, Blocchi::Locali})
+        for (const bool aturno : {false, true}) {
+            SCOPED_TRACE(std::string(blocchi == Blocchi::Condivisi ? "locks that work, "
+                                                                   : "each one's own locks, ") +
+                         (aturno ? "taking turns, in transactions" : "at once"));
+            contatore("iv", 0);
             chiudipr(0);
-        };
-        impostaattesacontatore(1, 60000);
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
-            close(numeri_[0]);
-            prendi(true);
-            _exit(0);
-        }
-        prendi(false);
-        close(numeri_[1]);
-        int stato = 0;
-        waitpid(figlio, &stato, 0);
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-        for (int fd : {alfiglio[0], alfiglio[1], alpadre[0], alpadre[1]})
-            close(fd);
+            constexpr int kTakes = 200;
+            int numeri_[2], alfiglio[2], alpadre[2];
+            ASSERT_EQ(pipe(numeri_), 0);
+            ASSERT_EQ(pipe(alfiglio), 0);
+            ASSERT_EQ(pipe(alpadre), 0);
+            // The turn passes with a byte: the parent takes first.
+            const auto attendi = [](int fd) {
+                char c;
+                return read(fd, &c, 1) == 1;
+            };
+            const auto passa = [](int fd) { return write(fd, "t", 1) == 1; };
 
-        std::set<int32_t> numeri;
-        int32_t numero;
-        int letti = 0;
-        while (read(numeri_[0], &numero, sizeof numero) == sizeof numero) {
-            numeri.insert(numero);
-            ++letti;
+            auto prendi = [&](bool figlio) {
+                sistemafile::suunacondivisione(true);
+                sistemafile::blocchi(blocchi);
+                sistemafile::blocchiprocesso(blocchi);
+                apripr(0);
+                for (int i = 0; i < kTakes; ++i) {
+                    if (aturno && figlio && !attendi(alfiglio[0])) _exit(7);
+                    if (bloccacontatore("iv")) {
+                        std::optional<vmx::Transaction> turno;
+                        if (aturno && turno.emplace(hpr).status() != vmx::Ok) _exit(5);
+                        if (!prendicontatore("iv", 244)) _exit(3);
+                        if (turno && turno->commit() != vmx::Ok) _exit(6);
+                        turno.reset();
+                        const int32_t numero = letturapr.valore;
+                        sbloccacontatore("iv");
+                        if (write(numeri_[1], &numero, sizeof numero) != sizeof numero) _exit(4);
+                    } else if (statoarchivio != vmx::LocksNotShared || aturno) {
+                        _exit(2);
+                    }
+                    if (aturno && !passa(figlio ? alpadre[1] : alfiglio[1])) _exit(7);
+                    if (aturno && !figlio && !attendi(alpadre[0])) _exit(7);
+                }
+                chiudipr(0);
+                sistemafile::blocchi(Blocchi::Condivisi);
+                sistemafile::blocchiprocesso(Blocchi::Condivisi);
+                sistemafile::suunacondivisione(false);
+            };
+            impostaattesacontatore(1, 60000);
+            const pid_t figlio = fork();
+            ASSERT_GE(figlio, 0);
+            if (figlio == 0) {
+                close(numeri_[0]);
+                prendi(true);
+                _exit(0);
+            }
+            prendi(false);
+            close(numeri_[1]);
+            int stato = 0;
+            waitpid(figlio, &stato, 0);
+            EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+            for (int fd : {alfiglio[0], alfiglio[1], alpadre[0], alpadre[1]})
+                close(fd);
+
+            std::set<int32_t> numeri;
+            int32_t numero;
+            int letti = 0;
+            while (read(numeri_[0], &numero, sizeof numero) == sizeof numero) {
+                numeri.insert(numero);
+                ++letti;
+            }
+            close(numeri_[0]);
+            if (blocchi == Blocchi::Condivisi || aturno) {
+                EXPECT_EQ(letti, 2 * kTakes);
+            }
+            EXPECT_EQ(numeri.size(), size_t(letti));
+            apripr(0);
+            EXPECT_EQ(leggicontatore("iv").valore, letti);
+            impostaattesacontatore(50, 10000);
         }
-        close(numeri_[0]);
-        EXPECT_EQ(letti, 2 * kTakes);
-        EXPECT_EQ(numeri.size(), size_t(2 * kTakes));
-        apripr(0);
-        EXPECT_EQ(leggicontatore("iv").valore, 2 * kTakes);
-        impostaattesacontatore(50, 10000);
-    }
+}
+
+// On a share that keeps no file locks (every lock refused with ENOLCK) no archive is opened:
+// refused at once, the message saying why; nor is a counter's lock taken.
+TEST_F(Archivi, AShareWithoutLocksOpensNoArchiveAndSaysSo) {
+    using sistemafile::Blocchi;
+    contatore("iv", 0);
+    chiudipr(0);
+    const auto blocchi = [](Blocchi modo) {
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+    };
+    // A year no connection of this process has open yet: a copy of this one.
+    ASSERT_TRUE(QFile::copy(cartelladati + "2015AB.db", cartelladati + "2031AB.db"));
+    const QString anno = annolavoro;
+    annolavoro = QStringLiteral("2031");
+    blocchi(Blocchi::Assenti);
+    apripr(0);
+    const int16_t apertura = statoarchivio;
+    blocchi(Blocchi::Condivisi);
+    annolavoro = anno;
+    EXPECT_EQ(apertura, vmx::NoLocks);
+    const auto& shown = messaggiotest::mostrati();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].testo, "ERRORE DISCO\rLa condivisione della cartella dei dati non tiene i "
+                              "blocchi dei file: gli archivi non vi possono essere aperti.");
+    EXPECT_TRUE(shown[1].testo.startsWith("Errore:  22\rOperazione: apertura file"))
+        << shown[1].testo.toStdString();
+    apripr(0);
+    ASSERT_EQ(statoarchivio, 0);
+    blocchi(Blocchi::Assenti);
+    const bool preso = bloccacontatore("iv");
+    const int16_t blocco = statoarchivio;
+    blocchi(Blocchi::Condivisi);
+    EXPECT_FALSE(preso);
+    EXPECT_EQ(blocco, vmx::NoLocks);
 }
 
 // An opener opens the archive of the company and year of now, however they came to change:

@@ -331,9 +331,9 @@ TEST_F(Ripristino, ARestoreTheDiskStopsNamesTheFileAndTheReason) {
 }
 
 // The disk's errors while the staged databases are checked, their register read or written (a
-// read refused, a journal a full disk cannot create) are the disk's and not a damaged backup:
-// the restore names the file and the system's reason and changes nothing; only the check's own
-// finding in a file blames the backup (103).
+// read refused, a journal a full disk cannot create, a look at a database's status) are the disk's
+// and not a damaged backup: the restore names the file and the system's reason and changes nothing;
+// only the check's own finding in a file blames the backup (103).
 TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
     salva(true);
     const std::string appoggio =
@@ -345,6 +345,8 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
         // Makes the kth call of its kind on a staged file fail, counting them in colpi.
         std::function<void(int k, int& colpi)> arma;
         std::function<void()> disarma;
+        // Some of its points are looks SQLite can do without (for a descriptor to reuse).
+        bool innocue = false;
     };
     const Caso casi[] = {
         {"read", EIO,
@@ -365,10 +367,18 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
              });
          },
          [] { sistemafile::guastoapertura({}); }},
+        {"look at a staged database's status", EIO,
+         [&](int k, int& colpi) {
+             sistemafile::guastostato([&, k](const std::string& file) {
+                 const bool database = inappoggio(file) && file.ends_with(".db");
+                 return database && ++colpi == k ? EIO : 0;
+             });
+         },
+         [] { sistemafile::guastostato({}); }, true},
     };
     for (const Caso& c : casi) {
         riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);
-        const Cartella prima = cartella();
+        Cartella prima = cartella();
         int fermati = 0;
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(k));
@@ -379,6 +389,13 @@ TEST_F(Ripristino, AStagedDatabaseTheDiskFailsIsNotADamagedBackup) {
             if (colpi < k) {
                 EXPECT_EQ(esito, EsitoRipristino::Effettuato);
                 break;
+            }
+            // A look SQLite can do without fails nothing: the restore is done, and the next
+            // point starts from the archives changed again.
+            if (esito == EsitoRipristino::Effettuato && c.innocue) {
+                riempiarchivi(anno, codice, std::string("cambiato ") + c.nome);
+                prima = cartella();
+                continue;
             }
             ASSERT_EQ(esito, EsitoRipristino::Fallito);
             const QString testo = messaggiotest::mostrati().back().testo;

@@ -59,6 +59,7 @@ public:
     void kill();
     // Waits for the child and answers its exit status (-1 when killed by a signal).
     int wait();
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

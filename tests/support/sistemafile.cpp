@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace sistemafile {
@@ -34,6 +35,8 @@ Blocchi dallambiente() {
     return Blocchi::Condivisi;
 }
 Blocchi modoblocchi = dallambiente();
+Blocchi modoprocesso = Blocchi::Condivisi;
+bool condivisione = false;
 
 struct Voce {
     ino_t ino;
@@ -248,8 +251,10 @@ using Fcntl = int (*)(int, int, ...);
 // open files of it (as a client does) and never against another process's.
 int fcntlcon(Fcntl chiamata, int fd, int comando, void* argomento) {
     const bool blocco = comando == F_OFD_SETLK || comando == F_OFD_SETLKW || comando == F_OFD_GETLK;
-    if (!blocco || modoblocchi == Blocchi::Condivisi) return chiamata(fd, comando, argomento);
-    if (modoblocchi == Blocchi::Assenti) {
+    const bool diprocesso = comando == F_SETLK || comando == F_SETLKW || comando == F_GETLK;
+    const Blocchi modo = blocco ? modoblocchi : diprocesso ? modoprocesso : Blocchi::Condivisi;
+    if (modo == Blocchi::Condivisi) return chiamata(fd, comando, argomento);
+    if (modo == Blocchi::Assenti) {
         errno = ENOLCK;
         return -1;
     }
@@ -260,7 +265,8 @@ int fcntlcon(Fcntl chiamata, int fd, int comando, void* argomento) {
     proprio.l_start += inizio + static_cast<off_t>(getpid()) * ampiezza;
     if (proprio.l_len == 0) proprio.l_len = ampiezza;
     const int esito = chiamata(fd, comando, &proprio);
-    if (esito == 0 && comando == F_OFD_GETLK) originale->l_type = proprio.l_type;
+    if (esito == 0 && (comando == F_OFD_GETLK || comando == F_GETLK))
+        originale->l_type = proprio.l_type;
     return esito;
 }
 
@@ -272,6 +278,14 @@ void blocchi(Blocchi modo) {
 
 Blocchi blocchi() {
     return modoblocchi;
+}
+
+void blocchiprocesso(Blocchi modo) {
+    modoprocesso = modo;
+}
+
+void suunacondivisione(bool si) {
+    condivisione = si;
 }
 
 void guastorinomina(GuastoRinomina g) {
@@ -491,3 +505,15 @@ extern "C" int fcntl64(int fd, int comando, ...) {
     va_end(argomenti);
     return sistemafile::fcntlcon(chiamata, fd, comando, argomento);
 }
+
+// The filesystem of an open file, an NFS share's when the test says so.
+#define TARVO_FILESYSTEM(nome, tipo)                                                               \
+    extern "C" int nome(int fd, struct tipo* info) noexcept {                                      \
+        static const auto chiamata = sistemafile::reale<int (*)(int, struct tipo*)>(#nome);        \
+        const int esito = chiamata(fd, info);                                                      \
+        if (esito == 0 && sistemafile::condivisione) info->f_type = 0x6969; /* NFS */              \
+        return esito;                                                                              \
+    }
+TARVO_FILESYSTEM(fstatfs, statfs)
+TARVO_FILESYSTEM(fstatfs64, statfs64)
+#undef TARVO_FILESYSTEM

@@ -61,6 +61,14 @@ void guastolettura(GuastoLettura guasto);
 enum class Blocchi { Condivisi, Locali, Assenti };
 void blocchi(Blocchi modo);
 Blocchi blocchi();
+// The same for the locks of a process (F_SETLK and the like), those SQLite takes on its
+// databases; shared unless set here (the environment leaves them shared).
+void blocchiprocesso(Blocchi modo);
+
+// Whether the filesystem of every open file is told (fstatfs) as an NFS share's rather than as
+// what it is: the program announces its locks only where they may be a workstation's own. Off
+// unless set here.
+void suunacondivisione(bool si);
 
 // File name to contents; with subfolders, "sub/name" for their files and "sub/" for each.
 using Immagine = std::map<std::string, std::string>;

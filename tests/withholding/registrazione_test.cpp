@@ -2,6 +2,7 @@
 #include "common/contatori.h"
 #include "common/rec_param.h"
 #include "support/modale.h"
+#include "support/sistemafile.h"
 #include "support/tastiera.h"
 #include "tables/ricerca.h"
 #include "withholding/REGRAK.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -554,6 +556,102 @@ TEST_F(Registrazione, TwoWorkstationsNumberTheirRegistrationsApart) {
     for (int i = 0; i < 2 * ciascuna; ++i)
         EXPECT_EQ(righe[static_cast<size_t>(i)].first, chiaveotto(i + 1));
     EXPECT_EQ(mra(), 2 * ciascuna);
+}
+
+// Two workstations registering at once, on a network share whose locks work and on one whose
+// locks are each workstation's own (every lock granted at once, SQLite's and the program's, as on
+// NFS "nolock" or SMB "nobrl"): every registration answered done is in the register once, under a
+// number answered to nobody else, and every other is refused saying that the share's locks
+// are not shared between workstations. With real locks all of them are registered.
+TEST_F(Registrazione, TwoWorkstationsLoseNoRegistrationWhereverTheirLocksAre) {
+    using sistemafile::Blocchi;
+    constexpr int ciascuna = 150;
+    const QString noncondivisi = "non sono condivisi tra le postazioni";
+    impostaattesacontatore(1, 60000);
+    struct Caso {
+        const char* nome;
+        Blocchi blocchi;
+    };
+    for (const Caso& c : {Caso{"real locks", Blocchi::Condivisi},
+                          Caso{"each workstation's own", Blocchi::Locali}}) {
+        SCOPED_TRACE(c.nome);
+        chiudiaziendacorrente();
+        while (apertearchivio("civa") > 0)
+            chiudiciva(0);
+        int via[2], esiti[2];
+        ASSERT_EQ(pipe(via), 0);
+        ASSERT_EQ(pipe(esiti), 0);
+        // The keys answered done go to the pipe; a refusal must say why.
+        const auto registra = [&] {
+            sistemafile::suunacondivisione(true);
+            sistemafile::blocchi(c.blocchi);
+            sistemafile::blocchiprocesso(c.blocchi);
+            apriciva(0);
+            apripr(0);
+            apripc(0);
+            char segnale;
+            if (read(via[0], &segnale, 1) != 1) return false;
+            bool detti = true;
+            for (int i = 0; i < ciascuna; ++i) {
+                const RisultatoRitenuta r = registraritenuta(pagamento());
+                if (r.esito == EsitoRitenuta::Registrata) {
+                    const QByteArray chiave = r.chiave.toLatin1();
+                    if (chiave.size() != 8 || write(esiti[1], chiave.constData(), 8) != 8)
+                        return false;
+                } else {
+                    detti = messaggi().join('|').contains(noncondivisi) && detti;
+                }
+                messaggiotest::pulisci();
+            }
+            chiudipc(0);
+            chiudipr(0);
+            chiudiciva(0);
+            sistemafile::blocchi(Blocchi::Condivisi);
+            sistemafile::blocchiprocesso(Blocchi::Condivisi);
+            sistemafile::suunacondivisione(false);
+            return detti;
+        };
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            close(esiti[0]);
+            _exit(registra() ? 0 : 4);
+        }
+        const char partenza[2] = {1, 1};
+        ASSERT_EQ(write(via[1], partenza, 2), 2);
+        EXPECT_TRUE(registra());
+        close(esiti[1]);
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+        close(via[0]);
+        close(via[1]);
+        std::multiset<QString> risposte;
+        char chiave[8];
+        while (read(esiti[0], chiave, 8) == 8)
+            risposte.insert(QString::fromLatin1(chiave, 8));
+        close(esiti[0]);
+
+        apripr(0);
+        apripc(0);
+        aprict(0);
+        const auto righe = registro();
+        std::multiset<QString> registrate;
+        for (const auto& [k, r] : righe)
+            registrate.insert(k);
+        EXPECT_TRUE(registrate == risposte)
+            << righe.size() << " in the register, " << risposte.size() << " answered done";
+        EXPECT_EQ(std::set<QString>(risposte.begin(), risposte.end()).size(), risposte.size());
+        for (size_t i = 0; i < righe.size(); ++i)
+            EXPECT_EQ(righe[i].first, chiaveotto(static_cast<int>(i) + 1));
+        EXPECT_EQ(mra(), static_cast<int32_t>(righe.size()));
+        if (c.blocchi == Blocchi::Condivisi) {
+            EXPECT_EQ(righe.size(), 2u * ciascuna);
+        }
+        sql("DELETE FROM kra");
+        impostamra(0);
+    }
+    impostaattesacontatore(50, 10000);
 }
 
 } // namespace
