@@ -64,18 +64,6 @@ protected:
         }
     }
 
-    // The working year from now on, as choosing it at start does.
-    static void lavoranel(const char* anno) {
-        chiudiaziendacorrente();
-        annolavoro = QString::fromLatin1(anno);
-        mascheradata = QStringLiteral("__/__/") + annolavoro;
-        primogiornoanno = QStringLiteral("01/01/") + annolavoro;
-        apripr(0);
-        aprict(0);
-        apripc(0);
-        ASSERT_EQ(statoarchivio, 0);
-    }
-
     // Bianchi's fee note 7 of 10/12/2026: fees 1.000,00, VAT 220,00, withholding 200,00, total
     // 1.020,00; or 500,00 of stationery and 110,00 of VAT bought from the supplier, 610,00.
     static void registra(bool incasso) {

@@ -71,18 +71,6 @@ protected:
         }
     }
 
-    // The working year from now on, as choosing it at start does.
-    static void lavoranel(const char* anno) {
-        chiudiaziendacorrente();
-        annolavoro = QString::fromLatin1(anno);
-        mascheradata = QStringLiteral("__/__/") + annolavoro;
-        primogiornoanno = QStringLiteral("01/01/") + annolavoro;
-        apripr(0);
-        aprict(0);
-        apripc(0);
-        ASSERT_EQ(statoarchivio, 0);
-    }
-
     // Fees at 22 %, a 20 % withholding on them: total = fees and VAT.
     static FatturaVendita parcella(const QString& cliente, const char* numero, const char* data,
                                    int compensi) {
@@ -477,6 +465,16 @@ protected:
         ASSERT_EQ(propria(fornitori, "F-9").size(), 1u);
     }
 
+    // The working year's duplicate revised, fees 500 to 600: 732,00 under a new number.
+    static QString rivedidoppia(const auto& letta) {
+        const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
+        FatturaVendita f = letta.fattura;
+        f.righe = nuovi.righe;
+        f.totale = nuovi.totale;
+        f.totaleiva = nuovi.totaleiva;
+        return registra(f, &letta.revisione);
+    }
+
     // The due dates of that document among those given.
     template <typename R>
     static std::map<QString, R> propria(const std::map<QString, R>& tutte, const char* numero) {
@@ -522,13 +520,7 @@ TEST_F(StessoNumero, TheNextYearsOwnDueDateStaysWhole) {
             if (c.atto == Atto::Elimina) {
                 EXPECT_TRUE(eliminaregistrazione(letta->revisione));
             } else {
-                // Fees 500 to 600: 732,00 under a new number.
-                const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
-                FatturaVendita f = letta->fattura;
-                f.righe = nuovi.righe;
-                f.totale = nuovi.totale;
-                f.totaleiva = nuovi.totaleiva;
-                nuova = registra(f, &letta->revisione);
+                nuova = rivedidoppia(*letta);
                 EXPECT_NE(nuova, x);
             }
         } else {
@@ -614,12 +606,7 @@ TEST_F(StessoNumero, ACollectedOwnDueDateDoesNotHoldBackTheWorkingYear) {
         if (elimina) {
             EXPECT_TRUE(eliminaregistrazione(letta->revisione));
         } else {
-            const FatturaVendita nuovi = parcella(verdi, "7", "10/12/2026", 600);
-            FatturaVendita f = letta->fattura;
-            f.righe = nuovi.righe;
-            f.totale = nuovi.totale;
-            f.totaleiva = nuovi.totaleiva;
-            nuova = registra(f, &letta->revisione);
+            nuova = rivedidoppia(*letta);
             EXPECT_NE(nuova, x);
         }
         EXPECT_TRUE(messaggiotest::prendi().isEmpty());

@@ -27,6 +27,17 @@ void AziendaTest::chiudiaziendacorrente() {
     chiuditutto("pr", chiudipr);
 }
 
+void AziendaTest::lavoranel(const char* anno) {
+    chiudiaziendacorrente();
+    annolavoro = QString::fromLatin1(anno);
+    mascheradata = QStringLiteral("__/__/") + annolavoro;
+    primogiornoanno = QStringLiteral("01/01/") + annolavoro;
+    apripr(0);
+    aprict(0);
+    apripc(0);
+    ASSERT_EQ(statoarchivio, 0);
+}
+
 void AziendaTest::SetUp() {
     DataFolderTest::SetUp();
     messaggiotest::attiva();

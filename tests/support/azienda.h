@@ -26,6 +26,8 @@ protected:
 
     // Closes "pr", "ct" and "pc", as before a new company choice.
     static void chiudiaziendacorrente();
+    // The working year from now on, as choosing it at start does.
+    static void lavoranel(const char* anno);
 };
 
 } // namespace testsupport
