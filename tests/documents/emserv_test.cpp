@@ -7,6 +7,7 @@
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
 #include "support/clic.h"
+#include "support/dialoghitest.h"
 #include "support/modale.h"
 #include "support/rifiutocasella.h"
 #include "support/tastiera.h"
@@ -566,6 +567,37 @@ TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     for (const char* atteso :
          {"Rossi Mario", "Consulenza", "Trasferta", "1.168,80", "12/2026", "16/12/2026"})
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(atteso))) << atteso;
+}
+
+// "Stampa" of the document just registered, a print that did not go: the printer refusing it,
+// the printer dialog cancelled (several printers, none the default). The button stays usable
+// until a print goes.
+TEST_F(Emissione, APrintThatDidNotGoLeavesStampaUsable) {
+    testsupport::DialoghiTest scelte;
+    apri();
+    scriviparcella();
+    w->Command1->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    ASSERT_TRUE(w->Command2->isEnabled());
+    uscita::Invio risposta = uscita::Invio::Rifiutato;
+    uscita::servizi().invia = [&risposta](QPrinter&, const Documento&) { return risposta; };
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_EQ(messaggiotest::prendi().size(), 1u);
+    EXPECT_TRUE(w->Command2->isEnabled());
+
+    uscita::servizi().stampanti = [] { return QStringList{"Amministrazione", "Segreteria"}; };
+    uscita::servizi().predefinita = [] { return QString(); };
+    risposta = uscita::Invio::Accettato;
+    scelte.stampanti = {false, true};
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(w->Command2->isEnabled());
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_FALSE(w->Command2->isEnabled());
+    EXPECT_EQ(scelte.chiestidi(testsupport::TipoDialogo::Stampante).size(), 2u);
 }
 
 TEST_F(Emissione, ARefusedDocumentStaysOnScreenWithTheFocusOnItsBox) {
