@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 FiltroControllo::FiltroControllo(QWidget* controllo) : QObject(controllo) {
@@ -46,6 +47,88 @@ private:
 
 void allauscita(QWidget* controllo, std::function<void()> azione) {
     new FiltroUscita(controllo, std::move(azione));
+}
+
+namespace {
+
+bool trafinestre(const QFocusEvent* evento) {
+    return evento->reason() == Qt::ActiveWindowFocusReason ||
+           evento->reason() == Qt::PopupFocusReason;
+}
+
+// The controls left for another window, not yet for their own.
+std::vector<QPointer<QWidget>>& lasciati() {
+    static std::vector<QPointer<QWidget>> controlli;
+    return controlli;
+}
+
+bool lasciato(QWidget* controllo) {
+    const auto& l = lasciati();
+    return std::find(l.begin(), l.end(), controllo) != l.end();
+}
+
+// An application filter sees the focus events before the controls' own filters, however each
+// window wrote them: it hands them the focus moving between windows as the move to a message.
+class Sentinella : public QObject {
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::FocusOut && tipo != QEvent::FocusIn) || !oggetto->isWidgetType())
+            return false;
+        auto* controllo = static_cast<QWidget*>(oggetto);
+        const auto* fuoco = static_cast<QFocusEvent*>(evento);
+        if (trafinestre(fuoco) || inchiusura(controllo)) return false;
+        if (tipo == QEvent::FocusIn) {
+            // Back into the control from another window: no new entry.
+            if (!lasciato(controllo)) return false;
+            std::erase(lasciati(), controllo);
+            QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(controllo, &ritorno);
+            return true;
+        }
+        // While the focus-out is delivered, the focus already stands where it goes.
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora || ora == controllo || finestradi(ora) == finestradi(controllo)) return false;
+        std::erase(lasciati(), controllo);
+        lasciati().emplace_back(controllo);
+        QFocusEvent altrove(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(controllo, &altrove);
+        return true;
+    }
+};
+
+// The focus back in a window elsewhere than the control left for another one: the control is
+// left now, as when the focus goes from it to another control of its window.
+void rientro(QWidget*, QWidget* ora) {
+    if (!ora) return;
+    std::vector<QPointer<QWidget>> usciti;
+    auto& attesa = lasciati();
+    for (auto it = attesa.begin(); it != attesa.end();) {
+        if (!*it || inchiusura(*it)) {
+            it = attesa.erase(it);
+        } else if (finestradi(ora) == finestradi(*it)) {
+            if (ora != *it) usciti.push_back(*it);
+            it = attesa.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<QWidget>& c : usciti) {
+        if (!c || inchiusura(c) || c->hasFocus()) continue;
+        QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(c, &uscita);
+    }
+}
+
+} // namespace
+
+void sorvegliafinestre() {
+    static QPointer<Sentinella> sentinella;
+    if (sentinella || !qApp) return;
+    sentinella = new Sentinella;
+    sentinella->setParent(qApp);
+    qApp->installEventFilter(sentinella);
+    QObject::connect(qApp, &QApplication::focusChanged, sentinella, &rientro);
 }
 
 namespace {

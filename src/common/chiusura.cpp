@@ -1,5 +1,6 @@
 #include "common/chiusura.h"
 
+#include "common/allauscita.h"
 #include "common/stato.h"
 
 #include <QAbstractButton>
@@ -221,6 +222,7 @@ bool inchiusura(const QWidget* w) {
 QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
     // Also a frame deleted without a close (the program's end) deletes its boxes as closing.
     custodisci();
+    sorvegliafinestre();
     // The window's reparenting forgets the box its code gave the focus to: the frame passes it
     // on, as the area does for a window it frames itself.
     QWidget* fuoco = finestra->focusWidget();
