@@ -12,6 +12,7 @@
 #include <vector>
 
 FiltroControllo::FiltroControllo(QWidget* controllo) : QObject(controllo) {
+    sorvegliafinestre();
     // A widget's destroyed() comes before its children are deleted.
     for (QObject* o = controllo; o; o = o->parent())
         connect(o, &QObject::destroyed, this, [this] { viva_ = false; });
@@ -67,6 +68,55 @@ bool lasciato(QWidget* controllo) {
     return std::find(l.begin(), l.end(), controllo) != l.end();
 }
 
+// A click into a control of the window leaves the box the user was in: where the box's leaving
+// moves the focus on (to the box that comes next, once a client is chosen), the click still goes
+// where it was aimed. A box that refuses what it held keeps the focus, taken back at once or by
+// rimettifuoco. The click being followed: the box it left, the control it was aimed at, and the
+// control the box's leaving moved the focus on to instead.
+struct Mira {
+    QPointer<QWidget> lasciato;
+    QPointer<QWidget> mirato;
+    QPointer<QWidget> spostato;
+    bool attiva = false;
+};
+
+Mira& mira() {
+    static Mira m;
+    return m;
+}
+
+void seguimira(QWidget* lasciato, QWidget* mirato) {
+    // The focus put where the click was aimed follows nothing: a control that passes the focus
+    // on as it is entered keeps doing so.
+    Mira& m = mira();
+    if (m.attiva && m.mirato == lasciato) return;
+    m = {lasciato, mirato, nullptr, true};
+    QTimer::singleShot(0, mirato, [] {
+        Mira& m = mira();
+        if (!m.attiva) return;
+        m.attiva = false;
+        QWidget* ora = QApplication::focusWidget();
+        if (!m.mirato || !m.spostato || ora != m.spostato) return;
+        if (inchiusura(m.mirato) || !m.mirato->isEnabled() || !m.mirato->isVisible()) return;
+        if (finestradi(ora) != finestradi(m.mirato)) return;
+        const QPointer<QWidget> mirato = m.mirato;
+        m = {mirato, mirato, nullptr, true};
+        mirato->setFocus(Qt::MouseFocusReason);
+        mira().attiva = false;
+    });
+}
+
+// A focus given while a click is followed: the aimed control's own is the click's; another,
+// before it, is the leaving's move.
+void ricevuto(QWidget* controllo) {
+    Mira& m = mira();
+    if (!m.attiva || m.spostato) return;
+    if (controllo == m.mirato)
+        m.attiva = false;
+    else if (controllo != m.lasciato)
+        m.spostato = controllo;
+}
+
 // An application filter sees the focus events before the controls' own filters, however each
 // window wrote them: it hands them the focus moving between windows as the move to a message.
 class Sentinella : public QObject {
@@ -79,6 +129,7 @@ protected:
         const auto* fuoco = static_cast<QFocusEvent*>(evento);
         if (trafinestre(fuoco) || inchiusura(controllo)) return false;
         if (tipo == QEvent::FocusIn) {
+            ricevuto(controllo);
             // Back into the control from another window: no new entry.
             if (!lasciato(controllo)) return false;
             std::erase(lasciati(), controllo);
@@ -88,7 +139,11 @@ protected:
         }
         // While the focus-out is delivered, the focus already stands where it goes.
         QWidget* ora = QApplication::focusWidget();
-        if (!ora || ora == controllo || finestradi(ora) == finestradi(controllo)) return false;
+        if (!ora || ora == controllo) return false;
+        if (finestradi(ora) == finestradi(controllo)) {
+            if (fuoco->reason() == Qt::MouseFocusReason) seguimira(controllo, ora);
+            return false;
+        }
         std::erase(lasciati(), controllo);
         lasciati().emplace_back(controllo);
         QFocusEvent altrove(QEvent::FocusOut, Qt::ActiveWindowFocusReason);

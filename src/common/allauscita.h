@@ -32,7 +32,8 @@ void allauscita(QWidget* controllo, std::function<void()> azione);
 // the focus-out as one to a message or a lookup, so that no check, message or computation of
 // the window behind comes between that window and what is typed. The control is left once the
 // focus comes back into its window elsewhere (coming back into the control itself leaves it
-// nothing). Installed once, by the first child window's frame.
+// nothing). A click into a control of the window goes where it was aimed, also where leaving the
+// box moves the focus on. Installed once, by the first child window's frame or control filter.
 void sorvegliafinestre();
 
 // The focus goes back to the control once the event that took it away is over. Where it went
