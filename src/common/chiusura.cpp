@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabBar>
@@ -123,7 +124,13 @@ class CorniceFinestra : public QMdiSubWindow {
 public:
     // Before the event loop runs, a window belongs to the loop that will.
     explicit CorniceFinestra(QWidget* genitore)
-        : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {}
+        : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {
+        // Ctrl+F4 closes a frame on every desktop: the frame's own close takes only the keys
+        // the platform gives closing, which on most Linux desktops are not it.
+        const QKeySequence chiudi(Qt::CTRL | Qt::Key_F4);
+        if (!QKeySequence::keyBindings(QKeySequence::Close).contains(chiudi))
+            new QShortcut(chiudi, this, this, &QWidget::close, Qt::WidgetWithChildrenShortcut);
+    }
     // The frame's base deletes the window and its boxes: they lose the focus as closing ones.
     ~CorniceFinestra() override { setProperty(eliminazione, true); }
 
