@@ -85,12 +85,12 @@ Mira& mira() {
     return m;
 }
 
+// While the focus goes back where a click was aimed: that move follows no click of its own.
+bool rimirando = false;
+
 void seguimira(QWidget* lasciato, QWidget* mirato) {
-    // The focus put where the click was aimed follows nothing: a control that passes the focus
-    // on as it is entered keeps doing so.
-    Mira& m = mira();
-    if (m.attiva && m.mirato == lasciato) return;
-    m = {lasciato, mirato, nullptr, true};
+    if (rimirando) return;
+    mira() = {lasciato, mirato, nullptr, true};
     QTimer::singleShot(0, mirato, [] {
         Mira& m = mira();
         if (!m.attiva) return;
@@ -99,10 +99,9 @@ void seguimira(QWidget* lasciato, QWidget* mirato) {
         if (!m.mirato || !m.spostato || ora != m.spostato) return;
         if (inchiusura(m.mirato) || !m.mirato->isEnabled() || !m.mirato->isVisible()) return;
         if (finestradi(ora) != finestradi(m.mirato)) return;
-        const QPointer<QWidget> mirato = m.mirato;
-        m = {mirato, mirato, nullptr, true};
-        mirato->setFocus(Qt::MouseFocusReason);
-        mira().attiva = false;
+        rimirando = true;
+        m.mirato->setFocus(Qt::MouseFocusReason);
+        rimirando = false;
     });
 }
 
