@@ -1,6 +1,7 @@
 #include "assets/beni.h"
 #include "assets/finestrebeni.h"
 #include "assets/stampebeni.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -69,7 +70,7 @@ FinestraAnno::FinestraAnno(bool annullamento, QWidget* parent)
     preparafinestra(this);
     connect(command2, &QPushButton::clicked, this, &FinestraAnno::registra);
     connect(command3, &QPushButton::clicked, this, &FinestraAnno::visualizza);
-    connect(command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(command1, this);
 }
 
 bool FinestraAnno::annovalido(int& anno) {
@@ -139,7 +140,7 @@ RIEPBENE::RIEPBENE(QWidget* parent) : QWidget(parent) {
     preparafinestra(this);
     connect(command3, &QPushButton::clicked, this, &RIEPBENE::ok);
     connect(command2, &QPushButton::clicked, this, &RIEPBENE::stampa);
-    connect(Command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command1, this);
 }
 
 void RIEPBENE::costruisci() {

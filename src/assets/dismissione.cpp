@@ -1,6 +1,7 @@
 #include "assets/beni.h"
 #include "assets/caselle.h"
 #include "assets/finestrebeni.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/guida.h"
@@ -53,7 +54,7 @@ DIMISBENE::DIMISBENE(QWidget* parent) : QWidget(parent) {
     suentrata(text4, [this] { entradata(text4); });
     suuscita(text4, [this] { escidata(text4); });
     connect(command1, &QPushButton::clicked, this, &DIMISBENE::dismetti);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void DIMISBENE::dismetti() {

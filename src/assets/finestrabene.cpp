@@ -4,6 +4,7 @@
 #include "assets/caselle.h"
 #include "assets/grigliapiano.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/guida.h"
@@ -118,7 +119,7 @@ FinestraBene::FinestraBene(bool variazione, QWidget* parent) : QWidget(parent) {
     suuscita(text9, [this] { escipercentuale(); });
     connect(command1, &QPushButton::clicked, this, &FinestraBene::pianifica);
     connect(Command2, &QPushButton::clicked, this, &FinestraBene::registra);
-    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command3, this);
     // After the edit is committed and its editor gone.
     connect(TDBGrid1->modello(), &ModelloPiano::modificata, this, &FinestraBene::ricalcola,
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "assets/finestrebeni.h"
 #include "assets/grigliapiano.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -81,7 +82,7 @@ PIANOBENE::PIANOBENE(QWidget* parent) : QWidget(parent) {
     connect(Command1, &QPushButton::clicked, this, &PIANOBENE::inserisciriga);
     connect(Command4, &QPushButton::clicked, this, &PIANOBENE::eliminariga);
     connect(command2, &QPushButton::clicked, this, &PIANOBENE::registrapiano);
-    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command3, this);
     connect(
         TDBGrid1->modello(), &ModelloPiano::modificata, this,
         [this](int colonna, int riga) {

@@ -2,6 +2,7 @@
 #include "assets/caselle.h"
 #include "assets/finestrebeni.h"
 #include "assets/stampebeni.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/guida.h"
 #include "common/menupopup.h"
@@ -80,7 +81,7 @@ STABENE::STABENE(QWidget* parent) : QWidget(parent) {
     connect(Check3, &QCheckBox::clicked, this, &STABENE::regolacheck3);
     connect(Check4, &QCheckBox::clicked, this, &STABENE::regolacheck4);
     connect(command1, &QPushButton::clicked, this, &STABENE::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     Option1->setChecked(true);
     abilita();
     regolacheck4();
@@ -179,7 +180,7 @@ ELENBENE::ELENBENE(QWidget* parent) : QWidget(parent) {
     installamenumodifica(this);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &ELENBENE::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void ELENBENE::stampa() {

@@ -2,6 +2,7 @@
 
 #include "bank/caselle.h"
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -149,7 +150,7 @@ SchedaConto::SchedaConto(bool variazione, QWidget* parent)
     Text1->installEventFilter(
         new UscitaDescrizione(Text1, this, [this] { controlladescrizione(); }));
     connect(Command1, &QPushButton::clicked, this, [this] { variazione_ ? varia() : registra(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 DatiConto SchedaConto::dati() const {

@@ -3,6 +3,7 @@
 #include "bank/caselle.h"
 #include "bank/movimentibanca.h"
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -97,7 +98,7 @@ REGMOVCC::REGMOVCC(QWidget* parent) : QWidget(parent) {
         if (acceso) tipo(false);
     });
     connect(Command1, &QPushButton::clicked, this, &REGMOVCC::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void REGMOVCC::tipo(bool versamento) {
@@ -170,7 +171,7 @@ REGMVCC2::REGMVCC2(QWidget* parent) : QWidget(parent) {
     riempicomboconti(Combo1, conti_);
     riempicomboconti(Combo2, conti_);
     connect(Command1, &QPushButton::clicked, this, &REGMVCC2::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void REGMVCC2::registra() {

@@ -2,6 +2,7 @@
 
 #include "bank/caselle.h"
 #include "bank/movimentibanca.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -63,7 +64,7 @@ STAMOVCA::STAMOVCA(QWidget* parent) : QWidget(parent) {
     installaguida(this, QStringLiteral("STAMOVCA"));
     preparafinestra(this);
     connect(Command1, &QPushButton::clicked, this, &STAMOVCA::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void STAMOVCA::stampa() {

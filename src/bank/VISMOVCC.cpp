@@ -2,6 +2,7 @@
 
 #include "bank/caselle.h"
 #include "bank/movimentibanca.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -73,7 +74,7 @@ STAMOVCC::STAMOVCC(QWidget* parent) : QWidget(parent) {
     conti_ = elencoconti(true);
     riempicomboconti(Combo1, conti_);
     connect(Command1, &QPushButton::clicked, this, &STAMOVCC::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void STAMOVCC::stampa() {

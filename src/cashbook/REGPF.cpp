@@ -3,6 +3,7 @@
 #include "cashbook/finestrecassa.h"
 #include "cashbook/registro.h"
 #include "cashbook/scadenzeaperte.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
@@ -133,7 +134,7 @@ REGPF::REGPF(QWidget* parent) : QWidget(parent) {
     });
     cassa::installadatapagamento(text2);
     connect(command1, &QPushButton::clicked, this, &REGPF::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 bool REGPF::clienti() const {

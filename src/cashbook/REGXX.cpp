@@ -3,6 +3,7 @@
 #include "cashbook/finestrecassa.h"
 #include "cashbook/registro.h"
 #include "cashbook/scadenzeaperte.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
@@ -72,7 +73,7 @@ REGXX::REGXX(QWidget* parent) : QWidget(parent) {
     connect(casella10, &CasellaNome::uscita, this, &REGXX::controllaconto);
     cassa::installadatapagamento(text2);
     connect(command1, &QPushButton::clicked, this, &REGXX::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void REGXX::controllaconto() {

@@ -2,6 +2,7 @@
 
 #include "cashbook/finestrecassa.h"
 #include "cashbook/stampe.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/menupopup.h"
@@ -80,7 +81,7 @@ StampaRegistro::StampaRegistro(bool registro, QWidget* parent)
     });
     connect(Check4, &QCheckBox::toggled, this, &StampaRegistro::aggiornanumerazione);
     connect(command1, &QPushButton::clicked, this, &StampaRegistro::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void StampaRegistro::aggiornanumerazione() {

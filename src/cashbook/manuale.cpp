@@ -3,6 +3,7 @@
 #include "cashbook/finestrecassa.h"
 #include "cashbook/registro.h"
 #include "cashbook/scadenzeaperte.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
@@ -121,7 +122,7 @@ RegistrazioneManuale::RegistrazioneManuale(bool cliente, QWidget* parent)
     cassa::installadatapagamento(text2);
     cassa::installadatavalida(text3);
     connect(command1, &QPushButton::clicked, this, &RegistrazioneManuale::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void RegistrazioneManuale::puliscidati() {

@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 FiltroControllo::FiltroControllo(QWidget* controllo) : QObject(controllo) {
+    sorvegliafinestre();
     // A widget's destroyed() comes before its children are deleted.
     for (QObject* o = controllo; o; o = o->parent())
         connect(o, &QObject::destroyed, this, [this] { viva_ = false; });
@@ -46,6 +48,141 @@ private:
 
 void allauscita(QWidget* controllo, std::function<void()> azione) {
     new FiltroUscita(controllo, std::move(azione));
+}
+
+namespace {
+
+bool trafinestre(const QFocusEvent* evento) {
+    return evento->reason() == Qt::ActiveWindowFocusReason ||
+           evento->reason() == Qt::PopupFocusReason;
+}
+
+// The controls left for another window, not yet for their own.
+std::vector<QPointer<QWidget>>& lasciati() {
+    static std::vector<QPointer<QWidget>> controlli;
+    return controlli;
+}
+
+bool lasciato(QWidget* controllo) {
+    const auto& l = lasciati();
+    return std::find(l.begin(), l.end(), controllo) != l.end();
+}
+
+// A click into a control of the window leaves the box the user was in: where the box's leaving
+// moves the focus on (to the box that comes next, once a client is chosen), the click still goes
+// where it was aimed. A box that refuses what it held keeps the focus, taken back at once or by
+// rimettifuoco. The click being followed: the box it left, the control it was aimed at, and the
+// control the box's leaving moved the focus on to instead.
+struct Mira {
+    QPointer<QWidget> lasciato;
+    QPointer<QWidget> mirato;
+    QPointer<QWidget> spostato;
+    bool attiva = false;
+};
+
+Mira& mira() {
+    static Mira m;
+    return m;
+}
+
+// While the focus goes back where a click was aimed: that move follows no click of its own.
+bool rimirando = false;
+
+void seguimira(QWidget* lasciato, QWidget* mirato) {
+    if (rimirando) return;
+    mira() = {lasciato, mirato, nullptr, true};
+    QTimer::singleShot(0, mirato, [] {
+        Mira& m = mira();
+        if (!m.attiva) return;
+        m.attiva = false;
+        QWidget* ora = QApplication::focusWidget();
+        if (!m.mirato || !m.spostato || ora != m.spostato) return;
+        if (inchiusura(m.mirato) || !m.mirato->isEnabled() || !m.mirato->isVisible()) return;
+        if (finestradi(ora) != finestradi(m.mirato)) return;
+        rimirando = true;
+        m.mirato->setFocus(Qt::MouseFocusReason);
+        rimirando = false;
+    });
+}
+
+// A focus given while a click is followed: the aimed control's own is the click's; another,
+// before it, is the leaving's move.
+void ricevuto(QWidget* controllo) {
+    Mira& m = mira();
+    if (!m.attiva || m.spostato) return;
+    if (controllo == m.mirato)
+        m.attiva = false;
+    else if (controllo != m.lasciato)
+        m.spostato = controllo;
+}
+
+// An application filter sees the focus events before the controls' own filters, however each
+// window wrote them: it hands them the focus moving between windows as the move to a message.
+class Sentinella : public QObject {
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::FocusOut && tipo != QEvent::FocusIn) || !oggetto->isWidgetType())
+            return false;
+        auto* controllo = static_cast<QWidget*>(oggetto);
+        const auto* fuoco = static_cast<QFocusEvent*>(evento);
+        if (trafinestre(fuoco) || inchiusura(controllo)) return false;
+        if (tipo == QEvent::FocusIn) {
+            ricevuto(controllo);
+            // Back into the control from another window: no new entry.
+            if (!lasciato(controllo)) return false;
+            std::erase(lasciati(), controllo);
+            QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(controllo, &ritorno);
+            return true;
+        }
+        // While the focus-out is delivered, the focus already stands where it goes.
+        QWidget* ora = QApplication::focusWidget();
+        if (!ora || ora == controllo) return false;
+        if (finestradi(ora) == finestradi(controllo)) {
+            if (fuoco->reason() == Qt::MouseFocusReason) seguimira(controllo, ora);
+            return false;
+        }
+        std::erase(lasciati(), controllo);
+        lasciati().emplace_back(controllo);
+        QFocusEvent altrove(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(controllo, &altrove);
+        return true;
+    }
+};
+
+// The focus back in a window elsewhere than the control left for another one: the control is
+// left now, as when the focus goes from it to another control of its window.
+void rientro(QWidget*, QWidget* ora) {
+    if (!ora) return;
+    std::vector<QPointer<QWidget>> usciti;
+    auto& attesa = lasciati();
+    for (auto it = attesa.begin(); it != attesa.end();) {
+        if (!*it || inchiusura(*it)) {
+            it = attesa.erase(it);
+        } else if (finestradi(ora) == finestradi(*it)) {
+            if (ora != *it) usciti.push_back(*it);
+            it = attesa.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<QWidget>& c : usciti) {
+        if (!c || inchiusura(c) || c->hasFocus()) continue;
+        QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(c, &uscita);
+    }
+}
+
+} // namespace
+
+void sorvegliafinestre() {
+    static QPointer<Sentinella> sentinella;
+    if (sentinella || !qApp) return;
+    sentinella = new Sentinella;
+    sentinella->setParent(qApp);
+    qApp->installEventFilter(sentinella);
+    QObject::connect(qApp, &QApplication::focusChanged, sentinella, &rientro);
 }
 
 namespace {

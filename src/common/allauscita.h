@@ -27,6 +27,15 @@ private:
 // message, a lookup list or a popup menu and back is no leaving.
 void allauscita(QWidget* controllo, std::function<void()> azione);
 
+// Where the focus goes from a control to another window (one the user opened from the menu, a
+// control of the main window), the control is not left yet: every box's own focus filter sees
+// the focus-out as one to a message or a lookup, so that no check, message or computation of
+// the window behind comes between that window and what is typed. The control is left once the
+// focus comes back into its window elsewhere (coming back into the control itself leaves it
+// nothing). A click into a control of the window goes where it was aimed, also where leaving the
+// box moves the focus on. Installed once, by the first child window's frame or control filter.
+void sorvegliafinestre();
+
 // The focus goes back to the control once the event that took it away is over. Where it went
 // to another window meanwhile (one the user opened from the menu), that window keeps it: the
 // control takes it back once its own window is used again, and its leaving checks it anew.

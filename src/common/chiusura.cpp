@@ -1,13 +1,23 @@
 #include "common/chiusura.h"
 
+#include "common/allauscita.h"
+#include "common/stato.h"
+
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +25,7 @@ namespace {
 
 constexpr char segno[] = "inchiusura";
 constexpr char eliminazione[] = "ineliminazione";
+constexpr char chiude[] = "chiudefinestra";
 
 int attese = 0;
 
@@ -22,13 +33,71 @@ int livello() {
     return QThread::currentThread()->loopLevel();
 }
 
+// Whether a point of a frame is on the close button of its title bar, laid out as the frame
+// lays it out.
+bool sulchiudi(QMdiSubWindow* cornice, QPoint punto) {
+    if (cornice->isMaximized() || cornice->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    QStyleOptionTitleBar opzioni;
+    opzioni.initFrom(cornice);
+    opzioni.subControls = QStyle::SC_All;
+    opzioni.titleBarFlags = cornice->windowFlags();
+    opzioni.titleBarState = cornice->windowState();
+    constexpr int bordo = 4;
+    const int alto = cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opzioni, cornice);
+    opzioni.rect = QRect(bordo, bordo, cornice->width() - 2 * bordo, alto + bordo);
+    return cornice->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opzioni, punto, cornice) ==
+           QStyle::SC_TitleBarCloseButton;
+}
+
+// The controls a press on a window's surface would give the focus to, when it closes the window
+// (a closing button, the close button of a frame's title bar): the control and its frame.
+std::vector<QWidget*> chiusurapremuta(QObject* oggetto, const QMouseEvent* evento) {
+    auto* superficie = qobject_cast<QWindow*>(oggetto);
+    if (!superficie || evento->button() != Qt::LeftButton) return {};
+    const QWidgetList alti = QApplication::topLevelWidgets();
+    const auto alto = std::find_if(alti.begin(), alti.end(), [superficie](QWidget* w) {
+        return w->windowHandle() == superficie;
+    });
+    if (alto == alti.end()) return {};
+    const QPoint punto = evento->position().toPoint();
+    QWidget* sotto = (*alto)->childAt(punto);
+    if (!sotto || !sotto->isEnabled()) return {};
+    auto* cornice = qobject_cast<QMdiSubWindow*>(sotto);
+    if (cornice) {
+        if (sulchiudi(cornice, cornice->mapFrom(*alto, punto))) return {cornice};
+        return {};
+    }
+    if (!sotto->property(chiude).toBool()) return {};
+    std::vector<QWidget*> controlli{sotto};
+    for (QWidget* w = sotto->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w)) controlli.push_back(w);
+    return controlli;
+}
+
+// A press that closes its window takes no focus from the box the user is in: no leave check
+// runs, so none refuses, says why or takes the focus back from the button held down. Released
+// off the button, the press leaves everything as it was.
+void premisenzafuoco(QWidget* controllo) {
+    const Qt::FocusPolicy modo = controllo->focusPolicy();
+    if (modo == Qt::NoFocus) return;
+    controllo->setFocusPolicy(Qt::NoFocus);
+    QTimer::singleShot(0, controllo, [controllo, modo] { controllo->setFocusPolicy(modo); });
+}
+
 // Drops, for a closing window, what would run its code again: the focus leaving or reaching
 // its boxes, and the keys typed ahead. An application filter sees them before the windows'
-// own filters and handlers, whichever way those are written.
+// own filters and handlers, whichever way those are written; it sees a press on a window's
+// surface before the press gives the focus to the control under it.
 class Custode : public QObject {
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override {
         switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            for (QWidget* controllo : chiusurapremuta(oggetto, static_cast<QMouseEvent*>(evento)))
+                premisenzafuoco(controllo);
+            return false;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
         case QEvent::KeyPress:
@@ -55,7 +124,13 @@ class CorniceFinestra : public QMdiSubWindow {
 public:
     // Before the event loop runs, a window belongs to the loop that will.
     explicit CorniceFinestra(QWidget* genitore)
-        : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {}
+        : QMdiSubWindow(genitore), casa_(std::max(livello(), 1)) {
+        // Ctrl+F4 closes a frame on every desktop: the frame's own close takes only the keys
+        // the platform gives closing, which on most Linux desktops are not it.
+        const QKeySequence chiudi(Qt::CTRL | Qt::Key_F4);
+        if (!QKeySequence::keyBindings(QKeySequence::Close).contains(chiudi))
+            new QShortcut(chiudi, this, this, &QWidget::close, Qt::WidgetWithChildrenShortcut);
+    }
     // The frame's base deletes the window and its boxes: they lose the focus as closing ones.
     ~CorniceFinestra() override { setProperty(eliminazione, true); }
 
@@ -154,6 +229,7 @@ bool inchiusura(const QWidget* w) {
 QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
     // Also a frame deleted without a close (the program's end) deletes its boxes as closing.
     custodisci();
+    sorvegliafinestre();
     // The window's reparenting forgets the box its code gave the focus to: the frame passes it
     // on, as the area does for a window it frames itself.
     QWidget* fuoco = finestra->focusWidget();
@@ -166,6 +242,13 @@ QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra) {
     area->addSubWindow(cornice);
     if (fuoco && (fuoco == finestra || finestra->isAncestorOf(fuoco))) fuoco->setFocus();
     return cornice;
+}
+
+void pulsantechiusura(QAbstractButton* pulsante, QWidget* finestra) {
+    custodisci();
+    pulsante->setProperty(chiude, true);
+    QObject::connect(pulsante, &QAbstractButton::clicked, finestra,
+                     [finestra] { chiudifinestrafiglia(finestra); });
 }
 
 bool chiudisenzacornice(QWidget* finestra) {

@@ -6,6 +6,7 @@
 // it are dropped.
 #pragma once
 
+class QAbstractButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -17,6 +18,11 @@ bool inchiusura(const QWidget* w);
 // Puts a child window into a frame of the main window's area; the frame is deleted once closed,
 // never inside an event loop opened since.
 QMdiSubWindow* incornicia(QMdiArea* area, QWidget* finestra);
+
+// The button closes its window (with its frame) whatever the window's boxes hold: its press,
+// as the press on the frame's own close button, takes no focus from the box the user is in, so
+// no leave check of theirs runs.
+void pulsantechiusura(QAbstractButton* pulsante, QWidget* finestra);
 
 // Closes a window with no frame: it reads as closing for as long as the close runs (the focus
 // leaving its boxes as it hides included). False when the window refused to close.

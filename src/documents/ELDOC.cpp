@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -126,7 +127,7 @@ ELDOC::ELDOC(QWidget* parent) : QWidget(parent) {
         connect(o, &QRadioButton::clicked, this, &ELDOC::svuotagriglia);
     connect(command2, &QPushButton::clicked, this, &ELDOC::carica);
     connect(command1, &QPushButton::clicked, this, &ELDOC::riempifoglio);
-    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command3, this);
 }
 
 TipoDocumento ELDOC::tipo() const {

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/errori.h"
 #include "common/menupopup.h"
@@ -97,7 +98,7 @@ EMSERV::EMSERV(QWidget* parent) : QWidget(parent) {
             [this] { caricaschemadocumento(*documento, this); });
     connect(Command7, &QPushButton::clicked, this,
             [this] { caricaproformadocumento(*documento, this); });
-    connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command4, this);
     documento->text1->installEventFilter(this);
     documento->seguifinestra(this);
 
@@ -148,8 +149,8 @@ void EMSERV::registra() {
 }
 
 void EMSERV::stampa() {
-    documento->stampacopie(chiaveultimodocumento);
-    Command2->setEnabled(false);
+    // A print that did not go (the dialog cancelled, the printer refusing) may be tried again.
+    if (documento->stampacopie(chiaveultimodocumento)) Command2->setEnabled(false);
 }
 
 void EMSERV::anteprima() {

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
@@ -124,7 +125,7 @@ REGSCHE2::REGSCHE2(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &REGSCHE2::eliminariga);
     connect(Command3, &QPushButton::clicked, this, &REGSCHE2::registra);
     connect(Command5, &QPushButton::clicked, this, &REGSCHE2::eliminaschema);
-    connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command4, this);
 }
 
 bool REGSCHE2::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -1,6 +1,7 @@
 #include "documents/REVERV.h"
 
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/rec_documenti.h"
@@ -60,7 +61,7 @@ REVERV::REVERV(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &REVERV::stampa);
     connect(Command3, &QPushButton::clicked, this, &REVERV::anteprima);
     connect(XPButton202, &QPushButton::clicked, this, &REVERV::nuovodocumento);
-    connect(Command4, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command4, this);
     documento->text1->installEventFilter(this);
     documento->seguifinestra(this);
 
@@ -145,8 +146,8 @@ void REVERV::registra() {
 }
 
 void REVERV::stampa() {
-    documento->stampacopie(chiaveultimodocumento);
-    Command2->setEnabled(false);
+    // A print that did not go (the dialog cancelled, the printer refusing) may be tried again.
+    if (documento->stampacopie(chiaveultimodocumento)) Command2->setEnabled(false);
 }
 
 void REVERV::anteprima() {

@@ -1,6 +1,7 @@
 #include "documents/RISTDOC2.h"
 
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/rec_documenti.h"
 #include "common/shared.h"
@@ -51,7 +52,7 @@ RISTDOC2::RISTDOC2(QWidget* parent) : QWidget(parent) {
     allentratadocumento(scelta->text3, [this] { svuota(); });
     allauscitadocumento(scelta->text3, [this] { cerca(); });
     connect(command1, &QPushButton::clicked, this, &RISTDOC2::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void RISTDOC2::svuota() {

@@ -485,8 +485,8 @@ void DocumentoVideo::nuovodocumento() {
     text1->setFocus(Qt::OtherFocusReason);
 }
 
-void DocumentoVideo::stampacopie(const QString& chiave) {
-    stampadocumento(chiave, tipostampa(tipo()), Combo3->currentText().toInt());
+bool DocumentoVideo::stampacopie(const QString& chiave) {
+    return stampadocumento(chiave, tipostampa(tipo()), Combo3->currentText().toInt());
 }
 
 void DocumentoVideo::fuocorifiuto(const RisultatoDocumento& r) {

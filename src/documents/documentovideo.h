@@ -77,8 +77,9 @@ public:
     // What the issue and revision windows do alike with their document. "&Nuovo doc.": emptied,
     // the number box open again and focused.
     void nuovodocumento();
-    // "&Stampa": the stored document of that key in the copies of "N. copie".
-    void stampacopie(const QString& chiave);
+    // "&Stampa": the stored document of that key in the copies of "N. copie"; true when every
+    // copy went.
+    bool stampacopie(const QString& chiave);
     // A refused registration puts the focus on the box the refusal names.
     void fuocorifiuto(const RisultatoDocumento& risultato);
     // The window holding the piece: coming back to it (or to its frame in the main window)

@@ -1,5 +1,6 @@
 #include "duedates/REGSCA.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/menupopup.h"
@@ -91,7 +92,7 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     data5->impostauscita([this] { controllauscita(text5); });
     connect(Option1, &QRadioButton::toggled, this, &REGSCA::cambiatipo);
     connect(command1, &QPushButton::clicked, this, &REGSCA::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     text1->setFocus();
 }
 

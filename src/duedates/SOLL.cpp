@@ -1,6 +1,7 @@
 #include "duedates/SOLL.h"
 
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -113,7 +114,7 @@ SOLL::SOLL(QWidget* parent) : QWidget(parent) {
     });
     connect(Option1, &QRadioButton::toggled, text1, &QLineEdit::setEnabled);
     connect(command1, &QPushButton::clicked, this, &SOLL::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     text1->setFocus();
 }
 

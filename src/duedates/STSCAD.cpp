@@ -1,5 +1,6 @@
 #include "duedates/STSCAD.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -110,7 +111,7 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
         Option2->setChecked(true);
     });
     connect(command1, &QPushButton::clicked, this, &STSCAD::stampa);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     text1->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "duedates/VARSCA.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -86,7 +87,7 @@ VARSCA::VARSCA(QWidget* parent) : QWidget(parent) {
     connect(List1, &QListWidget::currentRowChanged, this, &VARSCA::scegli);
     connect(command1, &QPushButton::clicked, this, &VARSCA::varia);
     connect(Command2, &QPushButton::clicked, this, &VARSCA::elimina);
-    connect(command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(command3, this);
     text1->setFocus();
 }
 

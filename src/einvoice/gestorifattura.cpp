@@ -1,4 +1,5 @@
 // The invoice window's buttons, check boxes, options and list rows.
+#include "common/chiusura.h"
 #include "common/dialoghi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
@@ -74,7 +75,7 @@ void FATTELETTR::collegariferimenti() {
 
 void FATTELETTR::connetti() {
     connect(command1, &QPushButton::clicked, this, &FATTELETTR::nuovafatturachiesta);
-    connect(command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(command2, this);
     connect(command52, &QPushButton::clicked, this, [this] { salvadatifattura(stato()); });
     connect(command51, &QPushButton::clicked, this, &FATTELETTR::caricafattura);
     connect(Command50, &QPushButton::clicked, this, [this] { esegui(generafilexml); });

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/dialoghi.h"
 #include "common/menupopup.h"
@@ -227,7 +228,7 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
         if (pagina == paginaanteprima) anteprima();
     });
     connect(Command4, &QPushButton::clicked, this, &ETIC::stampa);
-    connect(Command5, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command5, this);
     connect(Command2, &QPushButton::clicked, this, &ETIC::salva);
     connect(Command3, &QPushButton::clicked, this, &ETIC::apri);
 }

@@ -1,6 +1,7 @@
 #include "parties/RCLIENTE.h"
 
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -40,7 +41,7 @@ RegistrazioneAnagrafica::RegistrazioneAnagrafica(Parte parte, const char* nome,
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &RegistrazioneAnagrafica::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 bool RegistrazioneAnagrafica::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -1,6 +1,7 @@
 #include "parties/VARCLI.h"
 
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -62,7 +63,7 @@ VariazioneAnagrafica::VariazioneAnagrafica(Parte parte, const char* nome, const 
     installaguida(this, nomefinestra);
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &VariazioneAnagrafica::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 
     text17->setText(nomeanagrafica);
     nomeanagrafica.clear();

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
@@ -144,7 +145,7 @@ StampaParametrica::StampaParametrica(Parte parte, const char* nome, const QStrin
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampaparametrica(windowTitle(), parte_, spuntate(), Check1->isChecked()); });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 ColonneSpuntate StampaParametrica::spuntate() const {

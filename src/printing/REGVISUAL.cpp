@@ -1,5 +1,6 @@
 #include "printing/REGVISUAL.h"
 
+#include "common/chiusura.h"
 #include "common/dialoghi.h"
 #include "common/guida.h"
 #include "common/messaggio.h"
@@ -325,7 +326,7 @@ void REGVISUAL::costruisci() {
     connect(Command17, &QPushButton::clicked, this, [this] { VS.stampadocumento(); });
     connect(Command12, &QPushButton::clicked, this, &REGVISUAL::registra);
     connect(Command18, &QPushButton::clicked, this, &REGVISUAL::elimina);
-    connect(Command14, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command14, this);
     connect(Combo5->lineEdit(), &QLineEdit::editingFinished, this, &REGVISUAL::carica);
 }
 

@@ -110,8 +110,9 @@ QMarginsF minimigirati(QPageLayout disposizione, QPageLayout::Orientation orient
 }
 
 // Sets the printer to the document's paper and orientation and answers the area it prints of
-// the paper, in twips from its corner; nothing when it does not take them.
-std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento) {
+// the paper, in twips from its corner; nothing when it does not take them (senzacarta: the
+// paper).
+std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento, bool& senzacarta) {
     QPageLayout voluta = disposizionepagina(documento);
     voluta.setMode(QPageLayout::FullPageMode);
     if (!stampante.setPageLayout(voluta)) {
@@ -126,18 +127,18 @@ std::optional<QRectF> disponisu(QPrinter& stampante, const Documento& documento)
         stampante.setPageMargins(minimi, QPageLayout::Point);
     }
     const QPageLayout presa = stampante.pageLayout();
-    if (presa.orientation() != voluta.orientation() ||
-        !stessacarta(presa.pageSize(), voluta.pageSize()))
-        return std::nullopt;
+    senzacarta = !stessacarta(presa.pageSize(), voluta.pageSize());
+    if (senzacarta || presa.orientation() != voluta.orientation()) return std::nullopt;
     // Qt hands the spooler a paper it does not have as one of its own size, which the driver
     // then prints on another.
     const QPrinterInfo info(stampante);
     if (!info.isNull() && !info.supportsCustomPageSizes()) {
         const QList<QPageSize> carte = info.supportedPageSizes();
-        if (!carte.isEmpty() && std::none_of(carte.begin(), carte.end(), [&](const QPageSize& c) {
+        senzacarta =
+            !carte.isEmpty() && std::none_of(carte.begin(), carte.end(), [&](const QPageSize& c) {
                 return stessacarta(c, voluta.pageSize());
-            }))
-            return std::nullopt;
+            });
+        if (senzacarta) return std::nullopt;
     }
     // A driver that takes any paper takes the sheet without margins too, and its margins are
     // still the printer's.
@@ -170,6 +171,13 @@ QPageLayout disposizionepagina(const Documento& documento) {
                           QPageSize::FuzzyMatch);
     return QPageLayout(carta, orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
+}
+
+QString nomecarta(const Documento& documento) {
+    const QPageSize carta = disposizionepagina(documento).pageSize();
+    if (carta.id() != QPageSize::Custom) return carta.name();
+    const QSizeF mm = carta.size(QPageSize::Millimeter);
+    return QStringLiteral("di %1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
 }
 
 bool scrivipdf(const QString& percorso, const Documento& documento) {
@@ -229,8 +237,9 @@ QTransform collocazione(const QRectF& ingombro, const QRectF& area) {
 
 EsitoStampante stampasu(QPrinter& stampante, const Documento& documento) {
     if (documento.pagine.empty()) return EsitoStampante::Fallita;
-    const std::optional<QRectF> area = disponisu(stampante, documento);
-    if (!area) return EsitoStampante::NonIntera;
+    bool senzacarta = false;
+    const std::optional<QRectF> area = disponisu(stampante, documento, senzacarta);
+    if (!area) return senzacarta ? EsitoStampante::SenzaCarta : EsitoStampante::NonIntera;
     if (!disegnatutto(stampante, documento, collocazione(ingombro(documento), *area)))
         return EsitoStampante::Fallita;
     // The end of the painting is not the job's: the engine may have given it up.

@@ -34,11 +34,15 @@ QTransform collocazione(const QRectF& ingombro, const QRectF& area);
 
 enum class EsitoStampante {
     Stampata,
-    NonIntera, // the printer cannot take the paper or the orientation, or prints nothing of it
-    Fallita    // it could not be opened, or the job failed as far as Qt tells
+    SenzaCarta, // the printer has not the document's paper
+    NonIntera,  // it cannot take the orientation, or prints nothing of the paper
+    Fallita     // it could not be opened, or the job failed as far as Qt tells
 };
 
 // Every page onto a printer as it is set up (printer name or output file): the document's
 // paper and orientation with the least margins the printer allows, each page drawn whole
 // inside the area it prints.
 EsitoStampante stampasu(QPrinter& stampante, const Documento& documento);
+
+// The name of the document's paper as the user knows it ("A4"), or its size in millimetres.
+QString nomecarta(const Documento& documento);

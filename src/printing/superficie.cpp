@@ -161,7 +161,7 @@ bool Superficie::stampadocumento() {
 }
 
 bool Superficie::sceltastampante() {
-    return uscita::sceltastampante();
+    return uscita::sceltastampante(documento_.titolo);
 }
 
 void Superficie::fattispazio(double altezza) {

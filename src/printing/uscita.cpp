@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -72,6 +73,8 @@ Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
     switch (stampasu(stampante, documento)) {
     case EsitoStampante::Stampata:
         break;
+    case EsitoStampante::SenzaCarta:
+        return Invio::SenzaCarta;
     case EsitoStampante::NonIntera:
         return Invio::NonIntera;
     case EsitoStampante::Fallita:
@@ -84,7 +87,8 @@ Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
     return accettato && !*accettato ? Invio::Rifiutato : Invio::Accettato;
 }
 
-QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo) {
+QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo,
+                    const QString& carta) {
     const QString chi = stampante.isEmpty()
                             ? QStringLiteral("La stampante")
                             : QStringLiteral("La stampante ") + tralevirgolette(stampante);
@@ -99,6 +103,10 @@ QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo
         break;
     case Invio::NonAccetta:
         motivo = chi + QStringLiteral(" non accetta stampe");
+        break;
+    case Invio::SenzaCarta:
+        motivo = carta.isEmpty() ? chi + QStringLiteral(" non ha la carta del documento")
+                                 : chi + QStringLiteral(" non ha la carta ") + carta;
         break;
     case Invio::NonIntera:
         motivo = chi + QStringLiteral(" non può stampare le pagine intere");
@@ -163,12 +171,26 @@ bool stampa(const Documento& documento, QWidget* genitore) {
     if (sufile(stampante))
         avvisopdf(stampante.outputFileName());
     else
-        messaggio(avvisoinvio(invio, stampante.printerName(), documento.titolo), 48, QString());
+        messaggio(
+            avvisoinvio(invio, stampante.printerName(), documento.titolo, nomecarta(documento)), 48,
+            QString());
     return false;
 }
 
-bool sceltastampante() {
-    if (!dialoghi().stampante(nullptr, stampantecorrente())) return false;
+bool sceltastampante(const QString& titolo) {
+    QPrinter& stampante = stampantecorrente();
+    if (!titolo.isEmpty()) {
+        // The dialog names the file after the job, or shows the file of the last print.
+        stampante.setDocName(titolo);
+        if (sufile(stampante)) {
+            QString nome = titolo;
+            nome.replace(QLatin1Char('/'), QLatin1Char('-'));
+            stampante.setOutputFileName(QFileInfo(stampante.outputFileName())
+                                            .dir()
+                                            .filePath(nome + QStringLiteral(".pdf")));
+        }
+    }
+    if (!dialoghi().stampante(nullptr, stampante)) return false;
     sceltadallutente() = true;
     return true;
 }

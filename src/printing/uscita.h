@@ -20,7 +20,8 @@ enum class Invio {
     NonInstallata, // no such printer (removed since it was chosen), or none chosen
     Ferma,         // stopped or in error
     NonAccetta,    // its queue refuses jobs
-    NonIntera,     // it cannot take the paper or the orientation, so pages would not be whole
+    SenzaCarta,    // it has not the document's paper
+    NonIntera,     // it cannot take the orientation, so pages would not be whole
     Rifiutato      // it could not be opened, the job failed or the queue refused it
 };
 
@@ -51,11 +52,15 @@ bool stampa(const Documento& documento, QWidget* genitore = nullptr);
 // The default sending: the printer checked, the pages painted, the spooler's answer read.
 Invio inviaastampante(QPrinter& stampante, const Documento& documento);
 
-// What the user is told of a job the printer did not take: which printer, why, the document.
-QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo);
+// What the user is told of a job the printer did not take: which printer, why, the document;
+// the paper it has not by its name (carta, "A4").
+QString avvisoinvio(Invio invio, const QString& stampante, const QString& titolo,
+                    const QString& carta = QString());
 
-// The printer dialog; a confirmed printer becomes the current one, chosen by the user.
-bool sceltastampante();
+// The printer dialog; a confirmed printer becomes the current one, chosen by the user. Given the
+// title of the document about to print, the dialog names that document, as its job and as its
+// file where it prints to one.
+bool sceltastampante(const QString& titolo = QString());
 
 // The save dialog for a PDF file ("Salva", "*.pdf"); "" when cancelled.
 QString nomepdf(QWidget* genitore);

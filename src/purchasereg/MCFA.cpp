@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllistampa.h"
 #include "common/controllodata.h"
@@ -231,7 +232,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         carica();
         return;
     }
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     if (!pagamento) return;
 
     connect(Check9, &QCheckBox::toggled, this, [this](bool spuntata) {
@@ -240,7 +241,7 @@ MCFA::MCFA(QWidget* parent, Variante variante)
         combo4->setEnabled(spuntata);
     });
     connect(Command5, &QPushButton::clicked, this, &MCFA::registraindetraibile);
-    connect(Command6, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command6, this);
 
     apricpag();
     if (statoarchivio == 0) {

@@ -2,6 +2,7 @@
 
 #include "common/allauscita.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
@@ -50,7 +51,7 @@ STASCHE::STASCHE(QWidget* parent) : QWidget(parent) {
         rimettifuoco(text1);
     });
     connect(command1, &QPushButton::clicked, this, &STASCHE::stampascheda);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void STASCHE::stampascheda() {

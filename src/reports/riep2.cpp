@@ -1,5 +1,6 @@
 #include "reports/riep2.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/errori.h"
@@ -39,7 +40,7 @@ riep2::riep2(QWidget* parent) : QWidget(parent) {
     connect(command1, &QPushButton::clicked, this, [this] {
         if (intervallovalido(text1, text2)) stampariepilogo();
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void riep2::stampariepilogo() {

@@ -1,5 +1,6 @@
 #include "reports/riep3.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/date.h"
@@ -61,7 +62,7 @@ riep3::riep3(QWidget* parent) : QWidget(parent) {
         else if (Option2->isChecked())
             stampabilancioconti();
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void riep3::stampabilanciomastri() {

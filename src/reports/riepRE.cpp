@@ -1,5 +1,6 @@
 #include "reports/riepRE.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/date.h"
 #include "common/menupopup.h"
@@ -38,7 +39,7 @@ riepRE::riepRE(QWidget* parent) : QWidget(parent) {
     installaguida(this, QStringLiteral("riepRE"));
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &riepRE::stampariepilogore);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void riepRE::stampariepilogore() {

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/codifica.h"
 #include "common/controlli.h"
 #include "common/filesicuro.h"
@@ -115,7 +116,7 @@ ESPORTAFV::ESPORTAFV(QWidget* parent) : QWidget(parent) {
     colonna->addLayout(rigapulsanti({command1, Command2}));
     Option1->setChecked(true);
     connect(command1, &QPushButton::clicked, this, &ESPORTAFV::esegui);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     installaguida(this, QStringLiteral("ESPORTAFV"));
     preparafinestra(this);
 }

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/errori.h"
@@ -162,7 +163,7 @@ mcfv::mcfv(QWidget* parent, Variante variante)
         carica();
         return;
     }
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     // A credit note opens with empty rows: the client's accounts come with the client.
     if (!incasso) return;
 

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/errori.h"
 #include "common/importi.h"
@@ -153,7 +154,7 @@ MCREVERSE::MCREVERSE(QWidget* parent, Genere genere) : QWidget(parent) {
     preparafinestra(this);
 
     connect(command1, &QPushButton::clicked, this, &MCREVERSE::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void MCREVERSE::calcolatotali() {

@@ -1,5 +1,6 @@
 #include "tables/REGPAG.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
@@ -138,7 +139,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     connect(List1, &QListWidget::itemClicked, this, &REGPAG::mostra);
     connect(command1, &QPushButton::clicked, this, &REGPAG::inserisci);
     connect(Command2, &QPushButton::clicked, this, &REGPAG::elimina);
-    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command3, this);
 
     riempilista();
 }

@@ -1,5 +1,6 @@
 #include "tables/RPC.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
@@ -88,7 +89,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     connect(Option1, &QRadioButton::clicked, this, &RPC::sceltamastro);
     connect(Option2, &QRadioButton::clicked, this, &RPC::sceltaconto);
     connect(command1, &QPushButton::clicked, this, &RPC::registra);
-    connect(Command3, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command3, this);
 
     Option2->setChecked(true);
     sceltaconto();

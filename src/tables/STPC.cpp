@@ -1,5 +1,6 @@
 #include "tables/STPC.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -35,5 +36,5 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this,
             [this] { stampapianoconti(windowTitle(), Option1->isChecked(), Check3->isChecked()); });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }

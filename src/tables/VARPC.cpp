@@ -1,6 +1,7 @@
 #include "tables/VARPC.h"
 
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
@@ -64,7 +65,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     connect(casella7, &CasellaNome::uscita, this, &VARPC::leggivoce);
     tabelle::installaselezioneintera(text1);
     connect(command1, &QPushButton::clicked, this, &VARPC::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void VARPC::leggivoce() {

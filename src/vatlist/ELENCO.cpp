@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/errori.h"
 #include "common/impaginazione.h"
@@ -194,7 +195,7 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
     });
     connect(command52, &QPushButton::clicked, this, &ELENCO::salva);
     connect(command51, &QPushButton::clicked, this, &ELENCO::apri);
-    connect(command1, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(command1, this);
     Picture1->codicefiscalelasciato = [this] { aggiornapercorso(); };
 
     carica();

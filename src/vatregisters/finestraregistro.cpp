@@ -1,5 +1,6 @@
 #include "vatregisters/finestraregistro.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/controllodata.h"
 #include "common/menupopup.h"
@@ -104,7 +105,7 @@ FinestraRegistro::FinestraRegistro(const char* nome, const QString& titolo, QWid
         if (!on) Check5->setChecked(false);
         Check5->setEnabled(on);
     });
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     connect(command1, &QPushButton::clicked, this, [this] {
         if (periodovalido()) stampa(Check25->isChecked());
     });

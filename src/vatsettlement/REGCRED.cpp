@@ -1,5 +1,6 @@
 #include "vatsettlement/REGCRED.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/messaggio.h"
@@ -28,7 +29,7 @@ REGCRED::REGCRED(QWidget* parent) : QWidget(parent) {
     installaguida(this, QStringLiteral("REGCRED"));
     preparafinestra(this);
     connect(command1, &QPushButton::clicked, this, &REGCRED::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void REGCRED::registra() {

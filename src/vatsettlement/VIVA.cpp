@@ -1,5 +1,6 @@
 #include "vatsettlement/VIVA.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/stato.h"
 #include "company/preparafinestra.h"
@@ -74,7 +75,7 @@ VIVA::VIVA(QWidget* parent) : QWidget(parent) {
             if (scelta) svuota();
         });
     connect(command1, &QPushButton::clicked, this, &VIVA::calcola);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 void VIVA::svuota() {

@@ -1,5 +1,6 @@
 #include "vatsettlement/finestraliquidazione.h"
 
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/stato.h"
@@ -56,7 +57,7 @@ FinestraLiquidazione::FinestraLiquidazione(const QString& nome, bool alternativa
         if (valorenumero(text600) > 99.0) text600->setText(QStringLiteral("99"));
     });
     connect(command1, &QPushButton::clicked, this, &FinestraLiquidazione::conferma);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
     installaguida(this, nome);
 }
 

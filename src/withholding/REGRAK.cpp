@@ -1,6 +1,7 @@
 #include "withholding/REGRAK.h"
 
 #include "common/allauscita.h"
+#include "common/chiusura.h"
 #include "common/controlli.h"
 #include "common/menupopup.h"
 #include "common/shared.h"
@@ -90,7 +91,7 @@ REGRAK::REGRAK(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* sorgente : {Text804, Text805, Text807})
         allauscita(sorgente, [this] { calcola(); });
     connect(command1, &QPushButton::clicked, this, &REGRAK::registra);
-    connect(Command2, &QPushButton::clicked, this, [this] { chiudifinestrafiglia(this); });
+    pulsantechiusura(Command2, this);
 }
 
 bool REGRAK::controllafornitore() {

@@ -734,9 +734,8 @@ TEST_F(Elenchi, ADefinitiveRegisterIsRecordedOnlyWhenItCameOutWhole) {
         EXPECT_TRUE(spooler.lavori("Lettera").isEmpty());
         EXPECT_EQ(leggiregia9(), 3);
         EXPECT_EQ(messaggiotest::prendi(),
-                  (QStringList{"La stampante \"Lettera\" non può stampare le pagine intere: il "
-                               "documento \"Stampa registro incassi/pagamenti\" non è stato "
-                               "stampato.",
+                  (QStringList{"La stampante \"Lettera\" non ha la carta A4: il documento "
+                               "\"Stampa registro incassi/pagamenti\" non è stato stampato.",
                                "La stampa definitiva non è stata registrata."}));
     }
     testsupport::Spooler spooler({{"Margini", testsupport::driver({testsupport::a4conmargini})}});

@@ -4,9 +4,12 @@
 #include "cashbook/manuale.h"
 #include "cashbook/registro.h"
 #include "cassa.h"
+#include "common/chiusura.h"
 #include "common/contatori.h"
 #include "common/date.h"
 #include "engine/faultvfs.h"
+#include "support/areafigli.h"
+#include "support/clic.h"
 #include "support/guastomostrato.h"
 #include "support/righeregistro.h"
 
@@ -14,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -519,6 +524,26 @@ TEST_F(Registro, NegativeAmountsMoveTheOtherWay) {
     EXPECT_EQ(b.conto, "00001");
     EXPECT_DOUBLE_EQ(b.dare, 20);
     EXPECT_DOUBLE_EQ(b.avere, 0);
+}
+
+// "Conto:" holding a name that is no account refuses it when left; "Annulla" held down as a hand
+// holds it closes the window all the same, at its first click, rather than the focus taken back
+// cancelling the press.
+TEST_F(Registro, AnnullaClosesWhateverContoHolds) {
+    testsupport::AreaFigli figli;
+    ASSERT_TRUE(figli.attiva());
+    auto* w = new REGXX;
+    QMdiSubWindow* cornice = incornicia(figli.area(), w);
+    cornice->show();
+    figli.area()->setActiveSubWindow(cornice);
+    QApplication::processEvents();
+    const QPointer<QWidget> guardia(w);
+    w->text10->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(w->text10, QStringLiteral("Canc"));
+    testsupport::cliccasuperficie(w->Command2);
+    EXPECT_TRUE(figli.chiusa(guardia));
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
 }
 
 TEST_F(Registro, OtherAmountsGoWithoutPartyAndMovementUnlessAsked) {

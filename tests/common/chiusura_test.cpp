@@ -7,6 +7,7 @@
 #include "common/messaggio.h"
 #include "common/stato.h"
 #include "support/areafigli.h"
+#include "support/clic.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -43,9 +45,9 @@ protected:
         annulla = new QPushButton(QStringLiteral("&Annulla"), finestra);
         righe->addWidget(registra);
         righe->addWidget(annulla);
-        QObject::connect(annulla, &QPushButton::clicked, finestra,
-                         [w = finestra] { chiudifinestrafiglia(w); });
-        incornicia(figli.area(), finestra)->show();
+        pulsantechiusura(annulla, finestra);
+        cornice = incornicia(figli.area(), finestra);
+        cornice->show();
         guardia = finestra;
     }
     void entra(QLineEdit* casella) {
@@ -70,6 +72,7 @@ protected:
     QLineEdit* seconda = nullptr;
     QPushButton* registra = nullptr;
     QPushButton* annulla = nullptr;
+    QMdiSubWindow* cornice = nullptr;
     QPointer<QWidget> guardia;
 };
 
@@ -134,6 +137,58 @@ TEST_F(Chiusura, NoLeaveCheckRunsForAClosingWindow) {
         EXPECT_EQ(finite, 0);
         EXPECT_EQ(propria.volte, 0);
     }
+}
+
+// The first box refuses what it holds, with a beep and the focus taken back, or with a message
+// and the focus taken back: "Annulla" held down as a hand holds it, the frame's close button held
+// the same way and Ctrl+F4 close the window at once, its box
+// unchecked. A press on "Annulla" released off it leaves the focus in the box.
+TEST_F(Chiusura, ThePressThatClosesAWindowRunsNoLeaveCheck) {
+    enum class Gesto { Annulla, Cornice, CtrlF4, Sfuggito };
+    for (const bool conmessaggio : {false, true})
+        for (const Gesto gesto : {Gesto::Annulla, Gesto::Cornice, Gesto::CtrlF4, Gesto::Sfuggito}) {
+            SCOPED_TRACE(testing::Message() << conmessaggio << " " << static_cast<int>(gesto));
+            apri();
+            int controlli = 0;
+            allauscita(prima, [this, &controlli, conmessaggio] {
+                ++controlli;
+                if (conmessaggio) messaggio(QStringLiteral("Rifiutato"), 48, QString());
+                rimettifuoco(prima);
+            });
+            entra(prima);
+            QTest::keyClicks(prima, QStringLiteral("Canc"));
+            switch (gesto) {
+            case Gesto::Annulla:
+                testsupport::cliccasuperficie(annulla);
+                break;
+            case Gesto::Cornice:
+                testsupport::chiudicornice(cornice);
+                break;
+            case Gesto::CtrlF4:
+                QTest::keyClick(prima, Qt::Key_F4, Qt::ControlModifier);
+                break;
+            case Gesto::Sfuggito: {
+                QWindow* superficie = annulla->window()->windowHandle();
+                const auto qui = [this](QWidget* w) {
+                    return annulla->window()->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+                };
+                QTest::mousePress(superficie, Qt::LeftButton, {}, qui(annulla));
+                QApplication::processEvents();
+                QTest::mouseMove(superficie, qui(seconda));
+                QTest::mouseRelease(superficie, Qt::LeftButton, {}, qui(seconda));
+                QApplication::processEvents();
+                break;
+            }
+            }
+            EXPECT_EQ(controlli, 0);
+            EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+            if (gesto == Gesto::Sfuggito) {
+                EXPECT_TRUE(prima->hasFocus());
+                EXPECT_TRUE(guardia);
+                chiudifinestrafiglia(finestra);
+            }
+            chiusa();
+        }
 }
 
 // A modal window deleted once its run is over, the focus still in a box.

@@ -1,7 +1,8 @@
 // A box that refuses what it holds takes the focus back once it is left, but never from another
-// window the user went to: it takes it back once its own window is used again.
+// window the user went to: it is left, and checked, once its own window is used again.
 #include "common/allauscita.h"
 #include "common/chiusura.h"
+#include "common/messaggio.h"
 #include "common/stato.h"
 #include "support/areafigli.h"
 
@@ -41,11 +42,14 @@ protected:
         figli.area()->setActiveSubWindow(f.cornice);
         return f;
     }
-    // The first box refuses "no": it counts its checks and takes the focus back.
-    void rifiuta(QLineEdit* casella) {
-        allauscita(casella, [this, casella] {
+    // The first box refuses "no", with a beep only or with a message: it counts its checks and
+    // takes the focus back.
+    void rifiuta(QLineEdit* casella, bool conmessaggio = false) {
+        allauscita(casella, [this, casella, conmessaggio] {
             ++controlli;
-            if (casella->text() == QLatin1String("no")) rimettifuoco(casella);
+            if (casella->text() != QLatin1String("no")) return;
+            if (conmessaggio) messaggio(QStringLiteral("Rifiutato"), 48, QString());
+            rimettifuoco(casella);
         });
     }
     static void eventi() {
@@ -53,6 +57,7 @@ protected:
             QApplication::processEvents();
     }
 
+    messaggiotest::Ambito gancio;
     testsupport::AreaFigli figli;
     int controlli = 0;
 };
@@ -69,58 +74,70 @@ TEST_F(RimettiFuoco, ARefusedBoxLeftWithinItsWindowTakesTheFocusBack) {
     EXPECT_TRUE(a.prima->hasFocus());
 }
 
-// Left for another window, the refused box leaves it the focus and what is typed; the first
-// use of its own window (a click into its other box, or its frame made active) gives it the
-// focus back, and its leaving checks it again. The window closed meanwhile takes nothing back.
+// Left for another window (one opened from the menu), the box is not left yet: no check runs,
+// no message comes, and that window keeps the focus and what is typed, whether the box refuses
+// with a beep only or with a message. The first use of its own window elsewhere (a click into its
+// other box) leaves it: it is checked then and takes the focus back; coming back into the box
+// itself (its frame made active) leaves it nothing, its next leaving checks it. The window closed
+// meanwhile checks nothing.
 TEST_F(RimettiFuoco, ARefusedBoxTakesNoFocusFromAnotherWindow) {
     enum class Ritorno { Clic, Cornice, Chiusa };
-    for (const Ritorno ritorno : {Ritorno::Clic, Ritorno::Cornice, Ritorno::Chiusa}) {
-        SCOPED_TRACE(static_cast<int>(ritorno));
-        controlli = 0;
-        const Finestra a = apri();
-        rifiuta(a.prima);
-        a.prima->setFocus(Qt::MouseFocusReason);
-        eventi();
-        ASSERT_TRUE(a.prima->hasFocus());
-        QTest::keyClicks(a.prima, QStringLiteral("no"));
-
-        const Finestra b = apri();
-        eventi();
-        EXPECT_EQ(controlli, 1);
-        EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
-        ASSERT_TRUE(b.prima->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("altra"));
-        eventi();
-        EXPECT_EQ(b.prima->text(), QStringLiteral("altra"));
-        EXPECT_EQ(a.prima->text(), QStringLiteral("no"));
-
-        const QPointer<QWidget> guardia(a.w);
-        switch (ritorno) {
-        case Ritorno::Clic:
-            QTest::mouseClick(a.seconda, Qt::LeftButton);
-            break;
-        case Ritorno::Cornice:
-            figli.area()->setActiveSubWindow(a.cornice);
-            break;
-        case Ritorno::Chiusa:
-            chiudifinestrafiglia(a.w);
-            EXPECT_TRUE(testsupport::eliminata(guardia));
-            figli.area()->setActiveSubWindow(b.cornice);
-            break;
-        }
-        eventi();
-        if (ritorno == Ritorno::Chiusa) {
-            EXPECT_TRUE(b.prima->hasFocus());
-        } else {
-            EXPECT_TRUE(a.prima->hasFocus());
-            QTest::keyClick(a.prima, Qt::Key_Tab);
+    for (const bool conmessaggio : {false, true})
+        for (const Ritorno ritorno : {Ritorno::Clic, Ritorno::Cornice, Ritorno::Chiusa}) {
+            SCOPED_TRACE(testing::Message() << conmessaggio << " " << static_cast<int>(ritorno));
+            controlli = 0;
+            const Finestra a = apri();
+            rifiuta(a.prima, conmessaggio);
+            a.prima->setFocus(Qt::MouseFocusReason);
             eventi();
-            EXPECT_EQ(controlli, 2);
-            EXPECT_TRUE(a.prima->hasFocus());
+            ASSERT_TRUE(a.prima->hasFocus());
+            QTest::keyClicks(a.prima, QStringLiteral("no"));
+
+            const Finestra b = apri();
+            eventi();
+            EXPECT_EQ(controlli, 0);
+            EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+            EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+            ASSERT_TRUE(b.prima->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("altra"));
+            eventi();
+            EXPECT_EQ(b.prima->text(), QStringLiteral("altra"));
+            EXPECT_EQ(a.prima->text(), QStringLiteral("no"));
+
+            const QPointer<QWidget> guardia(a.w);
+            switch (ritorno) {
+            case Ritorno::Clic:
+                QTest::mouseClick(a.seconda, Qt::LeftButton);
+                break;
+            case Ritorno::Cornice:
+                figli.area()->setActiveSubWindow(a.cornice);
+                break;
+            case Ritorno::Chiusa:
+                chiudifinestrafiglia(a.w);
+                EXPECT_TRUE(testsupport::eliminata(guardia));
+                figli.area()->setActiveSubWindow(b.cornice);
+                break;
+            }
+            eventi();
+            const QStringList detto{QStringLiteral("Rifiutato")};
+            if (ritorno == Ritorno::Chiusa) {
+                EXPECT_TRUE(b.prima->hasFocus());
+                EXPECT_EQ(controlli, 0);
+            } else {
+                EXPECT_TRUE(a.prima->hasFocus());
+                const int prima = ritorno == Ritorno::Clic ? 1 : 0;
+                EXPECT_EQ(controlli, prima);
+                EXPECT_EQ(messaggiotest::prendi(), conmessaggio && prima ? detto : QStringList());
+                QTest::keyClick(a.prima, Qt::Key_Tab);
+                eventi();
+                EXPECT_EQ(controlli, prima + 1);
+                EXPECT_EQ(messaggiotest::prendi(), conmessaggio ? detto : QStringList());
+                EXPECT_TRUE(a.prima->hasFocus());
+            }
+            figli.area()->closeAllSubWindows();
+            EXPECT_TRUE(testsupport::eliminata(QPointer<QWidget>(b.w)));
+            EXPECT_TRUE(testsupport::eliminata(guardia));
         }
-        figli.area()->closeAllSubWindows();
-        EXPECT_TRUE(testsupport::eliminata(QPointer<QWidget>(b.w)));
-    }
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "printing/uscita.h"
 #include "salesreg/contiricordati.h"
 #include "support/clic.h"
+#include "support/dialoghitest.h"
 #include "support/modale.h"
 #include "support/rifiutocasella.h"
 #include "support/tastiera.h"
+#include "tables/ricerca.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -678,6 +680,78 @@ TEST_F(Emissione, AFeeNoteIssuedRegisteredAndPrintedInThreeCopies) {
     for (const char* atteso :
          {"Rossi Mario", "Consulenza", "Trasferta", "1.168,80", "12/2026", "16/12/2026"})
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(atteso))) << atteso;
+}
+
+// "Stampa" of the document just registered, a print that did not go: the printer refusing it,
+// the printer dialog cancelled (several printers, none the default). The button stays usable
+// until a print goes.
+TEST_F(Emissione, APrintThatDidNotGoLeavesStampaUsable) {
+    testsupport::DialoghiTest scelte;
+    apri();
+    scriviparcella();
+    w->Command1->setFocus(Qt::TabFocusReason);
+    tasto(Qt::Key_Return);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    ASSERT_TRUE(w->Command2->isEnabled());
+    uscita::Invio risposta = uscita::Invio::Rifiutato;
+    uscita::servizi().invia = [&risposta](QPrinter&, const Documento&) { return risposta; };
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_EQ(messaggiotest::prendi().size(), 1u);
+    EXPECT_TRUE(w->Command2->isEnabled());
+
+    uscita::servizi().stampanti = [] { return QStringList{"Amministrazione", "Segreteria"}; };
+    uscita::servizi().predefinita = [] { return QString(); };
+    risposta = uscita::Invio::Accettato;
+    scelte.stampanti = {false, true};
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_TRUE(w->Command2->isEnabled());
+    testsupport::cliccatenuto(w->Command2);
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    EXPECT_FALSE(w->Command2->isEnabled());
+    EXPECT_EQ(scelte.chiestidi(testsupport::TipoDialogo::Stampante).size(), 2u);
+}
+
+// The client chosen from the F5 list, by Return or by a double click, then one held click into
+// another box ("Numero:", "Data:", the first row's account): the click lands where it was
+// aimed, not in the first line's description where leaving the client moves on.
+TEST_F(Emissione, TheFirstClickAfterALookupGoesWhereItIsAimed) {
+    const char* mete[] = {"text1", "text2", "controp(0)"};
+    for (const bool doppio : {false, true})
+        for (const char* meta : mete) {
+            SCOPED_TRACE(testing::Message() << doppio << " " << meta);
+            apri();
+            DocumentoVideo* d = w->documento;
+            d->text3->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            scrivi("Ro");
+            {
+                const auto attesa = testsupport::quandomodale<ricerca2>([doppio](ricerca2* r) {
+                    ASSERT_GT(r->List1->count(), 0);
+                    ASSERT_EQ(r->List1->currentItem()->text(), rossi);
+                    if (!doppio) {
+                        QTest::keyClick(r->List1, Qt::Key_Return);
+                        return;
+                    }
+                    QWidget* riga = r->List1->viewport();
+                    const QPoint punto = r->List1->visualItemRect(r->List1->currentItem()).center();
+                    QTest::mouseClick(riga, Qt::LeftButton, {}, punto);
+                    QTest::mouseDClick(riga, Qt::LeftButton, {}, punto);
+                });
+                tasto(Qt::Key_F5);
+            }
+            ASSERT_EQ(d->text3->text(), rossi);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            QApplication::processEvents();
+            QLineEdit* dove = box(meta);
+            ASSERT_TRUE(dove);
+            testsupport::cliccatenuto(dove);
+            QApplication::processEvents();
+            EXPECT_EQ(nomefuoco(), QString::fromLatin1(meta));
+            w.reset();
+        }
 }
 
 TEST_F(Emissione, ARefusedDocumentStaysOnScreenWithTheFocusOnItsBox) {

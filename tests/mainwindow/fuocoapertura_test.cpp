@@ -230,4 +230,52 @@ TEST_F(FuocoApertura, NoBoxLeftTakesTheFocusFromAWindowOpenedFromTheMenu) {
     }
 }
 
+// A box that refuses with a message ("Data fattura:" holding "99", the agent's tax code failing
+// its check), left for a window opened from the menu ("Clienti > Registrazione"): no message
+// comes, the window opened keeps the focus and what is typed. Back in the first window by a
+// click into another of its boxes, the box is left then: its message comes, and the date box has
+// the focus again.
+TEST_F(FuocoApertura, ABoxThatRefusesWithAMessageKeepsNoWindowOpenedFromTheMenuBehindIt) {
+    annolavoro = QStringLiteral("2015");
+    const struct {
+        const char* chiave;
+        const char* finestra;
+        const char* casella;
+        const char* scritto;
+        const char* altra; // the box clicked back into
+        const char* detto;
+        bool riprende; // the box takes the focus back
+    } casi[] = {{"f1", "REGSCA", "text3", "99", "text2", "La data inserita non è valida", true},
+                {"kfj4a", "CU2016", "text1", "RSSMRA45C12F205X", "text3",
+                 "Il codice fiscale non è corretto", false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        QWidget* finestra = nullptr;
+        QLineEdit* casella = nullptr;
+        ASSERT_NO_FATAL_FAILURE(scrivi(caso.chiave, caso.finestra, caso.casella,
+                                       QString::fromLatin1(caso.scritto), finestra, casella));
+        messaggiotest::pulisci();
+        menu("g2");
+        QWidget* conto = finestraaperta(QStringLiteral("RCLIENTE"));
+        ASSERT_NE(conto, nullptr);
+        EXPECT_EQ(messaggiotest::prendi(), QStringList());
+        auto* fuoco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(fuoco, nullptr);
+        EXPECT_TRUE(conto->isAncestorOf(fuoco));
+        QTest::keyClicks(fuoco, QStringLiteral("Rossi Mario"));
+        EXPECT_EQ(fuoco->text(), QStringLiteral("Rossi Mario"));
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+        auto* altra = finestra->findChild<QLineEdit*>(QString::fromLatin1(caso.altra));
+        ASSERT_NE(altra, nullptr);
+        QTest::mouseClick(altra, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{QString::fromUtf8(caso.detto)});
+        EXPECT_EQ(QApplication::focusWidget(), caso.riprende ? casella : altra);
+        messaggiotest::pulisci();
+        chiudifiglie();
+    }
+}
+
 } // namespace

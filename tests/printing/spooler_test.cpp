@@ -109,7 +109,8 @@ TEST_F(SpoolerTest, ALandscapeRegisterOnADriverWithMarginsComesOutWholeInside) {
 }
 
 // A driver without the document's paper cannot print its pages whole: nothing is sent, and the
-// user is told which printer and which document, so a definitive print records nothing.
+// user is told which printer, which paper it has not and which document, so a definitive print
+// records nothing.
 TEST_F(SpoolerTest, ADriverWithoutThePaperSendsNothingAndSaysSo) {
     avvia({{"Lettera", testsupport::driver({testsupport::letterconmargini})}});
     if (IsSkipped()) return;
@@ -117,8 +118,8 @@ TEST_F(SpoolerTest, ADriverWithoutThePaperSendsNothingAndSaysSo) {
     EXPECT_FALSE(definitivadaregistrare(stampapagine(titolo, registroorizzontale(), false, 1)));
     EXPECT_TRUE(spooler->lavori(QStringLiteral("Lettera")).isEmpty());
     EXPECT_EQ(messaggiotest::testi(),
-              (QStringList{"La stampante \"Lettera\" non può stampare le pagine intere: il "
-                           "documento \"Stampa registro incassi/pagamenti\" non è stato stampato.",
+              (QStringList{"La stampante \"Lettera\" non ha la carta A4: il documento \"Stampa "
+                           "registro incassi/pagamenti\" non è stato stampato.",
                            "La stampa definitiva non è stata registrata."}));
 }
 

@@ -49,6 +49,7 @@ TEST_F(UscitaTest, TheMessageNamesThePrinterWhyAndTheDocument) {
         const char* stampante;
         const char* titolo;
         const char* atteso;
+        const char* carta = "";
     } casi[] = {
         {Invio::NonInstallata, "Ufficio", "Stampa registro iva vendite",
          "La stampante \"Ufficio\" non è installata: il documento \"Stampa registro iva "
@@ -64,13 +65,17 @@ TEST_F(UscitaTest, TheMessageNamesThePrinterWhyAndTheDocument) {
         {Invio::NonIntera, "Ufficio", "Stampa registro incassi/pagamenti",
          "La stampante \"Ufficio\" non può stampare le pagine intere: il documento \"Stampa "
          "registro incassi/pagamenti\" non è stato stampato."},
+        {Invio::SenzaCarta, "Ufficio", "Liquidazione IVA",
+         "La stampante \"Ufficio\" non ha la carta A4: il documento \"Liquidazione IVA\" non è "
+         "stato stampato.",
+         "A4"},
         {Invio::Rifiutato, "Ufficio", "Liquidazione IVA",
          "La stampante \"Ufficio\" non ha accettato la stampa: il documento \"Liquidazione IVA\" "
          "non è stato stampato."},
     };
     for (const auto& c : casi)
         EXPECT_EQ(uscita::avvisoinvio(c.invio, QString::fromUtf8(c.stampante),
-                                      QString::fromUtf8(c.titolo)),
+                                      QString::fromUtf8(c.titolo), QString::fromUtf8(c.carta)),
                   QString::fromUtf8(c.atteso));
 }
 
@@ -194,6 +199,39 @@ TEST_F(UscitaTest, APrinterSetToAFileAnswersWhetherTheFileIsThere) {
                       ? QStringList()
                       : QStringList{QStringLiteral("Impossibile creare il file PDF ") + file});
         messaggiotest::pulisci();
+    }
+}
+
+// The printer dialog opened for a document (a preview's "Stampante") names that document, as the
+// job and, for a printer set to a file, as the file in the folder of the last one, never the
+// document printed before.
+TEST_F(UscitaTest, ThePrinterDialogNamesTheDocumentAboutToPrint) {
+    testsupport::DialoghiTest scelte;
+    QStringList visti;
+    scelte.rispostastampante = [&visti](const testsupport::DialogoChiesto&) {
+        const QPrinter& stampante = uscita::stampantecorrente();
+        visti << stampante.docName() << stampante.outputFileName();
+        return false;
+    };
+    for (const bool sufile : {false, true}) {
+        SCOPED_TRACE(sufile);
+        uscita::ripristina();
+        uscita::servizi().stampanti = [] { return QStringList{QStringLiteral("Ufficio")}; };
+        uscita::servizi().invia = [](QPrinter&, const Documento&) { return Invio::Accettato; };
+        if (sufile) {
+            QPrinter& stampante = uscita::stampantecorrente();
+            stampante.setOutputFormat(QPrinter::PdfFormat);
+            stampante.setOutputFileName(percorso("Nota spese n. 1.pdf"));
+        }
+        ASSERT_TRUE(
+            componipagine(superficie, QStringLiteral("Nota spese n. 1"), {{"Onorario"}}, false));
+        ASSERT_TRUE(componipagine(superficie, QStringLiteral("Stampa registro incassi/pagamenti"),
+                                  {{"riga"}}, true));
+        visti.clear();
+        EXPECT_FALSE(superficie.sceltastampante());
+        EXPECT_EQ(visti, (QStringList{QStringLiteral("Stampa registro incassi/pagamenti"),
+                                      sufile ? percorso("Stampa registro incassi-pagamenti.pdf")
+                                             : QString()}));
     }
 }
 

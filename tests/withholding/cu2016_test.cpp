@@ -1,9 +1,12 @@
 // The certification window driven through its controls: the rows typed and taken back, the
 // file, the saved entries and their chooser, the recipients from the register.
 #include "cartellaritenute.h"
+#include "common/chiusura.h"
 #include "esempiocertificazione.h"
 #include "printing/ANTEP.h"
 #include "printing/superficie.h"
+#include "support/areafigli.h"
+#include "support/clic.h"
 #include "support/modale.h"
 #include "support/tastiera.h"
 #include "withholding/CU2016.h"
@@ -17,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -80,6 +85,34 @@ protected:
         f.command3->click();
     }
 };
+
+// A tax code that fails its check is told when its box is left, never on the way out: the frame's
+// close button held as a hand holds it, or Ctrl+F4, closes the window at once.
+TEST_F(FinestraCU, AWrongTaxCodeDoesNotKeepTheWindowOpen) {
+    for (const bool cornice : {true, false}) {
+        SCOPED_TRACE(cornice ? "close button" : "Ctrl+F4");
+        testsupport::AreaFigli figli;
+        ASSERT_TRUE(figli.attiva());
+        auto* f = new CU2016;
+        QMdiSubWindow* telaio = incornicia(figli.area(), f);
+        telaio->show();
+        figli.area()->setActiveSubWindow(telaio);
+        QApplication::processEvents();
+        const QPointer<QWidget> guardia(f);
+        f->text1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(f->text1->hasFocus());
+        f->text1->selectAll();
+        QTest::keyClicks(f->text1, QStringLiteral("RSSMRA45C12F205X"));
+        messaggiotest::pulisci();
+        if (cornice)
+            testsupport::chiudicornice(telaio);
+        else
+            QTest::keyClick(f->text1, Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(figli.chiusa(guardia));
+        EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+    }
+}
 
 TEST_F(FinestraCU, OpeningTheWorkedFileAndItsPrintout) {
     annolavoro = QStringLiteral("2016");
