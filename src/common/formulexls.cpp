@@ -264,11 +264,13 @@ public:
             if (qui == 0) return false; // a wide character cut by the record's end
             if (testo) {
                 const char* c = parti_[i_].constData() + o_;
-                if (larghi)
+                if (larghi) {
+                    testo->reserve(testo->size() + qui);
                     for (qint64 k = 0; k < qui; ++k)
                         testo->append(QChar(u16(parti_[i_], o_ + 2 * k)));
-                else
-                    testo->append(QString::fromLatin1(c, qui));
+                } else {
+                    testo->append(QLatin1StringView(c, qui));
+                }
             }
             avanza(qui * larghezza);
             n -= qui;
@@ -321,25 +323,29 @@ Condivisi condivisi(const QByteArray& d) {
     return c;
 }
 
-// Each text of the shared strings, in order, to ciascuno when given (its index and characters);
-// false when they do not hold what they declare.
+// Each text of the shared strings, in order, to ciascuno when given (its index and characters),
+// of those of a length that quali takes when it is given; false when they do not hold what they
+// declare.
 bool scorricondivisi(const std::vector<QByteArray>& parti,
-                     const std::function<void(quint32, const QString&)>& ciascuno) {
+                     const std::function<void(quint32, const QString&)>& ciascuno,
+                     const std::function<bool(quint32)>& quali = {}) {
     Spezzato s(parti);
     const auto totali = s.numero(4), unici = s.numero(4);
     if (!totali || !unici) return false;
+    QString testo; // its room kept from one text to the next
     for (quint32 k = 0; k < *unici; ++k) {
         const auto lunghezza = s.numero(2), forma = s.numero(1);
         if (!lunghezza || !forma) return false;
         // Runs of formats (4 bytes each) and the phonetic text follow the characters.
         const auto formati = *forma & 0x08 ? s.numero(2) : std::optional<quint32>(0);
         const auto fonetica = *forma & 0x04 ? s.numero(4) : std::optional<quint32>(0);
-        QString testo;
+        const bool dato = ciascuno && (!quali || quali(*lunghezza));
+        testo.resize(0);
         if (!formati || !fonetica ||
-            !s.caratteri(*lunghezza, *forma & 0x01, ciascuno ? &testo : nullptr) ||
+            !s.caratteri(*lunghezza, *forma & 0x01, dato ? &testo : nullptr) ||
             !s.salta(4LL * *formati + *fonetica))
             return false;
-        if (ciascuno) ciascuno(k, testo);
+        if (dato) ciascuno(k, testo);
     }
     return true;
 }
@@ -353,15 +359,19 @@ bool largo(const QString& testo) {
 // Whether the library cannot be given a shared text as it is: one of no characters it takes
 // for a forged file, one that no record holds whole it reads wrong.
 bool nonperlalibreria(const QString& testo) {
-    return testo.isEmpty() || 3 + testo.size() * (largo(testo) ? 2 : 1) > massimorecord;
+    if (testo.isEmpty()) return true;
+    return 3 + testo.size() * 2 > massimorecord &&
+           3 + testo.size() * (largo(testo) ? 2 : 1) > massimorecord;
+}
+// The same of a text's length alone: whether nonperlalibreria may be true of a text this long.
+bool forsenonperlalibreria(quint32 caratteri) {
+    return caratteri == 0 || 3 + 2LL * caratteri > massimorecord;
 }
 
 } // namespace
 
 bool LibroXls::testisani() const {
-    if (!biff8_) return true;
-    const Condivisi c = condivisi(d_);
-    return c.inizio < 0 || scorricondivisi(c.parti, {});
+    return testisani_;
 }
 
 std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) {
@@ -394,10 +404,14 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) 
     }
     if (libro.biff8_) {
         const Condivisi c = condivisi(d);
+        // The texts are read once: whether they hold what they declare is kept.
         if (c.inizio >= 0)
-            scorricondivisi(c.parti, [&](quint32 k, const QString& testo) {
-                if (nonperlalibreria(testo)) libro.lunghi_[k] = testo;
-            });
+            libro.testisani_ = scorricondivisi(
+                c.parti,
+                [&](quint32 k, const QString& testo) {
+                    if (nonperlalibreria(testo)) libro.lunghi_[k] = testo;
+                },
+                forsenonperlalibreria);
     }
     return libro;
 }
@@ -761,33 +775,47 @@ QByteArray LibroXls::perlalibreria() const {
     if (!biff8_ || testi.inizio < 0) return c;
     // Every shared text whole in a record, the library's way: it reads a text cut between two
     // records only where the rest fits the next, and nothing of one cut twice.
-    QByteArray sst, corrente = testi.parti[0].left(8);
-    quint16 tipocorrente = 0x00FC;
-    const auto chiudi = [&] {
-        QByteArray testa(4, '\0');
-        poni16(testa.data(), 0, tipocorrente);
-        poni16(testa.data(), 2, static_cast<quint16>(corrente.size()));
-        sst += testa + corrente;
-        corrente.clear();
-        tipocorrente = 0x003C;
+    // Each record written in place, its length put when it is closed: no text made twice.
+    QByteArray sst;
+    sst.reserve(testi.fine - testi.inizio + (testi.fine - testi.inizio) / 8 + 64);
+    qint64 testa = 0; // where the record being filled begins
+    const auto apre = [&](quint16 tipo) {
+        testa = sst.size();
+        sst.resize(testa + 4);
+        poni16(sst.data(), testa, tipo);
     };
+    const auto chiudi = [&] {
+        poni16(sst.data(), testa + 2, static_cast<quint16>(sst.size() - testa - 4));
+    };
+    apre(0x00FC);
+    sst.append(testi.parti[0].left(8));
     const bool letti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
         const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
         const bool larghi = largo(t);
-        QByteArray voce(3, '\0');
-        poni16(voce.data(), 0, static_cast<quint16>(t.size()));
-        voce[2] = larghi ? 1 : 0;
+        const qint64 voce = 3 + t.size() * (larghi ? 2 : 1);
+        if (sst.size() - testa - 4 + voce > massimorecord) {
+            chiudi();
+            apre(0x003C);
+        }
+        const qint64 p = sst.size();
+        sst.resize(p + voce);
+        char* q = sst.data() + p;
+        poni16(q, 0, static_cast<quint16>(t.size()));
+        q[2] = larghi ? 1 : 0;
         if (larghi)
-            voce.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+            std::memcpy(q + 3, t.utf16(), static_cast<size_t>(t.size()) * 2);
         else
-            voce += t.toLatin1();
-        if (corrente.size() + voce.size() > massimorecord) chiudi();
-        corrente += voce;
+            for (qsizetype i = 0; i < t.size(); ++i)
+                q[3 + i] = static_cast<char>(t[i].unicode());
     });
     if (!letti) return c;
     chiudi();
     const qint64 scarto = sst.size() - (testi.fine - testi.inizio);
-    QByteArray nuovo = c.left(testi.inizio) + sst + c.mid(testi.fine);
+    QByteArray nuovo;
+    nuovo.reserve(c.size() + scarto);
+    nuovo.append(QByteArrayView(c).first(testi.inizio));
+    nuovo.append(sst);
+    nuovo.append(QByteArrayView(c).sliced(testi.fine));
     c.clear(); // the reader's memory holds the workbook as few times as it can
     // The sheets begin where they began, moved by the shared texts' new length.
     for (qint64 p = record(d_, 0, &tipo, &dati); p >= 0 && tipo != 0x000A;) {
