@@ -80,6 +80,7 @@ public:
     QString conto(const QString& codice, const QString& alternativa) {
         return codice.isEmpty() ? alternativa : conti_.nome(codice);
     }
+    QString conto(const std::string& codice) { return conti_.nome(codice); }
     // The description of a row's code; a code the table lacks is reported at posizione as every
     // read is, and prints none.
     QString iva(const QString& codice, int16_t posizione) {
@@ -263,6 +264,7 @@ struct Lettura {
               const QString& continuazione) {
         if (precedente != numero || letto.documenti.empty()) letto.documenti.emplace_back();
         QStringList riga;
+        riga.reserve(3);
         if (!precedente.isEmpty() && precedente != numero) riga.append(separatore);
         if (propria)
             riga << prima << seconda << separatore;
@@ -551,7 +553,7 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
 
         const std::string& fornitore = testocampo(r, IaFornitore);
         const QString nome =
-            fornitore.empty() ? testo(IaCausale) : nomi.conto(testo(IaFornitore), QString());
+            fornitore.empty() ? testo(IaCausale) : nomi.conto(fornitore);
         const QString imponibile = importovuoto(numero(IaImponibile));
         const QString iva = importovuoto(numero(IaIva));
         const QString totale = importoregistro(numero(IaTotale));
