@@ -753,8 +753,63 @@ void formaperlalibreria(char* d, qint64 p, const QByteArray& dati, bool biff8, q
 } // namespace
 
 QByteArray LibroXls::perlalibreria() const {
-    QByteArray c = d_;
+    // Every shared text whole in a record, the library's way: it reads a text cut between two
+    // records only where the rest fits the next, and nothing of one cut twice.
+    // Each record written in place, its length put when it is closed: no text made twice.
+    const Condivisi testi = biff8_ ? condivisi(d_) : Condivisi{};
+    QByteArray sst;
+    bool rifatti = false;
+    if (testi.inizio >= 0) {
+        sst.reserve(testi.fine - testi.inizio + (testi.fine - testi.inizio) / 8 + 64);
+        qint64 testa = 0; // where the record being filled begins
+        const auto apre = [&](quint16 tipo) {
+            testa = sst.size();
+            sst.resize(testa + 4);
+            poni16(sst.data(), testa, tipo);
+        };
+        const auto chiudi = [&] {
+            poni16(sst.data(), testa + 2, static_cast<quint16>(sst.size() - testa - 4));
+        };
+        apre(0x00FC);
+        sst.append(testi.parti[0].left(8));
+        rifatti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
+            const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
+            const bool larghi = largo(t);
+            const qint64 voce = 3 + t.size() * (larghi ? 2 : 1);
+            if (sst.size() - testa - 4 + voce > massimorecord) {
+                chiudi();
+                apre(0x003C);
+            }
+            const qint64 p = sst.size();
+            sst.resize(p + voce);
+            char* q = sst.data() + p;
+            poni16(q, 0, static_cast<quint16>(t.size()));
+            q[2] = larghi ? 1 : 0;
+            if (larghi)
+                std::memcpy(q + 3, t.utf16(), static_cast<size_t>(t.size()) * 2);
+            else
+                for (qsizetype i = 0; i < t.size(); ++i)
+                    q[3 + i] = static_cast<char>(t[i].unicode());
+        });
+        if (rifatti) chiudi();
+    }
+    // The stream made once, the shared texts laid out again in it (unless they could not be
+    // read), what follows them moved by their new length; the reader's memory holds the
+    // workbook as few times as it can.
+    const qint64 scarto = rifatti ? sst.size() - (testi.fine - testi.inizio) : 0;
+    QByteArray c;
+    if (rifatti) {
+        c.reserve(d_.size() + scarto);
+        c.append(QByteArrayView(d_).first(testi.inizio));
+        c.append(sst);
+        c.append(QByteArrayView(d_).sliced(testi.fine));
+    } else {
+        c = QByteArray(d_.constData(), d_.size());
+    }
+    sst.clear();
     char* scritta = c.data();
+    // Where a record of the stream as read stands in the one made.
+    const auto dove = [&](qint64 p) { return rifatti && p >= testi.fine ? p + scarto : p; };
     quint16 tipo = 0;
     QByteArray dati;
     int dentro = 0;
@@ -763,69 +818,24 @@ QByteArray LibroXls::perlalibreria() const {
         if (dentro == 0) break;
         if (dentro > 1) {
             // A chart inside a sheet: the library would end the sheet at its end.
-            poni16(scritta, p, taciuto);
+            poni16(scritta, dove(p), taciuto);
         } else if (tipo == 0x041E) {
-            formaperlalibreria(scritta, p + 4, dati, biff8_, codifica_);
+            formaperlalibreria(scritta, dove(p) + 4, dati, biff8_, codifica_);
         } else if (tipo == 0x0204 && !testodentro(dati, 6, 2, biff8_)) {
-            poni16(scritta, p, taciuto); // its text is read by valori
+            poni16(scritta, dove(p), taciuto); // its text is read by valori
         }
         if (tipo == 0x000A) --dentro;
     }
-    const Condivisi testi = condivisi(d_);
-    if (!biff8_ || testi.inizio < 0) return c;
-    // Every shared text whole in a record, the library's way: it reads a text cut between two
-    // records only where the rest fits the next, and nothing of one cut twice.
-    // Each record written in place, its length put when it is closed: no text made twice.
-    QByteArray sst;
-    sst.reserve(testi.fine - testi.inizio + (testi.fine - testi.inizio) / 8 + 64);
-    qint64 testa = 0; // where the record being filled begins
-    const auto apre = [&](quint16 tipo) {
-        testa = sst.size();
-        sst.resize(testa + 4);
-        poni16(sst.data(), testa, tipo);
-    };
-    const auto chiudi = [&] {
-        poni16(sst.data(), testa + 2, static_cast<quint16>(sst.size() - testa - 4));
-    };
-    apre(0x00FC);
-    sst.append(testi.parti[0].left(8));
-    const bool letti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
-        const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
-        const bool larghi = largo(t);
-        const qint64 voce = 3 + t.size() * (larghi ? 2 : 1);
-        if (sst.size() - testa - 4 + voce > massimorecord) {
-            chiudi();
-            apre(0x003C);
-        }
-        const qint64 p = sst.size();
-        sst.resize(p + voce);
-        char* q = sst.data() + p;
-        poni16(q, 0, static_cast<quint16>(t.size()));
-        q[2] = larghi ? 1 : 0;
-        if (larghi)
-            std::memcpy(q + 3, t.utf16(), static_cast<size_t>(t.size()) * 2);
-        else
-            for (qsizetype i = 0; i < t.size(); ++i)
-                q[3 + i] = static_cast<char>(t[i].unicode());
-    });
-    if (!letti) return c;
-    chiudi();
-    const qint64 scarto = sst.size() - (testi.fine - testi.inizio);
-    QByteArray nuovo;
-    nuovo.reserve(c.size() + scarto);
-    nuovo.append(QByteArrayView(c).first(testi.inizio));
-    nuovo.append(sst);
-    nuovo.append(QByteArrayView(c).sliced(testi.fine));
-    c.clear(); // the reader's memory holds the workbook as few times as it can
+    if (!rifatti) return c;
     // The sheets begin where they began, moved by the shared texts' new length.
     for (qint64 p = record(d_, 0, &tipo, &dati); p >= 0 && tipo != 0x000A;) {
         const qint64 qui = p;
-        p = record(nuovo, p, &tipo, &dati);
+        p = record(c, p, &tipo, &dati);
         if (p >= 0 && tipo == 0x0085 && dati.size() >= 4 && u32(dati, 0) >= testi.fine) {
             const quint32 inizio = static_cast<quint32>(u32(dati, 0) + scarto);
             for (int i = 0; i < 4; ++i)
-                nuovo[qui + 4 + i] = static_cast<char>(inizio >> (8 * i));
+                scritta[qui + 4 + i] = static_cast<char>(inizio >> (8 * i));
         }
     }
-    return nuovo;
+    return c;
 }
