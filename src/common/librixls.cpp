@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QtEndian>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,23 +237,38 @@ void RispostaXls::testa(const LetturaXls& l) {
     dati_.append(t);
 }
 
-void RispostaXls::cella(char tipo, int riga, int colonna) {
-    // The reader writes while the program takes what came before.
-    if (dati_.size() >= 256 * 1024) scarica();
-    dati_.append(tipo);
-    aggiunginumero(dati_, static_cast<qint32>(riga));
-    aggiunginumero(dati_, static_cast<qint32>(colonna));
+namespace {
+
+// v little-endian at p; what follows it.
+template <typename T> char* poninumero(char* p, T v) {
+    v = qToLittleEndian(v);
+    std::memcpy(p, &v, sizeof v);
+    return p + sizeof v;
+}
+
+} // namespace
+
+char* RispostaXls::cella(char tipo, int riga, int colonna, qsizetype n) {
+    // The reader writes while the program takes what came before; the part's room is kept
+    // from one part to the next.
+    constexpr qsizetype parte = 256 * 1024;
+    if (dati_.size() >= parte) scarica();
+    if (dati_.capacity() < parte + n) dati_.reserve(parte + n);
+    const qsizetype p = dati_.size();
+    dati_.resize(p + n);
+    char* d = dati_.data() + p;
+    *d = tipo;
+    return poninumero(poninumero(d + 1, static_cast<qint32>(riga)), static_cast<qint32>(colonna));
 }
 
 void RispostaXls::numero(int riga, int colonna, double valore) {
-    cella('N', riga, colonna);
-    aggiunginumero(dati_, valore);
+    poninumero(cella('N', riga, colonna, 17), valore);
 }
 
 void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
-    cella('S', riga, colonna);
-    aggiunginumero(dati_, static_cast<quint32>(utf8.size()));
-    dati_.append(utf8);
+    char* d = cella('S', riga, colonna, 13 + utf8.size());
+    d = poninumero(d, static_cast<quint32>(utf8.size()));
+    if (!utf8.isEmpty()) std::memcpy(d, utf8.data(), static_cast<size_t>(utf8.size()));
 }
 
 void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
@@ -270,6 +287,6 @@ bool RispostaXls::fine(LetturaXls::Esito esito) {
 bool RispostaXls::scarica() {
     if (guasto_) return false;
     guasto_ = !scrivitutto(descrittore_, dati_);
-    dati_.clear();
+    dati_.resize(0);
     return !guasto_;
 }
