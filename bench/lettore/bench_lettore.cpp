@@ -81,10 +81,10 @@ void aprixls(benchmark::State& state, bool pronto) {
         check(f.celle.size() == (kRighe + 1) * 8, "cells");
     }
     // The readers' own CPU (user and system), each waited for when its read ends.
-    state.counters["lettore_ms"] = benchmark::Counter(
-        (cpufigli() - prima) * 1e3 / static_cast<double>(state.iterations()));
-    state.counters["sistema_ms"] = benchmark::Counter(
-        (cpufigli(true) - sistema) * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["lettore_ms"] =
+        benchmark::Counter((cpufigli() - prima) * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["sistema_ms"] = benchmark::Counter((cpufigli(true) - sistema) * 1e3 /
+                                                      static_cast<double>(state.iterations()));
 }
 
 void BM_ApriXls(benchmark::State& state) {

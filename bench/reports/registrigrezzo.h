@@ -14,8 +14,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringBuilder>
-#include <array>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace {
@@ -170,20 +170,19 @@ RegistroImpaginato acquistiimpaginati(const Grezzo& g, const Grezzo& installazio
     };
     std::array<Slot, 25> slot;
     QHash<QString, int> slotcodice;
-    perogniriga(installazione.prepara("SELECT k, f1, f2, f3, f4 FROM civa WHERE length(k) <= 2"),
-                [&](sqlite3_stmt* r) {
-                    const QString k = testo(r, 0);
-                    bool ok = false;
-                    const int i = k.toInt(&ok);
-                    if (!ok || i < 0 || i > 24 || (i == 0) != (k == u"0") ||
-                        (i > 0 && k.size() != 2))
-                        return;
-                    slot[i] = {testo(r, 4), sqlite3_column_double(r, 2),
-                               sqlite3_column_int(r, 3) > 0, {}, {}};
-                    const QString codice = testo(r, 1).toUpper();
-                    if (!codice.isEmpty() && slotcodice.value(codice, 25) > i)
-                        slotcodice.insert(codice, i);
-                });
+    perogniriga(
+        installazione.prepara("SELECT k, f1, f2, f3, f4 FROM civa WHERE length(k) <= 2"),
+        [&](sqlite3_stmt* r) {
+            const QString k = testo(r, 0);
+            bool ok = false;
+            const int i = k.toInt(&ok);
+            if (!ok || i < 0 || i > 24 || (i == 0) != (k == u"0") || (i > 0 && k.size() != 2))
+                return;
+            slot[i] = {
+                testo(r, 4), sqlite3_column_double(r, 2), sqlite3_column_int(r, 3) > 0, {}, {}};
+            const QString codice = testo(r, 1).toUpper();
+            if (!codice.isEmpty() && slotcodice.value(codice, 25) > i) slotcodice.insert(codice, i);
+        });
     const QHash<QString, QString> descrizioni = descrizionigrezze(installazione);
 
     const QString regola = rigarapporto(98), separatore(98, u'-');
