@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,7 +63,7 @@ public:
                 } else {
                     quint32 n = 0;
                     if (!prendinumero(b, q, &n) || b.size() - q < n) break;
-                    valore = QString::fromUtf8(b.data() + q, n);
+                    valore = testo(colonna, QByteArrayView(b.data() + q, n));
                     q += n;
                 }
                 // What the callers index by is held to the grid, and the grid to the bounds.
@@ -84,6 +86,21 @@ public:
 
     bool finito() const { return finito_ || guasto_; }
 
+    // A text cell's text; the one before it in its column again when it is the same, so that a
+    // column that repeats a value holds it once.
+    QString testo(qint32 colonna, QByteArrayView utf8) {
+        if (colonna < 1 || colonna > 16384 || utf8.isEmpty()) return QString::fromUtf8(utf8);
+        if (static_cast<size_t>(colonna) > ultimi_.size()) ultimi_.resize(colonna);
+        auto& [byte, testo] = ultimi_[static_cast<size_t>(colonna - 1)];
+        if (byte.size() == utf8.size() &&
+            std::memcmp(byte.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0)
+            return testo;
+        testo = QString::fromUtf8(utf8);
+        byte.resize(utf8.size()); // its room kept from one text to the next
+        std::memcpy(byte.data(), utf8.data(), static_cast<size_t>(utf8.size()));
+        return testo;
+    }
+
     // Illeggibile unless the answer came whole; one cut short by the reader's time, so told.
     LetturaXls lettura(bool intera, bool scaduto) const {
         LetturaXls l = intera && !guasto_ && finito_ ? l_ : LetturaXls{};
@@ -93,6 +110,7 @@ public:
 
 private:
     const CellaXls* cella_;
+    std::vector<std::pair<QByteArray, QString>> ultimi_; // each column's last text, as it came
     LetturaXls l_;
     qsizetype celle_ = 0;
     bool testa_ = false, entro_ = false, finito_ = false, guasto_ = false;
