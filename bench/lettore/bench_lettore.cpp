@@ -34,6 +34,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,16 +57,34 @@ const QString& libro() {
     return file;
 }
 
+// The CPU seconds of the children waited for so far.
+double cpufigli(bool solosistema = false) {
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    if (solosistema)
+        return static_cast<double>(uso.ru_stime.tv_sec) +
+               static_cast<double>(uso.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
 // "Apri" with the reader the spreadsheet starts while the user chooses the file, or with none
 // ahead, each read starting its own (BM_ApriXlsSenza).
 void aprixls(benchmark::State& state, bool pronto) {
     lettorepronto(pronto);
+    libro();
+    const double prima = cpufigli(), sistema = cpufigli(true);
     for (auto _ : state) {
         attendilettore(state);
         FoglioLetto f;
         check(leggixls(libro(), &f), "leggixls");
         check(f.celle.size() == (kRighe + 1) * 8, "cells");
     }
+    // The readers' own CPU (user and system), each waited for when its read ends.
+    state.counters["lettore_ms"] =
+        benchmark::Counter((cpufigli() - prima) * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["sistema_ms"] = benchmark::Counter((cpufigli(true) - sistema) * 1e3 /
+                                                      static_cast<double>(state.iterations()));
 }
 
 void BM_ApriXls(benchmark::State& state) {

@@ -12,6 +12,8 @@
 //   - BM_LiquidazioneAnno / BM_LiquidazioneAnnoGrezzo: the settlement of the year;
 //   - BM_RegistroVenditeMese / BM_RegistroVenditeMeseGrezzo: the sales register of March;
 //   - BM_RegistroAcquistiMese / BM_RegistroAcquistiMeseGrezzo: the purchase register of March;
+//     BM_RegistroAcquistiMesePagine: the same composed whole (its pages compared to the
+//     program's);
 //   - BM_VociPeriodo / BM_VociPeriodoGrezzo: the collections of 1-7 March as the period list
 //     reads them, every record whole; BM_VociPeriodoPagamenti / ...Grezzo: the payments of
 //     1-14 March, the same way.
@@ -69,6 +71,9 @@ struct Anno {
         apriciva(0);
         riempiquadrore();
         letturadataz.ragione_sociale = QStringLiteral("Studio di prova");
+        letturadataz.indirizzo = QStringLiteral("Via Mazzini 12");
+        letturadataz.citta = QStringLiteral("20121 Milano MI");
+        letturadataz.partita_iva = QStringLiteral("01234567890");
         check(creaarchivio<RecPc>(nomeannoazienda(QStringLiteral("pc"))) == 0, "create pc");
         check(creaarchivio<RecPp>(nomeannoazienda(QStringLiteral("pp"))) == 0, "create pp");
         check(creaarchivio<RecIv>(nomeannoazienda(QStringLiteral("iv"))) == 0, "create iv");
@@ -354,6 +359,26 @@ void BM_RegistroAcquistiMeseGrezzo(benchmark::State& state) {
     }
 }
 
+// The same register composed whole by plain SQLite: the same pages, entries and gaps, checked
+// against the program's before the timing.
+void BM_RegistroAcquistiMesePagine(benchmark::State& state) {
+    anno();
+    apripc(0);
+    OpzioniRegistro o;
+    o.mese = 3;
+    const RegistroComposto programma = componiregistroacquisti(o, 60);
+    chiudipc(0);
+    const RegistroImpaginato fatto = acquistiimpaginati(grezzo(), installazione(), 60);
+    check(fatto.pagine == programma.pagine, "register pages");
+    check(fatto.voci == programma.ultimoprogressivo, "register entries");
+    check(fatto.salti == programma.salti, "register gaps");
+    for (auto _ : state) {
+        const RegistroImpaginato m = acquistiimpaginati(grezzo(), installazione(), 60);
+        benchmark::DoNotOptimize(m.pagine.size());
+    }
+    state.counters["pagine"] = static_cast<double>(fatto.pagine.size());
+}
+
 // ---- the period list of the cash book ---------------------------------------------------------
 
 void listaperiodo(benchmark::State& state, const char* dal, const char* al, bool incassi) {
@@ -406,6 +431,7 @@ BENCHMARK(BM_RegistroVenditeMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroVenditeMeseGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroAcquistiMese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegistroAcquistiMeseGrezzo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroAcquistiMesePagine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoGrezzo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VociPeriodoPagamenti)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "annoprova.h"
+#include "common/errori.h"
 #include "common/money.h"
+#include "common/shared.h"
 #include "common/valore.h"
 #include "printing/rapporto.h"
 #include "riepilogogrezzo.h"
@@ -11,7 +13,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringBuilder>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace {
@@ -141,6 +145,187 @@ RegistroMese acquistigrezzo(const Grezzo& g, const Grezzo& installazione) {
             precedente = protocollo;
         });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    return m;
+}
+
+// The purchase register of March as a plain program composes it whole, for righeperpagina
+// counted lines a page, with the print window's defaults: its pages (the heading on each, the
+// entries, each document kept on one page, the totals on a page of their own), its last entry
+// and its numbering gaps. One query of March through the date-and-protocol index joined with
+// the chart, the VAT codes' slots in one query of the installation's database.
+struct RegistroImpaginato {
+    std::vector<QStringList> pagine;
+    int voci = 0;
+    QStringList salti;
+};
+
+[[maybe_unused]] RegistroImpaginato acquistiimpaginati(const Grezzo& g, const Grezzo& installazione,
+                                                       int righeperpagina) {
+    // The 25 slots ("0", "01".."24"), each code's first slot, the month's totals of each.
+    struct Slot {
+        QString descrizione;
+        double aliquota = 0.0;
+        bool indetraibile = false;
+        Importo imponibile, iva;
+    };
+    std::array<Slot, 25> slot;
+    QHash<QString, int> slotcodice;
+    perogniriga(
+        installazione.prepara("SELECT k, f1, f2, f3, f4 FROM civa WHERE length(k) <= 2"),
+        [&](sqlite3_stmt* r) {
+            const QString k = testo(r, 0);
+            bool ok = false;
+            const int i = k.toInt(&ok);
+            if (!ok || i < 0 || i > 24 || (i == 0) != (k == u"0") || (i > 0 && k.size() != 2))
+                return;
+            slot[i] = {
+                testo(r, 4), sqlite3_column_double(r, 2), sqlite3_column_int(r, 3) > 0, {}, {}};
+            const QString codice = testo(r, 1).toUpper();
+            if (!codice.isEmpty() && slotcodice.value(codice, 25) > i) slotcodice.insert(codice, i);
+        });
+    const QHash<QString, QString> descrizioni = descrizionigrezze(installazione);
+
+    const QString regola = rigarapporto(98), separatore(98, u'-');
+    const QStringList testata{regola,
+                              QString(23, u' ') + QStringLiteral("REGISTRO IVA ACQUISTI ") +
+                                  QStringLiteral("   Mese: ") + nomimesi[3] +
+                                  QStringLiteral("  Anno: ") + annolavoro,
+                              letturadataz.ragione_sociale,
+                              letturadataz.indirizzo,
+                              letturadataz.citta,
+                              QStringLiteral("P.IVA ") + letturadataz.partita_iva,
+                              regola};
+    const QStringList colonne{
+        QStringLiteral("N.    Data Reg.   N.Prot. Data doc.   N.doc.").leftJustified(90),
+        QStringLiteral(
+            "Ragione sociale/Descrizione         Imponibile Aliq.  Imposta  Tot.Fatt. Note")
+            .leftJustified(88)};
+    RegistroImpaginato m;
+    m.pagine.emplace_back();
+    int contatore = 0;
+    const auto scrivi = [&](const QStringList& linee) {
+        m.pagine.back() << linee;
+        contatore += static_cast<int>(linee.size());
+    };
+    const auto nuovapagina = [&](const QStringList& sotto) {
+        m.pagine.emplace_back();
+        scrivi(testata + sotto);
+        contatore = 9;
+    };
+    scrivi(testata + colonne);
+    // A document's rows, kept on one page where one page holds them.
+    std::vector<QStringList> documento;
+    const auto chiudidocumento = [&] {
+        int primadellultima = 0;
+        for (size_t i = 0; i + 1 < documento.size(); ++i)
+            primadellultima += static_cast<int>(documento[i].size());
+        const bool intero = 9 + primadellultima <= righeperpagina;
+        for (size_t i = 0; i < documento.size(); ++i) {
+            if (contatore > righeperpagina ||
+                (i == 0 && intero && contatore + primadellultima > righeperpagina)) {
+                scrivi({regola});
+                nuovapagina(colonne);
+            }
+            scrivi(documento[i]);
+        }
+        documento.clear();
+    };
+
+    QString precedente = QStringLiteral("0");
+    check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    perogniriga(
+        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
+                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
+                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
+        [&](sqlite3_stmt* r) {
+            const QString protocollo = testo(r, 0);
+            const double imponibile = sqlite3_column_double(r, 1),
+                         iva = sqlite3_column_double(r, 2),
+                         indetraibile = sqlite3_column_double(r, 6);
+            const QString codice = testo(r, 3);
+            const QString nota = codice.isEmpty() ? QString() : descrizioni.value(codice);
+            if (!codice.isEmpty())
+                if (const int i = slotcodice.value(codice.toUpper(), -1); i >= 0) {
+                    slot[i].imponibile += Importo::dadouble(imponibile);
+                    slot[i].iva += Importo::dadouble(iva);
+                }
+            const double valorealiquota = valoretesto(testo(r, 5));
+            const QString aliquota =
+                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+            const QString importi = vuotoazero(imponibile).rightJustified(10) %
+                                    QLatin1String("  ") % aliquota.leftJustified(4) %
+                                    vuotoazero(iva).rightJustified(10);
+            const QString coda =
+                u' ' % colonnasinistra(nota, 15) % vuotoazero(indetraibile).rightJustified(10);
+            const bool propria = indetraibile != 0.0;
+            QStringList riga;
+            if (propria || protocollo != precedente) {
+                if (!documento.empty() || protocollo != precedente) chiudidocumento();
+                if (!precedente.isEmpty() && precedente != protocollo) riga << separatore;
+                ++m.voci;
+                const double valoreprotocollo = valoretesto(protocollo);
+                const QString nome =
+                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+                riga << cifre(m.voci, 5) % u' ' % testo(r, 8) %
+                            (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                                .rightJustified(6) %
+                            QLatin1String("    ") % testo(r, 9) % QLatin1String("  ") % testo(r, 10)
+                     << QLatin1String("      ") % colonnasinistra(nome, 30) % importi %
+                            importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) % coda;
+                if (propria) riga << separatore;
+            } else {
+                riga << QString(36, u' ') % importi % QString(10, u' ') % coda;
+            }
+            documento.push_back(std::move(riga));
+            // A gap in the protocol numbers.
+            const long numero = protocollo.toLong(), prima = precedente.toLong();
+            if (numero != 0 && prima > 0 && protocollo != precedente && prima + 1 != numero)
+                m.salti << QStringLiteral("Salto protocollo dal numero:") + numerotesto(prima) +
+                               u'-' + numerotesto(numero);
+            precedente = protocollo;
+        });
+    sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
+    chiudidocumento();
+    scrivi({regola});
+    nuovapagina({});
+
+    // The totals: deductible and non-deductible VAT by rate, exempt amounts by description.
+    const QString corta = rigarapporto(50);
+    const auto totale = [](Importo v, bool vuotoazero) {
+        return vuotoazero && v == Importo() ? QString() : formattaimporto(v);
+    };
+    QStringList totali{QString(2, u' ')};
+    const auto sezione = [&](const QString& titolo, bool indetraibile) {
+        totali << titolo << QStringLiteral("Aliquota             Imponibile       Imposta");
+        Importo somma, sommaiva;
+        for (const Slot& a : slot) {
+            if (a.aliquota == 0.0 || a.indetraibile != indetraibile) continue;
+            if (a.imponibile == Importo() && a.iva == Importo()) continue;
+            totali << testovalore(a.aliquota).leftJustified(4) + QString(13, u' ') +
+                          totale(a.imponibile, indetraibile).rightJustified(14) +
+                          totale(a.iva, indetraibile).rightJustified(14);
+            somma += a.imponibile;
+            sommaiva += a.iva;
+        }
+        totali << corta
+               << QString(17, u' ') + totale(somma, indetraibile).rightJustified(14) +
+                      totale(sommaiva, indetraibile).rightJustified(14)
+               << corta;
+    };
+    sezione(QStringLiteral("IVA NORMALE"), false);
+    totali << QString(2, u' ') << QString(2, u' ');
+    sezione(QStringLiteral("IVA INDETRAIBILE"), true);
+    totali << QString(2, u' ') << QString(2, u' ') << QStringLiteral("ESENTE - NON SOGGETTO")
+           << QStringLiteral("Articolo           Imponibile  ");
+    Importo esente;
+    for (const Slot& a : slot) {
+        if (a.aliquota != 0.0 || a.imponibile == Importo()) continue;
+        totali << colonnasinistra(a.descrizione, 15) +
+                      formattaimporto(a.imponibile).rightJustified(14);
+        esente += a.imponibile;
+    }
+    totali << corta << QString(15, u' ') + totale(esente, true).rightJustified(14) << corta;
+    scrivi(totali);
     return m;
 }
 

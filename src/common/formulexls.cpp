@@ -271,11 +271,13 @@ public:
             if (qui == 0) return false; // a wide character cut by the record's end
             if (testo) {
                 const char* c = parti_[i_].constData() + o_;
-                if (larghi)
+                if (larghi) {
+                    testo->reserve(testo->size() + qui);
                     for (qint64 k = 0; k < qui; ++k)
                         testo->append(QChar(u16(parti_[i_], o_ + 2 * k)));
-                else
-                    testo->append(QString::fromLatin1(c, qui));
+                } else {
+                    testo->append(QLatin1StringView(c, qui));
+                }
             }
             avanza(qui * larghezza);
             n -= qui;
@@ -328,25 +330,29 @@ Condivisi condivisi(const QByteArray& d) {
     return c;
 }
 
-// Each text of the shared strings, in order, to ciascuno when given (its index and characters);
-// false when they do not hold what they declare.
+// Each text of the shared strings, in order, to ciascuno when given (its index and characters),
+// of those of a length that quali takes when it is given; false when they do not hold what they
+// declare.
 bool scorricondivisi(const std::vector<QByteArray>& parti,
-                     const std::function<void(quint32, const QString&)>& ciascuno) {
+                     const std::function<void(quint32, const QString&)>& ciascuno,
+                     const std::function<bool(quint32)>& quali = {}) {
     Spezzato s(parti);
     const auto totali = s.numero(4), unici = s.numero(4);
     if (!totali || !unici) return false;
+    QString testo; // its room kept from one text to the next
     for (quint32 k = 0; k < *unici; ++k) {
         const auto lunghezza = s.numero(2), forma = s.numero(1);
         if (!lunghezza || !forma) return false;
         // Runs of formats (4 bytes each) and the phonetic text follow the characters.
         const auto formati = *forma & 0x08 ? s.numero(2) : std::optional<quint32>(0);
         const auto fonetica = *forma & 0x04 ? s.numero(4) : std::optional<quint32>(0);
-        QString testo;
+        const bool dato = ciascuno && (!quali || quali(*lunghezza));
+        testo.resize(0);
         if (!formati || !fonetica ||
-            !s.caratteri(*lunghezza, *forma & 0x01, ciascuno ? &testo : nullptr) ||
+            !s.caratteri(*lunghezza, *forma & 0x01, dato ? &testo : nullptr) ||
             !s.salta(4LL * *formati + *fonetica))
             return false;
-        if (ciascuno) ciascuno(k, testo);
+        if (dato) ciascuno(k, testo);
     }
     return true;
 }
@@ -360,15 +366,19 @@ bool largo(const QString& testo) {
 // Whether the library cannot be given a shared text as it is: one of no characters it takes
 // for a forged file, one that no record holds whole it reads wrong.
 bool nonperlalibreria(const QString& testo) {
-    return testo.isEmpty() || 3 + testo.size() * (largo(testo) ? 2 : 1) > massimorecord;
+    if (testo.isEmpty()) return true;
+    return 3 + testo.size() * 2 > massimorecord &&
+           3 + testo.size() * (largo(testo) ? 2 : 1) > massimorecord;
+}
+// The same of a text's length alone: whether nonperlalibreria may be true of a text this long.
+bool forsenonperlalibreria(quint32 caratteri) {
+    return caratteri == 0 || 3 + 2LL * caratteri > massimorecord;
 }
 
 } // namespace
 
 bool LibroXls::testisani() const {
-    if (!biff8_) return true;
-    const Condivisi c = condivisi(d_);
-    return c.inizio < 0 || scorricondivisi(c.parti, {});
+    return testisani_;
 }
 
 std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) {
@@ -401,10 +411,14 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) 
     }
     if (libro.biff8_) {
         const Condivisi c = condivisi(d);
+        // The texts are read once: whether they hold what they declare is kept.
         if (c.inizio >= 0)
-            scorricondivisi(c.parti, [&](quint32 k, const QString& testo) {
-                if (nonperlalibreria(testo)) libro.lunghi_[k] = testo;
-            });
+            libro.testisani_ = scorricondivisi(
+                c.parti,
+                [&](quint32 k, const QString& testo) {
+                    if (nonperlalibreria(testo)) libro.lunghi_[k] = testo;
+                },
+                forsenonperlalibreria);
     }
     return libro;
 }
@@ -757,8 +771,63 @@ void formaperlalibreria(char* d, qint64 p, const QByteArray& dati, bool biff8, q
 } // namespace
 
 QByteArray LibroXls::perlalibreria() const {
-    QByteArray c = d_;
+    // Every shared text whole in a record, the library's way: it reads a text cut between two
+    // records only where the rest fits the next, and nothing of one cut twice.
+    // Each record written in place, its length put when it is closed: no text made twice.
+    const Condivisi testi = biff8_ ? condivisi(d_) : Condivisi{};
+    QByteArray sst;
+    bool rifatti = false;
+    if (testi.inizio >= 0) {
+        sst.reserve(testi.fine - testi.inizio + (testi.fine - testi.inizio) / 8 + 64);
+        qint64 testa = 0; // where the record being filled begins
+        const auto apre = [&](quint16 tipo) {
+            testa = sst.size();
+            sst.resize(testa + 4);
+            poni16(sst.data(), testa, tipo);
+        };
+        const auto chiudi = [&] {
+            poni16(sst.data(), testa + 2, static_cast<quint16>(sst.size() - testa - 4));
+        };
+        apre(0x00FC);
+        sst.append(testi.parti[0].left(8));
+        rifatti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
+            const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
+            const bool larghi = largo(t);
+            const qint64 voce = 3 + t.size() * (larghi ? 2 : 1);
+            if (sst.size() - testa - 4 + voce > massimorecord) {
+                chiudi();
+                apre(0x003C);
+            }
+            const qint64 p = sst.size();
+            sst.resize(p + voce);
+            char* q = sst.data() + p;
+            poni16(q, 0, static_cast<quint16>(t.size()));
+            q[2] = larghi ? 1 : 0;
+            if (larghi)
+                std::memcpy(q + 3, t.utf16(), static_cast<size_t>(t.size()) * 2);
+            else
+                for (qsizetype i = 0; i < t.size(); ++i)
+                    q[3 + i] = static_cast<char>(t[i].unicode());
+        });
+        if (rifatti) chiudi();
+    }
+    // The stream made once, the shared texts laid out again in it (unless they could not be
+    // read), what follows them moved by their new length; the reader's memory holds the
+    // workbook as few times as it can.
+    const qint64 scarto = rifatti ? sst.size() - (testi.fine - testi.inizio) : 0;
+    QByteArray c;
+    if (rifatti) {
+        c.reserve(d_.size() + scarto);
+        c.append(QByteArrayView(d_).first(testi.inizio));
+        c.append(sst);
+        c.append(QByteArrayView(d_).sliced(testi.fine));
+    } else {
+        c = QByteArray(d_.constData(), d_.size());
+    }
+    sst.clear();
     char* scritta = c.data();
+    // Where a record of the stream as read stands in the one made.
+    const auto dove = [&](qint64 p) { return rifatti && p >= testi.fine ? p + scarto : p; };
     quint16 tipo = 0;
     QByteArray dati;
     int dentro = 0, parti = 0; // the globals are the first part, each sheet one after
@@ -767,61 +836,30 @@ QByteArray LibroXls::perlalibreria() const {
         if (dentro == 0) break;
         if (dentro > 1) {
             // A chart inside a sheet: the library would end the sheet at its end.
-            poni16(scritta, p, taciuto);
+            poni16(scritta, dove(p), taciuto);
         } else if (tipo == 0x0000 || (tipo == 0x0022 && parti > 1) ||
                    (tipo == 0x0205 && errorecella(dati))) {
             // The library ends the sheet at a record of kind 0, which LibreOffice passes over;
             // takes the date system of the book from a sheet, where it is no setting, for the
             // dates after it; and gives an error as a number: valori gives the error.
-            poni16(scritta, p, taciuto);
+            poni16(scritta, dove(p), taciuto);
         } else if (tipo == 0x041E) {
-            formaperlalibreria(scritta, p + 4, dati, biff8_, codifica_);
+            formaperlalibreria(scritta, dove(p) + 4, dati, biff8_, codifica_);
         } else if (tipo == 0x0204 && !testodentro(dati, 6, 2, biff8_)) {
-            poni16(scritta, p, taciuto); // its text is read by valori
+            poni16(scritta, dove(p), taciuto); // its text is read by valori
         }
         if (tipo == 0x000A) --dentro;
     }
-    const Condivisi testi = condivisi(d_);
-    if (!biff8_ || testi.inizio < 0) return c;
-    // Every shared text whole in a record, the library's way: it reads a text cut between two
-    // records only where the rest fits the next, and nothing of one cut twice.
-    QByteArray sst, corrente = testi.parti[0].left(8);
-    quint16 tipocorrente = 0x00FC;
-    const auto chiudi = [&] {
-        QByteArray testa(4, '\0');
-        poni16(testa.data(), 0, tipocorrente);
-        poni16(testa.data(), 2, static_cast<quint16>(corrente.size()));
-        sst += testa + corrente;
-        corrente.clear();
-        tipocorrente = 0x003C;
-    };
-    const bool letti = scorricondivisi(testi.parti, [&](quint32, const QString& testo) {
-        const QString t = nonperlalibreria(testo) ? QStringLiteral("?") : testo;
-        const bool larghi = largo(t);
-        QByteArray voce(3, '\0');
-        poni16(voce.data(), 0, static_cast<quint16>(t.size()));
-        voce[2] = larghi ? 1 : 0;
-        if (larghi)
-            voce.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-        else
-            voce += t.toLatin1();
-        if (corrente.size() + voce.size() > massimorecord) chiudi();
-        corrente += voce;
-    });
-    if (!letti) return c;
-    chiudi();
-    const qint64 scarto = sst.size() - (testi.fine - testi.inizio);
-    QByteArray nuovo = c.left(testi.inizio) + sst + c.mid(testi.fine);
-    c.clear(); // the reader's memory holds the workbook as few times as it can
+    if (!rifatti) return c;
     // The sheets begin where they began, moved by the shared texts' new length.
     for (qint64 p = record(d_, 0, &tipo, &dati); p >= 0 && tipo != 0x000A;) {
         const qint64 qui = p;
-        p = record(nuovo, p, &tipo, &dati);
+        p = record(c, p, &tipo, &dati);
         if (p >= 0 && tipo == 0x0085 && dati.size() >= 4 && u32(dati, 0) >= testi.fine) {
             const quint32 inizio = static_cast<quint32>(u32(dati, 0) + scarto);
             for (int i = 0; i < 4; ++i)
-                nuovo[qui + 4 + i] = static_cast<char>(inizio >> (8 * i));
+                scritta[qui + 4 + i] = static_cast<char>(inizio >> (8 * i));
         }
     }
-    return nuovo;
+    return c;
 }

@@ -73,6 +73,7 @@ private:
     std::vector<qint64> fogli_; // where each sheet's records begin, after its start; -1 none
     std::map<quint32, QString> lunghi_; // the shared texts too long for the library, by index
     quint16 codifica_ = 1252;           // the code page of a BIFF5 book's texts
+    bool testisani_ = true;             // as testisani answers, found when it is opened
 };
 
 // The same for one use, from the file.

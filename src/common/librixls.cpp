@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QtEndian>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,7 +63,7 @@ public:
                 } else {
                     quint32 n = 0;
                     if (!prendinumero(b, q, &n) || b.size() - q < n) break;
-                    valore = QString::fromUtf8(b.data() + q, n);
+                    valore = testo(colonna, QByteArrayView(b.data() + q, n));
                     q += n;
                 }
                 // What the callers index by is held to the grid, and the grid to the bounds.
@@ -82,6 +86,21 @@ public:
 
     bool finito() const { return finito_ || guasto_; }
 
+    // A text cell's text; the one before it in its column again when it is the same, so that a
+    // column that repeats a value holds it once.
+    QString testo(qint32 colonna, QByteArrayView utf8) {
+        if (colonna < 1 || colonna > 16384 || utf8.isEmpty()) return QString::fromUtf8(utf8);
+        if (static_cast<size_t>(colonna) > ultimi_.size()) ultimi_.resize(colonna);
+        auto& [byte, testo] = ultimi_[static_cast<size_t>(colonna - 1)];
+        if (byte.size() == utf8.size() &&
+            std::memcmp(byte.constData(), utf8.data(), static_cast<size_t>(utf8.size())) == 0)
+            return testo;
+        testo = QString::fromUtf8(utf8);
+        byte.resize(utf8.size()); // its room kept from one text to the next
+        std::memcpy(byte.data(), utf8.data(), static_cast<size_t>(utf8.size()));
+        return testo;
+    }
+
     // Illeggibile unless the answer came whole; one cut short by the reader's time, so told.
     LetturaXls lettura(bool intera, bool scaduto) const {
         LetturaXls l = intera && !guasto_ && finito_ ? l_ : LetturaXls{};
@@ -91,6 +110,7 @@ public:
 
 private:
     const CellaXls* cella_;
+    std::vector<std::pair<QByteArray, QString>> ultimi_; // each column's last text, as it came
     LetturaXls l_;
     qsizetype celle_ = 0;
     bool testa_ = false, entro_ = false, finito_ = false, guasto_ = false;
@@ -235,23 +255,38 @@ void RispostaXls::testa(const LetturaXls& l) {
     dati_.append(t);
 }
 
-void RispostaXls::cella(char tipo, int riga, int colonna) {
-    // The reader writes while the program takes what came before.
-    if (dati_.size() >= 256 * 1024) scarica();
-    dati_.append(tipo);
-    aggiunginumero(dati_, static_cast<qint32>(riga));
-    aggiunginumero(dati_, static_cast<qint32>(colonna));
+namespace {
+
+// v little-endian at p; what follows it.
+template <typename T> char* poninumero(char* p, T v) {
+    v = qToLittleEndian(v);
+    std::memcpy(p, &v, sizeof v);
+    return p + sizeof v;
+}
+
+} // namespace
+
+char* RispostaXls::cella(char tipo, int riga, int colonna, qsizetype n) {
+    // The reader writes while the program takes what came before; the part's room is kept
+    // from one part to the next.
+    constexpr qsizetype parte = 256 * 1024;
+    if (dati_.size() >= parte) scarica();
+    if (dati_.capacity() < parte + n) dati_.reserve(parte + n);
+    const qsizetype p = dati_.size();
+    dati_.resize(p + n);
+    char* d = dati_.data() + p;
+    *d = tipo;
+    return poninumero(poninumero(d + 1, static_cast<qint32>(riga)), static_cast<qint32>(colonna));
 }
 
 void RispostaXls::numero(int riga, int colonna, double valore) {
-    cella('N', riga, colonna);
-    aggiunginumero(dati_, valore);
+    poninumero(cella('N', riga, colonna, 17), valore);
 }
 
 void RispostaXls::testo(int riga, int colonna, QByteArrayView utf8) {
-    cella('S', riga, colonna);
-    aggiunginumero(dati_, static_cast<quint32>(utf8.size()));
-    dati_.append(utf8);
+    char* d = cella('S', riga, colonna, 13 + utf8.size());
+    d = poninumero(d, static_cast<quint32>(utf8.size()));
+    if (!utf8.isEmpty()) std::memcpy(d, utf8.data(), static_cast<size_t>(utf8.size()));
 }
 
 void RispostaXls::valore(int riga, int colonna, const QVariant& valore) {
@@ -270,6 +305,6 @@ bool RispostaXls::fine(LetturaXls::Esito esito) {
 bool RispostaXls::scarica() {
     if (guasto_) return false;
     guasto_ = !scrivitutto(descrittore_, dati_);
-    dati_.clear();
+    dati_.resize(0);
     return !guasto_;
 }

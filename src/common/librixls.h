@@ -110,7 +110,9 @@ public:
     bool scritta() const { return !guasto_; }
 
 private:
-    void cella(char tipo, int riga, int colonna);
+    // Room for a cell's record of n bytes (its kind, row and column first, as given), after
+    // what came before went out when it had grown to a part; where the rest of it goes.
+    char* cella(char tipo, int riga, int colonna, qsizetype n);
     bool scarica();
     int descrittore_;
     QByteArray dati_;

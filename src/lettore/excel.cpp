@@ -92,22 +92,28 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
                     return r.fine(LetturaXls::NonXls);
                 }
                 const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
-                QVariant proprio; // what the walk read where freexl reads nothing
-                if (const auto t = formule.testi.find({riga, colonna}); t != formule.testi.end()) {
+                // What the walk read where freexl reads nothing: a text, a formula's value.
+                const QString* testo = nullptr;
+                const QVariant* formula = nullptr;
+                if (const auto t = formule.testi.empty() ? formule.testi.end()
+                                                         : formule.testi.find({riga, colonna});
+                    t != formule.testi.end()) {
                     if (t->second.isEmpty()) continue;
-                    proprio = t->second;
+                    testo = &t->second;
                 } else if (!pieno(v)) {
                     const auto f = formule.valori.find({riga, colonna});
                     if (f == formule.valori.end()) continue;
-                    proprio = f->second;
+                    formula = &f->second;
                 }
                 if (passo == 0) {
                     if (++l.celle > massimecelle) {
                         r.testa(l);
                         return r.fine(LetturaXls::TroppeCelle);
                     }
-                } else if (proprio.isValid()) {
-                    r.valore(riga, colonna, proprio);
+                } else if (testo) {
+                    r.testo(riga, colonna, testo->toUtf8());
+                } else if (formula) {
+                    r.valore(riga, colonna, *formula);
                 } else {
                     scrivi(r, riga, colonna, v);
                 }

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QStringBuilder>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -80,6 +81,7 @@ public:
     QString conto(const QString& codice, const QString& alternativa) {
         return codice.isEmpty() ? alternativa : conti_.nome(codice);
     }
+    QString conto(const std::string& codice) { return conti_.nome(codice); }
     // The description of a row's code; a code the table lacks is reported at posizione as every
     // read is, and prints none.
     QString iva(const QString& codice, int16_t posizione) {
@@ -102,6 +104,20 @@ private:
 
 QString importovuoto(double importo) {
     return importo == 0.0 ? QString() : importoregistro(importo);
+}
+
+// Appended to riga: testo right-aligned in n columns, or left-aligned, as rightJustified and
+// leftJustified write it (whole when longer); primi cuts it to n, as colonnasinistra does.
+void adestra(QString& riga, QStringView testo, qsizetype n) {
+    if (testo.size() < n) riga.resize(riga.size() + n - testo.size(), QLatin1Char(' '));
+    riga.append(testo);
+}
+void asinistra(QString& riga, QStringView testo, qsizetype n) {
+    riga.append(testo);
+    if (testo.size() < n) riga.resize(riga.size() + n - testo.size(), QLatin1Char(' '));
+}
+QStringView primi(const QString& testo, qsizetype n) {
+    return QStringView(testo).first(std::min(testo.size(), n));
 }
 
 QString aliquotatesto(const QString& aliquota) {
@@ -263,6 +279,7 @@ struct Lettura {
               const QString& continuazione) {
         if (precedente != numero || letto.documenti.empty()) letto.documenti.emplace_back();
         QStringList riga;
+        riga.reserve(3);
         if (!precedente.isEmpty() && precedente != numero) riga.append(separatore);
         if (propria)
             riga << prima << seconda << separatore;
@@ -550,16 +567,11 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
         if (!periodo.contiene(testocampo(r, IaMese), testocampo(r, IaRegistrazione))) continue;
 
         const std::string& fornitore = testocampo(r, IaFornitore);
-        const QString nome =
-            fornitore.empty() ? testo(IaCausale) : nomi.conto(testo(IaFornitore), QString());
+        const QString nome = fornitore.empty() ? testo(IaCausale) : nomi.conto(fornitore);
         const QString imponibile = importovuoto(numero(IaImponibile));
         const QString iva = importovuoto(numero(IaIva));
-        const QString totale = importoregistro(numero(IaTotale));
         const QString registrazione = importovuoto(numero(IaIndetraibile));
         const QString numeroprotocollo = testo(IaProtocollo);
-        const double valoreprotocollo = valoretesto(numeroprotocollo);
-        const QString protocollo =
-            valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo);
         const QString aliquota = aliquotatesto(testo(IaAliquota));
         QString descrizione;
         if (const std::string& codice = testocampo(r, IaCodice); !codice.empty()) {
@@ -573,20 +585,35 @@ RegistroLetto leggiregistroacquisti(const OpzioniRegistro& opzioni) {
             sommaaliquota(slot, letto->second.second, numero(IaImponibile), numero(IaIva));
         }
         ++corsa.progressivo;
-        const QString importi = imponibile.rightJustified(10) % QStringLiteral("  ") %
-                                aliquota.leftJustified(4) % iva.rightJustified(10);
-        const QString coda =
-            QLatin1Char(' ') % colonnasinistra(descrizione, 15) % registrazione.rightJustified(10);
+        // The amounts, the document's total (blank on a continuation line) and the notes,
+        // written straight into the line that shows them.
+        const auto importiecoda = [&](QString& riga, const QString& totale) {
+            adestra(riga, imponibile, 10);
+            riga.append(QLatin1String("  "));
+            asinistra(riga, aliquota, 4);
+            adestra(riga, iva, 10);
+            adestra(riga, totale, 10);
+            riga.append(QLatin1Char(' '));
+            asinistra(riga, primi(descrizione, 15), 15);
+            adestra(riga, registrazione, 10);
+        };
         const bool propria = numero(IaIndetraibile) != 0.0;
         QString prima, seconda, continuazione;
         if (corsa.continua(numeroprotocollo, propria)) {
-            continuazione = Lettura::continuazione(importi, coda);
+            continuazione.reserve(128);
+            continuazione.resize(36, QLatin1Char(' '));
+            importiecoda(continuazione, QString());
         } else {
+            const double valoreprotocollo = valoretesto(numeroprotocollo);
+            const QString protocollo =
+                valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo);
             prima = corsa.numeroprogressivo() % QLatin1Char(' ') % testo(IaRegistrazione) %
-                    protocollo.rightJustified(6) % blanchi(4) % testo(IaDataDocumento) %
-                    QStringLiteral("  ") % testo(IaDocumento);
-            seconda =
-                blanchi(6) % colonnasinistra(nome, 30) % importi % totale.rightJustified(10) % coda;
+                    protocollo.rightJustified(6) % QLatin1String("    ") % testo(IaDataDocumento) %
+                    QLatin1String("  ") % testo(IaDocumento);
+            seconda.reserve(128);
+            seconda.resize(6, QLatin1Char(' '));
+            asinistra(seconda, primi(nome, 30), 30);
+            importiecoda(seconda, importoregistro(numero(IaTotale)));
         }
 
         corsa.voce(numeroprotocollo, propria, prima, seconda, continuazione);

@@ -184,6 +184,27 @@ TEST_F(AltriScrittori, TextsLongerThanARecordAreReadWhole) {
         EXPECT_EQ(celle[std::pair(r + 1, 1)].toString(), attesi[r]) << r;
 }
 
+// At the bound of a record's 8,224 bytes: a shared text that fills a record (its 3 bytes before
+// the characters, two bytes each past Latin-1) is given to the library, one character more is
+// read by the walk; both read whole.
+TEST_F(AltriScrittori, SharedTextsAtTheBoundOfARecordAreReadWhole) {
+    const QString percorso = QString::fromStdString(folder()) + QStringLiteral("limite.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                       "t = ['€' * 4110, '€' * 4111, 'x' * 8221, 'x' * 8222, 'dopo']\n"
+                       "for r, v in enumerate(t): s.write(r, 0, v)\n"
+                       "w.save(sys.argv[1])\n"),
+        {percorso}));
+    Celle celle;
+    const LetturaXls l = leggi(percorso, celle);
+    ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+    const QString attesi[] = {QString(4110, u'€'), QString(4111, u'€'), QString(8221, u'x'),
+                              QString(8222, u'x'), QStringLiteral("dopo")};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(celle[std::pair(r + 1, 1)].toString(), attesi[r]) << r;
+}
+
 // A number under a format of the book is shown as its format says, as LibreOffice shows it: a
 // time as a time, a date as a date, a number whose format has letters only in its quoted texts
 // or escapes as a number.

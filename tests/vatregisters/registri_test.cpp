@@ -3,6 +3,7 @@
 #include "common/messaggio.h"
 #include "common/rec_conti.h"
 #include "common/shared.h"
+#include "common/slotiva.h"
 #include "engine/faultvfs.h"
 #include "printing/ANTEP.h"
 #include "printing/caratteri.h"
@@ -254,6 +255,29 @@ TEST_F(RegistriTest, PurchaseMonthWithNonDeductibleAndExemptRowsAndTotalsApart) 
     EXPECT_EQ(r.pagine[1], totali);
     EXPECT_EQ(r.ultimoprogressivo, 4);
     EXPECT_EQ(r.salti, QStringList{"Salto protocollo dal numero: 13- 15"});
+}
+
+// A supplier's name and a code's description longer than their columns are cut to them, on a
+// document's line and on a continuation line alike; shorter ones are filled out.
+TEST_F(RegistriTest, PurchaseNamesAndNotesLongerThanTheirColumnsAreCut) {
+    conto("90002", "Forniture Industriali Lombarde Srl", "f");
+    RecCiva lungo;
+    lungo.codice = QStringLiteral("LX");
+    lungo.descrizione = QStringLiteral("Esente art. 10 n. 18");
+    ASSERT_EQ(scrivirecord(hciva, chiaveslotiva(20), lungo, vmx::PutInsertOrReplace), 0);
+    scrivi(acquisto("00021", "03/05/2026", "Z9", "02/05/2026", "90002", 400, "LX", "", 0, 522));
+    scrivi(acquisto("00021", "03/05/2026", "Z9", "02/05/2026", "90002", 100, "22", "22", 22, 522));
+    const RegistroComposto r = componiregistroacquisti(mese(5), righepagina);
+    ASSERT_FALSE(r.pagine.empty());
+    const QStringList attese{"00001 03/05/2026    21    02/05/2026  Z9",
+                             b(6) + "Forniture Industriali Lombarde" + "    400,00" + b(2) + b(4) +
+                                 b(10) + "    522,00 " + "Esente art. 10 " + b(10),
+                             b(36) + "    100,00  22       22,00" + b(10) + " " +
+                                 s("Ordinaria 22%", 15) + b(10)};
+    const QStringList& pagina = r.pagine[0];
+    const qsizetype inizio = pagina.indexOf(attese[0]);
+    ASSERT_GE(inizio, 0) << pagina.join(u'\n').toStdString();
+    EXPECT_EQ(pagina.mid(inizio, 3), attese);
 }
 
 TEST_F(RegistriTest, AnEmptyPurchaseMonthPrintsItsSectionsOnTheSamePage) {
