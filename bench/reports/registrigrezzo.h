@@ -20,6 +20,12 @@
 
 namespace {
 
+// March's purchases in register order, each with its supplier's name from the chart.
+constexpr const char* acquistimarzo =
+    "SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, ia.f3, ia.f13 "
+    "FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' AND ia.i14 < '202604' "
+    "ORDER BY ia.i14, ia.id";
+
 // Every line of righe stands in the pages, in the same order.
 bool inordine(const std::vector<QStringList>& pagine, const QStringList& righe) {
     qsizetype i = 0;
@@ -111,39 +117,33 @@ RegistroMese acquistigrezzo(const Grezzo& g, const Grezzo& installazione) {
     const QHash<QString, QString> descrizioni = descrizionigrezze(installazione);
     QString precedente = QStringLiteral("0");
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(
-        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
-                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
-                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
-        [&](sqlite3_stmt* r) {
-            const QString protocollo = testo(r, 0);
-            const double indetraibile = sqlite3_column_double(r, 6);
-            const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
-            const double valorealiquota = valoretesto(testo(r, 5));
-            const QString aliquota =
-                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
-            const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
-                                    QStringLiteral("  ") + aliquota.leftJustified(4) +
-                                    vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
-            const QString coda =
-                u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
-            if (indetraibile != 0.0 || protocollo != precedente) {
-                ++m.voci;
-                const double valoreprotocollo = valoretesto(protocollo);
-                const QString nome =
-                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
-                m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
-                               (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
-                                   .rightJustified(6) +
-                               QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
-                m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
-                               importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) +
-                               coda;
-            } else {
-                m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
-            }
-            precedente = protocollo;
-        });
+    perogniriga(g.prepara(acquistimarzo), [&](sqlite3_stmt* r) {
+        const QString protocollo = testo(r, 0);
+        const double indetraibile = sqlite3_column_double(r, 6);
+        const QString nota = testo(r, 3).isEmpty() ? QString() : descrizioni.value(testo(r, 3));
+        const double valorealiquota = valoretesto(testo(r, 5));
+        const QString aliquota = valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+        const QString importi = vuotoazero(sqlite3_column_double(r, 1)).rightJustified(10) +
+                                QStringLiteral("  ") + aliquota.leftJustified(4) +
+                                vuotoazero(sqlite3_column_double(r, 2)).rightJustified(10);
+        const QString coda =
+            u' ' + colonnasinistra(nota, 15) + vuotoazero(indetraibile).rightJustified(10);
+        if (indetraibile != 0.0 || protocollo != precedente) {
+            ++m.voci;
+            const double valoreprotocollo = valoretesto(protocollo);
+            const QString nome =
+                sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+            m.righe << cifre(m.voci, 5) + u' ' + testo(r, 8) +
+                           (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                               .rightJustified(6) +
+                           QString(4, u' ') + testo(r, 9) + QStringLiteral("  ") + testo(r, 10);
+            m.righe << QString(6, u' ') + colonnasinistra(nome, 30) + importi +
+                           importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) + coda;
+        } else {
+            m.righe << QString(36, u' ') + importi + QString(10, u' ') + coda;
+        }
+        precedente = protocollo;
+    });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
     return m;
 }
@@ -233,57 +233,50 @@ struct RegistroImpaginato {
 
     QString precedente = QStringLiteral("0");
     check(sqlite3_exec(g.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    perogniriga(
-        g.prepara("SELECT ia.f2, ia.f6, ia.f9, ia.f7, c.f1, ia.f8, ia.f11, ia.f20, ia.f10, ia.f4, "
-                  "ia.f3, ia.f13 FROM ia LEFT JOIN pc c ON c.k = ia.f5 WHERE ia.i14 >= '202603' "
-                  "AND ia.i14 < '202604' ORDER BY ia.i14, ia.id"),
-        [&](sqlite3_stmt* r) {
-            const QString protocollo = testo(r, 0);
-            const double imponibile = sqlite3_column_double(r, 1),
-                         iva = sqlite3_column_double(r, 2),
-                         indetraibile = sqlite3_column_double(r, 6);
-            const QString codice = testo(r, 3);
-            const QString nota = codice.isEmpty() ? QString() : descrizioni.value(codice);
-            if (!codice.isEmpty())
-                if (const int i = slotcodice.value(codice.toUpper(), -1); i >= 0) {
-                    slot[i].imponibile += Importo::dadouble(imponibile);
-                    slot[i].iva += Importo::dadouble(iva);
-                }
-            const double valorealiquota = valoretesto(testo(r, 5));
-            const QString aliquota =
-                valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
-            const QString importi = vuotoazero(imponibile).rightJustified(10) %
-                                    QLatin1String("  ") % aliquota.leftJustified(4) %
-                                    vuotoazero(iva).rightJustified(10);
-            const QString coda =
-                u' ' % colonnasinistra(nota, 15) % vuotoazero(indetraibile).rightJustified(10);
-            const bool propria = indetraibile != 0.0;
-            QStringList riga;
-            if (propria || protocollo != precedente) {
-                if (!documento.empty() || protocollo != precedente) chiudidocumento();
-                if (!precedente.isEmpty() && precedente != protocollo) riga << separatore;
-                ++m.voci;
-                const double valoreprotocollo = valoretesto(protocollo);
-                const QString nome =
-                    sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
-                riga << cifre(m.voci, 5) % u' ' % testo(r, 8) %
-                            (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
-                                .rightJustified(6) %
-                            QLatin1String("    ") % testo(r, 9) % QLatin1String("  ") % testo(r, 10)
-                     << QLatin1String("      ") % colonnasinistra(nome, 30) % importi %
-                            importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) % coda;
-                if (propria) riga << separatore;
-            } else {
-                riga << QString(36, u' ') % importi % QString(10, u' ') % coda;
+    perogniriga(g.prepara(acquistimarzo), [&](sqlite3_stmt* r) {
+        const QString protocollo = testo(r, 0);
+        const double imponibile = sqlite3_column_double(r, 1), iva = sqlite3_column_double(r, 2),
+                     indetraibile = sqlite3_column_double(r, 6);
+        const QString codice = testo(r, 3);
+        const QString nota = codice.isEmpty() ? QString() : descrizioni.value(codice);
+        if (!codice.isEmpty())
+            if (const int i = slotcodice.value(codice.toUpper(), -1); i >= 0) {
+                slot[i].imponibile += Importo::dadouble(imponibile);
+                slot[i].iva += Importo::dadouble(iva);
             }
-            documento.push_back(std::move(riga));
-            // A gap in the protocol numbers.
-            const long numero = protocollo.toLong(), prima = precedente.toLong();
-            if (numero != 0 && prima > 0 && protocollo != precedente && prima + 1 != numero)
-                m.salti << QStringLiteral("Salto protocollo dal numero:") + numerotesto(prima) +
-                               u'-' + numerotesto(numero);
-            precedente = protocollo;
-        });
+        const double valorealiquota = valoretesto(testo(r, 5));
+        const QString aliquota = valorealiquota == 0.0 ? QString() : testovalore(valorealiquota);
+        const QString importi = vuotoazero(imponibile).rightJustified(10) % QLatin1String("  ") %
+                                aliquota.leftJustified(4) % vuotoazero(iva).rightJustified(10);
+        const QString coda =
+            u' ' % colonnasinistra(nota, 15) % vuotoazero(indetraibile).rightJustified(10);
+        const bool propria = indetraibile != 0.0;
+        QStringList riga;
+        if (propria || protocollo != precedente) {
+            if (!documento.empty() || protocollo != precedente) chiudidocumento();
+            if (!precedente.isEmpty() && precedente != protocollo) riga << separatore;
+            ++m.voci;
+            const double valoreprotocollo = valoretesto(protocollo);
+            const QString nome =
+                sqlite3_column_type(r, 4) == SQLITE_NULL ? testo(r, 11) : testo(r, 4);
+            riga << cifre(m.voci, 5) % u' ' % testo(r, 8) %
+                        (valoreprotocollo == 0.0 ? QString() : testovalore(valoreprotocollo))
+                            .rightJustified(6) %
+                        QLatin1String("    ") % testo(r, 9) % QLatin1String("  ") % testo(r, 10)
+                 << QLatin1String("      ") % colonnasinistra(nome, 30) % importi %
+                        importoregistro(sqlite3_column_double(r, 7)).rightJustified(10) % coda;
+            if (propria) riga << separatore;
+        } else {
+            riga << QString(36, u' ') % importi % QString(10, u' ') % coda;
+        }
+        documento.push_back(std::move(riga));
+        // A gap in the protocol numbers.
+        const long numero = protocollo.toLong(), prima = precedente.toLong();
+        if (numero != 0 && prima > 0 && protocollo != precedente && prima + 1 != numero)
+            m.salti << QStringLiteral("Salto protocollo dal numero:") + numerotesto(prima) + u'-' +
+                           numerotesto(numero);
+        precedente = protocollo;
+    });
     sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
     chiudidocumento();
     scrivi({regola});

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString cancelleria = QStringLiteral("Cancelleria");
-
 // A collection of a fee note, or a payment of a purchase.
 struct Caso {
     bool incasso;
@@ -41,27 +39,7 @@ protected:
     void SetUp() override {
         AziendaVendite::SetUp();
         if (HasFatalFailure()) return;
-        apricpag();
-        RecCpag t = testsupport::terminepagamento("rd", 0, 0, 0);
-        t.pag_descrizione = QStringLiteral("Rimessa diretta");
-        ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9002"), t, vmx::PutInsert), 0);
-        chiudicpag();
-        ASSERT_EQ(
-            scrivirecord(hpc, QStringLiteral("09104"),
-                         testsupport::vocepiano("09104", cancelleria, "cc", "00003", "c", "RE19"),
-                         vmx::PutInsert),
-            0);
-        for (const auto& [codice, quadro] : {std::pair{codicebianchi, QString()},
-                                             {codicefornitore, QString()},
-                                             {codiceonorari, QStringLiteral("RE2")}}) {
-            RecPc voce;
-            ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codice, voce), 0);
-            if (quadro.isEmpty())
-                voce.pagamento = t.pag_descrizione;
-            else
-                voce.quadro_re = quadro;
-            ASSERT_EQ(scrivirecord(hpc, codice, voce, vmx::PutReplace), 0);
-        }
+        rimessaecancelleria();
     }
 
     // Bianchi's fee note 7 of 10/12/2026: fees 1.000,00, VAT 220,00, withholding 200,00, total

@@ -33,19 +33,14 @@ using testsupport::copiesuccessive;
 const QString verdi = QStringLiteral("Verdi Luigi");
 const QString codiceverdi = QStringLiteral("09003");
 const QString neri = QStringLiteral("Neri Carlo"); // no term: no due dates
-const QString cancelleria = QStringLiteral("Cancelleria");
-const QString rimessa = QStringLiteral("Rimessa diretta");
 
 class DueAnni : public testsupport::AziendaVendite {
 protected:
     void SetUp() override {
         AziendaVendite::SetUp();
         if (HasFatalFailure()) return;
-        apricpag();
-        RecCpag t = testsupport::terminepagamento("rd", 0, 0, 0);
-        t.pag_descrizione = rimessa;
-        ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9002"), t, vmx::PutInsert), 0);
-        chiudicpag();
+        rimessaecancelleria();
+        if (HasFatalFailure()) return;
         RecPc v = testsupport::vocepiano(codiceverdi, verdi, "c", "00001");
         v.codice_fiscale = QStringLiteral("VRDLGU70A01F205X");
         v.pagamento = rimessa;
@@ -53,22 +48,10 @@ protected:
         ASSERT_EQ(scrivirecord(hpc, QStringLiteral("09004"),
                                testsupport::vocepiano("09004", neri, "c", "00001"), vmx::PutInsert),
                   0);
-        ASSERT_EQ(
-            scrivirecord(hpc, QStringLiteral("09104"),
-                         testsupport::vocepiano("09104", cancelleria, "cc", "00003", "c", "RE19"),
-                         vmx::PutInsert),
-            0);
-        for (const auto& [codice, pagamento, quadro] :
-             {std::tuple{codicebianchi, rimessa, QString()},
-              {codicefornitore, rimessa, QString()},
-              {codiceonorari, QString(), QStringLiteral("RE2")},
-              {codicerimborsi, QString(), QStringLiteral("RE3")}}) {
-            RecPc voce;
-            ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codice, voce), 0);
-            if (!pagamento.isEmpty()) voce.pagamento = pagamento;
-            if (!quadro.isEmpty()) voce.quadro_re = quadro;
-            ASSERT_EQ(scrivirecord(hpc, codice, voce, vmx::PutReplace), 0);
-        }
+        RecPc voce;
+        ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codicerimborsi, voce), 0);
+        voce.quadro_re = QStringLiteral("RE3");
+        ASSERT_EQ(scrivirecord(hpc, codicerimborsi, voce, vmx::PutReplace), 0);
     }
 
     // Fees at 22 %, a 20 % withholding on them: total = fees and VAT.

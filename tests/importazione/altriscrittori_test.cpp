@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -163,46 +164,44 @@ TEST_F(AltriScrittori, SoundWorkbooksAreReadAsTheirWritersWroteThem) {
     }
 }
 
-// Texts of 8,000 to 32,767 characters (the longest a cell holds), a byte or two a character,
-// among the shared strings, which a writer lays over several records.
+// Texts longer than a record, a byte or two a character, among the shared strings, which a
+// writer lays over several records: 8,000 to 32,767 characters (the longest a cell holds); and
+// at the bound of a record's 8,224 bytes, a text that fills a record (its 3 bytes before the
+// characters, two bytes each past Latin-1), given to the library, and one character more, read
+// by the walk. All read whole.
 TEST_F(AltriScrittori, TextsLongerThanARecordAreReadWhole) {
-    const QString percorso = QString::fromStdString(folder()) + QStringLiteral("lunghi.xls");
-    ASSERT_TRUE(testsupport::scrivixlwt(
-        QStringLiteral("import sys, xlwt\n"
-                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
-                       "t = ['x' * 32767, '€' * 8000, 'abcdefghij' * 800, 'dopo', '€' * 5000]\n"
-                       "for r, v in enumerate(t): s.write(r, 0, v)\n"
-                       "w.save(sys.argv[1])\n"),
-        {percorso}));
-    Celle celle;
-    const LetturaXls l = leggi(percorso, celle);
-    ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
-    const QString attesi[] = {QString(32767, u'x'), QString(8000, u'€'),
-                              QStringLiteral("abcdefghij").repeated(800), "dopo",
-                              QString(5000, u'€')};
-    for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(celle[std::pair(r + 1, 1)].toString(), attesi[r]) << r;
-}
-
-// At the bound of a record's 8,224 bytes: a shared text that fills a record (its 3 bytes before
-// the characters, two bytes each past Latin-1) is given to the library, one character more is
-// read by the walk; both read whole.
-TEST_F(AltriScrittori, SharedTextsAtTheBoundOfARecordAreReadWhole) {
-    const QString percorso = QString::fromStdString(folder()) + QStringLiteral("limite.xls");
-    ASSERT_TRUE(testsupport::scrivixlwt(
-        QStringLiteral("import sys, xlwt\n"
-                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
-                       "t = ['€' * 4110, '€' * 4111, 'x' * 8221, 'x' * 8222, 'dopo']\n"
-                       "for r, v in enumerate(t): s.write(r, 0, v)\n"
-                       "w.save(sys.argv[1])\n"),
-        {percorso}));
-    Celle celle;
-    const LetturaXls l = leggi(percorso, celle);
-    ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
-    const QString attesi[] = {QString(4110, u'€'), QString(4111, u'€'), QString(8221, u'x'),
-                              QString(8222, u'x'), QStringLiteral("dopo")};
-    for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(celle[std::pair(r + 1, 1)].toString(), attesi[r]) << r;
+    const struct {
+        const char* nome;
+        const char* testi; // the texts as Python writes them, one a row
+        std::vector<QString> attesi;
+    } casi[] = {
+        {"lunghi",
+         "'x' * 32767, '€' * 8000, 'abcdefghij' * 800, 'dopo', '€' * 5000",
+         {QString(32767, u'x'), QString(8000, u'€'), QStringLiteral("abcdefghij").repeated(800),
+          QStringLiteral("dopo"), QString(5000, u'€')}},
+        {"limite",
+         "'€' * 4110, '€' * 4111, 'x' * 8221, 'x' * 8222, 'dopo'",
+         {QString(4110, u'€'), QString(4111, u'€'), QString(8221, u'x'), QString(8222, u'x'),
+          QStringLiteral("dopo")}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString percorso =
+            QString::fromStdString(folder()) + QString::fromLatin1(c.nome) + QStringLiteral(".xls");
+        ASSERT_TRUE(testsupport::scrivixlwt(
+            QStringLiteral("import sys, xlwt\n"
+                           "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                           "t = [%1]\n"
+                           "for r, v in enumerate(t): s.write(r, 0, v)\n"
+                           "w.save(sys.argv[1])\n")
+                .arg(QString::fromUtf8(c.testi)),
+            {percorso}));
+        Celle celle;
+        const LetturaXls l = leggi(percorso, celle);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        for (size_t r = 0; r < c.attesi.size(); ++r)
+            EXPECT_EQ(celle[std::pair(static_cast<int>(r) + 1, 1)].toString(), c.attesi[r]) << r;
+    }
 }
 
 // A number under a format of the book is shown as its format says, as LibreOffice shows it: a

@@ -62,6 +62,29 @@ void AziendaVendite::terminefornitore() {
     ASSERT_EQ(scrivirecord(hpc, codicefornitore, voce, vmx::PutReplace), 0);
 }
 
+void AziendaVendite::rimessaecancelleria() {
+    apricpag();
+    RecCpag t = terminepagamento("rd", 0, 0, 0);
+    t.pag_descrizione = rimessa;
+    ASSERT_EQ(scrivirecord(hcpag, QStringLiteral("9002"), t, vmx::PutInsert), 0);
+    chiudicpag();
+    ASSERT_EQ(scrivirecord(hpc, QStringLiteral("09104"),
+                           vocepiano("09104", cancelleria, "cc", "00003", "c", "RE19"),
+                           vmx::PutInsert),
+              0);
+    for (const auto& [codice, quadro] : {std::pair{codicebianchi, QString()},
+                                         {codicefornitore, QString()},
+                                         {codiceonorari, QStringLiteral("RE2")}}) {
+        RecPc voce;
+        ASSERT_EQ(leggirecord(hpc, 0, vmx::ModeEqual, codice, voce), 0);
+        if (quadro.isEmpty())
+            voce.pagamento = rimessa;
+        else
+            voce.quadro_re = quadro;
+        ASSERT_EQ(scrivirecord(hpc, codice, voce, vmx::PutReplace), 0);
+    }
+}
+
 int32_t AziendaVendite::contatore(const char* nome) {
     RecPr r;
     if (leggirecord(hpr, 0, vmx::ModeEqual, QString::fromLatin1(nome), r) != 0) return 0;

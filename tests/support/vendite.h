@@ -50,6 +50,10 @@ protected:
                                             const std::function<void()>& azione);
     // Gives the supplier the payment term `termine`, so that its purchases get due dates.
     static void terminefornitore();
+    // The books of a collection or payment that the RE summary counts: the term "Rimessa
+    // diretta" (9002, one "rd" instalment on the day) given to Bianchi and the supplier, the fees
+    // in RE2, and the cost account "Cancelleria" (09104, RE19).
+    static void rimessaecancelleria();
 
     static inline const QString rossi = QStringLiteral("Rossi Mario");
     static inline const QString bianchi = QStringLiteral("Bianchi Srl");
@@ -69,6 +73,8 @@ protected:
     static inline const QString codicebancab = QStringLiteral("00002");
     static inline const QString cassa = QStringLiteral("99999");
     static inline const QString termine = QStringLiteral("3 RB fine mese");
+    static inline const QString rimessa = QStringLiteral("Rimessa diretta");
+    static inline const QString cancelleria = QStringLiteral("Cancelleria");
 };
 
 } // namespace testsupport
