@@ -56,6 +56,19 @@ QString tralevirgolette(const QString& testo) {
     return QLatin1Char('"') + testo + QLatin1Char('"');
 }
 
+// A document's title as the name of a file: its number and date hold slashes, which would name
+// folders.
+QString nomedititolo(const QString& titolo) {
+    return QString(titolo).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+// The file of a printer set to one, named after the document, in the folder of the last one.
+QString filedeldocumento(const QPrinter& stampante, const QString& titolo) {
+    return QFileInfo(stampante.outputFileName())
+        .dir()
+        .filePath(nomedititolo(titolo) + QStringLiteral(".pdf"));
+}
+
 } // namespace
 
 Invio inviaastampante(QPrinter& stampante, const Documento& documento) {
@@ -140,7 +153,12 @@ QPrinter& stampantecorrente() {
 
 bool stampa(const Documento& documento, QWidget* genitore) {
     QPrinter& stampante = stampantecorrente();
-    // The job's name in the queue; a PDF printer names its file after it.
+    // A printer set to a file, printing straight away another document than the one its file was
+    // chosen or written for: the document printed before is never written over.
+    if (sufile(stampante) && !documento.titolo.isEmpty() && !stampante.docName().isEmpty() &&
+        stampante.docName() != documento.titolo)
+        stampante.setOutputFileName(filedeldocumento(stampante, documento.titolo));
+    // The job's name in the queue.
     stampante.setDocName(documento.titolo);
     if (!sufile(stampante)) {
         const QStringList installate = servizi().stampanti();
@@ -180,17 +198,18 @@ bool stampa(const Documento& documento, QWidget* genitore) {
 bool sceltastampante(const QString& titolo) {
     QPrinter& stampante = stampantecorrente();
     if (!titolo.isEmpty()) {
-        // The dialog names the file after the job, or shows the file of the last print.
+        // The dialog shows the document about to print, as the job and as the file of a printer
+        // set to one, never the document printed before.
+        if (sufile(stampante)) stampante.setOutputFileName(filedeldocumento(stampante, titolo));
         stampante.setDocName(titolo);
-        if (sufile(stampante)) {
-            QString nome = titolo;
-            nome.replace(QLatin1Char('/'), QLatin1Char('-'));
-            stampante.setOutputFileName(QFileInfo(stampante.outputFileName())
-                                            .dir()
-                                            .filePath(nome + QStringLiteral(".pdf")));
-        }
     }
-    if (!dialoghi().stampante(nullptr, stampante)) return false;
+    // The dialog proposes a file named after the job where the printer is a queue: the job is
+    // named as a file while it is up.
+    const QString lavoro = stampante.docName();
+    stampante.setDocName(nomedititolo(lavoro));
+    const bool scelta = dialoghi().stampante(nullptr, stampante);
+    stampante.setDocName(lavoro);
+    if (!scelta) return false;
     sceltadallutente() = true;
     return true;
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -204,7 +205,8 @@ TEST_F(UscitaTest, APrinterSetToAFileAnswersWhetherTheFileIsThere) {
 
 // The printer dialog opened for a document (a preview's "Stampante") names that document, as the
 // job and, for a printer set to a file, as the file in the folder of the last one, never the
-// document printed before.
+// document printed before; while it is up the job is named as a file, since the dialog proposes
+// a file named after it, and the slashes of a title would name folders.
 TEST_F(UscitaTest, ThePrinterDialogNamesTheDocumentAboutToPrint) {
     testsupport::DialoghiTest scelte;
     QStringList visti;
@@ -229,10 +231,61 @@ TEST_F(UscitaTest, ThePrinterDialogNamesTheDocumentAboutToPrint) {
                                   {{"riga"}}, true));
         visti.clear();
         EXPECT_FALSE(superficie.sceltastampante());
-        EXPECT_EQ(visti, (QStringList{QStringLiteral("Stampa registro incassi/pagamenti"),
+        EXPECT_EQ(visti, (QStringList{QStringLiteral("Stampa registro incassi-pagamenti"),
                                       sufile ? percorso("Stampa registro incassi-pagamenti.pdf")
                                              : QString()}));
+        EXPECT_EQ(uscita::stampantecorrente().docName(), "Stampa registro incassi/pagamenti");
     }
+}
+
+// A printer set to a file prints each document into a file named after it, in the folder of the
+// last one: printed straight away, with no dialog, the next document never writes over the one
+// printed before. The file the user chose in the dialog for a document is the one it goes to.
+TEST_F(UscitaTest, APrintToAFileNeverWritesOverThePreviousDocument) {
+    uscita::ripristina();
+    testsupport::DialoghiTest scelte;
+    scelte.rispostastampante = [](const testsupport::DialogoChiesto&) { return true; };
+    scelte.stampantescelta = [this](QPrinter& stampante) {
+        stampante.setOutputFileName(percorso("scelto.pdf"));
+    };
+    QPrinter& stampante = uscita::stampantecorrente();
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(percorso("primo.pdf"));
+    const auto letto = [this](const char* nome) {
+        QFile file(percorso(nome));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char* titolo;
+        bool dialogo; // chosen in the printer dialog first, as from a preview's "Stampante"
+        const char* file;
+    } stampe[] = {
+        {"Nota spese n. 1", false, "primo.pdf"},
+        {"Fattura/parcella n. 00002 del 25/12/2026", false,
+         "Fattura-parcella n. 00002 del 25-12-2026.pdf"},
+        {"Fattura/parcella n. 00002 del 25/12/2026", false,
+         "Fattura-parcella n. 00002 del 25-12-2026.pdf"},
+        {"Fattura/parcella n. 00003 del 25/12/2026", true, "scelto.pdf"},
+        {"Stampa Piano dei Conti", false, "Stampa Piano dei Conti.pdf"},
+    };
+    std::map<QString, QByteArray> scritti;
+    for (const auto& p : stampe) {
+        SCOPED_TRACE(p.titolo);
+        const QString titolo = QString::fromUtf8(p.titolo);
+        if (p.dialogo) {
+            ASSERT_TRUE(uscita::sceltastampante(titolo));
+        }
+        uscita::servizi().invia = uscita::inviaastampante;
+        ASSERT_TRUE(componipagine(superficie, titolo, {{titolo}}, false));
+        EXPECT_EQ(stampante.outputFileName(), percorso(p.file));
+        scritti[QString::fromUtf8(p.file)] = letto(p.file);
+        EXPECT_FALSE(scritti[QString::fromUtf8(p.file)].isEmpty());
+        // What was printed before into other files stays as it was written.
+        for (const auto& [nome, contenuto] : scritti)
+            EXPECT_EQ(letto(nome.toUtf8().constData()), contenuto) << nome.toStdString();
+    }
+    EXPECT_EQ(scritti.size(), 4u);
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
 } // namespace
