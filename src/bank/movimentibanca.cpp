@@ -110,15 +110,10 @@ std::vector<std::pair<QString, R>> pagatecon(int32_t handle, const QString& chia
 template <typename R>
 bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
             int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia, bool& incerta) {
-    for (const auto& pagata : pagatecon<R>(handle, chiave)) {
-        const QString& scadenza = pagata.first;
-        R r;
-        statoarchivio = leggirecord(handle, 0, vmx::ModeEqual, scadenza, r);
-        if (statoarchivio == 0) {
-            r.*datapagamento = QString();
-            r.*movimento = QString();
-            statoarchivio = scrivirecord(handle, scadenza, r, vmx::PutReplace);
-        }
+    for (auto [scadenza, r] : pagatecon<R>(handle, chiave)) {
+        r.*datapagamento = QString();
+        r.*movimento = QString();
+        statoarchivio = scrivirecord(handle, scadenza, r, vmx::PutReplace);
         erroriarchivio(OpRegistrazione, archivio, posizione);
         if (statoarchivio != 0) return false;
         const StatoCopia stato = copia.cerca(handle, scadenza, r);
@@ -357,10 +352,6 @@ AnnullamentoMovimento leggiannullamento(const QString& chiave) {
     a.fallita = !archivi.ok();
     if (!a.fallita) a = pianoannullamento(chiave);
     return a;
-}
-
-int scadenzepagate(const QString& chiave) {
-    return leggiannullamento(chiave).scadenze;
 }
 
 QString domandaannullamento(const AnnullamentoMovimento& a) {

@@ -86,9 +86,6 @@ struct AnnullamentoMovimento {
 };
 AnnullamentoMovimento leggiannullamento(const QString& chiave);
 
-// The paid due dates (client and supplier) that the movement of that key paid.
-int scadenzepagate(const QString& chiave);
-
 // The question before the cancellation (style 292): the due dates that open again and the
 // register entry that goes, named by its date and amount.
 QString domandaannullamento(const AnnullamentoMovimento& annullamento);

@@ -66,8 +66,6 @@ bool tenutoqui(const QString& percorso) {
     return tenutiqui().contains(QFileInfo(percorso).absoluteFilePath());
 }
 
-// A number no process here can have is one that has ended; 0 names no process, so it stays.
-
 // Seconds since the newest change of the files (those there).
 qint64 eta(const QStringList& percorsi) {
     qint64 recente = std::numeric_limits<qint64>::min();

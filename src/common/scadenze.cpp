@@ -64,8 +64,9 @@ const Destinazione clienti{"scaclird", 17, &hsd, aprisd, chiudisd, 66, 69};
 const Destinazione fornitori{"scafornrd", 19, &hsf, aprisf, chiudisf, 78, 81};
 
 // "sd" and "sf" share their first ten fields, named apart; fields 12 and 13 of "sd" keep what
-// the buffer held, which a copy written through it leaves marked: a year's own due date is not.
-// Field 9 is the movement that paid the document with its registration.
+// the buffer held. The mark of a copy carried from the year before, which the buffer may hold
+// from one, is cleared: a year's own due date carries none. Field 9 is the movement that paid
+// the document with its registration.
 template <typename R>
 void riempi(R& r, const QString& numero, const QString& data, const QString& codice,
             const Rata& rata, const QString& pagamento, const QString& tipo,

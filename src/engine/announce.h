@@ -30,7 +30,8 @@ bool locksSharedHere(int fd);
 // This process's tag: "<host> <system> <pid> <start>", the system being its boot and process
 // namespace, the start when it began (so that a later process given its number is not it).
 const std::string& holderTag();
-// Whether a tag names a process of this system that is still running, this one included.
+// Whether a tag names another process of this system that is still running: this process's own
+// announcements are known without asking (announce keeps them).
 bool holderLiveHere(const std::string& tag);
 
 // Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal.

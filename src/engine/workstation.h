@@ -12,8 +12,9 @@ const std::string& workstationName();
 // process number read from a tag is one of ours only where both match (a cloned workstation has
 // the same name, a container on the same share the same name and numbers of its own).
 const std::string& systemPrint();
-// Whether the process of this system numbered pid is running; one not ours to signal is, and
-// so is a number no process can have below 1.
+// Whether the process of this system numbered pid is running; one not ours to signal is. A
+// number no process can have above the system's is one that has ended; 0 or below names no
+// process, so its holder is taken to stay.
 bool processRunning(long long pid);
 
 } // namespace vmx

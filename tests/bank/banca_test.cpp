@@ -318,7 +318,7 @@ TEST_F(Banca, CancellationRestoresBalanceAndReopensTheDueDate) {
     scadenza.scd_movimento = chiave;
     ASSERT_EQ(scrivirecord(hsd, "00000001", scadenza, vmx::PutInsert), 0);
     chiudisd();
-    EXPECT_EQ(scadenzepagate(chiave), 1);
+    EXPECT_EQ(leggiannullamento(chiave).scadenze, 1);
     EXPECT_EQ(saldo(uno), 600.0);
 
     ASSERT_TRUE(annullamovimento(chiave));
