@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -94,15 +95,25 @@ QString spazi(int n) {
     return QString(n, QLatin1Char(' '));
 }
 
-// The due dates of "sd" or "sf" that the movement paid: their keys and records.
+// Where a failed walk of "sd" and "sf" is told.
+enum : int16_t { PosizionePagateClienti = 8509, PosizionePagateFornitori };
+
+// The due dates of "sd" or "sf" that the movement paid: their keys and records. A read that
+// fails ends the walk and is kept in esito, for the caller to tell: what it found is not all.
 template <typename R>
-std::vector<std::pair<QString, R>> pagatecon(int32_t handle, const QString& chiave) {
+std::vector<std::pair<QString, R>> pagatecon(int32_t handle, const QString& chiave,
+                                             EsitoLettura& esito) {
+    constexpr bool clienti = std::is_same_v<R, RecSd>;
+    const int16_t archivio = clienti ? 17 : 19;
+    const int16_t posizione = clienti ? PosizionePagateClienti : PosizionePagateFornitori;
     std::vector<std::pair<QString, R>> pagate;
-    VmxBOF(handle, 5);
     R scadenza;
     QString trovata;
-    while (leggirecord(handle, 5, vmx::ModeNext, QString(), scadenza, nullptr, &trovata) == 0)
-        if (pagatocon(scadenza, chiave)) pagate.emplace_back(trovata, scadenza);
+    if (esito.letto(VmxBOF(handle, 5), archivio, posizione))
+        while (esito.letto(
+            leggirecord(handle, 5, vmx::ModeNext, QString(), scadenza, nullptr, &trovata), archivio,
+            posizione))
+            if (pagatocon(scadenza, chiave)) pagate.emplace_back(trovata, scadenza);
     return pagate;
 }
 
@@ -110,7 +121,10 @@ std::vector<std::pair<QString, R>> pagatecon(int32_t handle, const QString& chia
 template <typename R>
 bool riapri(int32_t handle, QString R::*datapagamento, QString R::*movimento, const QString& chiave,
             int16_t archivio, int16_t posizione, CopiaAnnoSuccessivo& copia, bool& incerta) {
-    for (auto [scadenza, r] : pagatecon<R>(handle, chiave)) {
+    EsitoLettura esito;
+    const auto pagate = pagatecon<R>(handle, chiave, esito);
+    if (esito.riporta()) return false;
+    for (auto [scadenza, r] : pagate) {
         r.*datapagamento = QString();
         r.*movimento = QString();
         statoarchivio = scrivirecord(handle, scadenza, r, vmx::PutReplace);
@@ -300,14 +314,16 @@ constexpr int16_t posizionecancellazionevoce = 8508;
 // documents that keeps no movement key may be it: which is not told.
 AnnullamentoMovimento pianoannullamento(const QString& chiave) {
     AnnullamentoMovimento a;
+    EsitoLettura esito;
     std::vector<std::string> documenti;
-    for (const auto& [k, s] : pagatecon<RecSd>(hsd, chiave))
+    for (const auto& [k, s] : pagatecon<RecSd>(hsd, chiave, esito))
         documenti.push_back(documentodi(s));
     const size_t clienti = documenti.size();
-    for (const auto& [k, s] : pagatecon<RecSf>(hsf, chiave))
+    for (const auto& [k, s] : pagatecon<RecSf>(hsf, chiave, esito))
         documenti.push_back(documentodi(s));
+    a.fallita = esito.riporta();
     a.scadenze = static_cast<int>(documenti.size());
-    if (documenti.empty()) return a;
+    if (a.fallita || documenti.empty()) return a;
     a.incasso = clienti > 0;
     const QString tipo = a.incasso ? QStringLiteral("c") : QStringLiteral("f");
     const auto didocumento = [&](const RecPp& v) {
@@ -319,7 +335,6 @@ AnnullamentoMovimento pianoannullamento(const QString& chiave) {
     };
     int nominate = 0;
     bool senzamovimento = false;
-    EsitoLettura esito;
     const int16_t archivio = archiviocatalogo("pp").numero;
     RecPp v;
     QString k;

@@ -245,7 +245,9 @@ bool CopiaAnnoSuccessivo::varia(double importo, const QString& scadenza) {
 }
 
 template <typename R> bool CopiaAnnoSuccessivo::riportacon(const R& aperta) {
-    if (handle_ == 0) return true;
+    // Beside a copy togli could not tell, another would count the document there twice: the
+    // save stays in the working year, as avvisa then says.
+    if (handle_ == 0 || soloannolavoro_) return true;
     // The last key is looked for once a save: its other copies go past the one just written.
     if (ultima_ < 0) {
         int32_t ultima = 0;

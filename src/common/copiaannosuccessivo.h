@@ -75,7 +75,8 @@ public:
     // A due date open in the working year that the next year holds no copy of (reopened, or
     // written anew): its copy written there as the opening carries one, under a key of its
     // own past the last; the next year's counter moves on past a key taken, as every insert
-    // does. True without a next year.
+    // does. True without a next year; nothing is written once togli left there a copy it could
+    // not tell (soloannolavoro).
     bool riporta(const RecSd& aperta);
     bool riporta(const RecSf& aperta);
     // Before the working year's due dates of those keys (in its archive of this kind, open at

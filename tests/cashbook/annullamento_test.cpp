@@ -6,12 +6,15 @@
 #include "bank/movimentibanca.h"
 #include "cashbook/REGPF.h"
 #include "cashbook/finestrecassa.h"
+#include "cashbook/manuale.h"
 #include "cashbook/registro.h"
 #include "common/impronta.h"
+#include "engine/faultvfs.h"
 #include "purchasereg/registrazione.h"
 #include "reports/riepilogore.h"
 #include "salesreg/registrazione.h"
 #include "support/annosuccessivo.h"
+#include "support/guastomostrato.h"
 #include "support/record.h"
 #include "support/vendite.h"
 
@@ -20,6 +23,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -42,14 +50,15 @@ protected:
         rimessaecancelleria();
     }
 
-    // Bianchi's fee note 7 of 10/12/2026: fees 1.000,00, VAT 220,00, withholding 200,00, total
-    // 1.020,00; or 500,00 of stationery and 110,00 of VAT bought from the supplier, 610,00.
-    static void registra(bool incasso) {
+    // Bianchi's fee note 7 of 10/12/2026 (or that client's): fees 1.000,00, VAT 220,00,
+    // withholding 200,00, total 1.020,00; or 500,00 of stationery and 110,00 of VAT bought from
+    // the supplier, 610,00.
+    static void registra(bool incasso, const QString& cliente = bianchi) {
         if (incasso) {
             FatturaVendita f;
             f.dataregistrazione = f.datadocumento = QStringLiteral("10/12/2026");
             f.numero = QStringLiteral("7");
-            f.cliente = bianchi;
+            f.cliente = cliente;
             f.totale = QStringLiteral("1020,00");
             f.totaleiva = QStringLiteral("220,00");
             f.righe[0] = {onorari, "1000", "22", "220,00", "", ""};
@@ -82,6 +91,32 @@ protected:
         w.cassa->Option6->setChecked(true);
         w.cassa->combo4->setCurrentText(bancaa);
         w.command1->click();
+        ASSERT_TRUE(messaggiotest::mostrati().empty())
+            << messaggiotest::testi().join("|").toStdString();
+    }
+
+    // The manual collection from Rossi, or payment to the supplier, of the first of the aperte
+    // instalments left, into Banca A.
+    static void rata(bool incasso, const char* data, int aperte) {
+        std::unique_ptr<RegistrazioneManuale> w;
+        if (incasso)
+            w = std::make_unique<PAGINC>();
+        else
+            w = std::make_unique<PAGMAN>();
+        w->Check1->setChecked(true);
+        w->text1->setText(incasso ? rossi : fornitore);
+        w->entrataparte();
+        w->controllaparte();
+        ASSERT_EQ(w->List1->count(), aperte);
+        w->List1->setCurrentRow(0);
+        w->sceltascadenza();
+        w->xxTotImp->setText("100");
+        w->text10->setText(incasso ? onorari : cancelleria);
+        w->controllaconto();
+        w->text2->setText(QString::fromLatin1(data));
+        w->cassa->Option6->setChecked(true);
+        w->cassa->combo4->setCurrentText(bancaa);
+        w->command1->click();
         ASSERT_TRUE(messaggiotest::mostrati().empty())
             << messaggiotest::testi().join("|").toStdString();
     }
@@ -244,6 +279,86 @@ TEST_P(Annullamento, AnEntryChangedWhileTheQuestionIsUpCancelsNothing) {
     EXPECT_EQ(tutti<RecCx>("cx").size(), 1u);
     EXPECT_EQ(scadenze(caso.incasso), prima);
     EXPECT_EQ(copieaperte(caso.incasso), 0u);
+}
+
+// The document in three instalments, the first two collected or paid each with a movement of its
+// own, the second's entry then cancelled in the register: the first's entry, which names its
+// own movement, is no earlier version's entry of the second, and the second movement goes alone.
+TEST_P(Annullamento, AnotherInstalmentsEntryIsNotTakenForTheMovements) {
+    const Caso& caso = GetParam();
+    if (!caso.incasso) terminefornitore();
+    registra(caso.incasso, rossi);
+    if (HasFatalFailure()) return;
+    rata(caso.incasso, "28/12/2026", 3);
+    if (HasFatalFailure()) return;
+    rata(caso.incasso, "29/12/2026", 2);
+    if (HasFatalFailure()) return;
+    auto voci = tutti<RecPp>("pp");
+    ASSERT_EQ(voci.size(), 2u);
+    const auto seconda = std::find_if(voci.begin(), voci.end(), [](const auto& v) {
+        return v.second.data_pagamento == QLatin1String("20261229");
+    });
+    ASSERT_NE(seconda, voci.end());
+    const QString secondo = seconda->second.movimento;
+    ASSERT_TRUE(cancellavocepp(seconda->first, seconda->second));
+    voci.erase(seconda);
+    const QString primo = voci.begin()->second.movimento;
+    ASSERT_NE(primo, secondo);
+
+    EXPECT_EQ(annulla(secondo),
+              QStringList{"Cancellare il movimento selezionato?\nLe scadenze pagate con "
+                          "questo movimento tornano da pagare."});
+    const auto movimenti = tutti<RecCx>("cx");
+    EXPECT_EQ(movimenti.size(), 1u);
+    EXPECT_EQ(movimenti.count(primo), 1u);
+    EXPECT_EQ(tutti<RecPp>("pp"), voci);
+    std::multiset<QString> pagate;
+    for (const auto& [k, pagata] : scadenze(caso.incasso))
+        pagate.insert(pagata);
+    EXPECT_EQ(pagate, (std::multiset<QString>{"|", "|", "20261228|" + primo}));
+}
+
+// Each read of the cancellation fails in turn, the deletion of the register entry's among them:
+// the movement goes with its entry, its due date opening in both years, or the disk's error is
+// told once, where it met the disk, and nothing changes.
+TEST_P(Annullamento, AFailingDiskCancelsTheMovementWithItsEntryOrNothing) {
+    const Caso& caso = GetParam();
+    pagataadicembre(caso.incasso);
+    if (HasFatalFailure()) return;
+    const auto libri = [&] {
+        return std::tuple(tutti<RecCx>("cx"), tutti<RecPp>("pp"), scadenze(caso.incasso),
+                          copieaperte(caso.incasso));
+    };
+    auto prima = libri();
+    AnnullamentoMovimento atteso = leggiannullamento(movimento);
+    ASSERT_FALSE(atteso.voce.isEmpty());
+    int fatti = 0;
+    const int punti = faultvfs::sweepReads(
+        folder(), [&] { return annullamovimento(movimento, &atteso); },
+        [&](bool fatto) {
+            const QStringList mostrati = messaggiotest::prendi();
+            testsupport::mostratidopoguasto(mostrati, fatto);
+            if (!fatto) {
+                EXPECT_EQ(mostrati.filter(QRegularExpression("^Errore: ")).size(), 1)
+                    << mostrati.join(" | ").toStdString();
+                EXPECT_EQ(libri(), prima);
+                return;
+            }
+            ++fatti;
+            EXPECT_TRUE(tutti<RecCx>("cx").empty());
+            EXPECT_TRUE(tutti<RecPp>("pp").empty());
+            ASSERT_EQ(scadenze(caso.incasso).size(), 1u);
+            EXPECT_EQ(scadenze(caso.incasso)[0].second, "|");
+            EXPECT_EQ(copieaperte(caso.incasso), 1u);
+            // Collected or paid again for the next run.
+            incassa(caso.incasso, "28/12/2026");
+            ASSERT_EQ(tutti<RecPp>("pp").size(), 1u);
+            movimento = tutti<RecPp>("pp").begin()->second.movimento;
+            atteso = leggiannullamento(movimento);
+            prima = libri();
+        });
+    EXPECT_GT(punti, 0);
+    EXPECT_GT(fatti, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(IncassoPagamento, Annullamento,

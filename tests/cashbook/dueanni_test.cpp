@@ -398,6 +398,46 @@ TEST_F(DueAnni, RevisionsKeepToTheirOwnDueDates) {
     EXPECT_EQ(copiesuccessive<RecSd>(), successivo);
 }
 
+// The next year as an earlier version opened it, its copies unmarked: the copies of the working
+// year's revisions, under numbers that are that year's own registrations of other documents,
+// still follow their due dates, and the next year's own due dates under those numbers stay.
+TEST_F(DueAnni, AnEarlierVersionsCopyUnderTheNumberOfAnotherDocumentThereIsFollowed) {
+    dueanni();
+    if (HasFatalFailure()) return;
+    const auto proprie = [] {
+        std::map<QString, RecSd> di;
+        for (const auto& [chiave, s] : tutti<RecSd>("sd"))
+            if (s.scd_num_fatt == "00001" || s.scd_num_fatt == "00002") di.emplace(chiave, s);
+        return di;
+    };
+    const auto prima = proprie();
+    ASSERT_EQ(prima.size(), 4u);
+    lavoranel("2026");
+    if (HasFatalFailure()) return;
+    testsupport::comeversioneprecedente();
+    if (HasFatalFailure()) return;
+
+    const auto letta = leggiregistrazione(x);
+    ASSERT_TRUE(letta);
+    EXPECT_TRUE(eliminaregistrazione(letta->revisione));
+    const QString nuova = rivedi(z, parcella(rossi, "6", "16/12/2026", 900));
+    const auto letto = leggiacquisto(q);
+    ASSERT_TRUE(letto);
+    EXPECT_TRUE(eliminaacquisto(letto->revisione));
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    lavoranel("2027");
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(scadenzedi("00005").empty());
+    const std::vector<QString> sei = scadenzedi("00006");
+    EXPECT_EQ(sei.size(), 3u);
+    for (const QString& chiave : sei)
+        EXPECT_EQ(tutti<RecSd>("sd")[chiave].scd_registrazione, nuova);
+    EXPECT_TRUE(scadenzafornitore("F-77").isEmpty());
+    EXPECT_FALSE(scadenzafornitore("F-3").isEmpty());
+    EXPECT_EQ(proprie(), prima);
+}
+
 // The same fee note of Verdi's (7 of 10/12/2026) and the same purchase (F-9 of 11/12/2026)
 // registered in the next year first, then again in the working year under the same numbers, as
 // the two counters give them; the working year's due dates were never carried there. cassa: the
@@ -646,6 +686,53 @@ TEST_F(StessoNumero, AnEarlierVersionsYearIsLeftAloneWhereItCannotBeTold) {
     EXPECT_TRUE(propria(tutti<RecSd>("sd"), "00007").empty());
     EXPECT_EQ(copiesuccessive<RecSd>(), sdprima);
     EXPECT_EQ(copiesuccessive<RecSf>(), sfprima);
+}
+
+// The working year's duplicate revised where the next year, as an earlier version opened it,
+// holds its own due date of the document under the same number: the revision is made in the
+// working year alone and says so, and the next year is left as it was, no copy of the revised
+// due date written there beside its own.
+TEST_F(StessoNumero, ARevisionTheNextYearCannotTellIsMadeInTheWorkingYearAlone) {
+    for (const bool cliente : {true, false}) {
+        SCOPED_TRACE(cliente);
+        TearDown();
+        SetUp();
+        stessonumero();
+        if (HasFatalFailure()) return;
+        testsupport::comeversioneprecedente();
+        if (HasFatalFailure()) return;
+        const auto sd = copiesuccessive<RecSd>();
+        const auto sf = copiesuccessive<RecSf>();
+        QString nuova;
+        if (cliente) {
+            const auto letta = leggiregistrazione(x);
+            ASSERT_TRUE(letta);
+            nuova = rivedidoppia(*letta);
+        } else {
+            const auto letto = leggiacquisto(q);
+            ASSERT_TRUE(letto);
+            const FatturaAcquisto nuovi = acquisto("F-9", "11/12/2026", "2", 400);
+            FatturaAcquisto f = letto->fattura;
+            f.righe = nuovi.righe;
+            f.totale = nuovi.totale;
+            nuova = registra(f, &letto->revisione);
+        }
+        EXPECT_FALSE(nuova.isEmpty());
+        EXPECT_EQ(messaggiotest::prendi(), QStringList{testsupport::soloannolavoro});
+        EXPECT_EQ(copiesuccessive<RecSd>(), sd);
+        EXPECT_EQ(copiesuccessive<RecSf>(), sf);
+        if (cliente) {
+            const auto qui = propria(tutti<RecSd>("sd"), "00007");
+            ASSERT_EQ(qui.size(), 1u);
+            EXPECT_EQ(qui.begin()->second.scd_registrazione, nuova);
+            EXPECT_DOUBLE_EQ(qui.begin()->second.scd_importo, 732.0);
+        } else {
+            const auto qui = propria(tutti<RecSf>("sf"), "F-9");
+            ASSERT_EQ(qui.size(), 1u);
+            EXPECT_EQ(qui.begin()->second.sfd_registrazione, nuova);
+            EXPECT_DOUBLE_EQ(qui.begin()->second.sfd_importo, 488.0);
+        }
+    }
 }
 
 } // namespace

@@ -73,33 +73,49 @@ TEST_F(ScadenzeAnnoSuccessivo, AChangeReachesTheCopyAndADeletionRemovesIt) {
 }
 
 // A due date typed by hand is never taken for the next year's due date of another kind (a
-// bank receipt against its direct remittance), however alike the two are in the rest.
+// bank receipt against its direct remittance), however alike the two are in the rest: the next
+// year's own, the copy carried there of the working year's bank receipt, or that copy as an
+// earlier version carried it, unmarked.
 TEST_F(ScadenzeAnnoSuccessivo, ADueDateOfAnotherKindIsNoCopy) {
-    DatiScadenza d;
-    d.tipo = TipoScadenza::Clienti;
-    d.conto = QStringLiteral("Rossi & Figli");
-    d.numerocliente = 5;
-    d.datafattura = QStringLiteral("10/03/2026");
-    d.importo = QStringLiteral("250");
-    d.scadenza = QStringLiteral("20/12/2026");
-    RigaElenco r;
-    r.chiave = registrascadenza(d);
-    ASSERT_FALSE(r.chiave.isEmpty());
-    ASSERT_EQ(tuttesd()[r.chiave].scd_tipo, "rd");
-    int32_t h = 0;
-    ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
-    ASSERT_EQ(scrivirecord(h, QStringLiteral("00000500"),
-                           scadenzacliente("00005", "20260310", "00101", 250, "20261220", "", "rb"),
-                           vmx::PutInsert),
-              0);
-    VmxClose(h);
-    const auto prima = copie<RecSd>();
-    EXPECT_EQ(variascadenza(TipoScadenza::Clienti, r, 450.25, "20270131"),
-              EsitoVariazione::Variata);
-    EXPECT_EQ(copie<RecSd>(), prima);
-    ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, r.chiave));
-    EXPECT_EQ(copie<RecSd>(), prima);
-    EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    enum class Altra { Propria, Riportata, VersionePrecedente };
+    for (const Altra altra : {Altra::Propria, Altra::Riportata, Altra::VersionePrecedente}) {
+        SCOPED_TRACE(static_cast<int>(altra));
+        TearDown();
+        SetUp();
+        if (HasFatalFailure()) return;
+        const RecSd ricevuta =
+            scadenzacliente("00005", "20260310", "00101", 250, "20261220", "", "rb");
+        RecSd successiva = ricevuta;
+        if (altra != Altra::Propria) {
+            sd("00000500", ricevuta);
+            successiva = copiariportata(ricevuta);
+        }
+        int32_t h = 0;
+        ASSERT_EQ(apriarchivio(testsupport::archiviosuccessivo("sd"), h, passwordarchivio), 0);
+        ASSERT_EQ(scrivirecord(h, QStringLiteral("00000500"), successiva, vmx::PutInsert), 0);
+        VmxClose(h);
+        if (altra == Altra::VersionePrecedente) testsupport::comeversioneprecedente();
+        if (HasFatalFailure()) return;
+
+        DatiScadenza d;
+        d.tipo = TipoScadenza::Clienti;
+        d.conto = QStringLiteral("Rossi & Figli");
+        d.numerocliente = 5;
+        d.datafattura = QStringLiteral("10/03/2026");
+        d.importo = QStringLiteral("250");
+        d.scadenza = QStringLiteral("20/12/2026");
+        RigaElenco r;
+        r.chiave = registrascadenza(d);
+        ASSERT_FALSE(r.chiave.isEmpty());
+        ASSERT_EQ(tuttesd()[r.chiave].scd_tipo, "rd");
+        const auto prima = copie<RecSd>();
+        EXPECT_EQ(variascadenza(TipoScadenza::Clienti, r, 450.25, "20270131"),
+                  EsitoVariazione::Variata);
+        EXPECT_EQ(copie<RecSd>(), prima);
+        ASSERT_TRUE(eliminascadenza(TipoScadenza::Clienti, r.chiave));
+        EXPECT_EQ(copie<RecSd>(), prima);
+        EXPECT_TRUE(messaggiotest::testi().isEmpty());
+    }
 }
 
 // A due date typed by hand is not told from the next year's hand-typed due dates of its party
