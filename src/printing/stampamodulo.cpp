@@ -6,12 +6,16 @@
 #include "common/money.h"
 #include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
+#include "printing/disegno.h"
 #include "printing/misure.h"
 
 #include <QFileInfo>
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -34,30 +38,8 @@ public:
             r.allineamentoimmagine = allineamentoimmaginemodulo(campo.allineamento);
         }
         r.testo = contenuto(campo.contenuto, campo.codice, campo.testo);
+        r.nettoapagare = campo.contenuto == 1 && campo.codice == camponettoapagare;
         return r;
-    }
-
-    // The box of a field and, after the net to pay of a split-payment document, the notation
-    // the law asks of it: under the field, ending where it ends, on whatever layout prints it.
-    void riquadri(std::vector<OggettoStampato>& oggetti, const RecModulo2c& campo) {
-        oggetti.emplace_back(riquadro(campo));
-        if (campo.contenuto != 1 || letturaxx.split_payment != 1 ||
-            campo.codice != QStringLiteral("[%1]").arg(codicenettoapagare, 3, 10, QLatin1Char('0')))
-            return;
-        constexpr double larghezza = 12.0, passo = 0.5;
-        RiquadroStampato d = riquadrodelcampo(campo);
-        const double fine = campo.posizione_x + campo.larghezza;
-        const bool adestra = fine >= larghezza;
-        d.x = adestra ? fine - larghezza : campo.posizione_x;
-        d.y = campo.posizione_y + (campo.altezza > 0.0 ? campo.altezza : passo);
-        d.larghezza = larghezza;
-        d.altezza = 0.0;
-        d.grassetto = d.sottolineato = d.corsivo = false;
-        d.coloresfondo = colorebianco;
-        d.bordo = BordoTabella::Nessuno;
-        d.allineamento = adestra ? AltoDestra : AltoSinistra;
-        d.testo = diciturascissione;
-        oggetti.emplace_back(std::move(d));
     }
 
     CorpoStampato corpo() {
@@ -150,7 +132,8 @@ void disegna(Superficie& s, const RiquadroStampato& r) {
     s.impostacella(ImpostazioneCella::ColoreTesto, static_cast<double>(r.coloretesto));
     s.impostacella(ImpostazioneCella::Allineamento, static_cast<double>(r.allineamento));
     s.impostapenna(r.colorebordo, QStringLiteral("0.0mm"));
-    s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(r.coloresfondo));
+    if (r.coloresfondo)
+        s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(*r.coloresfondo));
     if (!r.immagine.isNull()) {
         s.impostacella(ImpostazioneCella::Immagine, r.immagine);
         s.impostacella(ImpostazioneCella::AllineamentoImmagine,
@@ -185,6 +168,125 @@ void disegna(Superficie& s, const CorpoStampato& c) {
 void disegna(Superficie& s, const LineaStampata& l) {
     s.impostapenna(l.colore, mm(l.spessore));
     s.disegnalinea(cm(l.x1), cm(l.y1), cm(l.x2), cm(l.y2));
+}
+
+// The thinnest line is kept clear of as one of a point.
+constexpr double mezzalinea = 10.0; // twips
+
+// What the objects print, composed as a page of their own: a table that would run past the
+// paper's bottom goes on to a page of its own, on the print as here.
+std::vector<QRectF> ingombripagina(Superficie& s, const std::vector<OggettoStampato>& oggetti) {
+    preparasuperficiemodulo(s, QString());
+    for (const OggettoStampato& oggetto : oggetti)
+        std::visit([&s](const auto& o) { disegna(s, o); }, oggetto);
+    std::vector<QRectF> occupati;
+    Ingombri ingombri(s.documento());
+    for (const ElementoPagina& elemento : s.documento().pagine.front().elementi) {
+        QRectF r = ingombri(elemento);
+        if (std::holds_alternative<LineaPagina>(elemento))
+            r.adjust(-mezzalinea, -mezzalinea, mezzalinea, mezzalinea);
+        if (!r.isEmpty()) occupati.push_back(r);
+    }
+    s.abbandonadocumento();
+    return occupati;
+}
+
+// The notation's box and where its words stand on the page.
+struct Dicitura {
+    RiquadroStampato riquadro;
+    std::vector<QRectF> testi;
+    QRectF cella;
+    bool intera = false; // on the paper, on the one page
+};
+
+Dicitura componidicitura(Superficie& s, const RiquadroStampato& riquadro) {
+    Dicitura d{riquadro, {}, {}, false};
+    preparasuperficiemodulo(s, QString());
+    // Measured with a background, which shows the cell; printed without one.
+    RiquadroStampato misurato = riquadro;
+    misurato.coloresfondo = colorenero;
+    disegna(s, misurato);
+    const Documento& documento = s.documento();
+    Ingombri ingombri(documento);
+    for (const ElementoPagina& elemento : documento.pagine.front().elementi) {
+        if (const auto* c = std::get_if<RiquadroPagina>(&elemento))
+            d.cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
+        else if (std::holds_alternative<TestoPagina>(elemento))
+            d.testi.push_back(ingombri(elemento));
+    }
+    d.intera = documento.pagine.size() == 1 && !d.testi.empty() && d.cella.top() >= 0 &&
+               d.cella.bottom() <= documento.altezzacarta &&
+               std::all_of(d.testi.begin(), d.testi.end(), [&](const QRectF& t) {
+                   return t.left() >= 0 && t.right() <= documento.larghezzacarta;
+               });
+    s.abbandonadocumento();
+    return d;
+}
+
+// Where the notation of the net to pay goes: its first place where it is whole and none of its
+// words lies over anything the page prints; the places are those of the layouts, tenths of a
+// centimetre.
+std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& netto,
+                                        const std::vector<QRectF>& occupati) {
+    constexpr double larghezza = 12.0, passo = 0.5;
+    preparasuperficiemodulo(s, QString());
+    const double carta = s.documento().larghezzacarta / twipscentimetro;
+    s.abbandonadocumento();
+    RiquadroStampato d = netto;
+    const double fine = netto.x + netto.larghezza;
+    const bool adestra = fine >= larghezza;
+    d.x = adestra ? fine - larghezza : netto.x;
+    d.larghezza = std::min(larghezza, carta - d.x);
+    d.y = netto.y + (netto.altezza > 0.0 ? netto.altezza : passo);
+    d.altezza = 0.0;
+    d.grassetto = d.sottolineato = d.corsivo = false;
+    d.coloresfondo.reset();
+    d.bordo = BordoTabella::Nessuno;
+    d.allineamento = adestra ? AltoDestra : AltoSinistra;
+    d.immagine = QImage();
+    d.testo = diciturascissione;
+    d.nettoapagare = false;
+
+    const auto libera = [&occupati](const Dicitura& prova) {
+        return prova.intera &&
+               std::none_of(prova.testi.begin(), prova.testi.end(), [&](const QRectF& t) {
+                   return std::any_of(occupati.begin(), occupati.end(),
+                                      [&t](const QRectF& o) { return t.intersects(o); });
+               });
+    };
+    const Dicitura prima = componidicitura(s, d);
+    if (libera(prima)) return prima;
+    if (prima.testi.empty()) return std::nullopt;
+    // Its words, from the top of its box: below a thing they start at its bottom, above it they
+    // end at its top.
+    double alto = prima.testi.front().top(), basso = prima.testi.front().bottom();
+    for (const QRectF& t : prima.testi) {
+        alto = std::min(alto, t.top());
+        basso = std::max(basso, t.bottom());
+    }
+    alto -= prima.cella.top();
+    basso -= prima.cella.top();
+    const auto decimi = [](double twips, auto arrotonda) {
+        return arrotonda(twips / twipscentimetro * 10.0) / 10.0;
+    };
+    std::vector<double> sotto, sopra;
+    for (const QRectF& o : occupati) {
+        const double giu = decimi(o.bottom() - alto, [](double v) { return std::ceil(v - 1e-6); });
+        const double su = decimi(o.top() - basso, [](double v) { return std::floor(v + 1e-6); });
+        if (giu > d.y) sotto.push_back(giu);
+        if (su < d.y) sopra.push_back(su);
+    }
+    std::sort(sotto.begin(), sotto.end());
+    std::sort(sopra.begin(), sopra.end(), std::greater<>());
+    for (const auto* posti : {&sotto, &sopra}) {
+        for (size_t i = 0; i < posti->size(); ++i) {
+            if (i > 0 && (*posti)[i] == (*posti)[i - 1]) continue;
+            d.y = (*posti)[i];
+            Dicitura prova = componidicitura(s, d);
+            if (libera(prova)) return prova;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -283,17 +385,52 @@ std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, Contest
         c.paginacorrente = p;
         auto& oggetti = pagine.emplace_back().oggetti;
         for (const RecModulo2c* campo : riquadritesta)
-            impaginatore.riquadri(oggetti, *campo);
+            oggetti.emplace_back(impaginatore.riquadro(*campo));
         oggetti.emplace_back(impaginatore.corpo());
         for (const RecModulo2c* campo : lineetesta)
             oggetti.emplace_back(Impaginatore::linea(*campo));
     }
     auto& ultima = pagine.back().oggetti;
     for (const RecModulo2c* campo : riquadricoda)
-        impaginatore.riquadri(ultima, *campo);
+        ultima.emplace_back(impaginatore.riquadro(*campo));
     for (const RecModulo2c* campo : lineecoda)
         ultima.emplace_back(Impaginatore::linea(*campo));
+    if (letturaxx.split_payment == 1)
+        for (PaginaStampata& pagina : pagine)
+            pagina.dicituresenzaposto = aggiungidicitura(pagina);
     return pagine;
+}
+
+void preparasuperficiemodulo(Superficie& s, const QString& titolo) {
+    s.impostamargini(Margine::Sinistro, marginesinistro);
+    s.impostamargini(Margine::Alto, marginealto);
+    s.impostaorientamento(letturaparam.pg_orientamento);
+    s.iniziadocumento(titolo);
+    s.impostacarattere(caratterestampa, dimensionecarattere);
+}
+
+int aggiungidicitura(PaginaStampata& pagina) {
+    std::vector<const RiquadroStampato*> netti;
+    for (const OggettoStampato& o : pagina.oggetti)
+        if (const auto* r = std::get_if<RiquadroStampato>(&o); r && r->nettoapagare)
+            netti.push_back(r);
+    if (netti.empty()) return 0;
+    Superficie misura;
+    std::vector<QRectF> occupati = ingombripagina(misura, pagina.oggetti);
+    std::vector<RiquadroStampato> diciture;
+    int senzaposto = 0;
+    for (const RiquadroStampato* netto : netti) {
+        std::optional<Dicitura> d = collocadicitura(misura, *netto, occupati);
+        if (!d) {
+            ++senzaposto;
+            continue;
+        }
+        occupati.insert(occupati.end(), d->testi.begin(), d->testi.end());
+        diciture.push_back(std::move(d->riquadro));
+    }
+    for (RiquadroStampato& d : diciture)
+        pagina.oggetti.emplace_back(std::move(d));
+    return senzaposto;
 }
 
 void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine) {
