@@ -170,7 +170,7 @@ void disegna(Superficie& s, const LineaStampata& l) {
     s.disegnalinea(cm(l.x1), cm(l.y1), cm(l.x2), cm(l.y2));
 }
 
-// The thinnest line is kept clear of as one of a point.
+// The words keep half a point off a line: the thinnest has no width of its own.
 constexpr double mezzalinea = 10.0; // twips
 
 // What the objects print, composed as a page of their own: a table that would run past the
@@ -195,77 +195,75 @@ std::vector<QRectF> ingombripagina(Superficie& s, const std::vector<OggettoStamp
 struct Dicitura {
     RiquadroStampato riquadro;
     std::vector<QRectF> testi;
-    QRectF cella;
-    bool intera = false; // on the paper, on the one page
 };
 
-Dicitura componidicitura(Superficie& s, const RiquadroStampato& riquadro) {
-    Dicitura d{riquadro, {}, {}, false};
-    preparasuperficiemodulo(s, QString());
-    // Measured with a background, which shows the cell; printed without one.
-    RiquadroStampato misurato = riquadro;
-    misurato.coloresfondo = colorenero;
-    disegna(s, misurato);
-    const Documento& documento = s.documento();
-    Ingombri ingombri(documento);
-    for (const ElementoPagina& elemento : documento.pagine.front().elementi) {
-        if (const auto* c = std::get_if<RiquadroPagina>(&elemento))
-            d.cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
-        else if (std::holds_alternative<TestoPagina>(elemento))
-            d.testi.push_back(ingombri(elemento));
-    }
-    d.intera = documento.pagine.size() == 1 && !d.testi.empty() && d.cella.top() >= 0 &&
-               d.cella.bottom() <= documento.altezzacarta &&
-               std::all_of(d.testi.begin(), d.testi.end(), [&](const QRectF& t) {
-                   return t.left() >= 0 && t.right() <= documento.larghezzacarta;
-               });
-    s.abbandonadocumento();
-    return d;
-}
-
-// Where the notation of the net to pay goes: its first place where it is whole and none of its
-// words lies over anything the page prints; the places are those of the layouts, tenths of a
-// centimetre.
+// Where the notation of the net to pay goes: its first place where it is whole on the paper
+// and none of its words lies over anything the page prints; the places are those of the
+// layouts, tenths of a centimetre.
 std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& netto,
                                         const std::vector<QRectF>& occupati) {
     constexpr double larghezza = 12.0, passo = 0.5;
-    preparasuperficiemodulo(s, QString());
-    const double carta = s.documento().larghezzacarta / twipscentimetro;
-    s.abbandonadocumento();
     RiquadroStampato d = netto;
     const double fine = netto.x + netto.larghezza;
     const bool adestra = fine >= larghezza;
     d.x = adestra ? fine - larghezza : netto.x;
-    d.larghezza = std::min(larghezza, carta - d.x);
-    d.y = netto.y + (netto.altezza > 0.0 ? netto.altezza : passo);
     d.altezza = 0.0;
     d.grassetto = d.sottolineato = d.corsivo = false;
-    d.coloresfondo.reset();
     d.bordo = BordoTabella::Nessuno;
     d.allineamento = adestra ? AltoDestra : AltoSinistra;
     d.immagine = QImage();
     d.testo = diciturascissione;
     d.nettoapagare = false;
 
-    const auto libera = [&occupati](const Dicitura& prova) {
-        return prova.intera &&
-               std::none_of(prova.testi.begin(), prova.testi.end(), [&](const QRectF& t) {
-                   return std::any_of(occupati.begin(), occupati.end(),
-                                      [&t](const QRectF& o) { return t.intersects(o); });
-               });
+    // Composed once at the paper's top, with a background that shows its cell (it prints
+    // without one); a box lays its text out alike wherever it stands.
+    preparasuperficiemodulo(s, QString());
+    const Documento& documento = s.documento();
+    d.larghezza = std::min(larghezza, documento.larghezzacarta / twipscentimetro - d.x);
+    d.y = 0.0;
+    d.coloresfondo = colorenero;
+    disegna(s, d);
+    d.coloresfondo.reset();
+    Ingombri ingombri(documento);
+    std::vector<QRectF> testi;
+    QRectF cella;
+    for (const ElementoPagina& elemento : documento.pagine.front().elementi) {
+        if (const auto* c = std::get_if<RiquadroPagina>(&elemento))
+            cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
+        else if (std::holds_alternative<TestoPagina>(elemento))
+            testi.push_back(ingombri(elemento));
+    }
+    const double altezzacarta = documento.altezzacarta;
+    const bool dentro =
+        !testi.empty() && std::all_of(testi.begin(), testi.end(), [&](const QRectF& t) {
+            return t.left() >= 0 && t.right() <= documento.larghezzacarta;
+        });
+    s.abbandonadocumento();
+    if (!dentro) return std::nullopt;
+
+    const auto prova = [&](double y) -> std::optional<Dicitura> {
+        const double dy = twipsdimisura(cm(y));
+        if (y < 0 || cella.bottom() + dy > altezzacarta) return std::nullopt;
+        Dicitura posta{d, {}};
+        posta.riquadro.y = y;
+        for (const QRectF& t : testi) {
+            const QRectF r = t.translated(0, dy);
+            if (std::any_of(occupati.begin(), occupati.end(),
+                            [&r](const QRectF& o) { return r.intersects(o); }))
+                return std::nullopt;
+            posta.testi.push_back(r);
+        }
+        return posta;
     };
-    const Dicitura prima = componidicitura(s, d);
-    if (libera(prima)) return prima;
-    if (prima.testi.empty()) return std::nullopt;
+    const double primo = netto.y + (netto.altezza > 0.0 ? netto.altezza : passo);
+    if (auto posta = prova(primo)) return posta;
     // Its words, from the top of its box: below a thing they start at its bottom, above it they
     // end at its top.
-    double alto = prima.testi.front().top(), basso = prima.testi.front().bottom();
-    for (const QRectF& t : prima.testi) {
+    double alto = testi.front().top(), basso = testi.front().bottom();
+    for (const QRectF& t : testi) {
         alto = std::min(alto, t.top());
         basso = std::max(basso, t.bottom());
     }
-    alto -= prima.cella.top();
-    basso -= prima.cella.top();
     const auto decimi = [](double twips, auto arrotonda) {
         return arrotonda(twips / twipscentimetro * 10.0) / 10.0;
     };
@@ -273,19 +271,15 @@ std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& n
     for (const QRectF& o : occupati) {
         const double giu = decimi(o.bottom() - alto, [](double v) { return std::ceil(v - 1e-6); });
         const double su = decimi(o.top() - basso, [](double v) { return std::floor(v + 1e-6); });
-        if (giu > d.y) sotto.push_back(giu);
-        if (su < d.y) sopra.push_back(su);
+        if (giu > primo) sotto.push_back(giu);
+        if (su < primo) sopra.push_back(su);
     }
     std::sort(sotto.begin(), sotto.end());
     std::sort(sopra.begin(), sopra.end(), std::greater<>());
-    for (const auto* posti : {&sotto, &sopra}) {
-        for (size_t i = 0; i < posti->size(); ++i) {
-            if (i > 0 && (*posti)[i] == (*posti)[i - 1]) continue;
-            d.y = (*posti)[i];
-            Dicitura prova = componidicitura(s, d);
-            if (libera(prova)) return prova;
-        }
-    }
+    for (const auto* posti : {&sotto, &sopra})
+        for (size_t i = 0; i < posti->size(); ++i)
+            if (i == 0 || (*posti)[i] != (*posti)[i - 1])
+                if (auto posta = prova((*posti)[i])) return posta;
     return std::nullopt;
 }
 

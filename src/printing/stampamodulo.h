@@ -103,11 +103,12 @@ std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, Contest
 void preparasuperficiemodulo(Superficie& superficie, const QString& titolo);
 
 // The split-payment notation of each net-to-pay box of the page, drawn last, in the box's font
-// without its styles, 12 cm wide, ending where the box ends (from where it starts when the box
-// is too near the paper's left edge), without a background. It stands where nothing the page
-// prints lies under its words, measured as the page is composed: 0.5 cm under the top of a box
-// of no height of its own, or under its height; where that is taken, the nearest free place
-// below, else above, on the paper. Answers how many found no room (and were not added).
+// without its styles, 12 cm wide (less where the paper ends), ending where the box ends (from
+// where it starts when the box is too near the paper's left edge), without a background. It
+// stands where its words lie on nothing the page prints (texts, lines, pictures, coloured
+// backgrounds), measured as the page is composed: 0.5 cm under the top of a box of no height of
+// its own, or under its height; where that is taken, the nearest free place below, else above,
+// whole on the paper. Answers how many found no room (and were not added).
 int aggiungidicitura(PaginaStampata& pagina);
 
 // Lays the pages on the surface's open document, a new page before each after the first.
