@@ -98,7 +98,7 @@ bool ANTEP::Stampamodulo2x() {
         QApplication::restoreOverrideCursor();
         messaggio(QStringLiteral("Nel modulo di stampa \"") + chiavemodulo(letturaxx.modulo) +
                       QStringLiteral("\" non c'è posto per la dicitura \"") + diciturascissione +
-                      QStringLiteral("\" sotto il netto a pagare senza coprire altri campi: "
+                      QStringLiteral("\" senza coprire altri campi: "
                                      "il documento non è stato stampato."),
                   48, QString());
         return false;

@@ -237,7 +237,7 @@ bool postoperladicitura(const ImmagineModulo& immagine) {
     caricacodici(codici);
     QImage tenuta;
     PaginaStampata pagina = anteprimamodulo(immagine, codici, true, tenuta);
-    return aggiungidicitura(pagina) == 0;
+    return aggiungidicitura(pagina, true) == 0;
 }
 
 EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& immagine) {
@@ -249,7 +249,7 @@ EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& imm
     if (!postoperladicitura(immagine) &&
         messaggio(QStringLiteral("Nel modulo non c'è posto per la dicitura \"") +
                       diciturascissione +
-                      QStringLiteral("\" sotto il netto a pagare senza coprire altri campi: i "
+                      QStringLiteral("\" senza coprire altri campi: i "
                                      "documenti con scissione dei pagamenti non potranno essere "
                                      "stampati con questo modulo. Registrare comunque il modulo?"),
                   292, titoloprogramma) != RispostaSi)

@@ -129,8 +129,9 @@ QStringList elencamoduli();
 // False (image untouched) when the name is empty or has no header.
 bool caricamodulo(const QString& nome, ImmagineModulo& immagine);
 
-// Whether the split-payment notation finds room with every net to pay of the layout, its codes
-// at their longest and every body row filled, head and tail on one page as on a last page.
+// Whether the split-payment notation finds room with every net to pay of the layout (on a
+// layout without one, where it goes then), its codes at their longest and every body row
+// filled, head and tail on one page as on a last page.
 bool postoperladicitura(const ImmagineModulo& immagine);
 
 enum class EsitoRegistrazione { NomeVuoto, Rinunciato, Fallito, Registrato, RegistratoNuovo };

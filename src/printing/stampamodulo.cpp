@@ -197,12 +197,12 @@ struct Dicitura {
     std::vector<QRectF> testi;
 };
 
-// Where the notation of the net to pay goes: its first place where it is whole on the paper
-// and none of its words lies over anything the page prints; the places are those of the
-// layouts, tenths of a centimetre.
-std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& netto,
+// Where the notation of the net to pay goes: from primo (centimetres) its first place where it
+// is whole on the paper and none of its words lies over anything the page prints; the places
+// are those of the layouts, tenths of a centimetre.
+std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& netto, double primo,
                                         const std::vector<QRectF>& occupati) {
-    constexpr double larghezza = 12.0, passo = 0.5;
+    constexpr double larghezza = 12.0;
     RiquadroStampato d = netto;
     const double fine = netto.x + netto.larghezza;
     const bool adestra = fine >= larghezza;
@@ -255,7 +255,6 @@ std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& n
         }
         return posta;
     };
-    const double primo = netto.y + (netto.altezza > 0.0 ? netto.altezza : passo);
     if (auto posta = prova(primo)) return posta;
     // Its words, from the top of its box: below a thing they start at its bottom, above it they
     // end at its top.
@@ -389,9 +388,16 @@ std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, Contest
         ultima.emplace_back(impaginatore.riquadro(*campo));
     for (const RecModulo2c* campo : lineecoda)
         ultima.emplace_back(Impaginatore::linea(*campo));
+    // A layout without a net to pay carries the notation once, on the last page.
+    const bool senzanetto =
+        std::none_of(modulo.campi.begin(), modulo.campi.end(), [](const RecModulo2c& campo) {
+            return campo.tipo == 1 && (campo.sezione == 1 || campo.sezione == 2) &&
+                   campo.contenuto == 1 && campo.codice == camponettoapagare;
+        });
     if (letturaxx.split_payment == 1)
         for (PaginaStampata& pagina : pagine)
-            pagina.dicituresenzaposto = aggiungidicitura(pagina);
+            pagina.dicituresenzaposto =
+                aggiungidicitura(pagina, senzanetto && &pagina == &pagine.back());
     return pagine;
 }
 
@@ -403,18 +409,38 @@ void preparasuperficiemodulo(Superficie& s, const QString& titolo) {
     s.impostacarattere(caratterestampa, dimensionecarattere);
 }
 
-int aggiungidicitura(PaginaStampata& pagina) {
-    std::vector<const RiquadroStampato*> netti;
+int aggiungidicitura(PaginaStampata& pagina, bool senzanetto) {
+    std::vector<RiquadroStampato> netti;
     for (const OggettoStampato& o : pagina.oggetti)
         if (const auto* r = std::get_if<RiquadroStampato>(&o); r && r->nettoapagare)
-            netti.push_back(r);
-    if (netti.empty()) return 0;
+            netti.push_back(*r);
+    if (netti.empty() && !senzanetto) return 0;
     Superficie misura;
     std::vector<QRectF> occupati = ingombripagina(misura, pagina.oggetti);
+    std::vector<double> primi;
+    for (const RiquadroStampato& netto : netti)
+        primi.push_back(netto.y + (netto.altezza > 0.0 ? netto.altezza : 0.5));
+    if (netti.empty()) {
+        // As the standard layout has it: its right end 1.5 cm from the paper's, in the print font,
+        // under all the page prints.
+        RiquadroStampato r;
+        preparasuperficiemodulo(misura, QString());
+        r.larghezza = 1.5;
+        const double carta = misura.documento().larghezzacarta / twipscentimetro;
+        r.x = std::round((carta - r.larghezza) * 10.0) / 10.0 - r.larghezza;
+        misura.abbandonadocumento();
+        r.carattere = caratterestampa;
+        r.dimensione = QString::number(dimensionecarattere);
+        double fondo = 0.0;
+        for (const QRectF& o : occupati)
+            fondo = std::max(fondo, o.bottom());
+        netti.push_back(r);
+        primi.push_back(std::ceil(fondo / twipscentimetro * 10.0 - 1e-6) / 10.0);
+    }
     std::vector<RiquadroStampato> diciture;
     int senzaposto = 0;
-    for (const RiquadroStampato* netto : netti) {
-        std::optional<Dicitura> d = collocadicitura(misura, *netto, occupati);
+    for (size_t n = 0; n < netti.size(); ++n) {
+        std::optional<Dicitura> d = collocadicitura(misura, netti[n], primi[n], occupati);
         if (!d) {
             ++senzaposto;
             continue;

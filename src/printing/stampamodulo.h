@@ -94,7 +94,8 @@ int righedocumento(const RecXx& documento);
 
 // The pages of the document in letturaxx through the layout: the head on every page, the body
 // rows over as many pages as the lines need, the tail on the last page; for a split-payment
-// document the notation with each net to pay (aggiungidicitura). Advances the page and the body
+// document the notation with each net to pay, or on the last page where the layout prints no
+// net to pay (aggiungidicitura). Advances the page and the body
 // row of the context. A layout without body rows gives no page.
 std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, ContestoCodici& contesto);
 
@@ -108,8 +109,10 @@ void preparasuperficiemodulo(Superficie& superficie, const QString& titolo);
 // stands where its words lie on nothing the page prints (texts, lines, pictures, coloured
 // backgrounds), measured as the page is composed: 0.5 cm under the top of a box of no height of
 // its own, or under its height; where that is taken, the nearest free place below, else above,
-// whole on the paper. Answers how many found no room (and were not added).
-int aggiungidicitura(PaginaStampata& pagina);
+// whole on the paper. A page without a net to pay carries one all the same where senzanetto
+// says so (a layout that prints none): under all the page prints, ending 1.5 cm from the
+// paper's right edge, in the print font. Answers how many found no room (and were not added).
+int aggiungidicitura(PaginaStampata& pagina, bool senzanetto = false);
 
 // Lays the pages on the surface's open document, a new page before each after the first.
 void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine);

@@ -100,7 +100,7 @@ TEST_F(StampaModulo, ALayoutWithoutRoomForTheNotationRefusesOnlySplitPayment) {
     registramodulo(QStringLiteral("Grigio"), m);
     const QString rifiuto = QStringLiteral(
         "Nel modulo di stampa \"Grigio\" non c'è posto per la dicitura \"Scissione dei "
-        "pagamenti – art. 17-ter D.P.R. 633/1972\" sotto il netto a pagare senza coprire altri "
+        "pagamenti – art. 17-ter D.P.R. 633/1972\" senza coprire altri "
         "campi: il documento non è stato stampato.");
     for (const bool split : {true, false}) {
         SCOPED_TRACE(split);

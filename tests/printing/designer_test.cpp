@@ -382,7 +382,7 @@ TEST_F(Archivi, OverwritingAsksAndReplacesEveryRecord) {
 TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
     const QString domanda = QStringLiteral(
         "Nel modulo non c'è posto per la dicitura \"Scissione dei pagamenti – art. 17-ter D.P.R. "
-        "633/1972\" sotto il netto a pagare senza coprire altri campi: i documenti con scissione "
+        "633/1972\" senza coprire altri campi: i documenti con scissione "
         "dei pagamenti non potranno essere stampati con questo modulo. Registrare comunque il "
         "modulo?");
     struct Caso {
@@ -390,11 +390,14 @@ TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
         bool grigio; // a grey background over the whole page
         int risposta;
         EsitoRegistrazione esito;
+        bool netto = true; // the layout prints the net to pay; else the notation goes at the end
     };
     const Caso casi[] = {
         {"Con posto", false, 0, EsitoRegistrazione::RegistratoNuovo},
         {"Rinuncia", true, RispostaNo, EsitoRegistrazione::Rinunciato},
         {"Comunque", true, RispostaSi, EsitoRegistrazione::RegistratoNuovo},
+        {"Senza netto", false, 0, EsitoRegistrazione::RegistratoNuovo, false},
+        {"Senza netto grigio", true, RispostaNo, EsitoRegistrazione::Rinunciato, false},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -402,6 +405,7 @@ TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
         ImmagineModulo m = modulo();
         m.campi[6] = {true, campo(15.0, QStringLiteral("[100]"), QStringLiteral("16"))};
         m.campi[6].valori.posizione_y = 25.0;
+        if (!caso.netto) m.campi[6] = CampoDisegno{};
         m.campi[7] = {true, campo(1.0, QStringLiteral("IBAN IT60X0542811101000000123456"))};
         m.campi[7].valori.posizione_y = 25.5;
         m.campi[7].valori.larghezza = 18.0;

@@ -298,6 +298,34 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
     }
 }
 
+// A layout that prints no net to pay carries the notation of a split-payment document all the
+// same, once, on the last page: under all that page prints, ending 1.5 cm from the paper's right
+// edge, in the print font.
+TEST_F(Impaginazione, ALayoutWithoutANetToPayCarriesTheNotationOnItsLastPage) {
+    caratterestampa = QStringLiteral("Courier New");
+    dimensionecarattere = 10;
+    ModuloCaricato m = moduloprova(10);
+    m.campi.erase(m.campi.begin() + 4); // the test layout's own "[100]"
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split);
+        letturaxx = documento({1, 15});
+        letturaxx.split_payment = split ? 1 : 0;
+        const auto pagine = impaginamodulo(m, contesto);
+        ASSERT_EQ(pagine.size(), 2u);
+        EXPECT_EQ(riquadro(pagine[0], diciturascissione), nullptr);
+        const RiquadroStampato* d = riquadro(pagine[1], diciturascissione);
+        ASSERT_EQ(d != nullptr, split);
+        if (!d) continue;
+        EXPECT_EQ(pagine[1].dicituresenzaposto, 0);
+        EXPECT_NEAR(d->x + d->larghezza, 19.5, 0.01);
+        EXPECT_EQ(d->allineamento, AltoDestra);
+        EXPECT_EQ(d->carattere, QStringLiteral("Courier New"));
+        const RiquadroStampato* fine = riquadro(pagine[1], QStringLiteral("FINE"));
+        ASSERT_NE(fine, nullptr);
+        EXPECT_GT(d->y, fine->y + 0.4); // the lowest box of the page, in a 10-point line
+    }
+}
+
 TEST_F(Impaginazione, PagesAreTheLinesOverTheBodyRowsRoundedUp) {
     struct Caso {
         std::vector<int> righe;
