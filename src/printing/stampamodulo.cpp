@@ -172,6 +172,16 @@ void disegna(Superficie& s, const LineaStampata& l) {
 
 // The words keep half a point off a line: the thinnest has no width of its own.
 constexpr double mezzalinea = 10.0; // twips
+// Under the top of a net-to-pay box of no height of its own, centimetres.
+constexpr double passodicitura = 0.5;
+
+// Twips as the layouts' tenths of a centimetre, rounded up or down.
+double decimiineccesso(double twips) {
+    return std::ceil(twips / twipscentimetro * 10.0 - 1e-6) / 10.0;
+}
+double decimiindifetto(double twips) {
+    return std::floor(twips / twipscentimetro * 10.0 + 1e-6) / 10.0;
+}
 
 // What the objects print, composed as a page of their own: a table that would run past the
 // paper's bottom goes on to a page of its own, on the print as here.
@@ -263,13 +273,10 @@ std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& n
         alto = std::min(alto, t.top());
         basso = std::max(basso, t.bottom());
     }
-    const auto decimi = [](double twips, auto arrotonda) {
-        return arrotonda(twips / twipscentimetro * 10.0) / 10.0;
-    };
     std::vector<double> sotto, sopra;
     for (const QRectF& o : occupati) {
-        const double giu = decimi(o.bottom() - alto, [](double v) { return std::ceil(v - 1e-6); });
-        const double su = decimi(o.top() - basso, [](double v) { return std::floor(v + 1e-6); });
+        const double giu = decimiineccesso(o.bottom() - alto);
+        const double su = decimiindifetto(o.top() - basso);
         if (giu > primo) sotto.push_back(giu);
         if (su < primo) sopra.push_back(su);
     }
@@ -419,7 +426,7 @@ int aggiungidicitura(PaginaStampata& pagina, bool senzanetto) {
     std::vector<QRectF> occupati = ingombripagina(misura, pagina.oggetti);
     std::vector<double> primi;
     for (const RiquadroStampato& netto : netti)
-        primi.push_back(netto.y + (netto.altezza > 0.0 ? netto.altezza : 0.5));
+        primi.push_back(netto.y + (netto.altezza > 0.0 ? netto.altezza : passodicitura));
     if (netti.empty()) {
         // As the standard layout has it: its right end 1.5 cm from the paper's, in the print font,
         // under all the page prints.
@@ -435,7 +442,7 @@ int aggiungidicitura(PaginaStampata& pagina, bool senzanetto) {
         for (const QRectF& o : occupati)
             fondo = std::max(fondo, o.bottom());
         netti.push_back(r);
-        primi.push_back(std::ceil(fondo / twipscentimetro * 10.0 - 1e-6) / 10.0);
+        primi.push_back(decimiineccesso(fondo));
     }
     std::vector<RiquadroStampato> diciture;
     int senzaposto = 0;
