@@ -11,6 +11,8 @@
 #include "printing/stampamodulo.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -89,14 +91,22 @@ bool ANTEP::Stampamodulo2x() {
         messaggio(QStringLiteral("Il modulo di stampa non ha righe centrali"), 48, QString());
         return false;
     }
+    const std::vector<PaginaStampata> pagine = impaginamodulo(modulocaricato, contestocodici);
+    // A split-payment document never goes out without its notation, nor with it over a figure.
+    if (std::any_of(pagine.begin(), pagine.end(),
+                    [](const PaginaStampata& p) { return p.dicituresenzaposto > 0; })) {
+        QApplication::restoreOverrideCursor();
+        messaggio(QStringLiteral("Nel modulo di stampa \"") + chiavemodulo(letturaxx.modulo) +
+                      QStringLiteral("\" non c'è posto per la dicitura \"") + diciturascissione +
+                      QStringLiteral("\" senza coprire altri campi: "
+                                     "il documento non è stato stampato."),
+                  48, QString());
+        return false;
+    }
     Superficie& s = superficie_;
     s.impostaanteprima(mostraanteprima == 1);
-    s.impostamargini(Margine::Sinistro, marginesinistro);
-    s.impostamargini(Margine::Alto, marginealto);
-    s.impostaorientamento(letturaparam.pg_orientamento);
-    s.iniziadocumento(nomestampadocumento(contestocodici));
-    s.impostacarattere(caratterestampa, dimensionecarattere);
-    disegnamodulo(s, impaginamodulo(modulocaricato, contestocodici));
+    preparasuperficiemodulo(s, nomestampadocumento(contestocodici));
+    disegnamodulo(s, pagine);
     QApplication::restoreOverrideCursor();
     const bool uscito = s.chiudidocumento();
     // Last: the modal show unloads this window.

@@ -65,6 +65,8 @@ Importo nettoapagare(const RecXx& documento);
 inline const QString diciturascissione =
     QStringLiteral("Scissione dei pagamenti – art. 17-ter D.P.R. 633/1972");
 constexpr int codicenettoapagare = 100;
+inline const QString camponettoapagare =
+    QStringLiteral("[%1]").arg(codicenettoapagare, 3, 10, QLatin1Char('0'));
 
 // The text of a code ("[001]") for the document in the context, the company in letturadataz,
 // the client in letturapc and the document record in letturaxx. Anything that is not a code

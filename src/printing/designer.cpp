@@ -232,12 +232,28 @@ bool caricamodulo(const QString& nome, ImmagineModulo& immagine) {
     return true;
 }
 
+bool postoperladicitura(const ImmagineModulo& immagine) {
+    ElencoCodici codici;
+    caricacodici(codici);
+    QImage tenuta;
+    PaginaStampata pagina = anteprimamodulo(immagine, codici, true, tenuta);
+    return aggiungidicitura(pagina, true) == 0;
+}
+
 EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& immagine) {
     if (nome.isEmpty()) {
         QApplication::beep();
         messaggio(QStringLiteral("Non è stato inserito il nome del modulo"), 48, titoloprogramma);
         return EsitoRegistrazione::NomeVuoto;
     }
+    if (!postoperladicitura(immagine) &&
+        messaggio(QStringLiteral("Nel modulo non c'è posto per la dicitura \"") +
+                      diciturascissione +
+                      QStringLiteral("\" senza coprire altri campi: i "
+                                     "documenti con scissione dei pagamenti non potranno essere "
+                                     "stampati con questo modulo. Registrare comunque il modulo?"),
+                  292, titoloprogramma) != RispostaSi)
+        return EsitoRegistrazione::Rinunciato;
     aprimodulo2();
     const QString chiave = chiavemodulo(nome);
     const bool esiste = leggirecord(hmodulo2, 0, vmx::ModeEqual, chiave, letturamodulo2) == 0;
@@ -349,6 +365,7 @@ PaginaStampata anteprimamodulo(const ImmagineModulo& immagine, const ElencoCodic
             r.testo = f.testo;
         else if (f.contenuto == 1)
             r.testo = riempi ? riempitivo(f.codice, codici).value_or(QString()) : f.codice;
+        r.nettoapagare = f.contenuto == 1 && f.codice == camponettoapagare;
         pagina.oggetti.emplace_back(std::move(r));
     }
 

@@ -129,8 +129,14 @@ QStringList elencamoduli();
 // False (image untouched) when the name is empty or has no header.
 bool caricamodulo(const QString& nome, ImmagineModulo& immagine);
 
+// Whether the split-payment notation finds room with every net to pay of the layout (on a
+// layout without one, where it goes then), its codes at their longest and every body row
+// filled, head and tail on one page as on a last page.
+bool postoperladicitura(const ImmagineModulo& immagine);
+
 enum class EsitoRegistrazione { NomeVuoto, Rinunciato, Fallito, Registrato, RegistratoNuovo };
-// Asks before overwriting; the header, the fields in use renumbered from 001 and the columns
+// Asks whether to save a layout without room for the split-payment notation, and before
+// overwriting; the header, the fields in use renumbered from 001 and the columns
 // up to the header's count replace every earlier record of the name, in one transaction: a
 // failed write is reported and nothing changes.
 EsitoRegistrazione registramodulo(const QString& nome, const ImmagineModulo& immagine);

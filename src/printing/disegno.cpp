@@ -194,30 +194,41 @@ bool scrivipdf(const QString& percorso, const Documento& documento) {
     return scritto && QFile::exists(percorso);
 }
 
+Ingombri::Ingombri(const Documento& documento)
+    : documento_(documento), misure_(documento.caratteri.size()) {}
+
+Ingombri::~Ingombri() = default;
+
+QRectF Ingombri::operator()(const ElementoPagina& elemento) {
+    if (const auto* t = std::get_if<TestoPagina>(&elemento)) {
+        if (t->carattere >= misure_.size() || t->testo.isEmpty()) return {};
+        auto& m = misure_[t->carattere];
+        if (!m) m = std::make_unique<MisureCarattere>(documento_.caratteri[t->carattere]);
+        return QRectF(QPointF(t->x, t->base - m->ascendente),
+                      QPointF(t->x + m->larghezza(t->testo), t->base + m->metriche.descent()));
+    }
+    if (const auto* l = std::get_if<LineaPagina>(&elemento)) {
+        const double mezzo = l->spessore / 2;
+        return QRectF(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2))
+            .normalized()
+            .adjusted(-mezzo, -mezzo, mezzo, mezzo);
+    }
+    if (const auto* r = std::get_if<RiquadroPagina>(&elemento)) {
+        if (r->colore == colorebianco) return {};
+        return QRectF(r->x, r->y, r->larghezza, r->altezza).normalized();
+    }
+    if (const auto* i = std::get_if<ImmaginePagina>(&elemento))
+        return QRectF(i->x, i->y, i->larghezza, i->altezza).normalized();
+    return {};
+}
+
 QRectF ingombro(const Documento& documento) {
-    std::vector<std::optional<MisureCarattere>> misure(documento.caratteri.size());
+    Ingombri ingombri(documento);
     QRectF coperto;
-    const auto aggiungi = [&](const QRectF& r) { coperto = coperto.isNull() ? r : coperto | r; };
     for (const Pagina& pagina : documento.pagine) {
         for (const ElementoPagina& elemento : pagina.elementi) {
-            if (const auto* t = std::get_if<TestoPagina>(&elemento)) {
-                if (t->carattere >= misure.size() || t->testo.isEmpty()) continue;
-                auto& m = misure[t->carattere];
-                if (!m) m.emplace(documento.caratteri[t->carattere]);
-                aggiungi(QRectF(
-                    QPointF(t->x, t->base - m->ascendente),
-                    QPointF(t->x + m->larghezza(t->testo), t->base + m->metriche.descent())));
-            } else if (const auto* l = std::get_if<LineaPagina>(&elemento)) {
-                const double mezzo = l->spessore / 2;
-                aggiungi(QRectF(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2))
-                             .normalized()
-                             .adjusted(-mezzo, -mezzo, mezzo, mezzo));
-            } else if (const auto* r = std::get_if<RiquadroPagina>(&elemento)) {
-                if (r->colore != colorebianco)
-                    aggiungi(QRectF(r->x, r->y, r->larghezza, r->altezza).normalized());
-            } else if (const auto* i = std::get_if<ImmaginePagina>(&elemento)) {
-                aggiungi(QRectF(i->x, i->y, i->larghezza, i->altezza).normalized());
-            }
+            const QRectF r = ingombri(elemento);
+            if (!r.isNull()) coperto = coperto.isNull() ? r : coperto | r;
         }
     }
     return coperto;

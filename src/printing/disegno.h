@@ -8,9 +8,12 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QPrinter;
+struct MisureCarattere;
 
 // Paints a page; the painter's user space must be twips from the paper's top-left corner.
 void disegnapagina(QPainter& pittore, const Documento& documento, int indice);
@@ -22,9 +25,21 @@ QPageLayout disposizionepagina(const Documento& documento);
 // Every page into a PDF file; false when the file cannot be written.
 bool scrivipdf(const QString& percorso, const Documento& documento);
 
-// What the pages' drawing covers, in twips from the paper's corner, all pages together: texts
-// to the end of their advance and their descent, lines, pictures, coloured boxes (a white one
-// prints nothing). Empty for pages that draw nothing.
+// What one element of the document's pages covers, in twips from the paper's corner: a text to
+// the end of its advance and its descent, a line, a picture, a coloured box; an empty rectangle
+// for what prints nothing (a white box, an empty text).
+class Ingombri {
+public:
+    explicit Ingombri(const Documento& documento);
+    ~Ingombri();
+    QRectF operator()(const ElementoPagina& elemento);
+
+private:
+    const Documento& documento_;
+    std::vector<std::unique_ptr<MisureCarattere>> misure_;
+};
+
+// What the pages' drawing covers, all pages together; empty for pages that draw nothing.
 QRectF ingombro(const Documento& documento);
 
 // How pages covering `ingombro` are drawn whole inside `area` (both in twips): as they are

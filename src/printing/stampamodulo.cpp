@@ -6,12 +6,16 @@
 #include "common/money.h"
 #include "common/rec_documenti.h"
 #include "common/rec_installazione.h"
+#include "common/rec_param.h"
 #include "common/shared.h"
+#include "printing/disegno.h"
 #include "printing/misure.h"
 
 #include <QFileInfo>
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -34,30 +38,8 @@ public:
             r.allineamentoimmagine = allineamentoimmaginemodulo(campo.allineamento);
         }
         r.testo = contenuto(campo.contenuto, campo.codice, campo.testo);
+        r.nettoapagare = campo.contenuto == 1 && campo.codice == camponettoapagare;
         return r;
-    }
-
-    // The box of a field and, after the net to pay of a split-payment document, the notation
-    // the law asks of it: under the field, ending where it ends, on whatever layout prints it.
-    void riquadri(std::vector<OggettoStampato>& oggetti, const RecModulo2c& campo) {
-        oggetti.emplace_back(riquadro(campo));
-        if (campo.contenuto != 1 || letturaxx.split_payment != 1 ||
-            campo.codice != QStringLiteral("[%1]").arg(codicenettoapagare, 3, 10, QLatin1Char('0')))
-            return;
-        constexpr double larghezza = 12.0, passo = 0.5;
-        RiquadroStampato d = riquadrodelcampo(campo);
-        const double fine = campo.posizione_x + campo.larghezza;
-        const bool adestra = fine >= larghezza;
-        d.x = adestra ? fine - larghezza : campo.posizione_x;
-        d.y = campo.posizione_y + (campo.altezza > 0.0 ? campo.altezza : passo);
-        d.larghezza = larghezza;
-        d.altezza = 0.0;
-        d.grassetto = d.sottolineato = d.corsivo = false;
-        d.coloresfondo = colorebianco;
-        d.bordo = BordoTabella::Nessuno;
-        d.allineamento = adestra ? AltoDestra : AltoSinistra;
-        d.testo = diciturascissione;
-        oggetti.emplace_back(std::move(d));
     }
 
     CorpoStampato corpo() {
@@ -150,7 +132,8 @@ void disegna(Superficie& s, const RiquadroStampato& r) {
     s.impostacella(ImpostazioneCella::ColoreTesto, static_cast<double>(r.coloretesto));
     s.impostacella(ImpostazioneCella::Allineamento, static_cast<double>(r.allineamento));
     s.impostapenna(r.colorebordo, QStringLiteral("0.0mm"));
-    s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(r.coloresfondo));
+    if (r.coloresfondo)
+        s.impostacella(ImpostazioneCella::ColoreSfondo, static_cast<double>(*r.coloresfondo));
     if (!r.immagine.isNull()) {
         s.impostacella(ImpostazioneCella::Immagine, r.immagine);
         s.impostacella(ImpostazioneCella::AllineamentoImmagine,
@@ -185,6 +168,125 @@ void disegna(Superficie& s, const CorpoStampato& c) {
 void disegna(Superficie& s, const LineaStampata& l) {
     s.impostapenna(l.colore, mm(l.spessore));
     s.disegnalinea(cm(l.x1), cm(l.y1), cm(l.x2), cm(l.y2));
+}
+
+// The words keep half a point off a line: the thinnest has no width of its own.
+constexpr double mezzalinea = 10.0; // twips
+// Under the top of a net-to-pay box of no height of its own, centimetres.
+constexpr double passodicitura = 0.5;
+
+// Twips as the layouts' tenths of a centimetre, rounded up or down.
+double decimiineccesso(double twips) {
+    return std::ceil(twips / twipscentimetro * 10.0 - 1e-6) / 10.0;
+}
+double decimiindifetto(double twips) {
+    return std::floor(twips / twipscentimetro * 10.0 + 1e-6) / 10.0;
+}
+
+// What the objects print, composed as a page of their own: a table that would run past the
+// paper's bottom goes on to a page of its own, on the print as here.
+std::vector<QRectF> ingombripagina(Superficie& s, const std::vector<OggettoStampato>& oggetti) {
+    preparasuperficiemodulo(s, QString());
+    for (const OggettoStampato& oggetto : oggetti)
+        std::visit([&s](const auto& o) { disegna(s, o); }, oggetto);
+    std::vector<QRectF> occupati;
+    Ingombri ingombri(s.documento());
+    for (const ElementoPagina& elemento : s.documento().pagine.front().elementi) {
+        QRectF r = ingombri(elemento);
+        if (std::holds_alternative<LineaPagina>(elemento))
+            r.adjust(-mezzalinea, -mezzalinea, mezzalinea, mezzalinea);
+        if (!r.isEmpty()) occupati.push_back(r);
+    }
+    s.abbandonadocumento();
+    return occupati;
+}
+
+// The notation's box and where its words stand on the page.
+struct Dicitura {
+    RiquadroStampato riquadro;
+    std::vector<QRectF> testi;
+};
+
+// Where the notation of the net to pay goes: from primo (centimetres) its first place where it
+// is whole on the paper and none of its words lies over anything the page prints; the places
+// are those of the layouts, tenths of a centimetre.
+std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& netto, double primo,
+                                        const std::vector<QRectF>& occupati) {
+    constexpr double larghezza = 12.0;
+    RiquadroStampato d = netto;
+    const double fine = netto.x + netto.larghezza;
+    const bool adestra = fine >= larghezza;
+    d.x = adestra ? fine - larghezza : netto.x;
+    d.altezza = 0.0;
+    d.grassetto = d.sottolineato = d.corsivo = false;
+    d.bordo = BordoTabella::Nessuno;
+    d.allineamento = adestra ? AltoDestra : AltoSinistra;
+    d.immagine = QImage();
+    d.testo = diciturascissione;
+    d.nettoapagare = false;
+
+    // Composed once at the paper's top, with a background that shows its cell (it prints
+    // without one); a box lays its text out alike wherever it stands.
+    preparasuperficiemodulo(s, QString());
+    const Documento& documento = s.documento();
+    d.larghezza = std::min(larghezza, documento.larghezzacarta / twipscentimetro - d.x);
+    d.y = 0.0;
+    d.coloresfondo = colorenero;
+    disegna(s, d);
+    d.coloresfondo.reset();
+    Ingombri ingombri(documento);
+    std::vector<QRectF> testi;
+    QRectF cella;
+    for (const ElementoPagina& elemento : documento.pagine.front().elementi) {
+        if (const auto* c = std::get_if<RiquadroPagina>(&elemento))
+            cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
+        else if (std::holds_alternative<TestoPagina>(elemento))
+            testi.push_back(ingombri(elemento));
+    }
+    const double altezzacarta = documento.altezzacarta;
+    const bool dentro =
+        !testi.empty() && std::all_of(testi.begin(), testi.end(), [&](const QRectF& t) {
+            return t.left() >= 0 && t.right() <= documento.larghezzacarta;
+        });
+    s.abbandonadocumento();
+    if (!dentro) return std::nullopt;
+
+    const auto prova = [&](double y) -> std::optional<Dicitura> {
+        const double dy = twipsdimisura(cm(y));
+        if (y < 0 || cella.bottom() + dy > altezzacarta) return std::nullopt;
+        Dicitura posta{d, {}};
+        posta.riquadro.y = y;
+        for (const QRectF& t : testi) {
+            const QRectF r = t.translated(0, dy);
+            if (std::any_of(occupati.begin(), occupati.end(),
+                            [&r](const QRectF& o) { return r.intersects(o); }))
+                return std::nullopt;
+            posta.testi.push_back(r);
+        }
+        return posta;
+    };
+    if (auto posta = prova(primo)) return posta;
+    // Its words, from the top of its box: below a thing they start at its bottom, above it they
+    // end at its top.
+    double alto = testi.front().top(), basso = testi.front().bottom();
+    for (const QRectF& t : testi) {
+        alto = std::min(alto, t.top());
+        basso = std::max(basso, t.bottom());
+    }
+    std::vector<double> sotto, sopra;
+    for (const QRectF& o : occupati) {
+        const double giu = decimiineccesso(o.bottom() - alto);
+        const double su = decimiindifetto(o.top() - basso);
+        if (giu > primo) sotto.push_back(giu);
+        if (su < primo) sopra.push_back(su);
+    }
+    std::sort(sotto.begin(), sotto.end());
+    std::sort(sopra.begin(), sopra.end(), std::greater<>());
+    for (const auto* posti : {&sotto, &sopra})
+        for (size_t i = 0; i < posti->size(); ++i)
+            if (i == 0 || (*posti)[i] != (*posti)[i - 1])
+                if (auto posta = prova((*posti)[i])) return posta;
+    return std::nullopt;
 }
 
 } // namespace
@@ -283,17 +385,79 @@ std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, Contest
         c.paginacorrente = p;
         auto& oggetti = pagine.emplace_back().oggetti;
         for (const RecModulo2c* campo : riquadritesta)
-            impaginatore.riquadri(oggetti, *campo);
+            oggetti.emplace_back(impaginatore.riquadro(*campo));
         oggetti.emplace_back(impaginatore.corpo());
         for (const RecModulo2c* campo : lineetesta)
             oggetti.emplace_back(Impaginatore::linea(*campo));
     }
     auto& ultima = pagine.back().oggetti;
     for (const RecModulo2c* campo : riquadricoda)
-        impaginatore.riquadri(ultima, *campo);
+        ultima.emplace_back(impaginatore.riquadro(*campo));
     for (const RecModulo2c* campo : lineecoda)
         ultima.emplace_back(Impaginatore::linea(*campo));
+    // A layout without a net to pay carries the notation once, on the last page.
+    const bool senzanetto =
+        std::none_of(modulo.campi.begin(), modulo.campi.end(), [](const RecModulo2c& campo) {
+            return campo.tipo == 1 && (campo.sezione == 1 || campo.sezione == 2) &&
+                   campo.contenuto == 1 && campo.codice == camponettoapagare;
+        });
+    if (letturaxx.split_payment == 1)
+        for (PaginaStampata& pagina : pagine)
+            pagina.dicituresenzaposto =
+                aggiungidicitura(pagina, senzanetto && &pagina == &pagine.back());
     return pagine;
+}
+
+void preparasuperficiemodulo(Superficie& s, const QString& titolo) {
+    s.impostamargini(Margine::Sinistro, marginesinistro);
+    s.impostamargini(Margine::Alto, marginealto);
+    s.impostaorientamento(letturaparam.pg_orientamento);
+    s.iniziadocumento(titolo);
+    s.impostacarattere(caratterestampa, dimensionecarattere);
+}
+
+int aggiungidicitura(PaginaStampata& pagina, bool senzanetto) {
+    std::vector<RiquadroStampato> netti;
+    for (const OggettoStampato& o : pagina.oggetti)
+        if (const auto* r = std::get_if<RiquadroStampato>(&o); r && r->nettoapagare)
+            netti.push_back(*r);
+    if (netti.empty() && !senzanetto) return 0;
+    Superficie misura;
+    std::vector<QRectF> occupati = ingombripagina(misura, pagina.oggetti);
+    std::vector<double> primi;
+    for (const RiquadroStampato& netto : netti)
+        primi.push_back(netto.y + (netto.altezza > 0.0 ? netto.altezza : passodicitura));
+    if (netti.empty()) {
+        // As the standard layout has it: its right end 1.5 cm from the paper's, in the print font,
+        // under all the page prints.
+        RiquadroStampato r;
+        preparasuperficiemodulo(misura, QString());
+        r.larghezza = 1.5;
+        const double carta = misura.documento().larghezzacarta / twipscentimetro;
+        r.x = std::round((carta - r.larghezza) * 10.0) / 10.0 - r.larghezza;
+        misura.abbandonadocumento();
+        r.carattere = caratterestampa;
+        r.dimensione = QString::number(dimensionecarattere);
+        double fondo = 0.0;
+        for (const QRectF& o : occupati)
+            fondo = std::max(fondo, o.bottom());
+        netti.push_back(r);
+        primi.push_back(decimiineccesso(fondo));
+    }
+    std::vector<RiquadroStampato> diciture;
+    int senzaposto = 0;
+    for (size_t n = 0; n < netti.size(); ++n) {
+        std::optional<Dicitura> d = collocadicitura(misura, netti[n], primi[n], occupati);
+        if (!d) {
+            ++senzaposto;
+            continue;
+        }
+        occupati.insert(occupati.end(), d->testi.begin(), d->testi.end());
+        diciture.push_back(std::move(d->riquadro));
+    }
+    for (RiquadroStampato& d : diciture)
+        pagina.oggetti.emplace_back(std::move(d));
+    return senzaposto;
 }
 
 void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,12 +25,13 @@ struct RiquadroStampato {
     bool grassetto = false, sottolineato = false, corsivo = false;
     uint32_t coloretesto = colorenero;
     uint32_t colorebordo = colorenero;
-    uint32_t coloresfondo = colorebianco;
+    std::optional<uint32_t> coloresfondo = colorebianco; // none: what lies under it shows
     BordoTabella bordo = BordoTabella::Nessuno;
     int allineamento = AltoSinistra;
     QImage immagine; // null: no picture
     int allineamentoimmagine = ImmagineSinistra;
     QString testo;
+    bool nettoapagare = false; // the box of the net to pay, "[100]"
 };
 
 // A field's place, font and colours as printed; border, alignment and picture are the caller's.
@@ -72,6 +74,8 @@ using OggettoStampato = std::variant<RiquadroStampato, CorpoStampato, LineaStamp
 
 struct PaginaStampata {
     std::vector<OggettoStampato> oggetti; // in drawing order
+    // The split-payment notations that found no room on the page: the page is not to print.
+    int dicituresenzaposto = 0;
 };
 
 // The kinds the printing knows: "fv", "nc", "fp", "bv".
@@ -89,9 +93,26 @@ QString nomestampadocumento(const ContestoCodici& contesto);
 int righedocumento(const RecXx& documento);
 
 // The pages of the document in letturaxx through the layout: the head on every page, the body
-// rows over as many pages as the lines need, the tail on the last page. Advances the page and
-// the body row of the context. A layout without body rows gives no page.
+// rows over as many pages as the lines need, the tail on the last page; for a split-payment
+// document the notation with each net to pay, or on the last page where the layout prints no
+// net to pay (aggiungidicitura). Advances the page and the body
+// row of the context. A layout without body rows gives no page.
 std::vector<PaginaStampata> impaginamodulo(const ModuloCaricato& modulo, ContestoCodici& contesto);
+
+// Starts a document named titolo on the surface with the margins, orientation and font of the
+// print settings, as issued documents print.
+void preparasuperficiemodulo(Superficie& superficie, const QString& titolo);
+
+// The split-payment notation of each net-to-pay box of the page, drawn last, in the box's font
+// without its styles, 12 cm wide (less where the paper ends), ending where the box ends (from
+// where it starts when the box is too near the paper's left edge), without a background. It
+// stands where its words lie on nothing the page prints (texts, lines, pictures, coloured
+// backgrounds), measured as the page is composed: 0.5 cm under the top of a box of no height of
+// its own, or under its height; where that is taken, the nearest free place below, else above,
+// whole on the paper. A page without a net to pay carries one all the same where senzanetto
+// says so (a layout that prints none): under all the page prints, ending 1.5 cm from the
+// paper's right edge, in the print font. Answers how many found no room (and were not added).
+int aggiungidicitura(PaginaStampata& pagina, bool senzanetto = false);
 
 // Lays the pages on the surface's open document, a new page before each after the first.
 void disegnamodulo(Superficie& superficie, const std::vector<PaginaStampata>& pagine);

@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace uscita {
 
@@ -62,11 +63,28 @@ QString nomedititolo(const QString& titolo) {
     return QString(titolo).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-// The file of a printer set to one, named after the document, in the folder of the last one.
+// The file a print went into last, and whether the file the printer is set to was confirmed in
+// the printer dialog and no print has gone into it yet.
+QString& ultimofilestampato() {
+    static QString file;
+    return file;
+}
+bool& filesceltonellafinestra() {
+    static bool scelto = false;
+    return scelto;
+}
+
+// The file of a printer set to one, named after the document (after the file, for a document
+// without a title), in the folder of the last one: the first of "titolo.pdf", "titolo (2).pdf",
+// "titolo (3).pdf" ... that is not there, so that no file printed before is written over.
 QString filedeldocumento(const QPrinter& stampante, const QString& titolo) {
-    return QFileInfo(stampante.outputFileName())
-        .dir()
-        .filePath(nomedititolo(titolo) + QStringLiteral(".pdf"));
+    const QFileInfo attuale(stampante.outputFileName());
+    const QString base = titolo.isEmpty() ? attuale.completeBaseName() : nomedititolo(titolo);
+    const QDir cartella = attuale.dir();
+    QString file = cartella.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = cartella.filePath(base + QStringLiteral(" (%1).pdf").arg(n));
+    return file;
 }
 
 } // namespace
@@ -143,6 +161,8 @@ void ripristina() {
     attuali() = predefiniti();
     stampantedellesessione().reset();
     sceltadallutente() = false;
+    ultimofilestampato().clear();
+    filesceltonellafinestra() = false;
 }
 
 QPrinter& stampantecorrente() {
@@ -153,10 +173,12 @@ QPrinter& stampantecorrente() {
 
 bool stampa(const Documento& documento, QWidget* genitore) {
     QPrinter& stampante = stampantecorrente();
-    // A printer set to a file, printing straight away another document than the one its file was
-    // chosen or written for: the document printed before is never written over.
-    if (sufile(stampante) && !documento.titolo.isEmpty() && !stampante.docName().isEmpty() &&
-        stampante.docName() != documento.titolo)
+    // A printer set to a file prints into the file chosen for it (in the dialog, or set since the
+    // last print); printing straight away again, into a file of its own, never over the one
+    // printed before, whatever the two documents' titles.
+    const bool scelto = std::exchange(filesceltonellafinestra(), false) ||
+                        stampante.outputFileName() != ultimofilestampato();
+    if (sufile(stampante) && !scelto)
         stampante.setOutputFileName(filedeldocumento(stampante, documento.titolo));
     // The job's name in the queue.
     stampante.setDocName(documento.titolo);
@@ -184,7 +206,10 @@ bool stampa(const Documento& documento, QWidget* genitore) {
         }
     }
     const Invio invio = servizi().invia(stampante, documento);
-    if (invio == Invio::Accettato) return true;
+    if (invio == Invio::Accettato) {
+        if (sufile(stampante)) ultimofilestampato() = stampante.outputFileName();
+        return true;
+    }
     const Freccia freccia;
     if (sufile(stampante))
         avvisopdf(stampante.outputFileName());
@@ -211,6 +236,7 @@ bool sceltastampante(const QString& titolo) {
     stampante.setDocName(lavoro);
     if (!scelta) return false;
     sceltadallutente() = true;
+    filesceltonellafinestra() = sufile(stampante);
     return true;
 }
 

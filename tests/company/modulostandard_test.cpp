@@ -4,6 +4,7 @@
 #include "printing/REGVISUAL.h"
 #include "printing/cartelladocumenti.h"
 #include "printing/designer.h"
+#include "printing/stampamodulo.h"
 #include "printing/tela.h"
 
 #include <QComboBox>
@@ -290,6 +291,41 @@ TEST_F(ModuloStandard, TheHeadingNamesTheKindAndEachVatRowWhatItTaxes) {
             EXPECT_FALSE(tutti.contains(QString::fromUtf8(assente))) << assente;
         EXPECT_EQ(tutti.count("22"), 2); // the codes of the two rows printed
     }
+}
+
+// On the standard layout a split-payment fee note carries the notation where it always stood:
+// 0.5 cm under the top of the net to pay, ending where that box ends, in its font without bold.
+TEST_F(ModuloStandard, TheSplitPaymentNotationStandsWhereItAlwaysStood) {
+    creamodulostandard();
+    RecXx xx = parcella(1, nomemodulostandard);
+    xx.split_payment = 1;
+    registra(QStringLiteral("00000001"), xx);
+    tipodocumento = QStringLiteral("fv");
+    chiavedocumento = QStringLiteral("00000001");
+    ASSERT_TRUE(antep().stampamodulo());
+    ASSERT_TRUE(messaggiotest::mostrati().empty());
+    const QString pdf = QString::fromStdString(path("scissione.pdf"));
+    ASSERT_TRUE(salvapdf(pdf, antep().superficie()));
+    const auto parole = parolepdf(pdf);
+    EXPECT_TRUE(sta(parole, "1.000,00", 19.5, 25.9, true)); // the net to pay, less the VAT
+    EXPECT_TRUE(sta(parole, "633/1972", 19.5, 26.4, true));
+
+    ContestoCodici contesto;
+    letturaxx = xx;
+    const auto pagine = impaginamodulo(modulostandard(), contesto);
+    ASSERT_EQ(pagine.size(), 1u);
+    const RiquadroStampato* dicitura = nullptr;
+    for (const OggettoStampato& o : pagine[0].oggetti)
+        if (const auto* r = std::get_if<RiquadroStampato>(&o); r && r->testo == diciturascissione)
+            dicitura = r;
+    ASSERT_NE(dicitura, nullptr);
+    EXPECT_DOUBLE_EQ(dicitura->x, 7.5);
+    EXPECT_DOUBLE_EQ(dicitura->y, 26.4);
+    EXPECT_DOUBLE_EQ(dicitura->larghezza, 12.0);
+    EXPECT_EQ(dicitura->allineamento, AltoDestra);
+    EXPECT_EQ(dicitura->carattere, QStringLiteral("Arial"));
+    EXPECT_EQ(dicitura->dimensione, QStringLiteral("10"));
+    EXPECT_FALSE(dicitura->grassetto);
 }
 
 } // namespace

@@ -89,6 +89,35 @@ TEST_F(StampaModulo, EachRefusalIsToldAndPrintsNothing) {
     }
 }
 
+// A layout whose page leaves the split-payment notation no room (a grey background all over it)
+// refuses a split-payment document, saying why, and prints the documents without one.
+TEST_F(StampaModulo, ALayoutWithoutRoomForTheNotationRefusesOnlySplitPayment) {
+    ModuloCaricato m = moduloprova(10);
+    RecModulo2c fondo = riquadroprova(2, 0.0, 0.0, 21.0, QString());
+    fondo.altezza = 29.7;
+    fondo.colore_sfondo = 0xC0C0C0;
+    m.campi.insert(m.campi.begin(), fondo);
+    registramodulo(QStringLiteral("Grigio"), m);
+    const QString rifiuto = QStringLiteral(
+        "Nel modulo di stampa \"Grigio\" non c'è posto per la dicitura \"Scissione dei "
+        "pagamenti – art. 17-ter D.P.R. 633/1972\" senza coprire altri "
+        "campi: il documento non è stato stampato.");
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split);
+        messaggiotest::pulisci();
+        RecXx xx = parcella(3, QStringLiteral("Grigio"));
+        xx.split_payment = split ? 1 : 0;
+        chiavedocumento = split ? QStringLiteral("00000001") : QStringLiteral("00000002");
+        registra(chiavedocumento, xx);
+        EXPECT_EQ(antep().stampamodulo(), !split);
+        ASSERT_EQ(mostrati(), split ? QStringList{rifiuto} : QStringList());
+        if (split) {
+            EXPECT_EQ(messaggiotest::mostrati()[0].stile, 48);
+        }
+        EXPECT_EQ(stampati, split ? std::vector<int>{} : std::vector<int>{1});
+    }
+}
+
 TEST_F(StampaModulo, AClientMissingFromADocumentInMemoryIsToldOnce) {
     letturaxx = parcella(3);
     letturaxx.cliente = QStringLiteral("00099");

@@ -376,6 +376,57 @@ TEST_F(Archivi, OverwritingAsksAndReplacesEveryRecord) {
     chiudimodulo2();
 }
 
+// A layout is saved as ever where the split-payment notation finds room beside each net to pay,
+// its codes at their longest and every body row filled; where it finds none the user is asked
+// first, and No writes nothing.
+TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
+    const QString domanda = QStringLiteral(
+        "Nel modulo non c'è posto per la dicitura \"Scissione dei pagamenti – art. 17-ter D.P.R. "
+        "633/1972\" senza coprire altri campi: i documenti con scissione "
+        "dei pagamenti non potranno essere stampati con questo modulo. Registrare comunque il "
+        "modulo?");
+    struct Caso {
+        const char* nome;
+        bool grigio; // a grey background over the whole page
+        int risposta;
+        EsitoRegistrazione esito;
+        bool netto = true; // the layout prints the net to pay; else the notation goes at the end
+    };
+    const Caso casi[] = {
+        {"Con posto", false, 0, EsitoRegistrazione::RegistratoNuovo},
+        {"Rinuncia", true, RispostaNo, EsitoRegistrazione::Rinunciato},
+        {"Comunque", true, RispostaSi, EsitoRegistrazione::RegistratoNuovo},
+        {"Senza netto", false, 0, EsitoRegistrazione::RegistratoNuovo, false},
+        {"Senza netto grigio", true, RispostaNo, EsitoRegistrazione::Rinunciato, false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        messaggiotest::Ambito ambito;
+        ImmagineModulo m = modulo();
+        m.campi[6] = {true, campo(15.0, QStringLiteral("[100]"), QStringLiteral("16"))};
+        m.campi[6].valori.posizione_y = 25.0;
+        if (!caso.netto) m.campi[6] = CampoDisegno{};
+        m.campi[7] = {true, campo(1.0, QStringLiteral("IBAN IT60X0542811101000000123456"))};
+        m.campi[7].valori.posizione_y = 25.5;
+        m.campi[7].valori.larghezza = 18.0;
+        if (caso.grigio) {
+            m.campi[8] = {true, campo(0.0, QString())};
+            m.campi[8].valori.posizione_y = 0.0;
+            m.campi[8].valori.larghezza = 21.0;
+            m.campi[8].valori.altezza = 29.7;
+            m.campi[8].valori.colore_sfondo = 0xC0C0C0;
+        }
+        if (caso.risposta) messaggiotest::accoda(caso.risposta);
+        EXPECT_EQ(registramodulo(QString::fromLatin1(caso.nome), m), caso.esito);
+        ASSERT_EQ(messaggiotest::testi(), caso.grigio ? QStringList{domanda} : QStringList());
+        if (caso.grigio) {
+            EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
+        }
+        EXPECT_EQ(elencamoduli().contains(QString::fromLatin1(caso.nome)),
+                  caso.esito != EsitoRegistrazione::Rinunciato);
+    }
+}
+
 TEST_F(Archivi, AFailedSaveIsReportedAndLeavesTheStoredLayout) {
     messaggiotest::Ambito ambito;
     ImmagineModulo vecchio;

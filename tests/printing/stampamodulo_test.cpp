@@ -7,8 +7,10 @@
 #include "common/shared.h"
 #include "printing/caratteri.h"
 #include "printing/codici.h"
+#include "printing/disegno.h"
 #include "printing/misure.h"
 #include "printing/stampamodulo.h"
+#include "support/parolepdf.h"
 
 #include <QDir>
 #include <QImage>
@@ -138,6 +140,189 @@ TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
                 EXPECT_FALSE(d->grassetto);
             }
         }
+    }
+}
+
+// The words of the split-payment notation on a page read back from its PDF, in order; empty
+// when they are not all there one after the other.
+std::vector<testsupport::Parola> paroledicitura(const std::vector<testsupport::Parola>& parole) {
+    const QStringList attese = diciturascissione.split(QLatin1Char(' '));
+    for (size_t i = 0; i + attese.size() <= parole.size(); ++i) {
+        bool tutte = true;
+        for (qsizetype k = 0; k < attese.size() && tutte; ++k)
+            tutte = parole[i + k].testo == attese[k];
+        if (tutte) return {parole.begin() + i, parole.begin() + i + attese.size()};
+    }
+    return {};
+}
+
+bool sovrapposte(const testsupport::Parola& a, const testsupport::Parola& b) {
+    constexpr double tolleranza = 0.1; // points: words of two lines set close may touch
+    return a.x < b.xfine - tolleranza && b.x < a.xfine - tolleranza && a.y < b.yfine - tolleranza &&
+           b.y < a.yfine - tolleranza;
+}
+
+// The split-payment notation beside a net to pay of 12 to 16 points, on a box as high as the
+// designer makes a new one or of its text's own height, with the layout's text just under the net
+// (listed after it or before it) or just over it: read back from the PDF, its words are whole and
+// lie on no word the page prints, and on the page nothing drawn after them (a background, a line,
+// a text) lies over them, nor do they lie on a line or a coloured background drawn before. With
+// nothing in the way it stays where it always stood, 0.5 cm under the top of the box. A page where
+// it finds no room at all says so and carries no notation.
+TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
+    marginesinistro = marginealto = QStringLiteral("15mm");
+    caratterestampa = QStringLiteral("Courier New");
+    dimensionecarattere = 10;
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    constexpr double alto = 24.0; // the net to pay's top
+    struct Vicino {
+        double y;   // from the net to pay's top
+        bool prima; // listed before the net to pay in the layout
+        uint32_t sfondo = colorebianco;
+        double x = 2.0, larghezza = 17.0, altezza = 0.5;
+    };
+    struct Caso {
+        const char* nome;
+        const char* dimensione;
+        double altezza; // of the net-to-pay box, 0 its text's own
+        std::vector<Vicino> vicini;
+        bool posto = true;
+        bool alsuoposto = false; // 0.5 cm under the box's top, as it always stood
+    };
+    const uint32_t grigio = 0xC0C0C0;
+    const Caso casi[] = {
+        {"12 pt alone", "12", 0.5, {}, true, true},
+        {"14 pt alone", "14", 0.5, {}},
+        {"16 pt alone", "16", 0.5, {}},
+        {"16 pt of its own height", "16", 0.0, {}},
+        {"12 pt, bank details under it", "12", 0.5, {{0.5, false}}},
+        {"12 pt, bank details under it listed before", "12", 0.5, {{0.5, true}}},
+        {"14 pt, bank details under it and a total over it",
+         "14",
+         0.5,
+         {{0.55, false}, {-0.5, true}}},
+        {"16 pt, text just over and just under it",
+         "16",
+         0.5,
+         {{-0.45, false}, {0.6, false}, {1.1, true}}},
+        {"16 pt, its own height, a grey band under it", "16", 0.0, {{0.7, true, grigio}}},
+        {"14 pt, grey over it and from 1.9 cm under its top",
+         "14",
+         0.5,
+         {{-alto, true, grigio, 0.0, 21.0, alto}, {1.9, false, grigio, 0.0, 21.0, 3.8}}},
+        {"12 pt, a grey page", "12", 0.5, {{-alto, true, grigio, 0.0, 21.0, 29.7}}, false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ModuloCaricato m = moduloprova(10);
+        m.campi.erase(m.campi.begin() + 4); // the test layout's own "[100]"
+        std::vector<RecModulo2c> prima, dopo;
+        for (const Vicino& v : caso.vicini) {
+            RecModulo2c c = riquadroprova(
+                2, v.x, alto + v.y, v.larghezza,
+                QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
+            c.altezza = v.altezza;
+            c.colore_sfondo = v.sfondo;
+            (v.prima ? prima : dopo).push_back(c);
+        }
+        m.campi.insert(m.campi.end(), prima.begin(), prima.end());
+        RecModulo2c netto =
+            riquadroprova(2, 15.0, alto, 4.5, QStringLiteral("[100]"), QStringLiteral("Destra"));
+        netto.dimensione = QString::fromLatin1(caso.dimensione);
+        netto.altezza = caso.altezza;
+        netto.grassetto = 1;
+        m.campi.push_back(netto);
+        m.campi.insert(m.campi.end(), dopo.begin(), dopo.end());
+        letturaxx = documento({1, 2});
+        letturaxx.totale_documento = 2137.60;
+        letturaxx.iva0 = 440.0;
+        letturaxx.iva2 = 17.60;
+        letturaxx.split_payment = 1;
+
+        const auto pagine = impaginamodulo(m, contesto);
+        ASSERT_EQ(pagine.size(), 1u);
+        const RiquadroStampato* d = riquadro(pagine[0], diciturascissione);
+        EXPECT_EQ(pagine[0].dicituresenzaposto, caso.posto ? 0 : 1);
+        ASSERT_EQ(d != nullptr, caso.posto);
+        if (!d) continue;
+        if (caso.alsuoposto) {
+            EXPECT_DOUBLE_EQ(d->y, alto + 0.5);
+        }
+        EXPECT_FALSE(d->coloresfondo);
+
+        Superficie s;
+        s.impostaanteprima(true);
+        preparasuperficiemodulo(s, QStringLiteral("Prova"));
+        disegnamodulo(s, pagine);
+        ASSERT_TRUE(s.chiudidocumento());
+        const QString pdf = cartella.filePath(QStringLiteral("prova.pdf"));
+        ASSERT_TRUE(salvapdf(pdf, s));
+        const auto parole = testsupport::parole(pdf);
+        const auto dicitura = paroledicitura(parole);
+        ASSERT_FALSE(dicitura.empty());
+        EXPECT_TRUE(std::any_of(parole.begin(), parole.end(), [](const testsupport::Parola& p) {
+            return p.testo == "1.680,00";
+        }));
+        for (const testsupport::Parola& p : parole) {
+            for (const testsupport::Parola& w : dicitura) {
+                if (w.x == p.x && w.y == p.y && w.testo == p.testo) continue;
+                EXPECT_FALSE(sovrapposte(w, p))
+                    << w.testo.toStdString() << " over " << p.testo.toStdString();
+            }
+        }
+
+        // On the page itself: what is drawn before and after the notation's words.
+        const Documento& documento = s.documento();
+        const auto& elementi = documento.pagine[0].elementi;
+        Ingombri ingombri(documento);
+        std::vector<QRectF> parolesue;
+        std::vector<size_t> indici;
+        for (size_t i = 0; i < elementi.size(); ++i)
+            if (const auto* t = std::get_if<TestoPagina>(&elementi[i]);
+                t && diciturascissione.contains(t->testo) && t->testo.contains(' ')) {
+                parolesue.push_back(ingombri(elementi[i]));
+                indici.push_back(i);
+            }
+        ASSERT_FALSE(indici.empty());
+        for (size_t i = 0; i < elementi.size(); ++i) {
+            if (std::find(indici.begin(), indici.end(), i) != indici.end()) continue;
+            QRectF r = ingombri(elementi[i]);
+            const auto* fondo = std::get_if<RiquadroPagina>(&elementi[i]);
+            if (fondo && i > indici.front()) // a white one covers as well
+                r = QRectF(fondo->x, fondo->y, fondo->larghezza, fondo->altezza);
+            if (std::holds_alternative<LineaPagina>(elementi[i])) r.adjust(-1, -1, 1, 1);
+            for (const QRectF& w : parolesue)
+                EXPECT_FALSE(w.intersects(r)) << "element " << i << " of " << elementi.size();
+        }
+    }
+}
+
+// A layout that prints no net to pay carries the notation of a split-payment document all the
+// same, once, on the last page: under all that page prints, ending 1.5 cm from the paper's right
+// edge, in the print font.
+TEST_F(Impaginazione, ALayoutWithoutANetToPayCarriesTheNotationOnItsLastPage) {
+    caratterestampa = QStringLiteral("Courier New");
+    dimensionecarattere = 10;
+    ModuloCaricato m = moduloprova(10);
+    m.campi.erase(m.campi.begin() + 4); // the test layout's own "[100]"
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split);
+        letturaxx = documento({1, 15});
+        letturaxx.split_payment = split ? 1 : 0;
+        const auto pagine = impaginamodulo(m, contesto);
+        ASSERT_EQ(pagine.size(), 2u);
+        EXPECT_EQ(riquadro(pagine[0], diciturascissione), nullptr);
+        const RiquadroStampato* d = riquadro(pagine[1], diciturascissione);
+        ASSERT_EQ(d != nullptr, split);
+        if (!d) continue;
+        EXPECT_EQ(pagine[1].dicituresenzaposto, 0);
+        EXPECT_NEAR(d->x + d->larghezza, 19.5, 0.01);
+        EXPECT_EQ(d->allineamento, AltoDestra);
+        EXPECT_EQ(d->carattere, QStringLiteral("Courier New"));
+        const RiquadroStampato* fine = riquadro(pagine[1], QStringLiteral("FINE"));
+        ASSERT_NE(fine, nullptr);
+        EXPECT_GT(d->y, fine->y + 0.4); // the lowest box of the page, in a 10-point line
     }
 }
 

@@ -7,7 +7,9 @@
 #include "printing/superficie.h"
 #include "printing/uscita.h"
 #include "support/dialoghitest.h"
+#include "support/parolepdf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -238,9 +240,11 @@ TEST_F(UscitaTest, ThePrinterDialogNamesTheDocumentAboutToPrint) {
     }
 }
 
-// A printer set to a file prints each document into a file named after it, in the folder of the
-// last one: printed straight away, with no dialog, the next document never writes over the one
-// printed before. The file the user chose in the dialog for a document is the one it goes to.
+// A printer set to a file prints each document into a file of its own, named after it in the
+// folder of the last one: printed straight away, with no dialog, the next document never writes
+// over a file printed before, of its own title (a month's register after the month before, the
+// same report again) or of another. The file the user chose in the dialog for a document is the
+// one it goes to. Each file is read back as it was printed.
 TEST_F(UscitaTest, APrintToAFileNeverWritesOverThePreviousDocument) {
     uscita::ripristina();
     testsupport::DialoghiTest scelte;
@@ -251,8 +255,8 @@ TEST_F(UscitaTest, APrintToAFileNeverWritesOverThePreviousDocument) {
     QPrinter& stampante = uscita::stampantecorrente();
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(percorso("primo.pdf"));
-    const auto letto = [this](const char* nome) {
-        QFile file(percorso(nome));
+    const auto letto = [this](const QString& nome) {
+        QFile file(cartella.filePath(nome));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const struct {
@@ -264,27 +268,42 @@ TEST_F(UscitaTest, APrintToAFileNeverWritesOverThePreviousDocument) {
         {"Fattura/parcella n. 00002 del 25/12/2026", false,
          "Fattura-parcella n. 00002 del 25-12-2026.pdf"},
         {"Fattura/parcella n. 00002 del 25/12/2026", false,
-         "Fattura-parcella n. 00002 del 25-12-2026.pdf"},
+         "Fattura-parcella n. 00002 del 25-12-2026 (2).pdf"},
+        {"Stampa registro iva vendite", false, "Stampa registro iva vendite.pdf"},
+        {"Stampa registro iva vendite", false, "Stampa registro iva vendite (2).pdf"},
         {"Fattura/parcella n. 00003 del 25/12/2026", true, "scelto.pdf"},
-        {"Stampa Piano dei Conti", false, "Stampa Piano dei Conti.pdf"},
+        {"Liquidazione IVA", false, "Liquidazione IVA.pdf"},
+        {"Stampa registro iva vendite", false, "Stampa registro iva vendite (3).pdf"},
+        {"Liquidazione IVA", false, "Liquidazione IVA (2).pdf"},
+        {"Nota spese n. 1", false, "Nota spese n. 1.pdf"},
+        {"Fattura/parcella n. 00004 del 26/12/2026", true, "scelto.pdf"},
+        {"Fattura/parcella n. 00004 del 26/12/2026", false,
+         "Fattura-parcella n. 00004 del 26-12-2026.pdf"},
     };
     std::map<QString, QByteArray> scritti;
+    int numero = 0;
     for (const auto& p : stampe) {
         SCOPED_TRACE(p.titolo);
         const QString titolo = QString::fromUtf8(p.titolo);
+        const QString file = QString::fromUtf8(p.file);
         if (p.dialogo) {
             ASSERT_TRUE(uscita::sceltastampante(titolo));
         }
         uscita::servizi().invia = uscita::inviaastampante;
-        ASSERT_TRUE(componipagine(superficie, titolo, {{titolo}}, false));
-        EXPECT_EQ(stampante.outputFileName(), percorso(p.file));
-        scritti[QString::fromUtf8(p.file)] = letto(p.file);
-        EXPECT_FALSE(scritti[QString::fromUtf8(p.file)].isEmpty());
+        const QString riga = QStringLiteral("Stampa %1").arg(++numero);
+        ASSERT_TRUE(componipagine(superficie, titolo, {{riga}}, false));
+        EXPECT_EQ(stampante.outputFileName().toStdString(), cartella.filePath(file).toStdString());
+        EXPECT_EQ(testsupport::esegui(QStringLiteral("pdftotext"), {cartella.filePath(file), "-"})
+                      .trimmed()
+                      .toStdString(),
+                  riga.toStdString());
+        scritti[file] = letto(file);
         // What was printed before into other files stays as it was written.
         for (const auto& [nome, contenuto] : scritti)
-            EXPECT_EQ(letto(nome.toUtf8().constData()), contenuto) << nome.toStdString();
+            EXPECT_TRUE(letto(nome) == contenuto) << nome.toStdString();
     }
-    EXPECT_EQ(scritti.size(), 4u);
+    EXPECT_EQ(scritti.size(), std::size(stampe) - 1);
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files).size(), scritti.size());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
