@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -116,6 +117,15 @@ void ricevuto(QWidget* controllo) {
         m.spostato = controllo;
 }
 
+// Where the focus goes: Tab past the last control of a child window (Shift+Tab before the first)
+// reaches its frame, which passes it on to the window's first control (the last one).
+QWidget* destinazione(QWidget* ora, Qt::FocusReason motivo) {
+    auto* cornice = qobject_cast<QMdiSubWindow*>(ora);
+    if (cornice && (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason))
+        return cornice->widget();
+    return ora;
+}
+
 // An application filter sees the focus events before the controls' own filters, however each
 // window wrote them: it hands them the focus moving between windows as the move to a message.
 class Sentinella : public QObject {
@@ -126,7 +136,10 @@ protected:
             return false;
         auto* controllo = static_cast<QWidget*>(oggetto);
         const auto* fuoco = static_cast<QFocusEvent*>(evento);
-        if (trafinestre(fuoco) || inchiusura(controllo)) return false;
+        // A frame is no box: it passes the focus it gets on to a control of its window, as the
+        // reason it came with says (Tab to the next one, a click back to the last one).
+        if (trafinestre(fuoco) || inchiusura(controllo) || qobject_cast<QMdiSubWindow*>(controllo))
+            return false;
         if (tipo == QEvent::FocusIn) {
             ricevuto(controllo);
             // Back into the control from another window: no new entry.
@@ -139,7 +152,7 @@ protected:
         // While the focus-out is delivered, the focus already stands where it goes.
         QWidget* ora = QApplication::focusWidget();
         if (!ora || ora == controllo) return false;
-        if (finestradi(ora) == finestradi(controllo)) {
+        if (finestradi(destinazione(ora, fuoco->reason())) == finestradi(controllo)) {
             if (fuoco->reason() == Qt::MouseFocusReason) seguimira(controllo, ora);
             return false;
         }
