@@ -140,4 +140,42 @@ TEST_F(RimettiFuoco, ARefusedBoxTakesNoFocusFromAnotherWindow) {
         }
 }
 
+// A click from a box into another control of its window, where leaving the box brings another
+// window to the front with the focus in its box (as a box that opens the card it names would):
+// that window keeps the focus and what is typed, the click's aim goes with the window it left.
+// Where the leaving moves the focus on within the window, the click still lands where aimed.
+TEST_F(RimettiFuoco, AClickLeavingABoxForAnotherWindowLeavesTheFocusThere) {
+    for (const bool altrove : {true, false}) {
+        SCOPED_TRACE(altrove ? "another window" : "the same window");
+        const Finestra b = apri();
+        const Finestra a = apri();
+        auto* terza = new QLineEdit(a.w);
+        a.w->layout()->addWidget(terza);
+        allauscita(a.prima, [this, altrove, b, terza] {
+            if (altrove)
+                figli.area()->setActiveSubWindow(b.cornice);
+            else
+                terza->setFocus(Qt::OtherFocusReason);
+        });
+        a.prima->setFocus(Qt::TabFocusReason);
+        eventi();
+        ASSERT_TRUE(a.prima->hasFocus());
+        QTest::mouseClick(a.seconda, Qt::LeftButton);
+        eventi();
+        if (altrove) {
+            EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+            EXPECT_TRUE(b.prima->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("scheda"));
+            EXPECT_EQ(b.prima->text(), QStringLiteral("scheda"));
+            EXPECT_TRUE(a.seconda->text().isEmpty());
+        } else {
+            EXPECT_TRUE(a.seconda->hasFocus());
+        }
+        const QPointer<QWidget> guardiaa(a.w), guardiab(b.w);
+        figli.area()->closeAllSubWindows();
+        EXPECT_TRUE(testsupport::eliminata(guardiaa));
+        EXPECT_TRUE(testsupport::eliminata(guardiab));
+    }
+}
+
 } // namespace
