@@ -178,4 +178,36 @@ TEST_F(RimettiFuoco, AClickLeavingABoxForAnotherWindowLeavesTheFocusThere) {
     }
 }
 
+// A box that refuses what it holds, whose leaving brings another window to the front before the
+// focus goes back to it: that window keeps the focus and what is typed; the first use of the
+// box's own window elsewhere (a click into its other box) gives the box the focus back.
+TEST_F(RimettiFuoco, ARefusedBoxWaitsForItsWindowWhereItsLeavingBringsAnotherForward) {
+    const Finestra b = apri();
+    const Finestra a = apri();
+    allauscita(a.prima, [this, a, b] {
+        ++controlli;
+        rimettifuoco(a.prima);
+        figli.area()->setActiveSubWindow(b.cornice);
+    });
+    a.prima->setFocus(Qt::TabFocusReason);
+    eventi();
+    ASSERT_TRUE(a.prima->hasFocus());
+    QTest::keyClick(a.prima, Qt::Key_Tab);
+    eventi();
+    EXPECT_EQ(controlli, 1);
+    EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+    EXPECT_TRUE(b.prima->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("altra"));
+    EXPECT_EQ(b.prima->text(), QStringLiteral("altra"));
+
+    QTest::mouseClick(a.seconda, Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(a.prima->hasFocus());
+    EXPECT_EQ(figli.area()->activeSubWindow(), a.cornice);
+    const QPointer<QWidget> guardiaa(a.w), guardiab(b.w);
+    figli.area()->closeAllSubWindows();
+    EXPECT_TRUE(testsupport::eliminata(guardiaa));
+    EXPECT_TRUE(testsupport::eliminata(guardiab));
+}
+
 } // namespace
