@@ -95,10 +95,11 @@ TEST_F(Giro, TabAndShiftTabGoRoundEveryWindow) {
     const struct {
         const char* chiave;
         const char* finestra;
-    } casi[] = {{"b1", "mcfv"},     {"b3", "MCFA"},      {"b6", "mcCV"},    {"b7", "MCCA"},
-                {"f5ya", "REGXX"},  {"f5y", "REGPF"},    {"f6y", "PAGINC"}, {"f7y", "PAGMAN"},
-                {"o1", "REGMOVCC"}, {"o1a", "REGMVCC2"}, {"f1", "REGSCA"},  {"g2", "RCLIENTE"},
-                {"h2", "regforn"},  {"q1", "EMSERV"},    {"kfj1", "REGRAK"}};
+    } casi[] = {
+        {"b1", "mcfv"},     {"b3", "MCFA"},      {"b6", "mcCV"},     {"b7", "MCCA"},
+        {"f5ya", "REGXX"},  {"f5y", "REGPF"},    {"f6y", "PAGINC"},  {"f7y", "PAGMAN"},
+        {"o1", "REGMOVCC"}, {"o1a", "REGMVCC2"}, {"f1", "REGSCA"},   {"g2", "RCLIENTE"},
+        {"h2", "regforn"},  {"q1", "EMSERV"},    {"kfj1", "REGRAK"}, {"q17y", "FATTELETTR"}};
     for (const QSize misura : {QSize(1600, 1000), QSize(800, 560)}) {
         principale->resize(misura);
         eventi();
