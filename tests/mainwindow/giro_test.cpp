@@ -8,7 +8,6 @@
 #include "mainwindow/finestre.h"
 #include "mainwindow/principale.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 
@@ -77,8 +75,7 @@ QList<QWidget*> dovuti(QWidget* finestra) {
     QList<QWidget*> controlli;
     for (QWidget* w : finestra->findChildren<QWidget*>()) {
         const bool tipo = qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) ||
-                          qobject_cast<QCheckBox*>(w) ||
-                          (qobject_cast<QComboBox*>(w) && !w->focusProxy());
+                          qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w);
         if (tipo && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
             w->isVisibleTo(finestra) && !w->focusProxy())
             controlli << w;
@@ -86,11 +83,11 @@ QList<QWidget*> dovuti(QWidget* finestra) {
     return controlli;
 }
 
-// Every registration window of the day, in a main window where they show whole and in a small
-// one where they scroll: from the control the window opens in, Tab goes round and comes back to
-// it; the round visits each control once, in the order of the window's chain, with every box and
-// button among them; three rounds Tab after Tab are the same, and three rounds of Shift+Tab are
-// the same one backwards.
+// The registration windows of the day, the cards and the electronic invoice, in a main window
+// where they show whole and in a small one where they scroll: from the control the window opens in,
+// Tab goes round and comes back to it; the round visits each control once, in the order of the
+// window's chain, with every box and button among them; three rounds Tab after Tab are the same,
+// and three rounds of Shift+Tab are the same one backwards.
 TEST_F(Giro, TabAndShiftTabGoRoundEveryWindow) {
     const struct {
         const char* chiave;
@@ -153,9 +150,9 @@ TEST_F(Giro, TabAndShiftTabGoRoundEveryWindow) {
     }
 }
 
-// A date that is none ("32/13/2026") in the date box a window opens in, left by Tab to the next
-// box or by Shift+Tab round to the last control: its message comes once and the box keeps the
-// focus; a sound date goes on.
+// A date that is none ("32/13/2026") in a date box, left by Tab or by Shift+Tab (round to the last
+// control from the box a sales or purchase window opens in): its message comes once and the box
+// keeps the focus; a sound date goes on.
 TEST_F(Giro, ARefusedDateKeepsTheFocusWhenTabLeavesIt) {
     const struct {
         const char* chiave;
