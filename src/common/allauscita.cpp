@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -116,6 +117,15 @@ void ricevuto(QWidget* controllo) {
         m.spostato = controllo;
 }
 
+// Where the focus goes: Tab past the last control of a child window (Shift+Tab before the first)
+// reaches its frame, which passes it on to the window's first control (the last one).
+QWidget* destinazione(QWidget* ora, Qt::FocusReason motivo) {
+    auto* cornice = qobject_cast<QMdiSubWindow*>(ora);
+    if (cornice && (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason))
+        return cornice->widget();
+    return ora;
+}
+
 // An application filter sees the focus events before the controls' own filters, however each
 // window wrote them: it hands them the focus moving between windows as the move to a message.
 class Sentinella : public QObject {
@@ -126,7 +136,10 @@ protected:
             return false;
         auto* controllo = static_cast<QWidget*>(oggetto);
         const auto* fuoco = static_cast<QFocusEvent*>(evento);
-        if (trafinestre(fuoco) || inchiusura(controllo)) return false;
+        // A frame is no box: it passes the focus it gets on to a control of its window, as the
+        // reason it came with says (Tab to the next one, a click back to the last one).
+        if (trafinestre(fuoco) || inchiusura(controllo) || qobject_cast<QMdiSubWindow*>(controllo))
+            return false;
         if (tipo == QEvent::FocusIn) {
             ricevuto(controllo);
             // Back into the control from another window: no new entry.
@@ -139,7 +152,7 @@ protected:
         // While the focus-out is delivered, the focus already stands where it goes.
         QWidget* ora = QApplication::focusWidget();
         if (!ora || ora == controllo) return false;
-        if (finestradi(ora) == finestradi(controllo)) {
+        if (finestradi(destinazione(ora, fuoco->reason())) == finestradi(controllo)) {
             if (fuoco->reason() == Qt::MouseFocusReason) seguimira(controllo, ora);
             return false;
         }
@@ -151,27 +164,69 @@ protected:
     }
 };
 
-// The focus back in a window elsewhere than the control left for another one: the control is
-// left now, as when the focus goes from it to another control of its window.
-void rientro(QWidget*, QWidget* ora) {
-    if (!ora) return;
-    std::vector<QPointer<QWidget>> usciti;
-    auto& attesa = lasciati();
+struct Sospeso {
+    QPointer<QWidget> controllo;
+    std::function<void(QWidget*)> riporta;
+};
+
+// The controls whose window another one took the focus from before it went back to them.
+std::vector<Sospeso>& sospesi() {
+    static std::vector<Sospeso> controlli;
+    return controlli;
+}
+
+void riportaquando(const Sospeso& s) {
+    QTimer::singleShot(0, s.controllo, [s] {
+        if (!s.controllo || inchiusura(s.controllo)) return;
+        QWidget* fuoco = QApplication::focusWidget();
+        if (fuoco && finestradi(fuoco) != finestradi(s.controllo)) {
+            auto& attesa = sospesi();
+            std::erase_if(attesa, [&s](const Sospeso& a) { return a.controllo == s.controllo; });
+            attesa.push_back(s);
+            return;
+        }
+        if (s.riporta)
+            s.riporta(s.controllo);
+        else
+            s.controllo->setFocus();
+    });
+}
+
+// Takes out of a list of waiting controls those of the window the focus is now in, and drops
+// those gone or closing.
+template <typename T, typename Controllo>
+std::vector<T> rientrati(std::vector<T>& attesa, QWidget* ora, Controllo controllo) {
+    std::vector<T> pronti;
     for (auto it = attesa.begin(); it != attesa.end();) {
-        if (!*it || inchiusura(*it)) {
+        QWidget* c = controllo(*it);
+        if (!c || inchiusura(c)) {
             it = attesa.erase(it);
-        } else if (finestradi(ora) == finestradi(*it)) {
-            if (ora != *it) usciti.push_back(*it);
+        } else if (finestradi(ora) == finestradi(c)) {
+            pronti.push_back(*it);
             it = attesa.erase(it);
         } else {
             ++it;
         }
     }
+    return pronti;
+}
+
+// The focus back in the window of controls that waited for it. A control left for another one is
+// left now, unless the focus came back into it, as when the focus goes from it to another control
+// of its window; a control that refused what it held takes the focus back then, after those
+// leavings, which may refuse too.
+void rientro(QWidget*, QWidget* ora) {
+    if (!ora) return;
+    const auto usciti =
+        rientrati(lasciati(), ora, [](const QPointer<QWidget>& c) { return c.data(); });
     for (const QPointer<QWidget>& c : usciti) {
-        if (!c || inchiusura(c) || c->hasFocus()) continue;
+        if (!c || c == ora || inchiusura(c) || c->hasFocus()) continue;
         QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(c, &uscita);
     }
+    for (const Sospeso& s :
+         rientrati(sospesi(), ora, [](const Sospeso& s) { return s.controllo.data(); }))
+        riportaquando(s);
 }
 
 } // namespace
@@ -185,65 +240,7 @@ void sorvegliafinestre() {
     QObject::connect(qApp, &QApplication::focusChanged, sentinella, &rientro);
 }
 
-namespace {
-
-struct Sospeso {
-    QPointer<QWidget> controllo;
-    std::function<void(QWidget*)> riporta;
-};
-
-// The controls whose window another one took the focus from before it went back to them.
-std::vector<Sospeso>& sospesi() {
-    static std::vector<Sospeso> controlli;
-    return controlli;
-}
-
-void riportaquando(const Sospeso& s);
-
-// The first focus that comes back into a waiting control's window goes on to the control.
-void sorveglia() {
-    static bool sorvegliato = false;
-    if (sorvegliato || !qApp) return;
-    sorvegliato = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* ora) {
-        if (!ora) return;
-        std::vector<Sospeso> pronti;
-        auto& attesa = sospesi();
-        for (auto it = attesa.begin(); it != attesa.end();) {
-            if (!it->controllo || inchiusura(it->controllo)) {
-                it = attesa.erase(it);
-            } else if (finestradi(ora) == finestradi(it->controllo)) {
-                pronti.push_back(*it);
-                it = attesa.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (const Sospeso& s : pronti)
-            riportaquando(s);
-    });
-}
-
-void riportaquando(const Sospeso& s) {
-    QTimer::singleShot(0, s.controllo, [s] {
-        if (!s.controllo || inchiusura(s.controllo)) return;
-        QWidget* fuoco = QApplication::focusWidget();
-        if (fuoco && finestradi(fuoco) != finestradi(s.controllo)) {
-            auto& attesa = sospesi();
-            std::erase_if(attesa, [&s](const Sospeso& a) { return a.controllo == s.controllo; });
-            attesa.push_back(s);
-            sorveglia();
-            return;
-        }
-        if (s.riporta)
-            s.riporta(s.controllo);
-        else
-            s.controllo->setFocus();
-    });
-}
-
-} // namespace
-
 void rimettifuoco(QWidget* controllo, std::function<void(QWidget*)> riporta) {
+    sorvegliafinestre();
     riportaquando({controllo, std::move(riporta)});
 }

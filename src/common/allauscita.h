@@ -33,7 +33,8 @@ void allauscita(QWidget* controllo, std::function<void()> azione);
 // the window behind comes between that window and what is typed. The control is left once the
 // focus comes back into its window elsewhere (coming back into the control itself leaves it
 // nothing). A click into a control of the window goes where it was aimed, also where leaving the
-// box moves the focus on. Installed once, by the first child window's frame or control filter.
+// box moves the focus on. Installed once, by the first child window's frame, control filter or
+// focus put back.
 void sorvegliafinestre();
 
 // The focus goes back to the control once the event that took it away is over. Where it went

@@ -320,11 +320,15 @@ bool FATTELETTR::eventFilter(QObject* oggetto, QEvent* evento) {
             uscita(c);
         }
     } else if (evento->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(evento)->text();
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        const QString t = tasto->text();
         if (t.isEmpty()) return false;
         const QChar k = t[0];
-        // Tab, Enter and Esc move on or close; every other character is the box's.
-        if (k == u'\t' || k == u'\r' || k == u'\n' || k == QChar(27)) return false;
+        // Tab and Shift+Tab (whatever character the key carries), Enter and Esc move on or
+        // close; every other character is the box's.
+        if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab || k == u'\r' ||
+            k == u'\n' || k == QChar(27))
+            return false;
         bool rifiutato = false;
         if (cifre_.contains(c->objectName()))
             rifiutato = k != QChar(8) && (k < u'0' || k > u'9');

@@ -140,4 +140,74 @@ TEST_F(RimettiFuoco, ARefusedBoxTakesNoFocusFromAnotherWindow) {
         }
 }
 
+// A click from a box into another control of its window, where leaving the box brings another
+// window to the front with the focus in its box (as a box that opens the card it names would):
+// that window keeps the focus and what is typed, the click's aim goes with the window it left.
+// Where the leaving moves the focus on within the window, the click still lands where aimed.
+TEST_F(RimettiFuoco, AClickLeavingABoxForAnotherWindowLeavesTheFocusThere) {
+    for (const bool altrove : {true, false}) {
+        SCOPED_TRACE(altrove ? "another window" : "the same window");
+        const Finestra b = apri();
+        const Finestra a = apri();
+        auto* terza = new QLineEdit(a.w);
+        a.w->layout()->addWidget(terza);
+        allauscita(a.prima, [this, altrove, b, terza] {
+            if (altrove)
+                figli.area()->setActiveSubWindow(b.cornice);
+            else
+                terza->setFocus(Qt::OtherFocusReason);
+        });
+        a.prima->setFocus(Qt::TabFocusReason);
+        eventi();
+        ASSERT_TRUE(a.prima->hasFocus());
+        QTest::mouseClick(a.seconda, Qt::LeftButton);
+        eventi();
+        if (altrove) {
+            EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+            EXPECT_TRUE(b.prima->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("scheda"));
+            EXPECT_EQ(b.prima->text(), QStringLiteral("scheda"));
+            EXPECT_TRUE(a.seconda->text().isEmpty());
+        } else {
+            EXPECT_TRUE(a.seconda->hasFocus());
+        }
+        const QPointer<QWidget> guardiaa(a.w), guardiab(b.w);
+        figli.area()->closeAllSubWindows();
+        EXPECT_TRUE(testsupport::eliminata(guardiaa));
+        EXPECT_TRUE(testsupport::eliminata(guardiab));
+    }
+}
+
+// A box that refuses what it holds, whose leaving brings another window to the front before the
+// focus goes back to it: that window keeps the focus and what is typed; the first use of the
+// box's own window elsewhere (a click into its other box) gives the box the focus back.
+TEST_F(RimettiFuoco, ARefusedBoxWaitsForItsWindowWhereItsLeavingBringsAnotherForward) {
+    const Finestra b = apri();
+    const Finestra a = apri();
+    allauscita(a.prima, [this, a, b] {
+        ++controlli;
+        rimettifuoco(a.prima);
+        figli.area()->setActiveSubWindow(b.cornice);
+    });
+    a.prima->setFocus(Qt::TabFocusReason);
+    eventi();
+    ASSERT_TRUE(a.prima->hasFocus());
+    QTest::keyClick(a.prima, Qt::Key_Tab);
+    eventi();
+    EXPECT_EQ(controlli, 1);
+    EXPECT_EQ(figli.area()->activeSubWindow(), b.cornice);
+    EXPECT_TRUE(b.prima->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("altra"));
+    EXPECT_EQ(b.prima->text(), QStringLiteral("altra"));
+
+    QTest::mouseClick(a.seconda, Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(a.prima->hasFocus());
+    EXPECT_EQ(figli.area()->activeSubWindow(), a.cornice);
+    const QPointer<QWidget> guardiaa(a.w), guardiab(b.w);
+    figli.area()->closeAllSubWindows();
+    EXPECT_TRUE(testsupport::eliminata(guardiaa));
+    EXPECT_TRUE(testsupport::eliminata(guardiab));
+}
+
 } // namespace

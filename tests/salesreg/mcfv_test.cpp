@@ -281,6 +281,56 @@ TEST_F(Finestra, AHeldClickActsWhereItIsAimedAtItsFirstPress) {
     EXPECT_EQ(iv.begin()->second.ritenuta, 400);
 }
 
+// Clicks as the window system delivers them, to the window's surface, which finds the control
+// under the pointer: a click into another box or on a check box takes the focus there and leaves
+// the box the cursor was in, checked (a date that is none is told, the box keeps the focus) and
+// done with (the number left gives the document its registration date); a click on "Registra"
+// right after the registration date and the number are changed leaves the number too, and the
+// save stores the document date its leaving gave, not the one before the change.
+TEST_F(Finestra, AClickThroughTheWindowSurfaceLeavesTheBoxForTheControlClicked) {
+    apri();
+    w->text1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("3213");
+    messaggiotest::pulisci();
+    testsupport::cliccasuperficie(w->text2);
+    EXPECT_EQ(messaggiotest::prendi(), QStringList{"La data inserita non è valida"});
+    EXPECT_EQ(nomefuoco(), "text1");
+    // Entered again, the box offers its year to type before.
+    EXPECT_EQ(w->text1->displayText(), "__/__/2026");
+    scrivi("1612");
+    testsupport::cliccasuperficie(w->text2);
+    EXPECT_EQ(nomefuoco(), "text2");
+    EXPECT_EQ(w->text1->displayText(), "16/12/2026");
+    scrivi("12");
+    const QPoint spunta(w->Check9->height() / 2, w->Check9->height() / 2);
+    testsupport::cliccasuperficie(w->Check9, spunta);
+    EXPECT_EQ(fuoco(), w->Check9);
+    EXPECT_TRUE(w->Check9->isChecked());
+    EXPECT_EQ(w->text3->displayText(), "16/12/2026");
+    testsupport::cliccasuperficie(w->Check9, spunta);
+    EXPECT_FALSE(w->Check9->isChecked());
+    EXPECT_TRUE(messaggiotest::prendi().isEmpty());
+
+    scrivionorari();
+    w->text1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    scrivi("1512");
+    w->text2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    scrivi("13");
+    messaggiotest::pulisci();
+    testsupport::cliccasuperficie(w->command1);
+    ASSERT_TRUE(messaggiotest::mostrati().empty())
+        << messaggiotest::testi().join("|").toStdString();
+    const auto iv = tutti<RecIv>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv.begin()->second.numero_documento, "00013");
+    EXPECT_EQ(iv.begin()->second.data_registrazione, "15/12/2026");
+    EXPECT_EQ(iv.begin()->second.data_documento, "15/12/2026");
+}
+
 // A box that refuses what it holds as a held click on "Registra" leaves it: the press goes on
 // to the save, which refuses the box with its message at the first click, rather than the
 // focus taken back cancelling the press in silence.
