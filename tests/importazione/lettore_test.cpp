@@ -31,6 +31,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -320,6 +321,77 @@ TEST_F(Lettore, AWorkbookWhoseSheetsDoNotHoldTogetherIsRefused) {
     const auto sorgente = aprisorgente(true, libro);
     EXPECT_EQ(sorgente->leggi(QStringLiteral("Prima")).righe, (QList<QStringList>{{"2"}}));
     EXPECT_EQ(sorgente->leggi(QStringLiteral("Seconda")).righe.size(), 0);
+}
+
+// A cell's record shorter than its kind (the rest moved into a CONTINUE record after it, or
+// dropped), which freexl reads past its end: 42 shown as 463093761, an error as 1, the next
+// sound cell overwritten. Refused by both programs, in an Excel 5/95 workbook as in a later one;
+// the same cells whole are read as they are.
+TEST_F(Lettore, ACellRecordShorterThanItsKindIsRefusedInEitherVersion) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray numero = b::numero(0, 0, 42), decimale = b::numero(0, 0, -1234.5);
+    // 42 as an integer of 30 bits, and #NULL!
+    const QByteArray rk =
+        b::record(0x027E, b::le16(0) + b::le16(0) + b::le16(0) + b::le32(42 << 2 | 2));
+    const QByteArray errore = b::errore(0, 0, 0x00);
+    const QByteArray vuota = b::record(0x0201, b::le16(0) + b::le16(0) + b::le16(0));
+    // The record cut to n bytes of data, what it loses in a CONTINUE record after it or not.
+    const auto corto = [](const QByteArray& r, int n, bool seguito) {
+        const QByteArray dati = r.mid(4);
+        const auto tipo =
+            static_cast<quint16>(static_cast<quint8>(r[0]) | static_cast<quint8>(r[1]) << 8);
+        return b::record(tipo, dati.left(n)) +
+               (seguito ? b::record(0x003C, dati.mid(n)) : QByteArray());
+    };
+    const struct {
+        const char* caso;
+        QByteArray cella;
+        QString letto; // what the whole record reads as
+    } casi[] = {
+        {"a number", numero, "42"},
+        {"a number with decimals", decimale, "-1234,5"},
+        {"an integer (RK)", rk, "42"},
+        {"an error", errore, "#NULL!"},
+        {"an empty cell with a format", vuota, ""},
+    };
+    const QString libro = cartella + QStringLiteral("corto.xls");
+    const QString nonxls =
+        QStringLiteral("Il file corto.xls non è una cartella di lavoro Excel leggibile.");
+    const auto scrivi = [&](bool biff8, const QByteArray& celle) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(b::libro(biff8, "F", {}, celle, 2, 1),
+                                     biff8 ? "Workbook" : "Book")) > 0;
+    };
+    for (const bool biff8 : {false, true})
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(biff8 ? "BIFF8, " : "BIFF5, ") + c.caso);
+            const QByteArray dopo = b::numero(1, 0, 7); // a sound cell after it
+            ASSERT_TRUE(scrivi(biff8, c.cella + dopo));
+            EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+            EXPECT_EQ(aprisorgente(true, libro)->leggi(QStringLiteral("F")).righe,
+                      (QList<QStringList>{{"7"}}));
+            std::map<std::pair<int, int>, QVariant> celle;
+            ASSERT_EQ(leggifoglioxls(libro, 0,
+                                     [&](const LetturaXls&, int r, int col, QVariant v) {
+                                         celle[{r, col}] = v;
+                                     })
+                          .esito,
+                      LetturaXls::Letto);
+            EXPECT_EQ(celle[std::pair(1, 1)].toString().replace(u'.', u','), c.letto);
+            for (const int n : {static_cast<int>(c.cella.size()) - 5, 1})
+                for (const bool seguito : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << n << " bytes" << (seguito ? ", the rest continued" : ""));
+                    ASSERT_TRUE(scrivi(biff8, corto(c.cella, n, seguito) + dopo));
+                    EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+                    EXPECT_TRUE(tabelle.isEmpty());
+                    const LetturaXls l =
+                        leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+                    EXPECT_EQ(l.rifiuto(libro), nonxls);
+                }
+        }
 }
 
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
