@@ -3,6 +3,7 @@
 // a chart inside a sheet, the number formats of BIFF5 and BIFF8; and what is beyond the reader
 // said for what it is.
 #include "common/librixls.h"
+#include "importazione/sorgente.h"
 #include "support/biff.h"
 #include "support/datafolder.h"
 #include "support/librixls.h"
@@ -231,6 +232,34 @@ TEST_F(AltriScrittori, NumbersAreShownAsTheirFormatsSay) {
         const QVariant attesi[] = {"08:30:00", 3.0, "15/03/2023", 2.0, "18:00:00", "00:18:00", 7.0};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(letti[std::pair(1, i + 1)], attesi[i]) << formati[i].toStdString();
+    }
+}
+
+// A date whose format shows its time of day keeps it, for the spreadsheet's Apri as for the
+// import; one whose format shows the date alone stays a date, whatever time the number holds.
+TEST_F(AltriScrittori, ADateKeepsTheTimeItsFormatShows) {
+    for (const bool biff8 : {false, true}) {
+        SCOPED_TRACE(biff8 ? "BIFF8" : "BIFF5");
+        const QString formati[] = {"dd/mm/yyyy hh:mm", "dd/mm/yyyy", "d/m/yy h:mm:ss"};
+        QByteArray globali, celle;
+        for (int i = 0; i < 3; ++i)
+            globali += b::formato(biff8, static_cast<quint16>(164 + i), formati[i]);
+        for (int i = 0; i < 3; ++i)
+            globali += b::xf(biff8, static_cast<quint16>(164 + i));
+        // 01/03/2026 14:30, the same, and 31/12/2025 at midnight and ten seconds
+        const double valori[] = {46082.604166666664, 46082.604166666664, 46022 + 10.0 / 86400};
+        for (int i = 0; i < 3; ++i)
+            celle += b::numero(0, static_cast<quint16>(i), valori[i], static_cast<quint16>(20 + i));
+        const QString percorso = scrivi(
+            QStringLiteral("date.xls"),
+            b::sheetjs(b::libro(biff8, "F", globali, celle, 1, 3), biff8 ? "Workbook" : "Book"));
+        const QStringList attesi = {"01/03/2026 14:30:00", "01/03/2026", "31/12/2025 00:00:10"};
+        Celle letti;
+        const LetturaXls l = leggi(percorso, letti);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(letti[std::pair(1, i + 1)].toString(), attesi[i]) << formati[i].toStdString();
+        EXPECT_EQ(aprisorgente(true, percorso)->leggi(QStringLiteral("F")).intestazioni, attesi);
     }
 }
 
