@@ -50,6 +50,14 @@ QString campione() {
     return campioneaccess::percorso();
 }
 
+// Why the table is refused: a part of the file where its definition is, or some of its rows.
+QString guasta(const QString& tabella, bool definizione) {
+    return QStringLiteral("Impossibile leggere la tabella %1: ").arg(tabella) +
+           (definizione ? QStringLiteral("la sua definizione è in una parte del file danneggiata.")
+                        : QStringLiteral("alcune sue righe sono in una parte del file danneggiata "
+                                         "e non si possono leggere."));
+}
+
 // Whether the child pid, killed, has ended and waits to be waited for (given a while to).
 bool finchemorto(pid_t pid) {
     const auto morto = [pid] { return statodi(pid).value(0) == "Z"; };
@@ -575,6 +583,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         const char* caso;
         std::function<void(QByteArray&)> cambia;
         QString tabella;
+        bool definizione = false; // what is damaged is the table's definition, not its rows
     } casi[] = {
         // libmdb warns and gives 813 of its 830 rows
         {"a page of Orders zeroed",
@@ -596,7 +605,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
         {"an offset that runs backwards", byte(1113000, '\x44', '\x64'), QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
-        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders")},
+        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders"), true},
         // The row 11020 | OTTIK | 2 | … | Germany of Orders, whose bytes libmdb otherwise
         // takes as they come:
         // its count of variable columns lowered: ShipRegion to ShipCountry given as empty
@@ -615,7 +624,27 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // Orders' definition counting 13 columns for its 14: libmdb takes the last column's
         // definition for the names, every heading blank, and drops ShipCountry
         {"a definition's column count lowered", byte(919577, '\x0E', '\x0D'),
-         QStringLiteral("Orders")},
+         QStringLiteral("Orders"), true},
+        // Orders' definition counting its 830 rows as 831, 829 or none, its rows all whole: its
+        // count, not a row, is damaged
+        {"a definition's count of rows raised", byte(919564, '\x3E', '\x3F'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of rows lowered", byte(919564, '\x3E', '\x3D'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of rows made none",
+         [](QByteArray& dati) {
+             campioneaccess::cambia(dati, 919564, '\x3E', '\0');
+             campioneaccess::cambia(dati, 919565, '\x03', '\0');
+         },
+         QStringLiteral("Orders"), true},
+        // its count of indexes, 10, raised, and of those with keys of their own, 7, changed (one
+        // index fewer is read as the table is: that index, a relationship's, is no part of it)
+        {"a definition's count of indexes raised", byte(919579, '\x0A', '\x0B'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of keyed indexes raised", byte(919583, '\x07', '\x08'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of keyed indexes lowered", byte(919583, '\x07', '\x06'),
+         QStringLiteral("Orders"), true},
         // the first row of Order Details counting 4 columns, Discount's bytes still in it:
         // Discount given as empty
         {"a fixed column dropped by a row's column count", byte(856040, '\x05', '\x04'),
@@ -641,10 +670,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         importa::messaggitest::pulisci();
         f.combo1->setCurrentIndex(f.combo1->findText(c.tabella));
         f.sceglitabella();
-        EXPECT_EQ(testi(), QStringList{QStringLiteral("Impossibile leggere la tabella %1: alcune "
-                                                      "sue righe sono in una parte del file "
-                                                      "danneggiata e non si possono leggere.")
-                                           .arg(c.tabella)});
+        EXPECT_EQ(testi(), QStringList{guasta(c.tabella, c.definizione)});
         EXPECT_EQ(f.Grid1->columnCount(), 0); // nothing of it shown
         importa::messaggitest::pulisci();
         f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
@@ -736,6 +762,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
         const char* caso;
         std::function<void(QByteArray&)> cambia;
         QString tabella;
+        bool definizione = false;
     } casi[] = {
         // the first row's count of variable columns, 2 lowered to 1: its Città, the last
         // column, given as empty
@@ -748,7 +775,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
          byte(posti[1].righe[0].first, '\x09', '\x08'), QStringLiteral("Valori")},
         // Valori's definition counting 8 columns for its 9: I's definition read as the names
         {"a definition's column count lowered", byte(posti[1].definizione + 45, '\x09', '\x08'),
-         QStringLiteral("Valori")},
+         QStringLiteral("Valori"), true},
         // Clienti's definition counting 2,130,706,433 indexes for its one, and going on on
         // its own page: libmdb takes index after index until the reader's memory is spent
         {"a count of indexes past any table's",
@@ -756,7 +783,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
              campioneaccess::cambia(dati, clienti + 50, '\0', '\x7F');
              campioneaccess::cambia(dati, clienti + 4, '\0', static_cast<char>(clienti / pagina));
          },
-         QStringLiteral("Clienti")},
+         QStringLiteral("Clienti"), true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -767,10 +794,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
             sorgente->leggi(c.tabella);
             ADD_FAILURE() << "read";
         } catch (const ErroreSorgente& e) {
-            EXPECT_EQ(e.testo(), QStringLiteral("Impossibile leggere la tabella %1: alcune sue "
-                                                "righe sono in una parte del file danneggiata e "
-                                                "non si possono leggere.")
-                                     .arg(c.tabella));
+            EXPECT_EQ(e.testo(), guasta(c.tabella, c.definizione));
         }
     }
 }
@@ -1127,7 +1151,12 @@ TEST_F(LettoreFinto, ATableAnswerNotWholeOrNotAsDeclaredIsRefused) {
         {"no fields", rispostatabella(0, {}, {}), illeggibile},
         {"four billion rows", miliardi, illeggibile},
         {"a row fewer than declared", rispostatabella(3, campi, righe), danneggiata},
-        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata}};
+        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata},
+        {"a damaged definition", rispostadefinizioneguasta(2),
+         guasta(QStringLiteral("Clienti"), true)},
+        {"a damaged definition with fields", QByteArray(intera).replace(4, 1, "\x01"), illeggibile},
+        {"a definition neither sound nor damaged", QByteArray(intera).replace(4, 1, "\x02"),
+         illeggibile}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         letta = {};
