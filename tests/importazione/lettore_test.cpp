@@ -440,6 +440,50 @@ TEST_F(Lettore, ASharedTextLongerThanTheSharedStringsIsRefusedEveryTime) {
             << r;
 }
 
+// Shared strings that do not hold what they declare, though every cell's text is among those
+// they hold: refused by both programs, as the walk cannot read them whole; the same strings
+// whole are read.
+TEST_F(Lettore, SharedStringsThatDoNotHoldWhatTheyDeclareAreRefused) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray celle = b::condiviso(0, 0, 0) + b::condiviso(1, 0, 1);
+    const QByteArray intere = b::sst({"Nome", "Rossi"});
+    // The count of distinct texts, at 8 of the record after its kind, its length and the count
+    // of all texts.
+    const auto conta = [&](quint32 unici) {
+        return QByteArray(intere).replace(8, 4, b::le32(unici));
+    };
+    const struct {
+        const char* caso;
+        QByteArray sst;
+    } casi[] = {
+        {"a text more than they hold", conta(3)},
+        {"the last text longer than they hold", QByteArray(intere).replace(19, 1, "\x06")},
+    };
+    const QString libro = cartella + QStringLiteral("condivisi.xls");
+    const auto scrivi = [&](const QByteArray& sst) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(b::libro(true, "F", sst, celle, 2, 1), "Workbook")) > 0;
+    };
+    ASSERT_EQ(intere.mid(19, 3), QByteArray("\x05\x00\x00", 3)); // "Rossi"'s length and width
+    const QString nonxls =
+        QStringLiteral("Il file condivisi.xls non è una cartella di lavoro Excel leggibile.");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(scrivi(c.sst));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+        EXPECT_EQ(l.rifiuto(libro), nonxls);
+    }
+    ASSERT_TRUE(scrivi(intere));
+    EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+    const TabellaSorgente t = aprisorgente(true, libro)->leggi(QStringLiteral("F"));
+    EXPECT_EQ(t.intestazioni, QStringList{"Nome"});
+    EXPECT_EQ(t.righe, (QList<QStringList>{{"Rossi"}}));
+}
+
 // What the compound file declares is held to the file: a readable workbook is read.
 TEST_F(Lettore, AWorkbookWhoseRootDeclaresMoreThanTheFileIsRead) {
     const importa::messaggitest::Ambito ambito;
@@ -701,6 +745,13 @@ TEST_F(Lettore, ACatalogueThatCannotBeReadWholeIsRefusedAtConnect) {
         // the length of the block that names a table's properties made 0: libmdb steps on it
         // for ever
         {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile, {}},
+        // the length of the description of Categories' CategoryName made 255, past the 121
+        // bytes left of its column's block: libmdb takes it and steps past the block, the
+        // column's other properties (Required among them) lost
+        {"a table's property longer than its block",
+         byte(1485154, '\x1E', '\xFF'),
+         illeggibile,
+         {}},
         // the same in an object that is no table, whose properties neither program reads
         {"another object's properties' block of no length", byte(1225336, '\x13', '\0'),
          QStringLiteral("Connessione effettuata"), tutte},
