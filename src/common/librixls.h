@@ -67,8 +67,8 @@ int apriordinario(const QString& percorso, QString* rifiuto);
 QString nonordinario(const QString& percorso);
 
 // A cell that holds something, from 1 within the sheet's grid: a number, or a text (dates as
-// dd/mm/yyyy, and a date whose format shows its time of day as dd/mm/yyyy hh:mm:ss). It comes while
-// the reader still reads, after the grid is known (the reading given is what the reader said before
+// dd/mm/yyyy, one whose format shows its time of day as dd/mm/yyyy hh:mm:ss). It comes while the
+// reader still reads, after the grid is known (the reading given is what the reader said before
 // the cells); a reading that ends other than Letto leaves what came of no use.
 using CellaXls = std::function<void(const LetturaXls&, int riga, int colonna, QVariant valore)>;
 
