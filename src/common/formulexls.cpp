@@ -425,8 +425,8 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) 
 
 namespace {
 
-// The length of a cell's record of a kind that has one in BIFF8 (a shared text, a number, an
-// empty cell with a format, a yes/no or an error); -1 for any other.
+// The length of a cell's record of a kind that has one, the same in BIFF5 and BIFF8 (a shared
+// text, a number, an empty cell with a format, a yes/no or an error); -1 for any other.
 int lunghezzacella(quint16 tipo) {
     switch (tipo) {
     case 0x00FD:
@@ -467,7 +467,7 @@ bool LibroXls::foglisani() const {
                 if (dentro-- == 0) break;
             } else if (tipo == 0x0200 && dentro == 0 && ++griglie > 1) {
                 return false;
-            } else if (biff8_ && lunghezzacella(tipo) >= 0 && dati.size() != lunghezzacella(tipo)) {
+            } else if (lunghezzacella(tipo) >= 0 && dati.size() != lunghezzacella(tipo)) {
                 return false;
             }
         }

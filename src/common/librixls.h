@@ -67,9 +67,9 @@ int apriordinario(const QString& percorso, QString* rifiuto);
 QString nonordinario(const QString& percorso);
 
 // A cell that holds something, from 1 within the sheet's grid: a number, or a text (dates as
-// dd/mm/yyyy). It comes while the reader still reads, after the grid is known (the reading
-// given is what the reader said before the cells); a reading that ends other than Letto
-// leaves what came of no use.
+// dd/mm/yyyy, one whose format shows its time of day as dd/mm/yyyy hh:mm:ss). It comes while the
+// reader still reads, after the grid is known (the reading given is what the reader said before
+// the cells); a reading that ends other than Letto leaves what came of no use.
 using CellaXls = std::function<void(const LetturaXls&, int riga, int colonna, QVariant valore)>;
 
 // The sheet at indice (from 0), or the first named nome, with the last values of its formulas.

@@ -71,6 +71,7 @@ QByteArray rispostatabella(quint32 dichiarate, const QList<QByteArray>& intestaz
                            const QList<QList<QByteArray>>& righe) {
     QByteArray b;
     numero(b, dichiarate);
+    numero(b, 0);
     testi(b, intestazioni);
     numero(b, static_cast<quint32>(righe.size()));
     for (const QList<QByteArray>& riga : righe)
@@ -79,12 +80,27 @@ QByteArray rispostatabella(quint32 dichiarate, const QList<QByteArray>& intestaz
     return b;
 }
 
+QByteArray rispostadefinizioneguasta(quint32 dichiarate) {
+    QByteArray b;
+    numero(b, dichiarate);
+    numero(b, 1);
+    numero(b, 0); // no fields
+    numero(b, 0); // no rows
+    return b;
+}
+
 std::optional<TabellaAccess> leggitabella(QByteArrayView risposta) {
     Lettura l(risposta);
     TabellaAccess t;
-    quint32 colonne = 0, righe = 0;
-    if (!l.numero(&t.dichiarate) || !l.quanti(&colonne, minimotesto) ||
-        !l.testi(&t.intestazioni, colonne) || colonne == 0 ||
+    quint32 guasta = 0, colonne = 0, righe = 0;
+    if (!l.numero(&t.dichiarate) || !l.numero(&guasta) || guasta > 1) return std::nullopt;
+    t.definizioneguasta = guasta == 1;
+    if (t.definizioneguasta) {
+        if (!l.numero(&colonne) || colonne != 0 || !l.numero(&righe) || righe != 0 || !l.finita())
+            return std::nullopt;
+        return t;
+    }
+    if (!l.quanti(&colonne, minimotesto) || !l.testi(&t.intestazioni, colonne) || colonne == 0 ||
         !l.quanti(&righe, minimotesto * colonne))
         return std::nullopt;
     t.righe.reserve(righe);

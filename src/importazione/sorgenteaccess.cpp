@@ -74,6 +74,11 @@ public:
                                  secondi(tempo) + QStringLiteral("."));
         if (!esito) throw ErroreSorgente(rifiuto);
         auto letta = leggitabella(esito->uscita);
+        // The reader tells a definition that does not hold together, or that counts other rows
+        // than the table's pages hold, from rows that did not come.
+        if (letta && letta->definizioneguasta)
+            throw ErroreSorgente(rifiuto + QStringLiteral(": la sua definizione è in una parte "
+                                                          "del file danneggiata."));
         // A warning while reading is a page whose rows did not come, and so are rows other than
         // those the definition counts: never a table shown whole.
         if (esito->avvisi > 0 || (letta && letta->righe.size() != letta->dichiarate))

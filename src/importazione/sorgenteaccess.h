@@ -4,7 +4,8 @@
 // that fails, warns, loops or runs out of its limits) or lists no table, is refused when it is
 // opened; a table whose reading warned (libmdb's warnings, and the reader's own on rows or
 // columns that do not hold together), or that gives other rows than its definition says it
-// holds, is refused when it is chosen. A reader that does not answer in its time is said to be so,
+// holds, is refused when it is chosen, saying whether its definition (as the reader tells) or
+// some of its rows are damaged. A reader that does not answer in its time is said to be so,
 // not the file unreadable: on a slow share a sound file may be slow.
 #pragma once
 

@@ -5,12 +5,15 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mdbtools.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,6 +24,36 @@ namespace {
 // the error output, which the program that started the reader counts.
 void avvisa(const char* tabella, const char* guasto) {
     std::fprintf(stderr, "warning: %s: %s\n", tabella, guasto);
+}
+
+// The bytes written to the error output so far, libmdb's warnings and the reader's own: what it
+// writes there is passed on as it is, and counted, so that a warning while a table's definition
+// is read tells its damage from that of its rows. glibc lets stderr be set as any variable.
+qint64 scrittiavvisi = 0;
+
+ssize_t passaavviso(void*, const char* dati, size_t n) {
+    for (size_t fatti = 0; fatti < n;) {
+        const ssize_t scritti = write(STDERR_FILENO, dati + fatti, n - fatti);
+        if (scritti < 0 && errno == EINTR) continue;
+        if (scritti <= 0) return fatti > 0 ? static_cast<ssize_t>(fatti) : -1;
+        fatti += static_cast<size_t>(scritti);
+        scrittiavvisi += scritti;
+    }
+    return static_cast<ssize_t>(n);
+}
+
+// -1 when they cannot be counted: a warning is then taken, as libmdb's always reach the program
+// that started the reader, for one of the rows'.
+qint64 avvisiscritti() {
+    static const bool contati = [] {
+        FILE* contato = fopencookie(nullptr, "w", {nullptr, passaavviso, nullptr, nullptr});
+        if (!contato) return false;
+        std::fflush(stderr);
+        std::setvbuf(contato, nullptr, _IONBF, 0);
+        stderr = contato;
+        return true;
+    }();
+    return contati ? scrittiavvisi : -1;
 }
 
 // The columns of t, with massime the columns its rows may hold (those deleted since
@@ -168,6 +201,26 @@ bool rigasana(MdbHandle* mdb, MdbTableDef* t, int massime, const std::vector<boo
     return true;
 }
 
+// The rows that the data pages of t hold, those marked deleted aside, every page of the file
+// looked at, whatever its table's map of pages says: as many as libmdb took when its walk lost
+// none.
+qint64 righesullepagine(MdbHandle* mdb, MdbTableDef* t) {
+    struct stat stato {};
+    if (fstat(fileno(mdb->f->stream), &stato) != 0) return -1;
+    const int pagina = static_cast<int>(mdb->fmt->pg_size), conta = mdb->fmt->row_count_offset;
+    qint64 righe = 0;
+    for (qint64 p = 1; p < stato.st_size / pagina; ++p) {
+        if (mdb_read_pg(mdb, static_cast<unsigned long>(p)) != pagina) return -1;
+        if (mdb->pg_buf[0] != MDB_PAGE_DATA ||
+            mdb_get_int32(mdb->pg_buf, 4) != static_cast<long>(t->entry->table_pg))
+            continue;
+        const int quante = mdb_get_int16(mdb->pg_buf, conta);
+        for (int r = 0; r < quante && conta + 4 + 2 * r <= pagina; ++r)
+            if (!(mdb_get_int16(mdb->pg_buf, conta + 2 + 2 * r) & 0x4000)) ++righe;
+    }
+    return righe;
+}
+
 // Whether an object's property data (its LvProp) holds together as libmdb reads it: each of its
 // blocks, and each property in a block, steps on to the next by its own length, which libmdb
 // takes as it stands: one of no length holds it on that block for ever, one past the data reads
@@ -285,17 +338,26 @@ public:
 
     // The rows its definition says it holds into dichiarate: those read may be fewer or more
     // from a damaged file, without a warning. A definition or a row that does not hold together
-    // is warned of, and the reading ends there.
-    void leggi(QByteArray nome, quint32* dichiarate, QList<QByteArray>* intestazioni,
+    // is warned of, and the reading ends there. False, with nothing read, when it is the
+    // definition that is damaged: it does not hold together, libmdb warned while reading it, or
+    // it counts other rows than its pages hold, all of which libmdb took.
+    bool leggi(QByteArray nome, quint32* dichiarate, QList<QByteArray>* intestazioni,
                QList<QList<QByteArray>>* righe) {
+        const qint64 avvisi = avvisiscritti();
         MdbTableDef* t = mdb_read_table_by_name(mdb_, nome.data(), MDB_TABLE);
+        if (!t) throw std::runtime_error("tabella");
+        *dichiarate = t->num_rows;
+        const auto guasta = [&] {
+            avvisa(nome.constData(), "table definition");
+            mdb_free_tabledef(t);
+            intestazioni->clear();
+            righe->clear();
+            return false;
+        };
         // The columns its rows may hold, on the definition's first page, which is the one held
         // until its columns are read.
-        const int massime = t ? mdb_get_int16(mdb_->pg_buf, mdb_->fmt->tab_num_cols_offset - 4) : 0;
-        if (!t || !mdb_read_columns(t)) {
-            if (t) mdb_free_tabledef(t);
-            throw std::runtime_error("tabella");
-        }
+        const int massime = mdb_get_int16(mdb_->pg_buf, mdb_->fmt->tab_num_cols_offset - 4);
+        if (!mdb_read_columns(t)) return guasta();
         const int colonne = static_cast<int>(t->num_cols);
         std::vector<std::vector<char>> valori(static_cast<size_t>(colonne),
                                               std::vector<char>(MDB_BIND_SIZE));
@@ -306,13 +368,8 @@ public:
             mdb_bind_column(t, c + 1, valori[static_cast<size_t>(c)].data(),
                             &lunghezze[static_cast<size_t>(c)]);
         }
-        *dichiarate = t->num_rows;
         const auto piene = definizionesana(t, massime) ? nonnulle(t) : std::nullopt;
-        if (!piene) {
-            avvisa(nome.constData(), "column definitions");
-            mdb_free_tabledef(t);
-            return;
-        }
+        if (!piene || (avvisi >= 0 && avvisiscritti() != avvisi)) return guasta();
         mdb_rewind_table(t);
         while (mdb_fetch_row(t)) {
             if (!rigasana(mdb_, t, massime, *piene)) {
@@ -328,7 +385,11 @@ public:
             }
             *righe << riga;
         }
+        if (righe->size() != *dichiarate && avvisi >= 0 && avvisiscritti() == avvisi &&
+            righesullepagine(mdb_, t) == righe->size())
+            return guasta();
         mdb_free_tabledef(t);
+        return true;
     }
 
 private:
@@ -346,6 +407,7 @@ QByteArray tabellaaccess(const QByteArray& file, const QByteArray& tabella) {
     quint32 dichiarate = 0;
     QList<QByteArray> intestazioni;
     QList<QList<QByteArray>> righe;
-    Database(file).leggi(tabella, &dichiarate, &intestazioni, &righe);
+    if (!Database(file).leggi(tabella, &dichiarate, &intestazioni, &righe))
+        return rispostadefinizioneguasta(dichiarate);
     return rispostatabella(dichiarate, intestazioni, righe);
 }

@@ -30,7 +30,8 @@ bool pieno(const FreeXL_CellValue& v) {
 }
 
 // A cell that holds something into the answer, texts as freexl gives them (UTF-8), dates as
-// the programs write them.
+// the programs write them, and a date's time of day, when its format shows one, after it as
+// freexl gives a time ("14:30:00").
 void scrivi(RispostaXls& r, int riga, int colonna, const FreeXL_CellValue& v) {
     switch (v.type) {
     case FREEXL_CELL_INT:
@@ -41,11 +42,17 @@ void scrivi(RispostaXls& r, int riga, int colonna, const FreeXL_CellValue& v) {
         break;
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME: {
+        // "yyyy-mm-dd", and " hh:mm:ss" after it for a date-time.
         const QByteArray testo(v.value.text_value);
         const QDate d =
             QDate::fromString(QString::fromLatin1(testo.left(10)), QStringLiteral("yyyy-MM-dd"));
-        r.testo(riga, colonna,
-                d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() : testo);
+        if (!d.isValid()) {
+            r.testo(riga, colonna, testo);
+            break;
+        }
+        QByteArray data = d.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+        if (v.type == FREEXL_CELL_DATETIME) data += testo.mid(10);
+        r.testo(riga, colonna, data);
         break;
     }
     default:

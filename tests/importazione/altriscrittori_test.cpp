@@ -3,6 +3,7 @@
 // a chart inside a sheet, the number formats of BIFF5 and BIFF8; and what is beyond the reader
 // said for what it is.
 #include "common/librixls.h"
+#include "importazione/sorgente.h"
 #include "support/biff.h"
 #include "support/datafolder.h"
 #include "support/librixls.h"
@@ -204,6 +205,43 @@ TEST_F(AltriScrittori, TextsLongerThanARecordAreReadWhole) {
     }
 }
 
+// What the library is not given (an error cell, a chart inside the sheet, a text run on past its
+// record) is hidden from it where it stands in the stream it reads, the shared texts before the
+// sheet laid out again to another length, shorter or longer: the cells around it read as
+// written.
+TEST_F(AltriScrittori, WhatIsHiddenFromTheLibraryIsHiddenWhereItStands) {
+    const QByteArray grafico =
+        b::inizio(true, 0x0020) + b::griglia(true, 1, 1) + b::numero(0, 0, 99) + b::fine();
+    const QByteArray celle = b::condiviso(0, 0, 1) + b::numero(1, 0, 7) + b::errore(1, 1, 0x07) +
+                             b::numero(1, 2, 8) + grafico + b::numero(2, 0, 9) +
+                             etichettaseguita8(2, 1, lungo(5000)) + b::numero(2, 2, 10);
+    // A text longer than a record, cut between the shared strings and a CONTINUE after them,
+    // which the library is given as "?"; an empty one, which it is given as "?" too.
+    const QByteArray intere = b::sst({lungo(9000, QStringLiteral("xyz")), QStringLiteral("dopo")});
+    const QByteArray dati = intere.mid(4);
+    const struct {
+        const char* caso;
+        QByteArray sst;
+    } casi[] = {
+        {"shorter", b::record(0x00FC, dati.left(8224)) +
+                        b::record(0x003C, QByteArray(1, '\0') + dati.mid(8224))},
+        {"longer", b::sst({QString(), QStringLiteral("dopo")})},
+    };
+    const Celle attese = {{{1, 1}, "dopo"}, {{2, 1}, 7.0}, {{2, 2}, "#DIV/0!"},
+                          {{2, 3}, 8.0},    {{3, 1}, 9.0}, {{3, 2}, lungo(5000)},
+                          {{3, 3}, 10.0}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString percorso =
+            scrivi(QStringLiteral("nascosti.xls"),
+                   b::sheetjs(b::libro(true, "F", c.sst, celle, 3, 3), "Workbook"));
+        Celle letti;
+        const LetturaXls l = leggi(percorso, letti);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        EXPECT_EQ(letti, attese);
+    }
+}
+
 // A number under a format of the book is shown as its format says, as LibreOffice shows it: a
 // time as a time, a date as a date, a number whose format has letters only in its quoted texts
 // or escapes as a number.
@@ -231,6 +269,60 @@ TEST_F(AltriScrittori, NumbersAreShownAsTheirFormatsSay) {
         const QVariant attesi[] = {"08:30:00", 3.0, "15/03/2023", 2.0, "18:00:00", "00:18:00", 7.0};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(letti[std::pair(1, i + 1)], attesi[i]) << formati[i].toStdString();
+    }
+}
+
+// A column's texts as each cell holds them, one that begins as the text above it, or is the
+// same but longer or shorter, included: shared texts and texts of their own, for the
+// spreadsheet's Apri as for the import.
+TEST_F(AltriScrittori, EachTextOfAColumnIsReadAsItsCellHoldsIt) {
+    const std::vector<QString> testi = {"9a", "9", "9", "9a", "9b", "99", "9", "9aa", "9a"};
+    QByteArray celle = b::etichetta(true, 0, 0, QStringLiteral("Testo"));
+    for (size_t i = 0; i < testi.size(); ++i) {
+        const auto riga = static_cast<quint16>(i + 1);
+        celle += i % 3 == 0 ? b::condiviso(riga, 0, static_cast<quint32>(i))
+                            : b::etichetta(true, riga, 0, testi[i]);
+    }
+    const QString percorso = scrivi(QStringLiteral("colonna.xls"),
+                                    b::sheetjs(b::libro(true, "F", b::sst(testi), celle,
+                                                        static_cast<quint16>(testi.size() + 1), 1),
+                                               "Workbook"));
+    Celle letti;
+    const LetturaXls l = leggi(percorso, letti);
+    ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+    QList<QStringList> righe;
+    for (size_t i = 0; i < testi.size(); ++i) {
+        EXPECT_EQ(letti[std::pair(static_cast<int>(i) + 2, 1)].toString(), testi[i]) << i;
+        righe << QStringList{testi[i]};
+    }
+    EXPECT_EQ(aprisorgente(true, percorso)->leggi(QStringLiteral("F")).righe, righe);
+}
+
+// A date whose format shows its time of day keeps it, for the spreadsheet's Apri as for the
+// import; one whose format shows the date alone stays a date, whatever time the number holds.
+TEST_F(AltriScrittori, ADateKeepsTheTimeItsFormatShows) {
+    for (const bool biff8 : {false, true}) {
+        SCOPED_TRACE(biff8 ? "BIFF8" : "BIFF5");
+        const QString formati[] = {"dd/mm/yyyy hh:mm", "dd/mm/yyyy", "d/m/yy h:mm:ss"};
+        QByteArray globali, celle;
+        for (int i = 0; i < 3; ++i)
+            globali += b::formato(biff8, static_cast<quint16>(164 + i), formati[i]);
+        for (int i = 0; i < 3; ++i)
+            globali += b::xf(biff8, static_cast<quint16>(164 + i));
+        // 01/03/2026 14:30, the same, and 31/12/2025 at midnight and ten seconds
+        const double valori[] = {46082.604166666664, 46082.604166666664, 46022 + 10.0 / 86400};
+        for (int i = 0; i < 3; ++i)
+            celle += b::numero(0, static_cast<quint16>(i), valori[i], static_cast<quint16>(20 + i));
+        const QString percorso = scrivi(
+            QStringLiteral("date.xls"),
+            b::sheetjs(b::libro(biff8, "F", globali, celle, 1, 3), biff8 ? "Workbook" : "Book"));
+        const QStringList attesi = {"01/03/2026 14:30:00", "01/03/2026", "31/12/2025 00:00:10"};
+        Celle letti;
+        const LetturaXls l = leggi(percorso, letti);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(letti[std::pair(1, i + 1)].toString(), attesi[i]) << formati[i].toStdString();
+        EXPECT_EQ(aprisorgente(true, percorso)->leggi(QStringLiteral("F")).intestazioni, attesi);
     }
 }
 

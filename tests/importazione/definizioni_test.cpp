@@ -35,8 +35,8 @@ protected:
         }
     }
     static QString rifiuto(const QString& tabella) {
-        return QStringLiteral("Impossibile leggere la tabella %1: alcune sue righe sono in una "
-                              "parte del file danneggiata e non si possono leggere.")
+        return QStringLiteral("Impossibile leggere la tabella %1: la sua definizione è in una "
+                              "parte del file danneggiata.")
             .arg(tabella);
     }
 };

@@ -31,6 +31,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -47,6 +48,14 @@ using testsupport::statodi;
 
 QString campione() {
     return campioneaccess::percorso();
+}
+
+// Why the table is refused: a part of the file where its definition is, or some of its rows.
+QString guasta(const QString& tabella, bool definizione) {
+    return QStringLiteral("Impossibile leggere la tabella %1: ").arg(tabella) +
+           (definizione ? QStringLiteral("la sua definizione è in una parte del file danneggiata.")
+                        : QStringLiteral("alcune sue righe sono in una parte del file danneggiata "
+                                         "e non si possono leggere."));
 }
 
 // Whether the child pid, killed, has ended and waits to be waited for (given a while to).
@@ -322,6 +331,77 @@ TEST_F(Lettore, AWorkbookWhoseSheetsDoNotHoldTogetherIsRefused) {
     EXPECT_EQ(sorgente->leggi(QStringLiteral("Seconda")).righe.size(), 0);
 }
 
+// A cell's record shorter than its kind (the rest moved into a CONTINUE record after it, or
+// dropped), which freexl reads past its end: 42 shown as 463093761, an error as 1, the next
+// sound cell overwritten. Refused by both programs, in an Excel 5/95 workbook as in a later one;
+// the same cells whole are read as they are.
+TEST_F(Lettore, ACellRecordShorterThanItsKindIsRefusedInEitherVersion) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray numero = b::numero(0, 0, 42), decimale = b::numero(0, 0, -1234.5);
+    // 42 as an integer of 30 bits, and #NULL!
+    const QByteArray rk =
+        b::record(0x027E, b::le16(0) + b::le16(0) + b::le16(0) + b::le32(42 << 2 | 2));
+    const QByteArray errore = b::errore(0, 0, 0x00);
+    const QByteArray vuota = b::record(0x0201, b::le16(0) + b::le16(0) + b::le16(0));
+    // The record cut to n bytes of data, what it loses in a CONTINUE record after it or not.
+    const auto corto = [](const QByteArray& r, int n, bool seguito) {
+        const QByteArray dati = r.mid(4);
+        const auto tipo =
+            static_cast<quint16>(static_cast<quint8>(r[0]) | static_cast<quint8>(r[1]) << 8);
+        return b::record(tipo, dati.left(n)) +
+               (seguito ? b::record(0x003C, dati.mid(n)) : QByteArray());
+    };
+    const struct {
+        const char* caso;
+        QByteArray cella;
+        QString letto; // what the whole record reads as
+    } casi[] = {
+        {"a number", numero, "42"},
+        {"a number with decimals", decimale, "-1234,5"},
+        {"an integer (RK)", rk, "42"},
+        {"an error", errore, "#NULL!"},
+        {"an empty cell with a format", vuota, ""},
+    };
+    const QString libro = cartella + QStringLiteral("corto.xls");
+    const QString nonxls =
+        QStringLiteral("Il file corto.xls non è una cartella di lavoro Excel leggibile.");
+    const auto scrivi = [&](bool biff8, const QByteArray& celle) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(b::libro(biff8, "F", {}, celle, 2, 1),
+                                     biff8 ? "Workbook" : "Book")) > 0;
+    };
+    for (const bool biff8 : {false, true})
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(biff8 ? "BIFF8, " : "BIFF5, ") + c.caso);
+            const QByteArray dopo = b::numero(1, 0, 7); // a sound cell after it
+            ASSERT_TRUE(scrivi(biff8, c.cella + dopo));
+            EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+            EXPECT_EQ(aprisorgente(true, libro)->leggi(QStringLiteral("F")).righe,
+                      (QList<QStringList>{{"7"}}));
+            std::map<std::pair<int, int>, QVariant> celle;
+            ASSERT_EQ(leggifoglioxls(libro, 0,
+                                     [&](const LetturaXls&, int r, int col, QVariant v) {
+                                         celle[{r, col}] = v;
+                                     })
+                          .esito,
+                      LetturaXls::Letto);
+            EXPECT_EQ(celle[std::pair(1, 1)].toString().replace(u'.', u','), c.letto);
+            for (const int n : {static_cast<int>(c.cella.size()) - 5, 1})
+                for (const bool seguito : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << n << " bytes" << (seguito ? ", the rest continued" : ""));
+                    ASSERT_TRUE(scrivi(biff8, corto(c.cella, n, seguito) + dopo));
+                    EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+                    EXPECT_TRUE(tabelle.isEmpty());
+                    const LetturaXls l =
+                        leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+                    EXPECT_EQ(l.rifiuto(libro), nonxls);
+                }
+        }
+}
+
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
 // answering with what lies beyond or not, read after read: refused, every time. Shared strings
 // that go on over many records, texts cut between them, are read whole.
@@ -358,6 +438,50 @@ TEST_F(Lettore, ASharedTextLongerThanTheSharedStringsIsRefusedEveryTime) {
         ASSERT_EQ(t.righe[r - 1].value(0),
                   QStringLiteral("testo %1 ").arg(r) + QString(r % 50, u'x') + QString(r % 3, u'€'))
             << r;
+}
+
+// Shared strings that do not hold what they declare, though every cell's text is among those
+// they hold: refused by both programs, as the walk cannot read them whole; the same strings
+// whole are read.
+TEST_F(Lettore, SharedStringsThatDoNotHoldWhatTheyDeclareAreRefused) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const QByteArray celle = b::condiviso(0, 0, 0) + b::condiviso(1, 0, 1);
+    const QByteArray intere = b::sst({"Nome", "Rossi"});
+    // The count of distinct texts, at 8 of the record after its kind, its length and the count
+    // of all texts.
+    const auto conta = [&](quint32 unici) {
+        return QByteArray(intere).replace(8, 4, b::le32(unici));
+    };
+    const struct {
+        const char* caso;
+        QByteArray sst;
+    } casi[] = {
+        {"a text more than they hold", conta(3)},
+        {"the last text longer than they hold", QByteArray(intere).replace(19, 1, "\x06")},
+    };
+    const QString libro = cartella + QStringLiteral("condivisi.xls");
+    const auto scrivi = [&](const QByteArray& sst) {
+        QFile file(libro);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(b::sheetjs(b::libro(true, "F", sst, celle, 2, 1), "Workbook")) > 0;
+    };
+    ASSERT_EQ(intere.mid(19, 3), QByteArray("\x05\x00\x00", 3)); // "Rossi"'s length and width
+    const QString nonxls =
+        QStringLiteral("Il file condivisi.xls non è una cartella di lavoro Excel leggibile.");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(scrivi(c.sst));
+        EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+        EXPECT_TRUE(tabelle.isEmpty());
+        const LetturaXls l = leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+        EXPECT_EQ(l.rifiuto(libro), nonxls);
+    }
+    ASSERT_TRUE(scrivi(intere));
+    EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+    const TabellaSorgente t = aprisorgente(true, libro)->leggi(QStringLiteral("F"));
+    EXPECT_EQ(t.intestazioni, QStringList{"Nome"});
+    EXPECT_EQ(t.righe, (QList<QStringList>{{"Rossi"}}));
 }
 
 // What the compound file declares is held to the file: a readable workbook is read.
@@ -503,6 +627,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         const char* caso;
         std::function<void(QByteArray&)> cambia;
         QString tabella;
+        bool definizione = false; // what is damaged is the table's definition, not its rows
     } casi[] = {
         // libmdb warns and gives 813 of its 830 rows
         {"a page of Orders zeroed",
@@ -524,7 +649,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // gives ShipName with them and ShipAddress, which then ends before it begins, as empty
         {"an offset that runs backwards", byte(1113000, '\x44', '\x64'), QStringLiteral("Orders")},
         // ShipCountry's place among the variable columns, empty in every row for libmdb
-        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders")},
+        {"a column's definition", byte(919888, '\x06', '\x26'), QStringLiteral("Orders"), true},
         // The row 11020 | OTTIK | 2 | … | Germany of Orders, whose bytes libmdb otherwise
         // takes as they come:
         // its count of variable columns lowered: ShipRegion to ShipCountry given as empty
@@ -543,7 +668,27 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         // Orders' definition counting 13 columns for its 14: libmdb takes the last column's
         // definition for the names, every heading blank, and drops ShipCountry
         {"a definition's column count lowered", byte(919577, '\x0E', '\x0D'),
-         QStringLiteral("Orders")},
+         QStringLiteral("Orders"), true},
+        // Orders' definition counting its 830 rows as 831, 829 or none, its rows all whole: its
+        // count, not a row, is damaged
+        {"a definition's count of rows raised", byte(919564, '\x3E', '\x3F'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of rows lowered", byte(919564, '\x3E', '\x3D'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of rows made none",
+         [](QByteArray& dati) {
+             campioneaccess::cambia(dati, 919564, '\x3E', '\0');
+             campioneaccess::cambia(dati, 919565, '\x03', '\0');
+         },
+         QStringLiteral("Orders"), true},
+        // its count of indexes, 10, raised, and of those with keys of their own, 7, changed (one
+        // index fewer is read as the table is: that index, a relationship's, is no part of it)
+        {"a definition's count of indexes raised", byte(919579, '\x0A', '\x0B'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of keyed indexes raised", byte(919583, '\x07', '\x08'),
+         QStringLiteral("Orders"), true},
+        {"a definition's count of keyed indexes lowered", byte(919583, '\x07', '\x06'),
+         QStringLiteral("Orders"), true},
         // the first row of Order Details counting 4 columns, Discount's bytes still in it:
         // Discount given as empty
         {"a fixed column dropped by a row's column count", byte(856040, '\x05', '\x04'),
@@ -569,10 +714,7 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
         importa::messaggitest::pulisci();
         f.combo1->setCurrentIndex(f.combo1->findText(c.tabella));
         f.sceglitabella();
-        EXPECT_EQ(testi(), QStringList{QStringLiteral("Impossibile leggere la tabella %1: alcune "
-                                                      "sue righe sono in una parte del file "
-                                                      "danneggiata e non si possono leggere.")
-                                           .arg(c.tabella)});
+        EXPECT_EQ(testi(), QStringList{guasta(c.tabella, c.definizione)});
         EXPECT_EQ(f.Grid1->columnCount(), 0); // nothing of it shown
         importa::messaggitest::pulisci();
         f.combo1->setCurrentIndex(f.combo1->findText(QStringLiteral("Customers")));
@@ -603,6 +745,13 @@ TEST_F(Lettore, ACatalogueThatCannotBeReadWholeIsRefusedAtConnect) {
         // the length of the block that names a table's properties made 0: libmdb steps on it
         // for ever
         {"a table's properties' block of no length", byte(1484878, '\xAC', '\0'), illeggibile, {}},
+        // the length of the description of Categories' CategoryName made 255, past the 121
+        // bytes left of its column's block: libmdb takes it and steps past the block, the
+        // column's other properties (Required among them) lost
+        {"a table's property longer than its block",
+         byte(1485154, '\x1E', '\xFF'),
+         illeggibile,
+         {}},
         // the same in an object that is no table, whose properties neither program reads
         {"another object's properties' block of no length", byte(1225336, '\x13', '\0'),
          QStringLiteral("Connessione effettuata"), tutte},
@@ -664,6 +813,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
         const char* caso;
         std::function<void(QByteArray&)> cambia;
         QString tabella;
+        bool definizione = false;
     } casi[] = {
         // the first row's count of variable columns, 2 lowered to 1: its Città, the last
         // column, given as empty
@@ -676,7 +826,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
          byte(posti[1].righe[0].first, '\x09', '\x08'), QStringLiteral("Valori")},
         // Valori's definition counting 8 columns for its 9: I's definition read as the names
         {"a definition's column count lowered", byte(posti[1].definizione + 45, '\x09', '\x08'),
-         QStringLiteral("Valori")},
+         QStringLiteral("Valori"), true},
         // Clienti's definition counting 2,130,706,433 indexes for its one, and going on on
         // its own page: libmdb takes index after index until the reader's memory is spent
         {"a count of indexes past any table's",
@@ -684,7 +834,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
              campioneaccess::cambia(dati, clienti + 50, '\0', '\x7F');
              campioneaccess::cambia(dati, clienti + 4, '\0', static_cast<char>(clienti / pagina));
          },
-         QStringLiteral("Clienti")},
+         QStringLiteral("Clienti"), true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -695,10 +845,7 @@ TEST_F(Lettore, AnAccess2000TableThatLosesValuesIsRefused) {
             sorgente->leggi(c.tabella);
             ADD_FAILURE() << "read";
         } catch (const ErroreSorgente& e) {
-            EXPECT_EQ(e.testo(), QStringLiteral("Impossibile leggere la tabella %1: alcune sue "
-                                                "righe sono in una parte del file danneggiata e "
-                                                "non si possono leggere.")
-                                     .arg(c.tabella));
+            EXPECT_EQ(e.testo(), guasta(c.tabella, c.definizione));
         }
     }
 }
@@ -1055,7 +1202,12 @@ TEST_F(LettoreFinto, ATableAnswerNotWholeOrNotAsDeclaredIsRefused) {
         {"no fields", rispostatabella(0, {}, {}), illeggibile},
         {"four billion rows", miliardi, illeggibile},
         {"a row fewer than declared", rispostatabella(3, campi, righe), danneggiata},
-        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata}};
+        {"a row more than declared", rispostatabella(1, campi, righe), danneggiata},
+        {"a damaged definition", rispostadefinizioneguasta(2),
+         guasta(QStringLiteral("Clienti"), true)},
+        {"a damaged definition with fields", QByteArray(intera).replace(4, 1, "\x01"), illeggibile},
+        {"a definition neither sound nor damaged", QByteArray(intera).replace(4, 1, "\x02"),
+         illeggibile}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         letta = {};

@@ -519,6 +519,34 @@ TEST_F(FileOstili, AnOldWorkbooksErrorCellsShowTheirErrors) {
     EXPECT_EQ(f->text1->text(), "Errori");
 }
 
+// A date and time of an old workbook shows its time of day, and keeps it when the sheet is
+// saved again; a date whose format shows none stays the date.
+TEST_F(FileOstili, AnOldWorkbooksDateTimesKeepTheirTimeThroughOpenAndSave) {
+    namespace b = testsupport::biff;
+    for (const bool biff8 : {false, true}) {
+        SCOPED_TRACE(biff8 ? "BIFF8" : "BIFF5");
+        const QByteArray globali = b::formato(biff8, 164, "dd/mm/yyyy hh:mm") +
+                                   b::formato(biff8, 165, "dd/mm/yyyy") + b::xf(biff8, 164) +
+                                   b::xf(biff8, 165);
+        // 01/03/2026 14:30 under each
+        const QByteArray celle =
+            b::numero(0, 0, 46082.604166666664, 20) + b::numero(0, 1, 46082.604166666664, 21);
+        const QString percorso =
+            scrivi("date.xls", b::sheetjs(b::libro(biff8, "Date", globali, celle, 1, 2),
+                                          biff8 ? "Workbook" : "Book"));
+        EXPECT_EQ(apri(percorso), QStringList{});
+        EXPECT_EQ(testomostrato(*f->F1Book1, 1, 1), "01/03/2026 14:30:00");
+        EXPECT_EQ(testomostrato(*f->F1Book1, 1, 2), "01/03/2026");
+        const QString salvato = cartelladati + "date.xlsx";
+        ASSERT_TRUE(f->scrivifile(salvato));
+        FoglioLetto letto;
+        ASSERT_TRUE(leggifoglio(salvato, &letto));
+        ASSERT_EQ(letto.celle.size(), 2u);
+        EXPECT_EQ(letto.celle[0].valore.toString(), "01/03/2026 14:30:00");
+        EXPECT_EQ(letto.celle[1].valore.toString(), "01/03/2026");
+    }
+}
+
 TEST_F(FileOstili, AMemberThatCannotBeReadIsRefusedNeverTakenAsMissing) {
     QByteArray testi = "<sst>", righe;
     for (int i = 0; i < 20; ++i) {
