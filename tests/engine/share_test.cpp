@@ -38,6 +38,7 @@ protected:
     void TearDown() override {
         sistemafile::guastoapertura({});
         sistemafile::guastorimozione({});
+        sistemafile::guastorinomina({});
         locks(Blocchi::Condivisi);
         sistemafile::suunacondivisione(false);
         vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
@@ -143,8 +144,9 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         const char* what;
         End end;
     };
-    for (const Caso& c : {Caso{"left to finish", End::Finished}, Caso{"killed halfway", End::Killed},
-                          Caso{"killed, not yet reaped", End::KilledNotReaped}}) {
+    for (const Caso& c :
+         {Caso{"left to finish", End::Finished}, Caso{"killed halfway", End::Killed},
+          Caso{"killed, not yet reaped", End::KilledNotReaped}}) {
         SCOPED_TRACE(c.what);
         const bool killed = c.end != End::Finished;
         locks(Blocchi::Locali);
@@ -286,8 +288,7 @@ TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     std::this_thread::sleep_for(3 * kStale);
     h = open("2015ABpr");
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::Ok);
-    EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert),
-              vmx::LocksNotShared);
+    EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert), vmx::LocksNotShared);
     child.send('g');
     EXPECT_EQ(child.receive(), vmx::Ok);
     EXPECT_EQ(child.wait(), 0);
@@ -376,8 +377,9 @@ TEST_F(ShareOnDisk, AWithdrawalLeavesTheAnnouncementOfWhoTookTheLockOver) {
     ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
     kill(child.pid(), SIGCONT);
     EXPECT_EQ(child.receive(), vmx::Ok);
-    EXPECT_EQ(announcements(), std::vector<std::string>{
-                                   std::filesystem::path(recordAnnouncement("", "conto")).string()});
+    EXPECT_EQ(
+        announcements(),
+        std::vector<std::string>{std::filesystem::path(recordAnnouncement("", "conto")).string()});
     EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
     EXPECT_TRUE(announcements().empty());
     child.send('q');
@@ -469,20 +471,48 @@ TEST_F(ShareOnDisk, AnAnnouncementTheDiskCannotReadIsTheDisksError) {
 TEST_F(ShareOnDisk, AWriterLockWhoseAnnouncementFailedIsGivenBack) {
     const std::string name = path("2015ABpr");
     locks(Blocchi::Condivisi);
-    const int32_t h = open("2015ABpr");
+    int32_t h = open("2015ABpr");
     sistemafile::guastoapertura([](const std::string& file, int flags) {
         return (flags & O_CREAT) && file.find(".db.writer") != std::string::npos ? EIO : 0;
     });
     EXPECT_EQ(VmxBegin(h), vmx::IoError);
     sistemafile::guastoapertura({});
+    closeAll(); // the database stays open in this process, idle, its lock file too
     Child child([&](Child& parent) {
         int32_t w = 0;
         if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
-        parent.send(static_cast<char>(VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)));
+        parent.send(
+            static_cast<char>(VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)));
         VmxClose(w);
     });
     EXPECT_EQ(child.receive(), vmx::Ok);
     EXPECT_EQ(child.wait(), 0);
-    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::Ok);
+    EXPECT_EQ(get(open("2015ABpr"), 0, vmx::ModeEqual, "suo").status, vmx::Ok);
     EXPECT_TRUE(announcements().empty());
+}
+
+// Two workstations taking the same stale announcement away at once: the one that comes second
+// finds in its place the announcement the first made meanwhile, and leaves it.
+TEST_F(ShareOnDisk, AStaleAnnouncementTakenAwayTwiceLeavesTheNewHolders) {
+    locks(Blocchi::Locali);
+    pid_t ended = 0;
+    {
+        Child dead([](Child&) {});
+        ended = dead.pid();
+        EXPECT_EQ(dead.wait(), 0);
+    }
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    const std::string other = "altrapostazione 00000000 7 7\n0000000000000000\n";
+    std::ofstream(announcement) << vmx::workstationName() << ' ' << vmx::systemPrint() << ' '
+                                << ended << " 1\n";
+    sistemafile::guastorinomina([&](const std::string& from, const std::string&) {
+        if (from == announcement) std::ofstream(announcement) << other; // the first one's, now
+        return 0;
+    });
+    const int32_t h = open("2015ABpr");
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared);
+    sistemafile::guastorinomina({});
+    std::ifstream left(announcement);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), other);
+    EXPECT_EQ(announcements().size(), 1u);
 }
