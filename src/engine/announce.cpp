@@ -126,6 +126,7 @@ int inPlace(const Made& m) {
 int renew(Made& m) {
     const std::lock_guard<std::mutex> one(m.writing);
     if (m.lost) return kTakenOver;
+    if (m.withdrawn) return 0; // its mark stays
     const int64_t began = nowMs();
     char line[kRenewalSize + 1];
     std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(++m.renewals));
@@ -276,16 +277,18 @@ Judged holderOf(const std::string& path) {
 // Removes the stale announcement judged, unless it is no longer what was judged (another
 // workstation removed it and announced its own meanwhile): moved aside under a name of this
 // process's own first, so that what is removed is what was judged, and another's put back.
-// Whether the judged one is gone.
-bool takeOver(const std::string& path, const std::string& judged) {
+// 0 once the judged one is gone, kTakenOver where another's stands, or the disk's error.
+int takeOver(const std::string& path, const std::string& judged) {
     const std::string aside =
         path + '.' + workstationName() + '-' + std::to_string(getpid()) + ".tolto";
-    if (::rename(path.c_str(), aside.c_str()) != 0) return errno == ENOENT;
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
     std::string moved;
-    const bool same = readAnnouncement(aside, moved) == 0 && moved == judged;
+    const int error = readAnnouncement(aside, moved);
+    const bool same = error == 0 && moved == judged;
     if (!same) ::link(aside.c_str(), path.c_str());
     ::unlink(aside.c_str());
-    return same;
+    return same ? 0 : error != 0 ? error : kTakenOver;
 }
 
 // The disk's refusal of a call that failed with error.
@@ -499,19 +502,22 @@ int16_t announce(const std::string& path) {
         if (error == 0) break;
         if (error != EEXIST) return refusal(error);
         const Judged judged = holderOf(path);
+        int failure = judged.error;
         switch (judged.holder) {
         case Holder::Stale:
-            if (takeOver(path, judged.content)) continue;
-            [[fallthrough]]; // another's, announced meanwhile
+            failure = takeOver(path, judged.content);
+            if (failure == 0) continue;
+            break; // another's, announced meanwhile, or the disk's error
         case Holder::Gone:
             // Its holder withdrew it while this process held the lock.
         case Holder::Live:
-            ::unlink(temporaryOf(path).c_str());
-            return LocksNotShared;
+            failure = kTakenOver;
+            break;
         case Holder::Unreadable:
-            ::unlink(temporaryOf(path).c_str());
-            return refusal(judged.error);
+            break;
         }
+        ::unlink(temporaryOf(path).c_str());
+        return failure == kTakenOver ? int16_t{LocksNotShared} : refusal(failure);
     }
     if (const int error = hold(r, made); error != 0) {
         removeMade(*made);
@@ -544,7 +550,8 @@ int announcedWriter(const std::string& path, bool& live) {
     const Judged judged = holderOf(path);
     switch (judged.holder) {
     case Holder::Stale:
-        live = !takeOver(path, judged.content);
+        if (const int error = takeOver(path, judged.content); error != kTakenOver) return error;
+        live = true; // another's, announced meanwhile
         return 0;
     case Holder::Gone:
         return 0;

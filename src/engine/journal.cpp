@@ -146,7 +146,7 @@ struct Journal {
     // The journal made by this open: its name goes on disk with its folder's sync after its
     // first sync, before SQLite writes the database on its word. Empty once done.
     std::string created;
-    std::string database; // whose journal it is
+    std::string database; // whose journal it is, where this process announces its locks
 };
 
 constexpr size_t kRealOffset = (sizeof(Journal) + 7) / 8 * 8;
@@ -438,7 +438,7 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
     j->real = real;
     j->pending.swap(spare);
     if ((flags & SQLITE_OPEN_CREATE) && name) j->created = name;
-    if (name) j->database = databaseOf(name);
+    if (name && announcing()) j->database = databaseOf(name);
     return SQLITE_OK;
 }
 
