@@ -535,11 +535,13 @@ void withdraw(const std::string& path) {
         return;
     }
     // Refused: marked, so that whoever meets it knows the lock given back, and removed by the
-    // renewal's thread as soon as the disk lets it.
+    // renewal's thread as soon as the disk lets it. Where the mark cannot be written either, it
+    // is no longer renewed and goes stale as an ended holder's does.
     const std::lock_guard<std::mutex> one(made->writing);
     made->withdrawn = true;
-    if (::pwrite(made->fd, kWithdrawn, kRenewalSize, static_cast<off_t>(made->tag.size())) < 0)
-        return; // left to go stale, as a holder's that has ended
+    const ssize_t marked =
+        ::pwrite(made->fd, kWithdrawn, kRenewalSize, static_cast<off_t>(made->tag.size()));
+    static_cast<void>(marked);
 }
 
 int announcedWriter(const std::string& path, bool& live) {
