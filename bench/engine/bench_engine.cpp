@@ -1,20 +1,29 @@
 // The engine against plain SQLite doing the same work with prepared statements: 100,000
 // sales register rows inserted in one transaction, read back in the order of field 13, and
 // read through the account index for one account in ten; and a registration's small commit
-// (five rows, one transaction, the same durability on both sides) again and again.
+// (five rows, one transaction, the same durability on both sides) again and again; the same
+// commit where the data folder is told to be an NFS share's, so that the engine announces its
+// writer lock around each, renewed or with its renewal never due.
+#include "engine/announce.h"
 #include "engine/descriptor.h"
 #include "engine/vmx.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <sys/vfs.h>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// While set, every open file's filesystem is told as an NFS share's (fstatfs below).
+bool onShare = false;
 
 constexpr const char* kDescriptor =
     "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#,#,#,#,$,$,$";
@@ -198,6 +207,26 @@ void BM_EngineSmallCommit(benchmark::State& state) {
     VmxClose(h);
 }
 
+// The small commit on a share: the writer's announcement made, renewed and withdrawn around
+// each, the file layer asking before each write that it be the holder's still.
+void smallCommitsOnShare(benchmark::State& state) {
+    onShare = true;
+    BM_EngineSmallCommit(state);
+    onShare = false;
+}
+
+void BM_EngineSmallCommitOnShare(benchmark::State& state) {
+    smallCommitsOnShare(state);
+}
+
+// The same with the renewal never due (every hour, stale after ten): what the renewal itself
+// costs a save is the difference.
+void BM_EngineSmallCommitOnShareUnrenewed(benchmark::State& state) {
+    vmx::detail::setAnnouncementTimes(std::chrono::hours(10), std::chrono::hours(1));
+    smallCommitsOnShare(state);
+    vmx::detail::setAnnouncementTimes(std::chrono::seconds(10), std::chrono::seconds(1));
+}
+
 // --- plain SQLite -------------------------------------------------------------------------
 
 std::string columns() {
@@ -363,6 +392,8 @@ void BM_SqliteReadOneAccountInTen(benchmark::State& state) {
 BENCHMARK(BM_EngineInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineSmallCommit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSmallCommitOnShare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineSmallCommitOnShareUnrenewed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteSmallCommit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineReadKey13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadKey13)->Unit(benchmark::kMillisecond);
@@ -370,3 +401,12 @@ BENCHMARK(BM_EngineReadOneAccountInTen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadOneAccountInTen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
+
+// The filesystem of an open file, an NFS share's while onShare.
+extern "C" int fstatfs(int fd, struct statfs* info) noexcept {
+    static const auto real =
+        reinterpret_cast<int (*)(int, struct statfs*)>(dlsym(RTLD_NEXT, "fstatfs"));
+    const int answer = real(fd, info);
+    if (answer == 0 && onShare) info->f_type = 0x6969;
+    return answer;
+}

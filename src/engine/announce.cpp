@@ -4,73 +4,291 @@
 #include "engine/vmx.h"
 #include "engine/workstation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <set>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vmx::detail {
 
 namespace {
 
-// As long as SQLite waits for another workstation's lock: an announcement that stays longer
-// has no live holder.
-constexpr auto kWait = std::chrono::milliseconds(10000);
+// An announcement that stays unchanged this long has no live holder (it has ended, or it is
+// stopped); it is also how long a writer waits for another's writer lock, as SQLite does. A
+// holder renews its announcements every renewal period, well within half of it.
+std::atomic<int64_t> staleAfter{10000};
+std::atomic<int64_t> renewalPeriod{1000};
 constexpr auto kPause = std::chrono::milliseconds(5);
 
 // Past every record's byte (a hash below 2^40).
 constexpr off_t kWriterByte = off_t{1} << 40;
 
-// The announcements this process has made and not withdrawn.
-std::set<std::string>& made() {
-    static std::set<std::string> paths;
-    static pid_t of = getpid();
-    if (of != getpid()) { // a forked child holds none of its parent's
-        of = getpid();
-        paths.clear();
+// The renewal line of an announcement whose withdrawal the disk refused: its holder no longer
+// holds the lock, and whoever meets it removes it.
+constexpr char kWithdrawn[] = "----ritirato----\n";
+constexpr size_t kRenewalSize = sizeof kWithdrawn - 1;
+
+// In milliseconds, on a clock that goes on while the machine sleeps: a holder on a laptop
+// suspended is one stopped as long.
+int64_t nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_BOOTTIME, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// One announcement this process made: its file stays open, for its renewals.
+struct Made {
+    std::string path;
+    std::string tag; // its first line, this process's tag
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::mutex writing; // one renewal or removal at a time, by either thread
+    uint64_t renewals = 0;
+    // When its last renewal began that found it still in its place.
+    std::atomic<int64_t> confirmed{0};
+    // Its name is another's now, or none: its holder was taken for ended.
+    std::atomic<bool> lost{false};
+    // Its lock was given back and the disk refused its removal: marked, and removed later.
+    std::atomic<bool> withdrawn{false};
+
+    ~Made() {
+        if (fd >= 0) ::close(fd);
     }
-    return paths;
+};
+
+// The announcements this process holds, and the thread that renews them (started with the
+// first: nothing runs where nothing is announced).
+struct Registry {
+    explicit Registry(pid_t of) : pid(of) {}
+    pid_t pid;
+    std::mutex guard;
+    std::condition_variable wake;
+    std::map<std::string, std::shared_ptr<Made>> held;
+    bool renewing = false;
+};
+
+// How many announcements some registry holds: the file layer asks nothing more where none is.
+std::atomic<size_t> announced{0};
+
+Registry& registry() {
+    // A forked child holds none of its parent's and has none of its threads: a registry of its
+    // own, the parent's left untouched (its renewal may have held its guard at the fork).
+    static Registry* current = nullptr;
+    if (!current || current->pid != getpid()) current = new Registry(getpid());
+    return *current;
+}
+
+std::shared_ptr<Made> heldAt(Registry& r, const std::string& path) {
+    const std::lock_guard<std::mutex> lock(r.guard);
+    const auto found = r.held.find(path);
+    return found == r.held.end() ? nullptr : found->second;
+}
+
+void forget(Registry& r, const std::shared_ptr<Made>& made) {
+    const std::lock_guard<std::mutex> lock(r.guard);
+    const auto found = r.held.find(made->path);
+    if (found == r.held.end() || found->second != made) return;
+    r.held.erase(found);
+    --announced;
+}
+
+// Whether the announcement's name still names its file, asked of the server rather than of
+// what the client keeps of it: 0, kTakenOver where it names another or none, or the disk's
+// error. By the system call itself, as the renewal's thread asks it too.
+int inPlace(const Made& m) {
+    struct statx now {};
+    if (syscall(SYS_statx, AT_FDCWD, m.path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &now) != 0)
+        return errno == ENOENT ? kTakenOver : errno != 0 ? errno : EIO;
+    const bool same =
+        now.stx_ino == m.inode && makedev(now.stx_dev_major, now.stx_dev_minor) == m.device;
+    return same ? 0 : kTakenOver;
+}
+
+// Writes the announcement's next renewal, then checks that its name is still its file's: 0,
+// kTakenOver, or the disk's error. Its file is open for synchronous writes, so that every
+// workstation reads the renewal from the server.
+int renew(Made& m) {
+    const std::lock_guard<std::mutex> one(m.writing);
+    if (m.lost) return kTakenOver;
+    if (m.withdrawn) return 0; // its mark stays
+    const int64_t began = nowMs();
+    char line[kRenewalSize + 1];
+    std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(++m.renewals));
+    if (::pwrite(m.fd, line, kRenewalSize, static_cast<off_t>(m.tag.size())) !=
+        static_cast<ssize_t>(kRenewalSize)) {
+        const int error = errno != 0 ? errno : EIO;
+        if (error != ESTALE) return error;
+        m.lost = true; // removed on the server
+        return kTakenOver;
+    }
+    const int place = inPlace(m);
+    if (place == kTakenOver) m.lost = true;
+    if (place == 0) m.confirmed = began;
+    return place;
+}
+
+// Removes the announcement unless its name is another's now: true once it is not there as
+// this process's.
+bool removeMade(Made& m) {
+    const std::lock_guard<std::mutex> one(m.writing);
+    if (m.lost) return true;
+    if (const int place = inPlace(m); place != 0) return place == kTakenOver;
+    return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
+}
+
+void renewing(Registry* r) {
+    std::unique_lock<std::mutex> lock(r->guard);
+    for (;;) {
+        if (r->held.empty())
+            r->wake.wait(lock);
+        else
+            r->wake.wait_for(lock, std::chrono::milliseconds(renewalPeriod.load()));
+        std::vector<std::shared_ptr<Made>> now;
+        for (const auto& [path, made] : r->held)
+            now.push_back(made);
+        lock.unlock();
+        for (const auto& made : now)
+            if (!made->withdrawn)
+                renew(*made);
+            else if (removeMade(*made))
+                forget(*r, made);
+        lock.lock();
+    }
+}
+
+// Counts the announcement as held, renewed from now on; errno when no thread can renew it.
+int hold(Registry& r, const std::shared_ptr<Made>& made) {
+    made->confirmed = nowMs();
+    const std::lock_guard<std::mutex> lock(r.guard);
+    if (!r.renewing) {
+        try {
+            std::thread(renewing, &r).detach();
+        } catch (const std::system_error&) {
+            return EAGAIN;
+        }
+        r.renewing = true;
+    }
+    r.held[made->path] = made;
+    ++announced;
+    r.wake.notify_one();
+    return 0;
 }
 
 const std::string& systemPrefix() {
-    static const std::string prefix = workstationName() + ' ' + systemPrint() + ' ';
+    // A forked child asks again: a test gives its workstations names of their own.
+    static pid_t of = 0;
+    static std::string prefix;
+    if (of != getpid()) {
+        of = getpid();
+        prefix = workstationName() + ' ' + systemPrint() + ' ';
+    }
     return prefix;
 }
 
-// What the announcement at path holds; false when it is not there.
-bool readAnnouncement(const std::string& path, std::string& tag) {
+std::string firstLine(const std::string& content) {
+    return content.substr(0, content.find('\n'));
+}
+
+bool ofThisSystem(const std::string& content) {
+    return content.rfind(systemPrefix(), 0) == 0;
+}
+
+bool markedWithdrawn(const std::string& content) {
+    const size_t line = content.find('\n');
+    return line != std::string::npos && content.compare(line + 1, kRenewalSize, kWithdrawn) == 0;
+}
+
+// What the announcement at path holds: 0, ENOENT when it is not there, or the disk's error.
+int readAnnouncement(const std::string& path, std::string& content) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[128];
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    char buffer[256];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const int error = n < 0 ? (errno != 0 ? errno : EIO) : 0;
     ::close(fd);
-    tag.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    if (error == 0) content.assign(buffer, static_cast<size_t>(n));
+    return error;
+}
+
+enum class Holder { Gone, Stale, Live, Unreadable };
+
+struct Judged {
+    Holder holder = Holder::Gone;
+    std::string content; // what was judged
+    int error = 0;       // Unreadable: the disk's
+};
+
+Judged unread(int error) {
+    return {error == ENOENT ? Holder::Gone : Holder::Unreadable, {}, error};
+}
+
+// A holder of what the announcement holds that is known without waiting: one of this system
+// (asked directly, as alive or ended) or one marked withdrawn.
+bool knownAtOnce(const std::string& content, Holder& holder) {
+    if (markedWithdrawn(content)) {
+        holder = Holder::Stale;
+        return true;
+    }
+    if (!ofThisSystem(content)) return false;
+    holder = holderLiveHere(firstLine(content)) ? Holder::Live : Holder::Stale;
     return true;
 }
 
-enum class Holder { Gone, Stale, Live };
-
 // The holder of the announcement that stands at path while this process holds its lock (or
-// found the lock free). One of this system is asked; another workstation's (or one not yet
-// written) is watched for the bound.
-Holder holderOf(const std::string& path) {
-    std::string tag;
-    if (!readAnnouncement(path, tag)) return Holder::Gone;
-    const auto ours = [](const std::string& t) { return t.rfind(systemPrefix(), 0) == 0; };
-    if (ours(tag)) return holderLiveHere(tag) ? Holder::Live : Holder::Stale;
-    const auto until = std::chrono::steady_clock::now() + kWait;
-    while (std::chrono::steady_clock::now() < until) {
+// found the lock free). Another workstation's is watched: a live holder renews it within the
+// bound, so one unchanged for the bound is stale. One not yet written (made where the share
+// refuses links, caught before its first write) is written at once or never: watched for two
+// renewal periods.
+Judged holderOf(const std::string& path) {
+    Judged j;
+    if (const int error = readAnnouncement(path, j.content); error != 0) return unread(error);
+    if (knownAtOnce(j.content, j.holder)) return j;
+    const int64_t bound = j.content.empty() ? 2 * renewalPeriod.load() : staleAfter.load();
+    const int64_t until = nowMs() + bound;
+    while (nowMs() < until) {
         std::this_thread::sleep_for(kPause);
         std::string now;
-        if (!readAnnouncement(path, now)) return Holder::Gone;
-        if (now != tag) return ours(now) && !holderLiveHere(now) ? Holder::Stale : Holder::Live;
+        if (const int error = readAnnouncement(path, now); error != 0) return unread(error);
+        if (now == j.content) continue;
+        j.content = now;
+        if (!knownAtOnce(now, j.holder)) j.holder = Holder::Live;
+        return j;
     }
-    return Holder::Stale;
+    j.holder = Holder::Stale;
+    return j;
+}
+
+// Removes the stale announcement judged, unless it is no longer what was judged (another
+// workstation removed it and announced its own meanwhile): moved aside under a name of this
+// process's own first, so that what is removed is what was judged, and another's put back.
+// 0 once the judged one is gone, kTakenOver where another's stands, or the disk's error.
+int takeOver(const std::string& path, const std::string& judged) {
+    const std::string aside =
+        path + '.' + workstationName() + '-' + std::to_string(getpid()) + ".tolto";
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
+    std::string moved;
+    const int error = readAnnouncement(aside, moved);
+    const bool same = error == 0 && moved == judged;
+    if (!same) ::link(aside.c_str(), path.c_str());
+    ::unlink(aside.c_str());
+    return same ? 0 : error != 0 ? error : kTakenOver;
 }
 
 // The disk's refusal of a call that failed with error.
@@ -88,7 +306,97 @@ bool setWriterLock(int fd, short type) {
     return fcntl(fd, F_OFD_SETLK, &region) == 0;
 }
 
+// Opens path, which must not be there, for synchronous writes and writes the announcement's
+// tag and first renewal in it: 0 or the disk's error.
+int create(Made& m, const std::string& path) {
+    m.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0666);
+    if (m.fd < 0) return errno != 0 ? errno : EIO;
+    const std::string content = m.tag + std::string(kRenewalSize - 1, '0') + '\n';
+    struct stat info {};
+    if (::write(m.fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
+        ::fstat(m.fd, &info) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        ::close(m.fd);
+        m.fd = -1;
+        ::unlink(path.c_str());
+        return error;
+    }
+    m.device = info.st_dev;
+    m.inode = info.st_ino;
+    return 0;
+}
+
+// Where the share refuses links: the announcement created under its own name, written at
+// once, and checked to be still there once written (a holder stopped before its write may
+// have been taken for ended). 0, EEXIST, or the disk's error.
+int createInPlace(Made& m) {
+    if (const int error = create(m, m.path); error != 0) return error;
+    if (const int place = inPlace(m); place != 0) {
+        ::close(m.fd);
+        m.fd = -1;
+        return place == kTakenOver ? EEXIST : place;
+    }
+    return 0;
+}
+
+std::string temporaryOf(const std::string& path) {
+    return path + '.' + std::to_string(getpid()) + ".nuovo";
+}
+
+// Puts the announcement m, written whole under a name of its own, in place under its name:
+// a link, which fails where the name is taken, so that no announcement is ever seen empty.
+// 0, EEXIST, or the disk's error.
+int put(Made& m) {
+    const std::string temporary = temporaryOf(m.path);
+    int error = 0;
+    if (m.fd < 0) {
+        error = create(m, temporary);
+        if (error == EEXIST) { // left by a process of this number killed before its link
+            ::unlink(temporary.c_str());
+            error = create(m, temporary);
+        }
+        if (error != 0) return error;
+    }
+    if (::link(temporary.c_str(), m.path.c_str()) == 0)
+        error = 0;
+    else
+        error = errno != 0 ? errno : EIO;
+    struct stat info {};
+    // A link whose answer was lost (NFS answers a retried one EEXIST) left two names.
+    if (error != 0 && ::fstat(m.fd, &info) == 0 && info.st_nlink > 1) error = 0;
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+        ::unlink(temporary.c_str());
+        ::close(m.fd);
+        m.fd = -1;
+        return createInPlace(m);
+    }
+    if (error != EEXIST) {
+        ::unlink(temporary.c_str());
+        if (error != 0) {
+            ::close(m.fd);
+            m.fd = -1;
+        }
+    }
+    return error;
+}
+
+// Reclaims an announcement of this process whose withdrawal the disk refused, for the lock
+// granted again: renewed, unless it is no longer in its place.
+int16_t reclaim(Registry& r, const std::shared_ptr<Made>& made) {
+    made->withdrawn = false;
+    const int error = renew(*made);
+    if (error == 0) return Ok;
+    made->withdrawn = true;
+    if (error == kTakenOver) forget(r, made);
+    return error == kTakenOver ? int16_t{Ok} : refusal(error);
+}
+
 } // namespace
+
+void setAnnouncementTimes(std::chrono::milliseconds stale, std::chrono::milliseconds renewal) {
+    staleAfter = stale.count();
+    renewalPeriod = renewal.count();
+}
 
 bool locksSharedHere(int fd) {
     struct statfs info {};
@@ -120,9 +428,15 @@ bool locksSharedHere(int fd) {
 
 namespace {
 
-// When the process started, in clock ticks since the boot ("" when it cannot be read): with its
-// number, a process that a later one given the same number is not.
-std::string startOf(long pid) {
+// What /proc says of a process: its state, and when it started in clock ticks since the boot
+// (with its number, a process that a later one given the same number is not); empty when it
+// cannot be read.
+struct ProcessState {
+    char state = 0;
+    std::string start;
+};
+
+ProcessState stateOf(long pid) {
     std::string line;
     if (FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re")) {
         char buffer[1024];
@@ -131,12 +445,15 @@ std::string startOf(long pid) {
     }
     // The fields after the name, which may hold anything up to its last ')'.
     const size_t name = line.rfind(')');
-    if (name == std::string::npos) return {};
+    if (name == std::string::npos || name + 2 >= line.size()) return {};
+    ProcessState process;
+    process.state = line[name + 2];
     size_t at = name + 2;
     for (int field = 3; field < 22 && at < line.size(); ++field)
         at = line.find(' ', at) + 1;
-    if (at == 0 || at >= line.size()) return {};
-    return line.substr(at, line.find(' ', at) - at);
+    if (at == 0 || at >= line.size()) return process;
+    process.start = line.substr(at, line.find(' ', at) - at);
+    return process;
 }
 
 } // namespace
@@ -147,7 +464,7 @@ const std::string& holderTag() {
     static std::string tag;
     if (of != getpid()) {
         of = getpid();
-        tag = systemPrefix() + std::to_string(of) + ' ' + startOf(of) + '\n';
+        tag = systemPrefix() + std::to_string(of) + ' ' + stateOf(of).start + '\n';
     }
     return tag;
 }
@@ -157,72 +474,110 @@ bool holderLiveHere(const std::string& tag) {
     char* end = nullptr;
     const long pid = std::strtol(tag.c_str() + systemPrefix().size(), &end, 10);
     if (pid <= 0) return false;
-    if (pid == getpid()) return false; // ours are known without asking, see made()
+    if (pid == getpid()) return false; // ours are known without asking, see registry()
     if (!processRunning(pid)) return false;
-    // Running, unless the number is another process's now.
+    // Running, unless it has ended and waits to be reaped, or the number is another process's
+    // now.
     std::string start(end);
+    start.erase(std::min(start.size(), start.find('\n')));
     if (!start.empty() && start.front() == ' ') start.erase(0, 1);
-    if (!start.empty() && start.back() == '\n') start.pop_back();
-    const std::string now = startOf(pid);
-    return start.empty() || now.empty() || now == start;
+    const ProcessState now = stateOf(pid);
+    if (now.state == 'Z' || now.state == 'X') return false;
+    // Gone between the two looks, or /proc unreadable: the number alone answers.
+    if (now.start.empty()) return processRunning(pid);
+    return start.empty() || now.start == start;
 }
 
 int16_t announce(const std::string& path) {
+    Registry& r = registry();
+    if (const auto mine = heldAt(r, path)) {
+        if (!mine->withdrawn) return Ok;
+        if (const int16_t s = reclaim(r, mine); s != Ok || !mine->withdrawn) return s;
+    }
+    auto made = std::make_shared<Made>();
+    made->path = path;
+    made->tag = holderTag();
     for (;;) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            const std::string& tag = holderTag();
-            const bool written =
-                ::write(fd, tag.data(), tag.size()) == static_cast<ssize_t>(tag.size());
-            const int error = errno;
-            ::close(fd);
-            if (!written) {
-                ::unlink(path.c_str());
-                return refusal(error);
-            }
-            made().insert(path);
-            return Ok;
-        }
-        if (errno != EEXIST) {
-            return refusal(errno);
-        }
-        // Left by this process (a withdrawal the disk refused): nobody else holds it.
-        if (made().count(path)) {
-            ::unlink(path.c_str());
-            made().erase(path);
-            continue;
-        }
-        switch (holderOf(path)) {
+        const int error = put(*made);
+        if (error == 0) break;
+        if (error != EEXIST) return refusal(error);
+        const Judged judged = holderOf(path);
+        int failure = judged.error;
+        switch (judged.holder) {
         case Holder::Stale:
-            ::unlink(path.c_str());
-            continue;
+            failure = takeOver(path, judged.content);
+            if (failure == 0) continue;
+            break; // another's, announced meanwhile, or the disk's error
         case Holder::Gone:
             // Its holder withdrew it while this process held the lock.
         case Holder::Live:
-            return LocksNotShared;
+            failure = kTakenOver;
+            break;
+        case Holder::Unreadable:
+            break;
         }
+        ::unlink(temporaryOf(path).c_str());
+        return failure == kTakenOver ? int16_t{LocksNotShared} : refusal(failure);
     }
+    if (const int error = hold(r, made); error != 0) {
+        removeMade(*made);
+        return refusal(error);
+    }
+    return Ok;
 }
 
 void withdraw(const std::string& path) {
-    if (made().erase(path) && ::unlink(path.c_str()) != 0 && errno != ENOENT)
-        made().insert(path); // the next announcement knows it for its own
+    Registry& r = registry();
+    const auto made = heldAt(r, path);
+    if (!made || made->withdrawn) return;
+    if (removeMade(*made)) {
+        forget(r, made);
+        return;
+    }
+    // Refused: marked, so that whoever meets it knows the lock given back, and removed by the
+    // renewal's thread as soon as the disk lets it. Where the mark cannot be written either, it
+    // is no longer renewed and goes stale as an ended holder's does.
+    const std::lock_guard<std::mutex> one(made->writing);
+    made->withdrawn = true;
+    const ssize_t marked =
+        ::pwrite(made->fd, kWithdrawn, kRenewalSize, static_cast<off_t>(made->tag.size()));
+    static_cast<void>(marked);
 }
 
-bool announcedWriter(const std::string& path) {
+int announcedWriter(const std::string& path, bool& live) {
+    live = false;
     // This process's own: the connection asking is the writer, or another of this process's
     // holds the reserved lock, which SQLite sees itself.
-    if (made().count(path)) return false;
-    switch (holderOf(path)) {
+    if (const auto mine = heldAt(registry(), path); mine && !mine->lost) return 0;
+    const Judged judged = holderOf(path);
+    switch (judged.holder) {
     case Holder::Stale:
-        ::unlink(path.c_str());
-        return false;
+        if (const int error = takeOver(path, judged.content); error != kTakenOver) return error;
+        live = true; // another's, announced meanwhile
+        return 0;
     case Holder::Gone:
-        return false;
+        return 0;
     case Holder::Live:
-        return true;
+        live = true;
+        return 0;
+    case Holder::Unreadable:
+        return judged.error;
     }
-    return false;
+    return 0;
+}
+
+bool announcing() {
+    return announced.load(std::memory_order_relaxed) != 0;
+}
+
+int writerFence(const std::string& database) {
+    if (!announcing()) return 0;
+    const auto made = heldAt(registry(), writerAnnouncement(database));
+    if (!made || made->withdrawn) return 0;
+    if (made->lost) return kTakenOver;
+    // Renewed since long enough ago that no other workstation can have taken it for stale.
+    if (nowMs() - made->confirmed < staleAfter.load() / 2) return 0;
+    return renew(*made);
 }
 
 std::string writerAnnouncement(const std::string& database) {
@@ -240,13 +595,13 @@ int16_t WriterLock::take(const std::string& database) {
         fd_ = ::open((database + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) return refusal(errno);
     }
-    const auto until = std::chrono::steady_clock::now() + kWait;
+    const int64_t until = nowMs() + staleAfter.load();
     while (!setWriterLock(fd_, F_WRLCK)) {
         // A share that keeps no locks of this kind leaves the file to SQLite's own, which
         // refuse where it keeps none of those either.
         if (errno == ENOLCK) return Ok;
         if (errno != EAGAIN && errno != EACCES) return refusal(errno);
-        if (std::chrono::steady_clock::now() >= until) return Busy;
+        if (nowMs() >= until) return Busy;
         std::this_thread::sleep_for(kPause);
     }
     if (announcement_.empty() && !locksSharedHere(fd_))

@@ -2,21 +2,28 @@
 // service, or an SMB share mounted "nobrl", every lock is granted at once and holds nothing
 // against another workstation: SQLite's locks and the record locks alike. So every lock that
 // keeps other workstations out (a record lock, the scope's writer lock around every write
-// transaction) is also announced where every workstation sees it without locks: a file created
-// exclusively (O_CREAT|O_EXCL, atomic on NFS and SMB) beside the lock file, holding the
-// holder's tag, from just after the lock is granted until just before it is given back. On a
-// filesystem of this machine's own disks nothing is announced: the kernel's locks are every
-// process's there.
+// transaction) is also announced where every workstation sees it without locks: a file put in
+// place by a link, which fails where the name is taken (atomic on NFS and SMB), beside the lock
+// file, holding the holder's tag and its last renewal, from just after the lock is granted until
+// just before it is given back. On a filesystem of this machine's own disks nothing is announced:
+// the kernel's locks are every process's there.
 //
 // A lock granted while another holder's announcement stands means one of two things: the
 // holder has ended without withdrawing it (killed), or it is alive and the share's locks are
 // not shared. A holder of this system (same host, boot and process namespace) is asked
-// directly; another workstation's announcement is live if it goes or changes within the wait
-// (a lock is held for a save, never that long), and stale if it stays, as a share whose locks
-// work only leaves it when its holder has died. A stale one is removed; a live one is the
-// answer LocksNotShared, and nothing is written.
+// directly; another workstation's is live while it changes, as its holder renews it every
+// second or so for as long as it holds the lock (a thread of the holder's own, started with its
+// first announcement), and stale once unchanged for the bound, its holder ended or stopped. A
+// stale one is removed; a live one is the answer LocksNotShared, and nothing is written.
+//
+// A holder taken for stale (stopped past the bound: a suspended laptop, a stalled share) must
+// write nothing more once it goes on. The file layer asks writerFence before every write of a
+// database, of its journal and before a journal's removal: a writer's announcement renewed
+// lately enough is its own still; one renewed longer ago is renewed then and its name checked
+// on the server first. Its transaction then fails as LocksNotShared and nothing of it is stored.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -34,15 +41,32 @@ const std::string& holderTag();
 // announcements are known without asking (announce keeps them).
 bool holderLiveHere(const std::string& tag);
 
-// Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal.
+// The system error a write is refused with whose writer's announcement another workstation
+// has taken over (told as LocksNotShared).
+constexpr int kTakenOver = -23;
+
+// Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal. The
+// announcement is written whole under a name of its own and then linked under path, so it is
+// never seen empty.
 int16_t announce(const std::string& path);
-// Withdraws this process's announcement; an announcement of another holder stays.
+// Withdraws this process's announcement; an announcement of another holder stays (its name is
+// checked to be still this one's file). One the disk refuses to remove is marked withdrawn,
+// which every workstation takes for a lock given back, and removed at the next renewal.
 void withdraw(const std::string& path);
-// Whether another process has announced the writer lock at path and may still be writing:
-// waits, within the bound, for it to go; a stale announcement is removed. For the check of
-// whether a journal left beside a database is to be rolled back; this process's own is not
-// another's.
-bool announcedWriter(const std::string& path);
+// Whether another process has announced the writer lock at path and may still be writing
+// (live): watched, within the bound, for a renewal; a stale announcement is removed. For the
+// check of whether a journal left beside a database is to be rolled back; this process's own is
+// not another's. 0, or the disk's error reading it.
+int announcedWriter(const std::string& path, bool& live);
+// Whether this process holds an announcement now: where none is, the file layer asks nothing.
+bool announcing();
+// Before a write of the database (or its journal) by this process: 0, or why it must not be
+// made (kTakenOver, the disk's error renewing the writer's announcement).
+int writerFence(const std::string& database);
+
+// For tests: how long an announcement unchanged is stale (and a writer waits for the writer
+// lock), and how often a holder renews its own.
+void setAnnouncementTimes(std::chrono::milliseconds stale, std::chrono::milliseconds renewal);
 
 // The lock every write transaction of a scope holds from before it begins to after it ends,
 // a byte of the scope's lock file past those of the records, announced as "<db>.writer". It

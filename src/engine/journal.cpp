@@ -146,6 +146,7 @@ struct Journal {
     // The journal made by this open: its name goes on disk with its folder's sync after its
     // first sync, before SQLite writes the database on its word. Empty once done.
     std::string created;
+    std::string database; // whose journal it is, where this process announces its locks
 };
 
 constexpr size_t kRealOffset = (sizeof(Journal) + 7) / 8 * 8;
@@ -154,8 +155,34 @@ Journal& journal(sqlite3_file* file) {
     return *reinterpret_cast<Journal*>(file);
 }
 
+// The database a journal or super-journal named name belongs to ("2026AB.db-journal",
+// "2026AB.db-mj0A1B2C3D").
+std::string databaseOf(const std::string& name) {
+    for (const char* suffix : {"-journal", "-mj"})
+        if (const size_t at = name.rfind(suffix); at != std::string::npos)
+            return name.substr(0, at);
+    return name;
+}
+
+// Before a write of the database, of its journal or a journal's removal by this process: where
+// its writer's announcement is no longer its own (another workstation took it for stale while
+// this one was stopped), the file may be another's transaction's now, and the call is refused
+// as rc, its error telling why (announce.h).
+int fenced(const std::string& database, int rc) {
+    const int error = writerFence(database);
+    if (error == 0) return SQLITE_OK;
+    failed(rc, error);
+    return rc;
+}
+
 int flush(Journal& j) {
     if (j.failed != SQLITE_OK) return j.failed;
+    if (!j.pending.empty() && announcing())
+        if (const int rc = fenced(j.database, SQLITE_IOERR_WRITE); rc != SQLITE_OK) {
+            j.pending.clear();
+            j.failed = rc;
+            return rc;
+        }
     int rc = SQLITE_OK;
     for (size_t done = 0; done < j.pending.size() && rc == SQLITE_OK; done += kChunk) {
         const size_t size = std::min(kChunk, j.pending.size() - done);
@@ -212,12 +239,16 @@ int journalWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int
 int journalTruncate(sqlite3_file* file, sqlite3_int64 size) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    if (announcing())
+        if (const int rc = fenced(j.database, SQLITE_IOERR_TRUNCATE); rc != SQLITE_OK) return rc;
     return noted(j.real->pMethods, j.real, j.real->pMethods->xTruncate(j.real, size));
 }
 
 int journalSync(sqlite3_file* file, int flags) {
     Journal& j = journal(file);
     if (int rc = flush(j); rc != SQLITE_OK) return rc;
+    if (announcing())
+        if (const int rc = fenced(j.database, SQLITE_IOERR_FSYNC); rc != SQLITE_OK) return rc;
     const int rc = noted(j.real->pMethods, j.real, j.real->pMethods->xSync(j.real, flags));
     if (rc != SQLITE_OK || j.created.empty()) return rc;
     // A journal whose name a power cut can take undoes nothing: the database would be left
@@ -312,6 +343,16 @@ std::map<const sqlite3_file*, std::string>& databases() {
     return *files;
 }
 
+// A write of a database file, or its truncation or sync, through the original table: fenced
+// as a journal's are.
+template <auto Method, int Refused, typename... Arguments>
+int fencedCall(sqlite3_file* file, Arguments... arguments) {
+    if (announcing())
+        if (const auto found = databases().find(file); found != databases().end())
+            if (const int rc = fenced(found->second, Refused); rc != SQLITE_OK) return rc;
+    return watchedCall<Method>(file, arguments...);
+}
+
 // A lock the share refused for want of locks is no lock held elsewhere: told at once, as the
 // disk's error ENOLCK, rather than waited for.
 int lockCall(sqlite3_file* file, int level) {
@@ -331,7 +372,15 @@ int reservedCall(sqlite3_file* file, int* out) {
     const int rc = noted(m, file, m->xCheckReservedLock(file, out));
     if (rc != SQLITE_OK || *out) return rc;
     const auto found = databases().find(file);
-    if (found != databases().end() && announcedWriter(writerAnnouncement(found->second))) *out = 1;
+    if (found == databases().end()) return rc;
+    bool live = false;
+    // An announcement the disk does not let be read is the disk's error, not a journal free to
+    // roll back.
+    if (const int error = announcedWriter(writerAnnouncement(found->second), live); error != 0) {
+        failed(SQLITE_IOERR_CHECKRESERVEDLOCK, error);
+        return SQLITE_IOERR_CHECKRESERVEDLOCK;
+    }
+    if (live) *out = 1;
     return rc;
 }
 
@@ -354,9 +403,10 @@ const sqlite3_io_methods* watched(const sqlite3_io_methods* methods) {
         copy->under = methods;
         using M = sqlite3_io_methods;
         copy->methods.xRead = watchedCall<&M::xRead, void*, int, sqlite3_int64>;
-        copy->methods.xWrite = watchedCall<&M::xWrite, const void*, int, sqlite3_int64>;
-        copy->methods.xTruncate = watchedCall<&M::xTruncate, sqlite3_int64>;
-        copy->methods.xSync = watchedCall<&M::xSync, int>;
+        copy->methods.xWrite =
+            fencedCall<&M::xWrite, SQLITE_IOERR_WRITE, const void*, int, sqlite3_int64>;
+        copy->methods.xTruncate = fencedCall<&M::xTruncate, SQLITE_IOERR_TRUNCATE, sqlite3_int64>;
+        copy->methods.xSync = fencedCall<&M::xSync, SQLITE_IOERR_FSYNC, int>;
         copy->methods.xFileSize = watchedCall<&M::xFileSize, sqlite3_int64*>;
         copy->methods.xLock = lockCall;
         copy->methods.xUnlock = watchedCall<&M::xUnlock, int>;
@@ -388,6 +438,7 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
     j->real = real;
     j->pending.swap(spare);
     if ((flags & SQLITE_OPEN_CREATE) && name) j->created = name;
+    if (name && announcing()) j->database = databaseOf(name);
     return SQLITE_OK;
 }
 
@@ -396,6 +447,10 @@ int layerOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int f
 // folder's sync, the answer waits for an fsync of the folder, and a folder that cannot be
 // opened for it fails the sync rather than pass for synced, as SQLite's default takes it.
 int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
+    // The journal by that name may be another workstation's now.
+    if (announcing())
+        if (const int refused = fenced(databaseOf(name), SQLITE_IOERR_DELETE); refused != SQLITE_OK)
+            return refused;
     int rc = under(vfs)->xDelete(under(vfs), name, 0);
     if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) failed(rc, errno);
     if (rc != SQLITE_OK || !(syncDirectory & 1)) return rc;

@@ -15,6 +15,10 @@
 // fdatasyncs, which a filesystem may answer with the folder's entries not yet on disk, and it
 // takes a folder it cannot open as synced.
 //
+// Where this process announces its writer lock (a network share, announce.h), every write of a
+// database or its journal, and a journal's removal, first asks that the announcement be its own
+// still: a holder taken over while it was stopped writes nothing more.
+//
 // Every file of the layer also keeps the system's error of a call that fails: SQLite answers a
 // failed sync, say, as an I/O error whatever the disk said, and sqlite3_system_errno does not
 // follow a failed commit. A file that could not be created keeps the creation's error, which

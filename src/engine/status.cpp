@@ -1,5 +1,6 @@
 #include "engine/status.h"
 
+#include "engine/announce.h"
 #include "engine/journal.h"
 #include "engine/vmx.h"
 
@@ -23,6 +24,8 @@ Status statusOfErrno(int error) {
         return TooManyFiles;
     case ENOLCK:
         return NoLocks;
+    case kTakenOver:
+        return LocksNotShared;
     default:
         return IoError;
     }

@@ -40,7 +40,8 @@
 // a record that a handle holds answers Locked until it is unlocked, the handle closed or its
 // process ended. Different records may share a lock (one chance in 2^40 per pair).
 //
-// The engine is used from one thread.
+// The engine is used from one thread. On a network share it starts one of its own, which
+// renews the announcements of the locks held (announce.h) and touches nothing else.
 #pragma once
 
 #include "engine/value.h"

@@ -11,9 +11,13 @@
 
 namespace vmx {
 
-// Asked once: a save's cost stays its writes and syncs.
+// Asked once a process (a forked child asks again): a save's cost stays its writes and syncs.
 const std::string& workstationName() {
-    static const std::string name = [] {
+    static pid_t of = 0;
+    static std::string name;
+    if (of == getpid()) return name;
+    of = getpid();
+    name = [] {
         std::string host;
         struct utsname u {};
         if (uname(&u) == 0) host = u.nodename;

@@ -1,31 +1,48 @@
 // Shares whose locks are each workstation's own (NFS "nolock", SMB "nobrl": every lock granted
 // at once, SQLite's and the engine's), and shares whose locks work, as the engine tells them
 // apart by the announcements of the locks held.
+#include "engine/announce.h"
 #include "engine/locks.h"
+#include "engine/maintenance.h"
 #include "engine/workstation.h"
 #include "engine_fixture.h"
 #include "support/sistemafile.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 
 using namespace enginetest;
 using sistemafile::Blocchi;
 
 namespace {
 
+// An announcement unchanged this long is stale here; its holder renews it far more often.
+constexpr auto kStale = std::chrono::milliseconds(1000);
+constexpr auto kRenewal = std::chrono::milliseconds(50);
+
 class Share : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        vmx::detail::setAnnouncementTimes(kStale, kRenewal);
         ASSERT_EQ(VmxCreate(path("2015ABpr"), 10, 0, 0, 0, "&,$"), vmx::Ok);
     }
     void TearDown() override {
+        sistemafile::guastoapertura({});
+        sistemafile::guastorimozione({});
+        sistemafile::guastorinomina({});
         locks(Blocchi::Condivisi);
         sistemafile::suunacondivisione(false);
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
+                                          std::chrono::milliseconds(1000));
         EngineTest::TearDown();
     }
     // On a network share, its locks as given.
@@ -46,6 +63,33 @@ protected:
 };
 
 using ShareOnDisk = testsupport::SuDisco<Share>;
+
+// The announcement of the lock of record key of "pr".
+std::string recordAnnouncement(const std::string& folder, const std::string& key) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(vmx::detail::lockOffset("pr", key)));
+    return folder + "2015AB.db.lck." + hex;
+}
+
+// In a child: from now on a workstation of its own, by its host name.
+void anotherWorkstation() {
+    sistemafile::nomepostazione("postazione2");
+}
+
+// Waits for the child to have stopped itself (SIGSTOP), then past the bound, its
+// announcements left unrenewed meanwhile.
+bool stoppedPastTheBound(const Child& child) {
+    int status = 0;
+    if (waitpid(child.pid(), &status, WUNTRACED) != child.pid() || !WIFSTOPPED(status))
+        return false;
+    std::this_thread::sleep_for(3 * kStale);
+    return true;
+}
+
+std::string text(const Found& found, size_t field) {
+    return found.status == vmx::Ok ? std::get<std::string>(found.record.at(field)) : "";
+}
 
 const char* modeName(Blocchi mode) {
     return mode == Blocchi::Condivisi ? "locks that work" : "each workstation's own locks";
@@ -88,14 +132,23 @@ TEST_F(ShareOnDisk, ALiveHoldersLockIsRefusedAndADeadOnesIsTaken) {
 // synced) where every lock is granted: another workstation's write is refused and writes
 // nothing, and its read does not take the writer's journal for one left by a dead writer and
 // roll it back under it (the save answered done would be lost). A writer killed halfway is
-// rolled back by the next, whose write goes through.
+// rolled back by the next, whose write goes through, also while the killed one has ended and
+// is not yet reaped by its parent (a workstation started again at once).
 TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
     const std::string name = path("2015ABpr");
     int32_t h = open("2015ABpr");
     ASSERT_EQ(VmxPut(h, "iv", {int32_t{1}, std::string("prima")}, vmx::PutInsert), vmx::Ok);
     closeAll();
-    for (const bool killed : {false, true}) {
-        SCOPED_TRACE(killed ? "killed halfway" : "left to finish");
+    enum class End { Finished, Killed, KilledNotReaped };
+    struct Caso {
+        const char* what;
+        End end;
+    };
+    for (const Caso& c :
+         {Caso{"left to finish", End::Finished}, Caso{"killed halfway", End::Killed},
+          Caso{"killed, not yet reaped", End::KilledNotReaped}}) {
+        SCOPED_TRACE(c.what);
+        const bool killed = c.end != End::Finished;
         locks(Blocchi::Locali);
         Child child([&](Child& parent) {
             int32_t w = 0;
@@ -122,15 +175,25 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         EXPECT_EQ(read.status, vmx::Ok);
         if (killed) {
             child.kill();
-            EXPECT_EQ(child.wait(), -1);
+            if (c.end == End::KilledNotReaped) {
+                siginfo_t ended{};
+                ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child.pid()), &ended, WEXITED | WNOWAIT),
+                          0);
+            } else {
+                EXPECT_EQ(child.wait(), -1);
+            }
             EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert), vmx::Ok);
             // As the save before left it.
-            EXPECT_EQ(std::get<std::string>(get(h, 0, vmx::ModeEqual, "iv").record.at(1)), "dopo");
+            EXPECT_EQ(text(get(h, 0, vmx::ModeEqual, "iv"), 1), "dopo");
+            EXPECT_EQ(VmxDelete(h, "altro"), vmx::Ok);
+            if (c.end == End::KilledNotReaped) {
+                EXPECT_EQ(child.wait(), -1);
+            }
         } else {
             child.send('g');
             EXPECT_EQ(child.receive(), vmx::Ok);
             EXPECT_EQ(child.wait(), 0);
-            EXPECT_EQ(std::get<std::string>(get(h, 0, vmx::ModeEqual, "iv").record.at(1)), "dopo");
+            EXPECT_EQ(text(get(h, 0, vmx::ModeEqual, "iv"), 1), "dopo");
             EXPECT_EQ(VmxGet(h, 0, vmx::ModeEqual, "altro", read.key, read.primary, read.record),
                       vmx::NotFound);
         }
@@ -164,12 +227,7 @@ TEST_F(ShareOnDisk, OnThisMachinesOwnDiskNothingIsAnnounced) {
 TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
     locks(Blocchi::Locali);
     Child child([](Child& parent) { parent.receive(); });
-    const std::string announcement = path("2015AB.db.lck.") + [] {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx",
-                      static_cast<unsigned long long>(vmx::detail::lockOffset("pr", "conto")));
-        return std::string(hex);
-    }();
+    const std::string announcement = recordAnnouncement(path(""), "conto");
     const std::string prefix =
         vmx::workstationName() + ' ' + vmx::systemPrint() + ' ' + std::to_string(child.pid()) + ' ';
     std::string start;
@@ -197,4 +255,264 @@ TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
         std::filesystem::remove(announcement);
     }
     child.send('q');
+}
+
+// A workstation whose commit lasts past the bound (one long statement: an index rebuild, a
+// year's opening), on a share whose locks are each workstation's own: it renews its
+// announcement meanwhile, so another workstation reading does not roll its journal back under
+// it and one saving is refused and writes nothing; its own save is then stored whole.
+TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
+    const std::string name = path("2015ABpr");
+    int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxPut(h, "iv", {int32_t{1}, std::string("prima")}, vmx::PutInsert), vmx::Ok);
+    closeAll();
+    locks(Blocchi::Locali);
+    Child child([&](Child& parent) {
+        anotherWorkstation();
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        // Inside its commit, the journal synced and the database written.
+        sistemafile::guastosincronizza([&](const std::string& file, bool folder) {
+            if (!folder && file.ends_with("2015AB.db")) {
+                parent.send('p');
+                parent.receive();
+            }
+            return 0;
+        });
+        const int16_t s = VmxPut(w, "iv", {int32_t{2}, std::string("dopo")}, vmx::PutReplace);
+        sistemafile::guastosincronizza({});
+        parent.send(static_cast<char>(s));
+        VmxClose(w);
+    });
+    ASSERT_EQ(child.receive(), 'p');
+    std::this_thread::sleep_for(3 * kStale);
+    h = open("2015ABpr");
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::Ok);
+    EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert), vmx::LocksNotShared);
+    child.send('g');
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(text(get(h, 0, vmx::ModeEqual, "iv"), 1), "dopo");
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "altro").status, vmx::NotFound);
+    closeAll();
+    std::string message;
+    EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
+    EXPECT_TRUE(announcements().empty());
+}
+
+// A workstation stopped past the bound in the middle of a save (a laptop suspended, a share
+// stalled) is taken for ended, and another saves meanwhile: once it goes on it writes nothing
+// more, neither to the database nor to a journal, and its save is refused as another
+// workstation's writing; the other's save stays, and the file is sound. Stopped before its
+// commit, or inside it with its journal written.
+TEST_F(ShareOnDisk, AWriterStoppedPastTheBoundWritesNothingOnceItGoesOn) {
+    const std::string name = path("2015ABpr");
+    int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxPut(h, "iv", {int32_t{1}, std::string("prima")}, vmx::PutInsert), vmx::Ok);
+    closeAll();
+    for (const bool inCommit : {false, true}) {
+        SCOPED_TRACE(inCommit ? "stopped with its journal written" : "stopped before its commit");
+        locks(Blocchi::Locali);
+        Child child([&](Child& parent) {
+            anotherWorkstation();
+            int32_t w = 0;
+            if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxBegin(w) != vmx::Ok) return;
+            const auto stop = [&] {
+                parent.send('p');
+                raise(SIGSTOP);
+            };
+            VmxPut(w, "iv", {int32_t{2}, std::string("fermo")}, vmx::PutReplace);
+            VmxPut(w, "suo", {int32_t{4}, std::string()}, vmx::PutInsert);
+            if (inCommit)
+                sistemafile::guastosincronizza([&](const std::string& file, bool folder) {
+                    if (!folder && file.ends_with("2015AB.db-journal")) stop();
+                    return 0;
+                });
+            else
+                stop();
+            const int16_t s = VmxCommit(w);
+            sistemafile::guastosincronizza({});
+            if (s != vmx::Ok) VmxRollback(w);
+            parent.send(static_cast<char>(s));
+            VmxClose(w);
+        });
+        ASSERT_EQ(child.receive(), 'p');
+        ASSERT_TRUE(stoppedPastTheBound(child));
+        h = open("2015ABpr");
+        ASSERT_EQ(VmxBegin(h), vmx::Ok);
+        EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string("mio")}, vmx::PutInsert), vmx::Ok);
+        EXPECT_EQ(VmxCommit(h), vmx::Ok);
+        kill(child.pid(), SIGCONT);
+        EXPECT_EQ(child.receive(), vmx::LocksNotShared);
+        EXPECT_EQ(child.wait(), 0);
+        EXPECT_EQ(text(get(h, 0, vmx::ModeEqual, "iv"), 1), "prima");
+        EXPECT_EQ(text(get(h, 0, vmx::ModeEqual, "altro"), 1), "mio");
+        EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::NotFound);
+        EXPECT_EQ(VmxDelete(h, "altro"), vmx::Ok);
+        closeAll();
+        std::string message;
+        EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
+        EXPECT_TRUE(announcements().empty());
+        locks(Blocchi::Condivisi);
+    }
+}
+
+// A record lock taken over from a holder stopped past the bound: the holder's unlock, once it
+// goes on, leaves the announcement of the workstation that took it over.
+TEST_F(ShareOnDisk, AWithdrawalLeavesTheAnnouncementOfWhoTookTheLockOver) {
+    const std::string name = path("2015ABpr");
+    locks(Blocchi::Locali);
+    Child child([&](Child& parent) {
+        anotherWorkstation();
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(static_cast<char>(VmxLock(w, "conto")));
+        raise(SIGSTOP);
+        parent.send(static_cast<char>(VmxUnlock(w, "conto")));
+        parent.receive();
+    });
+    ASSERT_EQ(child.receive(), vmx::Ok);
+    ASSERT_TRUE(stoppedPastTheBound(child));
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    kill(child.pid(), SIGCONT);
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(
+        announcements(),
+        std::vector<std::string>{std::filesystem::path(recordAnnouncement("", "conto")).string()});
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+    child.send('q');
+}
+
+// A withdrawal the disk refuses (the removal answers EIO), by a workstation that then stays
+// open and idle: another workstation of the same host takes the lock at once, on either share,
+// and the announcement goes once the disk lets it, without the first doing anything more.
+TEST_F(ShareOnDisk, AWithdrawalTheDiskRefusedBlocksNobody) {
+    const std::string name = path("2015ABpr");
+    const std::string folder = path("");
+    for (const Blocchi mode : {Blocchi::Condivisi, Blocchi::Locali}) {
+        SCOPED_TRACE(modeName(mode));
+        locks(mode);
+        Child child([&](Child& parent) {
+            int32_t w = 0;
+            if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok ||
+                VmxLock(w, "iv") != vmx::Ok)
+                return;
+            sistemafile::guastorimozione([&](const std::string& file) {
+                return file == recordAnnouncement(folder, "conto") ||
+                               file == recordAnnouncement(folder, "iv")
+                           ? EIO
+                           : 0;
+            });
+            VmxUnlock(w, "conto");
+            VmxUnlock(w, "iv");
+            parent.send('u');
+            parent.receive();
+            sistemafile::guastorimozione({});
+            parent.send('d');
+            parent.receive();
+        });
+        ASSERT_EQ(child.receive(), 'u');
+        EXPECT_EQ(announcements().size(), 2u);
+        const int32_t h = open("2015ABpr");
+        EXPECT_EQ(VmxLock(h, "conto"), vmx::Ok);
+        EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+        child.send('d');
+        ASSERT_EQ(child.receive(), 'd');
+        for (int i = 0; i < 200 && !announcements().empty(); ++i)
+            std::this_thread::sleep_for(kRenewal);
+        EXPECT_TRUE(announcements().empty());
+        child.send('q');
+        EXPECT_EQ(child.wait(), 0);
+        closeAll();
+    }
+}
+
+// Another workstation's announcement standing where the lock was granted, which the disk does
+// not let be read: the lock is refused with the disk's error, not as the share's locks not
+// shared; one its holder withdraws while this workstation holds the lock is the share's locks
+// not shared. Record locks and the writer's lock alike.
+TEST_F(ShareOnDisk, AnAnnouncementTheDiskCannotReadIsTheDisksError) {
+    locks(Blocchi::Locali);
+    const int32_t h = open("2015ABpr");
+    struct Caso {
+        const char* what;
+        int error; // of the open that reads it; 0: removed at that open
+        int16_t answer;
+    };
+    for (const Caso& c : {Caso{"EIO", EIO, vmx::IoError}, Caso{"EACCES", EACCES, vmx::IoError},
+                          Caso{"ENOSPC", ENOSPC, vmx::DiskFull},
+                          Caso{"withdrawn meanwhile", 0, vmx::LocksNotShared}}) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& announcement :
+             {recordAnnouncement(path(""), "conto"), path("2015AB.db.writer")}) {
+            std::ofstream(announcement) << "altrapostazione 00000000 1 1\n0000000000000000\n";
+            sistemafile::guastoapertura([&](const std::string& file, int flags) {
+                if (file != announcement || (flags & O_CREAT)) return 0;
+                if (c.error == 0) std::filesystem::remove(announcement);
+                return c.error;
+            });
+            const int16_t s = announcement.ends_with(".writer")
+                                  ? VmxPut(h, "nuovo", {int32_t{1}, std::string()}, vmx::PutInsert)
+                                  : VmxLock(h, "conto");
+            sistemafile::guastoapertura({});
+            EXPECT_EQ(s, c.answer) << announcement;
+            VmxUnlock(h, "conto");
+            std::filesystem::remove(announcement);
+            EXPECT_TRUE(announcements().empty());
+        }
+    }
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "nuovo").status, vmx::NotFound);
+}
+
+// A writer whose announcement the disk refuses to make gives its writer lock back: another
+// workstation's save goes through at once, on a share whose locks work.
+TEST_F(ShareOnDisk, AWriterLockWhoseAnnouncementFailedIsGivenBack) {
+    const std::string name = path("2015ABpr");
+    locks(Blocchi::Condivisi);
+    int32_t h = open("2015ABpr");
+    sistemafile::guastoapertura([](const std::string& file, int flags) {
+        return (flags & O_CREAT) && file.find(".db.writer") != std::string::npos ? EIO : 0;
+    });
+    EXPECT_EQ(VmxBegin(h), vmx::IoError);
+    sistemafile::guastoapertura({});
+    closeAll(); // the database stays open in this process, idle, its lock file too
+    Child child([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(
+            static_cast<char>(VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)));
+        VmxClose(w);
+    });
+    EXPECT_EQ(child.receive(), vmx::Ok);
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(get(open("2015ABpr"), 0, vmx::ModeEqual, "suo").status, vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+}
+
+// Two workstations taking the same stale announcement away at once: the one that comes second
+// finds in its place the announcement the first made meanwhile, and leaves it.
+TEST_F(ShareOnDisk, AStaleAnnouncementTakenAwayTwiceLeavesTheNewHolders) {
+    locks(Blocchi::Locali);
+    pid_t ended = 0;
+    {
+        Child dead([](Child&) {});
+        ended = dead.pid();
+        EXPECT_EQ(dead.wait(), 0);
+    }
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    const std::string other = "altrapostazione 00000000 7 7\n0000000000000000\n";
+    std::ofstream(announcement) << vmx::workstationName() << ' ' << vmx::systemPrint() << ' '
+                                << ended << " 1\n";
+    sistemafile::guastorinomina([&](const std::string& from, const std::string&) {
+        if (from == announcement) std::ofstream(announcement) << other; // the first one's, now
+        return 0;
+    });
+    const int32_t h = open("2015ABpr");
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared);
+    sistemafile::guastorinomina({});
+    std::ifstream left(announcement);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), other);
+    EXPECT_EQ(announcements().size(), 1u);
 }

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -27,6 +29,13 @@ GuastoStato guastostat;
 GuastoLettura guastolett;
 GuastoApertura guastoaper;
 bool entratefdatasync = true;
+std::string postazione;
+
+// The removals' fault is asked from every thread that removes (the engine renews and removes
+// its announcements from one of its own): set and read under a lock, and its calls apart.
+std::mutex guardiarimozione;
+GuastoRimozione guastorim;
+thread_local bool dentrorimozione = false;
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -284,6 +293,15 @@ void blocchiprocesso(Blocchi modo) {
     modoprocesso = modo;
 }
 
+void guastorimozione(GuastoRimozione g) {
+    const std::lock_guard<std::mutex> guardia(guardiarimozione);
+    guastorim = std::move(g);
+}
+
+void nomepostazione(const std::string& nome) {
+    postazione = nome;
+}
+
 void suunacondivisione(bool si) {
     condivisione = si;
 }
@@ -411,6 +429,58 @@ extern "C" int rename(const char* da, const char* a) noexcept {
     const int esito = chiamata(da, a);
     if (esito == 0 && r) sistemafile::rinominato(*r);
     return esito;
+}
+
+namespace sistemafile {
+namespace {
+
+// Whether the removal of percorso is to fail: then errno is set.
+bool rimozioneguasta(const char* percorso) {
+    if (dentrorimozione) return false;
+    GuastoRimozione g;
+    {
+        const std::lock_guard<std::mutex> guardia(guardiarimozione);
+        g = guastorim;
+    }
+    if (!g) return false;
+    dentrorimozione = true;
+    const int e = g(percorso);
+    dentrorimozione = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
+} // namespace
+} // namespace sistemafile
+
+extern "C" int unlink(const char* percorso) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(const char*)>("unlink");
+    return sistemafile::rimozioneguasta(percorso) ? -1 : chiamata(percorso);
+}
+
+extern "C" int unlinkat(int cartella, const char* percorso, int opzioni) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(int, const char*, int)>("unlinkat");
+    if (!(opzioni & AT_REMOVEDIR) && sistemafile::rimozioneguasta(percorso)) return -1;
+    return chiamata(cartella, percorso, opzioni);
+}
+
+extern "C" int uname(struct utsname* nomi) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(struct utsname*)>("uname");
+    const int esito = chiamata(nomi);
+    if (esito == 0 && !sistemafile::postazione.empty())
+        std::snprintf(nomi->nodename, sizeof nomi->nodename, "%s", sistemafile::postazione.c_str());
+    return esito;
+}
+
+extern "C" int gethostname(char* nome, size_t lunghezza) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(char*, size_t)>("gethostname");
+    if (sistemafile::postazione.empty()) return chiamata(nome, lunghezza);
+    if (lunghezza <= sistemafile::postazione.size()) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::snprintf(nome, lunghezza, "%s", sistemafile::postazione.c_str());
+    return 0;
 }
 
 extern "C" ssize_t read(int fd, void* dati, size_t quanti) {

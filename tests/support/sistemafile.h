@@ -41,6 +41,16 @@ GuastoSincronizza dopolarimozione(const std::string& cartella, const std::string
 using GuastoApertura = std::function<int(const std::string& percorso, int opzioni)>;
 void guastoapertura(GuastoApertura guasto);
 
+// Called before each removal of a file (unlink, unlinkat) with its path as given, from whichever
+// thread removes it; an answer other than 0 is the errno the removal fails with, the call not
+// made. Empty: every removal goes through.
+using GuastoRimozione = std::function<int(const std::string& percorso)>;
+void guastorimozione(GuastoRimozione guasto);
+
+// The host name this process and the children it starts from now on give (uname,
+// gethostname), as a workstation of its own; empty: the machine's.
+void nomepostazione(const std::string& nome);
+
 // Called before each look at a file's status by its path (stat, lstat, fstatat, statx: Qt's
 // and the program's) with that path as given; an answer other than 0 is the errno the look
 // fails with. Empty: every look goes through.
