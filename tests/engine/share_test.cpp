@@ -87,6 +87,25 @@ bool stoppedPastTheBound(const Child& child) {
     return true;
 }
 
+// In a child: replaces record 1 of "iv" with the value given, waiting at the sync of the
+// database file (the journal's done, the commit under way) until the parent answers; then sends
+// the save's status.
+void saveHeldInItsCommit(Child& parent, const std::string& name, const std::string& value) {
+    int32_t w = 0;
+    if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+    sistemafile::guastosincronizza([&](const std::string& file, bool folder) {
+        if (!folder && file.ends_with("2015AB.db")) {
+            parent.send('p');
+            parent.receive();
+        }
+        return 0;
+    });
+    const int16_t s = VmxPut(w, "iv", {int32_t{2}, value}, vmx::PutReplace);
+    sistemafile::guastosincronizza({});
+    parent.send(static_cast<char>(s));
+    VmxClose(w);
+}
+
 std::string text(const Found& found, size_t field) {
     return found.status == vmx::Ok ? std::get<std::string>(found.record.at(field)) : "";
 }
@@ -150,23 +169,8 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         SCOPED_TRACE(c.what);
         const bool killed = c.end != End::Finished;
         locks(Blocchi::Locali);
-        Child child([&](Child& parent) {
-            int32_t w = 0;
-            if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
-            // Stops at the sync of the database file, the journal's done.
-            sistemafile::guastosincronizza([&](const std::string& file, bool folder) {
-                if (!folder && file.ends_with("2015AB.db")) {
-                    parent.send('p');
-                    parent.receive();
-                }
-                return 0;
-            });
-            const int16_t s = VmxPut(w, "iv", {int32_t{2}, std::string(killed ? "mai" : "dopo")},
-                                     vmx::PutReplace);
-            sistemafile::guastosincronizza({});
-            parent.send(static_cast<char>(s));
-            VmxClose(w);
-        });
+        Child child(
+            [&](Child& parent) { saveHeldInItsCommit(parent, name, killed ? "mai" : "dopo"); });
         ASSERT_EQ(child.receive(), 'p');
         h = open("2015ABpr");
         EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert),
@@ -269,20 +273,7 @@ TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     locks(Blocchi::Locali);
     Child child([&](Child& parent) {
         anotherWorkstation();
-        int32_t w = 0;
-        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
-        // Inside its commit, the journal synced and the database written.
-        sistemafile::guastosincronizza([&](const std::string& file, bool folder) {
-            if (!folder && file.ends_with("2015AB.db")) {
-                parent.send('p');
-                parent.receive();
-            }
-            return 0;
-        });
-        const int16_t s = VmxPut(w, "iv", {int32_t{2}, std::string("dopo")}, vmx::PutReplace);
-        sistemafile::guastosincronizza({});
-        parent.send(static_cast<char>(s));
-        VmxClose(w);
+        saveHeldInItsCommit(parent, name, "dopo");
     });
     ASSERT_EQ(child.receive(), 'p');
     std::this_thread::sleep_for(3 * kStale);
