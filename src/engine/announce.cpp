@@ -274,13 +274,18 @@ Judged holderOf(const std::string& path) {
     return j;
 }
 
+// A name beside path that only this process uses: processes of other workstations on the
+// share may have the same number.
+std::string ownNameBeside(const std::string& path, const char* what) {
+    return path + '.' + workstationName() + '-' + std::to_string(getpid()) + '.' + what;
+}
+
 // Removes the stale announcement judged, unless it is no longer what was judged (another
 // workstation removed it and announced its own meanwhile): moved aside under a name of this
 // process's own first, so that what is removed is what was judged, and another's put back.
 // 0 once the judged one is gone, kTakenOver where another's stands, or the disk's error.
 int takeOver(const std::string& path, const std::string& judged) {
-    const std::string aside =
-        path + '.' + workstationName() + '-' + std::to_string(getpid()) + ".tolto";
+    const std::string aside = ownNameBeside(path, "tolto");
     if (::rename(path.c_str(), aside.c_str()) != 0)
         return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
     std::string moved;
@@ -340,7 +345,7 @@ int createInPlace(Made& m) {
 }
 
 std::string temporaryOf(const std::string& path) {
-    return path + '.' + std::to_string(getpid()) + ".nuovo";
+    return ownNameBeside(path, "nuovo");
 }
 
 // Puts the announcement m, written whole under a name of its own, in place under its name:
