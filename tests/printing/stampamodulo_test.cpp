@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -162,20 +165,72 @@ bool sovrapposte(const testsupport::Parola& a, const testsupport::Parola& b) {
            b.y < a.yfine - tolleranza;
 }
 
+// The tenths of a centimetre from the paper's top where the notation's box could stand on the
+// page (drawn without it): whole on the paper, its words on nothing the page prints, half a point
+// off a line. Tried at every tenth, whatever the page holds.
+std::vector<int> postiliberi(const PaginaStampata& pagina, RiquadroStampato dicitura) {
+    PaginaStampata senza = pagina;
+    std::erase_if(senza.oggetti, [](const OggettoStampato& o) {
+        const auto* r = std::get_if<RiquadroStampato>(&o);
+        return r && r->testo == diciturascissione;
+    });
+    const auto comporre = [](Superficie& s, const std::vector<PaginaStampata>& pagine) {
+        preparasuperficiemodulo(s, QString());
+        disegnamodulo(s, pagine);
+        return s.documento().pagine.front().elementi;
+    };
+    Superficie s;
+    std::vector<QRectF> occupati;
+    const auto pieni = comporre(s, {senza});
+    Ingombri sullapagina(s.documento());
+    for (const ElementoPagina& e : pieni) {
+        QRectF r = sullapagina(e);
+        if (std::holds_alternative<LineaPagina>(e)) r.adjust(-10, -10, 10, 10);
+        if (!r.isEmpty()) occupati.push_back(r);
+    }
+    dicitura.y = 0.0;
+    dicitura.coloresfondo = colorenero; // to show its box
+    Superficie sola;
+    const auto elementi = comporre(sola, {PaginaStampata{{dicitura}}});
+    Ingombri ingombri(sola.documento());
+    QRectF cella;
+    std::vector<QRectF> parole;
+    for (const ElementoPagina& e : elementi) {
+        if (const auto* c = std::get_if<RiquadroPagina>(&e))
+            cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
+        else if (std::holds_alternative<TestoPagina>(e))
+            parole.push_back(ingombri(e));
+    }
+    const double carta = sola.documento().altezzacarta;
+    std::vector<int> liberi;
+    for (int decimo = 0; decimo * twipscentimetro / 10.0 + cella.bottom() <= carta; ++decimo) {
+        const double dy = decimo * twipscentimetro / 10.0;
+        if (std::none_of(parole.begin(), parole.end(), [&](const QRectF& p) {
+                return std::any_of(occupati.begin(), occupati.end(), [&](const QRectF& o) {
+                    return p.translated(0, dy).intersects(o);
+                });
+            }))
+            liberi.push_back(decimo);
+    }
+    return liberi;
+}
+
 // The split-payment notation beside a net to pay of 12 to 16 points, on a box as high as the
 // designer makes a new one or of its text's own height, with the layout's text just under the net
 // (listed after it or before it) or just over it: read back from the PDF, its words are whole and
 // lie on no word the page prints, and on the page nothing drawn after them (a background, a line,
 // a text) lies over them, nor do they lie on a line or a coloured background drawn before. With
 // nothing in the way it stays where it always stood, 0.5 cm under the top of the box. A page where
-// it finds no room at all says so and carries no notation.
+// it finds no room at all says so and carries no notation. Where it is moved, no free place is
+// nearer to the first (its box's foot), on either side: a net to pay in a tall box at the page's
+// foot under a grey band has it under its amount or ending at the paper's foot.
 TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
     marginesinistro = marginealto = QStringLiteral("15mm");
     caratterestampa = QStringLiteral("Courier New");
     dimensionecarattere = 10;
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
-    constexpr double alto = 24.0; // the net to pay's top
+    constexpr double alto = 24.0; // the net to pay's top, unless the case says otherwise
     struct Vicino {
         double y;   // from the net to pay's top
         bool prima; // listed before the net to pay in the layout
@@ -189,6 +244,7 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         std::vector<Vicino> vicini;
         bool posto = true;
         bool alsuoposto = false; // 0.5 cm under the box's top, as it always stood
+        double netto = alto;
     };
     const uint32_t grigio = 0xC0C0C0;
     const Caso casi[] = {
@@ -212,6 +268,20 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
          0.5,
          {{-alto, true, grigio, 0.0, 21.0, alto}, {1.9, false, grigio, 0.0, 21.0, 3.8}}},
         {"12 pt, a grey page", "12", 0.5, {{-alto, true, grigio, 0.0, 21.0, 29.7}}, false},
+        {"12 pt, 2 cm high at 27 cm under a grey band",
+         "12",
+         2.0,
+         {{-27.0, true, grigio, 0.0, 21.0, 27.0}},
+         true,
+         false,
+         27.0},
+        {"12 pt, 2 cm high at 27.5 cm under a grey band",
+         "12",
+         2.0,
+         {{-27.5, true, grigio, 0.0, 21.0, 27.5}},
+         true,
+         false,
+         27.5},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -220,15 +290,15 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         std::vector<RecModulo2c> prima, dopo;
         for (const Vicino& v : caso.vicini) {
             RecModulo2c c = riquadroprova(
-                2, v.x, alto + v.y, v.larghezza,
+                2, v.x, caso.netto + v.y, v.larghezza,
                 QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
             c.altezza = v.altezza;
             c.colore_sfondo = v.sfondo;
             (v.prima ? prima : dopo).push_back(c);
         }
         m.campi.insert(m.campi.end(), prima.begin(), prima.end());
-        RecModulo2c netto =
-            riquadroprova(2, 15.0, alto, 4.5, QStringLiteral("[100]"), QStringLiteral("Destra"));
+        RecModulo2c netto = riquadroprova(2, 15.0, caso.netto, 4.5, QStringLiteral("[100]"),
+                                          QStringLiteral("Destra"));
         netto.dimensione = QString::fromLatin1(caso.dimensione);
         netto.altezza = caso.altezza;
         netto.grassetto = 1;
@@ -249,6 +319,13 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         if (caso.alsuoposto) {
             EXPECT_DOUBLE_EQ(d->y, alto + 0.5);
         }
+        const int primo = static_cast<int>(
+            std::lround((caso.netto + (caso.altezza > 0.0 ? caso.altezza : 0.5)) * 10));
+        const int posto = static_cast<int>(std::lround(d->y * 10));
+        const std::vector<int> liberi = postiliberi(pagine[0], *d);
+        EXPECT_NE(std::find(liberi.begin(), liberi.end(), posto), liberi.end());
+        for (const int libero : liberi)
+            EXPECT_GE(std::abs(libero - primo), std::abs(posto - primo)) << libero;
         EXPECT_FALSE(d->coloresfondo);
 
         Superficie s;
