@@ -98,18 +98,20 @@ TEST_F(Impaginazione, TheHeadOnEveryPageTheBodyRowsAcrossTheTailOnTheLast) {
 
 // Any layout that prints the net to pay of a split-payment document prints it less the VAT,
 // and the notation under it: ending where the field ends, or from where it starts when the
-// field is too near the paper's left edge; on every page for a field of the head. A document
-// without the mark prints its total and no notation.
+// field is too near the paper's left edge, narrowed where the paper ends (where its words,
+// wrapped in a box past the paper, would run off it); on every page for a field of the head. A
+// document without the mark prints its total and no notation.
 TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
     struct Caso {
         int16_t sezione;
         double x, y, larghezza, altezza;
-        double xdicitura, ydicitura;
+        double xdicitura, ydicitura, larghezzadicitura;
         int allineamento;
     };
     const Caso casi[] = {
-        {2, 15.0, 27.0, 4.0, 0.0, 7.0, 27.5, AltoDestra},
-        {1, 2.0, 4.0, 3.0, 0.8, 2.0, 4.8, AltoSinistra},
+        {2, 15.0, 27.0, 4.0, 0.0, 7.0, 27.5, 12.0, AltoDestra},
+        {1, 2.0, 4.0, 3.0, 0.8, 2.0, 4.8, 12.0, AltoSinistra},
+        {2, 10.0, 20.0, 1.9, 0.0, 10.0, 20.5, 11.0, AltoSinistra},
     };
     for (const Caso& caso : casi) {
         for (const bool split : {true, false}) {
@@ -138,7 +140,7 @@ TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
                 if (!d) continue;
                 EXPECT_DOUBLE_EQ(d->x, caso.xdicitura);
                 EXPECT_DOUBLE_EQ(d->y, caso.ydicitura);
-                EXPECT_DOUBLE_EQ(d->larghezza, 12.0);
+                EXPECT_NEAR(d->larghezza, caso.larghezzadicitura, 0.02); // A4: 20.99 cm
                 EXPECT_EQ(d->allineamento, caso.allineamento);
                 EXPECT_FALSE(d->grassetto);
             }
@@ -222,8 +224,9 @@ std::vector<int> postiliberi(const PaginaStampata& pagina, RiquadroStampato dici
 // a text) lies over them, nor do they lie on a line or a coloured background drawn before. With
 // nothing in the way it stays where it always stood, 0.5 cm under the top of the box. A page where
 // it finds no room at all says so and carries no notation. Where it is moved, no free place is
-// nearer to the first (its box's foot), on either side: a net to pay in a tall box at the page's
-// foot under a grey band has it under its amount or ending at the paper's foot.
+// nearer to the first (under its box), on either side: a net to pay in a tall box at the page's
+// foot under a grey band has it between its amount and the paper's foot. Two nets to pay side by
+// side have their notations apart.
 TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
     marginesinistro = marginealto = QStringLiteral("15mm");
     caratterestampa = QStringLiteral("Courier New");
@@ -236,6 +239,7 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         bool prima; // listed before the net to pay in the layout
         uint32_t sfondo = colorebianco;
         double x = 2.0, larghezza = 17.0, altezza = 0.5;
+        bool netto = false; // another net to pay, in the net to pay's font, not bank details
     };
     struct Caso {
         const char* nome;
@@ -268,6 +272,12 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
          0.5,
          {{-alto, true, grigio, 0.0, 21.0, alto}, {1.9, false, grigio, 0.0, 21.0, 3.8}}},
         {"12 pt, a grey page", "12", 0.5, {{-alto, true, grigio, 0.0, 21.0, 29.7}}, false},
+        {"12 pt, another net to pay on its left",
+         "12",
+         0.5,
+         {{0.0, false, colorebianco, 2.0, 4.5, 0.5, true}},
+         true,
+         true},
         {"12 pt, 2 cm high at 27 cm under a grey band",
          "12",
          2.0,
@@ -291,7 +301,10 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         for (const Vicino& v : caso.vicini) {
             RecModulo2c c = riquadroprova(
                 2, v.x, caso.netto + v.y, v.larghezza,
-                QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
+                v.netto
+                    ? QStringLiteral("[100]")
+                    : QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
+            if (v.netto) c.dimensione = QString::fromLatin1(caso.dimensione);
             c.altezza = v.altezza;
             c.colore_sfondo = v.sfondo;
             (v.prima ? prima : dopo).push_back(c);
@@ -372,6 +385,10 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
             for (const QRectF& w : parolesue)
                 EXPECT_FALSE(w.intersects(r)) << "element " << i << " of " << elementi.size();
         }
+        // Nor do the lines of two notations on the page lie over each other.
+        for (size_t i = 0; i < parolesue.size(); ++i)
+            for (size_t k = i + 1; k < parolesue.size(); ++k)
+                EXPECT_FALSE(parolesue[i].intersects(parolesue[k])) << i << " and " << k;
     }
 }
 
