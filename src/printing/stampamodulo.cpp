@@ -15,7 +15,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -266,26 +266,29 @@ std::optional<Dicitura> collocadicitura(Superficie& s, const RiquadroStampato& n
         return posta;
     };
     if (auto posta = prova(primo)) return posta;
-    // Its words, from the top of its box: below a thing they start at its bottom, above it they
-    // end at its top.
+    // The free places run between the things the page prints and the paper's top and foot, so
+    // the nearest to the first one starts right under one of them or ends right over one,
+    // whatever stands in between; at the same distance, under rather than over. Its words
+    // from the top of its box; tenths of a centimetre.
     double alto = testi.front().top(), basso = testi.front().bottom();
     for (const QRectF& t : testi) {
         alto = std::min(alto, t.top());
         basso = std::max(basso, t.bottom());
     }
-    std::vector<double> sotto, sopra;
+    const auto decimi = [](double cm) { return static_cast<int>(std::lround(cm * 10.0)); };
+    std::vector<int> posti{0, decimi(decimiindifetto(altezzacarta - cella.bottom()))};
     for (const QRectF& o : occupati) {
-        const double giu = decimiineccesso(o.bottom() - alto);
-        const double su = decimiindifetto(o.top() - basso);
-        if (giu > primo) sotto.push_back(giu);
-        if (su < primo) sopra.push_back(su);
+        posti.push_back(decimi(decimiineccesso(o.bottom() - alto)));
+        posti.push_back(decimi(decimiindifetto(o.top() - basso)));
     }
-    std::sort(sotto.begin(), sotto.end());
-    std::sort(sopra.begin(), sopra.end(), std::greater<>());
-    for (const auto* posti : {&sotto, &sopra})
-        for (size_t i = 0; i < posti->size(); ++i)
-            if (i == 0 || (*posti)[i] != (*posti)[i - 1])
-                if (auto posta = prova((*posti)[i])) return posta;
+    const int daprimo = decimi(primo);
+    std::sort(posti.begin(), posti.end(), [daprimo](int a, int b) {
+        const int da = std::abs(a - daprimo), db = std::abs(b - daprimo);
+        return da != db ? da < db : a > b;
+    });
+    posti.erase(std::unique(posti.begin(), posti.end()), posti.end());
+    for (const int y : posti)
+        if (auto posta = prova(y / 10.0)) return posta;
     return std::nullopt;
 }
 

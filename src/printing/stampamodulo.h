@@ -108,10 +108,11 @@ void preparasuperficiemodulo(Superficie& superficie, const QString& titolo);
 // where it starts when the box is too near the paper's left edge), without a background. It
 // stands where its words lie on nothing the page prints (texts, lines, pictures, coloured
 // backgrounds), measured as the page is composed: 0.5 cm under the top of a box of no height of
-// its own, or under its height; where that is taken, the nearest free place below, else above,
-// whole on the paper. A page without a net to pay carries one all the same where senzanetto
-// says so (a layout that prints none): under all the page prints, ending 1.5 cm from the
-// paper's right edge, in the print font. Answers how many found no room (and were not added).
+// its own, or under its height; where that is taken, the free place whole on the paper
+// nearest to it, below or above (below where two are as near). A page without a net to pay
+// carries one all the same where senzanetto says so (a layout that prints none): under all the
+// page prints, ending 1.5 cm from the paper's right edge, in the print font. Answers how many
+// found no room (and were not added).
 int aggiungidicitura(PaginaStampata& pagina, bool senzanetto = false);
 
 // Lays the pages on the surface's open document, a new page before each after the first.

@@ -63,8 +63,8 @@ QString nomedititolo(const QString& titolo) {
     return QString(titolo).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-// The file a print went into last, and whether the file the printer is set to was confirmed in
-// the printer dialog and no print has gone into it yet.
+// The file the last print to a file was for, whether it went or not, and whether the file the
+// printer is set to was confirmed in the printer dialog and no print has been for it yet.
 QString& ultimofilestampato() {
     static QString file;
     return file;
@@ -206,10 +206,10 @@ bool stampa(const Documento& documento, QWidget* genitore) {
         }
     }
     const Invio invio = servizi().invia(stampante, documento);
-    if (invio == Invio::Accettato) {
-        if (sufile(stampante)) ultimofilestampato() = stampante.outputFileName();
-        return true;
-    }
+    // The next print straight away is named after its own document, also where this one wrote
+    // nothing into the file made or chosen for it.
+    if (sufile(stampante)) ultimofilestampato() = stampante.outputFileName();
+    if (invio == Invio::Accettato) return true;
     const Freccia freccia;
     if (sufile(stampante))
         avvisopdf(stampante.outputFileName());
@@ -222,6 +222,8 @@ bool stampa(const Documento& documento, QWidget* genitore) {
 
 bool sceltastampante(const QString& titolo) {
     QPrinter& stampante = stampantecorrente();
+    // A cancelled dialog leaves the file as it was, not named after a document that did not print.
+    const QString file = stampante.outputFileName();
     if (!titolo.isEmpty()) {
         // The dialog shows the document about to print, as the job and as the file of a printer
         // set to one, never the document printed before.
@@ -234,7 +236,10 @@ bool sceltastampante(const QString& titolo) {
     stampante.setDocName(nomedititolo(lavoro));
     const bool scelta = dialoghi().stampante(nullptr, stampante);
     stampante.setDocName(lavoro);
-    if (!scelta) return false;
+    if (!scelta) {
+        if (stampante.outputFileName() != file) stampante.setOutputFileName(file);
+        return false;
+    }
     sceltadallutente() = true;
     filesceltonellafinestra() = sufile(stampante);
     return true;

@@ -377,8 +377,8 @@ TEST_F(Archivi, OverwritingAsksAndReplacesEveryRecord) {
 }
 
 // A layout is saved as ever where the split-payment notation finds room beside each net to pay,
-// its codes at their longest and every body row filled; where it finds none the user is asked
-// first, and No writes nothing.
+// its codes at their longest and every body row filled, also in a tall box at the page's foot
+// under a grey band; where it finds none the user is asked first, and No writes nothing.
 TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
     const QString domanda = QStringLiteral(
         "Nel modulo non c'è posto per la dicitura \"Scissione dei pagamenti – art. 17-ter D.P.R. "
@@ -387,10 +387,14 @@ TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
         "modulo?");
     struct Caso {
         const char* nome;
-        bool grigio; // a grey background over the whole page
+        bool grigio; // a grey background from the paper's top down to fondo
         int risposta;
         EsitoRegistrazione esito;
         bool netto = true; // the layout prints the net to pay; else the notation goes at the end
+        // The net to pay's box, its top and height: one higher than the designer makes it in
+        // 12 points without a border.
+        double alto = 25.0, altezza = 0.5;
+        double fondo = 29.7;
     };
     const Caso casi[] = {
         {"Con posto", false, 0, EsitoRegistrazione::RegistratoNuovo},
@@ -398,13 +402,20 @@ TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
         {"Comunque", true, RispostaSi, EsitoRegistrazione::RegistratoNuovo},
         {"Senza netto", false, 0, EsitoRegistrazione::RegistratoNuovo, false},
         {"Senza netto grigio", true, RispostaNo, EsitoRegistrazione::Rinunciato, false},
+        {"In fondo", true, 0, EsitoRegistrazione::RegistratoNuovo, true, 27.0, 2.0, 27.0},
+        {"In fondo 2", true, 0, EsitoRegistrazione::RegistratoNuovo, true, 27.5, 2.0, 27.5},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         messaggiotest::Ambito ambito;
         ImmagineModulo m = modulo();
         m.campi[6] = {true, campo(15.0, QStringLiteral("[100]"), QStringLiteral("16"))};
-        m.campi[6].valori.posizione_y = 25.0;
+        m.campi[6].valori.posizione_y = caso.alto;
+        m.campi[6].valori.altezza = caso.altezza;
+        if (caso.altezza > 0.5) {
+            m.campi[6].valori.dimensione = QStringLiteral("12");
+            m.campi[6].valori.bordi = QStringLiteral("Nessuno");
+        }
         if (!caso.netto) m.campi[6] = CampoDisegno{};
         m.campi[7] = {true, campo(1.0, QStringLiteral("IBAN IT60X0542811101000000123456"))};
         m.campi[7].valori.posizione_y = 25.5;
@@ -413,13 +424,14 @@ TEST_F(Archivi, ALayoutWithoutRoomForTheSplitPaymentNotationIsToldOnSaving) {
             m.campi[8] = {true, campo(0.0, QString())};
             m.campi[8].valori.posizione_y = 0.0;
             m.campi[8].valori.larghezza = 21.0;
-            m.campi[8].valori.altezza = 29.7;
+            m.campi[8].valori.altezza = caso.fondo;
             m.campi[8].valori.colore_sfondo = 0xC0C0C0;
         }
         if (caso.risposta) messaggiotest::accoda(caso.risposta);
         EXPECT_EQ(registramodulo(QString::fromLatin1(caso.nome), m), caso.esito);
-        ASSERT_EQ(messaggiotest::testi(), caso.grigio ? QStringList{domanda} : QStringList());
-        if (caso.grigio) {
+        const bool senzaposto = caso.grigio && caso.fondo == 29.7;
+        ASSERT_EQ(messaggiotest::testi(), senzaposto ? QStringList{domanda} : QStringList());
+        if (senzaposto) {
             EXPECT_EQ(messaggiotest::mostrati()[0].stile, 292);
         }
         EXPECT_EQ(elencamoduli().contains(QString::fromLatin1(caso.nome)),

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -95,18 +98,20 @@ TEST_F(Impaginazione, TheHeadOnEveryPageTheBodyRowsAcrossTheTailOnTheLast) {
 
 // Any layout that prints the net to pay of a split-payment document prints it less the VAT,
 // and the notation under it: ending where the field ends, or from where it starts when the
-// field is too near the paper's left edge; on every page for a field of the head. A document
-// without the mark prints its total and no notation.
+// field is too near the paper's left edge, narrowed where the paper ends (where its words,
+// wrapped in a box past the paper, would run off it); on every page for a field of the head. A
+// document without the mark prints its total and no notation.
 TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
     struct Caso {
         int16_t sezione;
         double x, y, larghezza, altezza;
-        double xdicitura, ydicitura;
+        double xdicitura, ydicitura, larghezzadicitura;
         int allineamento;
     };
     const Caso casi[] = {
-        {2, 15.0, 27.0, 4.0, 0.0, 7.0, 27.5, AltoDestra},
-        {1, 2.0, 4.0, 3.0, 0.8, 2.0, 4.8, AltoSinistra},
+        {2, 15.0, 27.0, 4.0, 0.0, 7.0, 27.5, 12.0, AltoDestra},
+        {1, 2.0, 4.0, 3.0, 0.8, 2.0, 4.8, 12.0, AltoSinistra},
+        {2, 10.0, 20.0, 1.9, 0.0, 10.0, 20.5, 11.0, AltoSinistra},
     };
     for (const Caso& caso : casi) {
         for (const bool split : {true, false}) {
@@ -135,7 +140,7 @@ TEST_F(Impaginazione, TheNetToPayOfASplitPaymentDocumentComesWithItsNotation) {
                 if (!d) continue;
                 EXPECT_DOUBLE_EQ(d->x, caso.xdicitura);
                 EXPECT_DOUBLE_EQ(d->y, caso.ydicitura);
-                EXPECT_DOUBLE_EQ(d->larghezza, 12.0);
+                EXPECT_NEAR(d->larghezza, caso.larghezzadicitura, 0.02); // A4: 20.99 cm
                 EXPECT_EQ(d->allineamento, caso.allineamento);
                 EXPECT_FALSE(d->grassetto);
             }
@@ -162,25 +167,79 @@ bool sovrapposte(const testsupport::Parola& a, const testsupport::Parola& b) {
            b.y < a.yfine - tolleranza;
 }
 
+// The tenths of a centimetre from the paper's top where the notation's box could stand on the
+// page (drawn without it): whole on the paper, its words on nothing the page prints, half a point
+// off a line. Tried at every tenth, whatever the page holds.
+std::vector<int> postiliberi(const PaginaStampata& pagina, RiquadroStampato dicitura) {
+    PaginaStampata senza = pagina;
+    std::erase_if(senza.oggetti, [](const OggettoStampato& o) {
+        const auto* r = std::get_if<RiquadroStampato>(&o);
+        return r && r->testo == diciturascissione;
+    });
+    const auto comporre = [](Superficie& s, const std::vector<PaginaStampata>& pagine) {
+        preparasuperficiemodulo(s, QString());
+        disegnamodulo(s, pagine);
+        return s.documento().pagine.front().elementi;
+    };
+    Superficie s;
+    std::vector<QRectF> occupati;
+    const auto pieni = comporre(s, {senza});
+    Ingombri sullapagina(s.documento());
+    for (const ElementoPagina& e : pieni) {
+        QRectF r = sullapagina(e);
+        if (std::holds_alternative<LineaPagina>(e)) r.adjust(-10, -10, 10, 10);
+        if (!r.isEmpty()) occupati.push_back(r);
+    }
+    dicitura.y = 0.0;
+    dicitura.coloresfondo = colorenero; // to show its box
+    Superficie sola;
+    const auto elementi = comporre(sola, {PaginaStampata{{dicitura}}});
+    Ingombri ingombri(sola.documento());
+    QRectF cella;
+    std::vector<QRectF> parole;
+    for (const ElementoPagina& e : elementi) {
+        if (const auto* c = std::get_if<RiquadroPagina>(&e))
+            cella = QRectF(c->x, c->y, c->larghezza, c->altezza);
+        else if (std::holds_alternative<TestoPagina>(e))
+            parole.push_back(ingombri(e));
+    }
+    const double carta = sola.documento().altezzacarta;
+    std::vector<int> liberi;
+    for (int decimo = 0; decimo * twipscentimetro / 10.0 + cella.bottom() <= carta; ++decimo) {
+        const double dy = decimo * twipscentimetro / 10.0;
+        if (std::none_of(parole.begin(), parole.end(), [&](const QRectF& p) {
+                return std::any_of(occupati.begin(), occupati.end(), [&](const QRectF& o) {
+                    return p.translated(0, dy).intersects(o);
+                });
+            }))
+            liberi.push_back(decimo);
+    }
+    return liberi;
+}
+
 // The split-payment notation beside a net to pay of 12 to 16 points, on a box as high as the
 // designer makes a new one or of its text's own height, with the layout's text just under the net
 // (listed after it or before it) or just over it: read back from the PDF, its words are whole and
 // lie on no word the page prints, and on the page nothing drawn after them (a background, a line,
 // a text) lies over them, nor do they lie on a line or a coloured background drawn before. With
 // nothing in the way it stays where it always stood, 0.5 cm under the top of the box. A page where
-// it finds no room at all says so and carries no notation.
+// it finds no room at all says so and carries no notation. Where it is moved, no free place is
+// nearer to the first (under its box), on either side: a net to pay in a tall box at the page's
+// foot under a grey band has it between its amount and the paper's foot. Two nets to pay side by
+// side have their notations apart.
 TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
     marginesinistro = marginealto = QStringLiteral("15mm");
     caratterestampa = QStringLiteral("Courier New");
     dimensionecarattere = 10;
     QTemporaryDir cartella;
     ASSERT_TRUE(cartella.isValid());
-    constexpr double alto = 24.0; // the net to pay's top
+    constexpr double alto = 24.0; // the net to pay's top, unless the case says otherwise
     struct Vicino {
         double y;   // from the net to pay's top
         bool prima; // listed before the net to pay in the layout
         uint32_t sfondo = colorebianco;
         double x = 2.0, larghezza = 17.0, altezza = 0.5;
+        bool netto = false; // another net to pay, in the net to pay's font, not bank details
     };
     struct Caso {
         const char* nome;
@@ -189,6 +248,7 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         std::vector<Vicino> vicini;
         bool posto = true;
         bool alsuoposto = false; // 0.5 cm under the box's top, as it always stood
+        double netto = alto;
     };
     const uint32_t grigio = 0xC0C0C0;
     const Caso casi[] = {
@@ -212,6 +272,26 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
          0.5,
          {{-alto, true, grigio, 0.0, 21.0, alto}, {1.9, false, grigio, 0.0, 21.0, 3.8}}},
         {"12 pt, a grey page", "12", 0.5, {{-alto, true, grigio, 0.0, 21.0, 29.7}}, false},
+        {"12 pt, another net to pay on its left",
+         "12",
+         0.5,
+         {{0.0, false, colorebianco, 2.0, 4.5, 0.5, true}},
+         true,
+         true},
+        {"12 pt, 2 cm high at 27 cm under a grey band",
+         "12",
+         2.0,
+         {{-27.0, true, grigio, 0.0, 21.0, 27.0}},
+         true,
+         false,
+         27.0},
+        {"12 pt, 2 cm high at 27.5 cm under a grey band",
+         "12",
+         2.0,
+         {{-27.5, true, grigio, 0.0, 21.0, 27.5}},
+         true,
+         false,
+         27.5},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -220,15 +300,18 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         std::vector<RecModulo2c> prima, dopo;
         for (const Vicino& v : caso.vicini) {
             RecModulo2c c = riquadroprova(
-                2, v.x, alto + v.y, v.larghezza,
-                QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
+                2, v.x, caso.netto + v.y, v.larghezza,
+                v.netto
+                    ? QStringLiteral("[100]")
+                    : QStringLiteral("IBAN IT60X0542811101000000123456 Banca Popolare di Sondrio"));
+            if (v.netto) c.dimensione = QString::fromLatin1(caso.dimensione);
             c.altezza = v.altezza;
             c.colore_sfondo = v.sfondo;
             (v.prima ? prima : dopo).push_back(c);
         }
         m.campi.insert(m.campi.end(), prima.begin(), prima.end());
-        RecModulo2c netto =
-            riquadroprova(2, 15.0, alto, 4.5, QStringLiteral("[100]"), QStringLiteral("Destra"));
+        RecModulo2c netto = riquadroprova(2, 15.0, caso.netto, 4.5, QStringLiteral("[100]"),
+                                          QStringLiteral("Destra"));
         netto.dimensione = QString::fromLatin1(caso.dimensione);
         netto.altezza = caso.altezza;
         netto.grassetto = 1;
@@ -249,6 +332,13 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
         if (caso.alsuoposto) {
             EXPECT_DOUBLE_EQ(d->y, alto + 0.5);
         }
+        const int primo = static_cast<int>(
+            std::lround((caso.netto + (caso.altezza > 0.0 ? caso.altezza : 0.5)) * 10));
+        const int posto = static_cast<int>(std::lround(d->y * 10));
+        const std::vector<int> liberi = postiliberi(pagine[0], *d);
+        EXPECT_NE(std::find(liberi.begin(), liberi.end(), posto), liberi.end());
+        for (const int libero : liberi)
+            EXPECT_GE(std::abs(libero - primo), std::abs(posto - primo)) << libero;
         EXPECT_FALSE(d->coloresfondo);
 
         Superficie s;
@@ -295,6 +385,10 @@ TEST_F(Impaginazione, TheSplitPaymentNotationCoversNothingAndNothingCoversIt) {
             for (const QRectF& w : parolesue)
                 EXPECT_FALSE(w.intersects(r)) << "element " << i << " of " << elementi.size();
         }
+        // Nor do the lines of two notations on the page lie over each other.
+        for (size_t i = 0; i < parolesue.size(); ++i)
+            for (size_t k = i + 1; k < parolesue.size(); ++k)
+                EXPECT_FALSE(parolesue[i].intersects(parolesue[k])) << i << " and " << k;
     }
 }
 

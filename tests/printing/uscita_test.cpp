@@ -8,6 +8,7 @@
 #include "printing/uscita.h"
 #include "support/dialoghitest.h"
 #include "support/parolepdf.h"
+#include "support/uscitafallita.h"
 
 #include <QDir>
 #include <QFile>
@@ -304,6 +305,81 @@ TEST_F(UscitaTest, APrintToAFileNeverWritesOverThePreviousDocument) {
     }
     EXPECT_EQ(scritti.size(), std::size(stampe) - 1);
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files).size(), scritti.size());
+    EXPECT_TRUE(messaggiotest::mostrati().empty());
+}
+
+// A print to a file that did not go (the printer layer refused it, or the dialog opened for it was
+// cancelled) leaves the next print named after its own document, never after the one that did not
+// go; a file the user chose in the dialog is printed into, also the very file printed last; a
+// document without a title goes into a file named after the file before it.
+TEST_F(UscitaTest, APrintThatDidNotGoLeavesTheNextNamedAfterItself) {
+    uscita::ripristina();
+    QPrinter& stampante = uscita::stampantecorrente();
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(percorso("Fattura n. 1.pdf"));
+    enum class Dialogo { Nessuno, Confermato, Annullato };
+    const struct {
+        const char* titolo;
+        Dialogo dialogo;
+        const char* scelto; // the file chosen in a confirmed dialog
+        bool rifiutata;
+        const char* file; // the printer's file after the print; empty: no print
+    } stampe[] = {
+        {"Fattura n. 1", Dialogo::Nessuno, "", false, "Fattura n. 1.pdf"},
+        {"Fattura n. 2", Dialogo::Nessuno, "", true, "Fattura n. 2.pdf"},
+        {"Fattura n. 3", Dialogo::Nessuno, "", false, "Fattura n. 3.pdf"},
+        {"Fattura n. 4", Dialogo::Confermato, "Fattura n. 3.pdf", false, "Fattura n. 3.pdf"},
+        {"", Dialogo::Nessuno, "", false, "Fattura n. 3 (2).pdf"},
+        {"Fattura n. 5", Dialogo::Confermato, "scelto.pdf", true, "scelto.pdf"},
+        {"Fattura n. 6", Dialogo::Nessuno, "", false, "Fattura n. 6.pdf"},
+        {"Fattura n. 7", Dialogo::Annullato, "", false, ""},
+        {"Fattura n. 8", Dialogo::Nessuno, "", false, "Fattura n. 8.pdf"},
+    };
+    uscita::servizi().invia = uscita::inviaastampante;
+    std::map<QString, QString> scritti; // file, the line of the print last written into it
+    int numero = 0;
+    for (const auto& p : stampe) {
+        SCOPED_TRACE(p.titolo);
+        const QString titolo = QString::fromUtf8(p.titolo);
+        if (p.dialogo != Dialogo::Nessuno) {
+            testsupport::DialoghiTest scelte;
+            const bool conferma = p.dialogo == Dialogo::Confermato;
+            scelte.stampanti = {conferma};
+            scelte.stampantescelta = [this, &p](QPrinter& s) {
+                s.setOutputFileName(percorso(p.scelto));
+            };
+            ASSERT_EQ(uscita::sceltastampante(titolo), conferma);
+            if (!conferma) continue;
+        }
+        const QString riga = QStringLiteral("Stampa %1").arg(++numero);
+        const QString file = percorso(p.file);
+        if (p.rifiutata) {
+            testsupport::UscitaNonRiuscita rifiuto(testsupport::UscitaFallita::Rifiutata);
+            EXPECT_FALSE(componipagine(superficie, titolo, {{riga}}, false));
+            EXPECT_EQ(rifiuto.inviati, 1);
+            EXPECT_EQ(messaggiotest::testi(),
+                      QStringList{QStringLiteral("Impossibile creare il file PDF ") +
+                                  QDir::toNativeSeparators(file)});
+            messaggiotest::pulisci();
+        } else {
+            EXPECT_TRUE(componipagine(superficie, titolo, {{riga}}, false));
+            scritti[p.file] = riga;
+        }
+        EXPECT_EQ(stampante.outputFileName().toStdString(), file.toStdString());
+    }
+    // Each file holds the print last made into it, and nothing else was written.
+    for (const auto& [nome, riga] : scritti)
+        EXPECT_EQ(testsupport::esegui(QStringLiteral("pdftotext"), {cartella.filePath(nome), "-"})
+                      .trimmed()
+                      .toStdString(),
+                  riga.toStdString())
+            << nome.toStdString();
+    QStringList attesi;
+    for (const auto& voce : scritti)
+        attesi << voce.first;
+    QStringList presenti = QDir(cartella.path()).entryList(QDir::Files);
+    presenti.sort();
+    EXPECT_EQ(presenti.join(" | ").toStdString(), attesi.join(" | ").toStdString());
     EXPECT_TRUE(messaggiotest::mostrati().empty());
 }
 
