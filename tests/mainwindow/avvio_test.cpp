@@ -320,21 +320,25 @@ TEST_F(Avvio, ARegisterThatCannotBeOpenedEndsTheProgram) {
 }
 
 // The line of "rr" names the data folder with or without its closing "/": the installation, the
-// working folders and the log go inside it and nothing beside it; a folder that is not there
-// ends the program as one that cannot be reached, and nothing is made beside it either.
+// working folders and the log go inside it and nothing beside it; a folder that is not there, or
+// a file of that name, ends the program as a folder that cannot be reached, and nothing is made
+// beside it either.
 TEST_F(Avvio, TheDataFolderOfRrIsUsedAsAFolderWithOrWithoutItsClosingSlash) {
+    enum Cosa { Cartella, Niente, File };
     const struct {
         const char* riga;
-        bool esiste;
-    } casi[] = {{"dati", true}, {"dati/", true}, {"dati", false}};
+        Cosa cosa;
+    } casi[] = {{"dati", Cartella}, {"dati/", Cartella}, {"dati", Niente}, {"dati", File}};
     for (const auto& caso : casi) {
-        SCOPED_TRACE(testing::Message() << caso.riga << " " << caso.esiste);
+        SCOPED_TRACE(testing::Message() << caso.riga << " " << caso.cosa);
         messaggiotest::pulisci();
         QTemporaryDir server;
         ASSERT_TRUE(server.isValid());
         const QString cartella = server.path() + QStringLiteral("/");
-        if (caso.esiste) {
+        if (caso.cosa == Cartella) {
             ASSERT_TRUE(QDir().mkdir(cartella + "dati"));
+        } else if (caso.cosa == File) {
+            scrivi(cartella + "dati", "non una cartella");
         }
         scrivi(programma() + "rr", (cartella + QString::fromLatin1(caso.riga) + "\n").toUtf8());
         finetest::Ambito fine;
@@ -348,8 +352,8 @@ TEST_F(Avvio, TheDataFolderOfRrIsUsedAsAFolderWithOrWithoutItsClosingSlash) {
         EXPECT_EQ(cartelladati.toStdString(), (cartella + "dati/").toStdString());
         const auto tutti = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
         EXPECT_EQ(QDir(cartella).entryList(tutti).join(' ').toStdString(),
-                  caso.esiste ? "dati" : "");
-        if (caso.esiste) {
+                  caso.cosa == Niente ? "" : "dati");
+        if (caso.cosa == Cartella) {
             EXPECT_TRUE(QFile::exists(cartella + "dati/installazione.db"));
             EXPECT_TRUE(QDir(cartella + "dati/CU2015/Dati").exists());
             EXPECT_TRUE(messaggiotest::mostrati().empty())

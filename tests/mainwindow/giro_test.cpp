@@ -182,7 +182,7 @@ TEST_F(Giro, TabAndShiftTabGoRoundEveryWindow) {
             ASSERT_NE(finestra, nullptr);
             if (finestra->findChild<QScrollArea*>(QStringLiteral("scorrimento")))
                 scorrevoli << QString::fromLatin1(caso.finestra);
-            girotondo(finestra);
+            ASSERT_NO_FATAL_FAILURE(girotondo(finestra));
             chiudifiglie();
         }
         // The small main window has the windows scroll, the large one none.
