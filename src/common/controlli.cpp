@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -596,6 +597,24 @@ QListWidget* crealista(QWidget* genitore, const char* nome, int colonne) {
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(colonne, QLatin1Char('0'))) +
                            l->frameWidth() * 2 + 24);
     return l;
+}
+
+QScrollArea* creascorrimento(QWidget* genitore, const char* nome, QWidget* contenuto) {
+    auto* s = new QScrollArea(genitore);
+    s->setObjectName(nomeoggetto(nome));
+    s->setFrameShape(QFrame::NoFrame);
+    s->setWidgetResizable(true);
+    s->setFocusPolicy(Qt::NoFocus);
+    s->viewport()->setFocusPolicy(Qt::NoFocus);
+    s->setWidget(contenuto);
+    // The control given the focus comes into sight, also where a window's code moved it on from
+    // the one Tab reached; one pressed with the mouse is not moved from under it.
+    QObject::connect(qApp, &QApplication::focusChanged, s, [s](QWidget*, QWidget* ora) {
+        if (ora && QApplication::mouseButtons() == Qt::NoButton && s->widget() &&
+            s->widget()->isAncestorOf(ora))
+            s->ensureWidgetVisible(ora);
+    });
+    return s;
 }
 
 QTableWidget* creagriglia(QWidget* genitore, const char* nome, const QStringList& intestazioni) {

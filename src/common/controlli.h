@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableWidget;
 class QTextEdit;
 class QWidget;
@@ -107,6 +108,11 @@ QListWidget* crealista(QWidget* genitore, const char* nome, int colonne = 0);
 // A read-only grid with the given column headers, chosen a whole row at a time, no row
 // numbers.
 QTableWidget* creagriglia(QWidget* genitore, const char* nome, const QStringList& intestazioni);
+
+// A scroll area over controls, without a frame, its content as wide and high as the area where
+// it needs no more: only the controls inside take the focus, never the area (no stop of Tab),
+// and the control that has it is in sight.
+QScrollArea* creascorrimento(QWidget* genitore, const char* nome, QWidget* contenuto);
 
 // F1 anywhere in the window opens the manual at the window's page: the window sees the key
 // before its controls.

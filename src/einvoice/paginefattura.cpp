@@ -31,12 +31,8 @@ QString nomeetichetta(const char* nome) {
 
 // A page of the tab control, scrolled when the window is smaller than it.
 QWidget* nuovapagina(QTabWidget* schede, const QString& titolo) {
-    auto* area = new QScrollArea(schede);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* pagina = new QWidget(area);
-    area->setWidget(pagina);
-    schede->addTab(area, titolo);
+    auto* pagina = new QWidget;
+    schede->addTab(creascorrimento(schede, nullptr, pagina), titolo);
     new QVBoxLayout(pagina);
     return pagina;
 }

@@ -41,6 +41,10 @@ QString leggicartelladati(const QString& programma) {
     while (riga.endsWith(QLatin1Char('\n')) || riga.endsWith(QLatin1Char('\r')))
         riga.chop(1);
     if (riga.isEmpty() || riga == QLatin1String("mono")) return programma;
+    // The line names a folder, with or without its closing separator: the names of the archives
+    // and files are formed by appending to it, which without one would go beside the folder.
+    riga = QDir::fromNativeSeparators(riga);
+    if (!riga.endsWith(QLatin1Char('/'))) riga += QLatin1Char('/');
     return riga;
 }
 

@@ -14,7 +14,8 @@
 QString cartellaprogramma();
 
 // The data folder from the first line of "rr" in the program folder: the program folder
-// itself for "mono", an empty line or no readable file; otherwise the line unchanged.
+// itself for "mono", an empty line or no readable file; otherwise the folder the line names,
+// ending with "/" whether the line ends with one or not.
 QString leggicartelladati(const QString& cartellaprogramma);
 
 // Makes the working folders under the data folder; a folder that cannot be made is passed over.

@@ -1,5 +1,7 @@
 #include "mainwindow/spazio.h"
 
+#include "common/controlli.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
@@ -32,11 +34,7 @@ void rendiscorrevole(QWidget* finestra) {
         }
         contenuto->setMinimumSize(occupato.size());
     }
-    auto* scorrimento = new QScrollArea(finestra);
-    scorrimento->setObjectName(QStringLiteral("scorrimento"));
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setWidget(contenuto);
+    QScrollArea* scorrimento = creascorrimento(finestra, "scorrimento", contenuto);
     auto* colonna = new QVBoxLayout(finestra);
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->addWidget(scorrimento);

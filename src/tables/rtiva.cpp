@@ -83,11 +83,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
     Command2->setObjectName(QStringLiteral("Command2"));
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-    auto* scorrimento = new QScrollArea(this);
-    scorrimento->setObjectName(QStringLiteral("righe"));
-    scorrimento->setWidget(contenuto);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
+    QScrollArea* scorrimento = creascorrimento(this, "righe", contenuto);
     scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize intere = contenuto->sizeHint();
     scorrimento->setMinimumWidth(intere.width() +

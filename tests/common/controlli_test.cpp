@@ -19,11 +19,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -313,6 +318,55 @@ TEST(Controlli, EscClosesAViewWindowAndItsFrame) {
     EXPECT_TRUE(cornice->isVisible());
     QTest::keyClick(lista, Qt::Key_Escape);
     EXPECT_FALSE(cornice->isVisible());
+}
+
+// An area that scrolls a window's controls shows the control that has the focus, also one given
+// it by the window's code; a button pressed with the mouse where it shows in part stays under
+// the pointer, and the click is the button's.
+TEST(Controlli, AScrollAreaShowsTheControlWithTheFocusButNotOnePressed) {
+    QWidget finestra;
+    auto* contenuto = new QWidget;
+    auto* colonna = new QVBoxLayout(contenuto);
+    QList<QLineEdit*> caselle;
+    for (int i = 0; i < 8; ++i) {
+        caselle << new QLineEdit(contenuto);
+        caselle.back()->setMinimumHeight(40);
+        colonna->addWidget(caselle.back());
+    }
+    auto* pulsante = new QPushButton(QStringLiteral("&Registra"), contenuto);
+    colonna->addWidget(pulsante);
+    colonna->addStretch();
+    contenuto->setMinimumHeight(900);
+    QScrollArea* area = creascorrimento(&finestra, "scorrimento", contenuto);
+    (new QVBoxLayout(&finestra))->addWidget(area);
+    finestra.resize(200, 200);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+
+    auto invista = [area](const QWidget* w) {
+        return area->viewport()->rect().contains(
+            QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    caselle[0]->setFocus();
+    ASSERT_FALSE(invista(caselle[7]));
+    caselle[7]->setFocus();
+    EXPECT_TRUE(invista(caselle[7]));
+
+    // The button's top edge at the foot of the area, the rest below it.
+    QScrollBar* barra = area->verticalScrollBar();
+    barra->setValue(pulsante->mapTo(contenuto, QPoint(0, 0)).y() - area->viewport()->height() + 8);
+    ASSERT_FALSE(invista(pulsante));
+    int premuto = 0;
+    QObject::connect(pulsante, &QPushButton::clicked, [&premuto] { ++premuto; });
+    const int prima = barra->value();
+    const QPoint punto = pulsante->mapTo(&finestra, QPoint(pulsante->width() / 2, 3));
+    QTest::mousePress(finestra.windowHandle(), Qt::LeftButton, {}, punto);
+    QTest::qWait(50);
+    QTest::mouseRelease(finestra.windowHandle(), Qt::LeftButton, {}, punto);
+    EXPECT_TRUE(pulsante->hasFocus());
+    EXPECT_EQ(barra->value(), prima);
+    EXPECT_EQ(premuto, 1);
 }
 
 // The file dialog's date column shows the whole date and time of a file, in a folder that

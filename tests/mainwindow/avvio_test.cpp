@@ -73,7 +73,9 @@ TEST_F(Avvio, TheDataFolderComesFromTheFirstLineOfRr) {
         {"", programma()},
         {"\n/srv/altro/\n", programma()},
         {"/srv/tarvo, ufficio 2/\r\nseconda riga\r\n", QStringLiteral("/srv/tarvo, ufficio 2/")},
-        {"Mono", QStringLiteral("Mono")},
+        {"/srv/tarvo, ufficio 2\r\n", QStringLiteral("/srv/tarvo, ufficio 2/")},
+        {"/srv/tarvo ", QStringLiteral("/srv/tarvo /")},
+        {"Mono", QStringLiteral("Mono/")},
     };
     for (const Caso& c : casi) {
         scrivi(programma() + "rr", c.contenuto);
@@ -315,6 +317,54 @@ TEST_F(Avvio, ARegisterThatCannotBeOpenedEndsTheProgram) {
     // Let a stray timer see there is no choice to act on.
     QCoreApplication::processEvents();
     EXPECT_FALSE(scelta);
+}
+
+// The line of "rr" names the data folder with or without its closing "/": the installation, the
+// working folders and the log go inside it and nothing beside it; a folder that is not there, or
+// a file of that name, ends the program as a folder that cannot be reached, and nothing is made
+// beside it either.
+TEST_F(Avvio, TheDataFolderOfRrIsUsedAsAFolderWithOrWithoutItsClosingSlash) {
+    enum Cosa { Cartella, Niente, File };
+    const struct {
+        const char* riga;
+        Cosa cosa;
+    } casi[] = {{"dati", Cartella}, {"dati/", Cartella}, {"dati", Niente}, {"dati", File}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(testing::Message() << caso.riga << " " << caso.cosa);
+        messaggiotest::pulisci();
+        QTemporaryDir server;
+        ASSERT_TRUE(server.isValid());
+        const QString cartella = server.path() + QStringLiteral("/");
+        if (caso.cosa == Cartella) {
+            ASSERT_TRUE(QDir().mkdir(cartella + "dati"));
+        } else if (caso.cosa == File) {
+            scrivi(cartella + "dati", "non una cartella");
+        }
+        scrivi(programma() + "rr", (cartella + QString::fromLatin1(caso.riga) + "\n").toUtf8());
+        finetest::Ambito fine;
+        const auto attesa = testsupport::quandomodale<SCELTA>([](SCELTA* s) { s->close(); },
+                                                              testsupport::Modale::Facoltativa);
+        {
+            MDIForm1 principale;
+            principale.carica({programma(), {}, nullptr});
+        }
+        EXPECT_EQ(fine.volte(), 1);
+        EXPECT_EQ(cartelladati.toStdString(), (cartella + "dati/").toStdString());
+        const auto tutti = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        EXPECT_EQ(QDir(cartella).entryList(tutti).join(' ').toStdString(),
+                  caso.cosa == Niente ? "" : "dati");
+        if (caso.cosa == Cartella) {
+            EXPECT_TRUE(QFile::exists(cartella + "dati/installazione.db"));
+            EXPECT_TRUE(QDir(cartella + "dati/CU2015/Dati").exists());
+            EXPECT_TRUE(messaggiotest::mostrati().empty())
+                << messaggiotest::testi().join('|').toStdString();
+        } else {
+            ASSERT_FALSE(messaggiotest::mostrati().empty());
+            EXPECT_TRUE(messaggiotest::mostrati().back().testo.startsWith(
+                "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "
+                "in rete verificare il percorso"));
+        }
+    }
 }
 
 // A restore cut short among its moves is undone before any archive opens; a journal that cannot
