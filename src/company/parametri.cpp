@@ -165,14 +165,22 @@ QString nomefileprogramma() {
 #endif
 }
 
-FileRr leggirr(const QString& cartellaprogramma) {
+QString cartellarr(const QString& cartellaprogramma) {
     QFile file(cartellaprogramma + QStringLiteral("rr"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QString riga = QString::fromUtf8(file.readLine());
     while (riga.endsWith(QLatin1Char('\n')) || riga.endsWith(QLatin1Char('\r')))
         riga.chop(1);
     if (riga.isEmpty() || riga == QLatin1String("mono")) return {};
-    return {true, riga + nomefileprogramma()};
+    riga = QDir::fromNativeSeparators(riga);
+    if (!riga.endsWith(QLatin1Char('/'))) riga += QLatin1Char('/');
+    return riga;
+}
+
+FileRr leggirr(const QString& cartellaprogramma) {
+    const QString cartella = cartellarr(cartellaprogramma);
+    if (cartella.isEmpty()) return {};
+    return {true, cartella + nomefileprogramma()};
 }
 
 QString rigarr(const DatiParametri& dati) {

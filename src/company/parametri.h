@@ -73,8 +73,12 @@ int32_t valorecolore(const QColor& colore);
 // The program's own file name, which a network installation's path ends with.
 QString nomefileprogramma();
 
-// The first line of "rr" in the program folder: a data folder on a server, or single-user
-// ("mono", an empty line, no readable file).
+// The folder the first line of "rr" in the program folder names, ending with "/" whether the
+// line ends with one or not (the names of the files are formed by appending to it); empty for a
+// single-user installation ("mono", an empty line, no readable file).
+QString cartellarr(const QString& cartellaprogramma);
+
+// The first line of "rr" in the program folder: a data folder on a server, or single-user.
 struct FileRr {
     bool rete = false;
     QString percorso; // the program file on the server: the data folder and the file name

@@ -5,6 +5,7 @@
 #include "common/parametristampa.h"
 #include "common/rec_param.h"
 #include "common/shared.h"
+#include "company/parametri.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/Splash.h"
 
@@ -35,17 +36,8 @@ QString cartellaprogramma() {
 }
 
 QString leggicartelladati(const QString& programma) {
-    QFile file(programma + QStringLiteral("rr"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return programma;
-    QString riga = QString::fromUtf8(file.readLine());
-    while (riga.endsWith(QLatin1Char('\n')) || riga.endsWith(QLatin1Char('\r')))
-        riga.chop(1);
-    if (riga.isEmpty() || riga == QLatin1String("mono")) return programma;
-    // The line names a folder, with or without its closing separator: the names of the archives
-    // and files are formed by appending to it, which without one would go beside the folder.
-    riga = QDir::fromNativeSeparators(riga);
-    if (!riga.endsWith(QLatin1Char('/'))) riga += QLatin1Char('/');
-    return riga;
+    const QString cartella = cartellarr(programma);
+    return cartella.isEmpty() ? programma : cartella;
 }
 
 void creacartelle() {

@@ -289,7 +289,8 @@ TEST_F(Parametri, TheFileRrTellsSingleUserFromNetwork) {
         {nullptr, false, {}},
         {"", false, {}},
         {"mono\r\n", false, {}},
-        {"Z:\\Dati\\\r\n", true, "Z:\\Dati\\" + nomefileprogramma()},
+        {"Z:/Dati/\r\n", true, "Z:/Dati/" + nomefileprogramma()},
+        {"/srv2/dati\n", true, "/srv2/dati/" + nomefileprogramma()}, // the folder, not a prefix
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.contenuto ? c.contenuto : "none");
