@@ -703,6 +703,28 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
          QStringLiteral("Order Details")},
         // the bit of its UnitPrice, no key but required by the table's properties
         {"a required column null", byte(856063, '\x1F', '\x1B'), QStringLiteral("Order Details")},
+        // Column entries that contradict themselves or the rows' layout, which libmdb reads as
+        // they say: Discount, a single of 4 bytes, said a double, 6.578e-313 for 0 in every row
+        {"a column's kind other than its size", byte(850059, '\x06', '\x07'),
+         QStringLiteral("Order Details"), true},
+        // EmployeeID of Orders said a text, still fixed: its number's bytes given as characters
+        {"a fixed column of a variable kind", byte(919687, '\x04', '\x0A'),
+         QStringLiteral("Orders"), true},
+        // a variable column said fixed: ShipName read from the fixed values' bytes
+        {"a variable column said fixed", byte(919795 + 13, '\x42', '\x43'),
+         QStringLiteral("Orders"), true},
+        // Quantity a fixed column of no bytes
+        {"a fixed column of size 0", byte(850041 + 16, '\x02', '\0'),
+         QStringLiteral("Order Details"), true},
+        // where UnitPrice begins moved on a byte, over Quantity; where Discount, the last,
+        // begins moved on a byte, past the row's fixed values
+        {"a fixed column's offset over the next", byte(850023 + 14, '\x08', '\x09'),
+         QStringLiteral("Order Details"), true},
+        {"the last fixed column's offset moved on", byte(850059 + 14, '\x12', '\x13'),
+         QStringLiteral("Order Details"), true},
+        // ShipVia's moved back a byte, into ShippedDate
+        {"a fixed column's offset moved back", byte(919759 + 14, '\x20', '\x1F'),
+         QStringLiteral("Orders"), true},
 
     };
     for (const auto& c : casi) {
