@@ -18,11 +18,10 @@ Forma formanumero(const QString& codice, char* trascorso) {
             ++i;
         } else if (c == u'[') {
             const qsizetype fine = codice.indexOf(u']', i);
-            const QString dentro = codice.mid(i + 1, fine < 0 ? -1 : fine - i - 1).toLower();
-            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
-                dentro.count(dentro[0]) == dentro.size()) {
-                if (trascorso && !ora) *trascorso = static_cast<char>(dentro[0].unicode());
-                ora = true, prima = dentro[0];
+            if (const char unita =
+                    unitatrascorsa(codice.mid(i + 1, fine < 0 ? -1 : fine - i - 1))) {
+                if (trascorso && !ora) *trascorso = unita;
+                ora = true, prima = QChar(unita);
             }
             if (fine < 0) break;
             i = fine;
@@ -46,6 +45,14 @@ Forma formanumero(const QString& codice, char* trascorso) {
     }
     if (mese >= 0) data = true;
     return data && ora ? Forma::DataOra : data ? Forma::Data : ora ? Forma::Ora : Forma::Numero;
+}
+
+char unitatrascorsa(const QString& parentesi) {
+    const QString dentro = parentesi.toLower();
+    if (dentro.isEmpty() || !QStringLiteral("hms").contains(dentro[0]) ||
+        dentro.count(dentro[0]) != dentro.size())
+        return 0;
+    return static_cast<char>(dentro[0].unicode());
 }
 
 QString dacodifica(const QByteArray& byte, quint16 codifica) {

@@ -16,6 +16,9 @@
 // unit ('h', 'm' or 's') of the elapsed time in brackets it shows first, 0 for none.
 enum class Forma { Numero, Data, Ora, DataOra };
 Forma formanumero(const QString& codice, char* trascorso = nullptr);
+// The unit of the elapsed time that a format's brackets hold ("h", "mm", "sss"…: 'h', 'm',
+// 's'), 0 for anything else (a colour, a condition, a language).
+char unitatrascorsa(const QString& parentesi);
 
 // A BIFF5 book's bytes of text in its code page.
 QString dacodifica(const QByteArray& byte, quint16 codifica);

@@ -4,7 +4,6 @@
 #include "common/librixls.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -535,30 +534,37 @@ bool testodentro(const QByteArray& dati, qint64 p, int conta, bool biff8) {
     return p + 1 + caratteri * larghezza <= dati.size();
 }
 
-// The text of a text cell whose characters run on from its record (dati) into the records
-// that go on with it, from dopo: none when they do not hold it.
-std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByteArray& dati,
-                                    bool biff8, quint16 codifica) {
+// A record's data (dati), then that of the records that go on with it (CONTINUE), from dopo.
+std::vector<QByteArray> conseguiti(const QByteArray& d, qint64 dopo, const QByteArray& dati) {
     std::vector<QByteArray> parti{dati};
     quint16 tipo = 0;
     QByteArray seguito;
     for (qint64 q; (q = record(d, dopo, &tipo, &seguito)) >= 0 && tipo == 0x003C; dopo = q)
         parti.push_back(seguito);
+    return parti;
+}
+
+// The text of a text cell whose characters run on from its record (dati) into the records
+// that go on with it, from dopo: none when they do not hold it, or more.
+std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByteArray& dati,
+                                    bool biff8, quint16 codifica) {
+    const std::vector<QByteArray> parti = conseguiti(d, dopo, dati);
     const qint64 caratteri = u16(dati, 6);
     if (parti.size() == 1 || dati.size() < 8) return std::nullopt;
     if (biff8) {
         Spezzato s(parti);
         QString testo;
         const auto forma = s.salta(8) ? s.numero(1) : std::nullopt;
-        if (!forma || !s.caratteri(caratteri, *forma & 0x01, &testo)) return std::nullopt;
+        if (!forma || !s.caratteri(caratteri, *forma & 0x01, &testo) || !s.finito())
+            return std::nullopt;
         return testo;
     }
     // BIFF5 says nothing of the width where the characters go on: a byte each.
     QByteArray byte = dati.mid(8);
-    for (size_t i = 1; i < parti.size() && byte.size() < caratteri; ++i)
+    for (size_t i = 1; i < parti.size(); ++i)
         byte += parti[i];
-    if (byte.size() < caratteri) return std::nullopt;
-    return dacodifica(byte.left(caratteri), codifica);
+    if (byte.size() != caratteri) return std::nullopt;
+    return dacodifica(byte, codifica);
 }
 
 // The text of a rich text cell (RSTRING) whose record is dati, the records that go on with it
@@ -568,13 +574,10 @@ std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByt
 // runs on begins each record it goes on into with a byte that says its characters' width.
 std::optional<QString> testoricco(const QByteArray& d, qint64 dopo, const QByteArray& dati,
                                   bool biff8, quint16 codifica) {
-    std::vector<QByteArray> parti{dati};
-    QByteArray tutto = dati, seguito;
-    quint16 tipo = 0;
-    for (qint64 q; (q = record(d, dopo, &tipo, &seguito)) >= 0 && tipo == 0x003C; dopo = q) {
-        parti.push_back(seguito);
-        tutto += seguito;
-    }
+    const std::vector<QByteArray> parti = conseguiti(d, dopo, dati);
+    QByteArray tutto;
+    for (const QByteArray& parte : parti)
+        tutto += parte;
     if (tutto.size() < 9) return std::nullopt;
     const qint64 caratteri = u16(tutto, 6);
     if (!biff8) {

@@ -80,10 +80,7 @@ bool formatodata(const QString& formato) {
         if (c == u'[') {
             // An elapsed time: [h], [mm], [ss]…
             const qsizetype fine = formato.indexOf(u']', i);
-            const QString dentro = formato.mid(i + 1, fine < 0 ? -1 : fine - i - 1).toLower();
-            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
-                dentro.count(dentro[0]) == dentro.size())
-                data = true;
+            if (unitatrascorsa(formato.mid(i + 1, fine < 0 ? -1 : fine - i - 1))) data = true;
             parentesi = true;
         }
         if (c == u']') parentesi = false;
@@ -141,13 +138,12 @@ QString applicadata(double seriale, const QString& formato) {
         if (c == u'[') {
             // An elapsed time in hours, minutes or seconds, as many digits at least as letters.
             const qsizetype fine = f.indexOf(u']', i);
-            const QString dentro = f.mid(i + 1, fine < 0 ? -1 : fine - i - 1).toLower();
-            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
-                dentro.count(dentro[0]) == dentro.size()) {
-                const qint64 unita = dentro[0] == u'h' ? 3600 : dentro[0] == u'm' ? 60 : 1;
-                testo += QStringLiteral("%1").arg(tutti / unita, static_cast<int>(dentro.size()),
-                                                  10, QLatin1Char('0'));
-                ora = dentro[0] == u'h';
+            const QString dentro = f.mid(i + 1, fine < 0 ? -1 : fine - i - 1);
+            if (const char unita = unitatrascorsa(dentro)) {
+                const qint64 secondiunita = unita == 'h' ? 3600 : unita == 'm' ? 60 : 1;
+                testo += QStringLiteral("%1").arg(
+                    tutti / secondiunita, static_cast<int>(dentro.size()), 10, QLatin1Char('0'));
+                ora = unita == 'h';
             }
             i = fine < 0 ? f.size() : fine + 1;
             continue;

@@ -448,6 +448,14 @@ TEST_F(Lettore, ARecordLongerThanWhatItHoldsIsRefusedInEitherVersion) {
         const QByteArray carattere = b::record(
             0x0031, QByteArray("\xC8\x00\x00\x00\x08\x00\x90\x01\x00\x00\x00\x00\x00\x00", 14) +
                         (biff8 ? QByteArray("\x05\x00", 2) : QByteArray(1, 5)) + "Arial");
+        // A text cell whose characters run on into a record after it (BIFF8 begins it with
+        // their width).
+        const QByteArray seguito =
+            b::record(0x003C, (biff8 ? QByteArray(1, '\0') : QByteArray()) + "efghij");
+        const QByteArray spezzato =
+            b::record(0x0204, b::le16(0) + b::le16(1) + b::le16(0) + b::le16(10) +
+                                  (biff8 ? QByteArray(1, '\0') : QByteArray()) + "abcd") +
+            seguito;
         const QByteArray data =
             b::formato(biff8, 164, QStringLiteral("dd/mm/yyyy")) + b::xf(biff8, 164);
         const QByteArray dopo = b::numero(1, 0, 7) + b::numero(2, 0, 8); // the cells after it
@@ -460,6 +468,12 @@ TEST_F(Lettore, ARecordLongerThanWhatItHoldsIsRefusedInEitherVersion) {
             {"a sheet's grid", {}, b::numero(0, 0, 5) + dopo, b::griglia(biff8, 3, 3), 5.0, {}},
             {"a text cell", {}, b::numero(0, 0, 5) + testo + dopo, testo, 5.0, "Forlì"},
             {"a rich text cell", {}, b::numero(0, 0, 5) + ricco + dopo, ricco, 5.0, "Forlì"},
+            {"a text cell's last part",
+             {},
+             b::numero(0, 0, 5) + spezzato + dopo,
+             seguito,
+             5.0,
+             "abcdefghij"},
             {"a formula", {}, b::numero(0, 0, 5) + quarantadue + dopo, quarantadue, 5.0, 3.0},
             {"a formula with an array", {}, b::numero(0, 0, 5) + somma + dopo, somma, 5.0, 3.0},
             // swallowing the format after it, the date shown as its number
