@@ -705,6 +705,19 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
         }
         esito.testi[cella] = t;
     };
+    // A number under the cell format at formato: a date's or a time's text when it shows one.
+    auto data = [&](const std::pair<int, int>& cella, quint16 formato, double n) {
+        if (formato >= formecelle_.size() || formecelle_[formato].forma == Forma::Numero) {
+            tieni(cella, n);
+            return;
+        }
+        const FormaCella& f = formecelle_[formato];
+        const QVariant t = testodataxls(n, dal1904_, f.forma, f.trascorso);
+        if (t.typeId() == QMetaType::QString)
+            testo(cella, t.toString());
+        else
+            tieni(cella, t);
+    };
 
     std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
     // A chart inside the sheet, from its start to its end, holds none of the sheet's cells.
@@ -752,21 +765,17 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
             for (qint64 k = 0; k < quante; ++k) {
                 const qint64 q = 4 + k * ciascuna;
                 const quint16 formato = u16(dati, q);
-                if (formato >= formecelle_.size() || dati.size() < q + (corto ? 6 : 10)) continue;
-                const FormaCella& f = formecelle_[formato];
                 const std::pair<int, int> cella{u16(dati, 0) + 1, prima + static_cast<int>(k) + 1};
-                if (f.forma == Forma::Numero || cella.first > righe || cella.second > colonne)
+                if (formato >= formecelle_.size() || formecelle_[formato].forma == Forma::Numero ||
+                    dati.size() < q + (corto ? 6 : 10) || cella.first > righe ||
+                    cella.second > colonne)
                     continue;
                 double n = 0;
                 if (corto)
                     n = numerocorto(u32(dati, q + 2));
                 else
                     std::memcpy(&n, dati.constData() + q + 2, sizeof n);
-                const QVariant t = testodataxls(n, dal1904_, f.forma, f.trascorso);
-                if (t.typeId() == QMetaType::QString)
-                    testo(cella, t.toString());
-                else
-                    tieni(cella, t);
+                data(cella, formato, n);
             }
             continue;
         }
@@ -789,7 +798,7 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
         if (u16(dati, 12) != 0xFFFF) {
             double n = 0;
             std::memcpy(&n, dati.constData() + 6, sizeof n);
-            tieni(cella, n);
+            data(cella, u16(dati, 4), n);
             continue;
         }
         switch (static_cast<quint8>(dati[6])) {

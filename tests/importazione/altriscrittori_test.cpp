@@ -364,6 +364,14 @@ QByteArray mulrk(quint16 riga, quint16 colonna, const std::vector<qint32>& numer
     return b::record(0x00BD, d + b::le16(static_cast<quint16>(colonna + numeri.size() - 1)));
 }
 
+// A formula's cell whose last value is valore (its tokens those of "=42").
+QByteArray formula(quint16 riga, quint16 colonna, double valore, quint16 formato) {
+    return b::record(0x0006, b::le16(riga) + b::le16(colonna) + b::le16(formato) +
+                                 QByteArray(reinterpret_cast<const char*>(&valore), 8) +
+                                 b::le16(0) + b::le32(0) + b::le16(3) +
+                                 QByteArray("\x1E\x2A\x00", 3));
+}
+
 // A cell whose text has a bold, italic or coloured word is read with its text as written, the
 // formats dropped: gnumeric's rich text cells (RSTRING) of both versions, one of 9,000
 // characters run on into the records after it, as gnumeric itself writes them; xlwt's and
@@ -433,9 +441,9 @@ TEST_F(AltriScrittori, RichTextsAreReadAsWritten) {
 }
 
 // A date is the day its number says in the book's date system, 1900 or 1904, whichever record
-// holds the number: 2100, 2200, 2300 and 2500 are no leap years, 2400 is; the 1900 system's day
-// 60 is the 29 February 1900 it counts. A number past 31/12/9999 is no date, and stays a
-// number.
+// holds the number (a formula's last value included): 2100, 2200, 2300 and 2500 are no leap years,
+// 2400 is; the 1900 system's day 60 is the 29 February 1900 it counts. A number past 31/12/9999 is
+// no date, and stays a number.
 TEST_F(AltriScrittori, DatesAreTheDaysTheirNumbersSay) {
     const struct {
         qint32 dal1900, dal1904;
@@ -475,18 +483,19 @@ TEST_F(AltriScrittori, DatesAreTheDaysTheirNumbersSay) {
                 const auto riga = static_cast<quint16>(r);
                 celle += b::numero(riga, 0, attese[r].first, 20) +
                          rk(riga, 1, attese[r].first, 21) +
-                         mulrk(riga, 2, {attese[r].first, attese[r].first}, 20);
+                         mulrk(riga, 2, {attese[r].first, attese[r].first}, 20) +
+                         formula(riga, 4, attese[r].first, 21);
             }
             const QString percorso =
                 scrivi(QStringLiteral("date.xls"),
                        b::sheetjs(b::libro(biff8, "F", globali, celle,
-                                           static_cast<quint16>(attese.size()), 4),
+                                           static_cast<quint16>(attese.size()), 5),
                                   biff8 ? "Workbook" : "Book"));
             Celle letti;
             const LetturaXls l = leggi(percorso, letti);
             ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
             for (size_t r = 0; r < attese.size(); ++r)
-                for (int c = 1; c <= 4; ++c)
+                for (int c = 1; c <= 5; ++c)
                     EXPECT_EQ(letti[std::pair(static_cast<int>(r) + 1, c)], attese[r].second)
                         << attese[r].first << ", column " << c;
         }
