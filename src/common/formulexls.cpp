@@ -1,9 +1,9 @@
 #include "common/formulexls.h"
 
+#include "common/campixls.h"
 #include "common/librixls.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -156,6 +156,19 @@ QString testoerrore(int codice) {
     }
 }
 
+// A number in short form (RK): the high 30 bits of a double, or a whole number, either one
+// hundred times the value when its lowest bit says so.
+double numerocorto(quint32 rk) {
+    double n = 0;
+    if (rk & 0x02) {
+        n = static_cast<qint32>(rk) >> 2;
+    } else {
+        const quint64 bit = static_cast<quint64>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&n, &bit, sizeof n);
+    }
+    return rk & 0x01 ? n / 100 : n;
+}
+
 // A text result's record: BIFF8 says whether its characters take one byte or two.
 std::optional<QString> testorisultato(const QByteArray& r, bool biff8) {
     const int caratteri = u16(r, 0);
@@ -285,6 +298,8 @@ public:
         return true;
     }
 
+    bool finito() const { return i_ >= parti_.size(); }
+
 private:
     void avanza(qint64 n) {
         o_ += n;
@@ -375,6 +390,20 @@ bool forsenonperlalibreria(quint32 caratteri) {
     return caratteri == 0 || 3 + 2LL * caratteri > massimorecord;
 }
 
+// A number format's code (FORMAT): its index, then its text; none when it does not hold it.
+std::optional<QString> codiceformato(const QByteArray& dati, bool biff8, quint16 codifica) {
+    QString codice;
+    if (biff8) {
+        Spezzato s({dati});
+        const auto caratteri = s.salta(2) ? s.numero(2) : std::nullopt;
+        const auto forma = caratteri ? s.numero(1) : std::nullopt;
+        if (!forma || !s.caratteri(*caratteri, *forma & 0x01, &codice)) return std::nullopt;
+    } else if (dati.size() >= 3) {
+        codice = dacodifica(dati.mid(3, static_cast<quint8>(dati[2])), codifica);
+    }
+    return codice;
+}
+
 } // namespace
 
 bool LibroXls::testisani() const {
@@ -396,6 +425,8 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) 
     if (p < 0 || tipo != 0x0809) return std::nullopt;
     libro.biff8_ = u16(dati, 0) == 0x0600;
     std::vector<qint64> inizi;
+    std::vector<quint16> formati; // each cell format's number format
+    std::map<quint16, QString> codici;
     while (p >= 0 && tipo != 0x000A) {
         p = record(d, p, &tipo, &dati);
         if (tipo == 0x002F) { // its records are not readable as they are
@@ -404,6 +435,20 @@ std::optional<LibroXls> LibroXls::apri(const QString& percorso, bool* protetto) 
         }
         if (tipo == 0x0085) inizi.push_back(u32(dati, 0));
         if (tipo == 0x0042 && dati.size() >= 2) libro.codifica_ = u16(dati, 0);
+        if (tipo == 0x0022) libro.dal1904_ = u16(dati, 0) != 0;
+        if (tipo == 0x00E0) formati.push_back(u16(dati, 2));
+        if (tipo == 0x041E)
+            codici[u16(dati, 0)] = codiceformato(dati, libro.biff8_, libro.codifica_).value_or("");
+    }
+    // The library takes the formats built in for what they are, whatever the book names them.
+    for (const quint16 f : formati) {
+        FormaCella forma;
+        const auto codice = codici.find(f);
+        if (codice != codici.end()) forma.forma = formanumero(codice->second, &forma.trascorso);
+        if ((f >= 14 && f <= 17) || (f >= 18 && f <= 22) || (f >= 45 && f <= 47))
+            forma.forma = f <= 17 ? Forma::Data : f == 22 ? Forma::DataOra : Forma::Ora;
+        if (f == 46 && codice == codici.end()) forma.trascorso = 'h'; // [h]:mm:ss
+        libro.formecelle_.push_back(forma);
     }
     for (const qint64 inizio : inizi) {
         const qint64 dopo = inizio < d.size() ? record(d, inizio, &tipo, &dati) : -1;
@@ -489,85 +534,74 @@ bool testodentro(const QByteArray& dati, qint64 p, int conta, bool biff8) {
     return p + 1 + caratteri * larghezza <= dati.size();
 }
 
-// A BIFF5 book's bytes of text in its code page.
-QString dacodifica(const QByteArray& byte, quint16 codifica) {
-    const QByteArray nome = codifica == 0x8000 || codifica == 10000 ? QByteArray("macintosh")
-                            : codifica == 367                       ? QByteArray("US-ASCII")
-                                              : "windows-" + QByteArray::number(codifica);
-    QStringDecoder decodifica(nome.constData());
-    return decodifica.isValid() ? decodifica.decode(byte) : QString::fromLatin1(byte);
-}
-
-// The text of a text cell whose characters run on from its record (dati) into the records
-// that go on with it, from dopo: none when they do not hold it.
-std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByteArray& dati,
-                                    bool biff8, quint16 codifica) {
+// A record's data (dati), then that of the records that go on with it (CONTINUE), from dopo.
+std::vector<QByteArray> conseguiti(const QByteArray& d, qint64 dopo, const QByteArray& dati) {
     std::vector<QByteArray> parti{dati};
     quint16 tipo = 0;
     QByteArray seguito;
     for (qint64 q; (q = record(d, dopo, &tipo, &seguito)) >= 0 && tipo == 0x003C; dopo = q)
         parti.push_back(seguito);
+    return parti;
+}
+
+// The text of a text cell whose characters run on from its record (dati) into the records
+// that go on with it, from dopo: none when they do not hold it, or more.
+std::optional<QString> testoseguito(const QByteArray& d, qint64 dopo, const QByteArray& dati,
+                                    bool biff8, quint16 codifica) {
+    const std::vector<QByteArray> parti = conseguiti(d, dopo, dati);
     const qint64 caratteri = u16(dati, 6);
     if (parti.size() == 1 || dati.size() < 8) return std::nullopt;
     if (biff8) {
         Spezzato s(parti);
         QString testo;
         const auto forma = s.salta(8) ? s.numero(1) : std::nullopt;
-        if (!forma || !s.caratteri(caratteri, *forma & 0x01, &testo)) return std::nullopt;
+        if (!forma || !s.caratteri(caratteri, *forma & 0x01, &testo) || !s.finito())
+            return std::nullopt;
         return testo;
     }
     // BIFF5 says nothing of the width where the characters go on: a byte each.
     QByteArray byte = dati.mid(8);
-    for (size_t i = 1; i < parti.size() && byte.size() < caratteri; ++i)
+    for (size_t i = 1; i < parti.size(); ++i)
         byte += parti[i];
-    if (byte.size() < caratteri) return std::nullopt;
-    return dacodifica(byte.left(caratteri), codifica);
+    if (byte.size() != caratteri) return std::nullopt;
+    return dacodifica(byte, codifica);
 }
 
-// What a number format's code shows a number as, read as the spreadsheets read it: quoted
-// texts, a character after "\\", "_" or "*", and colours or conditions in brackets are no part
-// of it ([h], [mm], [ss] are elapsed time), nor is any section after the first; an "m" is the
-// minutes after an hour or before seconds, else the month.
-enum class Forma { Numero, Data, Ora, DataOra };
-
-Forma formanumero(const QString& codice) {
-    bool data = false, ora = false;
-    QChar prima;         // the last of the letters y, d, h, s met
-    qsizetype mese = -1; // an "m" that is the month unless seconds come before another letter
-    for (qsizetype i = 0; i < codice.size(); ++i) {
-        const QChar c = codice[i].toLower();
-        if (c == u'"') {
-            if ((i = codice.indexOf(u'"', i + 1)) < 0) break;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype fine = codice.indexOf(u']', i);
-            const QString dentro = codice.mid(i + 1, fine < 0 ? -1 : fine - i - 1).toLower();
-            if (!dentro.isEmpty() && QStringLiteral("hms").contains(dentro[0]) &&
-                dentro.count(dentro[0]) == dentro.size())
-                ora = true, prima = dentro[0];
-            if (fine < 0) break;
-            i = fine;
-        } else if (c == u';') {
-            break;
-        } else if (codice.mid(i, 5).compare(QStringLiteral("am/pm"), Qt::CaseInsensitive) == 0) {
-            i += 4;
-        } else if (c == u'y' || c == u'd' || c == u'h' || c == u's') {
-            if (c == u's' && mese >= 0) mese = -1, ora = true;
-            if (mese >= 0) data = true, mese = -1;
-            (c == u'y' || c == u'd' ? data : ora) = true;
-            prima = c;
-        } else if (c == u'm') {
-            if (prima == u'h')
-                ora = true;
-            else if (mese < 0)
-                mese = i;
-            while (i + 1 < codice.size() && codice[i + 1].toLower() == u'm')
-                ++i;
-        }
+// The text of a rich text cell (RSTRING) whose record is dati, the records that go on with it
+// from dopo: its text, then its runs of formats (BIFF5 counts them in a byte, two bytes each;
+// BIFF8 in two, four bytes each), and nothing after them; none when they do not hold that.
+// gnumeric runs a long one on into the next record as if it were one; a text of BIFF8 that
+// runs on begins each record it goes on into with a byte that says its characters' width.
+std::optional<QString> testoricco(const QByteArray& d, qint64 dopo, const QByteArray& dati,
+                                  bool biff8, quint16 codifica) {
+    const std::vector<QByteArray> parti = conseguiti(d, dopo, dati);
+    QByteArray tutto;
+    for (const QByteArray& parte : parti)
+        tutto += parte;
+    if (tutto.size() < 9) return std::nullopt;
+    const qint64 caratteri = u16(tutto, 6);
+    if (!biff8) {
+        const qint64 fine = 8 + caratteri;
+        if (fine >= tutto.size() || tutto.size() != fine + 1 + 2 * static_cast<quint8>(tutto[fine]))
+            return std::nullopt;
+        return dacodifica(tutto.mid(8, caratteri), codifica);
     }
-    if (mese >= 0) data = true;
-    return data && ora ? Forma::DataOra : data ? Forma::Data : ora ? Forma::Ora : Forma::Numero;
+    const bool larghi = static_cast<quint8>(tutto[8]) & 0x01;
+    const qint64 fine = 9 + caratteri * (larghi ? 2 : 1);
+    if (fine + 2 <= tutto.size() && tutto.size() == fine + 2 + 4 * u16(tutto, fine)) {
+        if (!larghi) return QString::fromLatin1(tutto.constData() + 9, caratteri);
+        QString t;
+        for (qint64 i = 0; i < caratteri; ++i)
+            t += QChar(u16(tutto, 9 + 2 * i));
+        return t;
+    }
+    Spezzato s(parti);
+    QString t;
+    const auto forma = s.salta(8) ? s.numero(1) : std::nullopt;
+    if (!forma || !s.caratteri(caratteri, *forma & 0x01, &t)) return std::nullopt;
+    const auto formati = s.numero(2);
+    if (!formati || !s.salta(4LL * *formati) || !s.finito()) return std::nullopt;
+    return t;
 }
 
 // The length of a record of a kind whose fields stand where they are: a start, the code page,
@@ -600,6 +634,8 @@ bool LibroXls::recordsani() const {
         if (tipo == 0x0809) ++dentro;
         if (dentro == 0) break;
         if (tipo == 0x000A) --dentro;
+        // A chart's records are others of the same kinds.
+        if (dentro == 1 && !lunghezzagiusta(tipo, dati, biff8_)) return false;
         bool sano = true;
         switch (tipo) {
         case 0x041E: // a number format: its index, then its text
@@ -611,6 +647,9 @@ bool LibroXls::recordsani() const {
         case 0x0204: // a text cell: row, column, format, then its text, which may run on
             sano = testodentro(dati, 6, 2, biff8_) ||
                    testoseguito(d_, p, dati, biff8_, codifica_).has_value();
+            break;
+        case 0x00D6: // a rich text cell: the same, then its formats' runs
+            sano = testoricco(d_, p, dati, biff8_, codifica_).has_value();
             break;
         case 0x00BD: // numbers of a row: row, first column, 6 bytes a column, last column
         case 0x00BE: // empty cells with a format: the same, 2 bytes a column
@@ -659,6 +698,26 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
         }
         esito.valori[cella] = valore;
     };
+    auto testo = [&](const std::pair<int, int>& cella, const QString& t) {
+        if (static_cast<qsizetype>(esito.testi.size()) >= massimecelle) {
+            esito.troppe = true;
+            return;
+        }
+        esito.testi[cella] = t;
+    };
+    // A number under the cell format at formato: a date's or a time's text when it shows one.
+    auto data = [&](const std::pair<int, int>& cella, quint16 formato, double n) {
+        if (formato >= formecelle_.size() || formecelle_[formato].forma == Forma::Numero) {
+            tieni(cella, n);
+            return;
+        }
+        const FormaCella& f = formecelle_[formato];
+        const QVariant t = testodataxls(n, dal1904_, f.forma, f.trascorso);
+        if (t.typeId() == QMetaType::QString)
+            testo(cella, t.toString());
+        else
+            tieni(cella, t);
+    };
 
     std::optional<std::pair<int, int>> intesto; // a formula whose text comes next
     // A chart inside the sheet, from its start to its end, holds none of the sheet's cells.
@@ -690,6 +749,36 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
             }
             continue;
         }
+        if (tipo == 0x00D6 && dati.size() >= 8) { // a rich text, its formats dropped
+            const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
+            if (cella.first > righe || cella.second > colonne) continue;
+            if (const auto t = testoricco(d, p, dati, biff8, codifica_)) testo(cella, *t);
+            continue;
+        }
+        if (tipo == 0x0203 || tipo == 0x027E || tipo == 0x00BD) {
+            // Numbers, one a record or a run of them in short form, each with its format: the
+            // dates and times among them.
+            const bool corto = tipo != 0x0203;
+            const qint64 ciascuna = tipo == 0x00BD ? 6 : 0;
+            const int prima = u16(dati, 2);
+            const qint64 quante = tipo == 0x00BD ? (dati.size() - 6) / 6 : 1;
+            for (qint64 k = 0; k < quante; ++k) {
+                const qint64 q = 4 + k * ciascuna;
+                const quint16 formato = u16(dati, q);
+                const std::pair<int, int> cella{u16(dati, 0) + 1, prima + static_cast<int>(k) + 1};
+                if (formato >= formecelle_.size() || formecelle_[formato].forma == Forma::Numero ||
+                    dati.size() < q + (corto ? 6 : 10) || cella.first > righe ||
+                    cella.second > colonne)
+                    continue;
+                double n = 0;
+                if (corto)
+                    n = numerocorto(u32(dati, q + 2));
+                else
+                    std::memcpy(&n, dati.constData() + q + 2, sizeof n);
+                data(cella, formato, n);
+            }
+            continue;
+        }
         if (tipo == 0x0205 && errorecella(dati)) {
             const std::pair<int, int> cella{u16(dati, 0) + 1, u16(dati, 2) + 1};
             if (cella.first <= righe && cella.second <= colonne)
@@ -709,7 +798,7 @@ FormuleXls LibroXls::valori(int indice, qint64 righe, qint64 colonne) const {
         if (u16(dati, 12) != 0xFFFF) {
             double n = 0;
             std::memcpy(&n, dati.constData() + 6, sizeof n);
-            tieni(cella, n);
+            data(cella, u16(dati, 4), n);
             continue;
         }
         switch (static_cast<quint8>(dati[6])) {
@@ -747,17 +836,10 @@ void poni16(char* d, qint64 p, quint16 v) {
 // character for its length. In place, what it holds is put as the few letters that make it
 // take the format for what it is.
 void formaperlalibreria(char* d, qint64 p, const QByteArray& dati, bool biff8, quint16 codifica) {
-    QString codice;
-    if (biff8) {
-        Spezzato s({dati});
-        const auto caratteri = s.salta(2) ? s.numero(2) : std::nullopt;
-        const auto forma = caratteri ? s.numero(1) : std::nullopt;
-        if (!forma || !s.caratteri(*caratteri, *forma & 0x01, &codice)) return;
-    } else if (dati.size() >= 3) {
-        codice = dacodifica(dati.mid(3, static_cast<quint8>(dati[2])), codifica);
-    }
+    const auto codice = codiceformato(dati, biff8, codifica);
+    if (!codice) return;
     static const char* const lettere[] = {"0", "md", "hm", "ymdh"};
-    const QByteArray segno = lettere[static_cast<int>(formanumero(codice))];
+    const QByteArray segno = lettere[static_cast<int>(formanumero(*codice))];
     if (biff8 && dati.size() >= 5 + segno.size()) {
         poni16(d, p + 2, static_cast<quint16>(segno.size()));
         d[p + 4] = 0;

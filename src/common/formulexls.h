@@ -4,6 +4,8 @@
 // this reads them from there.
 #pragma once
 
+#include "common/campixls.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -20,8 +22,9 @@ struct FormuleXls {
     int illeggibili = 0; // formula cells whose value could not be read
     bool troppe = false; // more values than a sheet holds (massimecelle): those past it dropped
     // (row, column) from 1: the text cells the library is not given (their text longer than it
-    // takes, or run on into the records after its own), as the walk read them; an empty one
-    // holds nothing.
+    // takes, or run on into the records after its own, or a rich text's), as the walk read
+    // them, and the dates and times it reads wrong, as testodataxls gives them; an empty one
+    // holds nothing. A date that is no day is among valori, as its number.
     std::map<std::pair<int, int>, QString> testi;
 };
 
@@ -54,11 +57,13 @@ public:
     // holds what it declares (a number format's text, a sheet's name, a text cell, the cells
     // of a run), every sheet has a name, and every record of a length of its own (a start, a
     // cell format, a sheet's grid …) has it at least: the library reads past the record as far
-    // as the record says, or as its kind is long.
+    // as the record says, or as its kind is long. A row, a grid, a font, a text cell or a
+    // formula is as long as what it holds, no longer (lunghezzagiusta): one longer hides the
+    // records after it from both walks.
     bool recordsani() const;
     // The values of the formulas of the sheet at indice (from 0, in the workbook's order) that
-    // fall inside its first righe rows and colonne columns, and the errors and texts it is not
-    // given.
+    // fall inside its first righe rows and colonne columns, and the errors, texts and dates it
+    // is not given or reads wrong.
     FormuleXls valori(int indice, qint64 righe, qint64 colonne) const;
     // The stream as the library reads it, for a workbook the walks found sound: the shared
     // texts laid out again with none cut between records (one too long for a record left to
@@ -74,6 +79,13 @@ private:
     std::map<quint32, QString> lunghi_; // the shared texts too long for the library, by index
     quint16 codifica_ = 1252;           // the code page of a BIFF5 book's texts
     bool testisani_ = true;             // as testisani answers, found when it is opened
+    // What each cell format (by its index) shows a number as, the unit of an elapsed time.
+    struct FormaCella {
+        Forma forma = Forma::Numero;
+        char trascorso = 0;
+    };
+    std::vector<FormaCella> formecelle_;
+    bool dal1904_ = false; // the book's date system
 };
 
 // The same for one use, from the file.

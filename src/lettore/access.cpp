@@ -56,6 +56,62 @@ qint64 avvisiscritti() {
     return contati ? scrittiavvisi : -1;
 }
 
+// The bytes a fixed column of a kind takes in a row (a yes/no none: it is its bit of the null
+// mask); -1 for a kind that is variable, or none.
+int fissa(int tipo) {
+    switch (tipo) {
+    case MDB_BOOL:
+        return 0;
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+    case MDB_COMPLEX:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return -1;
+    }
+}
+
+bool variabile(int tipo) {
+    return tipo == MDB_TEXT || tipo == MDB_MEMO || tipo == MDB_OLE || tipo == MDB_BINARY;
+}
+
+// Whether each column's entry agrees with itself and with the others on the rows' layout: its
+// kind one Access has, fixed or variable as its kind is, a fixed one as long as its kind, and
+// the fixed values side by side from the row's start, none over another, none apart when no
+// column has been deleted (whose bytes may still stand between them). libmdb reads a value as
+// its entry says, the bytes beside it included.
+bool colonnesane(MdbTableDef* t, bool senzacancellate) {
+    std::vector<std::pair<int, int>> fisse; // where each fixed value begins and ends
+    for (guint c = 0; c < t->num_cols; ++c) {
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        const int dimensione = fissa(col->col_type);
+        if (!col->is_fixed) {
+            if (!variabile(col->col_type)) return false;
+            continue;
+        }
+        if (dimensione < 0 || (dimensione > 0 && col->col_size != dimensione)) return false;
+        if (dimensione > 0) fisse.emplace_back(col->fixed_offset, col->fixed_offset + dimensione);
+    }
+    std::sort(fisse.begin(), fisse.end());
+    for (size_t i = 0; i < fisse.size(); ++i) {
+        const int prima = i == 0 ? 0 : fisse[i - 1].second;
+        if (fisse[i].first < prima || (senzacancellate && fisse[i].first != prima)) return false;
+    }
+    return true;
+}
+
 // The columns of t, with massime the columns its rows may hold (those deleted since
 // included): each its own bit of the rows' null mask and, when variable, its own entry of
 // their offsets, within what a row holds; and each its own name. The names follow the
@@ -85,7 +141,7 @@ bool definizionesana(MdbTableDef* t, int massime) {
         ++variabili;
     }
     // The definition's count of variable columns may still hold those deleted.
-    return variabili <= t->num_var_cols;
+    return variabili <= t->num_var_cols && colonnesane(t, static_cast<int>(t->num_cols) == massime);
 }
 
 // The columns of t that a row must hold a value in, by their place among its columns: those its

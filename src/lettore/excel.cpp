@@ -29,6 +29,13 @@ bool pieno(const FreeXL_CellValue& v) {
     }
 }
 
+// A date or time, which the walk reads from the cell's number (the library counts a 29
+// February in every fourth year, and a time in the day's last half second as 24:00:00).
+bool data(const FreeXL_CellValue& v) {
+    return v.type == FREEXL_CELL_DATE || v.type == FREEXL_CELL_DATETIME ||
+           v.type == FREEXL_CELL_TIME;
+}
+
 // A cell that holds something into the answer, texts as freexl gives them (UTF-8), dates as
 // the programs write them, and a date's time of day, when its format shows one, after it as
 // freexl gives a time ("14:30:00").
@@ -99,7 +106,8 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
                     return r.fine(LetturaXls::NonXls);
                 }
                 const int riga = static_cast<int>(r0) + 1, colonna = c0 + 1;
-                // What the walk read where freexl reads nothing: a text, a formula's value.
+                // What the walk read where freexl reads nothing or wrong: a text, a date, a
+                // formula's value.
                 const QString* testo = nullptr;
                 const QVariant* formula = nullptr;
                 if (const auto t = formule.testi.empty() ? formule.testi.end()
@@ -107,10 +115,12 @@ bool leggifoglio(RispostaXls& r, const void* xls, const std::optional<LibroXls>&
                     t != formule.testi.end()) {
                     if (t->second.isEmpty()) continue;
                     testo = &t->second;
-                } else if (!pieno(v)) {
+                } else if (!pieno(v) || data(v)) {
                     const auto f = formule.valori.find({riga, colonna});
-                    if (f == formule.valori.end()) continue;
-                    formula = &f->second;
+                    if (f != formule.valori.end())
+                        formula = &f->second;
+                    else if (!pieno(v))
+                        continue;
                 }
                 if (passo == 0) {
                     if (++l.celle > massimecelle) {

@@ -1,6 +1,7 @@
 #include "office/formato.h"
 
-#include <QDate>
+#include "common/campixls.h"
+
 #include <QLocale>
 #include <cmath>
 #include <utility>
@@ -76,7 +77,12 @@ bool formatodata(const QString& formato) {
             ++i;
             continue;
         }
-        if (c == u'[') parentesi = true;
+        if (c == u'[') {
+            // An elapsed time: [h], [mm], [ss]…
+            const qsizetype fine = formato.indexOf(u']', i);
+            if (unitatrascorsa(formato.mid(i + 1, fine < 0 ? -1 : fine - i - 1))) data = true;
+            parentesi = true;
+        }
         if (c == u']') parentesi = false;
         if (parentesi) continue;
         if (c == u'0' || c == u'#') return false;
@@ -86,17 +92,18 @@ bool formatodata(const QString& formato) {
     return data;
 }
 
-// A workbook's serial day number as a date and time: day 1 is 1 January 1900, and the
-// workbooks count a 29 February 1900 that never was.
+// A workbook's serial day number as a date and time (giornoxls), to the second: the last half
+// second of a day is the next day's first.
 QString applicadata(double seriale, const QString& formato) {
     if (!(seriale >= 0 && seriale < 2958466)) return numerogenerale(seriale);
-    double giorni = std::floor(seriale);
-    int secondi = static_cast<int>(std::lround((seriale - giorni) * 86400));
-    if (secondi >= 86400) {
-        secondi -= 86400;
-        giorni += 1;
-    }
-    const QDate data = QDate(1899, 12, giorni < 61 ? 31 : 30).addDays(static_cast<qint64>(giorni));
+    const qint64 tutti = std::llround(seriale * 86400); // the seconds since day 0
+    const qint64 giorni = tutti / 86400;
+    const int secondi = static_cast<int>(tutti % 86400);
+    const auto giorno = giornoxls(giorni, false);
+    if (!giorno) return numerogenerale(seriale);
+    // The workbooks count the days of the week on from the 29 February 1900 that never was.
+    const int settimana = static_cast<int>((giorni + 6) % 7); // 0 Sunday
+    const int giornosettimana = settimana == 0 ? 7 : settimana;
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     QString f = formato;
     if (const qsizetype sezione = f.indexOf(u';'); sezione >= 0) f.truncate(sezione);
@@ -129,14 +136,22 @@ QString applicadata(double seriale, const QString& formato) {
             continue;
         }
         if (c == u'[') {
+            // An elapsed time in hours, minutes or seconds, as many digits at least as letters.
             const qsizetype fine = f.indexOf(u']', i);
+            const QString dentro = f.mid(i + 1, fine < 0 ? -1 : fine - i - 1);
+            if (const char unita = unitatrascorsa(dentro)) {
+                const qint64 secondiunita = unita == 'h' ? 3600 : unita == 'm' ? 60 : 1;
+                testo += QStringLiteral("%1").arg(
+                    tutti / secondiunita, static_cast<int>(dentro.size()), 10, QLatin1Char('0'));
+                ora = unita == 'h';
+            }
             i = fine < 0 ? f.size() : fine + 1;
             continue;
         }
         if (c == u'd') {
-            testo += n >= 4   ? italiano.dayName(data.dayOfWeek())
-                     : n == 3 ? italiano.dayName(data.dayOfWeek(), QLocale::ShortFormat)
-                              : dueoquattro(data.day(), static_cast<int>(n));
+            testo += n >= 4   ? italiano.dayName(giornosettimana)
+                     : n == 3 ? italiano.dayName(giornosettimana, QLocale::ShortFormat)
+                              : dueoquattro(giorno->giorno, static_cast<int>(n));
         } else if (c == u'm') {
             // Minutes after an hour or before seconds, the month otherwise.
             qsizetype dopo = i + n;
@@ -146,11 +161,11 @@ QString applicadata(double seriale, const QString& formato) {
             if (minuti)
                 testo += dueoquattro(secondi / 60 % 60, static_cast<int>(n));
             else
-                testo += n >= 4   ? italiano.monthName(data.month())
-                         : n == 3 ? italiano.monthName(data.month(), QLocale::ShortFormat)
-                                  : dueoquattro(data.month(), static_cast<int>(n));
+                testo += n >= 4   ? italiano.monthName(giorno->mese)
+                         : n == 3 ? italiano.monthName(giorno->mese, QLocale::ShortFormat)
+                                  : dueoquattro(giorno->mese, static_cast<int>(n));
         } else if (c == u'y') {
-            testo += n <= 2 ? dueoquattro(data.year() % 100, 2) : QString::number(data.year());
+            testo += n <= 2 ? dueoquattro(giorno->anno % 100, 2) : QString::number(giorno->anno);
         } else if (c == u'h') {
             testo += dueoquattro(dodici ? (ore + 11) % 12 + 1 : ore,
                                  static_cast<int>(std::min<qsizetype>(n, 2)));

@@ -1,5 +1,6 @@
 #include "office/leggifoglio.h"
 
+#include "common/campixls.h"
 #include "common/lettore.h"
 #include "common/zipdinamico.h"
 #include "office/formato.h"
@@ -598,9 +599,14 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         const auto cartella = membro(archivio, nomecartella, &motivo);
         if (!cartella) break;
         QString id;
+        bool dal1904 = false; // the book counts its days from 1904
         ParteXml x(*cartella);
         while (!x.atEnd() && id.isEmpty()) {
             x.readNext();
+            if (x.isStartElement() && x.name() == u"workbookPr") {
+                const QString sistema = attributo(x, "date1904");
+                dal1904 = sistema == u"1" || sistema == u"true";
+            }
             if (x.isStartElement() && x.name() == u"sheet") {
                 f.nome = attributo(x, "name");
                 for (const auto& a : x.attributes())
@@ -656,6 +662,14 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         const auto formati = stili ? leggistili(*stili, nomestili, &motivo) : Stili{};
         if (!formati) break;
         riuscito = leggipagina(*dati, pagina, *testi, *formati, &f, &motivo);
+        // The sheet counts its days from 1900, as it saves them: a date of a book that counts
+        // from 1904 is 1,462 days further on, a time alone the same time.
+        if (dal1904)
+            for (CellaLetta& c : f.celle)
+                if (!c.formula && c.valore.typeId() == QMetaType::Double &&
+                    (formanumero(c.formato) == Forma::Data ||
+                     formanumero(c.formato) == Forma::DataOra))
+                    c.valore = c.valore.toDouble() + 1462;
         if (!riuscito && motivo.isEmpty()) motivo = danneggiato(pagina);
     } while (false);
     zip_discard(archivio);

@@ -351,4 +351,201 @@ TEST_F(AltriScrittori, WhatCannotBeReadIsSaidForWhatItIs) {
     }
 }
 
+// A number in short form (RK) that is a whole one, and a run of them (MULRK) from colonna.
+QByteArray rk(quint16 riga, quint16 colonna, qint32 n, quint16 formato) {
+    return b::record(0x027E, b::le16(riga) + b::le16(colonna) + b::le16(formato) +
+                                 b::le32(static_cast<quint32>(n) << 2 | 2));
+}
+QByteArray mulrk(quint16 riga, quint16 colonna, const std::vector<qint32>& numeri,
+                 quint16 formato) {
+    QByteArray d = b::le16(riga) + b::le16(colonna);
+    for (const qint32 n : numeri)
+        d += b::le16(formato) + b::le32(static_cast<quint32>(n) << 2 | 2);
+    return b::record(0x00BD, d + b::le16(static_cast<quint16>(colonna + numeri.size() - 1)));
+}
+
+// A formula's cell whose last value is valore (its tokens those of "=42").
+QByteArray formula(quint16 riga, quint16 colonna, double valore, quint16 formato) {
+    return b::record(0x0006, b::le16(riga) + b::le16(colonna) + b::le16(formato) +
+                                 QByteArray(reinterpret_cast<const char*>(&valore), 8) +
+                                 b::le16(0) + b::le32(0) + b::le16(3) +
+                                 QByteArray("\x1E\x2A\x00", 3));
+}
+
+// A cell whose text has a bold, italic or coloured word is read with its text as written, the
+// formats dropped: gnumeric's rich text cells (RSTRING) of both versions, one of 9,000
+// characters run on into the records after it, as gnumeric itself writes them; xlwt's and
+// LibreOffice's, shared texts with runs of formats.
+TEST_F(AltriScrittori, RichTextsAreReadAsWritten) {
+    const QString lungo = QStringLiteral("abcdefghij").repeated(900);
+    const Celle gnumeric = {
+        {{1, 1}, "Nome"},
+        {{1, 2}, "Note"},
+        {{1, 3}, "Importo"},
+        {{2, 1}, "Studio Bianchi & C."},
+        {{2, 2}, "pagamento urgente"},
+        {{2, 3}, 1200.5},
+        {{3, 1}, "Rossi Mario"},
+        {{3, 2}, "Città di Forlì"},
+        {{3, 3}, 30.0},
+        {{4, 1}, "Caffè Nero srl"},
+        {{4, 2}, "tutto in grassetto € 5"},
+        {{4, 3}, 0.0},
+        {{5, 1}, lungo},
+    };
+    for (const char* nome : {"ricco5.xls", "ricco8.xls"}) {
+        SCOPED_TRACE(nome);
+        const QString percorso =
+            QString::fromStdString((testsupport::oraclesDir() / "excel" / nome).string());
+        Celle celle;
+        const LetturaXls l = leggi(percorso, celle);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        EXPECT_EQ(celle, gnumeric);
+        const TabellaSorgente t = aprisorgente(true, percorso)->leggi(QStringLiteral("Clienti"));
+        ASSERT_EQ(t.righe.size(), 4);
+        EXPECT_EQ(t.righe[0], (QStringList{"Studio Bianchi & C.", "pagamento urgente", "1200,5"}));
+    }
+    // xlwt's, a shared text with a run of formats.
+    const QString xlwt = QString::fromStdString(folder()) + QStringLiteral("xlwt.xls");
+    ASSERT_TRUE(testsupport::scrivixlwt(
+        QStringLiteral("import sys, xlwt\n"
+                       "w = xlwt.Workbook(encoding='utf-8'); s = w.add_sheet('F')\n"
+                       "g = xlwt.Font(); g.bold = True\n"
+                       "s.write_rich_text(0, 0, ['Studio ', ('Bianchi', g), ' & C.'])\n"
+                       "s.write_rich_text(0, 1, [('Città', g), ' di Forlì'])\n"
+                       "w.save(sys.argv[1])\n"),
+        {xlwt}));
+    // LibreOffice's: each text says it has runs (0x08) and how many after its length, and the
+    // runs (4 bytes each) follow its characters.
+    const auto ricco = [](const QString& t, const std::vector<quint16>& inizi) {
+        QByteArray d = b::le16(static_cast<quint16>(t.size())) + QByteArray(1, 0x08) +
+                       b::le16(static_cast<quint16>(inizi.size())) + t.toLatin1();
+        for (const quint16 i : inizi)
+            d += b::le16(i) + b::le16(1);
+        return d;
+    };
+    const QByteArray sst = b::record(
+        0x00FC, b::le32(2) + b::le32(2) + ricco(QStringLiteral("Studio Bianchi & C."), {7, 14}) +
+                    ricco(QStringLiteral("Città di Forlì"), {0, 5}));
+    const QString libreoffice = scrivi(
+        QStringLiteral("libreoffice.xls"),
+        b::sheetjs(b::libro(true, "F", sst, b::condiviso(0, 0, 0) + b::condiviso(0, 1, 1), 1, 2),
+                   "Workbook"));
+    for (const QString& percorso : {xlwt, libreoffice}) {
+        SCOPED_TRACE(percorso.toStdString());
+        Celle celle;
+        const LetturaXls l = leggi(percorso, celle);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        EXPECT_EQ(celle, (Celle{{{1, 1}, "Studio Bianchi & C."}, {{1, 2}, "Città di Forlì"}}));
+    }
+}
+
+// A date is the day its number says in the book's date system, 1900 or 1904, whichever record
+// holds the number (a formula's last value included): 2100, 2200, 2300 and 2500 are no leap years,
+// 2400 is; the 1900 system's day 60 is the 29 February 1900 it counts. A number past 31/12/9999 is
+// no date, and stays a number.
+TEST_F(AltriScrittori, DatesAreTheDaysTheirNumbersSay) {
+    const struct {
+        qint32 dal1900, dal1904;
+        const char* data;
+    } date[] = {
+        {73109, 71647, "28/02/2100"},     {73110, 71648, "01/03/2100"},
+        {73415, 71953, "31/12/2100"},     {73416, 71954, "01/01/2101"},
+        {109633, 108171, "28/02/2200"},   {109634, 108172, "01/03/2200"},
+        {146158, 144696, "01/03/2300"},   {182682, 181220, "29/02/2400"},
+        {182683, 181221, "01/03/2400"},   {219207, 217745, "01/03/2500"},
+        {1132419, 1130957, "15/06/5000"}, {2958465, 2957003, "31/12/9999"},
+    };
+    for (const bool biff8 : {false, true})
+        for (const bool dal1904 : {false, true}) {
+            SCOPED_TRACE(std::string(biff8 ? "BIFF8" : "BIFF5") + (dal1904 ? ", 1904" : ", 1900"));
+            // The book's format 20 a date of its own, 21 the date built in (14).
+            const QByteArray globali = (dal1904 ? b::data1904(true) : QByteArray()) +
+                                       b::formato(biff8, 164, QStringLiteral("dd/mm/yyyy")) +
+                                       b::xf(biff8, 164) + b::xf(biff8, 14);
+            std::vector<std::pair<qint32, QVariant>> attese;
+            for (const auto& d : date)
+                attese.emplace_back(dal1904 ? d.dal1904 : d.dal1900, d.data);
+            if (dal1904) {
+                attese.emplace_back(0, "01/01/1904");
+                attese.emplace_back(1, "02/01/1904");
+                attese.emplace_back(2957004, 2957004.0);
+            } else {
+                attese.emplace_back(1, "01/01/1900");
+                attese.emplace_back(59, "28/02/1900");
+                attese.emplace_back(60, "29/02/1900");
+                attese.emplace_back(61, "01/03/1900");
+                attese.emplace_back(2958466, 2958466.0);
+            }
+            // Each number as a number, in short form, and twice in a run.
+            QByteArray celle;
+            for (size_t r = 0; r < attese.size(); ++r) {
+                const auto riga = static_cast<quint16>(r);
+                celle += b::numero(riga, 0, attese[r].first, 20) +
+                         rk(riga, 1, attese[r].first, 21) +
+                         mulrk(riga, 2, {attese[r].first, attese[r].first}, 20) +
+                         formula(riga, 4, attese[r].first, 21);
+            }
+            const QString percorso =
+                scrivi(QStringLiteral("date.xls"),
+                       b::sheetjs(b::libro(biff8, "F", globali, celle,
+                                           static_cast<quint16>(attese.size()), 5),
+                                  biff8 ? "Workbook" : "Book"));
+            Celle letti;
+            const LetturaXls l = leggi(percorso, letti);
+            ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+            for (size_t r = 0; r < attese.size(); ++r)
+                for (int c = 1; c <= 5; ++c)
+                    EXPECT_EQ(letti[std::pair(static_cast<int>(r) + 1, c)], attese[r].second)
+                        << attese[r].first << ", column " << c;
+        }
+}
+
+// A time in the day's last half second is the next day's first second, a time before it the
+// day's last; under an elapsed format ([h], [mm], [s], the format 46 built in) the hours,
+// minutes or seconds in full, a day and a half 36 hours.
+TEST_F(AltriScrittori, TimesAreToTheSecondAndElapsedTimesInFull) {
+    for (const bool biff8 : {false, true}) {
+        SCOPED_TRACE(biff8 ? "BIFF8" : "BIFF5");
+        const QString formati[] = {"dd/mm/yyyy hh:mm:ss", "hh:mm:ss", "[h]:mm:ss", "[mm]:ss",
+                                   "[s]"};
+        QByteArray globali;
+        for (int i = 0; i < 5; ++i)
+            globali += b::formato(biff8, static_cast<quint16>(164 + i), formati[i]);
+        for (int i = 0; i < 5; ++i)
+            globali += b::xf(biff8, static_cast<quint16>(164 + i));
+        globali += b::xf(biff8, 46) + b::xf(biff8, 22); // cell formats 25 and 26
+        const double primo = 46082 + 86399.4 / 86400, ultimo = 46082 + 86399.6 / 86400;
+        const struct {
+            double numero;
+            quint16 formato;
+            const char* mostra;
+        } casi[] = {
+            {primo, 20, "01/03/2026 23:59:59"},
+            {ultimo, 20, "02/03/2026 00:00:00"},
+            {ultimo, 26, "02/03/2026 00:00:00"},
+            {primo, 21, "23:59:59"},
+            {ultimo, 21, "00:00:00"},
+            {1.5, 21, "12:00:00"},
+            {1.5, 22, "36:00:00"},
+            {1.5 + 61.0 / 86400, 25, "36:01:01"},
+            {1.5, 23, "2160:00"},
+            {1.5, 24, "129600"},
+        };
+        QByteArray celle;
+        for (size_t i = 0; i < std::size(casi); ++i)
+            celle += b::numero(static_cast<quint16>(i), 0, casi[i].numero, casi[i].formato);
+        const QString percorso =
+            scrivi(QStringLiteral("ore.xls"),
+                   b::sheetjs(b::libro(biff8, "F", globali, celle,
+                                       static_cast<quint16>(std::size(casi)), 1),
+                              biff8 ? "Workbook" : "Book"));
+        Celle letti;
+        const LetturaXls l = leggi(percorso, letti);
+        ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(percorso).toStdString();
+        for (size_t i = 0; i < std::size(casi); ++i)
+            EXPECT_EQ(letti[std::pair(static_cast<int>(i) + 1, 1)].toString(), casi[i].mostra) << i;
+    }
+}
+
 } // namespace

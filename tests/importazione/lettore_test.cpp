@@ -402,6 +402,133 @@ TEST_F(Lettore, ACellRecordShorterThanItsKindIsRefusedInEitherVersion) {
         }
 }
 
+// A record whose length says more than it holds swallows the records after it, which both
+// walks then pass over: a cell, or the format its date is shown in, lost without a word, or
+// every record after it out of step. Each kind whose length is what it holds (a row, a sheet's
+// grid, a font, a text cell, a rich text cell, a formula, an array's values after it included)
+// is refused by both programs grown by two bytes or by the whole record after it, in an Excel
+// 5/95 workbook as in a later one; as written, every cell is read.
+TEST_F(Lettore, ARecordLongerThanWhatItHoldsIsRefusedInEitherVersion) {
+    namespace b = testsupport::biff;
+    const importa::messaggitest::Ambito ambito;
+    const auto u16 = [](const QByteArray& d, qsizetype p) {
+        return static_cast<quint16>(static_cast<quint8>(d[p]) | static_cast<quint8>(d[p + 1]) << 8);
+    };
+    // A formula of the cell (0, 2) whose last value is 3: its tokens, then what they keep after
+    // them.
+    const auto formula = [](const QByteArray& gettoni, const QByteArray& dopo) {
+        const double tre = 3;
+        return b::record(0x0006, b::le16(0) + b::le16(2) + b::le16(0) +
+                                     QByteArray(reinterpret_cast<const char*>(&tre), 8) +
+                                     b::le16(0) + b::le32(0) +
+                                     b::le16(static_cast<quint16>(gettoni.size())) + gettoni +
+                                     dopo);
+    };
+    const QString libro = cartella + QStringLiteral("lungo.xls");
+    for (const bool biff8 : {false, true}) {
+        double uno = 1;
+        const QByteArray numerouno(reinterpret_cast<const char*>(&uno), 8);
+        // =SUM({1,"ab"}): an array, then SUM of one argument; the array's columns and rows less
+        // one, a number and a text after the tokens.
+        const QByteArray somma = formula(
+            QByteArray("\x60", 1) + QByteArray(7, '\0') + QByteArray("\x42\x01\x04\x00", 4),
+            QByteArray("\x01\x00\x00", 3) + QByteArray(1, 1) + numerouno + QByteArray(1, 2) +
+                (biff8 ? b::le16(2) + QByteArray(1, '\0') : QByteArray(1, 2)) + "ab");
+        const QByteArray quarantadue = formula(QByteArray("\x1E\x2A\x00", 3), {});
+        const QByteArray riga =
+            b::record(0x0208, b::le16(0) + b::le16(0) + b::le16(3) + b::le16(0x0FF) + b::le32(0) +
+                                  b::le32(0x000F0100));
+        const QByteArray testo = b::etichetta(biff8, 0, 1, QStringLiteral("Forlì"));
+        const QByteArray ricco =
+            b::record(0x00D6, b::le16(0) + b::le16(1) + b::le16(0) +
+                                  (biff8 ? b::testo8(QStringLiteral("Forlì")) + b::le16(1) +
+                                               b::le16(0) + b::le16(1)
+                                         : b::le16(5) + QStringLiteral("Forlì").toLatin1() +
+                                               QByteArray("\x01\x00\x01", 3)));
+        const QByteArray carattere = b::record(
+            0x0031, QByteArray("\xC8\x00\x00\x00\x08\x00\x90\x01\x00\x00\x00\x00\x00\x00", 14) +
+                        (biff8 ? QByteArray("\x05\x00", 2) : QByteArray(1, 5)) + "Arial");
+        // A text cell whose characters run on into a record after it (BIFF8 begins it with
+        // their width).
+        const QByteArray seguito =
+            b::record(0x003C, (biff8 ? QByteArray(1, '\0') : QByteArray()) + "efghij");
+        const QByteArray spezzato =
+            b::record(0x0204, b::le16(0) + b::le16(1) + b::le16(0) + b::le16(10) +
+                                  (biff8 ? QByteArray(1, '\0') : QByteArray()) + "abcd") +
+            seguito;
+        const QByteArray data =
+            b::formato(biff8, 164, QStringLiteral("dd/mm/yyyy")) + b::xf(biff8, 164);
+        const QByteArray dopo = b::numero(1, 0, 7) + b::numero(2, 0, 8); // the cells after it
+        const struct {
+            const char* caso;
+            QByteArray globali, celle, record;
+            QVariant primo, secondo; // the cells (1, 1) and (1, 2) or (1, 3) as written
+        } casi[] = {
+            {"a row", {}, riga + b::numero(0, 0, 5) + dopo, riga, 5.0, {}},
+            {"a sheet's grid", {}, b::numero(0, 0, 5) + dopo, b::griglia(biff8, 3, 3), 5.0, {}},
+            {"a text cell", {}, b::numero(0, 0, 5) + testo + dopo, testo, 5.0, "Forlì"},
+            {"a rich text cell", {}, b::numero(0, 0, 5) + ricco + dopo, ricco, 5.0, "Forlì"},
+            {"a text cell's last part",
+             {},
+             b::numero(0, 0, 5) + spezzato + dopo,
+             seguito,
+             5.0,
+             "abcdefghij"},
+            {"a formula", {}, b::numero(0, 0, 5) + quarantadue + dopo, quarantadue, 5.0, 3.0},
+            {"a formula with an array", {}, b::numero(0, 0, 5) + somma + dopo, somma, 5.0, 3.0},
+            // swallowing the format after it, the date shown as its number
+            {"a font",
+             carattere + data,
+             b::numero(0, 0, 45000, 20) + dopo,
+             carattere,
+             "15/03/2023",
+             {}},
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(biff8 ? "BIFF8, " : "BIFF5, ") + c.caso);
+            const QByteArray flusso = b::libro(biff8, "F", c.globali, c.celle, 3, 3);
+            const qsizetype p = flusso.indexOf(c.record);
+            ASSERT_GT(p, 0);
+            const quint16 lunghezza = u16(flusso, p + 2);
+            const qsizetype seguente = p + 4 + lunghezza;
+            ASSERT_EQ(lunghezza, c.record.size() - 4);
+            const auto scrivi = [&](const QByteArray& f) {
+                QFile file(libro);
+                return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       file.write(b::sheetjs(f, biff8 ? "Workbook" : "Book")) > 0;
+            };
+            ASSERT_TRUE(scrivi(flusso));
+            EXPECT_EQ(connetti(true, libro), QStringList{"Connessione effettuata"});
+            std::map<std::pair<int, int>, QVariant> celle;
+            const LetturaXls l =
+                leggifoglioxls(libro, 0, [&](const LetturaXls&, int r, int col, QVariant v) {
+                    celle[{r, col}] = v;
+                });
+            ASSERT_EQ(l.esito, LetturaXls::Letto) << l.rifiuto(libro).toStdString();
+            EXPECT_EQ(celle[std::pair(1, 1)], c.primo);
+            if (c.secondo.isValid()) {
+                EXPECT_EQ(celle[std::pair(1, c.secondo.typeId() == QMetaType::Double ? 3 : 2)],
+                          c.secondo);
+            }
+            EXPECT_EQ(celle[std::pair(2, 1)], 7.0);
+            EXPECT_EQ(celle[std::pair(3, 1)], 8.0);
+            const QString nonxls =
+                QStringLiteral("Il file lungo.xls non è una cartella di lavoro Excel leggibile.");
+            for (const int piu : {2, 4 + u16(flusso, seguente + 2)}) {
+                SCOPED_TRACE(testing::Message() << piu << " bytes more");
+                QByteArray lungo = flusso;
+                lungo.replace(p + 2, 2, b::le16(static_cast<quint16>(lunghezza + piu)));
+                ASSERT_TRUE(scrivi(lungo));
+                EXPECT_EQ(connetti(true, libro), QStringList{nonxls});
+                EXPECT_TRUE(tabelle.isEmpty());
+                const LetturaXls guasto =
+                    leggifoglioxls(libro, 0, [](const LetturaXls&, int, int, QVariant) {});
+                EXPECT_EQ(guasto.rifiuto(libro), nonxls);
+            }
+        }
+    }
+}
+
 // A shared text that declares more than the shared strings hold, which freexl reads past them,
 // answering with what lies beyond or not, read after read: refused, every time. Shared strings
 // that go on over many records, texts cut between them, are read whole.
@@ -703,6 +830,28 @@ TEST_F(Lettore, AnAccessTableThatLosesRowsIsRefusedAndTheOthersRead) {
          QStringLiteral("Order Details")},
         // the bit of its UnitPrice, no key but required by the table's properties
         {"a required column null", byte(856063, '\x1F', '\x1B'), QStringLiteral("Order Details")},
+        // Column entries that contradict themselves or the rows' layout, which libmdb reads as
+        // they say: Discount, a single of 4 bytes, said a double, 6.578e-313 for 0 in every row
+        {"a column's kind other than its size", byte(850059, '\x06', '\x07'),
+         QStringLiteral("Order Details"), true},
+        // EmployeeID of Orders said a text, still fixed: its number's bytes given as characters
+        {"a fixed column of a variable kind", byte(919687, '\x04', '\x0A'),
+         QStringLiteral("Orders"), true},
+        // a variable column said fixed: ShipName read from the fixed values' bytes
+        {"a variable column said fixed", byte(919795 + 13, '\x42', '\x43'),
+         QStringLiteral("Orders"), true},
+        // Quantity a fixed column of no bytes
+        {"a fixed column of size 0", byte(850041 + 16, '\x02', '\0'),
+         QStringLiteral("Order Details"), true},
+        // where UnitPrice begins moved on a byte, over Quantity; where Discount, the last,
+        // begins moved on a byte, past the row's fixed values
+        {"a fixed column's offset over the next", byte(850023 + 14, '\x08', '\x09'),
+         QStringLiteral("Order Details"), true},
+        {"the last fixed column's offset moved on", byte(850059 + 14, '\x12', '\x13'),
+         QStringLiteral("Order Details"), true},
+        // ShipVia's moved back a byte, into ShippedDate
+        {"a fixed column's offset moved back", byte(919759 + 14, '\x20', '\x1F'),
+         QStringLiteral("Orders"), true},
 
     };
     for (const auto& c : casi) {

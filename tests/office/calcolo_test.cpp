@@ -199,6 +199,19 @@ TEST(FormatiNumero, TheItalianPatternsShowTheNumber) {
         {1, "dd/mm/yyyy", "01/01/1900"},
         {0.0625, "hh:mm:ss", "01:30:00"},
         {45366, "[$-410]dddd d mmm yyyy", "venerdì 15 mar 2024"},
+        // The 29 February 1900 the workbooks count, a Wednesday for them; no 29 February 2100.
+        {60, "dddd dd/mm/yyyy", "mercoledì 29/02/1900"},
+        {61, "dddd d mmmm yyyy", "giovedì 1 marzo 1900"},
+        {73110, "dd/mm/yyyy", "01/03/2100"},
+        // To the second: the day's last half second is the next day's first.
+        {46082 + 86399.4 / 86400, "dd/mm/yyyy hh:mm:ss", "01/03/2026 23:59:59"},
+        {46082 + 86399.6 / 86400, "dd/mm/yyyy hh:mm:ss", "02/03/2026 00:00:00"},
+        // Elapsed times in full.
+        {1.5, "[h]:mm:ss", "36:00:00"},
+        {1.5 + 61.0 / 86400, "[h]:mm:ss", "36:01:01"},
+        {1.5, "[mm]:ss", "2160:00"},
+        {0.5, "[s]", "43200"},
+        {1.5, "hh:mm:ss", "12:00:00"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(applicaformato(c.numero, c.formato), QString::fromUtf8(c.mostra))

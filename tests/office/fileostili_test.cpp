@@ -436,6 +436,43 @@ TEST_F(FileOstili, DatesShowAsDatesAndGoBackAsNumbersWithTheirFormat) {
     EXPECT_EQ(letto.celle[0].valore, QVariant(45366.0));
 }
 
+// A book that counts its days from 1904 shows its dates as that book does, and the sheet, which
+// counts from 1900 as it saves them, holds them as its own days; a time alone, an elapsed time
+// and a number are what they are.
+TEST_F(FileOstili, ABookCountingFrom1904ShowsItsDates) {
+    const QByteArray stili = R"(<styleSheet><numFmts count="2">)"
+                             R"(<numFmt numFmtId="164" formatCode="dd/mm/yyyy"/>)"
+                             R"(<numFmt numFmtId="165" formatCode="[h]:mm:ss"/></numFmts>)"
+                             R"(<cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="164"/>)"
+                             R"(<xf numFmtId="165"/><xf numFmtId="22"/><xf numFmtId="21"/>)"
+                             R"(</cellXfs></styleSheet>)";
+    const QByteArray dal1904 =
+        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<workbookPr date1904="1"/>)"
+        R"(<sheets><sheet name="Dati" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QString percorso =
+        scrivi("1904.xlsx", archiviozip({{"xl/workbook.xml", dal1904},
+                                         {"xl/worksheets/sheet1.xml",
+                                          pagina(R"(<row r="1"><c r="A1" s="1"><v>43904</v></c>)"
+                                                 R"(<c r="B1" s="2"><v>1.5</v></c>)"
+                                                 R"(<c r="C1" s="3"><v>43905.5</v></c>)"
+                                                 R"(<c r="D1" s="4"><v>0.75</v></c>)"
+                                                 R"(<c r="E1"><v>7</v></c></row>)")},
+                                         {"xl/styles.xml", stili}}));
+    EXPECT_EQ(apri(percorso), QStringList{});
+    QTableWidget& t = *f->F1Book1;
+    EXPECT_EQ(t.item(0, 0)->text(), "15/03/2024");
+    EXPECT_EQ(t.item(0, 1)->text(), "36:00:00");
+    EXPECT_EQ(t.item(0, 2)->text(), "16/03/2024 12:00");
+    EXPECT_EQ(t.item(0, 3)->text(), "18:00:00");
+    EXPECT_EQ(t.item(0, 4)->text(), "7");
+    FoglioLetto letto;
+    ASSERT_TRUE(leggifoglio(percorso, &letto));
+    ASSERT_EQ(letto.celle.size(), 5u);
+    EXPECT_EQ(letto.celle[0].valore, QVariant(45366.0));
+    EXPECT_EQ(letto.celle[1].valore, QVariant(1.5));
+}
+
 TEST_F(FileOstili, MergedCellsStayMergedThroughOpenAndSave) {
     const QString unite = scrivi(
         "unite2.xlsx",
