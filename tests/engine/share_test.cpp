@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -106,6 +107,40 @@ void saveHeldInItsCommit(Child& parent, const std::string& name, const std::stri
     VmxClose(w);
 }
 
+// The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
+constexpr int kRecords = 40;
+std::string recordKey(int i) {
+    return "r" + std::to_string(i);
+}
+std::string filledText(const std::string& value) {
+    return value + std::string(400, 'x');
+}
+vmx::Record filled(int i, const std::string& value) {
+    return {int32_t{i}, filledText(value)};
+}
+
+// In a child, another workstation: a save writing over every one of the records with the value
+// given, which calls held at the second write of the database file (its journal synced, some
+// of its pages written over, the check before the write passed); then sends the save's status.
+void saveHeldInsideItsWrite(Child& parent, const std::string& name, const std::string& value,
+                            const std::function<void()>& held) {
+    anotherWorkstation();
+    int32_t w = 0;
+    if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxBegin(w) != vmx::Ok) return;
+    for (int i = 0; i < kRecords; ++i)
+        VmxPut(w, recordKey(i), filled(i, value), vmx::PutReplace);
+    int writes = 0;
+    sistemafile::guastoscrittura([&](const std::string& file, long long) {
+        if (file.ends_with("2015AB.db") && ++writes == 2) held();
+        return 0;
+    });
+    const int16_t s = VmxCommit(w);
+    sistemafile::guastoscrittura({});
+    if (s != vmx::Ok) VmxRollback(w);
+    parent.send(static_cast<char>(s));
+    VmxClose(w);
+}
+
 std::string text(const Found& found, size_t field) {
     return found.status == vmx::Ok ? std::get<std::string>(found.record.at(field)) : "";
 }
@@ -149,10 +184,11 @@ TEST_F(ShareOnDisk, ALiveHoldersLockIsRefusedAndADeadOnesIsTaken) {
 
 // A writer halfway through its commit (its journal synced, the database written, not yet
 // synced) where every lock is granted: another workstation's write is refused and writes
-// nothing, and its read does not take the writer's journal for one left by a dead writer and
-// roll it back under it (the save answered done would be lost). A writer killed halfway is
-// rolled back by the next, whose write goes through, also while the killed one has ended and
-// is not yet reaped by its parent (a workstation started again at once).
+// nothing, and its read neither reads the transaction not yet committed nor takes the writer's
+// journal for one left by a dead writer and rolls it back under it (the save answered done
+// would be lost): it waits for the writer, and past the bound is refused as its write is. A writer
+// killed halfway is rolled back by the next, whose write goes through, also while the killed one
+// has ended and is not yet reaped by its parent (a workstation started again at once).
 TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
     const std::string name = path("2015ABpr");
     int32_t h = open("2015ABpr");
@@ -176,7 +212,7 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert),
                   vmx::LocksNotShared);
         Found read = get(h, 0, vmx::ModeEqual, "iv");
-        EXPECT_EQ(read.status, vmx::Ok);
+        EXPECT_EQ(read.status, vmx::LocksNotShared);
         if (killed) {
             child.kill();
             if (c.end == End::KilledNotReaped) {
@@ -264,7 +300,8 @@ TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
 // A workstation whose commit lasts past the bound (one long statement: an index rebuild, a
 // year's opening), on a share whose locks are each workstation's own: it renews its
 // announcement meanwhile, so another workstation reading does not roll its journal back under
-// it and one saving is refused and writes nothing; its own save is then stored whole.
+// it (nor reads what it has not committed: refused past the bound) and one saving is refused
+// and writes nothing; its own save is then stored whole.
 TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     const std::string name = path("2015ABpr");
     int32_t h = open("2015ABpr");
@@ -278,7 +315,7 @@ TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     ASSERT_EQ(child.receive(), 'p');
     std::this_thread::sleep_for(3 * kStale);
     h = open("2015ABpr");
-    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::LocksNotShared);
     EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert), vmx::LocksNotShared);
     child.send('g');
     EXPECT_EQ(child.receive(), vmx::Ok);
@@ -346,6 +383,111 @@ TEST_F(ShareOnDisk, AWriterStoppedPastTheBoundWritesNothingOnceItGoesOn) {
         EXPECT_TRUE(announcements().empty());
         locks(Blocchi::Condivisi);
     }
+}
+
+// A workstation opening the archives while another is halfway through writing the database
+// (its journal synced, some pages written over), on a share whose locks are each
+// workstation's own: the opening waits for the writer and, past the bound, is refused as
+// another workstation's writing, never read half written (a disk error, or records of both
+// states) nor rolled back; whether the writer writes all along or was stopped and went on
+// within the bound. Once the writer has committed, the next opening reads its save whole.
+TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt) {
+    const std::string name = path("2015ABpr");
+    int32_t h = open("2015ABpr");
+    for (int i = 0; i < kRecords; ++i)
+        ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutInsert), vmx::Ok);
+    closeAll();
+    // In a fresh process of a third workstation: the opening's status, or the first read's.
+    const auto opening = [&] {
+        Child reader([&](Child& parent) {
+            sistemafile::nomepostazione("postazione3");
+            int32_t r = 0;
+            int16_t s = VmxOpen(name, 0, 3, r, "");
+            for (int i = 0; i < kRecords && s == vmx::Ok; ++i)
+                if (const Found f = get(r, 0, vmx::ModeEqual, recordKey(i)); f.status != vmx::Ok)
+                    s = f.status;
+                else if (text(f, 1) != filledText("dopo"))
+                    s = vmx::BadArgument; // not the save answered done
+            parent.send(static_cast<char>(s));
+        });
+        const char s = reader.receive();
+        EXPECT_EQ(reader.wait(), 0);
+        return s;
+    };
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped, gone on within the bound" : "writing all along");
+        locks(Blocchi::Locali);
+        Child writer([&](Child& parent) {
+            saveHeldInsideItsWrite(parent, name, "dopo", [&] {
+                parent.send('p');
+                if (stopped) raise(SIGSTOP);
+                parent.receive();
+            });
+        });
+        ASSERT_EQ(writer.receive(), 'p');
+        std::thread goingOn;
+        if (stopped) {
+            int status = 0;
+            ASSERT_EQ(waitpid(writer.pid(), &status, WUNTRACED), writer.pid());
+            goingOn = std::thread([&] {
+                std::this_thread::sleep_for(kStale / 3);
+                kill(writer.pid(), SIGCONT);
+            });
+        }
+        EXPECT_EQ(opening(), vmx::LocksNotShared);
+        if (goingOn.joinable()) goingOn.join();
+        writer.send('g');
+        EXPECT_EQ(writer.receive(), vmx::Ok);
+        EXPECT_EQ(writer.wait(), 0);
+        EXPECT_EQ(opening(), vmx::Ok);
+        std::string message;
+        EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
+        EXPECT_TRUE(announcements().empty());
+        h = open("2015ABpr");
+        for (int i = 0; i < kRecords; ++i)
+            ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutReplace), vmx::Ok);
+        closeAll();
+        locks(Blocchi::Condivisi);
+    }
+}
+
+// A workstation stopped past the bound inside a write of the database it had begun (the check
+// before it passed), its lock taken over meanwhile by another that saves: once it goes on, that
+// write reaches the file over the other's save, and its save is refused as one that may have
+// damaged the archive, not as a lock taken over before it wrote (which writes nothing); of
+// what it would write after, nothing reaches the file.
+TEST_F(ShareOnDisk, AWriteInFlightWhenTheLockWasTakenOverIsToldAsPerhapsDamaging) {
+    const std::string name = path("2015ABpr");
+    int32_t h = open("2015ABpr");
+    for (int i = 0; i < kRecords; ++i)
+        ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutInsert), vmx::Ok);
+    closeAll();
+    locks(Blocchi::Locali);
+    Child writer([&](Child& parent) {
+        saveHeldInsideItsWrite(parent, name, "fermo", [&] {
+            parent.send('p');
+            raise(SIGSTOP);
+        });
+    });
+    ASSERT_EQ(writer.receive(), 'p');
+    ASSERT_TRUE(stoppedPastTheBound(writer));
+    h = open("2015ABpr");
+    EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string("mio")}, vmx::PutInsert), vmx::Ok);
+    const auto file = [&] {
+        std::ifstream in(path("2015AB.db"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = file();
+    kill(writer.pid(), SIGCONT);
+    EXPECT_EQ(writer.receive(), vmx::MayBeDamaged);
+    EXPECT_EQ(writer.wait(), 0);
+    const std::string after = file();
+    ASSERT_EQ(after.size(), before.size());
+    constexpr size_t kPage = 4096;
+    size_t changed = 0;
+    for (size_t at = 0; at < after.size(); at += kPage)
+        changed += after.compare(at, kPage, before, at, kPage) != 0;
+    EXPECT_EQ(changed, 1u); // the write in flight, and nothing after it
 }
 
 // A record lock taken over from a holder stopped past the bound: the holder's unlock, once it

@@ -37,6 +37,11 @@ std::mutex guardiarimozione;
 GuastoRimozione guastorim;
 thread_local bool dentrorimozione = false;
 
+// The same for the writes at an offset.
+std::mutex guardiascrittura;
+GuastoScrittura guastoscr;
+thread_local bool dentroscrittura = false;
+
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
     if (modo && std::string(modo) == "locali") return Blocchi::Locali;
@@ -298,6 +303,11 @@ void guastorimozione(GuastoRimozione g) {
     guastorim = std::move(g);
 }
 
+void guastoscrittura(GuastoScrittura g) {
+    const std::lock_guard<std::mutex> guardia(guardiascrittura);
+    guastoscr = std::move(g);
+}
+
 void nomepostazione(const std::string& nome) {
     postazione = nome;
 }
@@ -452,6 +462,40 @@ bool rimozioneguasta(const char* percorso) {
 
 } // namespace
 } // namespace sistemafile
+
+namespace sistemafile {
+namespace {
+
+// Whether the write of fd at posizione is to fail: then errno is set.
+bool scritturaguasta(int fd, long long posizione) {
+    if (dentroscrittura) return false;
+    GuastoScrittura g;
+    {
+        const std::lock_guard<std::mutex> guardia(guardiascrittura);
+        g = guastoscr;
+    }
+    if (!g) return false;
+    dentroscrittura = true;
+    const int e = g(percorsodi(fd), posizione);
+    dentroscrittura = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
+} // namespace
+} // namespace sistemafile
+
+extern "C" ssize_t pwrite(int fd, const void* dati, size_t quanti, off_t posizione) {
+    static const auto chiamata =
+        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return sistemafile::scritturaguasta(fd, posizione) ? -1 : chiamata(fd, dati, quanti, posizione);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* dati, size_t quanti, off64_t posizione) {
+    static const auto chiamata =
+        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    return sistemafile::scritturaguasta(fd, posizione) ? -1 : chiamata(fd, dati, quanti, posizione);
+}
 
 extern "C" int unlink(const char* percorso) noexcept {
     static const auto chiamata = sistemafile::reale<int (*)(const char*)>("unlink");
