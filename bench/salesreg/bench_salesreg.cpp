@@ -21,6 +21,7 @@
 // With TARVO_BENCH_CONDIVISIONE set, every open file's filesystem is told as an NFS share's, so
 // that each lock is announced as on a share (without the network's round trips).
 #include "../support/cartella.h"
+#include "../support/condivisione.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -38,16 +39,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
-#include <sys/vfs.h>
 
 namespace {
-
-const bool suunacondivisione = std::getenv("TARVO_BENCH_CONDIVISIONE") != nullptr;
 
 // The company "AB" of 2026 with the fee note's client, accounts and term.
 struct Azienda {
@@ -410,18 +407,10 @@ BENCHMARK(BM_BaselineOneIndexDocument)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
+    suunacondivisione = std::getenv("TARVO_BENCH_CONDIVISIONE") != nullptr;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-
-// The filesystem of an open file, an NFS share's when asked.
-extern "C" int fstatfs(int fd, struct statfs* info) noexcept {
-    static const auto real =
-        reinterpret_cast<int (*)(int, struct statfs*)>(dlsym(RTLD_NEXT, "fstatfs"));
-    const int answer = real(fd, info);
-    if (answer == 0 && suunacondivisione) info->f_type = 0x6969;
-    return answer;
 }

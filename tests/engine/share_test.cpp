@@ -29,6 +29,18 @@ namespace {
 constexpr auto kStale = std::chrono::milliseconds(1000);
 constexpr auto kRenewal = std::chrono::milliseconds(50);
 
+// The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
+constexpr int kRecords = 40;
+std::string recordKey(int i) {
+    return "r" + std::to_string(i);
+}
+std::string filledText(const std::string& value) {
+    return value + std::string(400, 'x');
+}
+vmx::Record filled(int i, const std::string& value) {
+    return {int32_t{i}, filledText(value)};
+}
+
 class Share : public EngineTest {
 protected:
     void SetUp() override {
@@ -51,6 +63,13 @@ protected:
         sistemafile::suunacondivisione(true);
         sistemafile::blocchi(mode);
         sistemafile::blocchiprocesso(mode);
+    }
+    // Every one of the records holding value, written through a handle of their own.
+    void fill(const std::string& value) {
+        const int32_t h = open("2015ABpr");
+        for (int i = 0; i < kRecords; ++i)
+            ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, value), vmx::PutInsertOrReplace), vmx::Ok);
+        closeAll();
     }
     // The announcements left in the data folder.
     std::vector<std::string> announcements() const {
@@ -105,18 +124,6 @@ void saveHeldInItsCommit(Child& parent, const std::string& name, const std::stri
     sistemafile::guastosincronizza({});
     parent.send(static_cast<char>(s));
     VmxClose(w);
-}
-
-// The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
-constexpr int kRecords = 40;
-std::string recordKey(int i) {
-    return "r" + std::to_string(i);
-}
-std::string filledText(const std::string& value) {
-    return value + std::string(400, 'x');
-}
-vmx::Record filled(int i, const std::string& value) {
-    return {int32_t{i}, filledText(value)};
 }
 
 // In a child, another workstation: a save writing over every one of the records with the value
@@ -393,10 +400,7 @@ TEST_F(ShareOnDisk, AWriterStoppedPastTheBoundWritesNothingOnceItGoesOn) {
 // within the bound. Once the writer has committed, the next opening reads its save whole.
 TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt) {
     const std::string name = path("2015ABpr");
-    int32_t h = open("2015ABpr");
-    for (int i = 0; i < kRecords; ++i)
-        ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutInsert), vmx::Ok);
-    closeAll();
+    fill("prima");
     // In a fresh process of a third workstation: the opening's status, or the first read's.
     const auto opening = [&] {
         Child reader([&](Child& parent) {
@@ -443,10 +447,7 @@ TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt
         std::string message;
         EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
         EXPECT_TRUE(announcements().empty());
-        h = open("2015ABpr");
-        for (int i = 0; i < kRecords; ++i)
-            ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutReplace), vmx::Ok);
-        closeAll();
+        fill("prima");
         locks(Blocchi::Condivisi);
     }
 }
@@ -458,10 +459,7 @@ TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt
 // what it would write after, nothing reaches the file.
 TEST_F(ShareOnDisk, AWriteInFlightWhenTheLockWasTakenOverIsToldAsPerhapsDamaging) {
     const std::string name = path("2015ABpr");
-    int32_t h = open("2015ABpr");
-    for (int i = 0; i < kRecords; ++i)
-        ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, "prima"), vmx::PutInsert), vmx::Ok);
-    closeAll();
+    fill("prima");
     locks(Blocchi::Locali);
     Child writer([&](Child& parent) {
         saveHeldInsideItsWrite(parent, name, "fermo", [&] {
@@ -471,7 +469,7 @@ TEST_F(ShareOnDisk, AWriteInFlightWhenTheLockWasTakenOverIsToldAsPerhapsDamaging
     });
     ASSERT_EQ(writer.receive(), 'p');
     ASSERT_TRUE(stoppedPastTheBound(writer));
-    h = open("2015ABpr");
+    const int32_t h = open("2015ABpr");
     EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string("mio")}, vmx::PutInsert), vmx::Ok);
     const auto file = [&] {
         std::ifstream in(path("2015AB.db"), std::ios::binary);

@@ -42,6 +42,24 @@ std::mutex guardiascrittura;
 GuastoScrittura guastoscr;
 thread_local bool dentroscrittura = false;
 
+// Whether a fault set under guardia (from any thread) makes the call fail, asked by chiedi with
+// its arguments; then errno is set. Not asked from inside itself on the same thread.
+template <typename Guasto, typename Chiedi>
+bool guastodaognifilo(std::mutex& guardia, const Guasto& impostato, bool& dentro, Chiedi chiedi) {
+    if (dentro) return false;
+    Guasto g;
+    {
+        const std::lock_guard<std::mutex> chiusa(guardia);
+        g = impostato;
+    }
+    if (!g) return false;
+    dentro = true;
+    const int e = chiedi(g);
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
     if (modo && std::string(modo) == "locali") return Blocchi::Locali;
@@ -446,18 +464,8 @@ namespace {
 
 // Whether the removal of percorso is to fail: then errno is set.
 bool rimozioneguasta(const char* percorso) {
-    if (dentrorimozione) return false;
-    GuastoRimozione g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiarimozione);
-        g = guastorim;
-    }
-    if (!g) return false;
-    dentrorimozione = true;
-    const int e = g(percorso);
-    dentrorimozione = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return guastodaognifilo(guardiarimozione, guastorim, dentrorimozione,
+                            [&](const GuastoRimozione& g) { return g(percorso); });
 }
 
 } // namespace
@@ -468,34 +476,24 @@ namespace {
 
 // Whether the write of fd at posizione is to fail: then errno is set.
 bool scritturaguasta(int fd, long long posizione) {
-    if (dentroscrittura) return false;
-    GuastoScrittura g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiascrittura);
-        g = guastoscr;
-    }
-    if (!g) return false;
-    dentroscrittura = true;
-    const int e = g(percorsodi(fd), posizione);
-    dentroscrittura = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return guastodaognifilo(guardiascrittura, guastoscr, dentroscrittura,
+                            [&](const GuastoScrittura& g) { return g(percorsodi(fd), posizione); });
 }
 
 } // namespace
 } // namespace sistemafile
 
-extern "C" ssize_t pwrite(int fd, const void* dati, size_t quanti, off_t posizione) {
-    static const auto chiamata =
-        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    return sistemafile::scritturaguasta(fd, posizione) ? -1 : chiamata(fd, dati, quanti, posizione);
-}
-
-extern "C" ssize_t pwrite64(int fd, const void* dati, size_t quanti, off64_t posizione) {
-    static const auto chiamata =
-        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    return sistemafile::scritturaguasta(fd, posizione) ? -1 : chiamata(fd, dati, quanti, posizione);
-}
+// Both names of the C library's write at an offset.
+#define TARVO_SCRITTURA(nome, tipo)                                                                \
+    extern "C" ssize_t nome(int fd, const void* dati, size_t quanti, tipo posizione) {             \
+        static const auto chiamata =                                                               \
+            sistemafile::reale<ssize_t (*)(int, const void*, size_t, tipo)>(#nome);                \
+        if (sistemafile::scritturaguasta(fd, posizione)) return -1;                                \
+        return chiamata(fd, dati, quanti, posizione);                                              \
+    }
+TARVO_SCRITTURA(pwrite, off_t)
+TARVO_SCRITTURA(pwrite64, off64_t)
+#undef TARVO_SCRITTURA
 
 extern "C" int unlink(const char* percorso) noexcept {
     static const auto chiamata = sistemafile::reale<int (*)(const char*)>("unlink");
