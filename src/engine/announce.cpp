@@ -160,7 +160,8 @@ int renew(Made& m) {
 bool removeMade(Made& m) {
     const std::lock_guard<std::mutex> one(m.writing);
     if (m.lost) return true;
-    if (!fresh(m))
+    // One marked withdrawn is given back for anyone to take at once, renewed lately or not.
+    if (m.withdrawn || !fresh(m))
         if (const int place = inPlace(m); place != 0) return place == kTakenOver;
     return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
 }

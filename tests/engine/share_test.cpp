@@ -560,6 +560,39 @@ TEST_F(ShareOnDisk, AWithdrawalTheDiskRefusedBlocksNobody) {
     }
 }
 
+// A withdrawal the disk refused, marked, and the lock then taken at once by another process:
+// once the disk lets the first remove its announcement, it leaves the other's in its place,
+// however lately it renewed its own.
+TEST_F(ShareOnDisk, AMarkedWithdrawalLeavesTheNextHoldersAnnouncement) {
+    const std::string name = path("2015ABpr");
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    locks(Blocchi::Locali);
+    Child child([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok) return;
+        sistemafile::guastorimozione(
+            [&](const std::string& file) { return file == announcement ? EIO : 0; });
+        VmxUnlock(w, "conto");
+        parent.send('u');
+        parent.receive();
+        sistemafile::guastorimozione({});
+        parent.send('d');
+        parent.receive();
+    });
+    ASSERT_EQ(child.receive(), 'u');
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    child.send('d');
+    ASSERT_EQ(child.receive(), 'd');
+    std::this_thread::sleep_for(4 * kRenewal);
+    EXPECT_EQ(announcements(),
+              std::vector<std::string>{std::filesystem::path(announcement).filename().string()});
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
+}
+
 // Another workstation's announcement standing where the lock was granted, which the disk does
 // not let be read: the lock is refused with the disk's error, not as the share's locks not
 // shared; one its holder withdraws while this workstation holds the lock is the share's locks
