@@ -31,8 +31,12 @@ constexpr auto kRenewal = std::chrono::milliseconds(50);
 
 // The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
 constexpr int kRecords = 40;
+constexpr int kAdded = 8; // beside each, by the save
 std::string recordKey(int i) {
     return "r" + std::to_string(i);
+}
+std::string addedKey(int i, int j) {
+    return recordKey(i) + "-" + std::to_string(j);
 }
 std::string filledText(const std::string& value) {
     return value + std::string(400, 'x');
@@ -64,11 +68,15 @@ protected:
         sistemafile::blocchi(mode);
         sistemafile::blocchiprocesso(mode);
     }
-    // Every one of the records holding value, written through a handle of their own.
+    // Every one of the records holding value, and none of those a save adds beside them
+    // (saveHeldInsideItsWrite), written through a handle of their own.
     void fill(const std::string& value) {
         const int32_t h = open("2015ABpr");
-        for (int i = 0; i < kRecords; ++i)
+        for (int i = 0; i < kRecords; ++i) {
             ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, value), vmx::PutInsertOrReplace), vmx::Ok);
+            for (int j = 0; j < kAdded; ++j)
+                VmxDelete(h, addedKey(i, j));
+        }
         closeAll();
     }
     // The announcements left in the data folder.
@@ -127,18 +135,22 @@ void saveHeldInItsCommit(Child& parent, const std::string& name, const std::stri
 }
 
 // In a child, another workstation: a save writing over every one of the records with the value
-// given, which calls held at the second write of the database file (its journal synced, some
-// of its pages written over, the check before the write passed); then sends the save's status.
+// given and adding as many again under keys of their own (pages split), which calls held at
+// the tenth write of the database file (its journal synced, some of its pages written over, the
+// check before the write passed); then sends the save's status.
 void saveHeldInsideItsWrite(Child& parent, const std::string& name, const std::string& value,
                             const std::function<void()>& held) {
     anotherWorkstation();
     int32_t w = 0;
     if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxBegin(w) != vmx::Ok) return;
-    for (int i = 0; i < kRecords; ++i)
+    for (int i = 0; i < kRecords; ++i) {
         VmxPut(w, recordKey(i), filled(i, value), vmx::PutReplace);
+        for (int j = 0; j < kAdded; ++j)
+            VmxPut(w, addedKey(i, j), filled(i, value), vmx::PutInsert);
+    }
     int writes = 0;
     sistemafile::guastoscrittura([&](const std::string& file, long long) {
-        if (file.ends_with("2015AB.db") && ++writes == 2) held();
+        if (file.ends_with("2015AB.db") && ++writes == 10) held();
         return 0;
     });
     const int16_t s = VmxCommit(w);
@@ -480,11 +492,13 @@ TEST_F(ShareOnDisk, AWriteInFlightWhenTheLockWasTakenOverIsToldAsPerhapsDamaging
     EXPECT_EQ(writer.receive(), vmx::MayBeDamaged);
     EXPECT_EQ(writer.wait(), 0);
     const std::string after = file();
-    ASSERT_EQ(after.size(), before.size());
     constexpr size_t kPage = 4096;
-    size_t changed = 0;
-    for (size_t at = 0; at < after.size(); at += kPage)
-        changed += after.compare(at, kPage, before, at, kPage) != 0;
+    const auto page = [&](const std::string& of, size_t at) {
+        return of.substr(std::min(at, of.size()), kPage);
+    };
+    size_t changed = 0; // a page past the end of the other counts as changed
+    for (size_t at = 0; at < std::max(after.size(), before.size()); at += kPage)
+        changed += page(after, at) != page(before, at);
     EXPECT_EQ(changed, 1u); // the write in flight, and nothing after it
 }
 
