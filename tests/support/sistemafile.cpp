@@ -1,5 +1,6 @@
 #include "support/sistemafile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -31,26 +32,36 @@ GuastoApertura guastoaper;
 bool entratefdatasync = true;
 std::string postazione;
 
-// The removals' fault is asked from every thread that removes (the engine renews and removes
-// its announcements from one of its own): set and read under a lock, and its calls apart.
-std::mutex guardiarimozione;
-GuastoRimozione guastorim;
-thread_local bool dentrorimozione = false;
+// A fault asked from every thread that makes its call (the engine renews and removes its
+// announcements from one of its own): set and read under a lock, and its calls apart. While
+// none is set the lock is not taken, so that a child forked while another thread held it
+// does not wait on it for ever.
+template <typename Guasto> struct DaOgniFilo {
+    std::mutex guardia;
+    Guasto guasto;
+    std::atomic<bool> impostato{false};
 
-// The same for the writes at an offset.
-std::mutex guardiascrittura;
-GuastoScrittura guastoscr;
+    void imposta(Guasto g) {
+        const std::lock_guard<std::mutex> chiusa(guardia);
+        impostato = static_cast<bool>(g);
+        guasto = std::move(g);
+    }
+};
+
+DaOgniFilo<GuastoRimozione> guastorim;
+thread_local bool dentrorimozione = false;
+DaOgniFilo<GuastoScrittura> guastoscr; // the writes at an offset
 thread_local bool dentroscrittura = false;
 
-// Whether a fault set under guardia (from any thread) makes the call fail, asked by chiedi with
-// its arguments; then errno is set. Not asked from inside itself on the same thread.
+// Whether the fault makes the call fail, asked by chiedi with the call's arguments; then errno
+// is set. Not asked from inside itself on the same thread.
 template <typename Guasto, typename Chiedi>
-bool guastodaognifilo(std::mutex& guardia, const Guasto& impostato, bool& dentro, Chiedi chiedi) {
-    if (dentro) return false;
+bool guastodaognifilo(DaOgniFilo<Guasto>& impostato, bool& dentro, Chiedi chiedi) {
+    if (dentro || !impostato.impostato) return false;
     Guasto g;
     {
-        const std::lock_guard<std::mutex> chiusa(guardia);
-        g = impostato;
+        const std::lock_guard<std::mutex> chiusa(impostato.guardia);
+        g = impostato.guasto;
     }
     if (!g) return false;
     dentro = true;
@@ -317,13 +328,11 @@ void blocchiprocesso(Blocchi modo) {
 }
 
 void guastorimozione(GuastoRimozione g) {
-    const std::lock_guard<std::mutex> guardia(guardiarimozione);
-    guastorim = std::move(g);
+    guastorim.imposta(std::move(g));
 }
 
 void guastoscrittura(GuastoScrittura g) {
-    const std::lock_guard<std::mutex> guardia(guardiascrittura);
-    guastoscr = std::move(g);
+    guastoscr.imposta(std::move(g));
 }
 
 void nomepostazione(const std::string& nome) {
@@ -464,7 +473,7 @@ namespace {
 
 // Whether the removal of percorso is to fail: then errno is set.
 bool rimozioneguasta(const char* percorso) {
-    return guastodaognifilo(guardiarimozione, guastorim, dentrorimozione,
+    return guastodaognifilo(guastorim, dentrorimozione,
                             [&](const GuastoRimozione& g) { return g(percorso); });
 }
 
@@ -476,7 +485,7 @@ namespace {
 
 // Whether the write of fd at posizione is to fail: then errno is set.
 bool scritturaguasta(int fd, long long posizione) {
-    return guastodaognifilo(guardiascrittura, guastoscr, dentroscrittura,
+    return guastodaognifilo(guastoscr, dentroscrittura,
                             [&](const GuastoScrittura& g) { return g(percorsodi(fd), posizione); });
 }
 
