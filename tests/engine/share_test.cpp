@@ -409,27 +409,11 @@ TEST_F(ShareOnDisk, AWriterStoppedPastTheBoundWritesNothingOnceItGoesOn) {
 // workstation's own: the opening waits for the writer and, past the bound, is refused as
 // another workstation's writing, never read half written (a disk error, or records of both
 // states) nor rolled back; whether the writer writes all along or was stopped and went on
-// within the bound. Once the writer has committed, the next opening reads its save whole.
+// within the bound. Once the writer has committed, the next opening of the same workstation
+// reads its save whole.
 TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt) {
     const std::string name = path("2015ABpr");
     fill("prima");
-    // In a fresh process of a third workstation: the opening's status, or the first read's.
-    const auto opening = [&] {
-        Child reader([&](Child& parent) {
-            sistemafile::nomepostazione("postazione3");
-            int32_t r = 0;
-            int16_t s = VmxOpen(name, 0, 3, r, "");
-            for (int i = 0; i < kRecords && s == vmx::Ok; ++i)
-                if (const Found f = get(r, 0, vmx::ModeEqual, recordKey(i)); f.status != vmx::Ok)
-                    s = f.status;
-                else if (text(f, 1) != filledText("dopo"))
-                    s = vmx::BadArgument; // not the save answered done
-            parent.send(static_cast<char>(s));
-        });
-        const char s = reader.receive();
-        EXPECT_EQ(reader.wait(), 0);
-        return s;
-    };
     for (const bool stopped : {false, true}) {
         SCOPED_TRACE(stopped ? "stopped, gone on within the bound" : "writing all along");
         locks(Blocchi::Locali);
@@ -450,12 +434,33 @@ TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt
                 kill(writer.pid(), SIGCONT);
             });
         }
-        EXPECT_EQ(opening(), vmx::LocksNotShared);
+        // A third workstation opens the archives, and once asked opens them again: each time
+        // the opening's status, or the first read's.
+        Child reader([&](Child& parent) {
+            sistemafile::nomepostazione("postazione3");
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                int32_t r = 0;
+                int16_t s = VmxOpen(name, 0, 3, r, "");
+                for (int i = 0; i < kRecords && s == vmx::Ok; ++i)
+                    if (const Found f = get(r, 0, vmx::ModeEqual, recordKey(i));
+                        f.status != vmx::Ok)
+                        s = f.status;
+                    else if (text(f, 1) != filledText("dopo"))
+                        s = vmx::BadArgument; // not the save answered done
+                VmxClose(r);
+                parent.send(static_cast<char>(s));
+                parent.receive();
+            }
+        });
+        EXPECT_EQ(reader.receive(), vmx::LocksNotShared);
         if (goingOn.joinable()) goingOn.join();
         writer.send('g');
         EXPECT_EQ(writer.receive(), vmx::Ok);
         EXPECT_EQ(writer.wait(), 0);
-        EXPECT_EQ(opening(), vmx::Ok);
+        reader.send('a');
+        EXPECT_EQ(reader.receive(), vmx::Ok);
+        reader.send('q');
+        EXPECT_EQ(reader.wait(), 0);
         std::string message;
         EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
         EXPECT_TRUE(announcements().empty());
