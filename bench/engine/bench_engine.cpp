@@ -4,6 +4,7 @@
 // (five rows, one transaction, the same durability on both sides) again and again; the same
 // commit where the data folder is told to be an NFS share's, so that the engine announces its
 // writer lock around each, renewed or with its renewal never due.
+#include "../support/condivisione.h"
 #include "engine/announce.h"
 #include "engine/descriptor.h"
 #include "engine/vmx.h"
@@ -11,19 +12,14 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <dlfcn.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
-#include <sys/vfs.h>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// While set, every open file's filesystem is told as an NFS share's (fstatfs below).
-bool onShare = false;
 
 constexpr const char* kDescriptor =
     "$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$,#,#,#,#,#,#,#,#,$,$,$";
@@ -210,9 +206,9 @@ void BM_EngineSmallCommit(benchmark::State& state) {
 // The small commit on a share: the writer's announcement made, renewed and withdrawn around
 // each, the file layer asking before each write that it be the holder's still.
 void smallCommitsOnShare(benchmark::State& state) {
-    onShare = true;
+    suunacondivisione = true;
     BM_EngineSmallCommit(state);
-    onShare = false;
+    suunacondivisione = false;
 }
 
 void BM_EngineSmallCommitOnShare(benchmark::State& state) {
@@ -401,12 +397,3 @@ BENCHMARK(BM_EngineReadOneAccountInTen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteReadOneAccountInTen)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
-
-// The filesystem of an open file, an NFS share's while onShare.
-extern "C" int fstatfs(int fd, struct statfs* info) noexcept {
-    static const auto real =
-        reinterpret_cast<int (*)(int, struct statfs*)>(dlsym(RTLD_NEXT, "fstatfs"));
-    const int answer = real(fd, info);
-    if (answer == 0 && onShare) info->f_type = 0x6969;
-    return answer;
-}

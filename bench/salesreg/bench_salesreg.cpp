@@ -18,7 +18,10 @@
 // numbers do: the files' layout asks for them of any program writing these records.
 // BM_BaselineOneIndex and BM_BaselineOneIndexDocument are the same rows through plain SQLite
 // with one index beside the key of each table, to show what the indexes alone cost.
+// With TARVO_BENCH_CONDIVISIONE set, every open file's filesystem is told as an NFS share's, so
+// that each lock is announced as on a share (without the network's round trips).
 #include "../support/cartella.h"
+#include "../support/condivisione.h"
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/messaggio.h"
@@ -404,6 +407,7 @@ BENCHMARK(BM_BaselineOneIndexDocument)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
+    suunacondivisione = std::getenv("TARVO_BENCH_CONDIVISIONE") != nullptr;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -39,6 +39,35 @@ inline QString avvisoerroredisco() {
                           "controllare il disco e farne al più presto una copia di sicurezza.");
 }
 
+// What a status of a data folder on a share means (vmx::NoLocks, vmx::LocksNotShared,
+// vmx::MayBeDamaged), in the words of both the main program's report and the import programs';
+// empty for any other status. Lines broken by a carriage return.
+inline QString testocondivisione(int16_t stato) {
+    switch (stato) {
+    case vmx::NoLocks:
+        return QStringLiteral("ERRORE DISCO\rLa condivisione della cartella dei dati non tiene "
+                              "i blocchi dei file: gli archivi non vi possono essere aperti.");
+    case vmx::LocksNotShared:
+        return QStringLiteral("ERRORE DISCO\rI blocchi dei file della cartella dei dati non "
+                              "sono condivisi tra le postazioni: un'altra postazione sta "
+                              "scrivendo gli stessi archivi e l'operazione non è stata "
+                              "effettuata. Riprovare tra qualche istante.");
+    case vmx::MayBeDamaged:
+        return QStringLiteral(
+            "ERRORE DISCO\rI blocchi dei file della cartella dei dati non sono condivisi tra le "
+            "postazioni: questa postazione si è fermata mentre scriveva negli archivi e "
+            "un'altra postazione ha continuato a lavorarvi. L'operazione non è andata a buon "
+            "fine e una parte di essa potrebbe essere stata scritta: gli archivi potrebbero "
+            "essere danneggiati e alcune registrazioni dell'altra postazione perse.\rEseguire "
+            "subito la \"Ricostruzione indici\" e controllare le ultime registrazioni; se la "
+            "ricostruzione segnala errori, ripristinare l'ultimo backup (\"Ripristino "
+            "archivi\"). Perché non accada più, usare per la cartella dei dati una "
+            "condivisione i cui blocchi dei file funzionino.");
+    default:
+        return QString();
+    }
+}
+
 // The same with the name and password in the engine's UTF-8 already.
 inline int16_t apriarchivioutf8(const std::string& nome, int32_t& handle,
                                 const std::string& password) {

@@ -141,19 +141,9 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
     case 18:
         messaggio(QStringLiteral("TROPPI FILE APERTI"), 16, QStringLiteral("Errore"));
         break;
-    case vmx::NoLocks:
-        messaggio(QStringLiteral("ERRORE DISCO\rLa condivisione della cartella dei dati non tiene "
-                                 "i blocchi dei file: gli archivi non vi possono essere aperti."),
-                  16, QStringLiteral("Errore"));
-        break;
-    case vmx::LocksNotShared:
-        messaggio(QStringLiteral("ERRORE DISCO\rI blocchi dei file della cartella dei dati non "
-                                 "sono condivisi tra le postazioni: un'altra postazione sta "
-                                 "scrivendo gli stessi archivi e l'operazione non è stata "
-                                 "effettuata."),
-                  16, QStringLiteral("Errore"));
-        break;
     default:
+        if (const QString spiegazione = testocondivisione(statoarchivio); !spiegazione.isEmpty())
+            messaggio(spiegazione, 16, QStringLiteral("Errore"));
         break;
     }
     const QString nota = notaerrori.isEmpty() ? QString() : QChar('\r') + notaerrori;

@@ -90,7 +90,7 @@ Registry& registry() {
     // A forked child holds none of its parent's and has none of its threads: a registry of its
     // own, the parent's left untouched (its renewal may have held its guard at the fork).
     static Registry* current = nullptr;
-    if (!current || current->pid != getpid()) current = new Registry(getpid());
+    if (!current || current->pid != processNumber()) current = new Registry(processNumber());
     return *current;
 }
 
@@ -111,13 +111,25 @@ void forget(Registry& r, const std::shared_ptr<Made>& made) {
 // Whether the announcement's name still names its file, asked of the server rather than of
 // what the client keeps of it: 0, kTakenOver where it names another or none, or the disk's
 // error. By the system call itself, as the renewal's thread asks it too.
-int inPlace(const Made& m) {
+int inPlace(Made& m) {
+    if (m.inode == 0) { // asked the first time it is needed: most are withdrawn fresh
+        struct stat info {};
+        if (::fstat(m.fd, &info) != 0) // ESTALE: removed on the server
+            return errno == ESTALE ? kTakenOver : errno != 0 ? errno : EIO;
+        m.device = info.st_dev;
+        m.inode = info.st_ino;
+    }
     struct statx now {};
     if (syscall(SYS_statx, AT_FDCWD, m.path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &now) != 0)
         return errno == ENOENT ? kTakenOver : errno != 0 ? errno : EIO;
     const bool same =
         now.stx_ino == m.inode && makedev(now.stx_dev_major, now.stx_dev_minor) == m.device;
     return same ? 0 : kTakenOver;
+}
+
+// Renewed within half the bound: no other workstation can have taken it for stale yet.
+bool fresh(const Made& m) {
+    return nowMs() - m.confirmed < staleAfter.load() / 2;
 }
 
 // Writes the announcement's next renewal, then checks that its name is still its file's: 0,
@@ -148,26 +160,28 @@ int renew(Made& m) {
 bool removeMade(Made& m) {
     const std::lock_guard<std::mutex> one(m.writing);
     if (m.lost) return true;
-    if (const int place = inPlace(m); place != 0) return place == kTakenOver;
+    // One marked withdrawn is given back for anyone to take at once, renewed lately or not.
+    if (m.withdrawn || !fresh(m))
+        if (const int place = inPlace(m); place != 0) return place == kTakenOver;
     return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
 }
 
 void renewing(Registry* r) {
     std::unique_lock<std::mutex> lock(r->guard);
     for (;;) {
-        if (r->held.empty())
-            r->wake.wait(lock);
-        else
-            r->wake.wait_for(lock, std::chrono::milliseconds(renewalPeriod.load()));
+        // Woken by nobody: a save would pay a wake-up at each lock it takes.
+        r->wake.wait_for(lock, std::chrono::milliseconds(renewalPeriod.load()));
         std::vector<std::shared_ptr<Made>> now;
         for (const auto& [path, made] : r->held)
             now.push_back(made);
         lock.unlock();
         for (const auto& made : now)
-            if (!made->withdrawn)
-                renew(*made);
-            else if (removeMade(*made))
+            if (!made->withdrawn) {
+                // One renewed lately (by a fence, or made since) waits for its turn.
+                if (nowMs() - made->confirmed >= renewalPeriod.load() / 2) renew(*made);
+            } else if (removeMade(*made)) {
                 forget(*r, made);
+            }
         lock.lock();
     }
 }
@@ -184,9 +198,8 @@ int hold(Registry& r, const std::shared_ptr<Made>& made) {
         }
         r.renewing = true;
     }
-    r.held[made->path] = made;
+    r.held[made->path] = made; // renewed in its turn
     ++announced;
-    r.wake.notify_one();
     return 0;
 }
 
@@ -194,8 +207,8 @@ const std::string& systemPrefix() {
     // A forked child asks again: a test gives its workstations names of their own.
     static pid_t of = 0;
     static std::string prefix;
-    if (of != getpid()) {
-        of = getpid();
+    if (of != processNumber()) {
+        of = processNumber();
         prefix = workstationName() + ' ' + systemPrint() + ' ';
     }
     return prefix;
@@ -277,7 +290,7 @@ Judged holderOf(const std::string& path) {
 // A name beside path that only this process uses: processes of other workstations on the
 // share may have the same number.
 std::string ownNameBeside(const std::string& path, const char* what) {
-    return path + '.' + workstationName() + '-' + std::to_string(getpid()) + '.' + what;
+    return path + '.' + workstationName() + '-' + std::to_string(processNumber()) + '.' + what;
 }
 
 // Removes the stale announcement judged, unless it is no longer what was judged (another
@@ -317,17 +330,13 @@ int create(Made& m, const std::string& path) {
     m.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0666);
     if (m.fd < 0) return errno != 0 ? errno : EIO;
     const std::string content = m.tag + std::string(kRenewalSize - 1, '0') + '\n';
-    struct stat info {};
-    if (::write(m.fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
-        ::fstat(m.fd, &info) != 0) {
+    if (::write(m.fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
         const int error = errno != 0 ? errno : EIO;
         ::close(m.fd);
         m.fd = -1;
         ::unlink(path.c_str());
         return error;
     }
-    m.device = info.st_dev;
-    m.inode = info.st_ino;
     return 0;
 }
 
@@ -398,6 +407,10 @@ int16_t reclaim(Registry& r, const std::shared_ptr<Made>& made) {
 
 } // namespace
 
+std::chrono::milliseconds staleBound() {
+    return std::chrono::milliseconds(staleAfter.load());
+}
+
 void setAnnouncementTimes(std::chrono::milliseconds stale, std::chrono::milliseconds renewal) {
     staleAfter = stale.count();
     renewalPeriod = renewal.count();
@@ -467,8 +480,8 @@ const std::string& holderTag() {
     // A forked child is a holder of its own.
     static pid_t of = 0;
     static std::string tag;
-    if (of != getpid()) {
-        of = getpid();
+    if (of != processNumber()) {
+        of = processNumber();
         tag = systemPrefix() + std::to_string(of) + ' ' + stateOf(of).start + '\n';
     }
     return tag;
@@ -479,7 +492,7 @@ bool holderLiveHere(const std::string& tag) {
     char* end = nullptr;
     const long pid = std::strtol(tag.c_str() + systemPrefix().size(), &end, 10);
     if (pid <= 0) return false;
-    if (pid == getpid()) return false; // ours are known without asking, see registry()
+    if (pid == processNumber()) return false; // ours are known without asking, see registry()
     if (!processRunning(pid)) return false;
     // Running, unless it has ended and waits to be reaped, or the number is another process's
     // now.
@@ -580,8 +593,7 @@ int writerFence(const std::string& database) {
     const auto made = heldAt(registry(), writerAnnouncement(database));
     if (!made || made->withdrawn) return 0;
     if (made->lost) return kTakenOver;
-    // Renewed since long enough ago that no other workstation can have taken it for stale.
-    if (nowMs() - made->confirmed < staleAfter.load() / 2) return 0;
+    if (fresh(*made)) return 0;
     return renew(*made);
 }
 
@@ -617,13 +629,13 @@ int16_t WriterLock::take(const std::string& database) {
             return s;
         }
     held_ = true;
-    owner_ = getpid();
+    owner_ = processNumber();
     return Ok;
 }
 
 void WriterLock::give() {
     // A forked child's copy: the lock is its parent's, on the same open file.
-    if (!held_ || owner_ != getpid()) return;
+    if (!held_ || owner_ != processNumber()) return;
     if (!announcement_.empty()) withdraw(announcement_);
     setWriterLock(fd_, F_UNLCK);
     held_ = false;

@@ -44,6 +44,9 @@ bool holderLiveHere(const std::string& tag);
 // The system error a write is refused with whose writer's announcement another workstation
 // has taken over (told as LocksNotShared).
 constexpr int kTakenOver = -23;
+// The system error of a write of a database that returned only once its writer's announcement
+// had been taken over (told as MayBeDamaged): it may have reached another's transaction.
+constexpr int kWrittenAfterTakeOver = -24;
 
 // Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal. The
 // announcement is written whole under a name of its own and then linked under path, so it is
@@ -63,6 +66,10 @@ bool announcing();
 // Before a write of the database (or its journal) by this process: 0, or why it must not be
 // made (kTakenOver, the disk's error renewing the writer's announcement).
 int writerFence(const std::string& database);
+
+// How long an announcement unchanged is stale: also how long a lock held elsewhere is waited
+// for.
+std::chrono::milliseconds staleBound();
 
 // For tests: how long an announcement unchanged is stale (and a writer waits for the writer
 // lock), and how often a holder renews its own.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <fcntl.h>
 #include <map>
@@ -12,7 +13,9 @@
 #include <new>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace vmx::detail {
 
@@ -173,6 +176,19 @@ int fenced(const std::string& database, int rc) {
     if (error == 0) return SQLITE_OK;
     failed(rc, error);
     return rc;
+}
+
+// Kept until the status of the call is asked: the rollback's refused writes that follow tell
+// only that the lock was taken over.
+thread_local bool writtenAfterTakeOver = false;
+
+// After a write of a database (its sync, a journal's removal) that returned rc: refused as
+// refused where the writer's announcement was taken over while it was in flight.
+int afterFenced(const std::string& database, int rc, int refused) {
+    if (writerFence(database) != kTakenOver) return rc;
+    writtenAfterTakeOver = true;
+    failed(refused, kWrittenAfterTakeOver);
+    return refused;
 }
 
 int flush(Journal& j) {
@@ -347,10 +363,11 @@ std::map<const sqlite3_file*, std::string>& databases() {
 // as a journal's are.
 template <auto Method, int Refused, typename... Arguments>
 int fencedCall(sqlite3_file* file, Arguments... arguments) {
-    if (announcing())
-        if (const auto found = databases().find(file); found != databases().end())
-            if (const int rc = fenced(found->second, Refused); rc != SQLITE_OK) return rc;
-    return watchedCall<Method>(file, arguments...);
+    if (!announcing()) return watchedCall<Method>(file, arguments...);
+    const auto found = databases().find(file);
+    if (found == databases().end()) return watchedCall<Method>(file, arguments...);
+    if (const int rc = fenced(found->second, Refused); rc != SQLITE_OK) return rc;
+    return afterFenced(found->second, watchedCall<Method>(file, arguments...), Refused);
 }
 
 // A lock the share refused for want of locks is no lock held elsewhere: told at once, as the
@@ -364,6 +381,21 @@ int lockCall(sqlite3_file* file, int level) {
     return SQLITE_IOERR_LOCK;
 }
 
+// Whether the journal at path holds what SQLite writes before it changes the database (its
+// header, on disk once the journal is synced): 0, or the disk's error. One that is not there
+// (committed) holds nothing.
+int journalWritten(const std::string& path, bool& written) {
+    written = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
+    char first = 0;
+    const ssize_t n = ::pread(fd, &first, 1, 0);
+    const int error = n < 0 ? (errno != 0 ? errno : EIO) : 0;
+    ::close(fd);
+    written = n == 1 && first != 0;
+    return error;
+}
+
 // SQLite rolls a journal back when no connection holds the database's reserved lock. Where
 // the share's locks are each workstation's own, that is also a journal another workstation is
 // writing: a writer announced and alive holds it all the same.
@@ -373,15 +405,29 @@ int reservedCall(sqlite3_file* file, int* out) {
     if (rc != SQLITE_OK || *out) return rc;
     const auto found = databases().find(file);
     if (found == databases().end()) return rc;
-    bool live = false;
-    // An announcement the disk does not let be read is the disk's error, not a journal free to
-    // roll back.
-    if (const int error = announcedWriter(writerAnnouncement(found->second), live); error != 0) {
-        failed(SQLITE_IOERR_CHECKRESERVEDLOCK, error);
-        return SQLITE_IOERR_CHECKRESERVEDLOCK;
+    // A live writer whose journal is written may be writing the database now: a read would
+    // find half its transaction there. Waited for as a lock held elsewhere is, within the
+    // bound; then refused as another workstation's writing.
+    const auto until = std::chrono::steady_clock::now() + staleBound();
+    for (;;) {
+        bool live = false;
+        // An announcement the disk does not let be read is the disk's error, not a journal free
+        // to roll back.
+        int error = announcedWriter(writerAnnouncement(found->second), live);
+        if (error == 0 && !live) return rc;
+        bool written = false;
+        if (error == 0) error = journalWritten(found->second + "-journal", written);
+        if (error == 0 && !written) {
+            *out = 1;
+            return rc;
+        }
+        if (error == 0 && std::chrono::steady_clock::now() >= until) error = kTakenOver;
+        if (error != 0) {
+            failed(SQLITE_IOERR_CHECKRESERVEDLOCK, error);
+            return SQLITE_IOERR_CHECKRESERVEDLOCK;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (live) *out = 1;
-    return rc;
 }
 
 int closeCall(sqlite3_file* file) {
@@ -453,6 +499,7 @@ int layerDelete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
             return refused;
     int rc = under(vfs)->xDelete(under(vfs), name, 0);
     if ((rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_DELETE_NOENT) failed(rc, errno);
+    if (announcing()) rc = afterFenced(databaseOf(name), rc, SQLITE_IOERR_DELETE);
     if (rc != SQLITE_OK || !(syncDirectory & 1)) return rc;
     if (const int error = syncFolderOf(name); error != 0) {
         rc = SQLITE_IOERR_DIR_FSYNC;
@@ -513,6 +560,10 @@ unsigned failedCalls() {
 
 int lastFailedError() {
     return lastFailure.error;
+}
+
+bool takeWrittenAfterTakeOver() {
+    return std::exchange(writtenAfterTakeOver, false);
 }
 
 const char* journalLayer() {

@@ -17,7 +17,12 @@
 //
 // Where this process announces its writer lock (a network share, announce.h), every write of a
 // database or its journal, and a journal's removal, first asks that the announcement be its own
-// still: a holder taken over while it was stopped writes nothing more.
+// still: a holder taken over while it was stopped writes nothing more. A write of a database
+// (its sync, a journal's removal) that returns only once the announcement is no longer its
+// own was in flight when another workstation took the lock: it is refused all the same, and
+// kept as one that may have reached the other's transaction. A read that finds another
+// workstation's live writer with its journal written, so that the database may be half
+// written, waits for it (within the bound) instead of reading.
 //
 // Every file of the layer also keeps the system's error of a call that fails: SQLite answers a
 // failed sync, say, as an I/O error whatever the disk said, and sqlite3_system_errno does not
@@ -44,5 +49,9 @@ unsigned failedCalls();
 // and kept as the layer's are.
 void noteFailedCall(int error);
 int lastFailedError();
+
+// Whether a write of a database by this thread returned after its writer's announcement was
+// taken over, since the last time it was asked (asking clears it).
+bool takeWrittenAfterTakeOver();
 
 } // namespace vmx::detail

@@ -4,6 +4,7 @@
 #include "engine/journal.h"
 #include "engine/status.h"
 #include "engine/vmx.h"
+#include "engine/workstation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +90,7 @@ Status attach(Scope& host, const Scope& guest, const std::string& schema) {
 // inode from being given again).
 bool stillTheFile(const Scope& scope) {
     struct stat info {};
-    return scope.owner == getpid() && stat(scope.path.c_str(), &info) == 0 &&
+    return scope.owner == processNumber() && stat(scope.path.c_str(), &info) == 0 &&
            static_cast<uint64_t>(info.st_dev) == scope.device &&
            static_cast<uint64_t>(info.st_ino) == scope.inode;
 }
@@ -413,7 +414,7 @@ int16_t acquireScope(const ArchiveName& name, bool create, Scope*& scope) {
     }
     opened->device = static_cast<uint64_t>(info.st_dev);
     opened->inode = static_cast<uint64_t>(info.st_ino);
-    opened->owner = getpid();
+    opened->owner = processNumber();
     opened->users = 1;
     scope = opened.get();
     if (found != scopes.end())

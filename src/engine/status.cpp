@@ -26,6 +26,8 @@ Status statusOfErrno(int error) {
         return NoLocks;
     case kTakenOver:
         return LocksNotShared;
+    case kWrittenAfterTakeOver:
+        return MayBeDamaged;
     default:
         return IoError;
     }
@@ -53,6 +55,8 @@ Status statusOf(int rc, sqlite3* db) {
         return Busy;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
+        // Whatever the rollback's refused writes said after it.
+        if (takeWrittenAfterTakeOver()) return MayBeDamaged;
         if (rc == SQLITE_IOERR_NOMEM) return OutOfMemory;
         if (db) {
             // The file layer's first: SQLite keeps none for a failed commit (a sync, say).

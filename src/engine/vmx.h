@@ -77,6 +77,10 @@ enum Status : int16_t {
     // A lock another workstation holds was granted here: the share's locks are not shared
     // between workstations, and nothing was written.
     LocksNotShared = 23,
+    // A write of this workstation's that reached the file only after another workstation had
+    // taken its writer lock over (it was stopped inside the write past the bound): refused, and
+    // the file may be damaged, the other's transaction written over.
+    MayBeDamaged = 24,
 };
 
 // Whether a write or commit that answered status is in the file.

@@ -1,22 +1,46 @@
 #include "engine/workstation.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 namespace vmx {
 
+namespace {
+
+// 0 until asked; a forked child's is asked again.
+std::atomic<pid_t> asked{0};
+
+void forked() {
+    asked.store(0, std::memory_order_relaxed);
+}
+
+} // namespace
+
+pid_t processNumber() {
+    pid_t pid = asked.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const bool registered = pthread_atfork(nullptr, nullptr, forked) == 0;
+        static_cast<void>(registered);
+        pid = getpid();
+        asked.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 // Asked once a process (a forked child asks again): a save's cost stays its writes and syncs.
 const std::string& workstationName() {
     static pid_t of = 0;
     static std::string name;
-    if (of == getpid()) return name;
-    of = getpid();
+    if (of == processNumber()) return name;
+    of = processNumber();
     name = [] {
         std::string host;
         struct utsname u {};

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace vmx {
+
+// This process's number, asked of the system once (and again in a forked child): the locks'
+// calls ask it at every step of a save.
+pid_t processNumber();
 
 // The host's name, every character but letters, digits and '-' made '-', at most 32.
 const std::string& workstationName();

@@ -162,6 +162,9 @@ void mostraerrorearchivio(int16_t operazione, int16_t archivio, int16_t posizion
         messaggiosistema(QStringLiteral("TROPPI FILE APERTI"), 16, errore);
         break;
     default:
+        // The share's statuses, told as the main program tells them.
+        if (const QString spiegazione = testocondivisione(statoarchivio); !spiegazione.isEmpty())
+            messaggiosistema(spiegazione, 16, errore);
         break;
     }
     if (statoarchivio == 4) return;

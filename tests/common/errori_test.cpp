@@ -51,6 +51,26 @@ TEST_F(ErroriArchivio, StatusTextsAndOperations) {
         {2, OpRegistrazione, nullptr, nullptr, true},
         {14, OpChiusura, "ERRORE DISCO", "Errore", false},
         {9, OpChiusura, nullptr, nullptr, false},
+        {vmx::NoLocks, OpApertura,
+         "ERRORE DISCO\rLa condivisione della cartella dei dati non tiene i blocchi dei file: gli "
+         "archivi non vi possono essere aperti.",
+         "Errore", true},
+        {vmx::LocksNotShared, OpApertura,
+         "ERRORE DISCO\rI blocchi dei file della cartella dei dati non sono condivisi tra le "
+         "postazioni: un'altra postazione sta scrivendo gli stessi archivi e l'operazione non è "
+         "stata effettuata. Riprovare tra qualche istante.",
+         "Errore", true},
+        {vmx::MayBeDamaged, OpRegistrazione,
+         "ERRORE DISCO\rI blocchi dei file della cartella dei dati non sono condivisi tra le "
+         "postazioni: questa postazione si è fermata mentre scriveva negli archivi e un'altra "
+         "postazione ha continuato a lavorarvi. L'operazione non è andata a buon fine e una "
+         "parte di essa potrebbe essere stata scritta: gli archivi potrebbero essere danneggiati "
+         "e alcune registrazioni dell'altra postazione perse.\rEseguire subito la "
+         "\"Ricostruzione indici\" e controllare le ultime registrazioni; se la ricostruzione "
+         "segnala errori, ripristinare l'ultimo backup (\"Ripristino archivi\"). Perché non "
+         "accada più, usare per la cartella dei dati una condivisione i cui blocchi dei file "
+         "funzionino.",
+         "Errore", true},
     };
     for (const auto& c : cases) {
         messaggiotest::pulisci();
@@ -60,7 +80,7 @@ TEST_F(ErroriArchivio, StatusTextsAndOperations) {
         size_t i = 0;
         if (c.testostato) {
             ASSERT_GT(shown.size(), i) << c.stato;
-            EXPECT_EQ(shown[i].testo, c.testostato);
+            EXPECT_EQ(shown[i].testo, QString::fromUtf8(c.testostato));
             EXPECT_EQ(shown[i].titolo, c.titolo);
             ++i;
         }

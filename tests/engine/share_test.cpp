@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -27,6 +28,22 @@ namespace {
 // An announcement unchanged this long is stale here; its holder renews it far more often.
 constexpr auto kStale = std::chrono::milliseconds(1000);
 constexpr auto kRenewal = std::chrono::milliseconds(50);
+
+// The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
+constexpr int kRecords = 40;
+constexpr int kAdded = 8; // beside each, by the save
+std::string recordKey(int i) {
+    return "r" + std::to_string(i);
+}
+std::string addedKey(int i, int j) {
+    return recordKey(i) + "-" + std::to_string(j);
+}
+std::string filledText(const std::string& value) {
+    return value + std::string(400, 'x');
+}
+vmx::Record filled(int i, const std::string& value) {
+    return {int32_t{i}, filledText(value)};
+}
 
 class Share : public EngineTest {
 protected:
@@ -50,6 +67,17 @@ protected:
         sistemafile::suunacondivisione(true);
         sistemafile::blocchi(mode);
         sistemafile::blocchiprocesso(mode);
+    }
+    // Every one of the records holding value, and none of those a save adds beside them
+    // (saveHeldInsideItsWrite), written through a handle of their own.
+    void fill(const std::string& value) {
+        const int32_t h = open("2015ABpr");
+        for (int i = 0; i < kRecords; ++i) {
+            ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, value), vmx::PutInsertOrReplace), vmx::Ok);
+            for (int j = 0; j < kAdded; ++j)
+                VmxDelete(h, addedKey(i, j));
+        }
+        closeAll();
     }
     // The announcements left in the data folder.
     std::vector<std::string> announcements() const {
@@ -106,6 +134,32 @@ void saveHeldInItsCommit(Child& parent, const std::string& name, const std::stri
     VmxClose(w);
 }
 
+// In a child, another workstation: a save writing over every one of the records with the value
+// given and adding as many again under keys of their own (pages split), which calls held at
+// the tenth write of the database file (its journal synced, some of its pages written over, the
+// check before the write passed); then sends the save's status.
+void saveHeldInsideItsWrite(Child& parent, const std::string& name, const std::string& value,
+                            const std::function<void()>& held) {
+    anotherWorkstation();
+    int32_t w = 0;
+    if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxBegin(w) != vmx::Ok) return;
+    for (int i = 0; i < kRecords; ++i) {
+        VmxPut(w, recordKey(i), filled(i, value), vmx::PutReplace);
+        for (int j = 0; j < kAdded; ++j)
+            VmxPut(w, addedKey(i, j), filled(i, value), vmx::PutInsert);
+    }
+    int writes = 0;
+    sistemafile::guastoscrittura([&](const std::string& file, long long) {
+        if (file.ends_with("2015AB.db") && ++writes == 10) held();
+        return 0;
+    });
+    const int16_t s = VmxCommit(w);
+    sistemafile::guastoscrittura({});
+    if (s != vmx::Ok) VmxRollback(w);
+    parent.send(static_cast<char>(s));
+    VmxClose(w);
+}
+
 std::string text(const Found& found, size_t field) {
     return found.status == vmx::Ok ? std::get<std::string>(found.record.at(field)) : "";
 }
@@ -149,10 +203,11 @@ TEST_F(ShareOnDisk, ALiveHoldersLockIsRefusedAndADeadOnesIsTaken) {
 
 // A writer halfway through its commit (its journal synced, the database written, not yet
 // synced) where every lock is granted: another workstation's write is refused and writes
-// nothing, and its read does not take the writer's journal for one left by a dead writer and
-// roll it back under it (the save answered done would be lost). A writer killed halfway is
-// rolled back by the next, whose write goes through, also while the killed one has ended and
-// is not yet reaped by its parent (a workstation started again at once).
+// nothing, and its read neither reads the transaction not yet committed nor takes the writer's
+// journal for one left by a dead writer and rolls it back under it (the save answered done
+// would be lost): it waits for the writer, and past the bound is refused as its write is. A writer
+// killed halfway is rolled back by the next, whose write goes through, also while the killed one
+// has ended and is not yet reaped by its parent (a workstation started again at once).
 TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
     const std::string name = path("2015ABpr");
     int32_t h = open("2015ABpr");
@@ -176,7 +231,7 @@ TEST_F(ShareOnDisk, AWriterHalfwayThroughItsCommitIsLeftToFinish) {
         EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert),
                   vmx::LocksNotShared);
         Found read = get(h, 0, vmx::ModeEqual, "iv");
-        EXPECT_EQ(read.status, vmx::Ok);
+        EXPECT_EQ(read.status, vmx::LocksNotShared);
         if (killed) {
             child.kill();
             if (c.end == End::KilledNotReaped) {
@@ -264,7 +319,8 @@ TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
 // A workstation whose commit lasts past the bound (one long statement: an index rebuild, a
 // year's opening), on a share whose locks are each workstation's own: it renews its
 // announcement meanwhile, so another workstation reading does not roll its journal back under
-// it and one saving is refused and writes nothing; its own save is then stored whole.
+// it (nor reads what it has not committed: refused past the bound) and one saving is refused
+// and writes nothing; its own save is then stored whole.
 TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     const std::string name = path("2015ABpr");
     int32_t h = open("2015ABpr");
@@ -278,7 +334,7 @@ TEST_F(ShareOnDisk, AWriterHoldingItsLockPastTheBoundIsNeverTakenOver) {
     ASSERT_EQ(child.receive(), 'p');
     std::this_thread::sleep_for(3 * kStale);
     h = open("2015ABpr");
-    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::Ok);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "iv").status, vmx::LocksNotShared);
     EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string()}, vmx::PutInsert), vmx::LocksNotShared);
     child.send('g');
     EXPECT_EQ(child.receive(), vmx::Ok);
@@ -346,6 +402,109 @@ TEST_F(ShareOnDisk, AWriterStoppedPastTheBoundWritesNothingOnceItGoesOn) {
         EXPECT_TRUE(announcements().empty());
         locks(Blocchi::Condivisi);
     }
+}
+
+// A workstation opening the archives while another is halfway through writing the database
+// (its journal synced, some pages written over), on a share whose locks are each
+// workstation's own: the opening waits for the writer and, past the bound, is refused as
+// another workstation's writing, never read half written (a disk error, or records of both
+// states) nor rolled back; whether the writer writes all along or was stopped and went on
+// within the bound. Once the writer has committed, the next opening of the same workstation
+// reads its save whole.
+TEST_F(ShareOnDisk, AnOpeningThatMeetsAWriterHalfwayThroughTheDatabaseWaitsForIt) {
+    const std::string name = path("2015ABpr");
+    fill("prima");
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped, gone on within the bound" : "writing all along");
+        locks(Blocchi::Locali);
+        Child writer([&](Child& parent) {
+            saveHeldInsideItsWrite(parent, name, "dopo", [&] {
+                parent.send('p');
+                if (stopped) raise(SIGSTOP);
+                parent.receive();
+            });
+        });
+        ASSERT_EQ(writer.receive(), 'p');
+        std::thread goingOn;
+        if (stopped) {
+            int status = 0;
+            ASSERT_EQ(waitpid(writer.pid(), &status, WUNTRACED), writer.pid());
+            goingOn = std::thread([&] {
+                std::this_thread::sleep_for(kStale / 3);
+                kill(writer.pid(), SIGCONT);
+            });
+        }
+        // A third workstation opens the archives, and once asked opens them again: each time
+        // the opening's status, or the first read's.
+        Child reader([&](Child& parent) {
+            sistemafile::nomepostazione("postazione3");
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                int32_t r = 0;
+                int16_t s = VmxOpen(name, 0, 3, r, "");
+                for (int i = 0; i < kRecords && s == vmx::Ok; ++i)
+                    if (const Found f = get(r, 0, vmx::ModeEqual, recordKey(i));
+                        f.status != vmx::Ok)
+                        s = f.status;
+                    else if (text(f, 1) != filledText("dopo"))
+                        s = vmx::BadArgument; // not the save answered done
+                VmxClose(r);
+                parent.send(static_cast<char>(s));
+                parent.receive();
+            }
+        });
+        EXPECT_EQ(reader.receive(), vmx::LocksNotShared);
+        if (goingOn.joinable()) goingOn.join();
+        writer.send('g');
+        EXPECT_EQ(writer.receive(), vmx::Ok);
+        EXPECT_EQ(writer.wait(), 0);
+        reader.send('a');
+        EXPECT_EQ(reader.receive(), vmx::Ok);
+        reader.send('q');
+        EXPECT_EQ(reader.wait(), 0);
+        std::string message;
+        EXPECT_EQ(VmxCheckDatabase(path("2015AB.db"), message), vmx::Ok) << message;
+        EXPECT_TRUE(announcements().empty());
+        fill("prima");
+        locks(Blocchi::Condivisi);
+    }
+}
+
+// A workstation stopped past the bound inside a write of the database it had begun (the check
+// before it passed), its lock taken over meanwhile by another that saves: once it goes on, that
+// write reaches the file over the other's save, and its save is refused as one that may have
+// damaged the archive, not as a lock taken over before it wrote (which writes nothing); of
+// what it would write after, nothing reaches the file.
+TEST_F(ShareOnDisk, AWriteInFlightWhenTheLockWasTakenOverIsToldAsPerhapsDamaging) {
+    const std::string name = path("2015ABpr");
+    fill("prima");
+    locks(Blocchi::Locali);
+    Child writer([&](Child& parent) {
+        saveHeldInsideItsWrite(parent, name, "fermo", [&] {
+            parent.send('p');
+            raise(SIGSTOP);
+        });
+    });
+    ASSERT_EQ(writer.receive(), 'p');
+    ASSERT_TRUE(stoppedPastTheBound(writer));
+    const int32_t h = open("2015ABpr");
+    EXPECT_EQ(VmxPut(h, "altro", {int32_t{3}, std::string("mio")}, vmx::PutInsert), vmx::Ok);
+    const auto file = [&] {
+        std::ifstream in(path("2015AB.db"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = file();
+    kill(writer.pid(), SIGCONT);
+    EXPECT_EQ(writer.receive(), vmx::MayBeDamaged);
+    EXPECT_EQ(writer.wait(), 0);
+    const std::string after = file();
+    constexpr size_t kPage = 4096;
+    const auto page = [&](const std::string& of, size_t at) {
+        return of.substr(std::min(at, of.size()), kPage);
+    };
+    size_t changed = 0; // a page past the end of the other counts as changed
+    for (size_t at = 0; at < std::max(after.size(), before.size()); at += kPage)
+        changed += page(after, at) != page(before, at);
+    EXPECT_EQ(changed, 1u); // the write in flight, and nothing after it
 }
 
 // A record lock taken over from a holder stopped past the bound: the holder's unlock, once it
@@ -418,6 +577,39 @@ TEST_F(ShareOnDisk, AWithdrawalTheDiskRefusedBlocksNobody) {
         EXPECT_EQ(child.wait(), 0);
         closeAll();
     }
+}
+
+// A withdrawal the disk refused, marked, and the lock then taken at once by another process:
+// once the disk lets the first remove its announcement, it leaves the other's in its place,
+// however lately it renewed its own.
+TEST_F(ShareOnDisk, AMarkedWithdrawalLeavesTheNextHoldersAnnouncement) {
+    const std::string name = path("2015ABpr");
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    locks(Blocchi::Locali);
+    Child child([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok) return;
+        sistemafile::guastorimozione(
+            [&](const std::string& file) { return file == announcement ? EIO : 0; });
+        VmxUnlock(w, "conto");
+        parent.send('u');
+        parent.receive();
+        sistemafile::guastorimozione({});
+        parent.send('d');
+        parent.receive();
+    });
+    ASSERT_EQ(child.receive(), 'u');
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    child.send('d');
+    ASSERT_EQ(child.receive(), 'd');
+    std::this_thread::sleep_for(4 * kRenewal);
+    EXPECT_EQ(announcements(),
+              std::vector<std::string>{std::filesystem::path(announcement).filename().string()});
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+    child.send('q');
+    EXPECT_EQ(child.wait(), 0);
 }
 
 // Another workstation's announcement standing where the lock was granted, which the disk does

@@ -1,3 +1,4 @@
+#include "common/accesso.h"
 #include "importarchivi/messaggi.h"
 #include "importarchivi/prx1.h"
 
@@ -113,6 +114,29 @@ TEST(MostraErroreArchivio, BoxesByStatus) {
         if (!c.testi.isEmpty()) {
             EXPECT_EQ(mostrati().back().titolo, generale);
         }
+    }
+}
+
+// The statuses of a data folder on a share (no file locks, locks not shared between
+// workstations, a write that may have damaged the archive) are explained in the words the main
+// program gives, then the four lines; a save refused so is not told as a bare number.
+TEST(MostraErroreArchivio, TheSharesStatusesAreExplainedAsTheMainProgramDoes) {
+    const importa::messaggitest::Ambito ambito;
+    for (const int16_t stato : {vmx::NoLocks, vmx::LocksNotShared, vmx::MayBeDamaged}) {
+        importa::messaggitest::pulisci();
+        importa::statoarchivio = stato;
+        importa::mostraerrorearchivio(4, 4, 7);
+        ASSERT_EQ(mostrati().size(), 2u) << stato;
+        EXPECT_EQ(mostrati()[0].testo,
+                  testocondivisione(stato).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        EXPECT_TRUE(mostrati()[0].testo.startsWith(QStringLiteral("ERRORE DISCO\n"))) << stato;
+        EXPECT_EQ(mostrati()[0].stile, 16);
+        EXPECT_EQ(mostrati()[0].titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(mostrati()[1].testo, QStringLiteral("Errore: ") +
+                                           QString::number(stato).prepend(' ') +
+                                           QStringLiteral("\nOperazione: registrazione dati\n"
+                                                          "Archivio: progressivi\nPosizione:  7"));
+        EXPECT_EQ(importa::messaggitest::beep(), 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/sistemafile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -31,11 +32,44 @@ GuastoApertura guastoaper;
 bool entratefdatasync = true;
 std::string postazione;
 
-// The removals' fault is asked from every thread that removes (the engine renews and removes
-// its announcements from one of its own): set and read under a lock, and its calls apart.
-std::mutex guardiarimozione;
-GuastoRimozione guastorim;
+// A fault asked from every thread that makes its call (the engine renews and removes its
+// announcements from one of its own): set and read under a lock, and its calls apart. While
+// none is set the lock is not taken, so that a child forked while another thread held it
+// does not wait on it for ever.
+template <typename Guasto> struct DaOgniFilo {
+    std::mutex guardia;
+    Guasto guasto;
+    std::atomic<bool> impostato{false};
+
+    void imposta(Guasto g) {
+        const std::lock_guard<std::mutex> chiusa(guardia);
+        impostato = static_cast<bool>(g);
+        guasto = std::move(g);
+    }
+};
+
+DaOgniFilo<GuastoRimozione> guastorim;
 thread_local bool dentrorimozione = false;
+DaOgniFilo<GuastoScrittura> guastoscr; // the writes at an offset
+thread_local bool dentroscrittura = false;
+
+// Whether the fault makes the call fail, asked by chiedi with the call's arguments; then errno
+// is set. Not asked from inside itself on the same thread.
+template <typename Guasto, typename Chiedi>
+bool guastodaognifilo(DaOgniFilo<Guasto>& impostato, bool& dentro, Chiedi chiedi) {
+    if (dentro || !impostato.impostato) return false;
+    Guasto g;
+    {
+        const std::lock_guard<std::mutex> chiusa(impostato.guardia);
+        g = impostato.guasto;
+    }
+    if (!g) return false;
+    dentro = true;
+    const int e = chiedi(g);
+    dentro = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -294,8 +328,11 @@ void blocchiprocesso(Blocchi modo) {
 }
 
 void guastorimozione(GuastoRimozione g) {
-    const std::lock_guard<std::mutex> guardia(guardiarimozione);
-    guastorim = std::move(g);
+    guastorim.imposta(std::move(g));
+}
+
+void guastoscrittura(GuastoScrittura g) {
+    guastoscr.imposta(std::move(g));
 }
 
 void nomepostazione(const std::string& nome) {
@@ -436,22 +473,36 @@ namespace {
 
 // Whether the removal of percorso is to fail: then errno is set.
 bool rimozioneguasta(const char* percorso) {
-    if (dentrorimozione) return false;
-    GuastoRimozione g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiarimozione);
-        g = guastorim;
-    }
-    if (!g) return false;
-    dentrorimozione = true;
-    const int e = g(percorso);
-    dentrorimozione = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return guastodaognifilo(guastorim, dentrorimozione,
+                            [&](const GuastoRimozione& g) { return g(percorso); });
 }
 
 } // namespace
 } // namespace sistemafile
+
+namespace sistemafile {
+namespace {
+
+// Whether the write of fd at posizione is to fail: then errno is set.
+bool scritturaguasta(int fd, long long posizione) {
+    return guastodaognifilo(guastoscr, dentroscrittura,
+                            [&](const GuastoScrittura& g) { return g(percorsodi(fd), posizione); });
+}
+
+} // namespace
+} // namespace sistemafile
+
+// Both names of the C library's write at an offset.
+#define TARVO_SCRITTURA(nome, tipo)                                                                \
+    extern "C" ssize_t nome(int fd, const void* dati, size_t quanti, tipo posizione) {             \
+        static const auto chiamata =                                                               \
+            sistemafile::reale<ssize_t (*)(int, const void*, size_t, tipo)>(#nome);                \
+        if (sistemafile::scritturaguasta(fd, posizione)) return -1;                                \
+        return chiamata(fd, dati, quanti, posizione);                                              \
+    }
+TARVO_SCRITTURA(pwrite, off_t)
+TARVO_SCRITTURA(pwrite64, off64_t)
+#undef TARVO_SCRITTURA
 
 extern "C" int unlink(const char* percorso) noexcept {
     static const auto chiamata = sistemafile::reale<int (*)(const char*)>("unlink");

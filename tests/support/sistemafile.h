@@ -62,6 +62,13 @@ void guastostato(GuastoStato guasto);
 using GuastoLettura = std::function<int(const std::string& percorso, long long posizione)>;
 void guastolettura(GuastoLettura guasto);
 
+// Called before each write at an offset (pwrite, pwrite64: SQLite's writes of its files, the
+// announcements' renewals), from whichever thread writes, with the path of the file and the
+// offset; an answer other than 0 is the errno the write fails with, the call not made. Empty:
+// every write goes through.
+using GuastoScrittura = std::function<int(const std::string& percorso, long long posizione)>;
+void guastoscrittura(GuastoScrittura guasto);
+
 // How the program's file locks (those of an open file, F_OFD_SETLK and the like) behave:
 // shared by every process, as on a local disk or a share with a lock service; each process's
 // own, as workstations see one another's on a share mounted without one (NFS "nolock", SMB
