@@ -136,9 +136,25 @@ bool sincronizzaodici(const QString& cartella, std::optional<Guasto>& dove = gua
     return errore == 0 || annota(dove, sincronizzazione, cartella, errore);
 }
 
+// A folder made afresh: one already there under the name (a link left by anyone, pointing
+// anywhere) is not taken for it, so that nothing is written through it.
 bool creacartella(const QString& cartella) {
     errno = 0;
-    return QDir().mkpath(cartella) || fallito(creazione, cartella, errno);
+    return ::mkdir(locale(cartella).constData(), 0777) == 0 || fallito(creazione, cartella, errno);
+}
+
+// Empties the staging folder and removes it. Whatever stands at its name that is not a folder
+// of its own (a link, to a folder or to the data folder itself) is removed as itself, never
+// what it points to.
+bool cartellapropria(const QString& cartella) {
+    struct stat info {};
+    return ::lstat(locale(cartella).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+void rimuoviappoggio(const QString& appoggio) {
+    if (cartellapropria(appoggio))
+        QDir(appoggio).removeRecursively();
+    else
+        ::unlink(locale(appoggio).constData());
 }
 
 // Each entry is written only up to the size it declares, and must reach it: a stream that
@@ -554,12 +570,13 @@ QString spiegazione(int risultato) {
 
 bool annullaripristinointerrotto() {
     const QString appoggio = cartelladati + cartellaappoggio;
-    if (!QFile::exists(giornale(appoggio))) return true;
+    // A journal reached through a link is not one a restore of this folder wrote.
+    if (!cartellapropria(appoggio) || !QFile::exists(giornale(appoggio))) return true;
     QStringList nomi;
     if (!leggigiornale(appoggio, nomi) || !annullaspostamenti(nomi, appoggio) ||
         !cancellagiornale(appoggio))
         return false;
-    QDir(appoggio).removeRecursively();
+    rimuoviappoggio(appoggio);
     return true;
 }
 
@@ -583,9 +600,9 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     // Let go however the restore ends, an exception out of a step included.
     const std::unique_ptr<zip_t, void (*)(zip_t*)> aperto(z, zip_discard);
     const QString appoggio = cartelladati + cartellaappoggio;
-    QDir(appoggio).removeRecursively();
+    rimuoviappoggio(appoggio);
     const int risultato = ripristinadacartella(z, appoggio, conelenco, avanzamento);
-    if (!QFile::exists(giornale(appoggio))) QDir(appoggio).removeRecursively();
+    if (!QFile::exists(giornale(appoggio))) rimuoviappoggio(appoggio);
     return risultato;
 }
 

@@ -429,6 +429,41 @@ TEST_F(Ripristino, ADatabaseStillOpenIsNotReplaced) {
     chiudiiv();
 }
 
+// A link standing at the name of the staging folder (left by anyone) is removed as a link: the
+// folder it points to keeps every file, the data folder itself included, and the restore works
+// in a folder of its own.
+TEST_F(Ripristino, ALinkAtTheStagingFoldersNameIsRemovedNotFollowed) {
+    riempiarchivi(anno, codice, "registrato");
+    salva(false);
+    const Contenuto anno2026 = contenuto(path("2026AB.db"));
+    riempiarchivi(anno, codice, "cambiato");
+    scrivifile(path("2026ABBK.DAT"), "16/12/2026\r\n");
+    const std::string altrove = path("altrove");
+    QDir().mkpath(QString::fromStdString(altrove));
+    for (const char* nome : {"a.txt", "2026AB.db", "giornale"})
+        scrivifile(altrove + "/" + nome, std::string("di altri: ") + nome);
+    const std::string appoggio = path("ripristino.tmp");
+    for (const std::string& meta : {altrove, path("")}) {
+        SCOPED_TRACE(meta);
+        const Cartella prima = cartella();
+        std::filesystem::create_directory_symlink(meta, appoggio);
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+        EXPECT_EQ(messaggiotest::testi().back(), "Ripristino effettuato");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(appoggio)));
+        for (const char* nome : {"a.txt", "2026AB.db", "giornale"})
+            EXPECT_EQ(leggifile(altrove + "/" + nome), std::string("di altri: ") + nome);
+        EXPECT_EQ(contenuto(path("2026AB.db")), anno2026);
+        // Every file still there, those the zip does not hold as they were.
+        const Cartella dopo = cartella();
+        for (const auto& [nome, byte] : prima) {
+            ASSERT_TRUE(dopo.count(nome)) << nome;
+            const bool dalzip = nome == "2026AB.db" || nome == "AB.db" || nome == "2026AB--.isx";
+            EXPECT_TRUE(dalzip || dopo.at(nome) == byte) << nome;
+        }
+        archiviaperti();
+    }
+}
+
 TEST_F(Ripristino, CompaniesMadeSinceTheBackupStayInTheRegister) {
     salva(true);
     creaazienda(QStringLiteral("Studio Rossi"), QStringLiteral("2023"));
