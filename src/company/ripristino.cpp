@@ -81,6 +81,10 @@ int illeggibile(const QString& passo, const QString& percorso, int16_t stato, in
 
 QString filezip; // the backup being restored
 
+// The database of the zip that holds objects the program does not make, and their names.
+QString fileestraneo;
+QStringList oggettiestranei;
+
 // A failure of the zip library, kept with the backup's name and the system's error when it was
 // the system's; answers the library's number.
 int erroredizip(const zip_error_t* errore) {
@@ -465,11 +469,22 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
         std::string esito;
         vmx::CheckFailure motivo;
         const int16_t stato = VmxCheckDatabase(locale(copia).toStdString(), esito, &motivo);
-        if (stato == 0) continue;
-        // Only what the check found in the file blames the backup; a read the disk refused
-        // does not.
-        if (motivo.damaged) return ArchivioDanneggiato;
-        return illeggibile(controllo, copia, stato, motivo.systemError);
+        if (stato != 0) {
+            // Only what the check found in the file blames the backup; a read the disk refused
+            // does not.
+            if (motivo.damaged) return ArchivioDanneggiato;
+            return illeggibile(controllo, copia, stato, motivo.systemError);
+        }
+        // A trigger would run at the restore's own writes and at every save after it.
+        std::vector<std::string> estranei;
+        if (const int16_t s = VmxForeignObjects(locale(copia).toStdString(), estranei); s != 0)
+            return illeggibile(controllo, copia, s);
+        if (!estranei.empty()) {
+            fileestraneo = nome;
+            for (const std::string& e : estranei)
+                oggettiestranei.append(QString::fromStdString(e));
+            return OggettiEstranei;
+        }
     }
     if (nomi.contains(QStringLiteral("installazione.db")))
         if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
@@ -547,6 +562,13 @@ QString spiegazione(int risultato) {
                QString::number(static_cast<double>(limiteripristino()) / (1 << 30), 'g', 3) +
                QStringLiteral(" GB, più di quanto possano occupare gli archivi, il file di backup "
                               "non è valido");
+    case OggettiEstranei:
+        return QStringLiteral(": il file ") + fileestraneo +
+               QStringLiteral(" del backup contiene oggetti che il programma non crea (") +
+               (oggettiestranei.size() > 5
+                    ? oggettiestranei.mid(0, 5).join(QStringLiteral(", ")) + QStringLiteral(", ...")
+                    : oggettiestranei.join(QStringLiteral(", "))) +
+               QStringLiteral("), il file di backup non è valido") + invariati;
     case RipristinoInterrotto:
         return QStringLiteral(": un ripristino precedente è stato interrotto e non è stato "
                               "possibile rimettere al loro posto i file che sostituiva") +
@@ -584,6 +606,8 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     // The staging folder of an unfinished swap holds the only copy of the files it replaced.
     guasto.reset();
     guastoannullamento.reset();
+    fileestraneo.clear();
+    oggettiestranei.clear();
     filezip = zip;
     if (!annullaripristinointerrotto()) return RipristinoInterrotto;
     // Opened from a source, for the error of a failed open with the system's part.

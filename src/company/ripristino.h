@@ -23,6 +23,8 @@ enum RisultatoRipristino : int {
     // A database, staged or in place, could not be read or checked for the disk's error: the
     // backup says nothing by it
     LetturaFallita = 112,
+    // A database of the zip holds schema objects the program does not make (a trigger, a view)
+    OggettiEstranei = 113,
 };
 
 // No company-year with its company and the installation comes near this: a zip declaring more

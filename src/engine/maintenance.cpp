@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -353,6 +355,39 @@ int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes) {
     if (scope.status() != Ok) return scope.status();
     int16_t status = catalogue(*scope, codes);
     return status == Missing ? int16_t{Ok} : status; // a file without a catalogue holds no archive
+}
+
+int16_t VmxForeignObjects(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    ScopeUse scope(fileName(path));
+    if (scope.status() != Ok) return scope.status();
+    std::vector<std::string> codes;
+    if (int16_t s = catalogue(*scope, codes); s != Ok && s != Missing) return s;
+    // What the engine makes: its catalogue, each archive's table and the indexes of its keys,
+    // and what SQLite makes for them (the indexes of unique columns, the sequence of row ids).
+    std::set<std::string> tables{"vmx_catalogue"};
+    std::map<std::string, std::string> indexes; // name -> statement
+    for (const auto& code : codes) {
+        std::unique_ptr<Archive> archive;
+        if (int16_t s = loadArchive(*scope, code, archive); s != Ok) return s;
+        tables.insert(code);
+        for (size_t i = 1; i < archive->keys.size(); ++i)
+            indexes[code + "_" + archive->keys[i].column] = indexDefinition(code, archive->keys[i]);
+    }
+    Statement objects(scope->db, "SELECT type, name, sql FROM sqlite_schema ORDER BY rowid");
+    if (objects.rc() != SQLITE_OK) return scope->status(objects.rc());
+    int rc;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const std::string type = columnText(objects.get(), 0);
+        const std::string name = columnText(objects.get(), 1);
+        const std::string sql = columnText(objects.get(), 2);
+        const bool sqlites = name.rfind("sqlite_", 0) == 0 && (type == "table" || type == "index");
+        const auto index = indexes.find(name);
+        const bool ours = sqlites || (type == "table" && tables.count(name)) ||
+                          (type == "index" && index != indexes.end() && index->second == sql);
+        if (!ours) names.push_back(name);
+    }
+    return rc == SQLITE_DONE ? int16_t{Ok} : int16_t{scope->status(rc)};
 }
 
 bool VmxScopeInUse(const std::string& path) {

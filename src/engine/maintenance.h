@@ -26,6 +26,10 @@ int16_t VmxReplace(const std::string& target, const std::string& source);
 // The codes of the archives held by the database file.
 int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes);
 
+// The schema objects of the database file that the engine does not make (a trigger, a view, a
+// table or an index of anyone else's), by name: a file of the program's own holds none.
+int16_t VmxForeignObjects(const std::string& path, std::vector<std::string>& names);
+
 // True when an archive of the database file is open in this process.
 bool VmxScopeInUse(const std::string& path);
 

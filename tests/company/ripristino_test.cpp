@@ -226,6 +226,56 @@ TEST_F(Ripristino, AZipWithAnythingButTheProgramsOwnFilesIsRefused) {
     EXPECT_FALSE(QFile::exists(cartelladati + "../fuori-dal-ripristino"));
 }
 
+// A database of the zip holding what the program never makes (a trigger the restore's own
+// rewrite of the register would fire, one that stops it, a view, an index of another's) is
+// refused, naming the file, before anything is replaced.
+TEST_F(Ripristino, AZipWhoseArchivesHoldObjectsNotOfTheProgramIsRefused) {
+    salva(true);
+    const std::vector<std::string> nomi = vocizip(zip().toStdString());
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    struct Caso {
+        const char* file;
+        const char* sql;
+        const char* oggetto;
+    };
+    for (const Caso& c : {
+             Caso{"installazione.db",
+                  "CREATE TRIGGER svuota AFTER DELETE ON dataz BEGIN DELETE FROM civa; END",
+                  "svuota"},
+             Caso{"installazione.db",
+                  "CREATE TRIGGER ferma BEFORE INSERT ON dataz BEGIN SELECT RAISE(ABORT, 'no'); "
+                  "END",
+                  "ferma"},
+             Caso{"2026AB.db", "CREATE VIEW vista AS SELECT k FROM pc", "vista"},
+             Caso{"AB.db", "CREATE TABLE altrui (x)", "altrui"},
+             Caso{"2026AB.db", "CREATE UNIQUE INDEX doppio ON pc (f1)", "doppio"},
+         }) {
+        SCOPED_TRACE(c.oggetto);
+        const std::string copia = path("salvataggi/copia.db");
+        scrivifile(copia, estraivoce(zip().toStdString(), c.file));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copia.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        std::vector<Voce> voci;
+        for (const std::string& nome : nomi)
+            voci.push_back(
+                {nome, nome == c.file ? leggifile(copia) : estraivoce(zip().toStdString(), nome)});
+        const std::string originale = leggifile(zip().toStdString());
+        creazip(zip().toStdString(), voci);
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+        EXPECT_EQ(messaggiotest::mostrati().back().testo.toStdString(),
+                  std::string("Il ripristino non è stato effettuato 113: il file ") + c.file +
+                      " del backup contiene oggetti che il programma non crea (" + c.oggetto +
+                      "), il file di backup non è valido; gli archivi non sono stati modificati");
+        rifiutato(prima, c.oggetto);
+        scrivifile(zip().toStdString(), originale);
+    }
+    // The zip as the program made it goes back whole, its indexes and all.
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+}
+
 TEST_F(Ripristino, ADamagedZipChangesNothing) {
     salva(true);
     const std::string buono = leggifile(zip().toStdString());
