@@ -7,10 +7,13 @@
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "engine/vmx.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QThread>
 #include <QWidget>
 #include <cerrno>
 
@@ -137,4 +140,32 @@ bool finestraunicapermessa(bool testobreve) {
                                           "effettuare l'operazione richiesta"),
               48, QString());
     return false;
+}
+
+namespace {
+int pausaarchivi = 50;
+int attesaarchivi = 10000;
+} // namespace
+
+void impostaattesaarchivi(int pausams, int attesams) {
+    pausaarchivi = pausams;
+    attesaarchivi = attesams;
+}
+
+int16_t attendiarchivio(const QString& nome, const std::function<int16_t()>& prova) {
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        const int16_t stato = prova();
+        if (stato != vmx::Busy && stato != vmx::LocksNotShared) return stato;
+        if (tempo.elapsed() >= attesaarchivi) {
+            if (messaggio(QStringLiteral("L'archivio \"") + nome +
+                              QStringLiteral("\" è in uso su un'altra postazione.\r"
+                                             "Continuare ad attendere?"),
+                          36, QString()) != RispostaSi)
+                return stato;
+            tempo.restart();
+        }
+        QThread::msleep(static_cast<unsigned long>(pausaarchivi));
+    }
 }

@@ -23,7 +23,6 @@ using namespace vmx::detail;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
 constexpr auto kBackupPatience = std::chrono::seconds(60);
 
 using KeyValues = std::vector<std::optional<std::string>>;
@@ -399,34 +398,36 @@ bool VmxScopeInUse(const std::string& path) {
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target) {
     if (!fileExists(source)) return Missing;
     if (fileExists(target)) return BadArgument;
-    sqlite3* from = nullptr;
+    ScopeUse scope(fileName(source));
+    if (scope.status() != Ok) return scope.status();
+    // What a transaction of this process has written is no state of the file yet.
+    if (scope->inTransaction || scope->spanned()) return InTransaction;
+    // Read through the scope's own connection, under the writer lock every save holds (and its
+    // announcement, where the share's locks may be each workstation's own): no save is under way
+    // meanwhile, anywhere, and a journal found beside the file is one its writer left when it
+    // ended, which the connection rolls back as any reader would. The copy is then one state
+    // of the file, after every save answered before it.
+    if (int16_t s = scope->writer.take(scope->path); s != Ok) return s;
     sqlite3* to = nullptr;
-    int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     int16_t status = Ok;
     if (rc != SQLITE_OK) {
-        status = statusOf(rc, to ? to : from);
-    } else {
-        sqlite3_busy_timeout(from, kBusyTimeoutMs);
-        sqlite3_busy_timeout(to, kBusyTimeoutMs);
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        if (!backup) {
-            status = statusOf(sqlite3_errcode(to), to);
-        } else {
-            // All pages in one step, under one read lock of the source: one consistent state.
-            auto deadline = std::chrono::steady_clock::now() + kBackupPatience;
-            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                if (std::chrono::steady_clock::now() > deadline) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            int finish = sqlite3_backup_finish(backup);
-            status = rc != SQLITE_DONE ? statusOf(rc, from) : statusOf(finish, to);
-            if (status == Ok && rc != SQLITE_DONE) status = IoError;
+        status = statusOf(rc, to);
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", scope->db, "main")) {
+        // All pages in one step, under one read lock of the source.
+        auto deadline = std::chrono::steady_clock::now() + kBackupPatience;
+        while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        const int finish = sqlite3_backup_finish(backup);
+        status = rc != SQLITE_DONE ? scope->status(rc) : statusOf(finish, to);
+        if (status == Ok && rc != SQLITE_DONE) status = IoError;
+    } else {
+        status = statusOf(sqlite3_errcode(to), to);
     }
-    sqlite3_close_v2(from);
+    scope->writer.give();
     if (to && sqlite3_close_v2(to) != SQLITE_OK && status == Ok) status = IoError;
     if (status != Ok) unlink(target.c_str());
     return status;

@@ -33,8 +33,12 @@ int16_t VmxForeignObjects(const std::string& path, std::vector<std::string>& nam
 // True when an archive of the database file is open in this process.
 bool VmxScopeInUse(const std::string& path);
 
-// Copies the database file source into the file target (which must not exist) as one
-// consistent state, while other connections and processes may be writing to it.
+// Copies the database file source into the file target (which must not exist) as one state
+// of it, after every write answered before, while other processes and workstations write to it.
+// It holds the writer lock of source meanwhile: a write under way elsewhere is waited for as a
+// write waits (Busy after that), and one another workstation announces, on a share whose locks
+// are each workstation's own, answers LocksNotShared; either may be tried again. InTransaction
+// while this process is writing it.
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target);
 
 // What a check that failed met: the file found damaged (not a database, its own check, its
