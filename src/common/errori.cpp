@@ -153,6 +153,13 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
                                  "effettuata."),
                   16, QStringLiteral("Errore"));
         break;
+    case vmx::Replaced:
+        messaggio(QStringLiteral("Gli archivi sono stati sostituiti (da un ripristino) dopo che il "
+                                 "programma li ha aperti: l'operazione non è stata effettuata. "
+                                 "Chiudere il programma e avviarlo di nuovo per lavorare sugli "
+                                 "archivi come sono ora."),
+                  16, QStringLiteral("Errore"));
+        break;
     default:
         break;
     }

@@ -68,6 +68,7 @@ const QString creazione = QStringLiteral("nella creazione della cartella");
 const QString lettura = QStringLiteral("nella lettura del file di backup");
 const QString letturaarchivio = QStringLiteral("nella lettura del file");
 const QString controllo = QStringLiteral("nel controllo del file");
+const QString blocco = QStringLiteral("nel blocco del file");
 
 // A database the disk would not let be read or checked: its path and the system's reason
 // (errore, or the one the engine's status gives).
@@ -84,6 +85,8 @@ QString filezip; // the backup being restored
 // The database of the zip that holds objects the program does not make, and their names.
 QString fileestraneo;
 QStringList oggettiestranei;
+// The archive another workstation was writing when the user stopped waiting.
+QString fileoccupato;
 
 // A failure of the zip library, kept with the backup's name and the system's error when it was
 // the system's; answers the library's number.
@@ -486,6 +489,22 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
             return OggettiEstranei;
         }
     }
+    // Every archive to replace held as a save holds it, from before the register in place is
+    // read until every file is in place: no save of any workstation is under way in it
+    // meanwhile, nor answered done and then replaced.
+    vmx::WriterLocks blocchi;
+    QStringList ordinati = nomi; // in the order of their paths, as transactions take them
+    ordinati.sort();
+    for (const QString& nome : ordinati) {
+        if (!nomedatabase(nome)) continue;
+        const int16_t stato = attendiarchivio(
+            nome, [&] { return blocchi.take(locale(cartelladati + nome).toStdString()); });
+        if (stato == vmx::Busy || stato == vmx::LocksNotShared) {
+            fileoccupato = nome;
+            return ArchivioOccupato;
+        }
+        if (stato != 0) return illeggibile(blocco, cartelladati + nome, stato);
+    }
     if (nomi.contains(QStringLiteral("installazione.db")))
         if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
     for (const QString& nome : nomi)
@@ -562,6 +581,9 @@ QString spiegazione(int risultato) {
                QString::number(static_cast<double>(limiteripristino()) / (1 << 30), 'g', 3) +
                QStringLiteral(" GB, più di quanto possano occupare gli archivi, il file di backup "
                               "non è valido");
+    case ArchivioOccupato:
+        return QStringLiteral(": l'archivio ") + fileoccupato +
+               QStringLiteral(" è in uso su un'altra postazione") + invariati;
     case OggettiEstranei:
         return QStringLiteral(": il file ") + fileestraneo +
                QStringLiteral(" del backup contiene oggetti che il programma non crea (") +
@@ -608,6 +630,7 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     guastoannullamento.reset();
     fileestraneo.clear();
     oggettiestranei.clear();
+    fileoccupato.clear();
     filezip = zip;
     if (!annullaripristinointerrotto()) return RipristinoInterrotto;
     // Opened from a source, for the error of a failed open with the system's part.

@@ -25,6 +25,8 @@ enum RisultatoRipristino : int {
     LetturaFallita = 112,
     // A database of the zip holds schema objects the program does not make (a trigger, a view)
     OggettiEstranei = 113,
+    // Another workstation went on writing an archive to replace and the user stopped waiting
+    ArchivioOccupato = 114,
 };
 
 // No company-year with its company and the installation comes near this: a zip declaring more

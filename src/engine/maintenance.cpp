@@ -1,5 +1,6 @@
 #include "engine/maintenance.h"
 
+#include "engine/announce.h"
 #include "engine/archive.h"
 #include "engine/codec.h"
 #include "engine/journal.h"
@@ -9,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -431,6 +434,34 @@ int16_t VmxBackupDatabase(const std::string& source, const std::string& target) 
     if (to && sqlite3_close_v2(to) != SQLITE_OK && status == Ok) status = IoError;
     if (status != Ok) unlink(target.c_str());
     return status;
+}
+
+vmx::WriterLocks::WriterLocks() = default;
+
+vmx::WriterLocks::~WriterLocks() {
+    give();
+}
+
+int16_t vmx::WriterLocks::take(const std::string& path) {
+    // Spelt as the scopes spell it, so that the announcement is known for this process's own
+    // by the connections that read the file meanwhile.
+    const ArchiveName name = fileName(path);
+    char* real = realpath(name.folder.empty() ? "." : name.folder.c_str(), nullptr);
+    if (!real)
+        return errno == ENOENT || errno == ENOTDIR ? int16_t{Missing}
+                                                   : int16_t{statusOfErrno(errno)};
+    const std::string database = std::string(real) + "/" + name.scopeFile;
+    std::free(real);
+    auto lock = std::make_unique<WriterLock>();
+    if (const int16_t s = lock->take(database); s != Ok) return s;
+    held_.push_back(std::move(lock));
+    return Ok;
+}
+
+void vmx::WriterLocks::give() {
+    for (auto lock = held_.rbegin(); lock != held_.rend(); ++lock)
+        (*lock)->give();
+    held_.clear();
 }
 
 namespace {

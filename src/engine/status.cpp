@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vmx::detail {
 
@@ -26,6 +27,8 @@ Status statusOfErrno(int error) {
         return NoLocks;
     case kTakenOver:
         return LocksNotShared;
+    case ESTALE: // the file open is no longer the one its name gives, on the server
+        return Replaced;
     default:
         return IoError;
     }
@@ -51,6 +54,23 @@ Status statusOf(int rc, sqlite3* db) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Busy;
+    case SQLITE_READONLY:
+        // SQLite writes no journal for a file whose name is now another's, as a rollback could
+        // not find it; it takes a look at the name that failed for one too, which is the disk's
+        // error.
+        if (rc == SQLITE_READONLY_DBMOVED && db) {
+            struct stat info {};
+            const char* file = sqlite3_db_filename(db, "main");
+            int moved = 0;
+            if (file && *file && ::stat(file, &info) != 0 && errno != ENOENT) {
+                noteFailedCall(errno);
+                return IoError;
+            }
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+                moved)
+                return Replaced;
+        }
+        return IoError;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         if (rc == SQLITE_IOERR_NOMEM) return OutOfMemory;

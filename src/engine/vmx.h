@@ -77,6 +77,9 @@ enum Status : int16_t {
     // A lock another workstation holds was granted here: the share's locks are not shared
     // between workstations, and nothing was written.
     LocksNotShared = 23,
+    // The database file was put in place by another (a restore) since its connection opened
+    // it, or removed: nothing was written, and its archives must be opened afresh.
+    Replaced = 24,
 };
 
 // Whether a write or commit that answered status is in the file.

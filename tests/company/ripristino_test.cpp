@@ -2,8 +2,11 @@
 // of companies, and all-or-nothing replacement.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/contatori.h"
 #include "common/erroresistema.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
@@ -12,6 +15,7 @@
 #include "company/cancellazione.h"
 #include "company/nuovaazienda.h"
 #include "company/ripristino.h"
+#include "engine/announce.h"
 #include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
@@ -22,9 +26,13 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace manutenzione;
@@ -888,3 +896,123 @@ TEST_F(RipristinoInterrotto, AJournalNotOursMovesNothingAndKeepsTheCopies) {
 }
 
 } // namespace
+
+namespace {
+
+// In the child, another workstation (a host of its own) with the year's payments open: at each
+// 's' a save of one payment under the next number after numero, its status sent back; at 'r'
+// its archives opened afresh; at 'q' its end.
+[[noreturn]] void altrapostazione(int ordini, int risposte, int32_t numero) {
+    sistemafile::nomepostazione("postazione2");
+    int32_t pp = 0;
+    const auto apri = [&] { return apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio); };
+    if (apri() != 0) _exit(2);
+    for (char c = 0; read(ordini, &c, 1) == 1;) {
+        if (c == 'q') _exit(0);
+        if (c == 'r') {
+            VmxClose(pp);
+            if (apri() != 0) _exit(3);
+            continue;
+        }
+        RecPp pagamento;
+        pagamento.data_registrazione = QStringLiteral("20260101");
+        const int16_t stato = scrivirecord(pp, chiaveotto(++numero), pagamento, vmx::PutInsert);
+        const char risposta = static_cast<char>(stato);
+        if (write(risposte, &risposta, 1) != 1) _exit(4);
+    }
+    _exit(5);
+}
+
+class RipristinoSuCondivisione : public testsupport::SuDisco<Ripristino> {
+protected:
+    void SetUp() override {
+        SuDisco::SetUp();
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(1000),
+                                          std::chrono::milliseconds(50));
+        sistemafile::suunacondivisione(true);
+    }
+    void TearDown() override {
+        sistemafile::blocchi(sistemafile::Blocchi::Condivisi);
+        sistemafile::blocchiprocesso(sistemafile::Blocchi::Condivisi);
+        sistemafile::suunacondivisione(false);
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
+                                          std::chrono::milliseconds(1000));
+        SuDisco::TearDown();
+    }
+};
+
+} // namespace
+
+// Another workstation saving while a restore puts the files in place, on a share whose locks
+// work (its save waits, and is told the archive stayed busy) and on one whose locks are each
+// workstation's own (refused as another workstation's writing): nothing of it is stored. After
+// the restore its next save is refused as the archives replaced, never as the disk's error,
+// and once it opens them afresh its saves go on, into the restored archive.
+TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffAndToldAfter) {
+    using sistemafile::Blocchi;
+    int32_t numero = 1000;
+    for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
+        SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+        salva(false);
+        const Contenuto nelzip = contenuto(path("2026AB.db"));
+        riempiarchivi(anno, codice, "dopo il backup");
+        chiudiarchiviaperti({0, 0, 0, 0, 0}); // the child must start with no connection of ours
+        const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
+        int ordini[2], risposte[2];
+        ASSERT_EQ(pipe(ordini), 0);
+        ASSERT_EQ(pipe(risposte), 0);
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) altrapostazione(ordini[0], risposte[1], numero);
+        close(ordini[0]);
+        close(risposte[1]);
+        riapriarchiviaperti({0, 0, 0, 0, 0});
+        const auto salvataggio = [&](char ordine = 's') {
+            char stato = -1;
+            if (write(ordini[1], &ordine, 1) != 1 || read(risposte[0], &stato, 1) != 1) return -1;
+            return static_cast<int>(stato);
+        };
+        int durante = -1;
+        ripristinotest::interruzione = [&](int fatti) {
+            if (fatti == 0 && durante == -1) durante = salvataggio();
+        };
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+        ripristinotest::interruzione = nullptr;
+        EXPECT_EQ(durante, modo == Blocchi::Condivisi ? vmx::Busy : vmx::LocksNotShared);
+        EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
+        EXPECT_EQ(salvataggio(), vmx::Replaced);
+        EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
+        char riapri = 'r';
+        ASSERT_EQ(write(ordini[1], &riapri, 1), 1);
+        EXPECT_EQ(salvataggio(), vmx::Ok);
+        int32_t pp = 0;
+        ASSERT_EQ(apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio), 0);
+        RecPp pagamento;
+        EXPECT_EQ(leggirecord(pp, 0, vmx::ModeEqual, chiaveotto(numero + 3), pagamento), 0);
+        for (const int rifiutato : {numero + 1, numero + 2})
+            EXPECT_EQ(leggirecord(pp, 0, vmx::ModeEqual, chiaveotto(rifiutato), pagamento),
+                      vmx::NotFound);
+        VmxClose(pp);
+        numero += 10;
+        char fine = 'q';
+        EXPECT_EQ(write(ordini[1], &fine, 1), 1);
+        int stato = 0;
+        EXPECT_EQ(waitpid(figlio, &stato, 0), figlio);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        close(ordini[1]);
+        close(risposte[0]);
+        std::signal(SIGPIPE, sigpipe);
+        EXPECT_TRUE(QDir(cartelladati).entryList({"*.writer"}, QDir::Files).isEmpty());
+    }
+    // What the user is told of such a save.
+    messaggiotest::pulisci();
+    statoarchivio = vmx::Replaced;
+    erroriarchivio(OpRegistrazione, 40, 268);
+    ASSERT_FALSE(messaggiotest::testi().isEmpty());
+    EXPECT_EQ(messaggiotest::testi()[0],
+              "Gli archivi sono stati sostituiti (da un ripristino) dopo che il programma li ha "
+              "aperti: l'operazione non è stata effettuata. Chiudere il programma e avviarlo di "
+              "nuovo per lavorare sugli archivi come sono ora.");
+}
