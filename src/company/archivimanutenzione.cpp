@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/attesa.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
@@ -10,10 +11,8 @@
 #include "engine/vmx.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
-#include <QThread>
 #include <QWidget>
 #include <cerrno>
 
@@ -153,19 +152,9 @@ void impostaattesaarchivi(int pausams, int attesams) {
 }
 
 int16_t attendiarchivio(const QString& nome, const std::function<int16_t()>& prova) {
-    QElapsedTimer tempo;
-    tempo.start();
-    for (;;) {
-        const int16_t stato = prova();
-        if (stato != vmx::Busy && stato != vmx::LocksNotShared) return stato;
-        if (tempo.elapsed() >= attesaarchivi) {
-            if (messaggio(QStringLiteral("L'archivio \"") + nome +
-                              QStringLiteral("\" è in uso su un'altra postazione.\r"
-                                             "Continuare ad attendere?"),
-                          36, QString()) != RispostaSi)
-                return stato;
-            tempo.restart();
-        }
-        QThread::msleep(static_cast<unsigned long>(pausaarchivi));
-    }
+    return attendialtrui(
+        prova, [](int16_t stato) { return stato == vmx::Busy || stato == vmx::LocksNotShared; },
+        QStringLiteral("L'archivio \"") + nome +
+            QStringLiteral("\" è in uso su un'altra postazione.\rContinuare ad attendere?"),
+        pausaarchivi, attesaarchivi);
 }
