@@ -150,13 +150,15 @@ bool creacartella(const QString& cartella) {
     return ::mkdir(locale(cartella).constData(), 0777) == 0 || fallito(creazione, cartella, errno);
 }
 
-// Empties the staging folder and removes it. Whatever stands at its name that is not a folder
-// of its own (a link, to a folder or to the data folder itself) is removed as itself, never
-// what it points to.
+// A folder itself at that name, not a link to one.
 bool cartellapropria(const QString& cartella) {
     struct stat info {};
     return ::lstat(locale(cartella).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+// Empties the staging folder and removes it. Whatever stands at its name that is not a folder
+// of its own (a link, to a folder or to the data folder itself) is removed as itself, never
+// what it points to.
 void rimuoviappoggio(const QString& appoggio) {
     if (cartellapropria(appoggio))
         QDir(appoggio).removeRecursively();
