@@ -581,7 +581,11 @@ TEST_F(BackupSuCondivisione, ABackupWaitsForAnotherWorkstationsSaveAndHoldsEvery
     ASSERT_EQ(pipe2(fatti, O_NONBLOCK), 0);
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
-    if (figlio == 0) salvataggialtrui(ordini[0], tenuto[1], fatti[1]);
+    if (figlio == 0) {
+        for (int fd : {ordini[1], tenuto[0], fatti[0]}) // the parent's ends are its own
+            close(fd);
+        salvataggialtrui(ordini[0], tenuto[1], fatti[1]);
+    }
     // A child that ends is seen as the end of its pipes.
     for (int fd : {ordini[0], tenuto[1], fatti[1]})
         close(fd);

@@ -901,7 +901,7 @@ namespace {
 
 // In the child, another workstation (a host of its own) with the year's payments open: at each
 // 's' a save of one payment under the next number after numero, its status sent back; at 'r'
-// its archives opened afresh; at 'q' its end.
+// its archives opened afresh; at 'b' a transaction begun and held until 'c'; at 'q' its end.
 [[noreturn]] void altrapostazione(int ordini, int risposte, int32_t numero) {
     sistemafile::nomepostazione("postazione2");
     int32_t pp = 0;
@@ -912,6 +912,12 @@ namespace {
         if (c == 'r') {
             VmxClose(pp);
             if (apri() != 0) _exit(3);
+            continue;
+        }
+        if (c == 'b' || c == 'c') { // a save begun and held, then its commit
+            const int16_t stato = c == 'b' ? VmxBegin(pp) : VmxCommit(pp);
+            const char risposta = static_cast<char>(stato);
+            if (write(risposte, &risposta, 1) != 1) _exit(4);
             continue;
         }
         RecPp pagamento;
@@ -930,8 +936,10 @@ protected:
         vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(1000),
                                           std::chrono::milliseconds(50));
         sistemafile::suunacondivisione(true);
+        impostaattesaarchivi(5, 200);
     }
     void TearDown() override {
+        impostaattesaarchivi(50, 10000);
         sistemafile::blocchi(sistemafile::Blocchi::Condivisi);
         sistemafile::blocchiprocesso(sistemafile::Blocchi::Condivisi);
         sistemafile::suunacondivisione(false);
@@ -965,7 +973,11 @@ TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffA
         ASSERT_EQ(pipe(risposte), 0);
         const pid_t figlio = fork();
         ASSERT_GE(figlio, 0);
-        if (figlio == 0) altrapostazione(ordini[0], risposte[1], numero);
+        if (figlio == 0) {
+            close(ordini[1]); // so that the parent's end is the only one left
+            close(risposte[0]);
+            altrapostazione(ordini[0], risposte[1], numero);
+        }
         close(ordini[0]);
         close(risposte[1]);
         riapriarchiviaperti({0, 0, 0, 0, 0});
@@ -1015,4 +1027,61 @@ TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffA
               "Gli archivi sono stati sostituiti (da un ripristino) dopo che il programma li ha "
               "aperti: l'operazione non è stata effettuata. Chiudere il programma e avviarlo di "
               "nuovo per lavorare sugli archivi come sono ora.");
+}
+
+// A restore asked while another workstation's save goes on waits for it, asking whether to go
+// on waiting; stopped there, it replaces nothing and says which archive was in use.
+TEST_F(RipristinoSuCondivisione, ARestoreWaitsForASaveGoingOnAndStopsWhenTheUserSaysSo) {
+    using sistemafile::Blocchi;
+    for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
+        SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+        salva(false);
+        riempiarchivi(anno, codice, "dopo il backup");
+        chiudiarchiviaperti({0, 0, 0, 0, 0});
+        const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
+        int ordini[2], risposte[2];
+        ASSERT_EQ(pipe(ordini), 0);
+        ASSERT_EQ(pipe(risposte), 0);
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            close(ordini[1]); // so that the parent's end is the only one left
+            close(risposte[0]);
+            altrapostazione(ordini[0], risposte[1], 2000);
+        }
+        close(ordini[0]);
+        close(risposte[1]);
+        riapriarchiviaperti({0, 0, 0, 0, 0});
+        const auto ordina = [&](char ordine) {
+            char stato = -1;
+            if (write(ordini[1], &ordine, 1) != 1 || read(risposte[0], &stato, 1) != 1) return -1;
+            return static_cast<int>(stato);
+        };
+        ASSERT_EQ(ordina('b'), vmx::Ok);
+        // The other workstation's announcement, which it renews meanwhile, apart.
+        const auto archivi = [&] {
+            Cartella c = cartella();
+            std::erase_if(c, [](const auto& voce) { return voce.first.ends_with(".writer"); });
+            return c;
+        };
+        const Cartella prima = archivi();
+        EXPECT_EQ(ripristina(true, {RispostaSi, RispostaNo}), EsitoRipristino::Fallito);
+        const QStringList testi = messaggiotest::testi();
+        ASSERT_EQ(testi.size(), 3) << testi.join(" | ").toStdString();
+        EXPECT_EQ(testi[1], "L'archivio \"2026AB.db\" è in uso su un'altra postazione.\r"
+                            "Continuare ad attendere?");
+        EXPECT_EQ(testi[2], "Il ripristino non è stato effettuato 114: l'archivio 2026AB.db è in "
+                            "uso su un'altra postazione; gli archivi non sono stati modificati");
+        EXPECT_TRUE(archivi() == prima);
+        EXPECT_EQ(ordina('c'), vmx::Ok);
+        EXPECT_EQ(ordina('q'), -1);
+        int stato = 0;
+        EXPECT_EQ(waitpid(figlio, &stato, 0), figlio);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        close(ordini[1]);
+        close(risposte[0]);
+        std::signal(SIGPIPE, sigpipe);
+    }
 }
