@@ -491,6 +491,10 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
             return OggettiEstranei;
         }
     }
+    // Open here, an archive would wait for its own lock below.
+    for (const QString& nome : nomi)
+        if (nomedatabase(nome) && VmxScopeInUse(locale(cartelladati + nome).toStdString()))
+            return ArchivioInUso;
     // Every archive to replace held as a save holds it, from before the register in place is
     // read until every file is in place: no save of any workstation is under way in it
     // meanwhile, nor answered done and then replaced.
@@ -509,9 +513,6 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
     }
     if (nomi.contains(QStringLiteral("installazione.db")))
         if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
-    for (const QString& nome : nomi)
-        if (nomedatabase(nome) && VmxScopeInUse(locale(cartelladati + nome).toStdString()))
-            return ArchivioInUso;
     const int r = mettiinposto(nomi, appoggio);
     if (r == 0 && avanzamento) avanzamento(100);
     return r;
