@@ -58,15 +58,18 @@ Status statusOf(int rc, sqlite3* db) {
         // SQLite writes no journal for a file whose name is now another's, as a rollback could
         // not find it; it takes a look at the name that failed for one too, which is the disk's
         // error.
-        if (rc == SQLITE_READONLY_DBMOVED && db) {
+        // Each database of the connection asked, those a spanning transaction attached too.
+        for (int i = 0; rc == SQLITE_READONLY_DBMOVED && db && sqlite3_db_name(db, i); ++i) {
+            const char* schema = sqlite3_db_name(db, i);
+            const char* file = sqlite3_db_filename(db, schema);
             struct stat info {};
-            const char* file = sqlite3_db_filename(db, "main");
             int moved = 0;
-            if (file && *file && ::stat(file, &info) != 0 && errno != ENOENT) {
+            if (!file || !*file) continue;
+            if (::stat(file, &info) != 0 && errno != ENOENT) {
                 noteFailedCall(errno);
                 return IoError;
             }
-            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+            if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
                 moved)
                 return Replaced;
         }
