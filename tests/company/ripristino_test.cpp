@@ -939,6 +939,7 @@ protected:
         impostaattesaarchivi(5, 200);
     }
     void TearDown() override {
+        if (figlio_ > 0) ferma(); // a case stopped halfway
         impostaattesaarchivi(50, 10000);
         sistemafile::blocchi(sistemafile::Blocchi::Condivisi);
         sistemafile::blocchiprocesso(sistemafile::Blocchi::Condivisi);
@@ -947,6 +948,53 @@ protected:
                                           std::chrono::milliseconds(1000));
         SuDisco::TearDown();
     }
+
+    // Starts the other workstation, saving from numero on, on the share's locks as given, its
+    // archives opened after the backup was taken and this one's changed since.
+    void avvia(sistemafile::Blocchi modo, int32_t numero) {
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+        chiudiarchiviaperti({0, 0, 0, 0, 0});     // the child must start with no connection of ours
+        sigpipe_ = std::signal(SIGPIPE, SIG_IGN); // a child that ended fails a write to it
+        int ordini[2], risposte[2];
+        ASSERT_EQ(pipe(ordini), 0);
+        ASSERT_EQ(pipe(risposte), 0);
+        figlio_ = fork();
+        ASSERT_GE(figlio_, 0);
+        if (figlio_ == 0) {
+            close(ordini[1]); // so that the parent's ends are the only ones left
+            close(risposte[0]);
+            altrapostazione(ordini[0], risposte[1], numero);
+        }
+        close(ordini[0]);
+        close(risposte[1]);
+        ordini_ = ordini[1];
+        risposte_ = risposte[0];
+        riapriarchiviaperti({0, 0, 0, 0, 0});
+    }
+    // Sends the order; the status it answered, -1 for none.
+    int ordina(char ordine) {
+        char stato = -1;
+        if (write(ordini_, &ordine, 1) != 1) return -1;
+        if (ordine == 'r') return 0;
+        return read(risposte_, &stato, 1) == 1 ? stato : -1;
+    }
+    // Ends the other workstation, which must end well.
+    void ferma() {
+        ordina('q');
+        int stato = 0;
+        EXPECT_EQ(waitpid(figlio_, &stato, 0), figlio_);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        close(ordini_);
+        close(risposte_);
+        std::signal(SIGPIPE, sigpipe_);
+        figlio_ = -1;
+    }
+
+private:
+    pid_t figlio_ = -1;
+    int ordini_ = -1, risposte_ = -1;
+    void (*sigpipe_)(int) = SIG_DFL;
 };
 
 } // namespace
@@ -961,44 +1009,22 @@ TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffA
     int32_t numero = 1000;
     for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
         SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
-        sistemafile::blocchi(modo);
-        sistemafile::blocchiprocesso(modo);
         salva(false);
         const Contenuto nelzip = contenuto(path("2026AB.db"));
         riempiarchivi(anno, codice, "dopo il backup");
-        chiudiarchiviaperti({0, 0, 0, 0, 0}); // the child must start with no connection of ours
-        const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
-        int ordini[2], risposte[2];
-        ASSERT_EQ(pipe(ordini), 0);
-        ASSERT_EQ(pipe(risposte), 0);
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
-            close(ordini[1]); // so that the parent's end is the only one left
-            close(risposte[0]);
-            altrapostazione(ordini[0], risposte[1], numero);
-        }
-        close(ordini[0]);
-        close(risposte[1]);
-        riapriarchiviaperti({0, 0, 0, 0, 0});
-        const auto salvataggio = [&](char ordine = 's') {
-            char stato = -1;
-            if (write(ordini[1], &ordine, 1) != 1 || read(risposte[0], &stato, 1) != 1) return -1;
-            return static_cast<int>(stato);
-        };
+        ASSERT_NO_FATAL_FAILURE(avvia(modo, numero));
         int durante = -1;
         ripristinotest::interruzione = [&](int fatti) {
-            if (fatti == 0 && durante == -1) durante = salvataggio();
+            if (fatti == 0 && durante == -1) durante = ordina('s');
         };
         EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
         ripristinotest::interruzione = nullptr;
         EXPECT_EQ(durante, modo == Blocchi::Condivisi ? vmx::Busy : vmx::LocksNotShared);
         EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
-        EXPECT_EQ(salvataggio(), vmx::Replaced);
+        EXPECT_EQ(ordina('s'), vmx::Replaced);
         EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
-        char riapri = 'r';
-        ASSERT_EQ(write(ordini[1], &riapri, 1), 1);
-        EXPECT_EQ(salvataggio(), vmx::Ok);
+        ordina('r');
+        EXPECT_EQ(ordina('s'), vmx::Ok);
         int32_t pp = 0;
         ASSERT_EQ(apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio), 0);
         RecPp pagamento;
@@ -1008,14 +1034,7 @@ TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffA
                       vmx::NotFound);
         VmxClose(pp);
         numero += 10;
-        char fine = 'q';
-        EXPECT_EQ(write(ordini[1], &fine, 1), 1);
-        int stato = 0;
-        EXPECT_EQ(waitpid(figlio, &stato, 0), figlio);
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
-        close(ordini[1]);
-        close(risposte[0]);
-        std::signal(SIGPIPE, sigpipe);
+        ferma();
         EXPECT_TRUE(QDir(cartelladati).entryList({"*.writer"}, QDir::Files).isEmpty());
     }
     // What the user is told of such a save.
@@ -1035,30 +1054,9 @@ TEST_F(RipristinoSuCondivisione, ARestoreWaitsForASaveGoingOnAndStopsWhenTheUser
     using sistemafile::Blocchi;
     for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
         SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
-        sistemafile::blocchi(modo);
-        sistemafile::blocchiprocesso(modo);
         salva(false);
         riempiarchivi(anno, codice, "dopo il backup");
-        chiudiarchiviaperti({0, 0, 0, 0, 0});
-        const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
-        int ordini[2], risposte[2];
-        ASSERT_EQ(pipe(ordini), 0);
-        ASSERT_EQ(pipe(risposte), 0);
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
-            close(ordini[1]); // so that the parent's end is the only one left
-            close(risposte[0]);
-            altrapostazione(ordini[0], risposte[1], 2000);
-        }
-        close(ordini[0]);
-        close(risposte[1]);
-        riapriarchiviaperti({0, 0, 0, 0, 0});
-        const auto ordina = [&](char ordine) {
-            char stato = -1;
-            if (write(ordini[1], &ordine, 1) != 1 || read(risposte[0], &stato, 1) != 1) return -1;
-            return static_cast<int>(stato);
-        };
+        ASSERT_NO_FATAL_FAILURE(avvia(modo, 2000));
         ASSERT_EQ(ordina('b'), vmx::Ok);
         // The other workstation's announcement, which it renews meanwhile, apart.
         const auto archivi = [&] {
@@ -1076,12 +1074,6 @@ TEST_F(RipristinoSuCondivisione, ARestoreWaitsForASaveGoingOnAndStopsWhenTheUser
                             "uso su un'altra postazione; gli archivi non sono stati modificati");
         EXPECT_TRUE(archivi() == prima);
         EXPECT_EQ(ordina('c'), vmx::Ok);
-        EXPECT_EQ(ordina('q'), -1);
-        int stato = 0;
-        EXPECT_EQ(waitpid(figlio, &stato, 0), figlio);
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
-        close(ordini[1]);
-        close(risposte[0]);
-        std::signal(SIGPIPE, sigpipe);
+        ferma();
     }
 }
