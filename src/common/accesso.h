@@ -40,8 +40,9 @@ inline QString avvisoerroredisco() {
 }
 
 // What a status of a data folder on a share means (vmx::NoLocks, vmx::LocksNotShared,
-// vmx::MayBeDamaged), in the words of both the main program's report and the import programs';
-// empty for any other status. Lines broken by a carriage return.
+// vmx::MayBeDamaged, vmx::Replaced by another workstation's restore), in the words of both the main
+// program's report and the import programs'; empty for any other status. Lines broken by a carriage
+// return.
 inline QString testocondivisione(int16_t stato) {
     switch (stato) {
     case vmx::NoLocks:
@@ -63,6 +64,11 @@ inline QString testocondivisione(int16_t stato) {
             "ricostruzione segnala errori, ripristinare l'ultimo backup (\"Ripristino "
             "archivi\"). Perché non accada più, usare per la cartella dei dati una "
             "condivisione i cui blocchi dei file funzionino.");
+    case vmx::Replaced:
+        return QStringLiteral("Gli archivi sono stati sostituiti (da un ripristino) dopo che il "
+                              "programma li ha aperti: l'operazione non è stata effettuata. "
+                              "Chiudere il programma e avviarlo di nuovo per lavorare sugli "
+                              "archivi come sono ora.");
     default:
         return QString();
     }

@@ -2,6 +2,7 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/attesa.h"
 #include "common/copiarecord.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
@@ -9,9 +10,6 @@
 #include "common/rec_conti.h"
 #include "common/rec_iva.h"
 #include "common/shared.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -57,23 +55,13 @@ void impostaattesacontatore(int pausams, int attesams) {
 }
 
 bool bloccacontatore(const QString& nome) {
-    QElapsedTimer tempo;
-    tempo.start();
-    for (;;) {
-        statoarchivio = VmxLock(hpr, nome.toStdString());
-        if (statoarchivio == 0) return true;
-        if (statoarchivio != vmx::Locked) return false; // no archive to lock: nothing to wait for
-        if (tempo.elapsed() >= attesa) {
-            const int16_t risposta =
-                messaggio(QStringLiteral("Il contatore \"") + nome +
-                              QStringLiteral("\" è in uso su un'altra postazione.\r"
-                                             "Continuare ad attendere?"),
-                          36, QString());
-            if (risposta != RispostaSi) return false;
-            tempo.restart();
-        }
-        QThread::msleep(static_cast<unsigned long>(pausa));
-    }
+    statoarchivio = attendialtrui([&] { return VmxLock(hpr, nome.toStdString()); },
+                                  [](int16_t stato) { return stato == vmx::Locked; },
+                                  QStringLiteral("Il contatore \"") + nome +
+                                      QStringLiteral("\" è in uso su un'altra postazione.\r"
+                                                     "Continuare ad attendere?"),
+                                  pausa, attesa);
+    return statoarchivio == 0;
 }
 
 void sbloccacontatore(const QString& nome) {

@@ -2,11 +2,13 @@
 
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/attesa.h"
 #include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
 #include "common/stato.h"
+#include "engine/vmx.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -137,4 +139,22 @@ bool finestraunicapermessa(bool testobreve) {
                                           "effettuare l'operazione richiesta"),
               48, QString());
     return false;
+}
+
+namespace {
+int pausaarchivi = 50;
+int attesaarchivi = 10000;
+} // namespace
+
+void impostaattesaarchivi(int pausams, int attesams) {
+    pausaarchivi = pausams;
+    attesaarchivi = attesams;
+}
+
+int16_t attendiarchivio(const QString& nome, const std::function<int16_t()>& prova) {
+    return attendialtrui(
+        prova, [](int16_t stato) { return stato == vmx::Busy || stato == vmx::LocksNotShared; },
+        QStringLiteral("L'archivio \"") + nome +
+            QStringLiteral("\" è in uso su un'altra postazione.\rContinuare ad attendere?"),
+        pausaarchivi, attesaarchivi);
 }

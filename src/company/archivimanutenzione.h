@@ -25,6 +25,15 @@ bool nomefileprogramma(const QString& nome);
 // input/output error, too many files open), for the user's message; 0 for the other statuses.
 int codicedisco(int16_t stato);
 
+// Runs prova until it answers anything but another workstation's writing (the engine's Busy or
+// LocksNotShared), pausing between tries, as a save waits for a counter another workstation
+// holds: after about ten seconds the user is asked whether to go on waiting for the archive
+// (its file name). Answers prova's last answer, the other workstation's writing when the user
+// gave up.
+int16_t attendiarchivio(const QString& nome, const std::function<int16_t()>& prova);
+// The pause between tries and the wait before the user is asked (tests shorten them).
+void impostaattesaarchivi(int pausams, int attesams);
+
 struct AziendaElencata {
     QString codice;
     QString ragionesociale;

@@ -44,10 +44,15 @@ bool copia(const QStringList& nomi, const QString& cartella) {
         const QString origine = cartelladati + nome;
         const QString destinazione = cartella + QLatin1Char('/') + nome;
         if (guasto("copia")) return false;
-        const bool fatto = nomedatabase(nome)
-                               ? VmxBackupDatabase(locale(origine).toStdString(),
-                                                   locale(destinazione).toStdString()) == 0
-                               : QFile::copy(origine, destinazione);
+        // A save going on, here or at another workstation, is waited for.
+        const bool fatto =
+            nomedatabase(nome)
+                ? attendiarchivio(nome,
+                                  [&] {
+                                      return VmxBackupDatabase(locale(origine).toStdString(),
+                                                               locale(destinazione).toStdString());
+                                  }) == 0
+                : QFile::copy(origine, destinazione);
         if (!fatto) return false;
     }
     return true;

@@ -68,6 +68,7 @@ const QString creazione = QStringLiteral("nella creazione della cartella");
 const QString lettura = QStringLiteral("nella lettura del file di backup");
 const QString letturaarchivio = QStringLiteral("nella lettura del file");
 const QString controllo = QStringLiteral("nel controllo del file");
+const QString blocco = QStringLiteral("nel blocco del file");
 
 // A database the disk would not let be read or checked: its path and the system's reason
 // (errore, or the one the engine's status gives).
@@ -80,6 +81,12 @@ int illeggibile(const QString& passo, const QString& percorso, int16_t stato, in
 }
 
 QString filezip; // the backup being restored
+
+// The database of the zip that holds objects the program does not make, and their names.
+QString fileestraneo;
+QStringList oggettiestranei;
+// The archive another workstation was writing when the user stopped waiting.
+QString fileoccupato;
 
 // A failure of the zip library, kept with the backup's name and the system's error when it was
 // the system's; answers the library's number.
@@ -136,9 +143,27 @@ bool sincronizzaodici(const QString& cartella, std::optional<Guasto>& dove = gua
     return errore == 0 || annota(dove, sincronizzazione, cartella, errore);
 }
 
+// A folder made afresh: one already there under the name (a link left by anyone, pointing
+// anywhere) is not taken for it, so that nothing is written through it.
 bool creacartella(const QString& cartella) {
     errno = 0;
-    return QDir().mkpath(cartella) || fallito(creazione, cartella, errno);
+    return ::mkdir(locale(cartella).constData(), 0777) == 0 || fallito(creazione, cartella, errno);
+}
+
+// A folder itself at that name, not a link to one.
+bool cartellapropria(const QString& cartella) {
+    struct stat info {};
+    return ::lstat(locale(cartella).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Empties the staging folder and removes it. Whatever stands at its name that is not a folder
+// of its own (a link, to a folder or to the data folder itself) is removed as itself, never
+// what it points to.
+void rimuoviappoggio(const QString& appoggio) {
+    if (cartellapropria(appoggio))
+        QDir(appoggio).removeRecursively();
+    else
+        ::unlink(locale(appoggio).constData());
 }
 
 // Each entry is written only up to the size it declares, and must reach it: a stream that
@@ -449,17 +474,45 @@ int ripristinadacartella(zip_t* z, const QString& appoggio, bool conelenco,
         std::string esito;
         vmx::CheckFailure motivo;
         const int16_t stato = VmxCheckDatabase(locale(copia).toStdString(), esito, &motivo);
-        if (stato == 0) continue;
-        // Only what the check found in the file blames the backup; a read the disk refused
-        // does not.
-        if (motivo.damaged) return ArchivioDanneggiato;
-        return illeggibile(controllo, copia, stato, motivo.systemError);
+        if (stato != 0) {
+            // Only what the check found in the file blames the backup; a read the disk refused
+            // does not.
+            if (motivo.damaged) return ArchivioDanneggiato;
+            return illeggibile(controllo, copia, stato, motivo.systemError);
+        }
+        // A trigger would run at the restore's own writes and at every save after it.
+        std::vector<std::string> estranei;
+        if (const int16_t s = VmxForeignObjects(locale(copia).toStdString(), estranei); s != 0)
+            return illeggibile(controllo, copia, s);
+        if (!estranei.empty()) {
+            fileestraneo = nome;
+            for (const std::string& e : estranei)
+                oggettiestranei.append(QString::fromStdString(e));
+            return OggettiEstranei;
+        }
     }
-    if (nomi.contains(QStringLiteral("installazione.db")))
-        if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
+    // Open here, an archive would wait for its own lock below.
     for (const QString& nome : nomi)
         if (nomedatabase(nome) && VmxScopeInUse(locale(cartelladati + nome).toStdString()))
             return ArchivioInUso;
+    // Every archive to replace held as a save holds it, from before the register in place is
+    // read until every file is in place: no save of any workstation is under way in it
+    // meanwhile, nor answered done and then replaced.
+    vmx::WriterLocks blocchi;
+    QStringList ordinati = nomi; // in the order of their paths, as transactions take them
+    ordinati.sort();
+    for (const QString& nome : ordinati) {
+        if (!nomedatabase(nome)) continue;
+        const int16_t stato = attendiarchivio(
+            nome, [&] { return blocchi.take(locale(cartelladati + nome).toStdString()); });
+        if (stato == vmx::Busy || stato == vmx::LocksNotShared) {
+            fileoccupato = nome;
+            return ArchivioOccupato;
+        }
+        if (stato != 0) return illeggibile(blocco, cartelladati + nome, stato);
+    }
+    if (nomi.contains(QStringLiteral("installazione.db")))
+        if (int r = preparaelenco(appoggio, conelenco); r != 0) return r;
     const int r = mettiinposto(nomi, appoggio);
     if (r == 0 && avanzamento) avanzamento(100);
     return r;
@@ -531,6 +584,16 @@ QString spiegazione(int risultato) {
                QString::number(static_cast<double>(limiteripristino()) / (1 << 30), 'g', 3) +
                QStringLiteral(" GB, più di quanto possano occupare gli archivi, il file di backup "
                               "non è valido");
+    case ArchivioOccupato:
+        return QStringLiteral(": l'archivio ") + fileoccupato +
+               QStringLiteral(" è in uso su un'altra postazione") + invariati;
+    case OggettiEstranei:
+        return QStringLiteral(": il file ") + fileestraneo +
+               QStringLiteral(" del backup contiene oggetti che il programma non crea (") +
+               (oggettiestranei.size() > 5
+                    ? oggettiestranei.mid(0, 5).join(QStringLiteral(", ")) + QStringLiteral(", ...")
+                    : oggettiestranei.join(QStringLiteral(", "))) +
+               QStringLiteral("), il file di backup non è valido") + invariati;
     case RipristinoInterrotto:
         return QStringLiteral(": un ripristino precedente è stato interrotto e non è stato "
                               "possibile rimettere al loro posto i file che sostituiva") +
@@ -554,12 +617,13 @@ QString spiegazione(int risultato) {
 
 bool annullaripristinointerrotto() {
     const QString appoggio = cartelladati + cartellaappoggio;
-    if (!QFile::exists(giornale(appoggio))) return true;
+    // A journal reached through a link is not one a restore of this folder wrote.
+    if (!cartellapropria(appoggio) || !QFile::exists(giornale(appoggio))) return true;
     QStringList nomi;
     if (!leggigiornale(appoggio, nomi) || !annullaspostamenti(nomi, appoggio) ||
         !cancellagiornale(appoggio))
         return false;
-    QDir(appoggio).removeRecursively();
+    rimuoviappoggio(appoggio);
     return true;
 }
 
@@ -567,6 +631,9 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     // The staging folder of an unfinished swap holds the only copy of the files it replaced.
     guasto.reset();
     guastoannullamento.reset();
+    fileestraneo.clear();
+    oggettiestranei.clear();
+    fileoccupato.clear();
     filezip = zip;
     if (!annullaripristinointerrotto()) return RipristinoInterrotto;
     // Opened from a source, for the error of a failed open with the system's part.
@@ -583,9 +650,9 @@ int ripristinazip(const QString& zip, bool conelenco, const std::function<void(i
     // Let go however the restore ends, an exception out of a step included.
     const std::unique_ptr<zip_t, void (*)(zip_t*)> aperto(z, zip_discard);
     const QString appoggio = cartelladati + cartellaappoggio;
-    QDir(appoggio).removeRecursively();
+    rimuoviappoggio(appoggio);
     const int risultato = ripristinadacartella(z, appoggio, conelenco, avanzamento);
-    if (!QFile::exists(giornale(appoggio))) QDir(appoggio).removeRecursively();
+    if (!QFile::exists(giornale(appoggio))) rimuoviappoggio(appoggio);
     return risultato;
 }
 

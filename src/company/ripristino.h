@@ -23,6 +23,10 @@ enum RisultatoRipristino : int {
     // A database, staged or in place, could not be read or checked for the disk's error: the
     // backup says nothing by it
     LetturaFallita = 112,
+    // A database of the zip holds schema objects the program does not make (a trigger, a view)
+    OggettiEstranei = 113,
+    // Another workstation went on writing an archive to replace and the user stopped waiting
+    ArchivioOccupato = 114,
 };
 
 // No company-year with its company and the installation comes near this: a zip declaring more
@@ -42,9 +46,11 @@ constexpr qint64 massimogiornaleripristino = 2 * 1024 * 1024;
 bool annullaripristinointerrotto();
 
 // Puts the files of the zip into the data folder, all or none: the entries are checked, then
-// extracted into a staging folder inside the data folder, every database checked, the
-// register of companies prepared (the zip's one when conelenco, keeping the companies made
-// since; else the present one), and only then every file moved into place. The archives of
+// extracted into a staging folder of its own inside the data folder, every database checked
+// (it holds nothing the program does not make), every archive to replace held as a save holds
+// it (waiting for a save going on at another workstation), the register of companies prepared
+// (the zip's one when conelenco, keeping the companies made since; else the present one), and
+// only then every file moved into place. The archives of
 // the program must be closed. The moves are written in a journal first, so that a restore
 // cut short among them is undone by annullaripristinointerrotto, which the next restore and
 // the next start run before anything else. Answers 0 or the number of what failed; on failure

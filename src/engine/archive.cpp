@@ -74,11 +74,6 @@ const char* columnType(const FieldLayout& layout) {
     return "BLOB";
 }
 
-std::string indexDefinition(const std::string& code, const KeyLayout& key) {
-    return "CREATE INDEX " + table(code + "_" + key.column) + " ON " + table(code) + " (" +
-           key.column + ") WHERE " + key.column + " IS NOT NULL";
-}
-
 // Insertion order is the row id; AUTOINCREMENT never gives a deleted record's id again, so
 // a cursor resting on it cannot skip a newcomer.
 std::vector<std::string> tableDefinition(const std::string& code,
@@ -126,6 +121,11 @@ int16_t catalogued(Scope& scope, const std::string& code, int16_t& keyLength,
 }
 
 } // namespace
+
+std::string indexDefinition(const std::string& code, const KeyLayout& key) {
+    return "CREATE INDEX " + table(code + "_" + key.column) + " ON " + table(code) + " (" +
+           key.column + ") WHERE " + key.column + " IS NOT NULL";
+}
 
 Archive::~Archive() {
     dropStatements();

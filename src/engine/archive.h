@@ -159,4 +159,7 @@ int16_t createArchive(Scope& scope, const std::string& code, int16_t keyLength, 
 
 int16_t dropArchive(Scope& scope, const std::string& code);
 
+// The statement that makes the index of the archive's key, as the database keeps it.
+std::string indexDefinition(const std::string& code, const KeyLayout& key);
+
 } // namespace vmx::detail

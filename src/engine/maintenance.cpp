@@ -1,5 +1,6 @@
 #include "engine/maintenance.h"
 
+#include "engine/announce.h"
 #include "engine/archive.h"
 #include "engine/codec.h"
 #include "engine/journal.h"
@@ -9,8 +10,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
@@ -21,7 +26,6 @@ using namespace vmx::detail;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
 constexpr auto kBackupPatience = std::chrono::seconds(60);
 
 using KeyValues = std::vector<std::optional<std::string>>;
@@ -355,6 +359,39 @@ int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes) {
     return status == Missing ? int16_t{Ok} : status; // a file without a catalogue holds no archive
 }
 
+int16_t VmxForeignObjects(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    ScopeUse scope(fileName(path));
+    if (scope.status() != Ok) return scope.status();
+    std::vector<std::string> codes;
+    if (int16_t s = catalogue(*scope, codes); s != Ok && s != Missing) return s;
+    // What the engine makes: its catalogue, each archive's table and the indexes of its keys,
+    // and what SQLite makes for them (the indexes of unique columns, the sequence of row ids).
+    std::set<std::string> tables{"vmx_catalogue"};
+    std::map<std::string, std::string> indexes; // name -> statement
+    for (const auto& code : codes) {
+        std::unique_ptr<Archive> archive;
+        if (int16_t s = loadArchive(*scope, code, archive); s != Ok) return s;
+        tables.insert(code);
+        for (size_t i = 1; i < archive->keys.size(); ++i)
+            indexes[code + "_" + archive->keys[i].column] = indexDefinition(code, archive->keys[i]);
+    }
+    Statement objects(scope->db, "SELECT type, name, sql FROM sqlite_schema ORDER BY rowid");
+    if (objects.rc() != SQLITE_OK) return scope->status(objects.rc());
+    int rc;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const std::string type = columnText(objects.get(), 0);
+        const std::string name = columnText(objects.get(), 1);
+        const std::string sql = columnText(objects.get(), 2);
+        const bool sqlites = name.rfind("sqlite_", 0) == 0 && (type == "table" || type == "index");
+        const auto index = indexes.find(name);
+        const bool ours = sqlites || (type == "table" && tables.count(name)) ||
+                          (type == "index" && index != indexes.end() && index->second == sql);
+        if (!ours) names.push_back(name);
+    }
+    return rc == SQLITE_DONE ? int16_t{Ok} : int16_t{scope->status(rc)};
+}
+
 bool VmxScopeInUse(const std::string& path) {
     if (!fileExists(path)) return false;
     ScopeUse scope(fileName(path));
@@ -364,37 +401,67 @@ bool VmxScopeInUse(const std::string& path) {
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target) {
     if (!fileExists(source)) return Missing;
     if (fileExists(target)) return BadArgument;
-    sqlite3* from = nullptr;
+    ScopeUse scope(fileName(source));
+    if (scope.status() != Ok) return scope.status();
+    // What a transaction of this process has written is no state of the file yet.
+    if (scope->inTransaction || scope->spanned()) return InTransaction;
+    // Read through the scope's own connection, under the writer lock every save holds (and its
+    // announcement, where the share's locks may be each workstation's own): no save is under way
+    // meanwhile, anywhere, and a journal found beside the file is one its writer left when it
+    // ended, which the connection rolls back as any reader would. The copy is then one state
+    // of the file, after every save answered before it.
+    if (int16_t s = scope->writer.take(scope->path); s != Ok) return s;
     sqlite3* to = nullptr;
-    int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     int16_t status = Ok;
     if (rc != SQLITE_OK) {
-        status = statusOf(rc, to ? to : from);
-    } else {
-        sqlite3_busy_timeout(from, kBusyTimeoutMs);
-        sqlite3_busy_timeout(to, kBusyTimeoutMs);
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        if (!backup) {
-            status = statusOf(sqlite3_errcode(to), to);
-        } else {
-            // All pages in one step, under one read lock of the source: one consistent state.
-            auto deadline = std::chrono::steady_clock::now() + kBackupPatience;
-            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                if (std::chrono::steady_clock::now() > deadline) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            int finish = sqlite3_backup_finish(backup);
-            status = rc != SQLITE_DONE ? statusOf(rc, from) : statusOf(finish, to);
-            if (status == Ok && rc != SQLITE_DONE) status = IoError;
+        status = statusOf(rc, to);
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", scope->db, "main")) {
+        // All pages in one step, under one read lock of the source.
+        auto deadline = std::chrono::steady_clock::now() + kBackupPatience;
+        while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        const int finish = sqlite3_backup_finish(backup);
+        status = rc != SQLITE_DONE ? scope->status(rc) : statusOf(finish, to);
+        if (status == Ok && rc != SQLITE_DONE) status = IoError;
+    } else {
+        status = statusOf(sqlite3_errcode(to), to);
     }
-    sqlite3_close_v2(from);
+    scope->writer.give();
     if (to && sqlite3_close_v2(to) != SQLITE_OK && status == Ok) status = IoError;
     if (status != Ok) unlink(target.c_str());
     return status;
+}
+
+vmx::WriterLocks::WriterLocks() = default;
+
+vmx::WriterLocks::~WriterLocks() {
+    give();
+}
+
+int16_t vmx::WriterLocks::take(const std::string& path) {
+    // Spelt as the scopes spell it, so that the announcement is known for this process's own
+    // by the connections that read the file meanwhile.
+    const ArchiveName name = fileName(path);
+    char* real = realpath(name.folder.empty() ? "." : name.folder.c_str(), nullptr);
+    if (!real)
+        return errno == ENOENT || errno == ENOTDIR ? int16_t{Missing}
+                                                   : int16_t{statusOfErrno(errno)};
+    const std::string database = std::string(real) + "/" + name.scopeFile;
+    std::free(real);
+    auto lock = std::make_unique<WriterLock>();
+    if (const int16_t s = lock->take(database); s != Ok) return s;
+    held_.push_back(std::move(lock));
+    return Ok;
+}
+
+void vmx::WriterLocks::give() {
+    for (auto lock = held_.rbegin(); lock != held_.rend(); ++lock)
+        (*lock)->give();
+    held_.clear();
 }
 
 namespace {

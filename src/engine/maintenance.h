@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace vmx::detail {
+class WriterLock;
+}
 
 // Checks one archive: the database's own check of its table and indexes, then every record
 // read back and the index values stored with it compared with those its fields give. Ok;
@@ -26,12 +31,43 @@ int16_t VmxReplace(const std::string& target, const std::string& source);
 // The codes of the archives held by the database file.
 int16_t VmxArchives(const std::string& path, std::vector<std::string>& codes);
 
+// The schema objects of the database file that the engine does not make (a trigger, a view, a
+// table or an index of anyone else's), by name: a file of the program's own holds none.
+int16_t VmxForeignObjects(const std::string& path, std::vector<std::string>& names);
+
 // True when an archive of the database file is open in this process.
 bool VmxScopeInUse(const std::string& path);
 
-// Copies the database file source into the file target (which must not exist) as one
-// consistent state, while other connections and processes may be writing to it.
+// Copies the database file source into the file target (which must not exist) as one state
+// of it, after every write answered before, while other processes and workstations write to it.
+// It holds the writer lock of source meanwhile: a write under way elsewhere is waited for as a
+// write waits (Busy after that), and one another workstation announces, on a share whose locks
+// are each workstation's own, answers LocksNotShared; either may be tried again. InTransaction
+// while this process is writing it.
 int16_t VmxBackupDatabase(const std::string& source, const std::string& target);
+
+namespace vmx {
+// The writer locks of database files that are not open as scopes (files about to be put in
+// their place), each held as a write transaction holds its own and announced as it is, until
+// given back or the object goes: no process or workstation writes those files meanwhile.
+class WriterLocks {
+public:
+    WriterLocks();
+    ~WriterLocks();
+    WriterLocks(const WriterLocks&) = delete;
+    WriterLocks& operator=(const WriterLocks&) = delete;
+
+    // The lock of the database file at path, which need not exist: a write going on is
+    // waited for as a write waits (Busy after that), one another workstation announces on a
+    // share whose locks are each workstation's own answers LocksNotShared; either may be tried
+    // again. Take them in the order of their paths, as spanning transactions do.
+    int16_t take(const std::string& path);
+    void give();
+
+private:
+    std::vector<std::unique_ptr<detail::WriterLock>> held_;
+};
+} // namespace vmx
 
 // What a check that failed met: the file found damaged (not a database, its own check, its
 // catalogue, an archive's layout, records or indexes), or a file call the disk refused, with

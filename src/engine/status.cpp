@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vmx::detail {
 
@@ -28,6 +29,8 @@ Status statusOfErrno(int error) {
         return LocksNotShared;
     case kWrittenAfterTakeOver:
         return MayBeDamaged;
+    case ESTALE: // the file open is no longer the one its name gives, on the server
+        return Replaced;
     default:
         return IoError;
     }
@@ -53,6 +56,26 @@ Status statusOf(int rc, sqlite3* db) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Busy;
+    case SQLITE_READONLY:
+        // SQLite writes no journal for a file whose name is now another's, as a rollback could
+        // not find it; it takes a look at the name that failed for one too, which is the disk's
+        // error.
+        // Each database of the connection asked, those a spanning transaction attached too.
+        for (int i = 0; rc == SQLITE_READONLY_DBMOVED && db && sqlite3_db_name(db, i); ++i) {
+            const char* schema = sqlite3_db_name(db, i);
+            const char* file = sqlite3_db_filename(db, schema);
+            struct stat info {};
+            int moved = 0;
+            if (!file || !*file) continue;
+            if (::stat(file, &info) != 0 && errno != ENOENT) {
+                noteFailedCall(errno);
+                return IoError;
+            }
+            if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+                moved)
+                return Replaced;
+        }
+        return IoError;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         // Whatever the rollback's refused writes said after it.

@@ -81,6 +81,9 @@ enum Status : int16_t {
     // taken its writer lock over (it was stopped inside the write past the bound): refused, and
     // the file may be damaged, the other's transaction written over.
     MayBeDamaged = 24,
+    // The database file was put in place by another (a restore) since its connection opened
+    // it, or removed: nothing was written, and its archives must be opened afresh.
+    Replaced = 25,
 };
 
 // Whether a write or commit that answered status is in the file.

@@ -1,6 +1,7 @@
 // Backup to zip: what goes in, the consistent copy, and the previous zip kept on failure.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/contatori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -10,6 +11,7 @@
 #include "company/archivimanutenzione.h"
 #include "company/backup.h"
 #include "company/nuovaazienda.h"
+#include "engine/announce.h"
 #include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
@@ -23,7 +25,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -443,6 +449,209 @@ TEST_F(BackupSuDisco, ABackupTakenWhileAnotherProcessRegistersIsConsistent) {
     const Contenuto dentro = contenuto(copia);
     EXPECT_GE(dentro.at("iv").size(), 20u);
     EXPECT_EQ(dentro.at("iv").size(), dentro.at("pp").size());
+}
+
+// The saves of another workstation (a host of its own) on a share whose locks are each
+// workstation's own, every lock granted at once: each save one transaction that writes a
+// payment under the next number and that number into its counter. The other workstation is
+// held at one step of a save (before its commit, its journal synced, the database synced, the
+// journal's removal that commits) while a backup is asked: the backup waits for it, asking
+// whether to go on waiting, and the other goes on when told to. Each zip, restored, holds every
+// save answered before the backup began, its counter agreeing with its rows, and passes the
+// database's check; every save answered done is in the archive.
+class BackupSuCondivisione : public BackupSuDisco {
+protected:
+    void SetUp() override {
+        BackupSuDisco::SetUp();
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(1000),
+                                          std::chrono::milliseconds(50));
+        impostaattesaarchivi(5, 200);
+        sistemafile::suunacondivisione(true);
+        sistemafile::blocchi(sistemafile::Blocchi::Locali);
+        sistemafile::blocchiprocesso(sistemafile::Blocchi::Locali);
+    }
+    void TearDown() override {
+        sistemafile::blocchi(sistemafile::Blocchi::Condivisi);
+        sistemafile::blocchiprocesso(sistemafile::Blocchi::Condivisi);
+        sistemafile::suunacondivisione(false);
+        impostaattesaarchivi(50, 10000);
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
+                                          std::chrono::milliseconds(1000));
+        BackupSuDisco::TearDown();
+    }
+};
+
+// The steps of a save at which the other workstation is held.
+enum PassoSalvataggio { PrimaDelCommit, GiornaleScritto, DatabaseScritto, RimozioneGiornale };
+
+// In the child: saves until told to stop ('q'); a digit holds the next save at that step until
+// 'g'. Each save answered done sends its number.
+[[noreturn]] void salvataggialtrui(int ordini, int tenuto, int fatti) {
+    sistemafile::nomepostazione("postazione2");
+    int32_t pr = 0, pp = 0;
+    if (apriarchivio(cartelladati + "2026ABpr", pr, passwordarchivio) != 0 ||
+        apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio) != 0)
+        _exit(2);
+    int passo = -1;
+    for (int32_t numero = 1;;) {
+        pollfd ordine{ordini, POLLIN, 0};
+        char c = 0;
+        if (poll(&ordine, 1, 0) == 1 && read(ordini, &c, 1) == 1) {
+            if (c == 'q') _exit(0);
+            passo = c - '0';
+        }
+        bool fermato = false;
+        const auto ferma = [&](int qui) {
+            if (qui != passo || fermato) return;
+            fermato = true;
+            char g = 0;
+            if (write(tenuto, "p", 1) != 1 || read(ordini, &g, 1) != 1 || g != 'g') _exit(3);
+        };
+        sistemafile::guastosincronizza([&](const std::string& file, bool cartella) {
+            if (!cartella && file.ends_with("2026AB.db-journal")) ferma(GiornaleScritto);
+            if (!cartella && file.ends_with("2026AB.db")) ferma(DatabaseScritto);
+            return 0;
+        });
+        sistemafile::guastorimozione([&](const std::string& file) {
+            if (file.ends_with("2026AB.db-journal")) ferma(RimozioneGiornale);
+            return 0;
+        });
+        int16_t stato = 0;
+        {
+            vmx::Transaction transazione(pp);
+            stato = transazione.status();
+            RecPr contatore;
+            contatore.valore = numero;
+            if (stato == 0) stato = scrivirecord(pr, "pp", contatore, vmx::PutInsertOrReplace);
+            RecPp pagamento;
+            pagamento.data_registrazione = QStringLiteral("20260101");
+            if (stato == 0) stato = scrivirecord(pp, chiaveotto(numero), pagamento, vmx::PutInsert);
+            if (stato == 0) ferma(PrimaDelCommit);
+            if (stato == 0) stato = transazione.commit();
+        }
+        sistemafile::guastosincronizza({});
+        sistemafile::guastorimozione({});
+        if (fermato) passo = -1;
+        if (stato == 0) {
+            if (write(fatti, &numero, sizeof numero) != sizeof numero) _exit(4);
+            ++numero;
+        } else if (stato != vmx::LocksNotShared) {
+            _exit(10 + stato); // only a save that met the backup's may be refused
+        }
+        usleep(20000);
+    }
+}
+
+// The payments' numbers in the database of the folder, and its counter's value.
+std::set<int32_t> pagamenti(const QString& cartella, int32_t* contatore = nullptr) {
+    std::set<int32_t> numeri;
+    int32_t pp = 0, pr = 0;
+    EXPECT_EQ(apriarchivio(cartella + "2026ABpp", pp, passwordarchivio), 0);
+    VmxBOF(pp, 0);
+    RecPp pagamento;
+    QString chiave;
+    while (leggirecord(pp, 0, vmx::ModeNext, QString(), pagamento, nullptr, &chiave) == 0)
+        numeri.insert(chiave.toInt());
+    VmxClose(pp);
+    if (contatore) {
+        EXPECT_EQ(apriarchivio(cartella + "2026ABpr", pr, passwordarchivio), 0);
+        RecPr letto;
+        *contatore = leggirecord(pr, 0, vmx::ModeEqual, QStringLiteral("pp"), letto) == 0
+                         ? letto.valore
+                         : -1;
+        VmxClose(pr);
+    }
+    return numeri;
+}
+
+// The numbers the child has sent so far, without waiting.
+void ricevuti(int fatti, std::set<int32_t>& numeri) {
+    int32_t numero = 0;
+    while (read(fatti, &numero, sizeof numero) == sizeof numero)
+        numeri.insert(numero);
+}
+
+TEST_F(BackupSuCondivisione, ABackupWaitsForAnotherWorkstationsSaveAndHoldsEveryOneAnswered) {
+    chiudiarchiviaperti({0, 0, 0, 0, 0}); // the child must start with no connection of ours
+    // A child that ended is told by a write to it that fails, not by a signal.
+    const auto sigpipe = std::signal(SIGPIPE, SIG_IGN);
+    int ordini[2], tenuto[2], fatti[2];
+    ASSERT_EQ(pipe(ordini), 0);
+    ASSERT_EQ(pipe(tenuto), 0);
+    ASSERT_EQ(pipe2(fatti, O_NONBLOCK), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        for (int fd : {ordini[1], tenuto[0], fatti[0]}) // the parent's ends are its own
+            close(fd);
+        salvataggialtrui(ordini[0], tenuto[1], fatti[1]);
+    }
+    // A child that ends is seen as the end of its pipes.
+    for (int fd : {ordini[0], tenuto[1], fatti[1]})
+        close(fd);
+    const auto finito = [&] {
+        int stato = 0;
+        close(ordini[1]);
+        EXPECT_EQ(waitpid(figlio, &stato, 0), figlio);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        close(tenuto[0]);
+        std::signal(SIGPIPE, sigpipe);
+    };
+    riapriarchiviaperti({0, 0, 0, 0, 0});
+    std::set<int32_t> risposti;
+    for (const PassoSalvataggio passo :
+         {PrimaDelCommit, GiornaleScritto, DatabaseScritto, RimozioneGiornale}) {
+        SCOPED_TRACE(passo);
+        const char cifra = static_cast<char>('0' + passo);
+        char p = 0;
+        if (write(ordini[1], &cifra, 1) != 1 || read(tenuto[0], &p, 1) != 1) {
+            ADD_FAILURE() << "the other workstation ended";
+            finito();
+            close(fatti[0]);
+            return;
+        }
+        ricevuti(fatti[0], risposti);
+        const std::set<int32_t> prima = risposti;
+        bool lasciato = false;
+        messaggiotest::attiva(); // the answers left from the step before go too
+        messaggiotest::accoda(RispostaSi, [&] { lasciato = write(ordini[1], "g", 1) == 1; });
+        for (int i = 0; i < 20; ++i)
+            messaggiotest::accoda(RispostaSi);
+        const EsitoBackup esito = effettuabackup(dati(false), nullptr);
+        if (!lasciato) {
+            EXPECT_EQ(write(ordini[1], "g", 1), 1);
+        }
+        EXPECT_EQ(esito, EsitoBackup::Effettuato);
+        const QStringList mostrati = testi();
+        ASSERT_FALSE(mostrati.isEmpty());
+        EXPECT_EQ(mostrati[0], QStringLiteral("L'archivio \"2026AB.db\" è in uso su un'altra "
+                                              "postazione.\rContinuare ad attendere?"));
+        EXPECT_EQ(mostrati.back(), fatto());
+
+        const QString copie = cartelladati + QStringLiteral("copia%1/").arg(passo);
+        ASSERT_TRUE(QDir().mkpath(copie));
+        scrivifile((copie + "2026AB.db").toStdString(), estraivoce(zip(), "2026AB.db"));
+        std::string messaggio;
+        EXPECT_EQ(VmxCheckDatabase((copie + "2026AB.db").toStdString(), messaggio), 0) << messaggio;
+        int32_t contatore = 0;
+        const std::set<int32_t> nelzip = pagamenti(copie, &contatore);
+        EXPECT_TRUE(std::includes(nelzip.begin(), nelzip.end(), prima.begin(), prima.end()));
+        EXPECT_EQ(static_cast<size_t>(contatore), nelzip.size());
+        EXPECT_TRUE(nelzip.empty() || *nelzip.rbegin() == contatore);
+    }
+    EXPECT_EQ(write(ordini[1], "q", 1), 1);
+    finito(); // the numbers it sent stay in the pipe
+    ricevuti(fatti[0], risposti);
+    close(fatti[0]);
+    int32_t contatore = 0;
+    const std::set<int32_t> dentro = pagamenti(cartelladati, &contatore);
+    EXPECT_EQ(dentro, risposti);
+    EXPECT_EQ(static_cast<size_t>(contatore), risposti.size());
+    std::string messaggio;
+    chiudiarchiviaperti({0, 0, 0, 0, 0});
+    EXPECT_EQ(VmxCheckDatabase(path("2026AB.db"), messaggio), 0) << messaggio;
+    EXPECT_TRUE(QDir(cartelladati).entryList({"*.writer"}, QDir::Files).isEmpty());
+    riapriarchiviaperti({0, 0, 0, 0, 0});
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // of companies, and all-or-nothing replacement.
 #include "common/accesso.h"
 #include "common/archivi.h"
+#include "common/contatori.h"
 #include "common/erroresistema.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
+#include "common/rec_cassa.h"
 #include "common/rec_conti.h"
 #include "common/rec_installazione.h"
 #include "common/shared.h"
@@ -12,6 +15,7 @@
 #include "company/cancellazione.h"
 #include "company/nuovaazienda.h"
 #include "company/ripristino.h"
+#include "engine/announce.h"
 #include "engine/faultvfs.h"
 #include "engine/maintenance.h"
 #include "manutenzione_supporto.h"
@@ -22,9 +26,13 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace manutenzione;
@@ -224,6 +232,56 @@ TEST_F(Ripristino, AZipWithAnythingButTheProgramsOwnFilesIsRefused) {
         rifiutato(prima, voce.nome);
     }
     EXPECT_FALSE(QFile::exists(cartelladati + "../fuori-dal-ripristino"));
+}
+
+// A database of the zip holding what the program never makes (a trigger the restore's own
+// rewrite of the register would fire, one that stops it, a view, an index of another's) is
+// refused, naming the file, before anything is replaced.
+TEST_F(Ripristino, AZipWhoseArchivesHoldObjectsNotOfTheProgramIsRefused) {
+    salva(true);
+    const std::vector<std::string> nomi = vocizip(zip().toStdString());
+    riempiarchivi(anno, codice, "cambiato");
+    const Cartella prima = cartella();
+    struct Caso {
+        const char* file;
+        const char* sql;
+        const char* oggetto;
+    };
+    for (const Caso& c : {
+             Caso{"installazione.db",
+                  "CREATE TRIGGER svuota AFTER DELETE ON dataz BEGIN DELETE FROM civa; END",
+                  "svuota"},
+             Caso{"installazione.db",
+                  "CREATE TRIGGER ferma BEFORE INSERT ON dataz BEGIN SELECT RAISE(ABORT, 'no'); "
+                  "END",
+                  "ferma"},
+             Caso{"2026AB.db", "CREATE VIEW vista AS SELECT k FROM pc", "vista"},
+             Caso{"AB.db", "CREATE TABLE altrui (x)", "altrui"},
+             Caso{"2026AB.db", "CREATE UNIQUE INDEX doppio ON pc (f1)", "doppio"},
+         }) {
+        SCOPED_TRACE(c.oggetto);
+        const std::string copia = path("salvataggi/copia.db");
+        scrivifile(copia, estraivoce(zip().toStdString(), c.file));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copia.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        std::vector<Voce> voci;
+        for (const std::string& nome : nomi)
+            voci.push_back(
+                {nome, nome == c.file ? leggifile(copia) : estraivoce(zip().toStdString(), nome)});
+        const std::string originale = leggifile(zip().toStdString());
+        creazip(zip().toStdString(), voci);
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Fallito);
+        EXPECT_EQ(messaggiotest::mostrati().back().testo.toStdString(),
+                  std::string("Il ripristino non è stato effettuato 113: il file ") + c.file +
+                      " del backup contiene oggetti che il programma non crea (" + c.oggetto +
+                      "), il file di backup non è valido; gli archivi non sono stati modificati");
+        rifiutato(prima, c.oggetto);
+        scrivifile(zip().toStdString(), originale);
+    }
+    // The zip as the program made it goes back whole, its indexes and all.
+    EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
 }
 
 TEST_F(Ripristino, ADamagedZipChangesNothing) {
@@ -427,6 +485,41 @@ TEST_F(Ripristino, ADatabaseStillOpenIsNotReplaced) {
     EXPECT_EQ(messaggiotest::mostrati().back().testo, "Il ripristino non è stato effettuato 105");
     rifiutato(prima, "open");
     chiudiiv();
+}
+
+// A link standing at the name of the staging folder (left by anyone) is removed as a link: the
+// folder it points to keeps every file, the data folder itself included, and the restore works
+// in a folder of its own.
+TEST_F(Ripristino, ALinkAtTheStagingFoldersNameIsRemovedNotFollowed) {
+    riempiarchivi(anno, codice, "registrato");
+    salva(false);
+    const Contenuto anno2026 = contenuto(path("2026AB.db"));
+    riempiarchivi(anno, codice, "cambiato");
+    scrivifile(path("2026ABBK.DAT"), "16/12/2026\r\n");
+    const std::string altrove = path("altrove");
+    QDir().mkpath(QString::fromStdString(altrove));
+    for (const char* nome : {"a.txt", "2026AB.db", "giornale"})
+        scrivifile(altrove + "/" + nome, std::string("di altri: ") + nome);
+    const std::string appoggio = path("ripristino.tmp");
+    for (const std::string& meta : {altrove, path("")}) {
+        SCOPED_TRACE(meta);
+        const Cartella prima = cartella();
+        std::filesystem::create_directory_symlink(meta, appoggio);
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+        EXPECT_EQ(messaggiotest::testi().back(), "Ripristino effettuato");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(appoggio)));
+        for (const char* nome : {"a.txt", "2026AB.db", "giornale"})
+            EXPECT_EQ(leggifile(altrove + "/" + nome), std::string("di altri: ") + nome);
+        EXPECT_EQ(contenuto(path("2026AB.db")), anno2026);
+        // Every file still there, those the zip does not hold as they were.
+        const Cartella dopo = cartella();
+        for (const auto& [nome, byte] : prima) {
+            ASSERT_TRUE(dopo.count(nome)) << nome;
+            const bool dalzip = nome == "2026AB.db" || nome == "AB.db" || nome == "2026AB--.isx";
+            EXPECT_TRUE(dalzip || dopo.at(nome) == byte) << nome;
+        }
+        archiviaperti();
+    }
 }
 
 TEST_F(Ripristino, CompaniesMadeSinceTheBackupStayInTheRegister) {
@@ -803,3 +896,184 @@ TEST_F(RipristinoInterrotto, AJournalNotOursMovesNothingAndKeepsTheCopies) {
 }
 
 } // namespace
+
+namespace {
+
+// In the child, another workstation (a host of its own) with the year's payments open: at each
+// 's' a save of one payment under the next number after numero, its status sent back; at 'r'
+// its archives opened afresh; at 'b' a transaction begun and held until 'c'; at 'q' its end.
+[[noreturn]] void altrapostazione(int ordini, int risposte, int32_t numero) {
+    sistemafile::nomepostazione("postazione2");
+    int32_t pp = 0;
+    const auto apri = [&] { return apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio); };
+    if (apri() != 0) _exit(2);
+    for (char c = 0; read(ordini, &c, 1) == 1;) {
+        if (c == 'q') _exit(0);
+        if (c == 'r') {
+            VmxClose(pp);
+            if (apri() != 0) _exit(3);
+            continue;
+        }
+        if (c == 'b' || c == 'c') { // a save begun and held, then its commit
+            const int16_t stato = c == 'b' ? VmxBegin(pp) : VmxCommit(pp);
+            const char risposta = static_cast<char>(stato);
+            if (write(risposte, &risposta, 1) != 1) _exit(4);
+            continue;
+        }
+        RecPp pagamento;
+        pagamento.data_registrazione = QStringLiteral("20260101");
+        const int16_t stato = scrivirecord(pp, chiaveotto(++numero), pagamento, vmx::PutInsert);
+        const char risposta = static_cast<char>(stato);
+        if (write(risposte, &risposta, 1) != 1) _exit(4);
+    }
+    _exit(5);
+}
+
+class RipristinoSuCondivisione : public testsupport::SuDisco<Ripristino> {
+protected:
+    void SetUp() override {
+        SuDisco::SetUp();
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(1000),
+                                          std::chrono::milliseconds(50));
+        sistemafile::suunacondivisione(true);
+        impostaattesaarchivi(5, 200);
+    }
+    void TearDown() override {
+        if (figlio_ > 0) ferma(); // a case stopped halfway
+        impostaattesaarchivi(50, 10000);
+        sistemafile::blocchi(sistemafile::Blocchi::Condivisi);
+        sistemafile::blocchiprocesso(sistemafile::Blocchi::Condivisi);
+        sistemafile::suunacondivisione(false);
+        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
+                                          std::chrono::milliseconds(1000));
+        SuDisco::TearDown();
+    }
+
+    // Starts the other workstation, saving from numero on, on the share's locks as given, its
+    // archives opened after the backup was taken and this one's changed since.
+    void avvia(sistemafile::Blocchi modo, int32_t numero) {
+        sistemafile::blocchi(modo);
+        sistemafile::blocchiprocesso(modo);
+        chiudiarchiviaperti({0, 0, 0, 0, 0});     // the child must start with no connection of ours
+        sigpipe_ = std::signal(SIGPIPE, SIG_IGN); // a child that ended fails a write to it
+        int ordini[2], risposte[2];
+        ASSERT_EQ(pipe(ordini), 0);
+        ASSERT_EQ(pipe(risposte), 0);
+        figlio_ = fork();
+        ASSERT_GE(figlio_, 0);
+        if (figlio_ == 0) {
+            close(ordini[1]); // so that the parent's ends are the only ones left
+            close(risposte[0]);
+            altrapostazione(ordini[0], risposte[1], numero);
+        }
+        close(ordini[0]);
+        close(risposte[1]);
+        ordini_ = ordini[1];
+        risposte_ = risposte[0];
+        riapriarchiviaperti({0, 0, 0, 0, 0});
+    }
+    // Sends the order; the status it answered, -1 for none.
+    int ordina(char ordine) {
+        char stato = -1;
+        if (write(ordini_, &ordine, 1) != 1) return -1;
+        if (ordine == 'r') return 0;
+        return read(risposte_, &stato, 1) == 1 ? stato : -1;
+    }
+    // Ends the other workstation, which must end well.
+    void ferma() {
+        ordina('q');
+        int stato = 0;
+        EXPECT_EQ(waitpid(figlio_, &stato, 0), figlio_);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+        close(ordini_);
+        close(risposte_);
+        std::signal(SIGPIPE, sigpipe_);
+        figlio_ = -1;
+    }
+
+private:
+    pid_t figlio_ = -1;
+    int ordini_ = -1, risposte_ = -1;
+    void (*sigpipe_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// Another workstation saving while a restore puts the files in place, on a share whose locks
+// work (its save waits, and is told the archive stayed busy) and on one whose locks are each
+// workstation's own (refused as another workstation's writing): nothing of it is stored. After
+// the restore its next save is refused as the archives replaced, never as the disk's error,
+// and once it opens them afresh its saves go on, into the restored archive.
+TEST_F(RipristinoSuCondivisione, AnotherWorkstationsSaveDuringARestoreIsHeldOffAndToldAfter) {
+    using sistemafile::Blocchi;
+    int32_t numero = 1000;
+    for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
+        SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
+        salva(false);
+        const Contenuto nelzip = contenuto(path("2026AB.db"));
+        riempiarchivi(anno, codice, "dopo il backup");
+        ASSERT_NO_FATAL_FAILURE(avvia(modo, numero));
+        int durante = -1;
+        ripristinotest::interruzione = [&](int fatti) {
+            if (fatti == 0 && durante == -1) durante = ordina('s');
+        };
+        EXPECT_EQ(ripristina(true), EsitoRipristino::Effettuato);
+        ripristinotest::interruzione = nullptr;
+        EXPECT_EQ(durante, modo == Blocchi::Condivisi ? vmx::Busy : vmx::LocksNotShared);
+        EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
+        EXPECT_EQ(ordina('s'), vmx::Replaced);
+        EXPECT_EQ(contenuto(path("2026AB.db")), nelzip);
+        ordina('r');
+        EXPECT_EQ(ordina('s'), vmx::Ok);
+        int32_t pp = 0;
+        ASSERT_EQ(apriarchivio(cartelladati + "2026ABpp", pp, passwordarchivio), 0);
+        RecPp pagamento;
+        EXPECT_EQ(leggirecord(pp, 0, vmx::ModeEqual, chiaveotto(numero + 3), pagamento), 0);
+        for (const int rifiutato : {numero + 1, numero + 2})
+            EXPECT_EQ(leggirecord(pp, 0, vmx::ModeEqual, chiaveotto(rifiutato), pagamento),
+                      vmx::NotFound);
+        VmxClose(pp);
+        numero += 10;
+        ferma();
+        EXPECT_TRUE(QDir(cartelladati).entryList({"*.writer"}, QDir::Files).isEmpty());
+    }
+    // What the user is told of such a save.
+    messaggiotest::pulisci();
+    statoarchivio = vmx::Replaced;
+    erroriarchivio(OpRegistrazione, 40, 268);
+    ASSERT_FALSE(messaggiotest::testi().isEmpty());
+    EXPECT_EQ(messaggiotest::testi()[0],
+              "Gli archivi sono stati sostituiti (da un ripristino) dopo che il programma li ha "
+              "aperti: l'operazione non è stata effettuata. Chiudere il programma e avviarlo di "
+              "nuovo per lavorare sugli archivi come sono ora.");
+}
+
+// A restore asked while another workstation's save goes on waits for it, asking whether to go
+// on waiting; stopped there, it replaces nothing and says which archive was in use.
+TEST_F(RipristinoSuCondivisione, ARestoreWaitsForASaveGoingOnAndStopsWhenTheUserSaysSo) {
+    using sistemafile::Blocchi;
+    for (const Blocchi modo : {Blocchi::Condivisi, Blocchi::Locali}) {
+        SCOPED_TRACE(modo == Blocchi::Condivisi ? "locks that work" : "each one's own locks");
+        salva(false);
+        riempiarchivi(anno, codice, "dopo il backup");
+        ASSERT_NO_FATAL_FAILURE(avvia(modo, 2000));
+        ASSERT_EQ(ordina('b'), vmx::Ok);
+        // The other workstation's announcement, which it renews meanwhile, apart.
+        const auto archivi = [&] {
+            Cartella c = cartella();
+            std::erase_if(c, [](const auto& voce) { return voce.first.ends_with(".writer"); });
+            return c;
+        };
+        const Cartella prima = archivi();
+        EXPECT_EQ(ripristina(true, {RispostaSi, RispostaNo}), EsitoRipristino::Fallito);
+        const QStringList testi = messaggiotest::testi();
+        ASSERT_EQ(testi.size(), 3) << testi.join(" | ").toStdString();
+        EXPECT_EQ(testi[1], "L'archivio \"2026AB.db\" è in uso su un'altra postazione.\r"
+                            "Continuare ad attendere?");
+        EXPECT_EQ(testi[2], "Il ripristino non è stato effettuato 114: l'archivio 2026AB.db è in "
+                            "uso su un'altra postazione; gli archivi non sono stati modificati");
+        EXPECT_TRUE(archivi() == prima);
+        EXPECT_EQ(ordina('c'), vmx::Ok);
+        ferma();
+    }
+}
