@@ -5,6 +5,7 @@
 #include "common/shared.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTime>
 
@@ -151,6 +152,14 @@ void erroriarchivio(int16_t operazione, int16_t archivio, int16_t posizione) {
                                  "sono condivisi tra le postazioni: un'altra postazione sta "
                                  "scrivendo gli stessi archivi e l'operazione non è stata "
                                  "effettuata."),
+                  16, QStringLiteral("Errore"));
+        break;
+    case vmx::NotAFile:
+        messaggio(QStringLiteral("ERRORE DISCO\rNella cartella dei dati, al posto dell'annuncio di "
+                                 "un blocco degli archivi, c'è qualcosa che non è un file: ") +
+                      QDir::toNativeSeparators(QString::fromStdString(VmxNotAFile())) +
+                      QStringLiteral("\rL'operazione non è stata effettuata. Rimuoverlo e "
+                                     "ripetere l'operazione."),
                   16, QStringLiteral("Errore"));
         break;
     default:

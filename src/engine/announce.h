@@ -44,6 +44,9 @@ bool holderLiveHere(const std::string& tag);
 // The system error a write is refused with whose writer's announcement another workstation
 // has taken over (told as LocksNotShared).
 constexpr int kTakenOver = -23;
+// The system error of an announcement's name that holds what is not a regular file (told as
+// NotAFile).
+constexpr int kNotAFile = -24;
 
 // Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal. The
 // announcement is written whole under a name of its own and then linked under path, so it is

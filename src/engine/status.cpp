@@ -26,6 +26,8 @@ Status statusOfErrno(int error) {
         return NoLocks;
     case kTakenOver:
         return LocksNotShared;
+    case kNotAFile:
+        return NotAFile;
     default:
         return IoError;
     }

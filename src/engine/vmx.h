@@ -77,6 +77,9 @@ enum Status : int16_t {
     // A lock another workstation holds was granted here: the share's locks are not shared
     // between workstations, and nothing was written.
     LocksNotShared = 23,
+    // At the name of a lock's announcement stands what is not a regular file (a pipe, a link, a
+    // folder): nothing was written; VmxNotAFile names it.
+    NotAFile = 24,
 };
 
 // Whether a write or commit that answered status is in the file.
@@ -105,6 +108,9 @@ constexpr int16_t KeyExactKindName = 59;
 constexpr int16_t KeyMonth = 1;
 
 } // namespace vmx
+
+// The path that last answered NotAFile, for the message.
+std::string VmxNotAFile();
 
 // Options are accepted as given; the password is neither checked nor kept. On failure the
 // handle is set to 0, which no call accepts. An archive this process has open or kept loaded

@@ -5,7 +5,7 @@
 #include "engine/locks.h"
 #include "engine/maintenance.h"
 #include "engine/workstation.h"
-#include "engine_fixture.h"
+#include "share_fixture.h"
 #include "support/sistemafile.h"
 
 #include <chrono>
@@ -23,69 +23,6 @@ using namespace enginetest;
 using sistemafile::Blocchi;
 
 namespace {
-
-// An announcement unchanged this long is stale here; its holder renews it far more often.
-constexpr auto kStale = std::chrono::milliseconds(1000);
-constexpr auto kRenewal = std::chrono::milliseconds(50);
-
-class Share : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        vmx::detail::setAnnouncementTimes(kStale, kRenewal);
-        ASSERT_EQ(VmxCreate(path("2015ABpr"), 10, 0, 0, 0, "&,$"), vmx::Ok);
-    }
-    void TearDown() override {
-        sistemafile::guastoapertura({});
-        sistemafile::guastorimozione({});
-        sistemafile::guastorinomina({});
-        locks(Blocchi::Condivisi);
-        sistemafile::suunacondivisione(false);
-        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
-                                          std::chrono::milliseconds(1000));
-        EngineTest::TearDown();
-    }
-    // On a network share, its locks as given.
-    static void locks(Blocchi mode) {
-        sistemafile::suunacondivisione(true);
-        sistemafile::blocchi(mode);
-        sistemafile::blocchiprocesso(mode);
-    }
-    // The announcements left in the data folder.
-    std::vector<std::string> announcements() const {
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(path("")))
-            if (const std::string name = entry.path().filename().string();
-                name.find(".db.lck.") != std::string::npos || name.ends_with(".db.writer"))
-                left.push_back(name);
-        return left;
-    }
-};
-
-using ShareOnDisk = testsupport::SuDisco<Share>;
-
-// The announcement of the lock of record key of "pr".
-std::string recordAnnouncement(const std::string& folder, const std::string& key) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx",
-                  static_cast<unsigned long long>(vmx::detail::lockOffset("pr", key)));
-    return folder + "2015AB.db.lck." + hex;
-}
-
-// In a child: from now on a workstation of its own, by its host name.
-void anotherWorkstation() {
-    sistemafile::nomepostazione("postazione2");
-}
-
-// Waits for the child to have stopped itself (SIGSTOP), then past the bound, its
-// announcements left unrenewed meanwhile.
-bool stoppedPastTheBound(const Child& child) {
-    int status = 0;
-    if (waitpid(child.pid(), &status, WUNTRACED) != child.pid() || !WIFSTOPPED(status))
-        return false;
-    std::this_thread::sleep_for(3 * kStale);
-    return true;
-}
 
 // In a child: replaces record 1 of "iv" with the value given, waiting at the sync of the
 // database file (the journal's done, the commit under way) until the parent answers; then sends
@@ -226,39 +163,48 @@ TEST_F(ShareOnDisk, OnThisMachinesOwnDiskNothingIsAnnounced) {
 }
 
 // An announcement of this system whose process number is now another process's (started
-// later) is a dead holder's, where every lock is granted; the holder itself, started when its
-// announcement says, is alive.
+// later) is a dead holder's, taken at once where every lock is granted; the holder itself,
+// started when its announcement says and renewing it, is alive. Watched for the bound, the one
+// of the later process would keep the lock from the next workstation for that long.
 TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
     locks(Blocchi::Locali);
-    Child child([](Child& parent) { parent.receive(); });
-    const std::string announcement = recordAnnouncement(path(""), "conto");
-    const std::string prefix =
-        vmx::workstationName() + ' ' + vmx::systemPrint() + ' ' + std::to_string(child.pid()) + ' ';
-    std::string start;
-    {
-        std::ifstream stat("/proc/" + std::to_string(child.pid()) + "/stat");
-        std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        for (int field = 3; field <= 22; ++field)
-            fields >> start;
-    }
+    const std::string name = path("2015ABpr");
+    Child holder([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(static_cast<char>(VmxLock(w, "conto")));
+        parent.receive();
+        VmxUnlock(w, "conto");
+        parent.send('u');
+        parent.receive();
+    });
+    ASSERT_EQ(holder.receive(), vmx::Ok);
     const int32_t h = open("2015ABpr");
-    struct Caso {
-        const char* what;
-        std::string start;
-        int16_t answer;
-    };
-    for (const Caso& c : {Caso{"the holder", start, vmx::LocksNotShared},
-                          Caso{"a later process", start + "1", vmx::Ok}}) {
-        SCOPED_TRACE(c.what);
-        std::ofstream(announcement) << prefix << c.start << '\n';
-        EXPECT_EQ(VmxLock(h, "conto"), c.answer);
-        EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
-        // The holder's stays; the dead one's went, and this process's own with its unlock.
-        EXPECT_EQ(std::filesystem::exists(announcement), c.answer != vmx::Ok);
-        std::filesystem::remove(announcement);
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared) << "the holder";
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    std::string tag;
+    {
+        std::ifstream file(announcement);
+        std::getline(file, tag);
     }
-    child.send('q');
+    holder.send('u');
+    ASSERT_EQ(holder.receive(), 'u');
+    // The holder's number, given to a process started after it.
+    std::ofstream(announcement) << tag << "1\n0000000000000000\n";
+    closeAll();
+    vmx::detail::setAnnouncementTimes(std::chrono::minutes(1), kRenewal);
+    Child next([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(static_cast<char>(VmxLock(w, "conto")));
+        parent.send(static_cast<char>(VmxUnlock(w, "conto")));
+    });
+    EXPECT_EQ(next.receive(), vmx::Ok) << "a later process";
+    EXPECT_EQ(next.receive(), vmx::Ok);
+    EXPECT_EQ(next.wait(), 0);
+    EXPECT_TRUE(announcements().empty());
+    holder.send('q');
 }
 
 // A workstation whose commit lasts past the bound (one long statement: an index rebuild, a
@@ -496,13 +442,16 @@ TEST_F(ShareOnDisk, AStaleAnnouncementTakenAwayTwiceLeavesTheNewHolders) {
     const std::string other = "altrapostazione 00000000 7 7\n0000000000000000\n";
     std::ofstream(announcement) << vmx::workstationName() << ' ' << vmx::systemPrint() << ' '
                                 << ended << " 1\n";
-    sistemafile::guastorinomina([&](const std::string& from, const std::string&) {
-        if (from == announcement) std::ofstream(announcement) << other; // the first one's, now
+    sistemafile::guastocollegamento([&](const std::string& from, const std::string&) {
+        if (from == announcement) { // the first one's, now
+            std::filesystem::remove(announcement);
+            std::ofstream(announcement) << other;
+        }
         return 0;
     });
     const int32_t h = open("2015ABpr");
     EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared);
-    sistemafile::guastorinomina({});
+    sistemafile::guastocollegamento({});
     std::ifstream left(announcement);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), other);
     EXPECT_EQ(announcements().size(), 1u);

@@ -25,7 +25,6 @@ namespace {
 
 GuastoRinomina guasto;
 GuastoSincronizza guastosync;
-GuastoStato guastostat;
 GuastoLettura guastolett;
 GuastoApertura guastoaper;
 bool entratefdatasync = true;
@@ -36,6 +35,13 @@ std::string postazione;
 std::mutex guardiarimozione;
 GuastoRimozione guastorim;
 thread_local bool dentrorimozione = false;
+// So are the looks at a status (the renewal checks that its name is its file's) and the links.
+std::mutex guardiastato;
+GuastoStato guastostat;
+thread_local bool dentrostato = false;
+std::mutex guardiacollegamento;
+GuastoCollegamento guastocoll;
+thread_local bool dentrocollegamento = false;
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -245,10 +251,32 @@ bool letturaguasta(int fd) {
 
 // Whether the look at the status of percorso is to fail: then errno is set.
 bool statoguasto(const char* percorso) {
-    if (!guastostat || dentro) return false;
-    dentro = true;
-    const int e = guastostat(percorso);
-    dentro = false;
+    if (dentro || dentrostato) return false;
+    GuastoStato g;
+    {
+        const std::lock_guard<std::mutex> guardia(guardiastato);
+        g = guastostat;
+    }
+    if (!g) return false;
+    dentrostato = true;
+    const int e = g(percorso);
+    dentrostato = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
+// Whether the link of da as a is to fail: then errno is set.
+bool collegamentoguasto(const char* da, const char* a) {
+    if (dentrocollegamento) return false;
+    GuastoCollegamento g;
+    {
+        const std::lock_guard<std::mutex> guardia(guardiacollegamento);
+        g = guastocoll;
+    }
+    if (!g) return false;
+    dentrocollegamento = true;
+    const int e = g(da, a);
+    dentrocollegamento = false;
     if (e != 0) errno = e;
     return e != 0;
 }
@@ -315,7 +343,13 @@ void guastosincronizza(GuastoSincronizza g) {
 }
 
 void guastostato(GuastoStato g) {
+    const std::lock_guard<std::mutex> guardia(guardiastato);
     guastostat = std::move(g);
+}
+
+void guastocollegamento(GuastoCollegamento g) {
+    const std::lock_guard<std::mutex> guardia(guardiacollegamento);
+    guastocoll = std::move(g);
 }
 
 void guastolettura(GuastoLettura g) {
@@ -462,6 +496,11 @@ extern "C" int unlinkat(int cartella, const char* percorso, int opzioni) noexcep
     static const auto chiamata = sistemafile::reale<int (*)(int, const char*, int)>("unlinkat");
     if (!(opzioni & AT_REMOVEDIR) && sistemafile::rimozioneguasta(percorso)) return -1;
     return chiamata(cartella, percorso, opzioni);
+}
+
+extern "C" int link(const char* da, const char* a) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(const char*, const char*)>("link");
+    return sistemafile::collegamentoguasto(da, a) ? -1 : chiamata(da, a);
 }
 
 extern "C" int uname(struct utsname* nomi) noexcept {
