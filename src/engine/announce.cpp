@@ -591,7 +591,7 @@ void removeLeftovers(const std::string& path) {
                    !processRunning(pid);
         }
         struct stat info {};
-        if (!left && ::lstat(file.c_str(), &info) == 0) left = info.st_ctime < dayAgo;
+        if (!left && ::lstat(file.c_str(), &info) == 0) left = info.st_mtime < dayAgo;
         if (left) ::unlink(file.c_str());
     }
     ::closedir(listing);
