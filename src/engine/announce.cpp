@@ -793,8 +793,7 @@ int writerFence(const std::string& database) {
     const auto made = heldAt(registry(), writerAnnouncement(database));
     if (!made || made->withdrawn) return 0;
     if (made->lost) return kTakenOver;
-    // Renewed since long enough ago that no other workstation can have taken it for stale.
-    if (nowMs() - made->confirmed < staleAfter.load() / 2) return 0;
+    if (fresh(*made)) return 0;
     return renew(*made);
 }
 

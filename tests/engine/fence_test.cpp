@@ -1,5 +1,6 @@
 // A holder of a lock on a share whose locks are each workstation's own, once it may have been
 // taken for stale: what it writes, and what its announcement says of it meanwhile.
+#include "engine/announce.h"
 #include "engine/faultvfs.h"
 #include "share_fixture.h"
 
@@ -15,8 +16,23 @@ namespace {
 constexpr auto kShortStale = std::chrono::milliseconds(300);
 constexpr auto kShortRenewal = std::chrono::milliseconds(20);
 
+class Fence : public Share {};
+using FenceOnDisk = testsupport::SuDisco<Fence>;
+// A stop at every step of a commit, a suite of its own for its length.
 class FenceSteps : public Share {};
 using FenceStepsOnDisk = testsupport::SuDisco<FenceSteps>;
+
+std::string contentOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The line of an announcement after its holder's tag: its renewal, or the withdrawal's mark.
+std::string renewalOf(const std::string& file) {
+    const std::string content = contentOf(file);
+    const size_t line = content.find('\n');
+    return line == std::string::npos ? std::string() : content.substr(line + 1);
+}
 
 // A count or status as a child sends it: never 0, which is no answer.
 char told(int value) {
@@ -96,8 +112,132 @@ TEST_F(FenceStepsOnDisk, AWriterTakenOverReachesTheDiskWithNothingMore) {
         EXPECT_EQ(child.wait(), 0);
         closeAll();
         // The change it had begun may have damaged the file (what only working locks rule out).
-        std::filesystem::copy_file(kept, database, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kept, database,
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(database + "-journal");
         locks(Blocchi::Condivisi);
     }
+}
+
+// A writer whose announcement the server does not let be checked (its renewals write, their
+// look at the name fails) for half the bound, a holder that may have been taken for stale
+// meanwhile, writes nothing: its commit is refused with the disk's error, nothing stored.
+TEST_F(FenceOnDisk, AWriterWhoseAnnouncementCannotBeCheckedForHalfTheBoundWritesNothing) {
+    locks(Blocchi::Locali);
+    const std::string writer = path("2015AB.db.writer");
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "suo", {int32_t{1}, std::string()}, vmx::PutInsert), vmx::Ok);
+    sistemafile::guastostato([&](const std::string& file) { return file == writer ? EIO : 0; });
+    std::this_thread::sleep_for(kStale * 6 / 10);
+    EXPECT_EQ(VmxCommit(h), vmx::IoError);
+    sistemafile::guastostato({});
+    VmxRollback(h);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::NotFound);
+    closeAll();
+    // Marked withdrawn where its removal could not be checked either, and removed later.
+    for (int i = 0; i < 100 && !announcements().empty(); ++i)
+        std::this_thread::sleep_for(kRenewal);
+    EXPECT_TRUE(announcements().empty());
+}
+
+// A writer whose announcement another workstation replaced (taken it for stale, its renewals
+// seen late) while it renews it often: its renewal finds another's file in its place, and from
+// then on it writes nothing, however lately it was confirmed; the other's announcement stays.
+TEST_F(FenceOnDisk, AWriterWhoseRenewalFoundAnothersAnnouncementWritesNothing) {
+    locks(Blocchi::Locali);
+    vmx::detail::setAnnouncementTimes(std::chrono::seconds(10), kRenewal);
+    const std::string writer = path("2015AB.db.writer");
+    const std::string other = "altrapostazione 00000000 7 7\n0000000000000000\n";
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "suo", {int32_t{1}, std::string()}, vmx::PutInsert), vmx::Ok);
+    std::filesystem::remove(writer);
+    std::ofstream(writer) << other;
+    std::this_thread::sleep_for(4 * kRenewal);
+    EXPECT_FALSE(vmx::stored(VmxCommit(h)));
+    VmxRollback(h);
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::NotFound);
+    EXPECT_EQ(contentOf(writer), other);
+}
+
+// A lock given back whose announcement the disk does not let be looked at or removed: marked
+// withdrawn meanwhile (so that it keeps nobody out), and removed by its holder once the disk lets
+// it, without anything more asked of it.
+TEST_F(FenceOnDisk, AWithdrawalTheDiskRefusedIsMarkedAndRemovedLater) {
+    locks(Blocchi::Locali);
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    const int32_t h = open("2015ABpr");
+    for (const bool look : {true, false}) {
+        SCOPED_TRACE(look ? "its look refused" : "its removal refused");
+        ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+        const auto refused = [&](const std::string& file) {
+            return file == announcement ? EIO : 0;
+        };
+        if (look)
+            sistemafile::guastostato(refused);
+        else
+            sistemafile::guastorimozione(refused);
+        EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+        EXPECT_EQ(renewalOf(announcement), "----ritirato----\n");
+        sistemafile::guastostato({});
+        sistemafile::guastorimozione({});
+        for (int i = 0; i < 100 && std::filesystem::exists(announcement); ++i)
+            std::this_thread::sleep_for(kRenewal);
+        EXPECT_FALSE(std::filesystem::exists(announcement));
+        EXPECT_TRUE(announcements().empty());
+    }
+}
+
+// A holder's renewals rewrite its renewal count and leave its tag as it was, which is what
+// another workstation reads to know it.
+TEST_F(FenceOnDisk, ARenewalLeavesTheHoldersTag) {
+    locks(Blocchi::Locali);
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    std::this_thread::sleep_for(4 * kRenewal);
+    const std::string content = contentOf(announcement);
+    EXPECT_EQ(content.substr(0, content.find('\n') + 1), vmx::detail::holderTag());
+    const std::string renewal = renewalOf(announcement);
+    EXPECT_EQ(renewal.size(), 17u);
+    EXPECT_NE(renewal, "0000000000000000\n");
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+}
+
+// An empty announcement (made in place where the share refuses links, its holder killed before
+// it wrote it) is no live holder's once two renewal periods have gone without its being written:
+// the lock is taken then, not once the whole bound has gone.
+TEST_F(FenceOnDisk, AnEmptyAnnouncementIsTakenAfterTwoRenewals) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    std::ofstream(recordAnnouncement(path(""), "conto")).flush();
+    vmx::detail::setAnnouncementTimes(std::chrono::minutes(1), kRenewal);
+    Child child([&](Child& parent) {
+        anotherWorkstation();
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(told(VmxLock(w, "conto")));
+        VmxUnlock(w, "conto");
+    });
+    EXPECT_EQ(child.receive(), told(vmx::Ok));
+    child.kill();
+    child.wait();
+}
+
+// A process forked while its parent holds a database's writer lock (the same open file of the
+// lock file in both) gives none of it back when its copy goes: another process still waits.
+TEST_F(FenceOnDisk, AForkedChildsCopyOfTheWriterLockGivesNothingBack) {
+    const std::string database = path("2015AB.db");
+    vmx::detail::WriterLock lock;
+    ASSERT_EQ(lock.take(database), vmx::Ok);
+    Child copy([&](Child&) { lock.give(); });
+    EXPECT_EQ(copy.wait(), 0);
+    Child other([&](Child& parent) {
+        vmx::detail::WriterLock own;
+        parent.send(told(own.take(database)));
+    });
+    EXPECT_EQ(other.receive(), told(vmx::Busy));
+    EXPECT_EQ(other.wait(), 0);
+    lock.give();
 }

@@ -36,6 +36,7 @@ protected:
         sistemafile::guastorinomina({});
         sistemafile::guastocollegamento({});
         sistemafile::guastostato({});
+        sistemafile::guastoscrittura({});
         locks(Blocchi::Condivisi);
         sistemafile::suunacondivisione(false);
         vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),

@@ -39,6 +39,9 @@ thread_local bool dentrorimozione = false;
 std::mutex guardiastato;
 GuastoStato guastostat;
 thread_local bool dentrostato = false;
+std::mutex guardiascrittura;
+GuastoScrittura guastoscritt;
+thread_local bool dentroscrittura = false;
 std::mutex guardiacollegamento;
 GuastoCollegamento guastocoll;
 thread_local bool dentrocollegamento = false;
@@ -265,6 +268,22 @@ bool statoguasto(const char* percorso) {
     return e != 0;
 }
 
+// Whether the write of fd at posizione (pwrite) is to fail: then errno is set.
+bool scritturaguasta(int fd) {
+    if (dentroscrittura) return false;
+    GuastoScrittura g;
+    {
+        const std::lock_guard<std::mutex> guardia(guardiascrittura);
+        g = guastoscritt;
+    }
+    if (!g) return false;
+    dentroscrittura = true;
+    const int e = g(percorsodi(fd));
+    dentroscrittura = false;
+    if (e != 0) errno = e;
+    return e != 0;
+}
+
 // Whether the link of da as a is to fail: then errno is set.
 bool collegamentoguasto(const char* da, const char* a) {
     if (dentrocollegamento) return false;
@@ -345,6 +364,11 @@ void guastosincronizza(GuastoSincronizza g) {
 void guastostato(GuastoStato g) {
     const std::lock_guard<std::mutex> guardia(guardiastato);
     guastostat = std::move(g);
+}
+
+void guastoscrittura(GuastoScrittura g) {
+    const std::lock_guard<std::mutex> guardia(guardiascrittura);
+    guastoscritt = std::move(g);
 }
 
 void guastocollegamento(GuastoCollegamento g) {
@@ -496,6 +520,18 @@ extern "C" int unlinkat(int cartella, const char* percorso, int opzioni) noexcep
     static const auto chiamata = sistemafile::reale<int (*)(int, const char*, int)>("unlinkat");
     if (!(opzioni & AT_REMOVEDIR) && sistemafile::rimozioneguasta(percorso)) return -1;
     return chiamata(cartella, percorso, opzioni);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* dati, size_t quanti, off_t posizione) {
+    static const auto chiamata =
+        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return sistemafile::scritturaguasta(fd) ? -1 : chiamata(fd, dati, quanti, posizione);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* dati, size_t quanti, off64_t posizione) {
+    static const auto chiamata =
+        sistemafile::reale<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    return sistemafile::scritturaguasta(fd) ? -1 : chiamata(fd, dati, quanti, posizione);
 }
 
 extern "C" int link(const char* da, const char* a) noexcept {

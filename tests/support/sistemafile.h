@@ -47,6 +47,12 @@ void guastoapertura(GuastoApertura guasto);
 using GuastoRimozione = std::function<int(const std::string& percorso)>;
 void guastorimozione(GuastoRimozione guasto);
 
+// Called before each write at an offset (pwrite) with the path of the file written, from
+// whichever thread writes; an answer other than 0 is the errno the write fails with. Empty:
+// every such write goes through.
+using GuastoScrittura = std::function<int(const std::string& percorso)>;
+void guastoscrittura(GuastoScrittura guasto);
+
 // Called before each link (a second name for a file) with its two paths, from whichever thread
 // makes it; an answer other than 0 is the errno the link fails with. Empty: every link goes
 // through.
