@@ -241,3 +241,38 @@ TEST_F(FenceOnDisk, AForkedChildsCopyOfTheWriterLockGivesNothingBack) {
     EXPECT_EQ(other.wait(), 0);
     lock.give();
 }
+
+// A workstation whose withdrawal the disk refused twice (its removal and the mark meant to stand
+// for it), then sits idle holding nothing: another workstation of the same computer, meeting
+// the announcement unrenewed, takes it for stale after the bound rather than for a holder at
+// work; where the share refuses it that removal too, it is told the disk's error.
+TEST_F(FenceOnDisk, AWithdrawalWhoseRemovalAndMarkFailedGoesStale) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    const auto refused = [&](const std::string& file) { return file == announcement ? EIO : 0; };
+    Child idle([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok) return;
+        sistemafile::guastorimozione(refused);
+        // Its file is open under the temporary name it was made under.
+        sistemafile::guastoscrittura(
+            [&](const std::string& file) { return file.rfind(announcement, 0) == 0 ? EIO : 0; });
+        VmxUnlock(w, "conto");
+        parent.send('u');
+        parent.receive(60000);
+    });
+    ASSERT_EQ(idle.receive(), 'u');
+    ASSERT_TRUE(std::filesystem::exists(announcement));
+    EXPECT_NE(renewalOf(announcement), "----ritirato----\n");
+    const int32_t h = open("2015ABpr");
+    sistemafile::guastorimozione(refused);
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::IoError) << "its removal refused here too";
+    sistemafile::guastorimozione({});
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    EXPECT_TRUE(announcements().empty());
+    idle.send('q');
+    EXPECT_EQ(idle.wait(), 0);
+}

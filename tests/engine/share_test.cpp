@@ -8,6 +8,7 @@
 #include "share_fixture.h"
 #include "support/sistemafile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -455,4 +458,115 @@ TEST_F(ShareOnDisk, AStaleAnnouncementTakenAwayTwiceLeavesTheNewHolders) {
     std::ifstream left(announcement);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), other);
     EXPECT_EQ(announcements().size(), 1u);
+}
+
+// What processes killed halfway through an announcement (between its temporary's creation and
+// its link) or a takeover left beside the announcements is removed at the next announcement of
+// a process of that workstation once the one that left it has ended, and of any workstation once
+// it is a day old; what a live process of this workstation is making, what is younger than a day
+// of another workstation, and files of the user's stay.
+TEST_F(ShareOnDisk, WhatKilledAnnouncementsLeftIsRemovedByTheNext) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    const std::string writer = path("2015AB.db.writer");
+    const std::string record = recordAnnouncement(path(""), "conto");
+    Child killed([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        sistemafile::guastocollegamento([&](const std::string& from, const std::string&) {
+            if (from.ends_with(".nuovo")) {
+                parent.send('p');
+                parent.receive(60000);
+            }
+            return 0;
+        });
+        VmxLock(w, "conto");
+    });
+    ASSERT_EQ(killed.receive(), 'p');
+    const pid_t pid = killed.pid();
+    killed.kill();
+    EXPECT_EQ(killed.wait(), -1);
+    const std::string left =
+        record + '.' + vmx::workstationName() + '-' + std::to_string(pid) + ".nuovo";
+    Child alive([](Child& parent) { parent.receive(60000); });
+    const std::string own = '.' + vmx::workstationName() + '-' + std::to_string(alive.pid());
+    const auto dayOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    struct Caso {
+        std::string file;
+        bool old;
+        bool stays;
+    };
+    const std::vector<Caso> casi{
+        {writer + own + ".nuovo", false, true},
+        {writer + ".altrapostazione-77.nuovo", false, true},
+        {writer + ".altrapostazione-78.nuovo", true, false},
+        {writer + ".altrapostazione-79.tolto", true, false},
+        {writer + ".tolto", true, false},
+        {record + ".tolto", false, true},
+        {writer + ".copia", true, true},
+        {path("2015AB.db.nuovo"), true, true},
+    };
+    std::set<std::string> expected;
+    for (const Caso& c : casi) {
+        std::ofstream(c.file) << "x";
+        if (c.old) std::filesystem::last_write_time(c.file, dayOld);
+    }
+    const auto listing = [&] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(path("")))
+            files.insert(entry.path().string());
+        return files;
+    };
+    ASSERT_TRUE(listing().count(left)) << left;
+    for (const std::string& file : listing())
+        if (file != left && std::none_of(casi.begin(), casi.end(),
+                                         [&](const Caso& c) { return file == c.file && !c.stays; }))
+            expected.insert(file);
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "iv"), vmx::Ok);
+    EXPECT_EQ(VmxUnlock(h, "iv"), vmx::Ok);
+    EXPECT_EQ(listing(), expected);
+    alive.send('q');
+}
+
+// What is not a regular file at an announcement's name (a pipe, which an open would wait on for
+// a writer for good; a link to nothing; a folder), left by another user of the share: the lock
+// or the save is refused at once as NotAFile, naming it, and nothing is written; it stays.
+TEST_F(ShareOnDisk, WhatIsNotAFileAtAnAnnouncementsNameIsRefusedNamingIt) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    struct Caso {
+        const char* what;
+        void (*make)(const std::string&);
+    };
+    for (const Caso& c :
+         {Caso{"a pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0666), 0); }},
+          Caso{"a link to nothing",
+               [](const std::string& at) { std::filesystem::create_symlink(at + ".manca", at); }},
+          Caso{"a folder", [](const std::string& at) { std::filesystem::create_directory(at); }}}) {
+        for (const std::string& at :
+             {recordAnnouncement(path(""), "conto"), path("2015AB.db.writer")}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + at);
+            c.make(at);
+            const bool writer = at.ends_with(".writer");
+            Child child([&](Child& parent) {
+                int32_t w = 0;
+                if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+                const int16_t s =
+                    writer ? VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)
+                           : VmxLock(w, "conto");
+                parent.send(static_cast<char>('A' + s));
+                parent.send(VmxNotAFile() == at ? 'n' : '?');
+                parent.send(get(w, 0, vmx::ModeEqual, "suo").status == vmx::NotFound ? 'v' : '?');
+            });
+            EXPECT_EQ(child.receive(), 'A' + vmx::NotAFile);
+            EXPECT_EQ(child.receive(), 'n');
+            EXPECT_EQ(child.receive(), 'v');
+            EXPECT_EQ(child.wait(), 0);
+            std::error_code error;
+            EXPECT_TRUE(std::filesystem::is_symlink(at) || std::filesystem::exists(at, error));
+            std::filesystem::remove(at);
+        }
+    }
+    EXPECT_TRUE(announcements().empty());
 }
