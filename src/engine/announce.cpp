@@ -61,8 +61,9 @@ struct Made {
     dev_t device = 0;
     ino_t inode = 0;
     // How many names its file has of its own: its temporary's too where the disk refused that
-    // one's removal. One more is a takeover's (claimOf).
+    // one's removal. One more is a takeover's (claimOf), seen first then (0: none).
     nlink_t names = 1;
+    int64_t claimedSince = 0;
     std::mutex writing; // one renewal or removal at a time, by either thread
     uint64_t renewals = 0;
     // When its last renewal began that found it still in its place.
@@ -139,13 +140,18 @@ int inPlace(const Made& m) {
 // As inPlace, once a takeover that holds its file under a second name has given its verdict:
 // it removes the announcement (judged stale) or gives the second name back (it found the
 // announcement renewed). A second name that stands for the bound was left by a takeover that
-// ended or stopped halfway: it goes, and the announcement is its holder's.
-int settled(const Made& m) {
-    const int64_t until = nowMs() + staleAfter.load();
+// ended or stopped halfway: it goes, and the announcement is its holder's. Without waiting (the
+// renewal's thread, which renews the others too) kClaimed while the verdict is not in.
+int settled(Made& m, bool wait) {
     for (;;) {
         const int place = inPlace(m);
-        if (place != kClaimed) return place;
-        if (nowMs() >= until) break;
+        if (place != kClaimed) {
+            m.claimedSince = 0;
+            return place;
+        }
+        if (m.claimedSince == 0) m.claimedSince = nowMs();
+        if (nowMs() - m.claimedSince >= staleAfter.load()) break;
+        if (!wait) return kClaimed;
         std::this_thread::sleep_for(kPause);
     }
     const std::string claim = claimOf(m.path);
@@ -160,7 +166,7 @@ int settled(const Made& m) {
 // Writes the announcement's next renewal, then checks that its name is still its file's: 0,
 // kTakenOver, or the disk's error. Its file is open for synchronous writes, so that every
 // workstation reads the renewal from the server. The caller holds m.writing.
-int renewHeld(Made& m) {
+int renewHeld(Made& m, bool wait = true) {
     if (m.lost) return kTakenOver;
     if (m.withdrawn) return 0; // its mark stays
     const int64_t began = nowMs();
@@ -175,15 +181,15 @@ int renewHeld(Made& m) {
     }
     // A takeover that holds the file under its second name has read it before this renewal or
     // after: what it read decides, and the renewal is confirmed only once it gave it back.
-    const int place = settled(m);
+    const int place = settled(m, wait);
     if (place == kTakenOver) m.lost = true;
     if (place == 0) m.confirmed = began;
     return place;
 }
 
-int renew(Made& m) {
+int renew(Made& m, bool wait = true) {
     const std::lock_guard<std::mutex> one(m.writing);
-    return renewHeld(m);
+    return renewHeld(m, wait);
 }
 
 // Whether the announcement was renewed lately enough that no other workstation can have
@@ -200,7 +206,7 @@ bool removeMade(Made& m) {
     if (m.lost) return true;
     if (!fresh(m))
         if (const int renewal = renewHeld(m); renewal != 0) return renewal == kTakenOver;
-    if (const int place = settled(m); place != 0) return place == kTakenOver;
+    if (const int place = settled(m, true); place != 0) return place == kTakenOver;
     return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -242,7 +248,7 @@ void renewing(Registry* r) {
         lock.unlock();
         for (const auto& made : now)
             if (!made->withdrawn)
-                renew(*made);
+                renew(*made, false);
             else if (removeWithdrawn(*made))
                 forget(*r, made);
         lock.lock();
@@ -590,8 +596,14 @@ void removeLeftovers(const std::string& path) {
             left = owner.compare(0, dash, workstationName()) == 0 && pid > 0 && pid != getpid() &&
                    !processRunning(pid);
         }
-        struct stat info {};
-        if (!left && ::lstat(file.c_str(), &info) == 0) left = info.st_mtime < dayAgo;
+        struct stat info {
+        }, named{};
+        // A takeover's second name with no owner in it, only once the announcement's name no
+        // longer names its file: that takeover is over.
+        if (!left && ::lstat(file.c_str(), &info) == 0 && info.st_mtime < dayAgo)
+            left = !owner.empty() ||
+                   ::lstat(file.substr(0, file.size() - 6).c_str(), &named) != 0 ||
+                   named.st_ino != info.st_ino;
         if (left) ::unlink(file.c_str());
     }
     ::closedir(listing);

@@ -276,3 +276,27 @@ TEST_F(FenceOnDisk, AWithdrawalWhoseRemovalAndMarkFailedGoesStale) {
     idle.send('q');
     EXPECT_EQ(idle.wait(), 0);
 }
+
+// A second name of a holder's announcement left by a takeover killed halfway (it took the
+// announcement for stale and never gave its verdict) keeps neither it nor the holder's other
+// announcements from their renewals: the others are renewed meanwhile, and once it has stood
+// for the bound it goes, and the holder's save is stored.
+TEST_F(FenceOnDisk, ASecondNameLeftByAKilledTakeoverGoesAfterTheBound) {
+    locks(Blocchi::Locali);
+    const std::string writer = path("2015AB.db.writer");
+    const std::string record = recordAnnouncement(path(""), "conto");
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
+    ASSERT_EQ(VmxBegin(h), vmx::Ok);
+    ASSERT_EQ(VmxPut(h, "suo", {int32_t{1}, std::string()}, vmx::PutInsert), vmx::Ok);
+    ASSERT_EQ(::link(writer.c_str(), (writer + ".tolto").c_str()), 0);
+    const std::string before = renewalOf(record);
+    std::this_thread::sleep_for(kStale * 6 / 10);
+    EXPECT_NE(renewalOf(record), before) << "the other announcement left unrenewed";
+    EXPECT_EQ(VmxCommit(h), vmx::Ok);
+    EXPECT_FALSE(std::filesystem::exists(writer + ".tolto"));
+    EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::Ok);
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    closeAll();
+    EXPECT_TRUE(announcements().empty());
+}

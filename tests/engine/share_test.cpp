@@ -511,6 +511,12 @@ TEST_F(ShareOnDisk, WhatKilledAnnouncementsLeftIsRemovedByTheNext) {
         std::ofstream(c.file) << "x";
         if (c.old) std::filesystem::last_write_time(c.file, dayOld);
     }
+    // A takeover's second name a day old whose announcement still stands under it: that
+    // takeover may be at work.
+    const std::string other = recordAnnouncement(path(""), "altro");
+    std::ofstream(other) << "altrapostazione 00000000 7 7\n0000000000000000\n";
+    std::filesystem::create_hard_link(other, other + ".tolto");
+    std::filesystem::last_write_time(other, dayOld);
     const auto listing = [&] {
         std::set<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(path("")))
