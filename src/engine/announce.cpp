@@ -19,7 +19,6 @@
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>

@@ -22,21 +22,11 @@ using FenceOnDisk = testsupport::SuDisco<Fence>;
 class FenceSteps : public Share {};
 using FenceStepsOnDisk = testsupport::SuDisco<FenceSteps>;
 
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The line of an announcement after its holder's tag: its renewal, or the withdrawal's mark.
 std::string renewalOf(const std::string& file) {
     const std::string content = contentOf(file);
     const size_t line = content.find('\n');
     return line == std::string::npos ? std::string() : content.substr(line + 1);
-}
-
-// A count or status as a child sends it: never 0, which is no answer.
-char told(int value) {
-    return static_cast<char>('A' + value);
 }
 
 bool writes(faultvfs::Call call) {

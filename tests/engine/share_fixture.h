@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -69,6 +71,16 @@ inline std::string recordAnnouncement(const std::string& folder, const std::stri
     std::snprintf(hex, sizeof hex, "%016llx",
                   static_cast<unsigned long long>(vmx::detail::lockOffset("pr", key)));
     return folder + "2015AB.db.lck." + hex;
+}
+
+// A status or count as a child sends it: never 0, which is no answer.
+inline char told(int value) {
+    return static_cast<char>('A' + value);
+}
+
+inline std::string contentOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // In a child: from now on a workstation of its own, by its host name.

@@ -561,11 +561,11 @@ TEST_F(ShareOnDisk, WhatIsNotAFileAtAnAnnouncementsNameIsRefusedNamingIt) {
                 const int16_t s =
                     writer ? VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)
                            : VmxLock(w, "conto");
-                parent.send(static_cast<char>('A' + s));
+                parent.send(told(s));
                 parent.send(VmxNotAFile() == at ? 'n' : '?');
                 parent.send(get(w, 0, vmx::ModeEqual, "suo").status == vmx::NotFound ? 'v' : '?');
             });
-            EXPECT_EQ(child.receive(), 'A' + vmx::NotAFile);
+            EXPECT_EQ(child.receive(), told(vmx::NotAFile));
             EXPECT_EQ(child.receive(), 'n');
             EXPECT_EQ(child.receive(), 'v');
             EXPECT_EQ(child.wait(), 0);

@@ -19,16 +19,6 @@ using TakeoverOnDisk = testsupport::SuDisco<Takeover>;
 class TakeoverSteps : public Share {};
 using TakeoverStepsOnDisk = testsupport::SuDisco<TakeoverSteps>;
 
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A status as a child sends it: never 0, which is no answer.
-char told(int16_t status) {
-    return static_cast<char>('A' + status);
-}
-
 // A workstation of its own, forked before the test opens anything, that saves on the word 'g':
 // in a transaction it holds until the word 'c' (telling the status of its put, then of its
 // commit), or in one write alone (telling its status).

@@ -30,21 +30,41 @@ GuastoApertura guastoaper;
 bool entratefdatasync = true;
 std::string postazione;
 
-// The removals' fault is asked from every thread that removes (the engine renews and removes
-// its announcements from one of its own): set and read under a lock, and its calls apart.
-std::mutex guardiarimozione;
-GuastoRimozione guastorim;
-thread_local bool dentrorimozione = false;
-// So are the looks at a status (the renewal checks that its name is its file's) and the links.
-std::mutex guardiastato;
-GuastoStato guastostat;
-thread_local bool dentrostato = false;
-std::mutex guardiascrittura;
-GuastoScrittura guastoscritt;
-thread_local bool dentroscrittura = false;
-std::mutex guardiacollegamento;
-GuastoCollegamento guastocoll;
-thread_local bool dentrocollegamento = false;
+// A fault asked from whichever thread makes the call (the engine renews and removes its
+// announcements from one of its own): set and read under a lock, and the calls the fault
+// itself makes go through.
+template <typename F> struct Condiviso {
+    std::mutex guardia;
+    F guasto;
+    void imposta(F g) {
+        const std::lock_guard<std::mutex> chiuso(guardia);
+        guasto = std::move(g);
+    }
+    bool impostato() {
+        const std::lock_guard<std::mutex> chiuso(guardia);
+        return static_cast<bool>(guasto);
+    }
+    // Whether the call is to fail: then errno is set.
+    template <typename... A> bool fallisce(const A&... argomenti) {
+        thread_local bool dentro = false;
+        if (dentro) return false;
+        F g;
+        {
+            const std::lock_guard<std::mutex> chiuso(guardia);
+            g = guasto;
+        }
+        if (!g) return false;
+        dentro = true;
+        const int e = g(argomenti...);
+        dentro = false;
+        if (e != 0) errno = e;
+        return e != 0;
+    }
+};
+Condiviso<GuastoRimozione> guastorim;
+Condiviso<GuastoStato> guastostat;
+Condiviso<GuastoScrittura> guastoscritt;
+Condiviso<GuastoCollegamento> guastocoll;
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -254,50 +274,7 @@ bool letturaguasta(int fd) {
 
 // Whether the look at the status of percorso is to fail: then errno is set.
 bool statoguasto(const char* percorso) {
-    if (dentro || dentrostato) return false;
-    GuastoStato g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiastato);
-        g = guastostat;
-    }
-    if (!g) return false;
-    dentrostato = true;
-    const int e = g(percorso);
-    dentrostato = false;
-    if (e != 0) errno = e;
-    return e != 0;
-}
-
-// Whether the write of fd at posizione (pwrite) is to fail: then errno is set.
-bool scritturaguasta(int fd) {
-    if (dentroscrittura) return false;
-    GuastoScrittura g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiascrittura);
-        g = guastoscritt;
-    }
-    if (!g) return false;
-    dentroscrittura = true;
-    const int e = g(percorsodi(fd));
-    dentroscrittura = false;
-    if (e != 0) errno = e;
-    return e != 0;
-}
-
-// Whether the link of da as a is to fail: then errno is set.
-bool collegamentoguasto(const char* da, const char* a) {
-    if (dentrocollegamento) return false;
-    GuastoCollegamento g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiacollegamento);
-        g = guastocoll;
-    }
-    if (!g) return false;
-    dentrocollegamento = true;
-    const int e = g(da, a);
-    dentrocollegamento = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return !dentro && guastostat.fallisce(std::string(percorso));
 }
 
 using Fcntl = int (*)(int, int, ...);
@@ -341,8 +318,7 @@ void blocchiprocesso(Blocchi modo) {
 }
 
 void guastorimozione(GuastoRimozione g) {
-    const std::lock_guard<std::mutex> guardia(guardiarimozione);
-    guastorim = std::move(g);
+    guastorim.imposta(std::move(g));
 }
 
 void nomepostazione(const std::string& nome) {
@@ -362,18 +338,15 @@ void guastosincronizza(GuastoSincronizza g) {
 }
 
 void guastostato(GuastoStato g) {
-    const std::lock_guard<std::mutex> guardia(guardiastato);
-    guastostat = std::move(g);
+    guastostat.imposta(std::move(g));
 }
 
 void guastoscrittura(GuastoScrittura g) {
-    const std::lock_guard<std::mutex> guardia(guardiascrittura);
-    guastoscritt = std::move(g);
+    guastoscritt.imposta(std::move(g));
 }
 
 void guastocollegamento(GuastoCollegamento g) {
-    const std::lock_guard<std::mutex> guardia(guardiacollegamento);
-    guastocoll = std::move(g);
+    guastocoll.imposta(std::move(g));
 }
 
 void guastolettura(GuastoLettura g) {
@@ -494,18 +467,7 @@ namespace {
 
 // Whether the removal of percorso is to fail: then errno is set.
 bool rimozioneguasta(const char* percorso) {
-    if (dentrorimozione) return false;
-    GuastoRimozione g;
-    {
-        const std::lock_guard<std::mutex> guardia(guardiarimozione);
-        g = guastorim;
-    }
-    if (!g) return false;
-    dentrorimozione = true;
-    const int e = g(percorso);
-    dentrorimozione = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return guastorim.fallisce(std::string(percorso));
 }
 
 } // namespace
@@ -525,18 +487,22 @@ extern "C" int unlinkat(int cartella, const char* percorso, int opzioni) noexcep
 extern "C" ssize_t pwrite(int fd, const void* dati, size_t quanti, off_t posizione) {
     static const auto chiamata =
         sistemafile::reale<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    return sistemafile::scritturaguasta(fd) ? -1 : chiamata(fd, dati, quanti, posizione);
+    const bool guasta = sistemafile::guastoscritt.impostato() &&
+                        sistemafile::guastoscritt.fallisce(sistemafile::percorsodi(fd));
+    return guasta ? -1 : chiamata(fd, dati, quanti, posizione);
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* dati, size_t quanti, off64_t posizione) {
     static const auto chiamata =
         sistemafile::reale<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    return sistemafile::scritturaguasta(fd) ? -1 : chiamata(fd, dati, quanti, posizione);
+    const bool guasta = sistemafile::guastoscritt.impostato() &&
+                        sistemafile::guastoscritt.fallisce(sistemafile::percorsodi(fd));
+    return guasta ? -1 : chiamata(fd, dati, quanti, posizione);
 }
 
 extern "C" int link(const char* da, const char* a) noexcept {
     static const auto chiamata = sistemafile::reale<int (*)(const char*, const char*)>("link");
-    return sistemafile::collegamentoguasto(da, a) ? -1 : chiamata(da, a);
+    return sistemafile::guastocoll.fallisce(std::string(da), std::string(a)) ? -1 : chiamata(da, a);
 }
 
 extern "C" int uname(struct utsname* nomi) noexcept {
