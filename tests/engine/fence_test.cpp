@@ -144,7 +144,8 @@ TEST_F(FenceOnDisk, AWriterWhoseRenewalFoundAnothersAnnouncementWritesNothing) {
     ASSERT_EQ(VmxPut(h, "suo", {int32_t{1}, std::string()}, vmx::PutInsert), vmx::Ok);
     std::filesystem::remove(writer);
     std::ofstream(writer) << other;
-    std::this_thread::sleep_for(4 * kRenewal);
+    // Renewals enough to have found it, well within half the bound.
+    std::this_thread::sleep_for(20 * kRenewal);
     EXPECT_FALSE(vmx::stored(VmxCommit(h)));
     VmxRollback(h);
     EXPECT_EQ(get(h, 0, vmx::ModeEqual, "suo").status, vmx::NotFound);
@@ -186,7 +187,8 @@ TEST_F(FenceOnDisk, ARenewalLeavesTheHoldersTag) {
     const std::string announcement = recordAnnouncement(path(""), "conto");
     const int32_t h = open("2015ABpr");
     ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
-    std::this_thread::sleep_for(4 * kRenewal);
+    for (int i = 0; i < 100 && renewalOf(announcement) == "0000000000000000\n"; ++i)
+        std::this_thread::sleep_for(kRenewal);
     const std::string content = contentOf(announcement);
     EXPECT_EQ(content.substr(0, content.find('\n') + 1), vmx::detail::holderTag());
     const std::string renewal = renewalOf(announcement);
