@@ -40,9 +40,9 @@ inline QString avvisoerroredisco() {
 }
 
 // What a status of a data folder on a share means (vmx::NoLocks, vmx::LocksNotShared,
-// vmx::MayBeDamaged, vmx::Replaced by another workstation's restore), in the words of both the main
-// program's report and the import programs'; empty for any other status. Lines broken by a carriage
-// return.
+// vmx::MayBeDamaged, vmx::Replaced by another workstation's restore, vmx::NotAFile), in the words
+// of both the main program's report and the import programs'; empty for any other status. Lines
+// broken by a carriage return.
 inline QString testocondivisione(int16_t stato) {
     switch (stato) {
     case vmx::NoLocks:
@@ -69,6 +69,12 @@ inline QString testocondivisione(int16_t stato) {
                               "programma li ha aperti: l'operazione non è stata effettuata. "
                               "Chiudere il programma e avviarlo di nuovo per lavorare sugli "
                               "archivi come sono ora.");
+    case vmx::NotAFile:
+        return QStringLiteral("ERRORE DISCO\rNella cartella dei dati, al posto dell'annuncio di "
+                              "un blocco degli archivi, c'è qualcosa che non è un file: ") +
+               QString::fromStdString(VmxNotAFile()) +
+               QStringLiteral("\rL'operazione non è stata effettuata. Rimuoverlo e ripetere "
+                              "l'operazione.");
     default:
         return QString();
     }

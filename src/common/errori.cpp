@@ -5,6 +5,7 @@
 #include "common/shared.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTime>
 

@@ -12,12 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <thread>
@@ -58,6 +59,10 @@ struct Made {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    // How many names its file has of its own: its temporary's too where the disk refused that
+    // one's removal. One more is a takeover's (claimOf), seen first then (0: none).
+    nlink_t names = 1;
+    int64_t claimedSince = 0;
     std::mutex writing; // one renewal or removal at a time, by either thread
     uint64_t renewals = 0;
     // When its last renewal began that found it still in its place.
@@ -108,35 +113,72 @@ void forget(Registry& r, const std::shared_ptr<Made>& made) {
     --announced;
 }
 
+// The second name under which a takeover holds the announcement it judged stale while it
+// removes it (takeOver): made by a link, which fails where another takeover holds one.
+std::string claimOf(const std::string& path) {
+    return path + ".tolto";
+}
+
+// The system error of an announcement of this process whose file a takeover holds under its
+// second name: the takeover's verdict is not in yet.
+constexpr int kClaimed = -1000;
+
+// Learns which file the announcement's is, the first time it is needed (most are withdrawn
+// fresh, never asked): 0, kTakenOver where the server removed it, or the disk's error.
+int fileOf(Made& m) {
+    if (m.inode != 0) return 0;
+    struct stat info {};
+    if (::fstat(m.fd, &info) != 0) // ESTALE: removed on the server
+        return errno == ESTALE ? kTakenOver : errno != 0 ? errno : EIO;
+    m.device = info.st_dev;
+    m.inode = info.st_ino;
+    return 0;
+}
+
 // Whether the announcement's name still names its file, asked of the server rather than of
-// what the client keeps of it: 0, kTakenOver where it names another or none, or the disk's
-// error. By the system call itself, as the renewal's thread asks it too.
+// what the client keeps of it: 0, kTakenOver where it names another or none, kClaimed, or the
+// disk's error.
 int inPlace(Made& m) {
-    if (m.inode == 0) { // asked the first time it is needed: most are withdrawn fresh
-        struct stat info {};
-        if (::fstat(m.fd, &info) != 0) // ESTALE: removed on the server
-            return errno == ESTALE ? kTakenOver : errno != 0 ? errno : EIO;
-        m.device = info.st_dev;
-        m.inode = info.st_ino;
-    }
+    if (const int known = fileOf(m); known != 0) return known;
     struct statx now {};
-    if (syscall(SYS_statx, AT_FDCWD, m.path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &now) != 0)
+    if (::statx(AT_FDCWD, m.path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO | STATX_NLINK, &now) != 0)
         return errno == ENOENT ? kTakenOver : errno != 0 ? errno : EIO;
     const bool same =
         now.stx_ino == m.inode && makedev(now.stx_dev_major, now.stx_dev_minor) == m.device;
-    return same ? 0 : kTakenOver;
+    if (!same) return kTakenOver;
+    return now.stx_nlink > m.names ? kClaimed : 0;
 }
 
-// Renewed within half the bound: no other workstation can have taken it for stale yet.
-bool fresh(const Made& m) {
-    return nowMs() - m.confirmed < staleAfter.load() / 2;
+// As inPlace, once a takeover that holds its file under a second name has given its verdict:
+// it removes the announcement (judged stale) or gives the second name back (it found the
+// announcement renewed). A second name that stands for the bound was left by a takeover that
+// ended or stopped halfway: it goes, and the announcement is its holder's. Without waiting (the
+// renewal's thread, which renews the others too) kClaimed while the verdict is not in.
+int settled(Made& m, bool wait) {
+    for (;;) {
+        const int place = inPlace(m);
+        if (place != kClaimed) {
+            m.claimedSince = 0;
+            return place;
+        }
+        if (m.claimedSince == 0) m.claimedSince = nowMs();
+        if (nowMs() - m.claimedSince >= staleAfter.load()) break;
+        if (!wait) return kClaimed;
+        std::this_thread::sleep_for(kPause);
+    }
+    const std::string claim = claimOf(m.path);
+    struct statx left {};
+    if (::statx(AT_FDCWD, claim.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &left) == 0 &&
+        left.stx_ino == m.inode)
+        ::unlink(claim.c_str());
+    const int place = inPlace(m);
+    return place == kClaimed ? 0 : place;
 }
 
 // Writes the announcement's next renewal, then checks that its name is still its file's: 0,
 // kTakenOver, or the disk's error. Its file is open for synchronous writes, so that every
-// workstation reads the renewal from the server.
-int renew(Made& m) {
-    const std::lock_guard<std::mutex> one(m.writing);
+// workstation reads the renewal from the server. The caller holds m.writing.
+int renewHeld(Made& m, bool wait = true) {
     if (m.lost) return kTakenOver;
     if (m.withdrawn) return 0; // its mark stays
     const int64_t began = nowMs();
@@ -149,21 +191,64 @@ int renew(Made& m) {
         m.lost = true; // removed on the server
         return kTakenOver;
     }
-    const int place = inPlace(m);
+    // A takeover that holds the file under its second name has read it before this renewal or
+    // after: what it read decides, and the renewal is confirmed only once it gave it back.
+    const int place = settled(m, wait);
     if (place == kTakenOver) m.lost = true;
     if (place == 0) m.confirmed = began;
     return place;
 }
 
+int renew(Made& m, bool wait = true) {
+    const std::lock_guard<std::mutex> one(m.writing);
+    return renewHeld(m, wait);
+}
+
+// Whether the announcement was renewed lately enough that no other workstation can have
+// judged it stale (a takeover watches it unchanged for the whole bound).
+bool fresh(const Made& m) {
+    return nowMs() - m.confirmed < staleAfter.load() / 2;
+}
+
 // Removes the announcement unless its name is another's now: true once it is not there as
-// this process's.
+// this process's. One renewed longer ago may be being taken over: renewed first, so that a
+// takeover that reads it gives it back, and removed only then.
 bool removeMade(Made& m) {
     const std::lock_guard<std::mutex> one(m.writing);
     if (m.lost) return true;
-    // One marked withdrawn is given back for anyone to take at once, renewed lately or not.
+    if (!m.withdrawn && !fresh(m))
+        if (const int renewal = renewHeld(m); renewal != 0) return renewal == kTakenOver;
+    // One renewed lately is no other's to take yet; one marked withdrawn is given back for
+    // anyone to take at once, renewed lately or not.
     if (m.withdrawn || !fresh(m))
-        if (const int place = inPlace(m); place != 0) return place == kTakenOver;
+        if (const int place = settled(m, true); place != 0) return place == kTakenOver;
     return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
+}
+
+// Removes an announcement marked withdrawn, which every workstation takes for stale at once:
+// under its second name, as a takeover does, so that no takeover that read it removes another's
+// announcement made at the name meanwhile. True once it is not there as this process's.
+bool removeWithdrawn(Made& m) {
+    const std::lock_guard<std::mutex> one(m.writing);
+    if (m.lost) return true;
+    if (const int known = fileOf(m); known != 0) return known == kTakenOver;
+    const std::string claim = claimOf(m.path);
+    if (::link(m.path.c_str(), claim.c_str()) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return true;
+        // A takeover holds it, and removes it (or gives it back, to be removed next time).
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return false;
+        // A share without links: no takeover holds a second name there.
+        if (const int place = inPlace(m); place != 0) return place == kTakenOver;
+        return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
+    }
+    struct statx held {};
+    const bool mine =
+        ::statx(AT_FDCWD, claim.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &held) == 0 &&
+        held.stx_ino == m.inode;
+    const bool gone = !mine || ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
+    ::unlink(claim.c_str());
+    return gone;
 }
 
 void renewing(Registry* r) {
@@ -178,8 +263,8 @@ void renewing(Registry* r) {
         for (const auto& made : now)
             if (!made->withdrawn) {
                 // One renewed lately (by a fence, or made since) waits for its turn.
-                if (nowMs() - made->confirmed >= renewalPeriod.load() / 2) renew(*made);
-            } else if (removeMade(*made)) {
+                if (nowMs() - made->confirmed >= renewalPeriod.load() / 2) renew(*made, false);
+            } else if (removeWithdrawn(*made)) {
                 forget(*r, made);
             }
         lock.lock();
@@ -188,7 +273,6 @@ void renewing(Registry* r) {
 
 // Counts the announcement as held, renewed from now on; errno when no thread can renew it.
 int hold(Registry& r, const std::shared_ptr<Made>& made) {
-    made->confirmed = nowMs();
     const std::lock_guard<std::mutex> lock(r.guard);
     if (!r.renewing) {
         try {
@@ -227,16 +311,39 @@ bool markedWithdrawn(const std::string& content) {
     return line != std::string::npos && content.compare(line + 1, kRenewalSize, kWithdrawn) == 0;
 }
 
-// What the announcement at path holds: 0, ENOENT when it is not there, or the disk's error.
-int readAnnouncement(const std::string& path, std::string& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno != 0 ? errno : EIO;
+std::mutex refusedGuard;
+std::string refusedName;
+
+int notAFile(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(refusedGuard);
+    refusedName = path;
+    return kNotAFile;
+}
+
+// What the announcement at path holds, and its file: 0, ENOENT when it is not there,
+// kNotAFile, or the disk's error. Opened without blocking and without following a link: a
+// pipe at its name would hold the open until a writer came, and a link would be followed to
+// whatever it names, or to nothing (taken for an announcement withdrawn, for good).
+int readAnnouncement(const std::string& path, std::string& content, ino_t* inode = nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno != 0 ? errno : EIO;
+        return error == ELOOP || error == ENXIO ? notAFile(path) : error;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = info.st_mode != 0 ? notAFile(path) : errno != 0 ? errno : EIO;
+        ::close(fd);
+        return error;
+    }
     char buffer[256];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     const int error = n < 0 ? (errno != 0 ? errno : EIO) : 0;
     ::close(fd);
-    if (error == 0) content.assign(buffer, static_cast<size_t>(n));
-    return error;
+    if (error != 0) return error;
+    content.assign(buffer, static_cast<size_t>(n));
+    if (inode) *inode = info.st_ino;
+    return 0;
 }
 
 enum class Holder { Gone, Stale, Live, Unreadable };
@@ -244,42 +351,47 @@ enum class Holder { Gone, Stale, Live, Unreadable };
 struct Judged {
     Holder holder = Holder::Gone;
     std::string content; // what was judged
+    ino_t inode = 0;     // its file
     int error = 0;       // Unreadable: the disk's
 };
 
 Judged unread(int error) {
-    return {error == ENOENT ? Holder::Gone : Holder::Unreadable, {}, error};
+    return {error == ENOENT ? Holder::Gone : Holder::Unreadable, {}, 0, error};
 }
 
 // A holder of what the announcement holds that is known without waiting: one of this system
-// (asked directly, as alive or ended) or one marked withdrawn.
+// whose process has ended, or one marked withdrawn. One of this system still running is
+// watched as another workstation's is: holding the lock, it renews the announcement; a holder
+// whose withdrawal and mark the disk both refused no longer does.
 bool knownAtOnce(const std::string& content, Holder& holder) {
-    if (markedWithdrawn(content)) {
+    if (markedWithdrawn(content) ||
+        (ofThisSystem(content) && !holderLiveHere(firstLine(content)))) {
         holder = Holder::Stale;
         return true;
     }
-    if (!ofThisSystem(content)) return false;
-    holder = holderLiveHere(firstLine(content)) ? Holder::Live : Holder::Stale;
-    return true;
+    return false;
 }
 
 // The holder of the announcement that stands at path while this process holds its lock (or
-// found the lock free). Another workstation's is watched: a live holder renews it within the
+// found the lock free). One not known at once is watched: a live holder renews it within the
 // bound, so one unchanged for the bound is stale. One not yet written (made where the share
 // refuses links, caught before its first write) is written at once or never: watched for two
 // renewal periods.
 Judged holderOf(const std::string& path) {
     Judged j;
-    if (const int error = readAnnouncement(path, j.content); error != 0) return unread(error);
+    if (const int error = readAnnouncement(path, j.content, &j.inode); error != 0)
+        return unread(error);
     if (knownAtOnce(j.content, j.holder)) return j;
     const int64_t bound = j.content.empty() ? 2 * renewalPeriod.load() : staleAfter.load();
     const int64_t until = nowMs() + bound;
     while (nowMs() < until) {
         std::this_thread::sleep_for(kPause);
         std::string now;
-        if (const int error = readAnnouncement(path, now); error != 0) return unread(error);
-        if (now == j.content) continue;
+        ino_t inode = 0;
+        if (const int error = readAnnouncement(path, now, &inode); error != 0) return unread(error);
+        if (now == j.content && inode == j.inode) continue;
         j.content = now;
+        j.inode = inode;
         if (!knownAtOnce(now, j.holder)) j.holder = Holder::Live;
         return j;
     }
@@ -293,20 +405,68 @@ std::string ownNameBeside(const std::string& path, const char* what) {
     return path + '.' + workstationName() + '-' + std::to_string(processNumber()) + '.' + what;
 }
 
-// Removes the stale announcement judged, unless it is no longer what was judged (another
-// workstation removed it and announced its own meanwhile): moved aside under a name of this
-// process's own first, so that what is removed is what was judged, and another's put back.
-// 0 once the judged one is gone, kTakenOver where another's stands, or the disk's error.
-int takeOver(const std::string& path, const std::string& judged) {
+// Where the share has no links: the announcement moved aside under a name of this process's
+// own, read, and put back where it is not the one judged. Its name is free meanwhile, so that a
+// renewal of a live holder that falls there finds it gone.
+int takeOverMoving(const std::string& path, const Judged& judged) {
     const std::string aside = ownNameBeside(path, "tolto");
     if (::rename(path.c_str(), aside.c_str()) != 0)
         return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
     std::string moved;
     const int error = readAnnouncement(aside, moved);
-    const bool same = error == 0 && moved == judged;
+    const bool same = error == 0 && moved == judged.content;
     if (!same) ::link(aside.c_str(), path.c_str());
     ::unlink(aside.c_str());
     return same ? 0 : error != 0 ? error : kTakenOver;
+}
+
+// Waits for the second name another takeover holds to go (its verdict given): 0 once it has,
+// or once it has stood, the same file, for the bound (left by a takeover that ended or stopped
+// halfway: removed); or the disk's error.
+int awaitClaim(const std::string& claim) {
+    ino_t standing = 0;
+    int64_t until = 0;
+    for (;;) {
+        struct statx now {};
+        if (::statx(AT_FDCWD, claim.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &now) != 0)
+            return errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
+        if (now.stx_ino != standing) {
+            standing = now.stx_ino;
+            until = nowMs() + staleAfter.load();
+        } else if (nowMs() >= until) {
+            return ::unlink(claim.c_str()) == 0 || errno == ENOENT ? 0 : errno != 0 ? errno : EIO;
+        }
+        std::this_thread::sleep_for(kPause);
+    }
+}
+
+// Removes the stale announcement judged, unless it is no longer what was judged (renewed by its
+// holder, or another's announced at the name meanwhile). The announcement's name stays its
+// file's throughout: the file is held under a second name first (claimOf), which keeps every
+// other takeover and the holder's own removals off the name; what that name holds is compared
+// with what was judged, and the announcement's name removed only where it is the same. A holder
+// that renews meanwhile sees its file's second name and waits for the verdict (settled).
+// 0 once the judged one is gone, kTakenOver where it stays or another's stands, or the disk's
+// error.
+int takeOver(const std::string& path, const Judged& judged) {
+    const std::string claim = claimOf(path);
+    while (::link(path.c_str(), claim.c_str()) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        if (error == ENOENT) return 0;
+        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS)
+            return takeOverMoving(path, judged);
+        if (error != EEXIST) return error;
+        if (const int waited = awaitClaim(claim); waited != 0) return waited;
+    }
+    std::string held;
+    ino_t inode = 0;
+    int answer = readAnnouncement(claim, held, &inode);
+    if (answer == 0 && (held != judged.content || inode != judged.inode)) answer = kTakenOver;
+    if (answer == ENOENT) answer = kTakenOver; // its second name taken for left meanwhile
+    if (answer == 0 && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        answer = errno != 0 ? errno : EIO;
+    ::unlink(claim.c_str());
+    return answer;
 }
 
 // The disk's refusal of a call that failed with error.
@@ -344,6 +504,7 @@ int create(Made& m, const std::string& path) {
 // once, and checked to be still there once written (a holder stopped before its write may
 // have been taken for ended). 0, EEXIST, or the disk's error.
 int createInPlace(Made& m) {
+    m.confirmed = nowMs();
     if (const int error = create(m, m.path); error != 0) return error;
     if (const int place = inPlace(m); place != 0) {
         ::close(m.fd);
@@ -371,6 +532,8 @@ int put(Made& m) {
         }
         if (error != 0) return error;
     }
+    // Renewed from now on: no other workstation can read it earlier.
+    m.confirmed = nowMs();
     if (::link(temporary.c_str(), m.path.c_str()) == 0)
         error = 0;
     else
@@ -385,13 +548,76 @@ int put(Made& m) {
         return createInPlace(m);
     }
     if (error != EEXIST) {
-        ::unlink(temporary.c_str());
+        m.names = ::unlink(temporary.c_str()) == 0 || errno == ENOENT ? 1 : 2;
         if (error != 0) {
             ::close(m.fd);
             m.fd = -1;
         }
     }
     return error;
+}
+
+// Whether name, in an announcement's folder, is a name its announcement had for a moment: a
+// temporary ("<announcement>.<workstation>-<pid>.nuovo") or a name a takeover held it under
+// ("<announcement>.tolto", and "<announcement>.<workstation>-<pid>.tolto" of older copies);
+// owner is the "<workstation>-<pid>" of those that have one.
+bool momentaryName(const std::string& name, std::string& owner) {
+    std::string rest;
+    for (const char* suffix : {".nuovo", ".tolto"})
+        if (name.size() > 6 && name.ends_with(suffix)) rest = name.substr(0, name.size() - 6);
+    if (rest.empty()) return false;
+    const auto announcement = [](const std::string& a) {
+        const size_t lock = a.rfind(".db.lck.");
+        return a.ends_with(".db.writer") ||
+               (lock != std::string::npos && a.size() == lock + 8 + 16 &&
+                a.find_first_not_of("0123456789abcdef", lock + 8) == std::string::npos);
+    };
+    owner.clear();
+    if (announcement(rest)) return true;
+    const size_t dot = rest.rfind('.');
+    if (dot == std::string::npos || !announcement(rest.substr(0, dot))) return false;
+    owner = rest.substr(dot + 1);
+    return owner.find('-') != std::string::npos;
+}
+
+// Removes what processes killed halfway through an announcement or a takeover left beside the
+// announcements: a temporary or a takeover's name of this workstation's process that has ended,
+// and any that has not changed for a day. Once a process in each folder, at its first
+// announcement there.
+void removeLeftovers(const std::string& path) {
+    static pid_t of = 0;
+    static std::set<std::string> done;
+    if (of != processNumber()) {
+        of = processNumber();
+        done.clear();
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    if (!done.insert(folder).second) return;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    const time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string owner;
+        if (!momentaryName(entry->d_name, owner)) continue;
+        const std::string file = folder + '/' + entry->d_name;
+        bool left = false;
+        if (const size_t dash = owner.rfind('-'); dash != std::string::npos) {
+            const long pid = std::strtol(owner.c_str() + dash + 1, nullptr, 10);
+            left = owner.compare(0, dash, workstationName()) == 0 && pid > 0 &&
+                   pid != processNumber() && !processRunning(pid);
+        }
+        struct stat info {
+        }, named{};
+        // A takeover's second name with no owner in it, only once the announcement's name no
+        // longer names its file: that takeover is over.
+        if (!left && ::lstat(file.c_str(), &info) == 0 && info.st_mtime < dayAgo)
+            left = !owner.empty() ||
+                   ::lstat(file.substr(0, file.size() - 6).c_str(), &named) != 0 ||
+                   named.st_ino != info.st_ino;
+        if (left) ::unlink(file.c_str());
+    }
+    ::closedir(listing);
 }
 
 // Reclaims an announcement of this process whose withdrawal the disk refused, for the lock
@@ -512,6 +738,7 @@ int16_t announce(const std::string& path) {
         if (!mine->withdrawn) return Ok;
         if (const int16_t s = reclaim(r, mine); s != Ok || !mine->withdrawn) return s;
     }
+    removeLeftovers(path);
     auto made = std::make_shared<Made>();
     made->path = path;
     made->tag = holderTag();
@@ -523,7 +750,7 @@ int16_t announce(const std::string& path) {
         int failure = judged.error;
         switch (judged.holder) {
         case Holder::Stale:
-            failure = takeOver(path, judged.content);
+            failure = takeOver(path, judged);
             if (failure == 0) continue;
             break; // another's, announced meanwhile, or the disk's error
         case Holder::Gone:
@@ -570,7 +797,7 @@ int announcedWriter(const std::string& path, bool& live) {
     const Judged judged = holderOf(path);
     switch (judged.holder) {
     case Holder::Stale:
-        if (const int error = takeOver(path, judged.content); error != kTakenOver) return error;
+        if (const int error = takeOver(path, judged); error != kTakenOver) return error;
         live = true; // another's, announced meanwhile
         return 0;
     case Holder::Gone:
@@ -642,3 +869,8 @@ void WriterLock::give() {
 }
 
 } // namespace vmx::detail
+
+std::string VmxNotAFile() {
+    const std::lock_guard<std::mutex> lock(vmx::detail::refusedGuard);
+    return vmx::detail::refusedName;
+}

@@ -47,6 +47,9 @@ constexpr int kTakenOver = -23;
 // The system error of a write of a database that returned only once its writer's announcement
 // had been taken over (told as MayBeDamaged): it may have reached another's transaction.
 constexpr int kWrittenAfterTakeOver = -24;
+// The system error of an announcement's name that holds what is not a regular file (told as
+// NotAFile).
+constexpr int kNotAFile = -26;
 
 // Announces the lock just granted under path; Ok, LocksNotShared, or the disk's refusal. The
 // announcement is written whole under a name of its own and then linked under path, so it is

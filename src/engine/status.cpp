@@ -31,6 +31,8 @@ Status statusOfErrno(int error) {
         return MayBeDamaged;
     case ESTALE: // the file open is no longer the one its name gives, on the server
         return Replaced;
+    case kNotAFile:
+        return NotAFile;
     default:
         return IoError;
     }

@@ -84,6 +84,9 @@ enum Status : int16_t {
     // The database file was put in place by another (a restore) since its connection opened
     // it, or removed: nothing was written, and its archives must be opened afresh.
     Replaced = 25,
+    // At the name of a lock's announcement stands what is not a regular file (a pipe, a link, a
+    // folder): nothing was written; VmxNotAFile names it.
+    NotAFile = 26,
 };
 
 // Whether a write or commit that answered status is in the file.
@@ -112,6 +115,9 @@ constexpr int16_t KeyExactKindName = 59;
 constexpr int16_t KeyMonth = 1;
 
 } // namespace vmx
+
+// The path that last answered NotAFile, for the message.
+std::string VmxNotAFile();
 
 // Options are accepted as given; the password is neither checked nor kept. On failure the
 // handle is set to 0, which no call accepts. An archive this process has open or kept loaded

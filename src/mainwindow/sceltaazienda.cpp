@@ -3,6 +3,7 @@
 #include "common/accesso.h"
 #include "common/archivi.h"
 #include "common/errori.h"
+#include "common/filesicuro.h"
 #include "common/messaggio.h"
 #include "common/quadrore.h"
 #include "common/rec_conti.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/MDIForm1.h"
 
 #include <QDate>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -38,10 +38,13 @@ QStringList elencoaziende() {
 }
 
 QString ultimaazienda() {
-    QFile file(cartelladati + QStringLiteral("www"));
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    QString riga = QString::fromUtf8(file.readLine());
-    while (riga.endsWith(QLatin1Char('\n')) || riga.endsWith(QLatin1Char('\r')))
+    // Read without blocking, and only when a regular file: a pipe left at its name on a share
+    // would hold the choice until a writer came. What cannot be read preselects nothing.
+    const FileLetto letto = leggifileproprio(cartelladati + QStringLiteral("www"), 64 * 1024);
+    if (!letto.dati) return QString();
+    const qsizetype fine = letto.dati->indexOf('\n');
+    QString riga = QString::fromUtf8(fine < 0 ? *letto.dati : letto.dati->left(fine));
+    while (riga.endsWith(QLatin1Char('\r')))
         riga.chop(1);
     return riga;
 }

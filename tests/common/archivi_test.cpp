@@ -3,6 +3,7 @@
 #include "common/archivi.h"
 #include "common/contatori.h"
 #include "common/copiarecord.h"
+#include "common/errori.h"
 #include "common/messaggio.h"
 #include "common/rec_cassa.h"
 #include "common/rec_conti.h"
@@ -11,6 +12,7 @@
 #include "common/shared.h"
 #include "support/sistemafile.h"
 
+#include <QDir>
 #include <QFile>
 #include <optional>
 #include <set>
@@ -404,3 +406,29 @@ TEST_F(Archivi, DocumentByNumber) {
 }
 
 } // namespace
+
+// Where the data folder is a share's, what is not a file at the name of an archive lock's
+// announcement (here a link to nothing, left by another user) refuses the save at once with a
+// message naming it.
+TEST_F(Archivi, WhatIsNotAFileAtALocksAnnouncementIsNamed) {
+    const QString annuncio = cartelladati + "2015AB.db.writer";
+    ASSERT_TRUE(QFile::link(cartelladati + "manca", annuncio));
+    sistemafile::suunacondivisione(true);
+    RecPr r;
+    r.valore = 1;
+    statoarchivio = scrivirecord(hpr, QStringLiteral("iv"), r, vmx::PutInsert);
+    erroriarchivio(OpRegistrazione, 4, 1);
+    sistemafile::suunacondivisione(false);
+    QFile::remove(annuncio);
+    const auto& shown = messaggiotest::mostrati();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].testo, "ERRORE DISCO\rNella cartella dei dati, al posto dell'annuncio di un "
+                              "blocco degli archivi, c'è qualcosa che non è un file: " +
+                                  QDir::toNativeSeparators(annuncio) +
+                                  "\rL'operazione non è stata effettuata. Rimuoverlo e ripetere "
+                                  "l'operazione.");
+    EXPECT_TRUE(shown[1].testo.startsWith("Errore:  26\rOperazione: registrazione dati"))
+        << shown[1].testo.toStdString();
+    RecPr letto;
+    EXPECT_EQ(leggirecord(hpr, 0, vmx::ModeEqual, QStringLiteral("iv"), letto), vmx::NotFound);
+}

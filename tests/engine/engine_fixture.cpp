@@ -101,10 +101,10 @@ void Child::send(char message) {
     if (write(out_, &message, 1) != 1) return;
 }
 
-char Child::receive() {
+char Child::receive(int waitMs) {
     pollfd ready{in_, POLLIN, 0};
     char message = 0;
-    if (poll(&ready, 1, 10000) == 1 && read(in_, &message, 1) == 1) return message;
+    if (poll(&ready, 1, waitMs) == 1 && read(in_, &message, 1) == 1) return message;
     return 0;
 }
 

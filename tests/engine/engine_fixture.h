@@ -54,8 +54,8 @@ public:
     Child& operator=(const Child&) = delete;
 
     void send(char message);
-    // The next byte from the other side; 0 after 10 s or when the other side has gone.
-    char receive();
+    // The next byte from the other side; 0 after the wait (10 s) or when the other side has gone.
+    char receive(int waitMs = 10000);
     void kill();
     // Waits for the child and answers its exit status (-1 when killed by a signal).
     int wait();

@@ -5,9 +5,10 @@
 #include "engine/locks.h"
 #include "engine/maintenance.h"
 #include "engine/workstation.h"
-#include "engine_fixture.h"
+#include "share_fixture.h"
 #include "support/sistemafile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -24,96 +27,6 @@ using namespace enginetest;
 using sistemafile::Blocchi;
 
 namespace {
-
-// An announcement unchanged this long is stale here; its holder renews it far more often.
-constexpr auto kStale = std::chrono::milliseconds(1000);
-constexpr auto kRenewal = std::chrono::milliseconds(50);
-
-// The records of "pr" a save of many pages writes over: each nearly a tenth of a page.
-constexpr int kRecords = 40;
-constexpr int kAdded = 8; // beside each, by the save
-std::string recordKey(int i) {
-    return "r" + std::to_string(i);
-}
-std::string addedKey(int i, int j) {
-    return recordKey(i) + "-" + std::to_string(j);
-}
-std::string filledText(const std::string& value) {
-    return value + std::string(400, 'x');
-}
-vmx::Record filled(int i, const std::string& value) {
-    return {int32_t{i}, filledText(value)};
-}
-
-class Share : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        vmx::detail::setAnnouncementTimes(kStale, kRenewal);
-        ASSERT_EQ(VmxCreate(path("2015ABpr"), 10, 0, 0, 0, "&,$"), vmx::Ok);
-    }
-    void TearDown() override {
-        sistemafile::guastoapertura({});
-        sistemafile::guastorimozione({});
-        sistemafile::guastorinomina({});
-        locks(Blocchi::Condivisi);
-        sistemafile::suunacondivisione(false);
-        vmx::detail::setAnnouncementTimes(std::chrono::milliseconds(10000),
-                                          std::chrono::milliseconds(1000));
-        EngineTest::TearDown();
-    }
-    // On a network share, its locks as given.
-    static void locks(Blocchi mode) {
-        sistemafile::suunacondivisione(true);
-        sistemafile::blocchi(mode);
-        sistemafile::blocchiprocesso(mode);
-    }
-    // Every one of the records holding value, and none of those a save adds beside them
-    // (saveHeldInsideItsWrite), written through a handle of their own.
-    void fill(const std::string& value) {
-        const int32_t h = open("2015ABpr");
-        for (int i = 0; i < kRecords; ++i) {
-            ASSERT_EQ(VmxPut(h, recordKey(i), filled(i, value), vmx::PutInsertOrReplace), vmx::Ok);
-            for (int j = 0; j < kAdded; ++j)
-                VmxDelete(h, addedKey(i, j));
-        }
-        closeAll();
-    }
-    // The announcements left in the data folder.
-    std::vector<std::string> announcements() const {
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(path("")))
-            if (const std::string name = entry.path().filename().string();
-                name.find(".db.lck.") != std::string::npos || name.ends_with(".db.writer"))
-                left.push_back(name);
-        return left;
-    }
-};
-
-using ShareOnDisk = testsupport::SuDisco<Share>;
-
-// The announcement of the lock of record key of "pr".
-std::string recordAnnouncement(const std::string& folder, const std::string& key) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx",
-                  static_cast<unsigned long long>(vmx::detail::lockOffset("pr", key)));
-    return folder + "2015AB.db.lck." + hex;
-}
-
-// In a child: from now on a workstation of its own, by its host name.
-void anotherWorkstation() {
-    sistemafile::nomepostazione("postazione2");
-}
-
-// Waits for the child to have stopped itself (SIGSTOP), then past the bound, its
-// announcements left unrenewed meanwhile.
-bool stoppedPastTheBound(const Child& child) {
-    int status = 0;
-    if (waitpid(child.pid(), &status, WUNTRACED) != child.pid() || !WIFSTOPPED(status))
-        return false;
-    std::this_thread::sleep_for(3 * kStale);
-    return true;
-}
 
 // In a child: replaces record 1 of "iv" with the value given, waiting at the sync of the
 // database file (the journal's done, the commit under way) until the parent answers; then sends
@@ -281,39 +194,48 @@ TEST_F(ShareOnDisk, OnThisMachinesOwnDiskNothingIsAnnounced) {
 }
 
 // An announcement of this system whose process number is now another process's (started
-// later) is a dead holder's, where every lock is granted; the holder itself, started when its
-// announcement says, is alive.
+// later) is a dead holder's, taken at once where every lock is granted; the holder itself,
+// started when its announcement says and renewing it, is alive. Watched for the bound, the one
+// of the later process would keep the lock from the next workstation for that long.
 TEST_F(ShareOnDisk, AProcessNumberGivenAgainIsNotTheHolder) {
     locks(Blocchi::Locali);
-    Child child([](Child& parent) { parent.receive(); });
-    const std::string announcement = recordAnnouncement(path(""), "conto");
-    const std::string prefix =
-        vmx::workstationName() + ' ' + vmx::systemPrint() + ' ' + std::to_string(child.pid()) + ' ';
-    std::string start;
-    {
-        std::ifstream stat("/proc/" + std::to_string(child.pid()) + "/stat");
-        std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        for (int field = 3; field <= 22; ++field)
-            fields >> start;
-    }
+    const std::string name = path("2015ABpr");
+    Child holder([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(static_cast<char>(VmxLock(w, "conto")));
+        parent.receive();
+        VmxUnlock(w, "conto");
+        parent.send('u');
+        parent.receive();
+    });
+    ASSERT_EQ(holder.receive(), vmx::Ok);
     const int32_t h = open("2015ABpr");
-    struct Caso {
-        const char* what;
-        std::string start;
-        int16_t answer;
-    };
-    for (const Caso& c : {Caso{"the holder", start, vmx::LocksNotShared},
-                          Caso{"a later process", start + "1", vmx::Ok}}) {
-        SCOPED_TRACE(c.what);
-        std::ofstream(announcement) << prefix << c.start << '\n';
-        EXPECT_EQ(VmxLock(h, "conto"), c.answer);
-        EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
-        // The holder's stays; the dead one's went, and this process's own with its unlock.
-        EXPECT_EQ(std::filesystem::exists(announcement), c.answer != vmx::Ok);
-        std::filesystem::remove(announcement);
+    EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared) << "the holder";
+    EXPECT_EQ(VmxUnlock(h, "conto"), vmx::Ok);
+    const std::string announcement = recordAnnouncement(path(""), "conto");
+    std::string tag;
+    {
+        std::ifstream file(announcement);
+        std::getline(file, tag);
     }
-    child.send('q');
+    holder.send('u');
+    ASSERT_EQ(holder.receive(), 'u');
+    // The holder's number, given to a process started after it.
+    std::ofstream(announcement) << tag << "1\n0000000000000000\n";
+    closeAll();
+    vmx::detail::setAnnouncementTimes(std::chrono::minutes(1), kRenewal);
+    Child next([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        parent.send(static_cast<char>(VmxLock(w, "conto")));
+        parent.send(static_cast<char>(VmxUnlock(w, "conto")));
+    });
+    EXPECT_EQ(next.receive(), vmx::Ok) << "a later process";
+    EXPECT_EQ(next.receive(), vmx::Ok);
+    EXPECT_EQ(next.wait(), 0);
+    EXPECT_TRUE(announcements().empty());
+    holder.send('q');
 }
 
 // A workstation whose commit lasts past the bound (one long statement: an index rebuild, a
@@ -688,14 +610,134 @@ TEST_F(ShareOnDisk, AStaleAnnouncementTakenAwayTwiceLeavesTheNewHolders) {
     const std::string other = "altrapostazione 00000000 7 7\n0000000000000000\n";
     std::ofstream(announcement) << vmx::workstationName() << ' ' << vmx::systemPrint() << ' '
                                 << ended << " 1\n";
-    sistemafile::guastorinomina([&](const std::string& from, const std::string&) {
-        if (from == announcement) std::ofstream(announcement) << other; // the first one's, now
+    sistemafile::guastocollegamento([&](const std::string& from, const std::string&) {
+        if (from == announcement) { // the first one's, now
+            std::filesystem::remove(announcement);
+            std::ofstream(announcement) << other;
+        }
         return 0;
     });
     const int32_t h = open("2015ABpr");
     EXPECT_EQ(VmxLock(h, "conto"), vmx::LocksNotShared);
-    sistemafile::guastorinomina({});
+    sistemafile::guastocollegamento({});
     std::ifstream left(announcement);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), other);
     EXPECT_EQ(announcements().size(), 1u);
+}
+
+// What processes killed halfway through an announcement (between its temporary's creation and
+// its link) or a takeover left beside the announcements is removed at the next announcement of
+// a process of that workstation once the one that left it has ended, and of any workstation once
+// it is a day old; what a live process of this workstation is making, what is younger than a day
+// of another workstation, and files of the user's stay.
+TEST_F(ShareOnDisk, WhatKilledAnnouncementsLeftIsRemovedByTheNext) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    const std::string writer = path("2015AB.db.writer");
+    const std::string record = recordAnnouncement(path(""), "conto");
+    Child killed([&](Child& parent) {
+        int32_t w = 0;
+        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+        sistemafile::guastocollegamento([&](const std::string& from, const std::string&) {
+            if (from.ends_with(".nuovo")) {
+                parent.send('p');
+                parent.receive(60000);
+            }
+            return 0;
+        });
+        VmxLock(w, "conto");
+    });
+    ASSERT_EQ(killed.receive(), 'p');
+    const pid_t pid = killed.pid();
+    killed.kill();
+    EXPECT_EQ(killed.wait(), -1);
+    const std::string left =
+        record + '.' + vmx::workstationName() + '-' + std::to_string(pid) + ".nuovo";
+    Child alive([](Child& parent) { parent.receive(60000); });
+    const std::string own = '.' + vmx::workstationName() + '-' + std::to_string(alive.pid());
+    const auto dayOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    struct Caso {
+        std::string file;
+        bool old;
+        bool stays;
+    };
+    const std::vector<Caso> casi{
+        {writer + own + ".nuovo", false, true},
+        {writer + ".altrapostazione-77.nuovo", false, true},
+        {writer + ".altrapostazione-78.nuovo", true, false},
+        {writer + ".altrapostazione-79.tolto", true, false},
+        {writer + ".tolto", true, false},
+        {record + ".tolto", false, true},
+        {writer + ".copia", true, true},
+        {path("2015AB.db.nuovo"), true, true},
+    };
+    std::set<std::string> expected;
+    for (const Caso& c : casi) {
+        std::ofstream(c.file) << "x";
+        if (c.old) std::filesystem::last_write_time(c.file, dayOld);
+    }
+    // A takeover's second name a day old whose announcement still stands under it: that
+    // takeover may be at work.
+    const std::string other = recordAnnouncement(path(""), "altro");
+    std::ofstream(other) << "altrapostazione 00000000 7 7\n0000000000000000\n";
+    std::filesystem::create_hard_link(other, other + ".tolto");
+    std::filesystem::last_write_time(other, dayOld);
+    const auto listing = [&] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(path("")))
+            files.insert(entry.path().string());
+        return files;
+    };
+    ASSERT_TRUE(listing().count(left)) << left;
+    for (const std::string& file : listing())
+        if (file != left && std::none_of(casi.begin(), casi.end(),
+                                         [&](const Caso& c) { return file == c.file && !c.stays; }))
+            expected.insert(file);
+    const int32_t h = open("2015ABpr");
+    ASSERT_EQ(VmxLock(h, "iv"), vmx::Ok);
+    EXPECT_EQ(VmxUnlock(h, "iv"), vmx::Ok);
+    EXPECT_EQ(listing(), expected);
+    alive.send('q');
+}
+
+// What is not a regular file at an announcement's name (a pipe, which an open would wait on for
+// a writer for good; a link to nothing; a folder), left by another user of the share: the lock
+// or the save is refused at once as NotAFile, naming it, and nothing is written; it stays.
+TEST_F(ShareOnDisk, WhatIsNotAFileAtAnAnnouncementsNameIsRefusedNamingIt) {
+    locks(Blocchi::Locali);
+    const std::string name = path("2015ABpr");
+    struct Caso {
+        const char* what;
+        void (*make)(const std::string&);
+    };
+    for (const Caso& c :
+         {Caso{"a pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0666), 0); }},
+          Caso{"a link to nothing",
+               [](const std::string& at) { std::filesystem::create_symlink(at + ".manca", at); }},
+          Caso{"a folder", [](const std::string& at) { std::filesystem::create_directory(at); }}}) {
+        for (const std::string& at :
+             {recordAnnouncement(path(""), "conto"), path("2015AB.db.writer")}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + at);
+            c.make(at);
+            const bool writer = at.ends_with(".writer");
+            Child child([&](Child& parent) {
+                int32_t w = 0;
+                if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+                const int16_t s =
+                    writer ? VmxPut(w, "suo", {int32_t{1}, std::string()}, vmx::PutInsert)
+                           : VmxLock(w, "conto");
+                parent.send(told(s));
+                parent.send(VmxNotAFile() == at ? 'n' : '?');
+                parent.send(get(w, 0, vmx::ModeEqual, "suo").status == vmx::NotFound ? 'v' : '?');
+            });
+            EXPECT_EQ(child.receive(), told(vmx::NotAFile));
+            EXPECT_EQ(child.receive(), 'n');
+            EXPECT_EQ(child.receive(), 'v');
+            EXPECT_EQ(child.wait(), 0);
+            std::error_code error;
+            EXPECT_TRUE(std::filesystem::is_symlink(at) || std::filesystem::exists(at, error));
+            std::filesystem::remove(at);
+        }
+    }
+    EXPECT_TRUE(announcements().empty());
 }

@@ -19,11 +19,16 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -356,3 +361,35 @@ TEST_F(SceltaVuota, ANewCompanyIsTheWayForward) {
 }
 
 } // namespace
+
+// A "www" that is not a regular file (a pipe left at its name, which a plain open would wait on
+// for a writer for good; a folder) preselects nothing, and the choice opens at once.
+TEST_F(Scelta, AWwwThatIsNoFilePreselectsNothing) {
+    const QString www = cartelladati + "www";
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        if (pipe)
+            ASSERT_EQ(mkfifo(QFile::encodeName(www).constData(), 0666), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(www));
+        std::atomic<int> preselta{-2}; // -2: not answered yet
+        std::thread scelta([&] { preselta = ultimaazienda().isEmpty() ? -1 : 0; });
+        // A writer that comes at last, so that a choice waiting on the pipe ends and is seen.
+        for (int i = 0; i < 100 && preselta == -2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool atonce = preselta != -2;
+        if (pipe && !atonce) {
+            QFile scrittore(www);
+            if (scrittore.open(QIODevice::WriteOnly)) scrittore.write("Studio Bianchi\n");
+        }
+        scelta.join();
+        EXPECT_TRUE(atonce);
+        EXPECT_EQ(preselta, -1);
+        if (pipe)
+            QFile::remove(www);
+        else
+            QDir().rmdir(www);
+    }
+    SCELTA finestra;
+    EXPECT_EQ(finestra.Combo1->currentIndex(), -1);
+}

@@ -26,50 +26,46 @@ namespace {
 
 GuastoRinomina guasto;
 GuastoSincronizza guastosync;
-GuastoStato guastostat;
 GuastoLettura guastolett;
 GuastoApertura guastoaper;
 bool entratefdatasync = true;
 std::string postazione;
 
-// A fault asked from every thread that makes its call (the engine renews and removes its
-// announcements from one of its own): set and read under a lock, and its calls apart. While
-// none is set the lock is not taken, so that a child forked while another thread held it
-// does not wait on it for ever.
-template <typename Guasto> struct DaOgniFilo {
+// A fault asked from whichever thread makes the call (the engine renews and removes its
+// announcements from one of its own): set and read under a lock, and the calls the fault
+// itself makes go through. While none is set the lock is not taken, so that a child forked
+// while another thread held it does not wait on it for ever.
+template <typename F> struct Condiviso {
     std::mutex guardia;
-    Guasto guasto;
-    std::atomic<bool> impostato{false};
-
-    void imposta(Guasto g) {
-        const std::lock_guard<std::mutex> chiusa(guardia);
-        impostato = static_cast<bool>(g);
+    F guasto;
+    std::atomic<bool> presente{false};
+    void imposta(F g) {
+        const std::lock_guard<std::mutex> chiuso(guardia);
+        presente = static_cast<bool>(g);
         guasto = std::move(g);
     }
-};
-
-DaOgniFilo<GuastoRimozione> guastorim;
-thread_local bool dentrorimozione = false;
-DaOgniFilo<GuastoScrittura> guastoscr; // the writes at an offset
-thread_local bool dentroscrittura = false;
-
-// Whether the fault makes the call fail, asked by chiedi with the call's arguments; then errno
-// is set. Not asked from inside itself on the same thread.
-template <typename Guasto, typename Chiedi>
-bool guastodaognifilo(DaOgniFilo<Guasto>& impostato, bool& dentro, Chiedi chiedi) {
-    if (dentro || !impostato.impostato) return false;
-    Guasto g;
-    {
-        const std::lock_guard<std::mutex> chiusa(impostato.guardia);
-        g = impostato.guasto;
+    bool impostato() const { return presente; }
+    // Whether the call is to fail: then errno is set.
+    template <typename... A> bool fallisce(const A&... argomenti) {
+        thread_local bool dentro = false;
+        if (dentro || !presente) return false;
+        F g;
+        {
+            const std::lock_guard<std::mutex> chiuso(guardia);
+            g = guasto;
+        }
+        if (!g) return false;
+        dentro = true;
+        const int e = g(argomenti...);
+        dentro = false;
+        if (e != 0) errno = e;
+        return e != 0;
     }
-    if (!g) return false;
-    dentro = true;
-    const int e = chiedi(g);
-    dentro = false;
-    if (e != 0) errno = e;
-    return e != 0;
-}
+};
+Condiviso<GuastoRimozione> guastorim;
+Condiviso<GuastoStato> guastostat;
+Condiviso<GuastoScrittura> guastoscritt; // the writes at an offset
+Condiviso<GuastoCollegamento> guastocoll;
 
 Blocchi dallambiente() {
     const char* modo = std::getenv("TARVO_BLOCCHI");
@@ -279,12 +275,7 @@ bool letturaguasta(int fd) {
 
 // Whether the look at the status of percorso is to fail: then errno is set.
 bool statoguasto(const char* percorso) {
-    if (!guastostat || dentro) return false;
-    dentro = true;
-    const int e = guastostat(percorso);
-    dentro = false;
-    if (e != 0) errno = e;
-    return e != 0;
+    return !dentro && guastostat.fallisce(std::string(percorso));
 }
 
 using Fcntl = int (*)(int, int, ...);
@@ -331,10 +322,6 @@ void guastorimozione(GuastoRimozione g) {
     guastorim.imposta(std::move(g));
 }
 
-void guastoscrittura(GuastoScrittura g) {
-    guastoscr.imposta(std::move(g));
-}
-
 void nomepostazione(const std::string& nome) {
     postazione = nome;
 }
@@ -352,7 +339,15 @@ void guastosincronizza(GuastoSincronizza g) {
 }
 
 void guastostato(GuastoStato g) {
-    guastostat = std::move(g);
+    guastostat.imposta(std::move(g));
+}
+
+void guastoscrittura(GuastoScrittura g) {
+    guastoscritt.imposta(std::move(g));
+}
+
+void guastocollegamento(GuastoCollegamento g) {
+    guastocoll.imposta(std::move(g));
 }
 
 void guastolettura(GuastoLettura g) {
@@ -473,8 +468,7 @@ namespace {
 
 // Whether the removal of percorso is to fail: then errno is set.
 bool rimozioneguasta(const char* percorso) {
-    return guastodaognifilo(guastorim, dentrorimozione,
-                            [&](const GuastoRimozione& g) { return g(percorso); });
+    return guastorim.fallisce(std::string(percorso));
 }
 
 } // namespace
@@ -485,8 +479,7 @@ namespace {
 
 // Whether the write of fd at posizione is to fail: then errno is set.
 bool scritturaguasta(int fd, long long posizione) {
-    return guastodaognifilo(guastoscr, dentroscrittura,
-                            [&](const GuastoScrittura& g) { return g(percorsodi(fd), posizione); });
+    return guastoscritt.impostato() && guastoscritt.fallisce(percorsodi(fd), posizione);
 }
 
 } // namespace
@@ -513,6 +506,11 @@ extern "C" int unlinkat(int cartella, const char* percorso, int opzioni) noexcep
     static const auto chiamata = sistemafile::reale<int (*)(int, const char*, int)>("unlinkat");
     if (!(opzioni & AT_REMOVEDIR) && sistemafile::rimozioneguasta(percorso)) return -1;
     return chiamata(cartella, percorso, opzioni);
+}
+
+extern "C" int link(const char* da, const char* a) noexcept {
+    static const auto chiamata = sistemafile::reale<int (*)(const char*, const char*)>("link");
+    return sistemafile::guastocoll.fallisce(std::string(da), std::string(a)) ? -1 : chiamata(da, a);
 }
 
 extern "C" int uname(struct utsname* nomi) noexcept {

@@ -47,13 +47,19 @@ void guastoapertura(GuastoApertura guasto);
 using GuastoRimozione = std::function<int(const std::string& percorso)>;
 void guastorimozione(GuastoRimozione guasto);
 
+// Called before each link (a second name for a file) with its two paths, from whichever thread
+// makes it; an answer other than 0 is the errno the link fails with. Empty: every link goes
+// through.
+using GuastoCollegamento = std::function<int(const std::string& da, const std::string& a)>;
+void guastocollegamento(GuastoCollegamento guasto);
+
 // The host name this process and the children it starts from now on give (uname,
 // gethostname), as a workstation of its own; empty: the machine's.
 void nomepostazione(const std::string& nome);
 
 // Called before each look at a file's status by its path (stat, lstat, fstatat, statx: Qt's
-// and the program's) with that path as given; an answer other than 0 is the errno the look
-// fails with. Empty: every look goes through.
+// and the program's) with that path as given, from whichever thread looks; an answer other than 0
+// is the errno the look fails with. Empty: every look goes through.
 using GuastoStato = std::function<int(const std::string& percorso)>;
 void guastostato(GuastoStato guasto);
 
