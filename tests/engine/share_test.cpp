@@ -457,34 +457,42 @@ TEST_F(ShareOnDisk, AWithdrawalLeavesTheAnnouncementOfWhoTookTheLockOver) {
     child.send('q');
 }
 
+namespace {
+
+// In a child: takes the record locks of "pr" given and gives them back with the removal of their
+// announcements refused (EIO), says 'u', and once told lets the disk remove them, says 'd' and
+// waits to be told again.
+void withdrawRefused(Child& parent, const std::string& name, const std::vector<std::string>& keys) {
+    int32_t w = 0;
+    if (VmxOpen(name, 0, 3, w, "") != vmx::Ok) return;
+    for (const std::string& key : keys)
+        if (VmxLock(w, key) != vmx::Ok) return;
+    const std::string folder = std::filesystem::path(name).parent_path().string() + '/';
+    sistemafile::guastorimozione([&](const std::string& file) {
+        for (const std::string& key : keys)
+            if (file == recordAnnouncement(folder, key)) return EIO;
+        return 0;
+    });
+    for (const std::string& key : keys)
+        VmxUnlock(w, key);
+    parent.send('u');
+    parent.receive();
+    sistemafile::guastorimozione({});
+    parent.send('d');
+    parent.receive();
+}
+
+} // namespace
+
 // A withdrawal the disk refuses (the removal answers EIO), by a workstation that then stays
 // open and idle: another workstation of the same host takes the lock at once, on either share,
 // and the announcement goes once the disk lets it, without the first doing anything more.
 TEST_F(ShareOnDisk, AWithdrawalTheDiskRefusedBlocksNobody) {
     const std::string name = path("2015ABpr");
-    const std::string folder = path("");
     for (const Blocchi mode : {Blocchi::Condivisi, Blocchi::Locali}) {
         SCOPED_TRACE(modeName(mode));
         locks(mode);
-        Child child([&](Child& parent) {
-            int32_t w = 0;
-            if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok ||
-                VmxLock(w, "iv") != vmx::Ok)
-                return;
-            sistemafile::guastorimozione([&](const std::string& file) {
-                return file == recordAnnouncement(folder, "conto") ||
-                               file == recordAnnouncement(folder, "iv")
-                           ? EIO
-                           : 0;
-            });
-            VmxUnlock(w, "conto");
-            VmxUnlock(w, "iv");
-            parent.send('u');
-            parent.receive();
-            sistemafile::guastorimozione({});
-            parent.send('d');
-            parent.receive();
-        });
+        Child child([&](Child& parent) { withdrawRefused(parent, name, {"conto", "iv"}); });
         ASSERT_EQ(child.receive(), 'u');
         EXPECT_EQ(announcements().size(), 2u);
         const int32_t h = open("2015ABpr");
@@ -508,18 +516,7 @@ TEST_F(ShareOnDisk, AMarkedWithdrawalLeavesTheNextHoldersAnnouncement) {
     const std::string name = path("2015ABpr");
     const std::string announcement = recordAnnouncement(path(""), "conto");
     locks(Blocchi::Locali);
-    Child child([&](Child& parent) {
-        int32_t w = 0;
-        if (VmxOpen(name, 0, 3, w, "") != vmx::Ok || VmxLock(w, "conto") != vmx::Ok) return;
-        sistemafile::guastorimozione(
-            [&](const std::string& file) { return file == announcement ? EIO : 0; });
-        VmxUnlock(w, "conto");
-        parent.send('u');
-        parent.receive();
-        sistemafile::guastorimozione({});
-        parent.send('d');
-        parent.receive();
-    });
+    Child child([&](Child& parent) { withdrawRefused(parent, name, {"conto"}); });
     ASSERT_EQ(child.receive(), 'u');
     const int32_t h = open("2015ABpr");
     ASSERT_EQ(VmxLock(h, "conto"), vmx::Ok);
