@@ -5,7 +5,6 @@
 #include "common/shared.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTime>
 

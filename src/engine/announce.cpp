@@ -149,6 +149,13 @@ int inPlace(Made& m) {
     return now.stx_nlink > m.names ? kClaimed : 0;
 }
 
+// Whether name, asked of the server, is a name of the announcement's file (its second name).
+bool namesItsFile(const std::string& name, const Made& m) {
+    struct statx now {};
+    return ::statx(AT_FDCWD, name.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &now) == 0 &&
+           now.stx_ino == m.inode;
+}
+
 // As inPlace, once a takeover that holds its file under a second name has given its verdict:
 // it removes the announcement (judged stale) or gives the second name back (it found the
 // announcement renewed). A second name that stands for the bound was left by a takeover that
@@ -167,10 +174,7 @@ int settled(Made& m, bool wait) {
         std::this_thread::sleep_for(kPause);
     }
     const std::string claim = claimOf(m.path);
-    struct statx left {};
-    if (::statx(AT_FDCWD, claim.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &left) == 0 &&
-        left.stx_ino == m.inode)
-        ::unlink(claim.c_str());
+    if (namesItsFile(claim, m)) ::unlink(claim.c_str());
     const int place = inPlace(m);
     return place == kClaimed ? 0 : place;
 }
@@ -242,11 +246,7 @@ bool removeWithdrawn(Made& m) {
         if (const int place = inPlace(m); place != 0) return place == kTakenOver;
         return ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
     }
-    struct statx held {};
-    const bool mine =
-        ::statx(AT_FDCWD, claim.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &held) == 0 &&
-        held.stx_ino == m.inode;
-    const bool gone = !mine || ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
+    const bool gone = !namesItsFile(claim, m) || ::unlink(m.path.c_str()) == 0 || errno == ENOENT;
     ::unlink(claim.c_str());
     return gone;
 }

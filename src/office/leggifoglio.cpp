@@ -665,11 +665,12 @@ bool leggixlsx(const QString& percorso, FoglioLetto* risultato, QString* rifiuta
         // The sheet counts its days from 1900, as it saves them: a date of a book that counts
         // from 1904 is 1,462 days further on, a time alone the same time.
         if (dal1904)
-            for (CellaLetta& c : f.celle)
-                if (!c.formula && c.valore.typeId() == QMetaType::Double &&
-                    (formanumero(c.formato) == Forma::Data ||
-                     formanumero(c.formato) == Forma::DataOra))
+            for (CellaLetta& c : f.celle) {
+                if (c.formula || c.valore.typeId() != QMetaType::Double) continue;
+                if (const Forma forma = formanumero(c.formato);
+                    forma == Forma::Data || forma == Forma::DataOra)
                     c.valore = c.valore.toDouble() + 1462;
+            }
         if (!riuscito && motivo.isEmpty()) motivo = danneggiato(pagina);
     } while (false);
     zip_discard(archivio);
